@@ -1,0 +1,68 @@
+# Helpers that turn a folder group into a target. Sources are collected from the
+# folders, so adding a file needs no edit here; a group without sources yet
+# produces no target, and dependants simply skip it.
+
+set(KORDO_LIBRARIES "" CACHE INTERNAL "library targets in link order")
+
+function(kordo_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KORDO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+function(kordo_common target)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING)
+    kordo_warnings(${target})
+endfunction()
+
+function(kordo_library name)
+    cmake_parse_arguments(A "" "" "DIRS;EXCLUDE;DEPS;QT;LIBS" ${ARGN})
+    set(srcs)
+    foreach(dir IN LISTS A_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/${dir}/*.cpp
+            ${CMAKE_SOURCE_DIR}/${dir}/*.h
+            ${CMAKE_SOURCE_DIR}/${dir}/*.ui
+            ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
+        list(APPEND srcs ${found})
+    endforeach()
+    foreach(ex IN LISTS A_EXCLUDE)
+        list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
+    endforeach()
+    set(cpps ${srcs})
+    list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+    if(NOT cpps)
+        return()
+    endif()
+    add_library(${name} STATIC ${srcs})
+    kordo_common(${name})
+    set(qtlibs)
+    foreach(m IN LISTS A_QT)
+        list(APPEND qtlibs Qt5::${m})
+    endforeach()
+    if(TARGET Qt5::WebEngineWidgets AND NOT name STREQUAL "tzutils")
+        list(APPEND qtlibs Qt5::WebEngineWidgets)
+    endif()
+    target_link_libraries(${name} PUBLIC ${qtlibs} ${A_LIBS})
+    foreach(dep IN LISTS A_DEPS)
+        if(TARGET ${dep})
+            target_link_libraries(${name} PUBLIC ${dep})
+        endif()
+    endforeach()
+    set(libs ${KORDO_LIBRARIES})
+    list(APPEND libs ${name})
+    set(KORDO_LIBRARIES "${libs}" CACHE INTERNAL "library targets in link order")
+endfunction()
+
+function(kordo_program name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    kordo_common(${name})
+    foreach(dep IN LISTS A_DEPS)
+        if(TARGET ${dep})
+            target_link_libraries(${name} PRIVATE ${dep})
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where tests find their fixtures and the peers that scripts/test starts.
+namespace TestEnv {
+
+// Path of a file under tests/data.
+QString dataFile(const QString &relativePath);
+
+// Folder of the source tree and of the build tree.
+QString sourceDir();
+QString binaryDir();
+
+// Connection data of the PostgreSQL server started by scripts/test, taken from
+// KORDO_PG_HOST, KORDO_PG_PORT, KORDO_PG_USER and KORDO_PG_DATABASE. available()
+// is false when the test runs without that server.
+struct PostgresServer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString database;
+    bool available() const { return port > 0 && !host.isEmpty(); }
+};
+PostgresServer postgres();
+
+} // namespace TestEnv

@@ -1,0 +1,1 @@
+#include "utils/tzrekursionssperre.h"
