@@ -2,26 +2,12 @@
 
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 namespace {
-
-QString ersterBuchstabeGross(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
-
-QString ohneDateiNamenZeichen(QString text)
-{
-    static const QString verboten = QStringLiteral("<>\"/\\?*:|");
-    for (const QChar zeichen : verboten)
-        text.remove(zeichen);
-    return text;
-}
 
 // Seconds of a "+01:00" or "-05:00" suffix, read as a time of day.
 int getOffsetSekunden(const QString &zeitTeil, QChar zeichen)
@@ -332,7 +318,7 @@ QString Datum::toDateinamenString(int trennerArt, bool mitMillisekunden) const
     format += QStringLiteral("hh-mm-ss");
     if (mitMillisekunden)
         format += QStringLiteral("-zzz");
-    return ohneDateiNamenZeichen(zeitpunkt().toString(format));
+    return Tz::removeDateiNamenZeichen(zeitpunkt().toString(format));
 }
 
 QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstabe)
@@ -372,5 +358,5 @@ QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstab
                                                       : QString::number(datum.getTime().toQTime().hour());
     const QString text = tagText + QLatin1Char(' ') + zeitText + QLatin1Char(' ')
         + QCoreApplication::translate("Tz", "Uhr");
-    return grossErsterBuchstabe ? ersterBuchstabeGross(text) : text;
+    return grossErsterBuchstabe ? Tz::firstLetterUpper(text) : text;
 }

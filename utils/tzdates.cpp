@@ -1,6 +1,7 @@
 #include "utils/tzdates.h"
 
 #include "utils/tzclock.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -8,13 +9,6 @@
 namespace Tz {
 
 namespace {
-
-QString ersterBuchstabeGross(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
 
 bool isQuartalsMonat(int monat)
 {
@@ -227,7 +221,7 @@ QString getAlterText(const QDate &datum, bool grossErsterBuchstabe)
         else
             text = praefix + QString::number(betrag) + QStringLiteral(" Tagen");
     }
-    return grossErsterBuchstabe ? ersterBuchstabeGross(text) : text;
+    return grossErsterBuchstabe ? firstLetterUpper(text) : text;
 }
 
 } // namespace Tz
