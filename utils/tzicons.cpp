@@ -1,6 +1,8 @@
 #include "utils/tzicons.h"
 
-#include "utils/tzinterim_p.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+#include "utils/tztexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,7 +123,7 @@ QDir bilderOrdner()
         if (!ordnerErsatz().isEmpty())
             return QDir(ordnerErsatz());
     }
-    return TzInterim::getImagesDir();
+    return getImagesDir();
 }
 
 // The file of an image name in a sub-folder, empty when there is none.
@@ -138,7 +140,7 @@ QIcon leeresIcon()
 {
     QIcon icon;
     for (int groesse : {11, 16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addPixmap(QPixmap::fromImage(TzInterim::getFarbBild(groesse, groesse)));
+        icon.addPixmap(QPixmap::fromImage(getFarbBild(groesse, groesse)));
     return icon;
 }
 
@@ -276,7 +278,7 @@ QIcon getIcon(int icon)
 
 QString getIconCacheKey(const QList<int> &icons, int height)
 {
-    return QStringLiteral("icons:") + QString::number(height) + QLatin1Char(':') + TzInterim::joinIntList(icons);
+    return QStringLiteral("icons:") + QString::number(height) + QLatin1Char(':') + joinIntList(icons, false);
 }
 
 QString getIconCacheKey(int icon, int height)
@@ -329,7 +331,7 @@ QPixmap getPixmap(int icon, int height, bool *scaled)
 QImage getImage(int icon, int size)
 {
     if (icon == IconLeer)
-        return TzInterim::getFarbBild(size, size);
+        return getFarbBild(size, size);
     return loadImage(getIconName(icon), QString::number(size));
 }
 

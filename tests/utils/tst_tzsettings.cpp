@@ -1,5 +1,6 @@
 #include "utils/tzsettings.h"
 #include "utils/tzwidgetutils.h"
+#include "utils/tzprogram.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 namespace {
@@ -114,7 +116,14 @@ void TestTzSettings::instanceWithoutProductEndsTheProcess()
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 8);
-    const QString err = QString::fromUtf8(child.readAllStandardError());
+    // The misuse is logged: read every log file the child wrote.
+    QString err = QString::fromUtf8(child.readAllStandardError());
+    const QDir logDir = Tz::getLogDir();
+    for (const QString &name : logDir.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile log(logDir.filePath(name));
+        if (log.open(QIODevice::ReadOnly))
+            err += QString::fromUtf8(log.readAll());
+    }
     QVERIFY2(err.contains(QStringLiteral("TzSettings-Instanz wird ohne Produkt erzeugt, was sinnlos ist!")),
              qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("TzSettings::instance")), qPrintable(err));
