@@ -1,30 +1,122 @@
 #include "utils/tzlog.h"
 
-#include <QtGlobal>
+#include "utils/tzclock.h"
+#include "utils/tzlogfile.h"
+#include "utils/tzprogram.h"
 
-// Interim writer until the log file proper is in place: lines go to stderr.
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextStream>
+
 namespace Tz {
 
 namespace {
-void write(const char *level, const QString &text, const QString &detail, const QString &detail2)
+
+// Locks are taken in the order entry, write, set-up; nothing logs while holding one.
+QBasicMutex entryMutex; // one whole line, banner included
+QBasicMutex writeMutex; // one append to the file
+bool ersteZeile = true; // guarded by entryMutex
+
+QString getLogText(const QString &text, const QString &detail, const QString &detail2)
+{
+    QString zeile = text;
+    if (!detail.isEmpty())
+        zeile += QStringLiteral(": ") + detail;
+    if (!detail2.isEmpty())
+        zeile += QStringLiteral(": ") + detail2;
+    return zeile;
+}
+
+void writeGesperrt(int level, const QString &text, const QString &detail, const QString &detail2)
+{
+    QMutexLocker locker(&entryMutex);
+    if (ersteZeile) {
+        const QFileInfo datei(TzLogFile::instance()->getDateiPfad());
+        if (!datei.filePath().isEmpty() && datei.exists() && datei.size() > 0)
+            writeLogLine(getLogPrefix(LogNone), getLogBanner());
+        ersteZeile = false;
+    }
+    writeLogLine(getLogPrefix(level), getLogText(text, detail, detail2));
+}
+
+} // namespace
+
+void logError(const QString &t, const QString &d, const QString &d2) { writeLog(LogError, t, d, d2); }
+void logWarning(const QString &t, const QString &d, const QString &d2) { writeLog(LogWarning, t, d, d2); }
+void logInfo(const QString &t, const QString &d, const QString &d2) { writeLog(LogInfo, t, d, d2); }
+void logInternError(const QString &t, const QString &d, const QString &d2) { writeInternLog(LogError, t, d, d2); }
+void logInternWarning(const QString &t, const QString &d, const QString &d2) { writeInternLog(LogWarning, t, d, d2); }
+void logInternInfo(const QString &t, const QString &d, const QString &d2) { writeInternLog(LogInfo, t, d, d2); }
+
+void initLog()
+{
+    QMutexLocker locker(&writeMutex);
+    TzLogFile *datei = TzLogFile::instance();
+    if (!datei->isInitialisiert())
+        datei->init();
+}
+
+void writeLog(int level, const QString &text, const QString &detail, const QString &detail2)
 {
     if (text.isEmpty())
         return;
-    QString line = text;
-    if (!detail.isEmpty())
-        line += QStringLiteral(": ") + detail;
-    if (!detail2.isEmpty())
-        line += QStringLiteral(": ") + detail2;
-    fprintf(stderr, "{%s} %s\n", level, qPrintable(line));
+    writeGesperrt(level, text, detail, detail2);
 }
-} // namespace
 
-void logError(const QString &t, const QString &d, const QString &d2) { write("error", t, d, d2); }
-void logWarning(const QString &t, const QString &d, const QString &d2) { write("warning", t, d, d2); }
-void logInfo(const QString &t, const QString &d, const QString &d2) { write("info", t, d, d2); }
-void logInternError(const QString &, const QString &, const QString &) {}
-void logInternWarning(const QString &, const QString &, const QString &) {}
-void logInternInfo(const QString &, const QString &, const QString &) {}
-void initLog() {}
+void writeInternLog(int level, const QString &text, const QString &detail, const QString &detail2)
+{
+    if (!isTzOffice() || text.isEmpty())
+        return;
+    writeGesperrt(level, text, detail, detail2);
+}
+
+QString getLogPrefix(int level)
+{
+    QString prefix = TzClock::jetzt().toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss zzz]"));
+    switch (level) {
+    case LogInfo:
+        prefix += QStringLiteral(" {info}");
+        break;
+    case LogWarning:
+        prefix += QStringLiteral(" {warning}");
+        break;
+    case LogError:
+        prefix += QStringLiteral(" {error}");
+        break;
+    default:
+        break;
+    }
+    return prefix;
+}
+
+void writeLogLine(const QString &prefix, const QString &text)
+{
+    QMutexLocker locker(&writeMutex);
+    TzLogFile *datei = TzLogFile::instance();
+    if (!datei->isInitialisiert())
+        datei->init();
+    appendLogLine(datei->getDatei(), prefix + QLatin1Char(' ') + text);
+}
+
+bool appendLogLine(QFile &file, const QString &line)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    if (file.size() > 0)
+        stream << QLatin1Char('\n');
+    stream << line;
+    stream.flush();
+    file.close();
+    return true;
+}
+
+QString getLogBanner()
+{
+    return QStringLiteral("---------------------------- START ----------------------------");
+}
 
 } // namespace Tz

@@ -2,10 +2,19 @@
 
 #include <QString>
 
+class QFile;
+
 // The process's log file. Every subsystem writes through these functions; the
 // Intern variants write only on the maker's in-house machines. An empty message
 // writes nothing; non-empty details follow the message after ": ".
 namespace Tz {
+
+enum LogLevel {
+    LogNone = 0,
+    LogInfo = 1,
+    LogWarning = 2,
+    LogError = 3
+};
 
 void logError(const QString &text, const QString &detail = QString(), const QString &detail2 = QString());
 void logWarning(const QString &text, const QString &detail = QString(), const QString &detail2 = QString());
@@ -17,5 +26,17 @@ void logInternInfo(const QString &text, const QString &detail = QString(), const
 
 // Sets the log file up now instead of at the first line.
 void initLog();
+
+// The pieces of a line, for the writers above.
+void writeLog(int level, const QString &text, const QString &detail, const QString &detail2);
+void writeInternLog(int level, const QString &text, const QString &detail, const QString &detail2);
+// "[yyyy-MM-dd hh:mm:ss zzz]" of now, then " {info}", " {warning}" or " {error}".
+QString getLogPrefix(int level);
+void writeLogLine(const QString &prefix, const QString &text);
+// Appends one line; a file that already holds data gets a line break first.
+bool appendLogLine(QFile &file, const QString &line);
+
+// The banner a run writes before its first line into a file that already holds data.
+QString getLogBanner();
 
 } // namespace Tz

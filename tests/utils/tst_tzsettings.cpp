@@ -1,0 +1,523 @@
+#include "utils/tzsettings.h"
+#include "utils/tzwidgetutils.h"
+#include "utils/tzprogram.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <QtTest>
+
+namespace {
+
+// A dialog class of its own, so that its window name is predictable.
+class DlgGeometrieTest : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+} // namespace
+
+class TestTzSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void instanceWithoutProductEndsTheProcess();
+    void instanceKeepsPointerAndSwitchesProduct();
+    void areaGroupsAndKesvanAreas();
+    void extraEndGroupStaysInArea();
+
+    void plainValuesAndDefaults();
+    void intListStoredAsTexts();
+    void colourStoredAsName_data();
+    void colourStoredAsName();
+    void imageStoredAsPngBase64();
+    void jsonStoredAsBase64Text();
+    void jsonFromOlderBinaryFormIsConverted();
+    void jsonUnreadableGivesNull();
+    void removeStartingWithPrefix();
+
+    void windowSizeText_data();
+    void windowSizeText();
+    void windowPositionText_data();
+    void windowPositionText();
+    void windowGeometryStoredForms();
+
+    void clampToScreen_data();
+    void clampToScreen();
+    void restoreWithoutSavedGeometry();
+    void restoreMaximized();
+    void restoreClampsPositionAndSize();
+    void saveAndRestoreRoundTrip();
+
+private:
+    // The value as it lies in the INI file, read past the store.
+    QVariant raw(const QString &key) const;
+    QString fileText() const;
+
+    QTemporaryDir m_dir;
+    TzSettings *m_settings = nullptr;
+};
+
+void TestTzSettings::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("user")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("system")));
+    m_settings = TzSettings::instance(TzSettings::PelmoraKordo, QSettings::UserScope, -1);
+    QVERIFY(m_settings);
+    QVERIFY(m_settings->fileName().startsWith(m_dir.path()));
+    QVERIFY(m_settings->fileName().endsWith(QStringLiteral("Vellgrund/PelmoraKordo.conf")));
+}
+
+void TestTzSettings::init()
+{
+    QCOMPARE(TzSettings::instance(TzSettings::PelmoraKordo, QSettings::UserScope, 0), m_settings);
+    for (const QString &key : m_settings->allKeys())
+        m_settings->remove(key);
+    m_settings->sync();
+}
+
+QVariant TestTzSettings::raw(const QString &key) const
+{
+    m_settings->sync();
+    QSettings ini(m_settings->fileName(), QSettings::IniFormat);
+    return ini.value(key);
+}
+
+QString TestTzSettings::fileText() const
+{
+    m_settings->sync();
+    QFile file(m_settings->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void TestTzSettings::instanceWithoutProductEndsTheProcess()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZSETTINGS_TEST_OHNE_PRODUKT"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 8);
+    // The misuse is logged: read every log file the child wrote.
+    QString err = QString::fromUtf8(child.readAllStandardError());
+    const QDir logDir = Tz::getLogDir();
+    for (const QString &name : logDir.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile log(logDir.filePath(name));
+        if (log.open(QIODevice::ReadOnly))
+            err += QString::fromUtf8(log.readAll());
+    }
+    QVERIFY2(err.contains(QStringLiteral("TzSettings-Instanz wird ohne Produkt erzeugt, was sinnlos ist!")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("TzSettings::instance")), qPrintable(err));
+}
+
+void TestTzSettings::instanceKeepsPointerAndSwitchesProduct()
+{
+    // Product 0 with an existing store changes nothing.
+    QCOMPARE(TzSettings::instance(), m_settings);
+    QCOMPARE(m_settings->getProduct(), TzSettings::PelmoraKordo);
+
+    m_settings->setString(QStringLiteral("Marke"), QStringLiteral("kordo"));
+    TzSettings *setup = TzSettings::instance(TzSettings::Setup);
+    QCOMPARE(setup, m_settings);
+    QVERIFY(setup->fileName().endsWith(QStringLiteral("Vellgrund/Setup.conf")));
+    QVERIFY(!setup->contains(QStringLiteral("Marke")));
+    setup->setString(QStringLiteral("PelmoraKordoUpdate"), QStringLiteral("1"));
+
+    // A change of scope alone reopens as well.
+    TzSettings::instance(TzSettings::Setup, QSettings::SystemScope);
+    QCOMPARE(m_settings->getScope(), QSettings::SystemScope);
+    QVERIFY(m_settings->fileName().startsWith(m_dir.filePath(QStringLiteral("system"))));
+
+    TzSettings::instance(TzSettings::PelmoraKordo, QSettings::UserScope);
+    QCOMPARE(m_settings->getString(QStringLiteral("Marke")), QStringLiteral("kordo"));
+    QVERIFY(!m_settings->contains(QStringLiteral("PelmoraKordoUpdate")));
+
+    QCOMPARE(TzSettings::getApplicationName(2), QStringLiteral("PelmoraKordo"));
+    QCOMPARE(TzSettings::getApplicationName(1), QStringLiteral("Kesvan"));
+    QCOMPARE(TzSettings::getApplicationName(6), QStringLiteral("KesvanApp"));
+    QCOMPARE(TzSettings::getApplicationName(7), QString());
+}
+
+void TestTzSettings::areaGroupsAndKesvanAreas()
+{
+    TzSettings::instance(TzSettings::KeinProdukt, QSettings::UserScope, 3);
+    QCOMPARE(m_settings->getBereich(), 3);
+    m_settings->setInt(QStringLiteral("Wert"), 42);
+    QCOMPARE(m_settings->allKeys(), QStringList{QStringLiteral("Wert")});
+    QCOMPARE(raw(QStringLiteral("3/Wert")).toString(), QStringLiteral("42"));
+
+    // Negative areas other than -1 mean the root; -1 keeps the area.
+    TzSettings::instance(TzSettings::KeinProdukt, QSettings::UserScope, -1);
+    QCOMPARE(m_settings->getBereich(), 3);
+    TzSettings::instance(TzSettings::KeinProdukt, QSettings::UserScope, -7);
+    QCOMPARE(m_settings->getBereich(), 0);
+    QVERIFY(!m_settings->contains(QStringLiteral("Wert")));
+    QCOMPARE(m_settings->getInt(QStringLiteral("3/Wert")), 42);
+
+    {
+        QSettings kesvan(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vellgrund"),
+                         QStringLiteral("Kesvan"));
+        for (const QString &group : {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("abc"),
+                                     QStringLiteral("0"), QStringLiteral("-4")})
+            kesvan.setValue(group + QStringLiteral("/Datenbank"), QStringLiteral("kesvan"));
+        kesvan.setValue(QStringLiteral("7"), QStringLiteral("a key, not a group"));
+    }
+    QCOMPARE(TzSettings::getKesvanBereiche(), (QList<int>{10, 2}));
+    // The temporary Kesvan store leaves the process's store alone.
+    QCOMPARE(m_settings->getProduct(), TzSettings::PelmoraKordo);
+}
+
+void TestTzSettings::extraEndGroupStaysInArea()
+{
+    TzSettings::instance(TzSettings::KeinProdukt, QSettings::UserScope, 2);
+    m_settings->beginGroup(QStringLiteral("Profiles"));
+    m_settings->endGroup();
+    m_settings->endGroup();
+    m_settings->setString(QStringLiteral("Schluessel"), QStringLiteral("x"));
+    QCOMPARE(raw(QStringLiteral("2/Schluessel")).toString(), QStringLiteral("x"));
+    QVERIFY(!raw(QStringLiteral("Schluessel")).isValid());
+}
+
+void TestTzSettings::plainValuesAndDefaults()
+{
+    QCOMPARE(m_settings->getBool(QStringLiteral("b"), true), true);
+    QCOMPARE(m_settings->getInt(QStringLiteral("i"), 7), 7);
+    QCOMPARE(m_settings->getDouble(QStringLiteral("d"), 2.5), 2.5);
+    QCOMPARE(m_settings->getString(QStringLiteral("s"), QStringLiteral("vorgabe")), QStringLiteral("vorgabe"));
+    QCOMPARE(m_settings->getStringList(QStringLiteral("l"), {QStringLiteral("a")}), QStringList{QStringLiteral("a")});
+
+    m_settings->beginGroup(QStringLiteral("Profiles"));
+    m_settings->setBool(QStringLiteral("Haupt/SSL"), true);
+    m_settings->setInt(QStringLiteral("Haupt/Kundennummer"), 4711);
+    m_settings->setDouble(QStringLiteral("Haupt/Faktor"), 1.25);
+    m_settings->setString(QStringLiteral("Haupt/Server"), QStringLiteral("pelmora.example"));
+    m_settings->setStringList(QStringLiteral("Haupt/Liste"), {QStringLiteral("x"), QStringLiteral("y, z")});
+    QCOMPARE(m_settings->childGroups(), QStringList{QStringLiteral("Haupt")});
+    m_settings->endGroup();
+
+    QCOMPARE(m_settings->getBool(QStringLiteral("Profiles/Haupt/SSL")), true);
+    QCOMPARE(m_settings->getInt(QStringLiteral("Profiles/Haupt/Kundennummer")), 4711);
+    QCOMPARE(m_settings->getDouble(QStringLiteral("Profiles/Haupt/Faktor")), 1.25);
+    QCOMPARE(m_settings->getString(QStringLiteral("Profiles/Haupt/Server")), QStringLiteral("pelmora.example"));
+    QCOMPARE(m_settings->getStringList(QStringLiteral("Profiles/Haupt/Liste")),
+             (QStringList{QStringLiteral("x"), QStringLiteral("y, z")}));
+
+    QCOMPARE(raw(QStringLiteral("Profiles/Haupt/SSL")).toString(), QStringLiteral("true"));
+    QCOMPARE(raw(QStringLiteral("Profiles/Haupt/Kundennummer")).toString(), QStringLiteral("4711"));
+    QCOMPARE(raw(QStringLiteral("Profiles/Haupt/Server")).toString(), QStringLiteral("pelmora.example"));
+    QVERIFY(m_settings->contains(QStringLiteral("Profiles/Haupt/Server")));
+    m_settings->remove(QStringLiteral("Profiles/Haupt/Server"));
+    QVERIFY(!m_settings->contains(QStringLiteral("Profiles/Haupt/Server")));
+}
+
+void TestTzSettings::intListStoredAsTexts()
+{
+    m_settings->setIntList(QStringLiteral("Spalten"), {3, 14, 15});
+    const QVariant stored = raw(QStringLiteral("Spalten"));
+    QCOMPARE(stored.toStringList(), (QStringList{QStringLiteral("3"), QStringLiteral("14"), QStringLiteral("15")}));
+    QCOMPARE(m_settings->getIntList(QStringLiteral("Spalten")), (QList<int>{3, 14, 15}));
+
+    m_settings->setStringList(QStringLiteral("Gemischt"), {QStringLiteral("5"), QStringLiteral("fuenf")});
+    QCOMPARE(m_settings->getIntList(QStringLiteral("Gemischt"), {9}), (QList<int>{5, 0}));
+
+    QCOMPARE(m_settings->getIntList(QStringLiteral("Fehlt"), {1, 2}), (QList<int>{1, 2}));
+    m_settings->setIntList(QStringLiteral("Leer"), {});
+    QCOMPARE(m_settings->getIntList(QStringLiteral("Leer"), {1}), QList<int>());
+}
+
+void TestTzSettings::colourStoredAsName_data()
+{
+    QTest::addColumn<QColor>("farbe");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QColor>("vorgabe");
+    QTest::addColumn<QColor>("gelesen");
+
+    QTest::newRow("red") << QColor(Qt::red) << "#ff0000" << QColor(Qt::blue) << QColor(Qt::red);
+    QTest::newRow("alpha dropped") << QColor(18, 52, 86, 100) << "#123456" << QColor() << QColor(18, 52, 86);
+    QTest::newRow("invalid reads default") << QColor() << "" << QColor(Qt::green) << QColor(Qt::green);
+}
+
+void TestTzSettings::colourStoredAsName()
+{
+    QFETCH(QColor, farbe);
+    QFETCH(QString, gespeichert);
+    QFETCH(QColor, vorgabe);
+    QFETCH(QColor, gelesen);
+
+    QCOMPARE(m_settings->getColor(QStringLiteral("ColorPreisNetto"), vorgabe), vorgabe);
+    m_settings->setColor(QStringLiteral("ColorPreisNetto"), farbe);
+    QCOMPARE(raw(QStringLiteral("ColorPreisNetto")).toString(), gespeichert);
+    QCOMPARE(m_settings->getColor(QStringLiteral("ColorPreisNetto"), vorgabe), gelesen);
+}
+
+void TestTzSettings::imageStoredAsPngBase64()
+{
+    QVERIFY(m_settings->getImage(QStringLiteral("Logo")).isNull());
+
+    QImage bild(7, 5, QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter painter(&bild);
+    painter.fillRect(1, 1, 3, 2, QColor(10, 200, 30));
+    painter.end();
+
+    m_settings->setImage(QStringLiteral("Logo"), TzImage(bild));
+    const QString text = raw(QStringLiteral("Logo")).toString();
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.endsWith(QLatin1Char('=')));
+    const QByteArray png = QByteArray::fromBase64(text.toLatin1());
+    QVERIFY(png.startsWith("\x89PNG"));
+
+    const TzImage gelesen = m_settings->getImage(QStringLiteral("Logo"));
+    QCOMPARE(gelesen.size(), bild.size());
+    QCOMPARE(gelesen.convertToFormat(QImage::Format_ARGB32), bild);
+}
+
+void TestTzSettings::jsonStoredAsBase64Text()
+{
+    QVERIFY(m_settings->getJson(QStringLiteral("tecdoc")).isNull());
+
+    QJsonObject objekt;
+    objekt.insert(QStringLiteral("land"), QStringLiteral("D"));
+    objekt.insert(QStringLiteral("zahl"), 1);
+    const QJsonDocument doc(objekt);
+    m_settings->setJson(QStringLiteral("tecdoc"), doc);
+
+    const QVariant stored = raw(QStringLiteral("tecdoc"));
+    QCOMPARE(stored.type(), QVariant::String);
+    const QString text = stored.toString();
+    QVERIFY(!text.endsWith(QLatin1Char('=')));
+    QCOMPARE(QByteArray::fromBase64(text.toLatin1()), doc.toJson(QJsonDocument::Compact));
+    QCOMPARE(m_settings->getJson(QStringLiteral("tecdoc")), doc);
+
+    // A null document is stored as an empty text and reads back null.
+    m_settings->setJson(QStringLiteral("tecdoc"), QJsonDocument());
+    QCOMPARE(raw(QStringLiteral("tecdoc")).toString(), QString());
+    QVERIFY(m_settings->getJson(QStringLiteral("tecdoc")).isNull());
+}
+
+void TestTzSettings::jsonFromOlderBinaryFormIsConverted()
+{
+    const QJsonDocument doc(QJsonArray{1, QStringLiteral("zwei"), true});
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QByteArray binary = doc.toBinaryData();
+    QT_WARNING_POP
+    {
+        QSettings direct(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vellgrund"),
+                         QStringLiteral("PelmoraKordo"));
+        direct.setValue(QStringLiteral("Spaltenprofil"), binary);
+    }
+    QCOMPARE(raw(QStringLiteral("Spaltenprofil")).type(), QVariant::ByteArray);
+
+    QCOMPARE(m_settings->getJson(QStringLiteral("Spaltenprofil")), doc);
+    const QVariant converted = raw(QStringLiteral("Spaltenprofil"));
+    QCOMPARE(converted.type(), QVariant::String);
+    QCOMPARE(QByteArray::fromBase64(converted.toString().toLatin1()), doc.toJson(QJsonDocument::Compact));
+    QCOMPARE(m_settings->getJson(QStringLiteral("Spaltenprofil")), doc);
+}
+
+void TestTzSettings::jsonUnreadableGivesNull()
+{
+    m_settings->setString(QStringLiteral("kaputt"), QStringLiteral("eyJ1bmZlcnRpZyI6"));
+    QVERIFY(m_settings->getJson(QStringLiteral("kaputt")).isNull());
+    m_settings->setString(QStringLiteral("kein"), QStringLiteral("%%%"));
+    QVERIFY(m_settings->getJson(QStringLiteral("kein")).isNull());
+    // A byte array that is not binary JSON stays what it is.
+    {
+        QSettings direct(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vellgrund"),
+                         QStringLiteral("PelmoraKordo"));
+        direct.setValue(QStringLiteral("bytes"), QByteArray("\x01\x02\x03", 3));
+    }
+    QVERIFY(m_settings->getJson(QStringLiteral("bytes")).isNull());
+    QCOMPARE(raw(QStringLiteral("bytes")).type(), QVariant::ByteArray);
+}
+
+void TestTzSettings::removeStartingWithPrefix()
+{
+    m_settings->beginGroup(QStringLiteral("Warenkorb"));
+    m_settings->setString(QStringLiteral("autosave"), QStringLiteral("a"));
+    m_settings->setString(QStringLiteral("autosave2"), QStringLiteral("b"));
+    m_settings->setString(QStringLiteral("auto/unter"), QStringLiteral("c"));
+    m_settings->setString(QStringLiteral("Autosave"), QStringLiteral("d"));
+    m_settings->setString(QStringLiteral("anderer"), QStringLiteral("e"));
+    m_settings->removeStartingWith(QStringLiteral("auto"));
+    QStringList rest = m_settings->allKeys();
+    rest.sort();
+    QCOMPARE(rest, (QStringList{QStringLiteral("Autosave"), QStringLiteral("anderer")}));
+    m_settings->endGroup();
+}
+
+void TestTzSettings::windowSizeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("two numbers") << "640;480" << QSize(640, 480);
+    QTest::newRow("one number") << "640" << QSize();
+    QTest::newRow("three numbers") << "1;2;3" << QSize();
+    QTest::newRow("not a number") << "breit;480" << QSize(0, 480);
+    QTest::newRow("missing") << QString() << QSize();
+}
+
+void TestTzSettings::windowSizeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    if (!text.isNull())
+        m_settings->setString(QStringLiteral("Anpassen/WindowSize/DlgTest"), text);
+    QCOMPARE(m_settings->getWindowSize(QStringLiteral("DlgTest")), size);
+    QCOMPARE(m_settings->getWindowSize(QStringLiteral("DlgTest")).isValid(), size.isValid());
+    QCOMPARE(m_settings->hasWindowGeometry(QStringLiteral("DlgTest")), !text.isEmpty());
+}
+
+void TestTzSettings::windowPositionText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+
+    QTest::newRow("two numbers") << "-10;25" << QPoint(-10, 25);
+    QTest::newRow("one number") << "10" << QPoint(0, 0);
+    QTest::newRow("three numbers") << "1;2;3" << QPoint(0, 0);
+    QTest::newRow("not a number") << "10;oben" << QPoint(10, 0);
+}
+
+void TestTzSettings::windowPositionText()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    m_settings->setString(QStringLiteral("Anpassen/WindowPosition/DlgTest"), text);
+    QCOMPARE(m_settings->getWindowPosition(QStringLiteral("DlgTest")), position);
+    QVERIFY(m_settings->hasWindowGeometry(QStringLiteral("DlgTest")));
+}
+
+void TestTzSettings::windowGeometryStoredForms()
+{
+    QVERIFY(!m_settings->hasWindowGeometry(QStringLiteral("DlgKunde")));
+    QVERIFY(!m_settings->isWindowMaximized(QStringLiteral("DlgKunde")));
+    m_settings->setWindowGeometry(QStringLiteral("DlgKunde"), QSize(640, 480), QPoint(-5, 30), true);
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowSize/DlgKunde")).toString(), QStringLiteral("640;480"));
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowPosition/DlgKunde")).toString(), QStringLiteral("-5;30"));
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowMaximized/DlgKunde")).toString(), QStringLiteral("true"));
+    QVERIFY(m_settings->hasWindowGeometry(QStringLiteral("DlgKunde")));
+    QVERIFY(m_settings->isWindowMaximized(QStringLiteral("DlgKunde")));
+    QCOMPARE(m_settings->getWindowSize(QStringLiteral("DlgKunde")), QSize(640, 480));
+    QCOMPARE(m_settings->getWindowPosition(QStringLiteral("DlgKunde")), QPoint(-5, 30));
+}
+
+void TestTzSettings::clampToScreen_data()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int w = screen.width();
+    const int h = screen.height();
+    const int right = screen.left() + w - 1;
+    const int bottom = screen.top() + h - 1;
+
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expectedPosition");
+    QTest::addColumn<QSize>("expectedSize");
+
+    QTest::newRow("inside") << QPoint(10, 20) << QSize(100, 50) << QPoint(10, 20) << QSize(100, 50);
+    QTest::newRow("left of screen") << QPoint(-50, 20) << QSize(100, 50) << QPoint(0, 20) << QSize(100, 50);
+    QTest::newRow("above screen") << QPoint(20, -30) << QSize(100, 50) << QPoint(20, 0) << QSize(100, 50);
+    QTest::newRow("over right edge") << QPoint(w - 40, 20) << QSize(100, 50) << QPoint(right - 100, 20)
+                                     << QSize(100, 50);
+    QTest::newRow("over bottom edge") << QPoint(20, h - 10) << QSize(100, 50) << QPoint(20, bottom - 50)
+                                      << QSize(100, 50);
+    QTest::newRow("wider than screen") << QPoint(0, 0) << QSize(w + 100, 50) << QPoint(right - (w + 100), 0)
+                                       << QSize(w + 100, 50);
+}
+
+void TestTzSettings::clampToScreen()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expectedPosition);
+    QFETCH(QSize, expectedSize);
+    Tz::clampToScreen(position, size);
+    QCOMPARE(position, expectedPosition);
+    QCOMPARE(size, expectedSize);
+}
+
+void TestTzSettings::restoreWithoutSavedGeometry()
+{
+    DlgGeometrieTest dialog;
+    dialog.resize(123, 77);
+    QVERIFY(!Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("leer"), QSize()));
+    QCOMPARE(dialog.size(), QSize(123, 77));
+    QVERIFY(dialog.isSizeGripEnabled());
+
+    QVERIFY(!Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("leer"), QSize(300, 200)));
+    QCOMPARE(dialog.size(), QSize(300, 200).expandedTo(dialog.minimumSizeHint()));
+}
+
+void TestTzSettings::restoreMaximized()
+{
+    m_settings->setWindowGeometry(QStringLiteral("DlgGeometrieTestGross"), QSize(300, 200), QPoint(5, 5), true);
+    DlgGeometrieTest dialog;
+    QVERIFY(Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("  Gross "), QSize()));
+    QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+}
+
+void TestTzSettings::restoreClampsPositionAndSize()
+{
+    m_settings->setWindowGeometry(QStringLiteral("DlgGeometrieTest"), QSize(400, 300), QPoint(-50, 40), false);
+    DlgGeometrieTest dialog;
+    QVERIFY(Tz::restoreWindowGeometry(m_settings, &dialog));
+    QCOMPARE(dialog.pos(), QPoint(0, 40));
+    QCOMPARE(dialog.size(), QSize(400, 300));
+    QVERIFY(!(dialog.windowState() & Qt::WindowMaximized));
+}
+
+void TestTzSettings::saveAndRestoreRoundTrip()
+{
+    {
+        DlgGeometrieTest dialog;
+        dialog.move(33, 44);
+        dialog.resize(350, 250);
+        Tz::saveWindowGeometry(m_settings, &dialog, QStringLiteral("Liste "));
+    }
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowSize/DlgGeometrieTestListe")).toString(), QStringLiteral("350;250"));
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowPosition/DlgGeometrieTestListe")).toString(), QStringLiteral("33;44"));
+    QCOMPARE(raw(QStringLiteral("Anpassen/WindowMaximized/DlgGeometrieTestListe")).toString(),
+             QStringLiteral("false"));
+
+    DlgGeometrieTest dialog;
+    QVERIFY(Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("Liste")));
+    QCOMPARE(dialog.pos(), QPoint(33, 44));
+    QCOMPARE(dialog.size(), QSize(350, 250));
+}
+
+int main(int argc, char **argv)
+{
+    // Child mode for the test of a store created without a product.
+    if (qEnvironmentVariableIsSet("TZSETTINGS_TEST_OHNE_PRODUKT")) {
+        QCoreApplication app(argc, argv);
+        TzSettings::instance(TzSettings::KeinProdukt);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestTzSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tzsettings.moc"

@@ -1,0 +1,382 @@
+#include "utils/tzfiles.h"
+#include "utils/tzwidgetutils.h"
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the desktop's viewer and records what it was asked to open.
+class UrlFaenger : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void oeffnen(const QUrl &url) { urls.append(url); }
+};
+
+class WidProbe : public QWidget
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+class TestTzWidgetUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void textColour();
+    void backgroundColour();
+    void backgroundGradient();
+    void dialogFlagsAndIconSize();
+    void textWidth();
+    void elideText_data();
+    void elideText();
+    void elideShortCutsFirst();
+    void elideWhenNothingFits();
+    void styleSheet_data();
+    void styleSheet();
+    void windowName();
+    void removeTabDeletesPageLater();
+
+    void clipboard();
+    void writeTempFile();
+    void writeTempFileKeepsToItsFolder_data();
+    void writeTempFileKeepsToItsFolder();
+    void tempFolderIsPrivate();
+    void openPdfUsesDigestName();
+
+private:
+    static QString tempDir();
+    UrlFaenger m_faenger;
+};
+
+QString TestTzWidgetUtils::tempDir()
+{
+    return QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund"));
+}
+
+void TestTzWidgetUtils::initTestCase()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_faenger, "oeffnen");
+}
+
+void TestTzWidgetUtils::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void TestTzWidgetUtils::textColour()
+{
+    QLabel label;
+    const QPalette vorher = label.palette();
+    Tz::setTextColor(&label, QColor());
+    QCOMPARE(label.palette(), vorher);
+
+    Tz::setTextColor(&label, QColor(200, 0, 0), 128);
+    const QPalette p = label.palette();
+    QCOMPARE(p.color(QPalette::Active, label.foregroundRole()), QColor(200, 0, 0, 128));
+    QCOMPARE(p.color(QPalette::Inactive, label.foregroundRole()), QColor(200, 0, 0, 128));
+    QCOMPARE(p.color(QPalette::Active, QPalette::WindowText), QColor(200, 0, 0, 128));
+    QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor(200, 0, 0, 128));
+    QCOMPARE(p.color(QPalette::Disabled, QPalette::WindowText), vorher.color(QPalette::Disabled, QPalette::WindowText));
+}
+
+void TestTzWidgetUtils::backgroundColour()
+{
+    QWidget widget;
+    const QPalette vorher = widget.palette();
+    Tz::setBackgroundColor(&widget, QColor());
+    QCOMPARE(widget.palette(), vorher);
+    QVERIFY(!widget.autoFillBackground());
+
+    Tz::setBackgroundColor(&widget, QColor(10, 20, 30), 200);
+    QVERIFY(widget.autoFillBackground());
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base, QPalette::Button})
+            QCOMPARE(widget.palette().color(g, r), QColor(10, 20, 30, 200));
+    }
+}
+
+void TestTzWidgetUtils::backgroundGradient()
+{
+    QWidget widget;
+    Tz::setBackgroundGradient(&widget, QColor(), Qt::white, 100, true);
+    QVERIFY(!widget.autoFillBackground());
+
+    Tz::setBackgroundGradient(&widget, Qt::red, Qt::blue, 80, true);
+    QVERIFY(widget.autoFillBackground());
+    QCOMPARE(widget.backgroundRole(), QPalette::Window);
+    const QBrush brush = widget.palette().brush(QPalette::Inactive, QPalette::Window);
+    QCOMPARE(brush.style(), Qt::LinearGradientPattern);
+    const auto *gradient = static_cast<const QLinearGradient *>(brush.gradient());
+    QCOMPARE(gradient->finalStop(), QPointF(0, 80));
+    QCOMPARE(gradient->stops().first().second, QColor(Qt::red));
+    QCOMPARE(gradient->stops().last().second, QColor(Qt::blue));
+
+    Tz::setBackgroundGradient(&widget, Qt::red, Qt::blue, 50, false);
+    const auto *waagerecht =
+        static_cast<const QLinearGradient *>(widget.palette().brush(QPalette::Active, QPalette::Window).gradient());
+    QCOMPARE(waagerecht->finalStop(), QPointF(50, 0));
+}
+
+void TestTzWidgetUtils::dialogFlagsAndIconSize()
+{
+    const Qt::WindowFlags flags = Tz::getDialogWindowFlags();
+    QVERIFY(flags.testFlag(Qt::Dialog));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+
+    QLabel label;
+    QCOMPARE(Tz::getIconSize(&label), 16);
+    QCOMPARE(Tz::getIconSize(nullptr), 0);
+}
+
+void TestTzWidgetUtils::textWidth()
+{
+    QLabel label;
+    const QString text = QStringLiteral("Gesamt-Netto");
+    const int breite = label.fontMetrics().boundingRect(text).width();
+    QVERIFY(breite > 0);
+    QCOMPARE(Tz::getTextWidth(label.fontMetrics(), text), breite);
+    QCOMPARE(Tz::getTextWidth(label.font(), text), breite);
+    QCOMPARE(Tz::getTextWidth(&label, text), breite);
+}
+
+void TestTzWidgetUtils::elideText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("zeichenBreite");
+
+    QTest::newRow("end") << QStringLiteral("Lieferantenbestellung vom Montag") << int(Tz::ElideEnd) << 12;
+    QTest::newRow("middle") << QStringLiteral("Lieferantenbestellung vom Montag") << int(Tz::ElideMiddle) << 12;
+    QTest::newRow("end long") << QString(300, QLatin1Char('x')) << int(Tz::ElideEnd) << 20;
+    QTest::newRow("middle long") << QString(300, QLatin1Char('x')) << int(Tz::ElideMiddle) << 20;
+}
+
+void TestTzWidgetUtils::elideText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(int, zeichenBreite);
+
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int maximum = metrics.boundingRect(text.left(zeichenBreite)).width();
+    const QString kurz = Tz::elideText(text, font, maximum, mode);
+
+    QVERIFY2(metrics.boundingRect(kurz).width() <= maximum, qPrintable(kurz));
+    QVERIFY(kurz.length() < text.length());
+    QCOMPARE(kurz.count(QStringLiteral("...")), 1);
+    if (mode == Tz::ElideEnd) {
+        QVERIFY(kurz.endsWith(QStringLiteral("...")));
+        QVERIFY(text.startsWith(kurz.chopped(3)));
+    } else {
+        const int stelle = kurz.indexOf(QStringLiteral("..."));
+        QVERIFY(stelle > 0 && stelle + 3 < kurz.length());
+        QVERIFY(text.startsWith(kurz.left(stelle)));
+        QVERIFY(text.endsWith(kurz.mid(stelle + 3)));
+    }
+
+    // A text that fits comes back as it is.
+    const int weit = metrics.boundingRect(text).width() + 5;
+    QCOMPARE(Tz::elideText(text, font, weit, mode), text);
+}
+
+void TestTzWidgetUtils::elideShortCutsFirst()
+{
+    // No more characters than pixels survive, whatever the font.
+    const QString text = QStringLiteral("0123456789");
+    QFont font;
+    font.setPixelSize(1);
+    const QFontMetrics metrics(font);
+    const QString kurz = Tz::elideText(text, font, 4, Tz::ElideEnd);
+    QVERIFY(metrics.boundingRect(kurz).width() <= 4);
+    const QString ziffern = QString(kurz).remove(QLatin1Char('.'));
+    QVERIFY2(!ziffern.isEmpty() && QStringLiteral("0123").startsWith(ziffern), qPrintable(kurz));
+}
+
+void TestTzWidgetUtils::elideWhenNothingFits()
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int punkte = metrics.boundingRect(QStringLiteral("...")).width();
+    for (int mode : {int(Tz::ElideEnd), int(Tz::ElideMiddle)}) {
+        const QString kurz = Tz::elideText(QStringLiteral("Artikelnummer"), font, punkte - 1, mode);
+        QVERIFY2(kurz.isEmpty() || QString(kurz).remove(QLatin1Char('.')).isEmpty(), qPrintable(kurz));
+        QVERIFY(kurz.length() < 3);
+        QCOMPARE(Tz::elideText(QStringLiteral("Artikelnummer"), font, 0, mode), QString());
+    }
+}
+
+void TestTzWidgetUtils::styleSheet_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QStringList>("paare");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("two pairs") << "QLabel" << QStringList{"color", "red", "font-weight", "bold"}
+                               << "QLabel{color:red;font-weight:bold;}";
+    QTest::newRow("no pairs") << "QLabel#Lblv_summe" << QStringList() << "QLabel#Lblv_summe{}";
+}
+
+void TestTzWidgetUtils::styleSheet()
+{
+    QFETCH(QString, selector);
+    QFETCH(QStringList, paare);
+    QFETCH(QString, ergebnis);
+    QList<QPair<QString, QString>> properties;
+    for (int i = 0; i + 1 < paare.size(); i += 2)
+        properties.append(qMakePair(paare.at(i), paare.at(i + 1)));
+    QCOMPARE(Tz::getStyleSheet(selector, properties), ergebnis);
+}
+
+void TestTzWidgetUtils::windowName()
+{
+    WidProbe widget;
+    QCOMPARE(Tz::getWindowName(&widget), QStringLiteral("WidProbe"));
+    QCOMPARE(Tz::getWindowName(&widget, QStringLiteral("  Kunde \t")), QStringLiteral("WidProbeKunde"));
+    QLabel label;
+    QCOMPARE(Tz::getWindowName(&label, QStringLiteral("x")), QStringLiteral("QLabelx"));
+}
+
+void TestTzWidgetUtils::removeTabDeletesPageLater()
+{
+    QTabWidget tabs;
+    QPointer<QWidget> erste = new QLabel(QStringLiteral("1"));
+    QPointer<QWidget> zweite = new QLabel(QStringLiteral("2"));
+    tabs.addTab(erste, QStringLiteral("eins"));
+    tabs.addTab(zweite, QStringLiteral("zwei"));
+
+    Tz::removeTab(&tabs, 0);
+    QCOMPARE(tabs.count(), 1);
+    QCOMPARE(tabs.widget(0), zweite.data());
+    QVERIFY(!erste.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(erste.isNull());
+    QVERIFY(!zweite.isNull());
+}
+
+void TestTzWidgetUtils::clipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("vorher"));
+    QVERIFY(!Tz::copyFileToClipboard(QDir::temp().absoluteFilePath(QStringLiteral("gibtsnicht.pdf"))));
+    QVERIFY(!Tz::copyFileToClipboard(QString()));
+    QCOMPARE(clipboard->text(), QStringLiteral("vorher"));
+
+    const QString path = Tz::writeTempFile("%PDF-1.4", QStringLiteral("Beleg_4711.pdf"));
+    QVERIFY(!path.isEmpty());
+    QVERIFY(Tz::copyFileToClipboard(path));
+    const QMimeData *mime = clipboard->mimeData();
+    QVERIFY(mime);
+    QCOMPARE(mime->urls(), QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
+}
+
+void TestTzWidgetUtils::writeTempFile()
+{
+    QCOMPARE(Tz::writeTempFile(QByteArray(), QStringLiteral("leer.txt")), QString());
+    QVERIFY(!QFile::exists(QDir(tempDir()).filePath(QStringLiteral("leer.txt"))));
+
+    const QString path = Tz::writeTempFile("erste", QStringLiteral("notiz.txt"));
+    QCOMPARE(path, QDir(tempDir()).absoluteFilePath(QStringLiteral("notiz.txt")));
+    QCOMPARE(Tz::writeTempFile("zweite", QStringLiteral("notiz.txt")), path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("zweite"));
+}
+
+void TestTzWidgetUtils::writeTempFileKeepsToItsFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dateiName");
+
+    QTest::newRow("parent") << "../ausserhalb.txt" << ".ausserhalb.txt";
+    QTest::newRow("absolute") << "/etc/passwd" << "etcpasswd";
+    QTest::newRow("backslashes") << "..\\..\\boot.ini" << ".boot.ini";
+    QTest::newRow("dots only") << ".." << QString();
+    QTest::newRow("slash only") << "/" << QString();
+}
+
+void TestTzWidgetUtils::writeTempFileKeepsToItsFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, dateiName);
+    const QString path = Tz::writeTempFile("inhalt", name);
+    if (dateiName.isEmpty()) {
+        QCOMPARE(path, QString());
+        return;
+    }
+    QCOMPARE(path, QDir(tempDir()).absoluteFilePath(dateiName));
+    QCOMPARE(QFileInfo(path).absolutePath(), QDir(tempDir()).absolutePath());
+    QVERIFY(QFile::exists(path));
+}
+
+void TestTzWidgetUtils::tempFolderIsPrivate()
+{
+    QVERIFY(!Tz::writeTempFile("x", QStringLiteral("privat.txt")).isEmpty());
+    QFile::setPermissions(tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                         | QFile::ExeOther);
+    QVERIFY(!Tz::writeTempFile("x", QStringLiteral("privat.txt")).isEmpty());
+    const QFile::Permissions rechte = QFileInfo(tempDir()).permissions();
+    QVERIFY(!(rechte & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup
+                        | QFile::WriteGroup | QFile::ExeGroup)));
+
+#ifdef Q_OS_UNIX
+    // A folder of that name that is a link elsewhere is not written into.
+    QTemporaryDir woanders;
+    QVERIFY(woanders.isValid());
+    QVERIFY(QDir(tempDir()).removeRecursively());
+    QVERIFY(QFile::link(woanders.path(), tempDir()));
+    QCOMPARE(Tz::writeTempFile("x", QStringLiteral("umgeleitet.txt")), QString());
+    QVERIFY(!QFile::exists(QDir(woanders.path()).filePath(QStringLiteral("umgeleitet.txt"))));
+    QVERIFY(QFile::remove(tempDir()));
+#endif
+}
+
+void TestTzWidgetUtils::openPdfUsesDigestName()
+{
+    m_faenger.urls.clear();
+    QVERIFY(!Tz::openPdf(QByteArray(), QStringLiteral("Beleg 1")));
+    QVERIFY(m_faenger.urls.isEmpty());
+
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(QStringLiteral("Beleg Ü 1").toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    QVERIFY(Tz::openPdf("%PDF-1.4 eins", QStringLiteral("Beleg Ü 1")));
+    QVERIFY(Tz::openPdf("%PDF-1.4 zwei", QStringLiteral("Beleg Ü 1")));
+    QCOMPARE(m_faenger.urls.size(), 2);
+    QCOMPARE(m_faenger.urls.at(0), m_faenger.urls.at(1));
+    const QString path = m_faenger.urls.at(0).toLocalFile();
+    QCOMPARE(path, QDir(tempDir()).absoluteFilePath(md5 + QStringLiteral(".pdf")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 zwei"));
+
+    QVERIFY(Tz::openFile("a;b", QStringLiteral("Export"), QStringLiteral("csv")));
+    QVERIFY(m_faenger.urls.last().toLocalFile().endsWith(QStringLiteral(".csv")));
+}
+
+QTEST_MAIN(TestTzWidgetUtils)
+#include "tst_tzwidgetutils.moc"

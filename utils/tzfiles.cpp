@@ -1,0 +1,104 @@
+#include "utils/tzfiles.h"
+
+#include "utils/tzinterim_p.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace Tz {
+
+namespace {
+
+// Names from documents and the server must not lead out of the folder.
+QString sichererDateiName(const QString &name)
+{
+    QString sicher = name;
+    sicher.remove(QLatin1Char('/'));
+    sicher.remove(QLatin1Char('\\'));
+    sicher.remove(QChar(0));
+    while (sicher.contains(QLatin1String("..")))
+        sicher.replace(QLatin1String(".."), QLatin1String("."));
+    if (sicher == QLatin1String("."))
+        return QString();
+    return sicher;
+}
+
+// The temporary folder lies in a directory all users share; it is used only
+// while it belongs to this user, and others may not look into it.
+bool privatesVerzeichnis(const QDir &dir)
+{
+    const QFileInfo info(dir.absolutePath());
+    if (!info.isDir() || info.isSymLink())
+        return false;
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != ::getuid())
+        return false;
+#endif
+    const QFile::Permissions nurBesitzer = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    if ((info.permissions() & ~nurBesitzer) != 0)
+        return QFile::setPermissions(info.absoluteFilePath(), nurBesitzer);
+    return true;
+}
+
+} // namespace
+
+bool copyFileToClipboard(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+QString writeTempFile(const QByteArray &bytes, const QString &fileName)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const QString name = sichererDateiName(fileName);
+    const QDir dir = TzInterim::getTempDir();
+    if (name.isEmpty() || !privatesVerzeichnis(dir))
+        return QString();
+    const QString path = dir.absoluteFilePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    const bool geschrieben = file.write(bytes) == bytes.size();
+    file.close();
+    if (!geschrieben || file.error() != QFileDevice::NoError) {
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
+}
+
+bool openFile(const QByteArray &bytes, const QString &name, const QString &extension)
+{
+    const QString fileName = TzInterim::getMd5(name, true) + QLatin1Char('.') + extension;
+    const QString path = writeTempFile(bytes, fileName);
+    if (path.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool openPdf(const QByteArray &bytes, const QString &name)
+{
+    return openFile(bytes, name, QStringLiteral("pdf"));
+}
+
+} // namespace Tz

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Hands documents to the desktop: a file on the clipboard, bytes in a file of
+// the program's temporary folder, and such a file opened in the system's
+// viewer. Failures show no message; they come back as false or an empty path.
+namespace Tz {
+
+// The file as a file reference on the system clipboard; false when there is
+// no such file.
+bool copyFileToClipboard(const QString &path);
+
+// The bytes in a file of that name in the program's temporary folder; the
+// full path, or an empty text for empty bytes or a file that cannot be
+// written. Path separators and ".." are taken out of the name first.
+QString writeTempFile(const QByteArray &bytes, const QString &fileName);
+
+// The bytes in a temporary file named after the MD5 digest of the name, shown
+// by the desktop's viewer for the extension. Equal names share one file.
+bool openFile(const QByteArray &bytes, const QString &name, const QString &extension);
+bool openPdf(const QByteArray &bytes, const QString &name);
+
+} // namespace Tz

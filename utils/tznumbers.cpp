@@ -1,0 +1,449 @@
+#include "utils/tznumbers.h"
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QOperatingSystemVersion>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace Tz {
+
+namespace {
+
+// Guards the application locale and the list of parse locales, which every
+// parse may extend by the current application locale.
+QMutex &localeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QLocale &applicationLocale()
+{
+    static QLocale locale(QStringLiteral("de_DE"));
+    return locale;
+}
+
+QList<QLocale> &parseLocales()
+{
+    static QList<QLocale> locales{QLocale(QLocale::German), QLocale::c()};
+    return locales;
+}
+
+// Inserts the separator between groups of three digits counted from the right.
+QString gruppiereZiffern(const QString &ziffern, const QString &trenner)
+{
+    if (trenner.isEmpty() || ziffern.size() <= 3)
+        return ziffern;
+    QString text;
+    text.reserve(ziffern.size() + ziffern.size() / 3 * trenner.size());
+    const int erste = ziffern.size() % 3 == 0 ? 3 : ziffern.size() % 3;
+    text += ziffern.leftRef(erste);
+    for (int i = erste; i < ziffern.size(); i += 3) {
+        text += trenner;
+        text += ziffern.midRef(i, 3);
+    }
+    return text;
+}
+
+quint64 betrag(qint64 wert)
+{
+    return wert < 0 ? quint64(0) - quint64(wert) : quint64(wert);
+}
+
+const QSet<QString> &jaWorte()
+{
+    static const QSet<QString> worte{QStringLiteral("ja"), QStringLiteral("yes"), QStringLiteral("j"),
+                                     QStringLiteral("y"),  QStringLiteral("true"), QStringLiteral("t"),
+                                     QStringLiteral("1")};
+    return worte;
+}
+
+const QSet<QString> &neinWorte()
+{
+    static const QSet<QString> worte{QStringLiteral("nein"), QStringLiteral("no"), QStringLiteral("n"),
+                                     QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("0"),
+                                     QString()};
+    return worte;
+}
+
+QString worteOhneVorzeichen(qint64 zahl);
+
+QString einer(int ziffer)
+{
+    static const char *const worte[] = {"null", "eins", "zwei",   "drei", "vier",
+                                        "fünf", "sechs", "sieben", "acht", "neun"};
+    return QString::fromUtf8(worte[ziffer]);
+}
+
+QString zehner(int ziffer)
+{
+    static const char *const worte[] = {"",         "zehn",    "zwanzig", "dreißig", "vierzig",
+                                        "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
+    return QString::fromUtf8(worte[ziffer]);
+}
+
+QString zweiStellen(int zahl)
+{
+    switch (zahl) {
+    case 11:
+        return QStringLiteral("elf");
+    case 12:
+        return QString::fromUtf8("zwölf");
+    case 16:
+        return QStringLiteral("sechzehn");
+    case 17:
+        return QStringLiteral("siebzehn");
+    default:
+        break;
+    }
+    const int z = zahl / 10;
+    const int e = zahl % 10;
+    const QString und = z == 1 ? QString() : QStringLiteral("und");
+    if (e == 1)
+        return QStringLiteral("ein") + und + zehner(z);
+    if (e >= 2)
+        return einer(e) + und + zehner(z);
+    return zehner(z);
+}
+
+QString worteOhneVorzeichen(qint64 zahl)
+{
+    const QString ziffern = QString::number(zahl);
+    const int erste = ziffern.at(0).digitValue();
+    const auto kopf = [&ziffern](int stellen) { return worteOhneVorzeichen(ziffern.left(stellen).toLongLong()); };
+    const auto rest = [&ziffern](int stellen) {
+        const qint64 r = ziffern.right(stellen).toLongLong();
+        return r >= 1 ? worteOhneVorzeichen(r) : QString();
+    };
+
+    switch (ziffern.size()) {
+    case 1:
+        return einer(int(zahl));
+    case 2:
+        return zweiStellen(int(zahl));
+    case 3:
+        return (erste == 1 ? QStringLiteral("einhundert") : einer(erste) + QStringLiteral("hundert")) + rest(2);
+    case 4:
+        return (erste == 1 ? QStringLiteral("eintausend") : einer(erste) + QStringLiteral("tausend")) + rest(3);
+    case 5:
+        return kopf(2) + QStringLiteral("tausend") + rest(3);
+    case 6: {
+        QString k = kopf(3);
+        if (k.endsWith(QLatin1String("eins")))
+            k.chop(1);
+        return k + QStringLiteral("tausend") + rest(3);
+    }
+    case 7:
+        return (erste == 1 ? QStringLiteral("einemillion") : einer(erste) + QStringLiteral("millionen")) + rest(6);
+    case 8:
+    case 9:
+        return kopf(ziffern.size() - 6) + QStringLiteral("millionen") + rest(6);
+    default:
+        return (erste == 1 ? QStringLiteral("einemilliarde") : einer(erste) + QStringLiteral("milliarden"))
+               + rest(9);
+    }
+}
+
+} // namespace
+
+qint64 round(double wert, int nachkommastellen, bool abschneiden)
+{
+    if (std::isnan(wert))
+        return 0;
+    double bias = 0.0;
+    if (!abschneiden) {
+        if (wert > 0)
+            bias = 0.5001;
+        else if (wert < 0)
+            bias = -0.5001;
+    }
+    const double skaliert = std::pow(10.0, nachkommastellen) * wert + bias;
+    // 2^63 is exact as a double; anything at or beyond it does not fit.
+    constexpr double grenze = 9223372036854775808.0;
+    if (skaliert >= grenze)
+        return std::numeric_limits<qint64>::max();
+    if (skaliert <= -grenze)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(skaliert);
+}
+
+double roundToDouble(double wert, int nachkommastellen, bool abschneiden)
+{
+    const qint64 einheiten = round(wert, nachkommastellen, abschneiden);
+    if (nachkommastellen < 0)
+        return double(einheiten) / std::pow(10.0, nachkommastellen);
+    const qint64 teiler = static_cast<qint64>(std::pow(10.0, nachkommastellen));
+    return double(einheiten) / double(teiler);
+}
+
+QLocale getLocale()
+{
+    QMutexLocker lock(&localeMutex());
+    return applicationLocale();
+}
+
+QLocale getLocale(const QLocale &neueLocale)
+{
+    QMutexLocker lock(&localeMutex());
+    applicationLocale() = neueLocale;
+    return applicationLocale();
+}
+
+QString getDezimalTrenner()
+{
+    return QString(getLocale().decimalPoint());
+}
+
+QString getTausenderTrenner()
+{
+    return QString(getLocale().groupSeparator());
+}
+
+QString getZahlTrennerEscaped()
+{
+    const QString dezimal = getDezimalTrenner();
+    const QString tausender = getTausenderTrenner();
+    QString text = QRegularExpression::escape(dezimal);
+    if (tausender != dezimal)
+        text += QRegularExpression::escape(tausender);
+    return text;
+}
+
+double stringToDouble(const QString &text, bool *ok)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+
+    QList<QLocale> locales;
+    {
+        QMutexLocker lock(&localeMutex());
+        QList<QLocale> &liste = parseLocales();
+        if (!liste.contains(applicationLocale()))
+            liste.prepend(applicationLocale());
+        locales = liste;
+    }
+
+    double ergebnis = 0.0;
+    bool gelesen = false;
+    if (t.isEmpty() || t == QLatin1String("-")) {
+        gelesen = true;
+    } else {
+        for (const QLocale &locale : qAsConst(locales)) {
+            bool localeOk = false;
+            const double wert = locale.toDouble(t, &localeOk);
+            if (localeOk) {
+                ergebnis = wert;
+                gelesen = true;
+                break;
+            }
+        }
+    }
+    if (ok)
+        *ok = gelesen;
+    return ergebnis;
+}
+
+bool isZahl(const QString &text, int art)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    switch (art) {
+    case 0:
+        getLocale().toLongLong(t, &ok);
+        return ok;
+    case 1:
+        getLocale().toDouble(t, &ok);
+        return ok;
+    default:
+        return false;
+    }
+}
+
+QString insertTausenderTrenner(qint64 wert, const QString &trenner)
+{
+    if (trenner.isNull())
+        return QString::number(wert);
+    const QString text = gruppiereZiffern(QString::number(betrag(wert)), trenner);
+    return wert < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString formatZahl(double wert, int nachkommastellen, const QString &tausenderTrenner,
+                   const QString &dezimalTrenner)
+{
+    const int n = qMax(nachkommastellen, 0);
+    const qint64 gerundet = round(wert, n);
+    QString ziffern = QString::number(betrag(gerundet));
+    if (ziffern.size() < n + 1)
+        ziffern.prepend(QString(n + 1 - ziffern.size(), QLatin1Char('0')));
+
+    QString text = gruppiereZiffern(ziffern.left(ziffern.size() - n), tausenderTrenner);
+    if (n > 0) {
+        text += dezimalTrenner;
+        text += ziffern.rightRef(n);
+    }
+    if (gerundet < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString numberToString(double wert, int nachkommastellen, bool mitTausenderTrenner, bool mitDezimalTrenner)
+{
+    return formatZahl(wert, nachkommastellen, mitTausenderTrenner ? getTausenderTrenner() : QString(),
+                      mitDezimalTrenner ? getDezimalTrenner() : QString());
+}
+
+void fixupZahlEingabe(QString &text, int modus)
+{
+    const QString dezimal = getDezimalTrenner();
+    const QString tausender = getTausenderTrenner();
+    text.remove(QRegularExpression(QStringLiteral("[^0-9") + getZahlTrennerEscaped() + QStringLiteral("\\-]")));
+
+    const bool minus = text.startsWith(QLatin1Char('-'));
+    text.remove(QLatin1Char('-'));
+
+    if (!text.isEmpty()) {
+        const int punkt = text.lastIndexOf(dezimal);
+        QString ganz = text;
+        QString nachkomma;
+        if (punkt >= 0) {
+            for (int i = punkt + dezimal.size(); i < text.size() && nachkomma.size() < 2; ++i) {
+                if (text.at(i).isDigit())
+                    nachkomma += text.at(i);
+            }
+            ganz = text.left(punkt);
+            ganz.remove(dezimal);
+        }
+        ganz.remove(tausender);
+        bool ok = false;
+        int zahl = ganz.toInt(&ok);
+        if (!ok)
+            zahl = 0;
+        text = insertTausenderTrenner(zahl, tausender);
+        if (punkt >= 0)
+            text += dezimal + nachkomma;
+    }
+    if (minus && modus == 1)
+        text.prepend(QLatin1Char('-'));
+}
+
+void removeZahl(QString &text)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('-')))
+        text.remove(0, 1);
+    const QString dezimal = getDezimalTrenner();
+    const QString tausender = getTausenderTrenner();
+    QString rest;
+    rest.reserve(text.size());
+    for (const QChar c : qAsConst(text)) {
+        if (c.isDigit() || dezimal == c || tausender == c)
+            continue;
+        rest += c;
+    }
+    text = rest.trimmed();
+}
+
+int getNachkommastellen(double wert, int maxNachkommastellen)
+{
+    if (maxNachkommastellen <= 0)
+        return 0;
+    const QString text = formatZahl(wert, maxNachkommastellen, QString(), QStringLiteral("|"));
+    QStringRef nachkomma = text.midRef(text.lastIndexOf(QLatin1Char('|')) + 1);
+    int anzahl = nachkomma.size();
+    while (anzahl > 0 && nachkomma.at(anzahl - 1) == QLatin1Char('0'))
+        --anzahl;
+    return anzahl;
+}
+
+bool isGleich(double a, double b)
+{
+    return std::fabs(a - b) < 1e-08;
+}
+
+QString getDateiGroesseText(qint64 bytes, bool vergroessern)
+{
+    qint64 anzahl = bytes;
+    if (vergroessern)
+        anzahl = static_cast<qint64>(double(anzahl) * 1.33);
+    if (anzahl < 1024)
+        return insertTausenderTrenner(anzahl, getTausenderTrenner()) + QStringLiteral(" B");
+
+    static const char *const einheiten[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    int stufe = 0;
+    qint64 teiler = Q_INT64_C(1) << 10;
+    while (stufe < 5 && anzahl >= (teiler << 10)) {
+        teiler <<= 10;
+        ++stufe;
+    }
+    return numberToString(double(anzahl) / double(teiler), 1, true, true) + QLatin1Char(' ')
+           + QLatin1String(einheiten[stufe]);
+}
+
+QString getSchmaleLeerzeichen(int anzahl)
+{
+    QChar zeichen(0x200A);
+#ifdef Q_OS_WIN
+    // Windows up to Server 2003 has no font with a hair space.
+    if (QOperatingSystemVersion::current().majorVersion() < 6)
+        zeichen = QLatin1Char(' ');
+#endif
+    return QString(qAbs(anzahl), zeichen);
+}
+
+QString boolToString(bool wert)
+{
+    return wert ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+bool stringToBool(const QString &text)
+{
+    return jaWorte().contains(text.trimmed().toLower());
+}
+
+bool stringIsFalse(const QString &text)
+{
+    return neinWorte().contains(text.trimmed().toLower());
+}
+
+QString zahlInWorten(int zahl)
+{
+    const qint64 wert = zahl;
+    const QString worte = worteOhneVorzeichen(wert < 0 ? -wert : wert);
+    return wert < 0 ? QStringLiteral("minus ") + worte : worte;
+}
+
+namespace {
+QAtomicInt naechsteId(1);
+QAtomicInt naechsteNegativeId(-1);
+} // namespace
+
+int getNextId()
+{
+    int id = naechsteId.fetchAndAddOrdered(1);
+    while (id < 1) {
+        naechsteId.storeRelease(1);
+        id = naechsteId.fetchAndAddOrdered(1);
+    }
+    return id;
+}
+
+int getNextNegativeId()
+{
+    int id = naechsteNegativeId.fetchAndAddOrdered(-1);
+    while (id >= 0) {
+        naechsteNegativeId.storeRelease(-1);
+        id = naechsteNegativeId.fetchAndAddOrdered(-1);
+    }
+    return id;
+}
+
+} // namespace Tz

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include "utils/tzversion.h"
+
+// Process-level helpers shared by the start of the programs, the database
+// layer and the protocol envelope: the Qt version and version tags, the
+// command line, threads and timing, random numbers, removing old files, the
+// system time zone, UUIDs and one-colour swatches.
+namespace Tz {
+
+TzVersion getQtVersion();
+// A short tag "[XXXXX]" derived from a version; empty for an invalid version.
+QString getVersionKennung(const TzVersion &version);
+QString getProduktVersionKennung();
+
+// The program's arguments without the program path, read as Latin-1.
+QStringList getArgumente(int argc, char **argv);
+// "key=value" arguments as (key, value) pairs, in order.
+QList<QPair<QString, QString>> parseArgumente(const QStringList &argumente);
+
+bool isMainThread();
+void sleep(int millisekunden);
+
+int getZufallsZahl();
+QList<int> shuffleList(QList<int> zahlen);
+
+// Removes the regular files in the folder (as filtered by its name filters)
+// created more than the given days before now whose names end with one of the
+// endings (any case; no endings: all). With a survivor list, each removal is
+// checked after a pause, and the names of files still there are collected.
+bool deleteAlteDateien(const QDir &ordner, int tage, const QStringList &endungen,
+                       QStringList *ueberlebende = nullptr);
+bool deleteAlteDateien(const QDir &ordner, int tage, const QString &endung, QStringList *ueberlebende = nullptr);
+// Test hook: the pause before a removal is checked (2000 ms).
+void setLoeschPruefPause(int millisekunden);
+
+QTimeZone getSystemZeitzone();
+QString createUuid(bool mitKlammern);
+
+QImage getFarbBild(const QColor &farbe, int breite, int hoehe);
+QImage getFarbBild(int breite, int hoehe);
+QIcon getFarbIcon(const QColor &farbe, int groesse);
+
+} // namespace Tz

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include "utils/tzversion.h"
+
+// Identity of the running program and the services every program of the maker
+// needs at start: its kind, names and version, its folders, the translation
+// loader, the in-house machine test and starting a program with elevation.
+// The kind is stated once at start; names, data folder and several behaviour
+// switches elsewhere are derived from it.
+namespace Tz {
+
+enum Produkt {
+    KeinProdukt = 0,
+    ProduktKesvan = 1,
+    ProduktPelmoraDienst = 2,
+    ProduktPelmoraKordo = 3,
+    ProduktPelmoraKordoApp = 4,
+    ProduktKesvanDienst = 5,
+    ProduktKesvanJobDienst = 6,
+    ProduktKesvanKasse = 7,
+    ProduktKesvanApp = 8,
+    ProduktKesvanTerminal = 9,
+    ProduktKesvanScanner = 10,
+    ProduktKesvanExport = 11,
+    ProduktWerkzeug = 12,
+    ProduktSetup = 13,
+    ProduktKesvanMonitor = 14
+};
+
+// Start-up: store the kind and name the application after it (allowed before
+// the application object exists).
+void initProdukt(int produkt);
+int getProdukt();
+QString getProduktName();
+QString getProduktName(int produkt);
+TzVersion getProduktVersion();
+TzVersion getProduktVersion(int produkt);
+// The release of the maker's programs this build belongs to (26.10).
+TzVersion getSystemVersion();
+
+bool isKesvan();
+bool isPelmoraDienst();
+bool isPelmoraKordo();
+bool isAppProdukt();
+bool isKesvanJobDienst();
+bool isKesvanApp();
+bool isGuiProdukt();
+bool isKommandozeile();
+
+// True only on the maker's own machines; gates the in-house log lines and extras.
+bool isTzOffice();
+bool isTzOfficeRechner();
+// The decision of the in-house test for a given machine list, host name and
+// hardware addresses (upper case, loopback left out).
+bool isTzOfficeEintrag(const QHash<QString, QString> &rechnerListe, const QString &hostName,
+                       const QStringList &hardwareAdressen);
+// Test hook: switch the in-house branch on or off for this process.
+void setTzOfficeForTesting(bool tzOffice);
+
+void setDesktopFileName();
+void setFusionStyle();
+
+QDate getBuildDatum();
+// Reads a build date text of the compiler's form "Oct 21 2026".
+QDate parseBuildDatum(const QString &text);
+QString getRevision();
+
+// The application name without ".exe"; the stem of the log file name.
+QString getProgrammName();
+
+QDir getTempDir();
+QDir getRoamingDir();
+QDir getAppDataDir();
+QDir getWebCacheDir();
+QDir getLogDir();
+QDir getProgrammDir();
+QDir getDataDir();
+QDir getCodecsDir();
+QDir getImagesDir();
+QDir getTranslationsDir();
+
+QString getPdfFilter();
+QStringList getBildFilter();
+
+void installTranslation(const QString &katalog, QLocale::Language sprache);
+// The loader on a given folder; installTranslation uses the program's translations folder.
+void installTranslation(const QString &katalog, QLocale::Language sprache, const QDir &ordner);
+
+bool startAsAdmin(const QString &programm, const QStringList &argumente);
+bool startAsAdmin(const QString &programm, const QString &argument);
+
+// Gives a file the hidden attribute where the platform has one.
+bool setHidden(const QDir &ordner, const QString &dateiName);
+
+} // namespace Tz

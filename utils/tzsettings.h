@@ -1,0 +1,116 @@
+#pragma once
+
+#include "utils/tzimage.h"
+
+#include <QColor>
+#include <QJsonDocument>
+#include <QList>
+#include <QMutex>
+#include <QPoint>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The one settings store of a process. Every subsystem that keeps configuration
+// goes through it: typed values under the maker's organisation and the
+// application name of one product, in the platform's native store (the registry
+// on Windows, INI files elsewhere), optionally below a numbered area of the
+// merchandise-management system. Values that the native store has no type for
+// (int lists, colours, pictures, JSON) are written as texts, so that every
+// platform stores the same forms.
+class TzSettings
+{
+public:
+    // Selects the application name; 0 stands for "keep what the store has".
+    enum Product {
+        KeinProdukt = 0,
+        Kesvan = 1,
+        PelmoraKordo = 2,
+        PelmoraDienst = 3,
+        KesvanDienst = 4,
+        Setup = 5,
+        KesvanApp = 6
+    };
+
+    // The store, created on first use. Product 0 keeps product and scope, area
+    // -1 keeps the area; other negative areas mean the root. Creating the store
+    // without a product ends the process with exit code 8.
+    static TzSettings *instance(Product product = KeinProdukt, QSettings::Scope scope = QSettings::UserScope,
+                                int bereich = -1);
+
+    // The numbered areas of the merchandise-management system's store.
+    static QList<int> getKesvanBereiche();
+
+    static QString getOrganisationName();
+    static QString getApplicationName(int product);
+
+    ~TzSettings();
+    TzSettings(const TzSettings &) = delete;
+    TzSettings &operator=(const TzSettings &) = delete;
+
+    Product getProduct() const;
+    QSettings::Scope getScope() const;
+    int getBereich() const;
+    // The file (or registry path) the values go to.
+    QString fileName() const;
+
+    void beginGroup(const QString &group);
+    void endGroup();
+    QStringList allKeys() const;
+    QStringList childGroups() const;
+    QStringList childKeys() const;
+    bool contains(const QString &key) const;
+    void remove(const QString &key);
+    // Removes every key of the current group, sub-paths included, that begins
+    // with the prefix (case-sensitive).
+    void removeStartingWith(const QString &prefix);
+    void sync();
+
+    bool getBool(const QString &key, bool defaultValue = false) const;
+    int getInt(const QString &key, int defaultValue = 0) const;
+    double getDouble(const QString &key, double defaultValue = 0.0) const;
+    QString getString(const QString &key, const QString &defaultValue = QString()) const;
+    QStringList getStringList(const QString &key, const QStringList &defaultValue = QStringList()) const;
+    QList<int> getIntList(const QString &key, const QList<int> &defaultValue = QList<int>()) const;
+    QColor getColor(const QString &key, const QColor &defaultValue = QColor()) const;
+    TzImage getImage(const QString &key) const;
+    // Reads the Base64 text form; an older binary-JSON value is converted to
+    // the text form on the way.
+    QJsonDocument getJson(const QString &key);
+
+    void setBool(const QString &key, bool value);
+    void setInt(const QString &key, int value);
+    void setDouble(const QString &key, double value);
+    void setString(const QString &key, const QString &value);
+    void setStringList(const QString &key, const QStringList &value);
+    void setIntList(const QString &key, const QList<int> &value);
+    void setColor(const QString &key, const QColor &value);
+    void setImage(const QString &key, const TzImage &value);
+    void setJson(const QString &key, const QJsonDocument &value);
+
+    // Window geometry below "Anpassen/", keyed by the window name
+    // (Tz::getWindowName).
+    QPoint getWindowPosition(const QString &windowName) const;
+    QSize getWindowSize(const QString &windowName) const;
+    bool isWindowMaximized(const QString &windowName) const;
+    bool hasWindowGeometry(const QString &windowName) const;
+    void setWindowGeometry(const QString &windowName, const QSize &size, const QPoint &position, bool maximized);
+
+private:
+    TzSettings(Product product, QSettings::Scope scope, int bereich);
+    void open();
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    void setValue(const QString &key, const QVariant &value);
+
+    mutable QRecursiveMutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+    QSettings::Scope m_scope;
+    Product m_product;
+    int m_bereich;
+    // Groups the callers have entered, so that an extra endGroup cannot leave
+    // the area group.
+    int m_gruppenTiefe = 0;
+};

@@ -1,0 +1,345 @@
+#include "utils/tztexts.h"
+
+#include "utils/tznumbers.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QVector>
+
+#include <algorithm>
+
+namespace Tz {
+
+namespace {
+
+bool hatGemischteAsciiBuchstaben(const QString &wort)
+{
+    bool klein = false;
+    bool gross = false;
+    for (const QChar c : wort) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            klein = true;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            gross = true;
+    }
+    return klein && gross;
+}
+
+bool hatZiffer(const QString &wort)
+{
+    return std::any_of(wort.begin(), wort.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The count with the group separators of the application locale.
+QString zahlMitTrennern(int zahl)
+{
+    return insertTausenderTrenner(zahl, getTausenderTrenner());
+}
+
+QString vergleichsText(const QString &text)
+{
+    QString t = replaceDiakritika(text.simplified().toLower());
+    t.replace(QLatin1Char('&'), QStringLiteral("und"));
+    return t;
+}
+
+int levenshtein(const QString &a, const QString &b)
+{
+    QVector<int> vorher(b.size() + 1);
+    QVector<int> aktuell(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        vorher[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        aktuell[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int kosten = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            aktuell[j] = std::min({vorher[j] + 1, aktuell[j - 1] + 1, vorher[j - 1] + kosten});
+        }
+        std::swap(vorher, aktuell);
+    }
+    return vorher[b.size()];
+}
+
+int leseZahl(const QString &text)
+{
+    bool ok = false;
+    const int zahl = text.trimmed().toInt(&ok, 10);
+    return ok ? zahl : 0;
+}
+
+} // namespace
+
+QString joinStringList(const QStringList &liste, bool mitLeerzeichen, bool mitUnd, int maxLaenge,
+                       bool vereinfachen)
+{
+    QStringList eintraege;
+    eintraege.reserve(liste.size());
+    for (const QString &eintrag : liste)
+        eintraege << (vereinfachen ? eintrag.simplified() : eintrag);
+
+    QString schluss;
+    if (mitUnd && eintraege.size() > 1) {
+        schluss = QLatin1Char(' ') + QCoreApplication::translate("Tz", "und") + QLatin1Char(' ')
+                  + eintraege.takeLast();
+    }
+    QString text = eintraege.join(mitLeerzeichen ? QStringLiteral(", ") : QStringLiteral(",")) + schluss;
+
+    if (maxLaenge > 0 && text.size() > maxLaenge) {
+        if (mitLeerzeichen) {
+            QString gesammelt;
+            const QStringList worte = text.split(QLatin1Char(' '));
+            for (const QString &wort : worte) {
+                if (gesammelt.size() + wort.size() + 1 > maxLaenge)
+                    break;
+                gesammelt += wort + QLatin1Char(' ');
+            }
+            // A first word longer than the maximum leaves nothing to show; the
+            // whole text is then better than a bare ellipsis.
+            if (!gesammelt.isEmpty())
+                text = gesammelt;
+        } else {
+            text.truncate(maxLaenge);
+        }
+        text = appendEllipsis(text);
+    }
+    return text;
+}
+
+QString joinIntList(const QList<int> &liste, bool mitLeerzeichen, bool mitUnd, int maxLaenge, bool vereinfachen)
+{
+    return joinStringList(intListToStringList(liste), mitLeerzeichen, mitUnd, maxLaenge, vereinfachen);
+}
+
+QStringList intListToStringList(const QList<int> &liste)
+{
+    QStringList texte;
+    texte.reserve(liste.size());
+    for (int zahl : liste)
+        texte << QString::number(zahl);
+    return texte;
+}
+
+const QString &getEllipsis()
+{
+    static const QString ellipse(QStringLiteral("..."));
+    return ellipse;
+}
+
+QString appendEllipsis(const QString &text)
+{
+    QString t = text.trimmed();
+    while (!t.endsWith(getEllipsis()))
+        t += QLatin1Char('.');
+    return t;
+}
+
+QString firstLetterUpper(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+QStringList capitalizeWords(const QStringList &worte, const QStringList &ausnahmen)
+{
+    QStringList ergebnis;
+    ergebnis.reserve(worte.size());
+    for (const QString &wort : worte) {
+        if (wort.size() < 4 || hatZiffer(wort) || hatGemischteAsciiBuchstaben(wort)
+            || ausnahmen.contains(wort, Qt::CaseInsensitive)) {
+            ergebnis << wort;
+        } else {
+            ergebnis << firstLetterUpper(wort.toLower());
+        }
+    }
+    return ergebnis;
+}
+
+QString capitalizeName(const QString &text, const QStringList &ausnahmen)
+{
+    QStringList worte = capitalizeWords(text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts), ausnahmen);
+    for (QString &wort : worte) {
+        if (wort.contains(QLatin1Char('-')))
+            wort = capitalizeWords(wort.split(QLatin1Char('-')), ausnahmen).join(QLatin1Char('-'));
+    }
+    return worte.join(QLatin1Char(' '));
+}
+
+QString replaceDiakritika(const QString &text)
+{
+    static const QHash<QChar, QString> ersatz = [] {
+        QHash<QChar, QString> h;
+        const auto add = [&h](const char *zeichen, const char *durch) {
+            const QString alle = QString::fromUtf8(zeichen);
+            for (const QChar c : alle)
+                h.insert(c, QString::fromUtf8(durch));
+        };
+        add("àáâãå", "a");
+        add("ÀÁÂÃÅ", "A");
+        add("æä", "ae");
+        add("ÄÆ", "AE");
+        add("ç", "c");
+        add("Ç", "C");
+        add("ð", "d");
+        add("Ð", "D");
+        add("èéêë", "e");
+        add("ÈÉÊË", "E");
+        add("ìíîï", "i");
+        add("ÌÍÎÏ", "I");
+        add("ñ", "n");
+        add("Ñ", "N");
+        add("òóôõø", "o");
+        add("öœ", "oe");
+        add("ÒÓÔÕØ", "O");
+        add("ÖŒ", "OE");
+        add("ß", "ss");
+        add("\u1E9E", "SS");
+        add("š", "s");
+        add("Š", "S");
+        add("\u00B5ùúû", "u");
+        add("ü", "ue");
+        add("ÙÚÛ", "U");
+        add("Ü", "UE");
+        add("ýÿ", "y");
+        add("ÝŸ¥", "Y");
+        add("ž", "z");
+        add("Ž", "Z");
+        return h;
+    }();
+
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (const QChar c : text) {
+        const auto it = ersatz.constFind(c);
+        if (it == ersatz.constEnd())
+            ergebnis += c;
+        else
+            ergebnis += it.value();
+    }
+    return ergebnis;
+}
+
+QString getSuchString(int modus, const QString &text, const QString &zusatzZeichen)
+{
+    if (modus != 0 && modus != 1)
+        return QString();
+    static const QString grossZeichen = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    static const QString kleinZeichen = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+    const bool gross = modus == 0;
+    const QString &basis = gross ? grossZeichen : kleinZeichen;
+    const QString zusatz = gross ? zusatzZeichen.toUpper() : zusatzZeichen.toLower();
+
+    const QString umgewandelt = gross ? text.toUpper() : text.toLower();
+    QString ergebnis;
+    ergebnis.reserve(umgewandelt.size());
+    for (const QChar c : umgewandelt) {
+        if (basis.contains(c) || zusatz.contains(c))
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
+int getLevenshteinDistanz(const QString &a, const QString &b)
+{
+    return levenshtein(vergleichsText(a), vergleichsText(b));
+}
+
+int findAehnlichsten(const QString &text, const QStringList &kandidaten)
+{
+    if (text.isEmpty())
+        return -1;
+    const QStringList worte = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    QVector<QPair<double, int>> behalten;
+    for (int i = 0; i < kandidaten.size(); ++i) {
+        const QString &kandidat = kandidaten.at(i);
+        double wert = double(getLevenshteinDistanz(text, kandidat)) / double(text.size());
+        if (wert > 0.2) {
+            const QStringList kandidatWorte = kandidat.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString &w : worte) {
+                if (w.size() <= 3)
+                    continue;
+                for (const QString &v : kandidatWorte) {
+                    if (v.size() <= 3)
+                        continue;
+                    wert = std::min(wert, double(getLevenshteinDistanz(w, v) + 1) / double(v.size()));
+                }
+            }
+        }
+        if (wert <= 0.2)
+            behalten.append(qMakePair(wert, i));
+    }
+    if (behalten.isEmpty())
+        return -1;
+    return std::min_element(behalten.cbegin(), behalten.cend())->second;
+}
+
+QString removeDateiNamenZeichen(const QString &text)
+{
+    static const QString verboten = QStringLiteral("<>\"/\\?*:|");
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (const QChar c : text) {
+        if (!verboten.contains(c))
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
+QStringList splitString(const QString &text, const QStringList &trenner, bool trimmen)
+{
+    QStringList teile{text};
+    for (const QString &t : trenner) {
+        QStringList neu;
+        for (const QString &teil : qAsConst(teile))
+            neu += teil.split(t, Qt::SkipEmptyParts, Qt::CaseSensitive);
+        teile = neu;
+    }
+    if (trimmen) {
+        for (QString &teil : teile)
+            teil = teil.trimmed();
+    }
+    return teile;
+}
+
+QString getAnzahlText(int anzahl, const QString &singular, const QString &plural, const QString &keineText)
+{
+    if (anzahl == 0 && !keineText.isEmpty())
+        return keineText;
+
+    QString wort;
+    if (anzahl == 0)
+        wort = QStringLiteral("keine");
+    else if (anzahl >= 2 && anzahl <= 12)
+        wort = zahlInWorten(anzahl);
+    else
+        wort = zahlMitTrennern(anzahl);
+
+    QString text = anzahl == 1 || anzahl == -1 ? singular : plural;
+    text.replace(QLatin1String("%d"), zahlMitTrennern(anzahl));
+    text.replace(QLatin1String("%s"), wort);
+    text.replace(QLatin1String("%S"), firstLetterUpper(wort));
+    return text;
+}
+
+QList<int> stringListToIntList(const QStringList &liste)
+{
+    QList<int> zahlen;
+    zahlen.reserve(liste.size());
+    for (const QString &eintrag : liste)
+        zahlen << leseZahl(eintrag);
+    return zahlen;
+}
+
+QList<int> splitToIntList(const QString &text, const QString &trenner)
+{
+    return stringListToIntList(text.split(trenner, Qt::SkipEmptyParts, Qt::CaseSensitive));
+}
+
+QSet<int> splitToIntSet(const QString &text, const QString &trenner)
+{
+    const QList<int> zahlen = splitToIntList(text, trenner);
+    return QSet<int>(zahlen.cbegin(), zahlen.cend());
+}
+
+} // namespace Tz

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Helpers that shape user-visible German texts (lists as sentences, count
+// phrases, capitalised names, shortened texts) and that compare texts (search
+// keys, transliteration, similarity by edit distance), plus the number lists
+// the settings keep as text.
+namespace Tz {
+
+// Joins items with "," (", " when spaced), the last one with " und " when
+// asked for; a maximum length above 0 shortens the text and ends it with "...".
+QString joinStringList(const QStringList &liste, bool mitLeerzeichen = true, bool mitUnd = false,
+                       int maxLaenge = 0, bool vereinfachen = false);
+QString joinIntList(const QList<int> &liste, bool mitLeerzeichen = true, bool mitUnd = false,
+                    int maxLaenge = 0, bool vereinfachen = false);
+QStringList intListToStringList(const QList<int> &liste);
+
+const QString &getEllipsis();
+// Trims and appends dots until the text ends with "...".
+QString appendEllipsis(const QString &text);
+
+QString firstLetterUpper(const QString &text);
+// "FILTER" -> "Filter"; short words, words with digits or mixed case and the
+// exceptions stay as they are.
+QStringList capitalizeWords(const QStringList &worte, const QStringList &ausnahmen = QStringList());
+// Capitalises every word and every part of a hyphenated word.
+QString capitalizeName(const QString &text, const QStringList &ausnahmen = QStringList());
+
+// Accented letters to plain ASCII ("ä" -> "ae", "é" -> "e", "ß" -> "ss").
+QString replaceDiakritika(const QString &text);
+
+// Mode 0: only A-Z and 0-9 in upper case, mode 1: a-z and 0-9 in lower case,
+// each with the extra characters; other modes give an empty text.
+QString getSuchString(int modus, const QString &text, const QString &zusatzZeichen = QString());
+
+// Edit distance after simplifying, lower-casing, transliterating and
+// writing "&" as "und".
+int getLevenshteinDistanz(const QString &a, const QString &b);
+// Index of the candidate most like the text, -1 when none is close enough.
+int findAehnlichsten(const QString &text, const QStringList &kandidaten);
+
+// Removes the characters a Windows file name cannot hold.
+QString removeDateiNamenZeichen(const QString &text);
+
+// Splits at every separator in turn; empty parts are dropped before trimming.
+QStringList splitString(const QString &text, const QStringList &trenner, bool trimmen = true);
+
+// "keine Artikel", "1 Artikel", "drei Artikel", "13 Artikel": in the singular
+// and plural texts "%d" is the count, "%s" the count word and "%S" the count
+// word capitalised; a non-empty none text is used as it is for 0.
+QString getAnzahlText(int anzahl, const QString &singular, const QString &plural,
+                      const QString &keineText = QString());
+
+// Number lists kept as text; an entry that is not a number reads as 0.
+QList<int> stringListToIntList(const QStringList &liste);
+QList<int> splitToIntList(const QString &text, const QString &trenner);
+QSet<int> splitToIntSet(const QString &text, const QString &trenner);
+
+inline bool hasText(const QString &text)
+{
+    return !text.isEmpty();
+}
+
+} // namespace Tz

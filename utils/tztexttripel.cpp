@@ -1,0 +1,8 @@
+#include "utils/tztexttripel.h"
+
+TzTextTripel::TzTextTripel(const QString &erster, const QString &zweiter, const QString &dritter)
+    : first(erster.simplified())
+    , second(zweiter.simplified())
+    , third(dritter.isEmpty() ? erster : dritter)
+{
+}

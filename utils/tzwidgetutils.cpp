@@ -1,0 +1,225 @@
+#include "utils/tzwidgetutils.h"
+
+#include "utils/tzinterim_p.h"
+#include "utils/tzsettings.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPalette>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace Tz {
+
+void setTextColor(QWidget *widget, const QColor &color, int alpha)
+{
+    if (!widget || !color.isValid())
+        return;
+    QColor c(color);
+    c.setAlpha(alpha);
+    QPalette palette = widget->palette();
+    const QBrush brush(c, Qt::SolidPattern);
+    palette.setBrush(QPalette::Active, widget->foregroundRole(), brush);
+    palette.setBrush(QPalette::Inactive, widget->foregroundRole(), brush);
+    palette.setBrush(QPalette::Active, QPalette::WindowText, brush);
+    palette.setBrush(QPalette::Active, QPalette::Text, brush);
+    widget->setPalette(palette);
+}
+
+void setBackgroundColor(QWidget *widget, const QColor &color, int alpha)
+{
+    if (!widget || !color.isValid())
+        return;
+    QColor c(color);
+    c.setAlpha(alpha);
+    QPalette palette = widget->palette();
+    const QBrush brush(c, Qt::SolidPattern);
+    for (QPalette::ColorRole role : {widget->backgroundRole(), QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setBrush(QPalette::All, role, brush);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setBackgroundGradient(QWidget *widget, const QColor &start, const QColor &end, int length, bool vertical)
+{
+    if (!widget || !start.isValid() || !end.isValid())
+        return;
+    QLinearGradient gradient(QPointF(0, 0), vertical ? QPointF(0, length) : QPointF(length, 0));
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(1, end);
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(gradient));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    widget->setBackgroundRole(QPalette::Window);
+}
+
+Qt::WindowFlags getDialogWindowFlags()
+{
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+}
+
+int getIconSize(const QWidget *widget)
+{
+    return widget ? 16 : 0;
+}
+
+int getTextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    return metrics.boundingRect(text).width();
+}
+
+int getTextWidth(const QFont &font, const QString &text)
+{
+    return getTextWidth(QFontMetrics(font), text);
+}
+
+int getTextWidth(const QWidget *widget, const QString &text)
+{
+    return widget ? getTextWidth(widget->fontMetrics(), text) : 0;
+}
+
+QString elideText(const QString &text, const QFont &font, int maxWidth, int mode)
+{
+    const bool middle = mode == ElideMiddle;
+    const QString ellipsis = TzInterim::getEllipsis();
+    const QFontMetrics metrics(font);
+    const auto tooWide = [&](const QString &t) { return getTextWidth(metrics, t) > maxWidth; };
+
+    QString result = text;
+    int pos = 0;
+    bool shortened = false;
+
+    // No character is narrower than a pixel, so a first cut to maxWidth
+    // characters spares measuring long texts one character at a time.
+    if (result.length() > qMax(0, maxWidth)) {
+        const int keep = qMax(0, maxWidth);
+        if (middle) {
+            result = result.left(keep / 2) + result.right(keep / 2);
+            pos = result.length() / 2;
+        } else {
+            result = result.left(keep);
+            pos = result.length();
+        }
+        shortened = true;
+    }
+
+    if (tooWide(result)) {
+        while (!result.isEmpty()) {
+            pos = middle ? result.length() / 2 : result.length() - 1;
+            result.remove(pos, 1);
+            if (result.isEmpty())
+                break;
+            shortened = true;
+            QString candidate = result;
+            candidate.insert(pos, ellipsis);
+            if (!tooWide(candidate))
+                break;
+        }
+    }
+
+    if (shortened) {
+        result.insert(qBound(0, pos, result.length()), ellipsis);
+        while (!result.isEmpty() && tooWide(result)) {
+            if (middle)
+                result.remove(result.length() / 2, 1);
+            else
+                result.chop(1);
+        }
+    }
+    return result;
+}
+
+QString getStyleSheet(const QString &selector, const QList<QPair<QString, QString>> &properties)
+{
+    QString sheet = selector + QLatin1Char('{');
+    for (const auto &property : properties)
+        sheet += property.first + QLatin1Char(':') + property.second + QLatin1Char(';');
+    sheet += QLatin1Char('}');
+    return sheet;
+}
+
+QString getWindowName(const QWidget *widget, const QString &suffix)
+{
+    if (!widget)
+        return suffix.trimmed();
+    return QString::fromLatin1(widget->metaObject()->className()) + suffix.trimmed();
+}
+
+void removeTab(QTabWidget *tabWidget, int index)
+{
+    if (!tabWidget)
+        return;
+    QWidget *page = tabWidget->widget(index);
+    tabWidget->removeTab(index);
+    if (page)
+        page->deleteLater();
+}
+
+bool restoreWindowGeometry(TzSettings *settings, QDialog *dialog, const QString &suffix, const QSize &defaultSize)
+{
+    if (!settings || !dialog)
+        return false;
+    dialog->setSizeGripEnabled(true);
+    const QString name = getWindowName(dialog, suffix);
+
+    if (!settings->hasWindowGeometry(name)) {
+        if (!defaultSize.isEmpty())
+            dialog->resize(defaultSize.expandedTo(dialog->minimumSizeHint()));
+        return false;
+    }
+    if (settings->isWindowMaximized(name)) {
+        dialog->setWindowState(Qt::WindowMaximized | Qt::WindowActive);
+        return true;
+    }
+
+    QPoint position = settings->getWindowPosition(name);
+    QSize frame = dialog->frameGeometry().size();
+    clampToScreen(position, frame);
+    dialog->move(position);
+
+    QSize size = settings->getWindowSize(name);
+    QPoint current = dialog->pos();
+    clampToScreen(current, size);
+    dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
+    return true;
+}
+
+void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &suffix)
+{
+    if (!settings || !widget)
+        return;
+    settings->setWindowGeometry(getWindowName(widget, suffix), widget->size(), widget->pos(), widget->isMaximized());
+}
+
+void clampToScreen(QPoint &position, QSize &size)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect geometry = screen->geometry();
+    const int left = geometry.left();
+    const int top = geometry.top();
+    const int right = left + geometry.width() - 1;
+    const int bottom = top + geometry.height() - 1;
+
+    if (position.x() < left)
+        position.setX(left);
+    if (position.y() < top)
+        position.setY(top);
+
+    if (position.x() + size.width() > right)
+        position.setX(right - size.width());
+    if (position.y() + size.height() > bottom)
+        position.setY(bottom - size.height());
+
+    if (position.x() + size.width() > left + geometry.width())
+        size.setWidth(left + geometry.width() - position.x());
+    if (position.y() + size.height() > top + geometry.height())
+        size.setHeight(top + geometry.height() - position.y());
+}
+
+} // namespace Tz

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPair>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QList>
+
+class QDialog;
+class QTabWidget;
+class QWidget;
+class TzSettings;
+
+// Small widget helpers shared by the windows of every subsystem: colouring,
+// dialog flags, text widths and shortening, style sheets, and the name and
+// geometry under which a window is remembered in the settings store.
+namespace Tz {
+
+// Text colour of the widget in the active and inactive groups, with the given
+// alpha; an invalid colour changes nothing.
+void setTextColor(QWidget *widget, const QColor &color, int alpha = 255);
+// Background colour in every colour group; switches automatic filling on.
+void setBackgroundColor(QWidget *widget, const QColor &color, int alpha = 255);
+// A linear gradient over the given length as the window background.
+void setBackgroundGradient(QWidget *widget, const QColor &start, const QColor &end, int length, bool vertical);
+
+Qt::WindowFlags getDialogWindowFlags();
+int getIconSize(const QWidget *widget);
+
+int getTextWidth(const QFontMetrics &metrics, const QString &text);
+int getTextWidth(const QFont &font, const QString &text);
+int getTextWidth(const QWidget *widget, const QString &text);
+
+enum ElideMode { ElideEnd = 0, ElideMiddle = 1 };
+// The text shortened with "..." until it fits the width in pixels.
+QString elideText(const QString &text, const QFont &font, int maxWidth, int mode);
+
+// "selector{key:value;...}"
+QString getStyleSheet(const QString &selector, const QList<QPair<QString, QString>> &properties);
+
+// The class name of the widget followed by the trimmed suffix.
+QString getWindowName(const QWidget *widget, const QString &suffix = QString());
+
+// Removes the tab and deletes its page once control returns to the event loop.
+void removeTab(QTabWidget *tabWidget, int index);
+
+// Applies the stored geometry of the dialog; false when none was stored (the
+// dialog then gets the default size, if one is given).
+bool restoreWindowGeometry(TzSettings *settings, QDialog *dialog, const QString &suffix = QString(),
+                           const QSize &defaultSize = QSize());
+void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &suffix = QString());
+// Keeps a window on the primary screen: moves it in, then shrinks it to fit.
+void clampToScreen(QPoint &position, QSize &size);
+
+} // namespace Tz

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Base of every amount the system handles (quantities, prices, percentages,
+// VAT rates). It fixes the one rule all of them share: values are compared,
+// tested for sign and turned into cents only after rounding to hundredths with
+// Tz::round, so 1.001 and 1.004 are the same amount. A failed parse only
+// clears the validity flag; operations never look at it.
+class TzZahl
+{
+public:
+    TzZahl() = default;
+    explicit TzZahl(double wert) : m_wert(wert) {}
+    virtual ~TzZahl() = default;
+
+    TzZahl(const TzZahl &) = default;
+    TzZahl &operator=(const TzZahl &) = default;
+
+    virtual double toDouble() const { return m_wert; }
+    virtual bool isValid() const { return m_gueltig; }
+    // Range test of the validators; only VAT rates restrict it.
+    virtual bool isInRange() const { return true; }
+
+    bool isNull() const { return toCent() == 0; }
+    bool isPositive() const { return toCent() > 0; }
+    bool isNegative() const { return toCent() < 0; }
+    // -1 for negative values, otherwise 1 (zero included).
+    int getVorzeichen() const { return isNegative() ? -1 : 1; }
+    // Whether the value has decimals within two places (2.001 has none).
+    bool hasNachkommastellen() const;
+    void clear();
+
+    bool operator==(const TzZahl &other) const { return toCent() == other.toCent(); }
+    bool operator!=(const TzZahl &other) const { return toCent() != other.toCent(); }
+    bool operator<(const TzZahl &other) const { return toCent() < other.toCent(); }
+    bool operator<=(const TzZahl &other) const { return toCent() <= other.toCent(); }
+    bool operator>(const TzZahl &other) const { return toCent() > other.toCent(); }
+    bool operator>=(const TzZahl &other) const { return toCent() >= other.toCent(); }
+
+    // The value rounded to hundredths, as an integer and as decimal text.
+    qint64 toCent() const;
+    QString toCentString() const;
+
+    // Number text in the application locale with group separators; a negative
+    // count shows the significant decimals, at most two.
+    QString toString(int nachkommastellen = -1) const;
+    // Without group separators, with the given decimal mark (the protocol
+    // writers pass ",").
+    QString toString(const QString &dezimalTrenner, int nachkommastellen = -1) const;
+    QString toPunktString(int nachkommastellen = -1) const;
+
+    // Kind 0 parses a number text (the result of the parse becomes the validity),
+    // kind 1 reads hundredths; other kinds change nothing.
+    void setFromString(const QString &text, int art = 0);
+
+    // Hundredths text as a value; text that is no whole number gives 0.
+    static double centStringToDouble(const QString &text);
+    // The signed 32-bit range in hundredths; the types themselves never clamp.
+    static double getMaxWert() { return 21474836.47; }
+    static double getMinWert() { return -21474836.48; }
+
+protected:
+    bool m_gueltig = true;
+    double m_wert = 0.0;
+
+private:
+    int anzahlNachkommastellen(int nachkommastellen) const;
+};
