@@ -1,6 +1,7 @@
 #include "utils/tzweb.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzprogram.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,17 +25,6 @@ constexpr qint64 webCacheGroesse = 262144000; // 250 MiB
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Tz", text);
-}
-
-// Interim home of the web cache until the program folders are in place.
-QString webCacheDir()
-{
-    QDir dir = QDir::home();
-    const QString sub = QStringLiteral("AppData/Roaming/Vellgrund/%1/webcache")
-                            .arg(QCoreApplication::applicationName());
-    dir.mkpath(sub);
-    dir.cd(sub);
-    return dir.absolutePath();
 }
 
 QString htmlLink(const QString &text, const QUrl &target)
@@ -136,7 +126,7 @@ QNetworkDiskCache *getWebCache()
 {
     auto *cache = new QNetworkDiskCache;
     cache->setMaximumCacheSize(webCacheGroesse);
-    cache->setCacheDirectory(webCacheDir());
+    cache->setCacheDirectory(getWebCacheDir().absolutePath());
     return cache;
 }
 

@@ -1,5 +1,9 @@
 #include "utils/tzweb.h"
 
+#include "utils/tzlog.h"
+#include "utils/tzlogfile.h"
+#include "utils/tzprogram.h"
+
 #include "tests/support/testhttpserver.h"
 
 #include <QDirIterator>
@@ -58,6 +62,7 @@ private slots:
     void postAfterRedirect();
     void logUrlHidesSecrets_data();
     void logUrlHidesSecrets();
+    void logLinesKeepSecretsOut();
 
     void diskCache();
     void parallelRequests();
@@ -72,7 +77,7 @@ private:
 
 void TestTzWeb::initTestCase()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Pelmora kordo"));
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
     QVERIFY2(m_server.start(), "the loopback test server could not listen on 127.0.0.1");
 }
 
@@ -727,6 +732,37 @@ void TestTzWeb::logUrlHidesSecrets()
     QVERIFY(!text.contains(QLatin1String("geheim")));
 }
 
+void TestTzWeb::logLinesKeepSecretsOut()
+{
+    // In-house machines log every request; the log must still hold no secret.
+    Tz::setTzOfficeForTesting(true);
+    m_server.setReply(QStringLiteral("/log"), Reply::redirect("/log-ziel", 307));
+    m_server.setReply(QStringLiteral("/log-ziel"), Reply::ok("ok"));
+    m_server.setReply(QStringLiteral("/log-fehlt"), Reply::withStatus(404));
+
+    QUrl url = m_server.url(QStringLiteral("/log?PW=querygeheim"));
+    url.setUserInfo(QStringLiteral("kunde:urlgeheim"));
+    Tz::UrlRequest options(5, 2, 1);
+    options.user = QStringLiteral("kunde");
+    options.password = QStringLiteral("passgeheim");
+    options.setBody("bodygeheim", Tz::ContentTypeFormular);
+    QCOMPARE(Tz::sendUrlRequest(url, options).data, QByteArray("ok"));
+    url.setPath(QStringLiteral("/log-fehlt"));
+    QCOMPARE(Tz::sendUrlRequest(url, options).error, int(QNetworkReply::ContentNotFoundError));
+    Tz::setTzOfficeForTesting(false);
+
+    QFile file(TzLogFile::instance()->getDateiPfad());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString log = QString::fromUtf8(file.readAll());
+    for (const char *line : {"URL-Request", "Authorization:", "POST-Daten", "URL-Response erhalten",
+                             "URL-Request im Cache?", "QNetworkReplyError 203"})
+        QVERIFY2(log.contains(QLatin1String(line)), line);
+    QVERIFY(log.contains(QStringLiteral("/log-ziel?PW=***")));
+    for (const char *secret : {"urlgeheim", "querygeheim", "passgeheim", "bodygeheim"})
+        QVERIFY2(!log.contains(QLatin1String(secret)), secret);
+    QVERIFY(!log.contains(QString::fromLatin1(QByteArray("kunde:passgeheim").toBase64())));
+}
+
 // --- Cache, parallel requests, threads ----------------------------------------
 
 void TestTzWeb::diskCache()
@@ -745,7 +781,8 @@ void TestTzWeb::diskCache()
     QCOMPARE(m_server.requestCount(), 2);
 
     // The cache lies in the program's data folder.
-    const QString folder = QDir::home().filePath(QStringLiteral("AppData/Roaming/Vellgrund/Pelmora kordo/webcache"));
+    const QString folder = Tz::getWebCacheDir().absolutePath();
+    QCOMPARE(folder, QDir::home().filePath(QStringLiteral("AppData/Roaming/Vellgrund/PelmoraKordo/webcache")));
     QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY(it.hasNext());
