@@ -1,5 +1,6 @@
 #include "utils/tzcodecs.h"
 
+#include "utils/tzclock.h"
 #include "utils/tzcompression.h"
 #include "utils/tzzeichensatz.h"
 
@@ -11,12 +12,6 @@
 namespace Tz {
 
 namespace {
-
-// Interim until the library's clock is in place.
-QDate heute()
-{
-    return QDate::currentDate();
-}
 
 constexpr quint8 ScrambleSchluessel = 0xA7;
 // Chance of a filler after a value, as hits out of ScrambleFuellerVon draws.
@@ -172,7 +167,7 @@ QString getMd5(const QString &text, bool upperCase)
 QString makeEnvelopeId()
 {
     const qint64 n = QRandomGenerator::global()->bounded(100, 1000);
-    return QString::number(n) + QString::number(n * heute().day() * EnvelopeIdFaktor);
+    return QString::number(n) + QString::number(n * TzClock::heute().day() * EnvelopeIdFaktor);
 }
 
 bool checkEnvelopeId(const QString &id)
@@ -184,7 +179,7 @@ bool checkEnvelopeId(const QString &id)
     if (!okN || !okP || n <= 0 || p <= 0)
         return false;
     const qint64 tag = p / EnvelopeIdFaktor / n;
-    const QDate h = heute();
+    const QDate h = TzClock::heute();
     return tag == h.addDays(-1).day() || tag == h.day() || tag == h.addDays(1).day();
 }
 
