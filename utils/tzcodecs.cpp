@@ -22,29 +22,9 @@ constexpr int ScrambleTag = 8; // length of "NEW75ENC"
 
 int pruefWert(int summe)
 {
-    // Any rule into the byte range would do; this one mixes in the key so that
+    // Any rule into the byte range would do; this one mixes in a constant so that
     // an all-zero text does not end in "00".
     return (((summe % 251) + 251) % 251) ^ 0x5C;
-}
-
-int hexZiffer(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// Reads the two hex digits at pos; -1 when they are none.
-int hexPaar(const QString &text, int pos)
-{
-    const int hoch = hexZiffer(text.at(pos));
-    const int tief = hexZiffer(text.at(pos + 1));
-    return (hoch < 0 || tief < 0) ? -1 : hoch * 16 + tief;
 }
 
 int base36Ziffer(QChar c)
@@ -57,6 +37,20 @@ int base36Ziffer(QChar c)
     if (u >= 'A' && u <= 'Z')
         return u - 'A' + 10;
     return -1;
+}
+
+int hexZiffer(QChar c)
+{
+    const int ziffer = base36Ziffer(c);
+    return ziffer < 16 ? ziffer : -1;
+}
+
+// Reads the two hex digits at pos; -1 when they are none.
+int hexPaar(const QString &text, int pos)
+{
+    const int hoch = hexZiffer(text.at(pos));
+    const int tief = hexZiffer(text.at(pos + 1));
+    return (hoch < 0 || tief < 0) ? -1 : hoch * 16 + tief;
 }
 
 bool zufallsTreffer(quint32 treffer, quint32 von)
