@@ -6,6 +6,7 @@
 #include "utils/tznumbers.h"
 #include "utils/tztexts.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,11 +83,27 @@ QVariant bereinigeVorgabe(const QVariant &gelesen)
         QStringLiteral("::character varying"), QStringLiteral("::double precision"),
         QStringLiteral("::integer)::smallint"), QStringLiteral("::smallint"), QStringLiteral("::integer"),
         QStringLiteral("::tzbool"), QStringLiteral("::citext"), QStringLiteral("::bpchar")};
-    for (const QString &endung : endungen) {
-        if (!text.endsWith(endung))
-            continue;
-        QString d = text;
-        d.remove(endung);
+    // Newer servers stack the casts (('F'::bpchar)::tzbool for a flag domain):
+    // they are taken off one after the other, with the brackets around them.
+    QString d = text;
+    bool gefunden = false;
+    for (;;) {
+        bool weiter = false;
+        for (const QString &endung : endungen) {
+            if (d.endsWith(endung)) {
+                d.remove(endung);
+                gefunden = weiter = true;
+                break;
+            }
+        }
+        if (!weiter && gefunden && d.size() >= 2 && d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')'))) {
+            d = d.mid(1, d.size() - 2);
+            weiter = true;
+        }
+        if (!weiter)
+            break;
+    }
+    if (gefunden) {
         if (d.startsWith(QLatin1Char('(')))
             d.remove(0, 1);
         if (d.endsWith(QLatin1Char(')')))
@@ -1049,11 +1066,15 @@ DBPrimaerSchluessel DBDealerBase::leseSchluessel(QSqlQuery &abfrage, const QStri
     case DBPool::DriverSQLite: {
         if (!ausfuehren(abfrage, QStringLiteral("SELECT * FROM pragma_table_info(?)"), QVariantList{tabelle}))
             return schluessel;
+        // The pk column gives each key column's position in the key.
+        QMap<int, QString> nachPosition;
         while (abfrage.next()) {
             schluessel.name = QStringLiteral("PRIMARY KEY");
-            if (abfrage.value(5).toInt() >= 1)
-                schluessel.spalten.append(abfrage.value(1).toString());
+            const int position = abfrage.value(5).toInt();
+            if (position >= 1)
+                nachPosition.insert(position, abfrage.value(1).toString());
         }
+        schluessel.spalten = nachPosition.values();
         break;
     }
     default:
