@@ -1,6 +1,7 @@
 #include "utils/tzfiles.h"
 
 #include "utils/tzinterim_p.h"
+#include "utils/tzprogram.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -71,7 +72,7 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
     if (bytes.isEmpty())
         return QString();
     const QString name = sichererDateiName(fileName);
-    const QDir dir = TzInterim::getTempDir();
+    const QDir dir = getTempDir();
     if (name.isEmpty() || !privatesVerzeichnis(dir))
         return QString();
     const QString path = dir.absoluteFilePath(name);

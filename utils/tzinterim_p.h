@@ -61,46 +61,5 @@ inline QString getMd5(const QString &text, bool upper)
     return upper ? hex.toUpper() : hex;
 }
 
-inline QString getEllipsis()
-{
-    return QStringLiteral("...");
-}
-
-inline QString joinIntList(const QList<int> &values)
-{
-    QStringList texts;
-    for (int v : values)
-        texts << QString::number(v);
-    return texts.join(QLatin1Char(','));
-}
-
-inline QImage getFarbBild(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-inline QDir getTempDir()
-{
-    QDir dir = QDir::temp();
-    if (!dir.cd(QStringLiteral("Vellgrund")) && dir.mkdir(QStringLiteral("Vellgrund")))
-        dir.cd(QStringLiteral("Vellgrund"));
-    return dir;
-}
-
 } // namespace TzInterim
 
-#include <QCoreApplication>
-
-namespace TzInterim {
-
-inline QDir getImagesDir()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    if (dir.cdUp())
-        dir.cd(QStringLiteral("images_qt5"));
-    return dir;
-}
-
-} // namespace TzInterim

@@ -33,8 +33,13 @@ void writeGesperrt(int level, const QString &text, const QString &detail, const 
 {
     QMutexLocker locker(&entryMutex);
     if (ersteZeile) {
-        const QFileInfo datei(TzLogFile::instance()->getDateiPfad());
-        if (!datei.filePath().isEmpty() && datei.exists() && datei.size() > 0)
+        QString pfad;
+        {
+            QMutexLocker schreibLocker(&writeMutex);
+            pfad = TzLogFile::instance()->getDateiPfad();
+        }
+        const QFileInfo datei(pfad);
+        if (!pfad.isEmpty() && datei.exists() && datei.size() > 0)
             writeLogLine(getLogPrefix(LogNone), getLogBanner());
         ersteZeile = false;
     }

@@ -1,6 +1,7 @@
 #include "utils/tzprocess.h"
 
 #include "utils/tzclock.h"
+#include "utils/tzfarben.h"
 #include "utils/tzprogram.h"
 
 #include <QCoreApplication>
@@ -198,7 +199,7 @@ QIcon getFarbIcon(const QColor &farbe, int groesse)
     if (!QPixmapCache::find(schluessel, &pixmap)) {
         QImage bild(groesse, groesse, QImage::Format_ARGB32);
         bild.fill(farbe);
-        const QRgb schwarz = QColor(Qt::black).rgba();
+        const QRgb schwarz = getFarbeSchwarz().rgba();
         for (int i = 0; i < groesse; ++i) {
             bild.setPixel(i, 0, schwarz);
             bild.setPixel(i, groesse - 1, schwarz);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 // A version number as the maker's programs use it: program, protocol and
@@ -43,3 +44,5 @@ public:
     int minor = 0;
     int patch = 0;
 };
+
+Q_DECLARE_METATYPE(TzVersion)

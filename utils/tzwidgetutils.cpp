@@ -1,6 +1,6 @@
 #include "utils/tzwidgetutils.h"
 
-#include "utils/tzinterim_p.h"
+#include "utils/tztexts.h"
 #include "utils/tzsettings.h"
 
 #include <QDialog>
@@ -85,7 +85,7 @@ int getTextWidth(const QWidget *widget, const QString &text)
 QString elideText(const QString &text, const QFont &font, int maxWidth, int mode)
 {
     const bool middle = mode == ElideMiddle;
-    const QString ellipsis = TzInterim::getEllipsis();
+    const QString &ellipsis = getEllipsis();
     const QFontMetrics metrics(font);
     const auto tooWide = [&](const QString &t) { return getTextWidth(metrics, t) > maxWidth; };
 

@@ -1,5 +1,6 @@
 #include "utils/db/dbschema.h"
 #include "utils/schema/dbkatalogdaten.h"
+#include "utils/tznumbers.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ QVariant vorgabeAus(const DBKatalogDaten::SpaltenZeile &zeile)
         // is a default, unlike none.
         return QVariant(QString::fromUtf8(zeile.vorgabeText));
     case DBKatalogDaten::VorgabeWahrheitswert:
-        return QVariant(zeile.vorgabeZahl != 0 ? QStringLiteral("T") : QStringLiteral("F"));
+        return QVariant(Tz::boolToString(zeile.vorgabeZahl != 0));
     case DBKatalogDaten::VorgabeKeine:
         break;
     }

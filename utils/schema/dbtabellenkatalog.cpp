@@ -1,5 +1,6 @@
 #include "utils/db/dbschema.h"
 #include "utils/schema/dbkatalogdaten.h"
+#include "utils/tznumbers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ QString bedingungAus(const DBKatalogDaten::IndexZeile &zeile)
     using namespace DBKatalogDaten;
     const QString c1 = spaltenName(zeile.bedingungSpalte1);
     const QString c2 = spaltenName(zeile.bedingungSpalte2);
-    const QString flagFalsch = c1 + QStringLiteral("='") + QStringLiteral("F") + QStringLiteral("'");
+    const QString flagFalsch = c1 + QStringLiteral("='") + Tz::boolToString(false) + QStringLiteral("'");
     switch (zeile.bedingungsForm) {
     case BedingungFlagFalsch:
         return flagFalsch;

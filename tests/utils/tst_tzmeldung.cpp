@@ -1,0 +1,182 @@
+#include "utils/tzmeldung.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestTzMeldung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainBoxes_data();
+    void plainBoxes();
+    void hookAnswersInsteadOfTheBox();
+    void fileDialogHook();
+    void plainFileDialogCanBeCancelled();
+};
+
+namespace {
+
+struct Gesehen
+{
+    QString titel;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList knoepfe;
+    QString standard;
+};
+
+// Waits for the modal box of the next exec(), notes what it shows and clicks
+// the button with the given text (or closes it without a button when empty).
+void beantworte(Gesehen *gesehen, const QString &klick)
+{
+    QTimer::singleShot(0, [gesehen, klick]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        gesehen->titel = box->windowTitle();
+        gesehen->text = box->text();
+        gesehen->icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            gesehen->knoepfe << b->text();
+        if (box->defaultButton())
+            gesehen->standard = box->defaultButton()->text();
+        if (klick.isEmpty()) {
+            box->reject();
+            return;
+        }
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == klick)
+                b->click();
+        }
+    });
+}
+
+} // namespace
+
+void TestTzMeldung::plainBoxes_data()
+{
+    QTest::addColumn<bool>("fehler");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("standard");
+    QTest::addColumn<QString>("klick");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("ergebnis");
+
+    QTest::newRow("error, no buttons")
+        << true << QStringList{} << 0 << QStringLiteral("OK") << QStringLiteral("Fehler") << int(QMessageBox::Critical) << 0;
+    QTest::newRow("information, one button")
+        << false << QStringList{QStringLiteral("Weiter")} << 0 << QStringLiteral("Weiter")
+        << QStringLiteral("Information") << int(QMessageBox::Information) << 0;
+    QTest::newRow("question, second button clicked")
+        << false << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")} << 1 << QStringLiteral("Nein")
+        << QStringLiteral("Information") << int(QMessageBox::Question) << 1;
+    QTest::newRow("gap in the buttons keeps the index")
+        << true << QStringList{QStringLiteral("Eins"), QString(), QStringLiteral("Drei")} << 2
+        << QStringLiteral("Drei") << QStringLiteral("Fehler") << int(QMessageBox::Critical) << 2;
+    QTest::newRow("closed without a button")
+        << true << QStringList{QStringLiteral("A"), QStringLiteral("B")} << 0 << QString()
+        << QStringLiteral("Fehler") << int(QMessageBox::Critical) << -1;
+}
+
+void TestTzMeldung::plainBoxes()
+{
+    QFETCH(bool, fehler);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, standard);
+    QFETCH(QString, klick);
+    QFETCH(QString, titel);
+    QFETCH(int, icon);
+    QFETCH(int, ergebnis);
+    while (buttons.size() < 3)
+        buttons << QString();
+
+    Gesehen gesehen;
+    beantworte(&gesehen, klick);
+    const QString text = QStringLiteral("Die Datei ist keine gültige Importdatei.");
+    const int antwort = fehler ? TzMeldung::showFehler(text, buttons[0], buttons[1], buttons[2], standard)
+                               : TzMeldung::showInformation(text, buttons[0], buttons[1], buttons[2], standard);
+    QCOMPARE(antwort, ergebnis);
+    QCOMPARE(gesehen.titel, titel);
+    QCOMPARE(gesehen.text, text);
+    QCOMPARE(int(gesehen.icon), icon);
+    if (!buttons[standard].isEmpty())
+        QCOMPARE(gesehen.standard, buttons[standard]);
+}
+
+void TestTzMeldung::hookAnswersInsteadOfTheBox()
+{
+    QList<TzMeldung::Box> boxen;
+    const TzMeldung::BoxHook alt = TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &b) {
+        boxen << b;
+        return 1;
+    });
+    QVERIFY(!alt);
+    QCOMPARE(TzMeldung::showInformation(QStringLiteral("Frage?"), QStringLiteral("Ja"), QStringLiteral("Nein"),
+                                        QString(), 1, 1),
+             1);
+    QCOMPARE(TzMeldung::showFehler(QStringLiteral("Kaputt")), 1);
+    QCOMPARE(boxen.size(), 2);
+    QCOMPARE(boxen[0].art, TzMeldung::BoxArt::Information);
+    QCOMPARE(boxen[0].buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein"), QString()}));
+    QCOMPARE(boxen[0].defaultButton, 1);
+    QCOMPARE(boxen[0].escapeButton, 1);
+    QCOMPARE(boxen[1].art, TzMeldung::BoxArt::Fehler);
+    QCOMPARE(boxen[1].text, QStringLiteral("Kaputt"));
+    QCOMPARE(boxen[1].defaultButton, 0);
+    QCOMPARE(boxen[1].escapeButton, -1);
+    QVERIFY(TzMeldung::setBoxHook({}));
+
+    // Without the hook the plain box is back.
+    Gesehen gesehen;
+    beantworte(&gesehen, QStringLiteral("OK"));
+    QCOMPARE(TzMeldung::showFehler(QStringLiteral("Wieder da")), 0);
+    QCOMPARE(gesehen.text, QStringLiteral("Wieder da"));
+    QCOMPARE(boxen.size(), 2);
+}
+
+void TestTzMeldung::fileDialogHook()
+{
+    QList<TzMeldung::DateiDialog> fragen;
+    TzMeldung::setDateiHook([&fragen](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return QStringLiteral("/tmp/antwort.bgz");
+    });
+    QCOMPARE(TzMeldung::getSaveFileName(QStringLiteral("Export"), QStringLiteral("/home"), QStringLiteral("*.bgz")),
+             QStringLiteral("/tmp/antwort.bgz"));
+    QCOMPARE(TzMeldung::getOpenFileName(QStringLiteral("Import"), QStringLiteral("/data"), QStringLiteral("*.cfgz")),
+             QStringLiteral("/tmp/antwort.bgz"));
+    TzMeldung::setDateiHook({});
+    QCOMPARE(fragen.size(), 2);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Speichern);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Export"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/home"));
+    QCOMPARE(fragen[0].filter, QStringLiteral("*.bgz"));
+    QCOMPARE(fragen[1].art, TzMeldung::DateiDialogArt::Oeffnen);
+    QCOMPARE(fragen[1].filter, QStringLiteral("*.cfgz"));
+}
+
+void TestTzMeldung::plainFileDialogCanBeCancelled()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QString titel;
+    QTimer::singleShot(0, [&titel]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        titel = dialog->windowTitle();
+        dialog->reject();
+    });
+    QCOMPARE(TzMeldung::getOpenFileName(QStringLiteral("Import-Datei wählen"), QDir::homePath(), QStringLiteral("*.cfgz")),
+             QString());
+    QCOMPARE(titel, QStringLiteral("Import-Datei wählen"));
+}
+
+QTEST_MAIN(TestTzMeldung)
+
+#include "tst_tzmeldung.moc"

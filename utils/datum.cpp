@@ -1,0 +1,362 @@
+#include "utils/datum.h"
+
+#include "utils/tzclock.h"
+#include "utils/tzdates.h"
+#include "utils/tztexts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// Seconds of a "+01:00" or "-05:00" suffix, read as a time of day.
+int getOffsetSekunden(const QString &zeitTeil, QChar zeichen)
+{
+    const QString letzter = zeitTeil.split(zeichen).last();
+    return QTime(0, 0).secsTo(Zeit::fromString(letzter).toQTime());
+}
+
+} // namespace
+
+Datum::Datum(const QDate &datum)
+    : m_zeitpunkt(new QDateTime(datum, QTime(0, 0), Qt::LocalTime))
+{
+}
+
+Datum::Datum(const QDate &datum, const QTime &zeit)
+    : m_zeitpunkt(new QDateTime(datum, zeit, Qt::LocalTime))
+{
+}
+
+Datum::Datum(const QDateTime &zeitpunkt)
+    : m_zeitpunkt(new QDateTime(zeitpunkt))
+{
+}
+
+Datum::Datum(const QString &text)
+    : m_text(text.trimmed())
+{
+}
+
+Datum::Datum(const QString &text, const QTimeZone &zone)
+    : m_text(text.trimmed())
+    , m_zeitpunkt(new QDateTime(parse(m_text, zone)))
+{
+}
+
+Datum::Datum(const Datum &other)
+    : m_text(other.m_text)
+    , m_zeitpunkt(other.m_zeitpunkt ? new QDateTime(*other.m_zeitpunkt) : nullptr)
+{
+}
+
+Datum::Datum(Datum &&other) noexcept
+    : m_text(std::move(other.m_text))
+    , m_zeitpunkt(other.m_zeitpunkt)
+{
+    other.m_zeitpunkt = nullptr;
+}
+
+Datum::~Datum()
+{
+    delete m_zeitpunkt;
+}
+
+Datum &Datum::operator=(const Datum &other)
+{
+    if (this == &other)
+        return *this;
+    m_text = other.m_text;
+    delete m_zeitpunkt;
+    m_zeitpunkt = other.m_zeitpunkt ? new QDateTime(*other.m_zeitpunkt) : nullptr;
+    return *this;
+}
+
+Datum &Datum::operator=(Datum &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_text = std::move(other.m_text);
+    delete m_zeitpunkt;
+    m_zeitpunkt = other.m_zeitpunkt;
+    other.m_zeitpunkt = nullptr;
+    return *this;
+}
+
+Datum &Datum::operator=(const QString &text)
+{
+    m_text = text.trimmed();
+    delete m_zeitpunkt;
+    m_zeitpunkt = nullptr;
+    return *this;
+}
+
+const QDateTime &Datum::zeitpunkt() const
+{
+    if (!m_zeitpunkt)
+        m_zeitpunkt = new QDateTime(parse(m_text, QTimeZone()));
+    return *m_zeitpunkt;
+}
+
+Datum Datum::getJetzt()
+{
+    return Datum(TzClock::jetzt());
+}
+
+Datum Datum::getJetztPlusMinuten(int minuten, int rundung)
+{
+    Datum ergebnis = getJetzt().addSekunden(qint64(minuten) * 60);
+    ergebnis.runden(rundung);
+    return ergebnis;
+}
+
+qint64 Datum::getMillisekundenSeitEpoche()
+{
+    return TzClock::getMillisekundenSeitEpoche();
+}
+
+qint64 Datum::getSekundenSeitEpoche()
+{
+    return TzClock::getSekundenSeitEpoche();
+}
+
+QDateTime Datum::parse(const QString &text, const QTimeZone &zone)
+{
+    QDateTime ergebnis;
+    if (zone.isValid())
+        ergebnis.setTimeZone(zone);
+    if (text.isEmpty())
+        return ergebnis;
+
+    int trenner = text.indexOf(QLatin1Char('T'));
+    if (trenner < 0)
+        trenner = text.indexOf(QLatin1Char(' '));
+    if (trenner < 0) {
+        ergebnis.setDate(Tz::stringToDate(text));
+        return ergebnis;
+    }
+
+    const QString datumTeil = text.left(trenner);
+    QString zeitTeil = text.mid(trenner + 1);
+    bool mitOffset = false;
+    int offset = 0;
+    if (zeitTeil.contains(QLatin1Char('+'))) {
+        offset = getOffsetSekunden(zeitTeil, QLatin1Char('+'));
+        mitOffset = true;
+    } else if (zeitTeil.contains(QLatin1Char('-'))) {
+        offset = -getOffsetSekunden(zeitTeil, QLatin1Char('-'));
+        mitOffset = true;
+    }
+    if (mitOffset) {
+        const int plus = zeitTeil.indexOf(QLatin1Char('+'));
+        const int minus = zeitTeil.indexOf(QLatin1Char('-'));
+        zeitTeil.truncate(plus < 0 ? minus : (minus < 0 ? plus : qMin(plus, minus)));
+    }
+
+    ergebnis.setDate(Tz::stringToDate(datumTeil));
+    ergebnis.setTime(Zeit::fromString(zeitTeil).toQTime());
+    if (mitOffset)
+        ergebnis.setTimeZone(QTimeZone(offset));
+    return ergebnis;
+}
+
+bool Datum::isValid() const
+{
+    return zeitpunkt().isValid();
+}
+
+bool Datum::isNull() const
+{
+    return zeitpunkt().isNull();
+}
+
+QDateTime Datum::toQDateTime() const
+{
+    return zeitpunkt();
+}
+
+QDate Datum::getDate() const
+{
+    return Tz::getValidDate(zeitpunkt().date());
+}
+
+Zeit Datum::getTime() const
+{
+    return Zeit(zeitpunkt().time());
+}
+
+int Datum::getOffsetFromUtc() const
+{
+    return zeitpunkt().offsetFromUtc();
+}
+
+int Datum::getTageBis(const Datum &other) const
+{
+    return static_cast<int>(zeitpunkt().daysTo(other.zeitpunkt()));
+}
+
+qint64 Datum::getSekundenBis(const Datum &other) const
+{
+    return zeitpunkt().secsTo(other.zeitpunkt());
+}
+
+qint64 Datum::getMillisekundenBis(const Datum &other) const
+{
+    return zeitpunkt().msecsTo(other.zeitpunkt());
+}
+
+int Datum::getMinutenBis(const Datum &other) const
+{
+    const double minuten = getSekundenBis(other) / 60.0;
+    return static_cast<int>(minuten >= 0 ? minuten + 0.5 : minuten - 0.5);
+}
+
+bool Datum::operator==(const Datum &other) const
+{
+    return zeitpunkt() == other.zeitpunkt();
+}
+
+bool Datum::operator<(const Datum &other) const
+{
+    return zeitpunkt() < other.zeitpunkt();
+}
+
+bool Datum::operator>(const Datum &other) const
+{
+    return other.zeitpunkt() < zeitpunkt();
+}
+
+bool Datum::operator>=(const Datum &other) const
+{
+    return !(zeitpunkt() < other.zeitpunkt());
+}
+
+Datum Datum::addTage(int tage) const
+{
+    return Datum(zeitpunkt().addDays(tage));
+}
+
+Datum Datum::addSekunden(qint64 sekunden) const
+{
+    return Datum(zeitpunkt().addSecs(sekunden));
+}
+
+Datum Datum::addMinuten(int minuten) const
+{
+    return addSekunden(qint64(minuten) * 60);
+}
+
+Datum Datum::toLocalTime() const
+{
+    return Datum(zeitpunkt().toTimeSpec(Qt::LocalTime));
+}
+
+Datum Datum::toUtc() const
+{
+    return Datum(zeitpunkt().toTimeSpec(Qt::UTC));
+}
+
+void Datum::setTime(const QTime &zeit)
+{
+    zeitpunkt();
+    m_zeitpunkt->setTime(zeit);
+}
+
+void Datum::setTimeSpec(Qt::TimeSpec spec)
+{
+    zeitpunkt();
+    m_zeitpunkt->setTimeSpec(spec);
+}
+
+void Datum::runden(int rundung)
+{
+    QDateTime &wert = const_cast<QDateTime &>(zeitpunkt());
+    if (!wert.isValid() || (rundung != Viertelstunde && rundung != Stunde))
+        return;
+
+    const int stunde = wert.time().hour();
+    const int minute = wert.time().minute();
+    const int weiterAb = rundung == Viertelstunde ? 53 : 30;
+    if (minute >= weiterAb) {
+        // Moving forward by the minute count always lands in the next hour.
+        QDateTime weiter = wert.addSecs(qint64(minute) * 60);
+        weiter.setTime(QTime(weiter.time().hour(), 0, 0, 0));
+        wert = weiter;
+        return;
+    }
+    int viertel = 0;
+    if (rundung == Viertelstunde) {
+        if (minute >= 38)
+            viertel = 45;
+        else if (minute >= 23)
+            viertel = 30;
+        else if (minute >= 8)
+            viertel = 15;
+    }
+    wert.setTime(QTime(stunde, viertel, 0, 0));
+}
+
+QString Datum::toString(const QString &format) const
+{
+    return zeitpunkt().toString(format);
+}
+
+QString Datum::toIsoString() const
+{
+    return Tz::dateToIsoString(getDate()) + QLatin1Char(' ') + getTime().toString();
+}
+
+QString Datum::toDisplayString(int modus) const
+{
+    return Tz::dateToString(getDate()) + QLatin1Char(' ') + getTime().toString(modus);
+}
+
+QString Datum::toDateinamenString(int trennerArt, bool mitMillisekunden) const
+{
+    QString format = QStringLiteral("yyyy-MM-dd");
+    format += trennerArt == 1 ? QStringLiteral(" ") : QStringLiteral("_");
+    format += QStringLiteral("hh-mm-ss");
+    if (mitMillisekunden)
+        format += QStringLiteral("-zzz");
+    return Tz::removeDateiNamenZeichen(zeitpunkt().toString(format));
+}
+
+QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstabe)
+{
+    Datum jetzt = getJetzt();
+    jetzt.runden(rundung);
+    datum.runden(rundung);
+    if (jetzt == datum)
+        return QCoreApplication::translate("Tz", "jetzt");
+
+    QString tagText;
+    if (jetzt < datum) {
+        const int tage = jetzt.getTageBis(datum);
+        if (tage == 0)
+            tagText = QCoreApplication::translate("Tz", "heute");
+        else if (tage == 1)
+            tagText = QCoreApplication::translate("Tz", "morgen");
+        else if (tage == 2)
+            tagText = QCoreApplication::translate("Tz", "übermorgen");
+        else if (tage <= 6)
+            tagText = Tz::getWochentagsName(datum.getDate());
+        else
+            tagText = Tz::dateToString(datum.getDate());
+    } else {
+        const int tage = datum.getTageBis(jetzt);
+        if (tage == 0)
+            tagText = QCoreApplication::translate("Tz", "heute");
+        else if (tage == 1)
+            tagText = QCoreApplication::translate("Tz", "gestern");
+        else if (tage == 2)
+            tagText = QCoreApplication::translate("Tz", "vorgestern");
+        else
+            tagText = Tz::dateToString(datum.getDate());
+    }
+
+    const QString zeitText = rundung == Viertelstunde ? datum.getTime().toString(0)
+                                                      : QString::number(datum.getTime().toQTime().hour());
+    const QString text = tagText + QLatin1Char(' ') + zeitText + QLatin1Char(' ')
+        + QCoreApplication::translate("Tz", "Uhr");
+    return grossErsterBuchstabe ? Tz::firstLetterUpper(text) : text;
+}

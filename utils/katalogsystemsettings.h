@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ExternerWarenkorb;
+class TzSettings;
+
+// What a basket reader of an outside catalogue system is made from: the
+// arguments of the ExternerWarenkorb constructor, in its order.
+struct ExternerWarenkorbParameter
+{
+    int typ = 0;
+    QString pfad;
+    bool herstellerMatch = true;
+    bool reverse = false;
+    int liefNum = 1;
+    bool ignoreEk = false;
+    int nr = 0;
+    QString user;
+    QString pass;
+    QString subPass;
+    QString knr;
+};
+
+// The outside catalogue systems the user has set up, kept as one JSON array
+// under "katalog" in the settings store. The object reads the array when it is
+// made and writes it back when it goes; the settings page edits the entries,
+// the basket import turns them into readers.
+//
+// The readers themselves (ExternerWarenkorb) belong to the outside-catalogue
+// module, which the library cannot depend on: that module registers a factory
+// with setWarenkorbFabrik at start.
+class KatalogSystemSettings
+{
+public:
+    using WarenkorbFabrik = std::function<ExternerWarenkorb *(const ExternerWarenkorbParameter &)>;
+
+    explicit KatalogSystemSettings(TzSettings *settings);
+    virtual ~KatalogSystemSettings();
+
+    KatalogSystemSettings(const KatalogSystemSettings &) = delete;
+    KatalogSystemSettings &operator=(const KatalogSystemSettings &) = delete;
+
+    int count() const;
+    void clear();
+    void addKatalogSystem(int typ, const QString &name, const QString &pfad, const QString &pfadAw,
+                          bool herstellerMatch, bool reverse, int liefNum, bool ignoreEk, const QString &user,
+                          const QString &pass, int nr, const QString &subPass, const QString &knr);
+
+    // By entry index; an index outside the list reads every value as missing.
+    int getTyp(int index) const;
+    QString getName(int index) const;
+    QString getPfad(int index) const;
+    QString getPfadAw(int index) const;
+    bool isHerstellerMatch(int index) const;
+    bool isReverse(int index) const;
+    int getLiefNum(int index) const;
+    bool isIgnoreEk(int index) const;
+    QString getUser(int index) const;
+    QString getPass(int index) const;
+    QString getSubPass(int index) const;
+    int getNr(int index) const;
+    QString getKnr(int index) const;
+
+    // The readers for one entry, or for all with index -1. The caller owns them.
+    QList<ExternerWarenkorb *> createExterneWarenkoerbe(int index) const;
+    // What createExterneWarenkoerbe makes its readers from, in the same order.
+    QList<ExternerWarenkorbParameter> getWarenkorbParameter(int index) const;
+
+    // How the reader of a system type gets its basket (0 for unknown types,
+    // 5 for systems that deliver no basket to read).
+    static int getImportArt(int typ);
+
+    static void setWarenkorbFabrik(const WarenkorbFabrik &fabrik);
+
+private:
+    QJsonObject eintrag(int index) const;
+    QString text(int index, const QString &key) const;
+
+    TzSettings *m_settings;
+    QJsonArray m_eintraege;
+};

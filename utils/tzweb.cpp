@@ -1,0 +1,514 @@
+#include "utils/tzweb.h"
+
+#include "utils/tzlog.h"
+#include "utils/tzprogram.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+
+namespace Tz {
+
+namespace {
+
+const char *const userAgent = "Vellgrund (compatible; Mozilla/5.0)";
+constexpr qint64 webCacheGroesse = 262144000; // 250 MiB
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Tz", text);
+}
+
+QString htmlLink(const QString &text, const QUrl &target)
+{
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("<a href=\"") + target.toString().toHtmlEscaped() + QStringLiteral("\">")
+           + text.toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+bool isMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+bool isInterrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+// Serialises the creation of managers and the issuing of requests.
+QMutex &sendMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QNetworkReply *issue(QNetworkAccessManager *manager, int verb, const QNetworkRequest &request,
+                     const QByteArray &body)
+{
+    switch (verb) {
+    case VerbGet:
+        return manager->get(request);
+    case VerbPost:
+        return manager->post(request, body);
+    case VerbPut:
+        return manager->put(request, body);
+    case VerbPatch:
+        return manager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+    case VerbDelete:
+        return manager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+    default:
+        return nullptr;
+    }
+}
+
+// Lets go of a reply this library started and no caller sees: a finished one
+// is deleted, a running one (time-out, interruption) is stopped first.
+void releaseReply(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
+
+} // namespace
+
+void UrlRequest::setBody(const QByteArray &newBody, int newContentType)
+{
+    body = newBody;
+    contentType = newContentType;
+}
+
+QByteArray getContentType(int contentType)
+{
+    switch (contentType) {
+    case ContentTypeFormular:
+        return QByteArrayLiteral("application/x-www-form-urlencoded");
+    case ContentTypeJson:
+        return QByteArrayLiteral("application/json");
+    case ContentTypeJsonUtf8:
+        return QByteArrayLiteral("application/json; charset=utf-8");
+    case ContentTypeTextXml:
+        return QByteArrayLiteral("text/xml");
+    case ContentTypeTextXmlUtf8:
+        return QByteArrayLiteral("text/xml; charset=utf-8");
+    case ContentTypeXml:
+        return QByteArrayLiteral("application/xml");
+    case ContentTypeXmlUtf8:
+        return QByteArrayLiteral("application/xml; charset=utf-8");
+    case ContentTypePng:
+        return QByteArrayLiteral("image/png");
+    case ContentTypeBinaer:
+        return QByteArrayLiteral("application/octet-stream");
+    default:
+        return QByteArray();
+    }
+}
+
+QNetworkDiskCache *getWebCache()
+{
+    auto *cache = new QNetworkDiskCache;
+    cache->setMaximumCacheSize(webCacheGroesse);
+    cache->setCacheDirectory(getWebCacheDir().absolutePath());
+    return cache;
+}
+
+QNetworkReply *sendNetworkRequest(int verb, const QNetworkRequest &request, bool useCache, const QByteArray &body)
+{
+    if (verb < VerbGet || verb > VerbDelete)
+        return nullptr;
+
+    QMutexLocker lock(&sendMutex());
+    if (isMainThread()) {
+        // Two managers for the whole run, owned by the application object.
+        static QNetworkAccessManager *mitCache = nullptr;
+        static QNetworkAccessManager *ohneCache = nullptr;
+        QNetworkAccessManager *&manager = useCache ? mitCache : ohneCache;
+        if (!manager) {
+            manager = new QNetworkAccessManager(QCoreApplication::instance());
+            if (useCache)
+                manager->setCache(getWebCache());
+        }
+        return issue(manager, verb, request, body);
+    }
+
+    // Managers belong to their thread, so a worker gets one per request; it
+    // goes away with its reply once that has finished.
+    auto *manager = new QNetworkAccessManager;
+    if (useCache)
+        manager->setCache(getWebCache());
+    QNetworkReply *reply = issue(manager, verb, request, body);
+    QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+    return reply;
+}
+
+bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFlags flags,
+                  bool errorsCountAsDone, int *error)
+{
+    if (error)
+        *error = 0;
+    if (!reply)
+        return false;
+    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    do {
+        if (reply->isFinished()) {
+            const int code = reply->error();
+            if (code != QNetworkReply::NoError) {
+                if (error)
+                    *error = code;
+                logInternError(getLogUrl(reply->url()) + QStringLiteral(" => QNetworkReplyError ")
+                                   + QString::number(code),
+                               getNetworkErrorText(code));
+                return errorsCountAsDone;
+            }
+            return true;
+        }
+        if (isInterrupted())
+            return false;
+        QThread::msleep(10);
+        QCoreApplication::processEvents(flags);
+    } while (timeout < 1 || QDateTime::currentSecsSinceEpoch() - start <= timeout);
+
+    if (error)
+        *error = QNetworkReply::TimeoutError;
+    return false;
+}
+
+int getHttpStatusCode(const QNetworkReply *reply)
+{
+    if (!reply)
+        return 0;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QUrl getRedirectUrl(const QNetworkReply *reply)
+{
+    if (!reply)
+        return QUrl();
+    QByteArray location;
+    bool found = false;
+    const QList<QNetworkReply::RawHeaderPair> pairs = reply->rawHeaderPairs();
+    for (const QNetworkReply::RawHeaderPair &pair : pairs) {
+        if (pair.first.toLower() == "location") {
+            location = pair.second;
+            found = true;
+        }
+    }
+    if (!found)
+        return QUrl();
+
+    const QUrl quelle = reply->request().url();
+    const QString text = QString::fromUtf8(location).trimmed();
+    // A reference with a scheme stands for itself; anything else (absolute or
+    // relative path, "//host/...") is resolved against the request's address.
+    QUrl ziel(text, QUrl::TolerantMode);
+    if (ziel.scheme().isEmpty())
+        ziel = quelle.resolved(ziel);
+    else if (!ziel.isValid())
+        ziel = QUrl::fromUserInput(text);
+    if (!ziel.hasQuery() && quelle.hasQuery())
+        ziel.setQuery(quelle.query(QUrl::FullyEncoded), QUrl::StrictMode);
+
+    if (!ziel.isValid() || ziel == quelle)
+        return QUrl();
+    return ziel;
+}
+
+UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
+{
+    UrlResponse response;
+    if (!url.isValid())
+        return response;
+
+    if (url.isLocalFile()) {
+        if (options.localFileMode == 0) {
+            response.error = QNetworkReply::ContentNotFoundError;
+        } else if (options.localFileMode == 1) {
+            QFile file(url.toLocalFile());
+            if (file.open(QIODevice::ReadOnly))
+                response.data = file.readAll();
+        }
+        return response;
+    }
+
+    const bool mitZugangsdaten = !options.user.isEmpty() || !options.password.isEmpty();
+    const QByteArray authorization = mitZugangsdaten
+        ? QByteArrayLiteral("Basic ")
+              + (options.user + QLatin1Char(':') + options.password).toLocal8Bit().toBase64()
+        : QByteArray();
+    // Credentials must not travel to another host. The network layer would
+    // carry them along on its own redirects, so with credentials every
+    // redirect is followed here, where each hop is checked.
+    const bool netzFolgt = options.redirectMode == 1 && !mitZugangsdaten;
+
+    QList<QUrl> kandidaten{url};
+    QByteArray body = options.body;
+    bool umgeleitet = false;
+    for (int i = 0; i < kandidaten.size(); ++i) {
+        const QUrl &ziel = kandidaten.at(i);
+        QNetworkRequest request(ziel);
+        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(userAgent));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             netzFolgt ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                       : QNetworkRequest::ManualRedirectPolicy);
+        request.setMaximumRedirectsAllowed(MaxWeiterleitungen);
+        if (options.contentType != ContentTypeKeiner) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, getContentType(options.contentType));
+            if (options.contentType == ContentTypeJson)
+                request.setRawHeader("Accept", QByteArrayLiteral("application/json; charset=utf-8"));
+        }
+        if (options.cacheMode == 0)
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        else if (options.cacheMode == 1)
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+
+        logInternInfo(QStringLiteral("URL-Request"), getLogUrl(ziel));
+        if (mitZugangsdaten && isAuthorizationErlaubt(url, ziel)) {
+            request.setRawHeader("Authorization", authorization);
+            logInternInfo(QStringLiteral("Authorization:"), QStringLiteral("Basic ***"));
+        }
+        if (!body.isEmpty())
+            logInternInfo(QStringLiteral("POST-Daten"), QStringLiteral("%1 Bytes").arg(body.size()));
+
+        QNetworkReply *reply = sendNetworkRequest(body.isEmpty() ? VerbGet : VerbPost, request,
+                                                  options.cacheMode == 1, body);
+        if (!waitForReply(reply, options.timeout, QEventLoop::ExcludeUserInputEvents, false, &response.error)) {
+            response.status = getHttpStatusCode(reply);
+            response.data = reply->readAll();
+            releaseReply(reply);
+            break;
+        }
+
+        if (options.cacheMode == 1) {
+            const bool ausCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+            logInternInfo(QStringLiteral("URL-Request im Cache?"), ausCache ? QStringLiteral("ja") : QStringLiteral("nein"));
+        }
+        response.error = reply->error();
+        response.status = getHttpStatusCode(reply);
+
+        if (options.redirectMode == 1 || options.redirectMode == 2) {
+            const QUrl weiter = getRedirectUrl(reply);
+            if (weiter.isValid() && !kandidaten.contains(weiter)) {
+                if (!isWebUrl(weiter)) {
+                    logInternWarning(QStringLiteral("Weiterleitung abgelehnt"), getLogUrl(weiter));
+                } else if (kandidaten.size() > MaxWeiterleitungen) {
+                    logInternWarning(QStringLiteral("Zu viele Weiterleitungen"), getLogUrl(ziel));
+                } else {
+                    kandidaten.append(weiter);
+                    umgeleitet = true;
+                    // As every browser does: See Other, and Moved or Found after
+                    // a POST, continue with a GET; 307 and 308 repeat the request.
+                    const int status = response.status;
+                    if (status == 301 || status == 302 || status == 303)
+                        body.clear();
+                    releaseReply(reply);
+                    continue;
+                }
+            }
+        }
+
+        response.data = reply->readAll();
+        logInternInfo(QStringLiteral("URL-Response erhalten"), getLogUrl(ziel));
+        if (options.redirectMode == 2 && umgeleitet)
+            response.url = ziel;
+        releaseReply(reply);
+        break;
+    }
+    return response;
+}
+
+QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int timeout)
+{
+    struct Abruf
+    {
+        QUrl url;
+        QNetworkReply *reply = nullptr;
+        int weiterleitungen = 0;
+        bool fertig = false;
+    };
+
+    const bool useCache = cacheMode != 0;
+    auto send = [cacheMode, useCache](const QUrl &url) {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(userAgent));
+        if (cacheMode == 1)
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        return sendNetworkRequest(VerbGet, request, useCache);
+    };
+
+    QList<QByteArray> results;
+    QList<Abruf> abrufe;
+    results.reserve(urls.size());
+    abrufe.reserve(urls.size());
+    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    for (const QUrl &url : urls) {
+        results.append(QByteArray());
+        Abruf abruf;
+        abruf.url = url;
+        abruf.reply = send(url);
+        abrufe.append(abruf);
+    }
+
+    int offen = abrufe.size();
+    while (offen > 0) {
+        QThread::msleep(10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if ((timeout > 0 && QDateTime::currentSecsSinceEpoch() - start > timeout) || isInterrupted())
+            break;
+        for (int i = 0; i < abrufe.size(); ++i) {
+            Abruf &abruf = abrufe[i];
+            if (abruf.fertig || !abruf.reply->isFinished())
+                continue;
+            const QUrl weiter = getRedirectUrl(abruf.reply);
+            if (weiter.isValid() && isWebUrl(weiter) && abruf.weiterleitungen < MaxWeiterleitungen) {
+                ++abruf.weiterleitungen;
+                releaseReply(abruf.reply);
+                abruf.url = weiter;
+                abruf.reply = send(weiter);
+                continue;
+            }
+            results[i] = abruf.reply->readAll();
+            releaseReply(abruf.reply);
+            abruf.reply = nullptr;
+            abruf.fertig = true;
+            --offen;
+        }
+    }
+    for (Abruf &abruf : abrufe) {
+        if (!abruf.fertig)
+            releaseReply(abruf.reply);
+    }
+    return results;
+}
+
+QString getNetworkErrorText(int code)
+{
+    switch (code) {
+    case 0: return QString();
+    case 1: return tr("Die Verbindung wurde abgelehnt.");
+    case 2: return tr("Die Verbindung wurde unerwartet beendet.");
+    case 3: return tr("Der Server konnte nicht gefunden werden.");
+    case 4: return tr("Es trat eine Zeitüberschreitung auf.");
+    case 5: return tr("Die Operation wurde abgelehnt.");
+    case 6: return tr("Es trat ein SSL-Handshake-Fehler auf.");
+    case 99: return tr("Unbekannter Netzwerkfehler");
+    case 101: return tr("Die Proxy-Verbindung wurde abgelehnt.");
+    case 102: return tr("Die Proxy-Verbindung wurde unerwartet beendet.");
+    case 103: return tr("Der Proxy wurde nicht gefunden.");
+    case 104: return tr("Es trat eine Proxy-Zeitüberschreitung auf.");
+    case 105: return tr("Der Proxy erfordert eine Authentifizierung bzw. die übermittelten Zugangsdaten sind falsch.");
+    case 199: return tr("Unbekannter Proxy-Fehler");
+    case 201: return tr("Der Zugriff wurde verweigert.");
+    case 202: return tr("Die Operation ist nicht erlaubt.");
+    case 203: return tr("Die angeforderte Ressource wurde nicht gefunden.");
+    case 204: return tr("Es ist eine Authentifizierung erforderlich bzw. die übermittelten Zugangsdaten sind falsch.");
+    case 206: return tr("Ungültige Daten im Inhalt");
+    case 299: return tr("Unbekannter Fehler");
+    case 301: return tr("Unbekanntes Protokoll");
+    case 302: return tr("Unbekannte Protokolloperation");
+    case 399: return tr("Protokollfehler");
+    case 401: return tr("Interner Server-Fehler");
+    case 403: return tr("Service nicht erreichbar");
+    case 499: return tr("Unbekannter Fehler am Server");
+    default: return tr("Unbekannter Fehler") + QLatin1Char(' ') + QString::number(code);
+    }
+}
+
+QString getReplyErrorText(QIODevice *device, int code)
+{
+    if (code == 0)
+        return QString();
+    const QString text = getNetworkErrorText(code) + QStringLiteral(" (")
+                         + (device ? device->errorString() : QString()) + QLatin1Char(')');
+    const auto *reply = qobject_cast<const QNetworkReply *>(device);
+    const int status = getHttpStatusCode(reply);
+    if (status <= 0)
+        return text;
+    const QString grund = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    return (grund.isEmpty() ? text : grund) + QStringLiteral(" (HTTP-Status-Code ")
+           + QString::number(status) + QLatin1Char(')');
+}
+
+QString getReplyErrorText(QNetworkReply *reply)
+{
+    return getReplyErrorText(reply, reply ? int(reply->error()) : 0);
+}
+
+QString linkifyUrls(const QString &text, int *count)
+{
+    if (count)
+        *count = 0;
+    QString result = text;
+    int pos = 0;
+    for (;;) {
+        const int start = result.indexOf(QLatin1String("http"), pos, Qt::CaseSensitive);
+        if (start < 0)
+            break;
+        int end = result.indexOf(QLatin1Char(' '), start);
+        if (end < 0)
+            end = result.size();
+        const QString wort = result.mid(start, end - start);
+        const QString link = htmlLink(wort, QUrl::fromUserInput(wort));
+        result.replace(start, end - start, link);
+        pos = start + link.size();
+        if (count)
+            ++*count;
+    }
+    return result;
+}
+
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool isAuthorizationErlaubt(const QUrl &original, const QUrl &ziel)
+{
+    if (!isWebUrl(original) || !isWebUrl(ziel))
+        return false;
+    if (original.host().compare(ziel.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString vorher = original.scheme().toLower();
+    const QString nachher = ziel.scheme().toLower();
+    if (vorher == nachher)
+        return original.port(defaultPort(vorher)) == ziel.port(defaultPort(nachher));
+    // Only the step up from http to https on the same host, between the
+    // standard ports; never down from https to http.
+    return vorher == QLatin1String("http") && original.port(80) == 80 && ziel.port(443) == 443;
+}
+
+QString getLogUrl(const QUrl &url)
+{
+    QUrl ohne = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::RemoveQuery);
+    QString text = ohne.toString();
+    if (url.hasQuery()) {
+        QStringList teile = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+        for (QString &teil : teile) {
+            const int gleich = teil.indexOf(QLatin1Char('='));
+            teil = gleich < 0 ? QStringLiteral("***") : teil.left(gleich + 1) + QStringLiteral("***");
+        }
+        text += QLatin1Char('?') + teile.join(QLatin1Char('&'));
+    }
+    return text;
+}
+
+} // namespace Tz
