@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Creates every table of the schema catalogue through the database layer, on
 // SQLite and on the PostgreSQL test server, and reads the live schema back
 // through a connection of its own: columns, primary keys and indexes, partial
@@ -57,6 +59,15 @@ QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql)
     return q;
 }
 
+// A table as the database describes it.
+struct LiveSpalte
+{
+    QString name;
+    QString typ;
+    bool nullable = false;
+    QVariant vorgabe; // null: no default clause
+};
+
 struct LiveIndex
 {
     QStringList spalten;
@@ -65,84 +76,128 @@ struct LiveIndex
     QString bedingung;
 };
 
-// ---- SQLite ----------------------------------------------------------------
-
-QString sqliteTyp(const DBSpalte *s)
+struct LiveTabelle
 {
-    switch (s->typ) {
-    case DBSpaltenTyp::Id:
-    case DBSpaltenTyp::Integer:
-        return QStringLiteral("INTEGER");
-    case DBSpaltenTyp::SmallInt:
-        return QStringLiteral("SMALLINT");
-    case DBSpaltenTyp::BigInt:
-        return QStringLiteral("BIGINT");
-    case DBSpaltenTyp::Text:
-    case DBSpaltenTyp::TzBool:
-        return QStringLiteral("TEXT");
-    case DBSpaltenTyp::Char:
-        return QStringLiteral("CHAR(%1)").arg(s->laenge);
-    case DBSpaltenTyp::VarChar:
-        return QStringLiteral("VARCHAR(%1)").arg(s->laenge);
-    case DBSpaltenTyp::Date:
-        return QStringLiteral("DATE");
-    case DBSpaltenTyp::Timestamp:
-        return QStringLiteral("DATETIME");
-    case DBSpaltenTyp::Time:
-        return QStringLiteral("TIME");
-    case DBSpaltenTyp::Double:
-        return QStringLiteral("REAL");
-    }
-    return QString();
-}
+    QList<LiveSpalte> spalten;
+    QStringList schluessel;
+    QMap<QString, LiveIndex> indexe;
+};
 
-QStringList sqlitePruefen(const QSqlDatabase &db, const DBTabelle *tabelle)
+// What a driver makes of the catalogue.
+struct Erwartung
+{
+    std::function<QString(const DBSpalte *)> typ;
+    std::function<bool(const DBSpalte *, const QVariant &)> vorgabePasst;
+    std::function<QStringList(const DBTabelle *)> schluessel;
+    std::function<QString(const DBTabelle *, const DBIndex &)> bedingung;
+};
+
+QStringList vergleichen(const DBTabelle *tabelle, const LiveTabelle &live, const Erwartung &erwartung)
 {
     QStringList fehler;
     const QString name = tabelle->name;
     auto melden = [&](const QString &was) { fehler.append(name + QStringLiteral(": ") + was); };
 
-    // Columns and primary key.
     const QList<const DBSpalte *> spalten = DBSchema::getSpaltenOfTabelle(tabelle->id);
-    QSqlQuery info = abfrage(db, QStringLiteral("PRAGMA table_info(%1)").arg(name));
-    QMap<int, QString> schluessel;
-    int n = 0;
-    while (info.next()) {
-        if (n >= spalten.size()) {
-            melden(QStringLiteral("extra column ") + info.value(1).toString());
-            break;
-        }
-        const DBSpalte *s = spalten.at(n++);
-        const QString spalte = info.value(1).toString();
-        if (spalte != s->name)
-            melden(QStringLiteral("column %1 instead of %2").arg(spalte, s->name));
-        if (info.value(2).toString() != sqliteTyp(s))
-            melden(QStringLiteral("%1 has type %2").arg(spalte, info.value(2).toString()));
-        if ((info.value(3).toInt() != 0) == s->nullable)
-            melden(QStringLiteral("%1 has the wrong NOT NULL").arg(spalte));
-        const QVariant vorgabe = info.value(4);
-        QVariant erwartet;
-        if (s->typ != DBSpaltenTyp::Id && s->vorgabe.isValid())
-            erwartet = QStringLiteral("'%1'").arg(s->vorgabe.toString());
-        else if (s->nullable)
-            erwartet = QStringLiteral("NULL");
-        if (vorgabe.isNull() != erwartet.isNull() || vorgabe.toString() != erwartet.toString())
-            melden(QStringLiteral("%1 has the default %2").arg(spalte, vorgabe.toString()));
-        if (info.value(5).toInt() > 0)
-            schluessel.insert(info.value(5).toInt(), spalte);
+    if (live.spalten.size() != spalten.size())
+        melden(QStringLiteral("%1 columns instead of %2").arg(live.spalten.size()).arg(spalten.size()));
+    for (int i = 0; i < spalten.size() && i < live.spalten.size(); ++i) {
+        const DBSpalte *s = spalten.at(i);
+        const LiveSpalte &l = live.spalten.at(i);
+        if (l.name != s->name)
+            melden(QStringLiteral("column %1 instead of %2").arg(l.name, s->name));
+        if (l.typ != erwartung.typ(s))
+            melden(QStringLiteral("%1 has type %2").arg(l.name, l.typ));
+        if (l.nullable != s->nullable)
+            melden(QStringLiteral("%1 has the wrong NOT NULL").arg(l.name));
+        if (!erwartung.vorgabePasst(s, l.vorgabe))
+            melden(QStringLiteral("%1 has the default %2").arg(l.name, l.vorgabe.toString()));
     }
-    if (n != spalten.size())
-        melden(QStringLiteral("%1 columns instead of %2").arg(n).arg(spalten.size()));
 
-    // A table with an id column has that column as its key on SQLite.
-    QStringList erwarteterSchluessel = tabelle->primaerSchluessel.getSpaltenNamen(false);
-    if (hatIdSpalte(tabelle->id))
-        erwarteterSchluessel = QStringList{spalten.first()->name};
-    if (schluessel.values() != erwarteterSchluessel)
-        melden(QStringLiteral("key ") + schluessel.values().join(QLatin1Char(',')));
+    if (live.schluessel != erwartung.schluessel(tabelle))
+        melden(QStringLiteral("key ") + live.schluessel.join(QLatin1Char(',')));
 
-    // Indexes: conditions are left out on SQLite.
-    QMap<QString, LiveIndex> live;
+    QSet<QString> erwarteteNamen;
+    for (const DBIndex &index : tabelle->indexe) {
+        const QStringList indexSpalten = index.getSpaltenNamen(false);
+        const QString indexName = DBDealerBase::getIndexName(name, indexSpalten);
+        erwarteteNamen.insert(indexName);
+        if (!live.indexe.contains(indexName)) {
+            melden(QStringLiteral("index %1 missing").arg(indexName));
+            continue;
+        }
+        const LiveIndex &l = live.indexe.value(indexName);
+        if (l.spalten != indexSpalten)
+            melden(QStringLiteral("index %1 on %2").arg(indexName, l.spalten.join(QLatin1Char(','))));
+        if (l.unique != index.isUnique())
+            melden(QStringLiteral("index %1 has the wrong uniqueness").arg(indexName));
+        for (int i = 0; i < index.spaltenIds.size() && i < l.operatorKlassen.size(); ++i) {
+            const int typ = DBSchema::getSpalte(index.spaltenIds.at(i))->typ;
+            QString pattern;
+            if (index.patternOps && typ == DBSpaltenTyp::Text)
+                pattern = QStringLiteral("text_pattern_ops");
+            else if (index.patternOps && typ == DBSpaltenTyp::VarChar)
+                pattern = QStringLiteral("varchar_pattern_ops");
+            const QString klasse = l.operatorKlassen.at(i);
+            if (pattern.isEmpty() ? klasse.endsWith(QLatin1String("_pattern_ops")) : klasse != pattern)
+                melden(QStringLiteral("index %1 has %2 on %3").arg(indexName, klasse, indexSpalten.at(i)));
+        }
+        const QString bedingung = erwartung.bedingung(tabelle, index);
+        if (l.bedingung != bedingung)
+            melden(QStringLiteral("index %1 has the condition \"%2\" instead of \"%3\"")
+                       .arg(indexName, l.bedingung, bedingung));
+    }
+    for (auto it = live.indexe.cbegin(); it != live.indexe.cend(); ++it) {
+        if (!erwarteteNamen.contains(it.key()))
+            melden(QStringLiteral("unexpected index ") + it.key());
+    }
+    return fehler;
+}
+
+// The type of a catalogue column as the driver's table description shows it.
+QString liveTyp(const DBSpalte *s, bool postgres)
+{
+    // SQLite and PostgreSQL form, by type code.
+    static const char *const namen[][2] = {
+        {"", ""},
+        {"INTEGER", "integer"},
+        {"INTEGER", "integer"},
+        {"SMALLINT", "smallint"},
+        {"BIGINT", "bigint"},
+        {"TEXT", "citext"},
+        {"CHAR(%1)", "character(%1)"},
+        {"VARCHAR(%1)", "character varying(%1)"},
+        {"DATE", "date"},
+        {"DATETIME", "timestamp(0) without time zone"},
+        {"TEXT", "tzbool"},
+        {"TIME", "time without time zone"},
+        {"REAL", "double precision"},
+    };
+    if (s->typ < 1 || s->typ > 12)
+        return QString();
+    const QString name = QString::fromLatin1(namen[s->typ][postgres ? 1 : 0]);
+    return name.contains(QLatin1String("%1")) ? name.arg(s->laenge) : name;
+}
+
+// ---- SQLite ----------------------------------------------------------------
+
+LiveTabelle sqliteLesen(const QSqlDatabase &db, const QString &name)
+{
+    LiveTabelle live;
+    QMap<int, QString> schluessel;
+    QSqlQuery info = abfrage(db, QStringLiteral("PRAGMA table_info(%1)").arg(name));
+    while (info.next()) {
+        LiveSpalte spalte;
+        spalte.name = info.value(1).toString();
+        spalte.typ = info.value(2).toString();
+        spalte.nullable = info.value(3).toInt() == 0;
+        spalte.vorgabe = info.value(4);
+        live.spalten.append(spalte);
+        if (info.value(5).toInt() > 0)
+            schluessel.insert(info.value(5).toInt(), spalte.name);
+    }
+    live.schluessel = schluessel.values();
+
     QSqlQuery liste = abfrage(db, QStringLiteral("PRAGMA index_list(%1)").arg(name));
     while (liste.next()) {
         if (liste.value(3).toString() != QLatin1String("c"))
@@ -151,68 +206,41 @@ QStringList sqlitePruefen(const QSqlDatabase &db, const DBTabelle *tabelle)
         index.unique = liste.value(2).toInt() != 0;
         if (liste.value(4).toInt() != 0)
             index.bedingung = QStringLiteral("partial");
-        QSqlQuery spaltenAbfrage = abfrage(db, QStringLiteral("PRAGMA index_info(%1)").arg(liste.value(1).toString()));
+        QSqlQuery spalten = abfrage(db, QStringLiteral("PRAGMA index_info(%1)").arg(liste.value(1).toString()));
         QMap<int, QString> reihe;
-        while (spaltenAbfrage.next())
-            reihe.insert(spaltenAbfrage.value(0).toInt(), spaltenAbfrage.value(2).toString());
+        while (spalten.next())
+            reihe.insert(spalten.value(0).toInt(), spalten.value(2).toString());
         index.spalten = reihe.values();
-        live.insert(liste.value(1).toString(), index);
+        live.indexe.insert(liste.value(1).toString(), index);
     }
-    QSet<QString> erwarteteNamen;
-    for (const DBIndex &index : tabelle->indexe) {
-        const QStringList indexSpalten = index.getSpaltenNamen(false);
-        const QString indexName = DBDealerBase::getIndexName(name, indexSpalten);
-        erwarteteNamen.insert(indexName);
-        if (!live.contains(indexName)) {
-            melden(QStringLiteral("index %1 missing").arg(indexName));
-            continue;
-        }
-        const LiveIndex &l = live.value(indexName);
-        if (l.spalten != indexSpalten)
-            melden(QStringLiteral("index %1 on %2").arg(indexName, l.spalten.join(QLatin1Char(','))));
-        if (l.unique != index.isUnique())
-            melden(QStringLiteral("index %1 has the wrong uniqueness").arg(indexName));
-        if (!l.bedingung.isEmpty())
-            melden(QStringLiteral("index %1 is partial").arg(indexName));
-    }
-    for (const QString &liveName : live.keys()) {
-        if (!erwarteteNamen.contains(liveName))
-            melden(QStringLiteral("unexpected index ") + liveName);
-    }
-    return fehler;
+    return live;
+}
+
+Erwartung sqliteErwartung()
+{
+    Erwartung erwartung;
+    erwartung.typ = [](const DBSpalte *s) { return liveTyp(s, false); };
+    // Defaults stand as written, in quotes; nullable columns without one say NULL.
+    erwartung.vorgabePasst = [](const DBSpalte *s, const QVariant &live) {
+        if (s->typ != DBSpaltenTyp::Id && s->vorgabe.isValid())
+            return !live.isNull() && live.toString() == QStringLiteral("'%1'").arg(s->vorgabe.toString());
+        if (s->nullable)
+            return live.toString() == QLatin1String("NULL");
+        return live.isNull();
+    };
+    // A table with an id column has that column as its key on SQLite.
+    erwartung.schluessel = [](const DBTabelle *tabelle) {
+        const QList<const DBSpalte *> spalten = DBSchema::getSpaltenOfTabelle(tabelle->id);
+        if (hatIdSpalte(tabelle->id))
+            return QStringList{spalten.first()->name};
+        return tabelle->primaerSchluessel.getSpaltenNamen(false);
+    };
+    // Conditions are left out on SQLite.
+    erwartung.bedingung = [](const DBTabelle *, const DBIndex &) { return QString(); };
+    return erwartung;
 }
 
 // ---- PostgreSQL ------------------------------------------------------------
-
-QString postgresTyp(const DBSpalte *s)
-{
-    switch (s->typ) {
-    case DBSpaltenTyp::Id:
-    case DBSpaltenTyp::Integer:
-        return QStringLiteral("integer");
-    case DBSpaltenTyp::SmallInt:
-        return QStringLiteral("smallint");
-    case DBSpaltenTyp::BigInt:
-        return QStringLiteral("bigint");
-    case DBSpaltenTyp::Text:
-        return QStringLiteral("citext");
-    case DBSpaltenTyp::Char:
-        return QStringLiteral("character(%1)").arg(s->laenge);
-    case DBSpaltenTyp::VarChar:
-        return QStringLiteral("character varying(%1)").arg(s->laenge);
-    case DBSpaltenTyp::Date:
-        return QStringLiteral("date");
-    case DBSpaltenTyp::Timestamp:
-        return QStringLiteral("timestamp(0) without time zone");
-    case DBSpaltenTyp::TzBool:
-        return QStringLiteral("tzbool");
-    case DBSpaltenTyp::Time:
-        return QStringLiteral("time without time zone");
-    case DBSpaltenTyp::Double:
-        return QStringLiteral("double precision");
-    }
-    return QString();
-}
 
 // The value of a default expression as PostgreSQL stores it: 'abc'::citext,
 // '-1'::integer or 0 all stand for their bare value.
@@ -241,20 +269,15 @@ QString gelesen(const QSqlDatabase &db, const QString &tabelle, const QString &s
     QSqlQuery q = abfrage(db, QStringLiteral("SELECT pg_get_expr(i.indpred, i.indrelid) FROM pg_index i "
                                              "JOIN pg_class c ON c.oid = i.indexrelid "
                                              "WHERE c.relname = 'schemapruefung_referenz'"));
-    const QString text = q.next() ? q.value(0).toString() : QString();
+    const QString text = q.next() ? q.value(0).toString() : QStringLiteral("unreadable: ") + bedingung;
     abfrage(db, QStringLiteral("DROP INDEX schemapruefung_referenz"));
     return text;
 }
 
-QStringList postgresPruefen(const QSqlDatabase &db, const DBTabelle *tabelle)
+LiveTabelle postgresLesen(const QSqlDatabase &db, const QString &name)
 {
-    QStringList fehler;
-    const QString name = tabelle->name;
-    auto melden = [&](const QString &was) { fehler.append(name + QStringLiteral(": ") + was); };
+    LiveTabelle live;
     const QString relation = QStringLiteral("'public.%1'::regclass").arg(name);
-
-    // Columns.
-    const QList<const DBSpalte *> spalten = DBSchema::getSpaltenOfTabelle(tabelle->id);
     QSqlQuery info = abfrage(db, QStringLiteral("SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
                                                 "a.attnotnull, pg_catalog.pg_get_expr(d.adbin, d.adrelid) "
                                                 "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d "
@@ -262,36 +285,16 @@ QStringList postgresPruefen(const QSqlDatabase &db, const DBTabelle *tabelle)
                                                 "WHERE a.attrelid = %1 AND a.attnum > 0 AND NOT a.attisdropped "
                                                 "ORDER BY a.attnum")
                                      .arg(relation));
-    int n = 0;
     while (info.next()) {
-        if (n >= spalten.size()) {
-            melden(QStringLiteral("extra column ") + info.value(0).toString());
-            break;
-        }
-        const DBSpalte *s = spalten.at(n++);
-        const QString spalte = info.value(0).toString();
-        if (spalte != s->name)
-            melden(QStringLiteral("column %1 instead of %2").arg(spalte, s->name));
-        if (info.value(1).toString() != postgresTyp(s))
-            melden(QStringLiteral("%1 has type %2").arg(spalte, info.value(1).toString()));
-        if (info.value(2).toBool() == s->nullable)
-            melden(QStringLiteral("%1 has the wrong NOT NULL").arg(spalte));
-        const QString vorgabe = info.value(3).toString();
-        if (s->typ == DBSpaltenTyp::Id) {
-            if (!vorgabe.startsWith(QLatin1String("nextval(")))
-                melden(QStringLiteral("%1 is not numbered by a sequence").arg(spalte));
-        } else if (s->vorgabe.isValid()) {
-            if (info.value(3).isNull() || vorgabeWert(vorgabe) != s->vorgabe.toString())
-                melden(QStringLiteral("%1 has the default %2").arg(spalte, vorgabe));
-        } else if (!info.value(3).isNull() && !vorgabe.startsWith(QLatin1String("NULL"))) {
-            melden(QStringLiteral("%1 has the default %2").arg(spalte, vorgabe));
-        }
+        LiveSpalte spalte;
+        spalte.name = info.value(0).toString();
+        spalte.typ = info.value(1).toString();
+        spalte.nullable = !info.value(2).toBool();
+        spalte.vorgabe = info.value(3);
+        live.spalten.append(spalte);
     }
-    if (n != spalten.size())
-        melden(QStringLiteral("%1 columns instead of %2").arg(n).arg(spalten.size()));
 
-    // Every index with its columns, operator classes, uniqueness and condition.
-    QSqlQuery indexAbfrage = abfrage(
+    QSqlQuery indexe = abfrage(
         db, QStringLiteral("SELECT c.relname, i.indisprimary, i.indisunique, pg_catalog.pg_get_expr(i.indpred, i.indrelid), "
                            "a.attname, o.opcname FROM pg_catalog.pg_index i "
                            "JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid "
@@ -301,61 +304,39 @@ QStringList postgresPruefen(const QSqlDatabase &db, const DBTabelle *tabelle)
                            "JOIN pg_catalog.pg_opclass o ON o.oid = k.opclass "
                            "WHERE i.indrelid = %1 ORDER BY c.relname, k.nr")
                 .arg(relation));
-    QMap<QString, LiveIndex> live;
-    QStringList schluessel;
-    while (indexAbfrage.next()) {
-        if (indexAbfrage.value(1).toBool()) {
-            schluessel.append(indexAbfrage.value(4).toString());
+    while (indexe.next()) {
+        if (indexe.value(1).toBool()) {
+            live.schluessel.append(indexe.value(4).toString());
             continue;
         }
-        LiveIndex &index = live[indexAbfrage.value(0).toString()];
-        index.unique = indexAbfrage.value(2).toBool();
-        index.bedingung = indexAbfrage.value(3).toString();
-        index.spalten.append(indexAbfrage.value(4).toString());
-        index.operatorKlassen.append(indexAbfrage.value(5).toString());
+        LiveIndex &index = live.indexe[indexe.value(0).toString()];
+        index.unique = indexe.value(2).toBool();
+        index.bedingung = indexe.value(3).toString();
+        index.spalten.append(indexe.value(4).toString());
+        index.operatorKlassen.append(indexe.value(5).toString());
     }
-    if (schluessel != tabelle->primaerSchluessel.getSpaltenNamen(false))
-        melden(QStringLiteral("key ") + schluessel.join(QLatin1Char(',')));
+    return live;
+}
 
-    QSet<QString> erwarteteNamen;
-    for (const DBIndex &index : tabelle->indexe) {
-        const QStringList indexSpalten = index.getSpaltenNamen(false);
-        const QString indexName = DBDealerBase::getIndexName(name, indexSpalten);
-        erwarteteNamen.insert(indexName);
-        if (!live.contains(indexName)) {
-            melden(QStringLiteral("index %1 missing").arg(indexName));
-            continue;
-        }
-        const LiveIndex &l = live.value(indexName);
-        if (l.spalten != indexSpalten)
-            melden(QStringLiteral("index %1 on %2").arg(indexName, l.spalten.join(QLatin1Char(','))));
-        if (l.unique != index.isUnique())
-            melden(QStringLiteral("index %1 has the wrong uniqueness").arg(indexName));
-        for (int i = 0; i < index.spaltenIds.size() && i < l.operatorKlassen.size(); ++i) {
-            const int typ = DBSchema::getSpalte(index.spaltenIds.at(i))->typ;
-            QString erwartet;
-            if (index.patternOps && typ == DBSpaltenTyp::Text)
-                erwartet = QStringLiteral("text_pattern_ops");
-            else if (index.patternOps && typ == DBSpaltenTyp::VarChar)
-                erwartet = QStringLiteral("varchar_pattern_ops");
-            const QString klasse = l.operatorKlassen.at(i);
-            if (erwartet.isEmpty() ? klasse.endsWith(QLatin1String("_pattern_ops")) : klasse != erwartet)
-                melden(QStringLiteral("index %1 has %2 on %3").arg(indexName, klasse, indexSpalten.at(i)));
-        }
-        const QString bedingung = index.bedingung.isEmpty()
-                                      ? QString()
-                                      : gelesen(db, name, indexSpalten.first(), index.bedingung);
-        if (l.bedingung != bedingung)
-            melden(QStringLiteral("index %1 has the condition \"%2\" instead of \"%3\"")
-                       .arg(indexName, l.bedingung, bedingung));
-        if (!index.bedingung.isEmpty() && bedingung.isEmpty())
-            melden(QStringLiteral("condition of %1 unreadable").arg(indexName));
-    }
-    for (const QString &liveName : live.keys()) {
-        if (!erwarteteNamen.contains(liveName))
-            melden(QStringLiteral("unexpected index ") + liveName);
-    }
-    return fehler;
+Erwartung postgresErwartung(const QSqlDatabase &db)
+{
+    Erwartung erwartung;
+    erwartung.typ = [](const DBSpalte *s) { return liveTyp(s, true); };
+    erwartung.vorgabePasst = [](const DBSpalte *s, const QVariant &live) {
+        const QString text = live.toString();
+        if (s->typ == DBSpaltenTyp::Id)
+            return text.startsWith(QLatin1String("nextval("));
+        if (s->vorgabe.isValid())
+            return !live.isNull() && vorgabeWert(text) == s->vorgabe.toString();
+        return live.isNull() || text.startsWith(QLatin1String("NULL"));
+    };
+    erwartung.schluessel = [](const DBTabelle *tabelle) { return tabelle->primaerSchluessel.getSpaltenNamen(false); };
+    erwartung.bedingung = [db](const DBTabelle *tabelle, const DBIndex &index) {
+        if (index.bedingung.isEmpty())
+            return QString();
+        return gelesen(db, tabelle->name, index.getSpaltenNamen(false).first(), index.bedingung);
+    };
+    return erwartung;
 }
 
 // Every difference on a line of its own: the test's failure message is cut short.
@@ -398,8 +379,9 @@ void TestDBSchemaAnlage::sqliteCreatesEveryTable()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), pruefName);
         db.setDatabaseName(datei);
         QVERIFY(db.open());
+        const Erwartung erwartung = sqliteErwartung();
         for (const DBTabelle *tabelle : DBSchema::getTabellen())
-            fehler += sqlitePruefen(db, tabelle);
+            fehler += vergleichen(tabelle, sqliteLesen(db, tabelle->name), erwartung);
         db.close();
     }
     QSqlDatabase::removeDatabase(pruefName);
@@ -428,8 +410,9 @@ void TestDBSchemaAnlage::postgresCreatesEveryTable()
         db.setUserName(server.user);
         db.setDatabaseName(DBTestHilfe::postgresZustand().datenbank);
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        const Erwartung erwartung = postgresErwartung(db);
         for (const DBTabelle *tabelle : DBSchema::getTabellen())
-            fehler += postgresPruefen(db, tabelle);
+            fehler += vergleichen(tabelle, postgresLesen(db, tabelle->name), erwartung);
         db.close();
     }
     QSqlDatabase::removeDatabase(pruefName);
