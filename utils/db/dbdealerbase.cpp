@@ -3,6 +3,7 @@
 #include "utils/db/dbinfo.h"
 #include "utils/db/dbschema.h"
 #include "utils/db/dbtransaktion.h"
+#include "utils/tzeingabemuster.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tztexts.h"
@@ -136,7 +137,7 @@ int typAusPostgresTyp(const QString &typText, int *laenge)
     const bool varchar = typText.startsWith(QLatin1String("character varying("));
     if (varchar || typText.startsWith(QLatin1String("character("))) {
         QString ziffern = typText;
-        ziffern.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        ziffern.remove(Tz::getRegularExpression(Tz::MusterKeineZiffer));
         *laenge = ziffern.toInt();
         return varchar ? DBSpaltenTyp::VarChar : DBSpaltenTyp::Char;
     }
@@ -953,7 +954,7 @@ QString DBDealerBase::generateDropTableQuery(const QString &tabelle)
 
 QString DBDealerBase::getIndexName(const QString &tabelle, const QStringList &spalten)
 {
-    static const QRegularExpression vokale(QStringLiteral("[aeiouAEIUO]"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression vokale = Tz::getRegularExpression(Tz::MusterVokal);
     static const QString anfangsVokale = QStringLiteral("aeiou");
 
     QStringList woerter;

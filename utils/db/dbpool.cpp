@@ -1,5 +1,6 @@
 #include "utils/db/dbpool.h"
 
+#include "utils/threadcontroller.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -190,6 +191,8 @@ DBPool *DBPool::instance(int modus)
 DBPool::DBPool()
     : m_uhr([] { return QDateTime::currentSecsSinceEpoch(); })
 {
+    connect(ThreadController::instance(), &ThreadController::threadFinished, this, &DBPool::slotThreadFinished,
+            Qt::AutoConnection);
 }
 
 DBPool::~DBPool()
