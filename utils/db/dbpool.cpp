@@ -605,11 +605,16 @@ DBPool::Verbindung DBPool::getConnectionSQLite(VorgangsTyp typ, const QString &d
             DBConnection *c = roh(m_sqliteVerbindungen.at(i));
             if (!c || c->m_besitzer != aktuell || (!dateiName.isEmpty() && c->m_datei != dateiName))
                 continue;
+            // A named file gives back one use; "" only closes what nobody uses.
+            if (!dateiName.isEmpty())
+                aendereDealerAnzahl(c, -1);
             if (c->m_dealerAnzahl < 1)
                 zuSchliessen.append(m_sqliteVerbindungen.takeAt(i));
-            else
+            else if (dateiName.isEmpty())
                 Tz::logInternWarning(signatur(Q_FUNC_INFO),
                                      QStringLiteral("SQLite-Datenbank wird noch benutzt: ") + c->m_datei);
+            if (!dateiName.isEmpty())
+                break;
         }
         locker.unlock();
         for (const Verbindung &v : qAsConst(zuSchliessen))

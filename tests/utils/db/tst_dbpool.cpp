@@ -100,6 +100,20 @@ private slots:
         QVERIFY(dealer.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
     }
 
+    void sqliteZurueckgebenMitDateiName()
+    {
+        const QString name = datei(QStringLiteral("f.db"));
+        DBPool::Verbindung erste = pool()->getConnectionSQLite(DBPool::Holen, name);
+        DBPool::Verbindung zweite = pool()->getConnectionSQLite(DBPool::Holen, name);
+        QCOMPARE(erste.data(), zweite.data());
+        QCOMPARE(erste->getDealerAnzahl(), 2);
+        pool()->getConnectionSQLite(DBPool::Zurueckgeben, name);
+        QVERIFY(erste->getDatenbank().isOpen());
+        pool()->getConnectionSQLite(DBPool::Zurueckgeben, name);
+        QVERIFY(!erste->getDatenbank().isValid());
+        QVERIFY(DBTestHilfe::offeneVerbindungen(QStringLiteral("sqlite")).isEmpty());
+    }
+
     void sqliteJederThreadHatSeineVerbindung()
     {
         DBDealerBase hier(DBPool::SQLiteVerbindung, datei(QStringLiteral("e.db")));
