@@ -1,10 +1,10 @@
 #include "utils/tzenums.h"
 
 #include "utils/menge.h"
+#include "utils/tzeingabemuster.h"
 #include "utils/tztexts.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace Tz {
@@ -49,29 +49,12 @@ const char *const dienstleisterNamen[] = {
 };
 constexpr int dienstleisterAnzahl = int(sizeof(dienstleisterNamen) / sizeof(dienstleisterNamen[0]));
 
-// One character that is no ASCII letter (the salutation cleaner's pattern).
-const QRegularExpression &keinBuchstabe()
-{
-    static const QRegularExpression ausdruck(QStringLiteral("[^A-Za-z]"));
-    return ausdruck;
-}
-
-// The e-mail address pattern of the input fields; matched case-insensitively.
-const QRegularExpression &emailAusdruck()
-{
-    static const QRegularExpression ausdruck(
-        QStringLiteral("^([a-z0-9\\.\\_\\-\\!\\#\\{\\|\\}\\$\\%\\=\\?\\^\\`\\~\\&\\,\\*\\+\\/]+)\\@"
-                       "[a-zäöüß0-9]([a-zäöüß0-9\\.\\-]*)\\.([a-z]{2,15})$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return ausdruck;
-}
-
 } // namespace
 
 int parseAnrede(const QString &text, int standard)
 {
     QString rest = text;
-    rest.remove(keinBuchstabe());
+    rest.remove(getRegularExpression(MusterKeinBuchstabe, true));
     rest.remove(QStringLiteral("sehrgeehrter"), Qt::CaseInsensitive);
     rest.remove(QStringLiteral("sehrgeehrte"), Qt::CaseInsensitive);
     rest.remove(QStringLiteral("dear"), Qt::CaseInsensitive);
@@ -238,11 +221,12 @@ QString formatBic(const QString &bic)
 bool isEmailAdresse(const QString &text, bool liste, bool leerErlaubt)
 {
     const QStringList eintraege = liste ? text.split(QLatin1Char(',')) : QStringList { text };
+    const QRegularExpression email = getRegularExpression(MusterEmail, false);
     for (const QString &eintrag : eintraege) {
         const QString adresse = eintrag.trimmed();
         if (adresse.isEmpty() && leerErlaubt)
             continue;
-        if (!emailAusdruck().match(adresse).hasMatch())
+        if (!email.match(adresse).hasMatch())
             return false;
     }
     return true;

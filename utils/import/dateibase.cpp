@@ -1,0 +1,223 @@
+#include "utils/import/dateibase.h"
+
+#include "utils/import/dateicsv.h"
+#include "utils/tzzeichensatz.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+DateiBase::DateiBase() = default;
+
+DateiBase::~DateiBase()
+{
+    closeDatei();
+}
+
+DateiBase &DateiBase::operator=(const DateiBase &other)
+{
+    if (this == &other)
+        return *this;
+    // The copy reads on its own; a device of this reader no longer matches
+    // the counters taken over.
+    loescheDatei();
+    m_art = other.m_art;
+    m_zweiteSchluesselSpalten = other.m_zweiteSchluesselSpalten;
+    m_ersteSchluesselSpalten = other.m_ersteSchluesselSpalten;
+    m_spaltenAnzahlZweiteDatei = other.m_spaltenAnzahlZweiteDatei;
+    m_hilfsSpaltenAnzahl = other.m_hilfsSpaltenAnzahl;
+    m_verknuepfung = other.m_verknuepfung;
+    m_aktuellerDatensatz = other.m_aktuellerDatensatz;
+    m_startZeile = other.m_startZeile;
+    m_datensatzNummer = other.m_datensatzNummer;
+    m_zeilenNummer = other.m_zeilenNummer;
+    m_gueltig = other.m_gueltig;
+    m_spaltenZuordnung = other.m_spaltenZuordnung;
+    m_dateiName = other.m_dateiName;
+    m_zeichensatz = other.m_zeichensatz;
+    return *this;
+}
+
+DateiBase *DateiBase::clone() const
+{
+    const DateiCSV *csv = m_art == ArtCSV ? dynamic_cast<const DateiCSV *>(this) : nullptr;
+    if (!csv)
+        return nullptr;
+    auto *kopie = new DateiCSV;
+    *kopie = *csv;
+    return kopie;
+}
+
+void DateiBase::reset()
+{
+    loescheDatei();
+    m_gueltig = false;
+    m_startZeile = 0;
+    m_zeilenNummer = 0;
+}
+
+void DateiBase::loescheDatei()
+{
+    if (!m_datei)
+        return;
+    geraetFreigeben();
+    m_datei.reset();
+}
+
+void DateiBase::setDateiName(const QString &name, bool pruefen)
+{
+    if (name != m_dateiName) {
+        loescheDatei();
+        m_dateiName = name;
+    }
+    if (pruefen) {
+        const QFileInfo info(name);
+        m_gueltig = !name.isEmpty() && !info.isDir() && info.isFile() && info.isReadable();
+    }
+}
+
+void DateiBase::setZeichensatz(int zeichensatz)
+{
+    if (zeichensatz == m_zeichensatz)
+        return;
+    loescheDatei();
+    m_zeichensatz = zeichensatz;
+}
+
+void DateiBase::openDatei()
+{
+    if (m_dateiName.isEmpty()) {
+        m_gueltig = false;
+        return;
+    }
+    loescheDatei();
+    m_datei = std::make_unique<QFile>(m_dateiName);
+    m_zeilenNummer = 0;
+    if (Tz::isZeichensatz(m_zeichensatz))
+        m_gueltig = m_datei->open(QIODevice::ReadOnly | QIODevice::Text);
+    else
+        m_gueltig = false;
+    if (m_gueltig && QFileInfo(m_dateiName).isDir())
+        m_gueltig = false;
+}
+
+void DateiBase::open(bool gotoStart)
+{
+    m_datensatzNummer = 0;
+    m_zeilenNummer = 0;
+    openIntern(gotoStart);
+}
+
+void DateiBase::gotoStartZeile()
+{
+    QStringList datensatz;
+    for (int i = 0; i < m_startZeile; ++i) {
+        if (readDatensatz(datensatz, nullptr, true, false) != Gelesen)
+            break;
+    }
+}
+
+int DateiBase::readNextRecord(bool filter)
+{
+    return readDatensatz(m_aktuellerDatensatz, nullptr, true, filter);
+}
+
+int DateiBase::readDatensatz(QStringList &datensatz, int *zeile, bool skipEmpty, bool filter)
+{
+    Q_UNUSED(filter)
+    ++m_datensatzNummer;
+    const int ergebnis = splitDatensatz(datensatz, zeile, skipEmpty);
+    for (int i = 0; i < m_hilfsSpaltenAnzahl; ++i)
+        datensatz.append(QString());
+    return ergebnis;
+}
+
+bool DateiBase::hasImportierbareDatensaetze()
+{
+    m_datensatzNummer = 0;
+    m_zeilenNummer = 0;
+    openIntern(true);
+    QStringList datensatz;
+    return readDatensatz(datensatz, nullptr, true, true) == Gelesen;
+}
+
+int DateiBase::getDatensatzAnzahl()
+{
+    openIntern(true);
+    int anzahl = 0;
+    QStringList felder;
+    while (splitDatensatz(felder, nullptr, true) == Gelesen)
+        ++anzahl;
+    return anzahl;
+}
+
+void DateiBase::closeDatei()
+{
+    if (m_datei && m_datei->isOpen())
+        m_datei->close();
+}
+
+bool DateiBase::isOpen() const
+{
+    return m_datei && m_datei->isOpen();
+}
+
+QString DateiBase::getWert(int spalte, const QStringList &datensatz) const
+{
+    if (!hasVerknuepfung() || spalte < datensatz.size())
+        return spalte >= 0 && spalte < datensatz.size() ? datensatz.at(spalte) : QString();
+    const auto eintrag = m_verknuepfung.constFind(getVerknuepfungsSchluessel(m_ersteSchluesselSpalten, datensatz));
+    const int k = spalte - datensatz.size();
+    if (eintrag == m_verknuepfung.cend() || k >= eintrag->size())
+        return QString();
+    return eintrag->at(k);
+}
+
+QString DateiBase::getAttributWert(int attributId) const
+{
+    const auto it = m_spaltenZuordnung.constFind(attributId);
+    if (it == m_spaltenZuordnung.cend())
+        return QString();
+    return getWert(it.value());
+}
+
+QSet<int> DateiBase::getAttributIds() const
+{
+    QSet<int> ids;
+    for (auto it = m_spaltenZuordnung.cbegin(); it != m_spaltenZuordnung.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+int DateiBase::getSpaltenAnzahl(bool mitZweiterDatei) const
+{
+    int anzahl = getDateiSpaltenAnzahl() + m_hilfsSpaltenAnzahl;
+    if (mitZweiterDatei && hasVerknuepfung())
+        anzahl += m_spaltenAnzahlZweiteDatei;
+    return anzahl;
+}
+
+QString DateiBase::getVerknuepfungsSchluessel(const QList<int> &spalten, const QStringList &datensatz)
+{
+    QStringList teile;
+    teile.reserve(spalten.size());
+    for (const int spalte : spalten) {
+        if (spalte >= 0 && spalte < datensatz.size())
+            teile.append(datensatz.at(spalte).toLower().simplified());
+        else
+            teile.append(QString());
+    }
+    return teile.join(QLatin1Char('|'));
+}
+
+int DateiBase::getDatensatzLaenge() const
+{
+    int laenge = 0;
+    for (const QString &feld : m_aktuellerDatensatz)
+        laenge += feld.size();
+    return laenge;
+}
+
+qint64 DateiBase::getDateiGroesse() const
+{
+    return m_datei ? m_datei->size() : 0;
+}

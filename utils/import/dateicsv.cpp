@@ -1,0 +1,294 @@
+#include "utils/import/dateicsv.h"
+
+#include "utils/tzzeichensatz.h"
+
+#include <QDomElement>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+const QChar anfuehrungszeichen(0x22);
+
+QChar ersterBuchstabe(const QString &text)
+{
+    return text.isEmpty() ? QChar() : text.at(0);
+}
+
+// White space in [von, bis); null characters count as absent.
+bool nurLeerraum(const QChar *daten, int von, int bis)
+{
+    for (int i = von; i < bis; ++i) {
+        if (!daten[i].isSpace() && daten[i].unicode() != 0)
+            return false;
+    }
+    return true;
+}
+
+bool isLeer(const QString &zeile)
+{
+    return nurLeerraum(zeile.constData(), 0, zeile.size());
+}
+
+} // namespace
+
+DateiCSV::DateiCSV()
+{
+    reset();
+}
+
+DateiCSV::~DateiCSV()
+{
+    m_stream.reset();
+}
+
+DateiCSV &DateiCSV::operator=(const DateiCSV &other)
+{
+    if (this == &other)
+        return *this;
+    DateiBase::operator=(other);
+    m_entwerter = other.m_entwerter;
+    m_begrenzer = other.m_begrenzer;
+    m_trenner = other.m_trenner;
+    m_spaltenAnzahl = other.m_spaltenAnzahl;
+    return *this;
+}
+
+void DateiCSV::reset()
+{
+    m_art = ArtCSV;
+    m_entwerter = QChar();
+    m_begrenzer = anfuehrungszeichen;
+    m_trenner = QLatin1Char(';');
+    m_spaltenAnzahl = 0;
+    m_stream.reset();
+    DateiBase::reset();
+}
+
+void DateiCSV::geraetFreigeben()
+{
+    m_stream.reset();
+}
+
+void DateiCSV::setTrennzeichen(const QString &trenner, const QString &begrenzer, const QString &entwerter)
+{
+    m_trenner = ersterBuchstabe(trenner);
+    m_begrenzer = ersterBuchstabe(begrenzer);
+    m_entwerter = ersterBuchstabe(entwerter);
+    if (m_entwerter.isNull())
+        m_entwerter = begrenzer == QString(anfuehrungszeichen) ? anfuehrungszeichen : QChar();
+}
+
+void DateiCSV::saveEinstellungen(QDomElement &element) const
+{
+    const auto text = [](QChar c) { return c.isNull() ? QString() : QString(c); };
+    element.setAttribute(QStringLiteral("Typ"), QStringLiteral("CSV"));
+    element.setAttribute(QStringLiteral("Trenner"), text(m_trenner));
+    element.setAttribute(QStringLiteral("Begrenzer"), text(m_begrenzer));
+    element.setAttribute(QStringLiteral("Entwerter"), text(m_entwerter));
+}
+
+void DateiCSV::loadEinstellungen(const QDomElement &element)
+{
+    m_trenner = ersterBuchstabe(element.attribute(QStringLiteral("Trenner"), QStringLiteral(";")));
+    m_begrenzer = ersterBuchstabe(element.attribute(QStringLiteral("Begrenzer"), QString(anfuehrungszeichen)));
+    m_entwerter = ersterBuchstabe(element.attribute(QStringLiteral("Entwerter")));
+}
+
+void DateiCSV::neuerStream()
+{
+    m_stream = std::make_unique<QTextStream>(getDatei());
+    Tz::setTextStreamCodec(*m_stream, getZeichensatz());
+}
+
+void DateiCSV::openIntern(bool gotoStart)
+{
+    closeDatei();
+    openDatei();
+    if (!m_gueltig)
+        return;
+    neuerStream();
+
+    // The width of the file is that of its widest record among the first 30.
+    m_spaltenAnzahl = 0;
+    m_zeilenNummer = 0;
+    int breite = 0;
+    QStringList felder;
+    for (int i = 0; i < 30 && !m_stream->atEnd(); ++i) {
+        if (splitDatensatz(felder, nullptr, true) != Gelesen)
+            break;
+        breite = qMax(breite, felder.size());
+    }
+
+    m_stream.reset();
+    closeDatei();
+    openDatei();
+    if (!m_gueltig)
+        return;
+    neuerStream();
+    m_spaltenAnzahl = breite;
+    m_datensatzNummer = 0;
+    if (gotoStart)
+        gotoStartZeile();
+}
+
+int DateiCSV::readNaechsteZeile(QString &zeile)
+{
+    if (!m_gueltig || !m_stream)
+        return NichtBereit;
+    // Emptied without giving up the buffer; readLineInto reuses its capacity.
+    zeile.resize(0);
+    forever {
+        if (!isLeer(zeile))
+            return Gelesen;
+        if (m_stream->atEnd())
+            return DateiEnde;
+        m_stream->readLineInto(&zeile);
+        ++m_zeilenNummer;
+    }
+}
+
+int DateiCSV::splitDatensatz(QStringList &felder, int *zeile, bool skipEmpty)
+{
+    felder.clear();
+    bool alleLeer = true;
+    forever {
+        const int ergebnis = readNaechsteZeile(m_zeile);
+        if (ergebnis != Gelesen)
+            return ergebnis;
+        zerlegeZeile(felder, alleLeer);
+        if (!alleLeer || !skipEmpty)
+            break;
+        felder.clear();
+    }
+    if (m_spaltenAnzahl > 0) {
+        while (felder.size() < m_spaltenAnzahl)
+            felder.append(QString());
+        if (felder.size() > m_spaltenAnzahl)
+            felder.erase(felder.begin() + m_spaltenAnzahl, felder.end());
+    }
+    if (zeile)
+        *zeile = m_zeilenNummer;
+    return Gelesen;
+}
+
+void DateiCSV::zerlegeZeile(QStringList &felder, bool &alleLeer)
+{
+    QString &zeile = m_zeile;
+    QString &feld = m_feld;
+    feld.resize(0);
+    const bool mitEntwerter = !m_entwerter.isNull();
+    const bool mitBegrenzer = !m_begrenzer.isNull();
+
+    int n = zeile.size();
+    int fortsetzungen = 0;
+    bool inBegrenzung = false;
+    // Raw index where the current field began (after its separator).
+    int feldAnfang = 0;
+    // Ordinary characters are not copied one by one: the run [laufAnfang, i)
+    // is copied when something else happens or the field ends.
+    int laufAnfang = 0;
+    const QChar *daten = zeile.constData();
+
+    const auto laufUebernehmen = [&](int bis) {
+        if (bis > laufAnfang)
+            feld.append(daten + laufAnfang, bis - laufAnfang);
+    };
+    const auto feldAbschliessen = [&](int bis) {
+        QString wert;
+        if (feld.isEmpty()) {
+            // Only a run: take its trimmed part straight from the line.
+            int a = laufAnfang;
+            int b = bis;
+            while (a < b && daten[a].isSpace())
+                ++a;
+            while (b > a && daten[b - 1].isSpace())
+                --b;
+            wert = zeile.mid(a, b - a);
+        } else {
+            laufUebernehmen(bis);
+            wert = feld.trimmed();
+            feld.resize(0);
+        }
+        if (!wert.isEmpty())
+            alleLeer = false;
+        felder.append(wert);
+    };
+
+    int i = 0;
+    while (i < n) {
+        const QChar c = daten[i];
+        int letzter = i;
+        if (c.unicode() == 0) {
+            laufUebernehmen(i);
+            laufAnfang = ++i;
+            continue;
+        }
+
+        bool erledigt = false;
+        if (mitEntwerter && c == m_entwerter && i + 1 < n) {
+            const QChar folgend = daten[i + 1];
+            if ((mitBegrenzer && folgend == m_begrenzer && inBegrenzung)
+                || (!mitBegrenzer && folgend == m_trenner)) {
+                // The escape is dropped, the character after it is kept as text.
+                laufUebernehmen(i);
+                laufAnfang = i + 1;
+                letzter = i + 1;
+                erledigt = true;
+            }
+        }
+        if (!erledigt && mitBegrenzer && c == m_begrenzer) {
+            if (!inBegrenzung) {
+                if (nurLeerraum(daten, feldAnfang, i)) {
+                    inBegrenzung = true;
+                    erledigt = true;
+                }
+            } else {
+                int j = i + 1;
+                while (j < n && daten[j] != m_trenner && (daten[j].isSpace() || daten[j].unicode() == 0))
+                    ++j;
+                if (j == n || daten[j] == m_trenner) {
+                    inBegrenzung = false;
+                    erledigt = true;
+                }
+            }
+            if (erledigt) {
+                laufUebernehmen(i);
+                laufAnfang = i + 1;
+            }
+        }
+        if (!erledigt && c == m_trenner && !inBegrenzung) {
+            feldAbschliessen(i);
+            laufAnfang = i + 1;
+            feldAnfang = i + 1;
+        }
+
+        i = letzter + 1;
+        if (letzter == n - 1) {
+            if (!inBegrenzung || fortsetzungen >= maxFortsetzungsZeilen) {
+                feldAbschliessen(n);
+                return;
+            }
+            // The quoted field goes on in the next line, joined by one blank.
+            // The lines themselves are read into a separate buffer; at the end
+            // of the file it stays empty.
+            QString naechste;
+            readNaechsteZeile(naechste);
+            laufUebernehmen(n);
+            laufAnfang = n;
+            zeile += QLatin1Char(' ');
+            zeile += naechste;
+            ++fortsetzungen;
+            n = zeile.size();
+            daten = zeile.constData();
+        }
+    }
+    // Only a line that ends in null characters gets here: its pending field
+    // is kept untrimmed, and only when it holds something.
+    laufUebernehmen(n);
+    if (!feld.isEmpty()) {
+        felder.append(feld);
+        alleLeer = false;
+        feld.resize(0);
+    }
+}

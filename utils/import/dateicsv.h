@@ -1,0 +1,65 @@
+#pragma once
+
+#include "utils/import/dateibase.h"
+
+#include <QChar>
+#include <QString>
+
+#include <memory>
+
+class QTextStream;
+
+// Reader of character-separated text files (CSV imports, basket files, the
+// country and language lists). A line is split at the separator; a field that
+// starts with the quote character may hold separators and run over further
+// lines, and the escape character makes the next quote (or, without quotes,
+// the next separator) literal. The number of columns is taken from the widest
+// of the first 30 records, and every record is padded or cut to it.
+class DateiCSV : public DateiBase
+{
+public:
+    // More than 1000 continuation lines end an unbalanced quoted field.
+    static constexpr int maxFortsetzungsZeilen = 1000;
+
+    DateiCSV();
+    ~DateiCSV() override;
+
+    // Copies the base settings and the split characters, not the device.
+    DateiCSV &operator=(const DateiCSV &other);
+
+    void saveEinstellungen(QDomElement &element) const override;
+    void loadEinstellungen(const QDomElement &element) override;
+    void reset() override;
+    void openIntern(bool gotoStart) override;
+    int getDateiSpaltenAnzahl() const override { return m_spaltenAnzahl; }
+    int splitDatensatz(QStringList &felder, int *zeile, bool skipEmpty) override;
+    // The next line that holds more than white space.
+    virtual int readNaechsteZeile(QString &zeile);
+
+    // Each character is the first of its text, unset for an empty text. An
+    // empty escape follows the CSV convention of doubled quotes when the quote
+    // is the double quote.
+    void setTrennzeichen(const QString &trenner, const QString &begrenzer, const QString &entwerter);
+    QChar getTrenner() const { return m_trenner; }
+    QChar getBegrenzer() const { return m_begrenzer; }
+    QChar getEntwerter() const { return m_entwerter; }
+
+protected:
+    void geraetFreigeben() override;
+
+private:
+    void neuerStream();
+    // Splits m_zeile (and the lines a quoted field runs on into) into fields.
+    void zerlegeZeile(QStringList &felder, bool &alleLeer);
+
+    QChar m_entwerter;
+    QChar m_begrenzer;
+    QChar m_trenner;
+    int m_spaltenAnzahl = 0;
+    std::unique_ptr<QTextStream> m_stream;
+
+    // Buffers reused from record to record, so that reading allocates only
+    // for the fields themselves.
+    QString m_zeile;
+    QString m_feld;
+};
