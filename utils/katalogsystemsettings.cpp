@@ -1,5 +1,6 @@
 #include "utils/katalogsystemsettings.h"
 
+#include "utils/tzcodecs.h"
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
 
@@ -11,6 +12,26 @@
 namespace {
 
 const QString kKatalog = QStringLiteral("katalog");
+const QString kPass = QStringLiteral("pass");
+const QString kSubPass = QStringLiteral("subpass");
+
+// Passwords are kept scrambled like those of the connection profiles. The tag
+// tells them from the clear texts that older versions stored.
+const QString kVerschleiert = QStringLiteral("NEW75ENC");
+
+QString passwortSpeicherForm(const QString &passwort)
+{
+    if (passwort.isEmpty())
+        return passwort;
+    return kVerschleiert + Tz::scrambleText(passwort);
+}
+
+QString passwortLesen(const QString &gespeichert)
+{
+    if (gespeichert.startsWith(kVerschleiert))
+        return Tz::unscrambleText(gespeichert);
+    return gespeichert;
+}
 
 // Import kind 1: baskets read line by line from text files.
 const int kImportArtTextDatei = 1;
@@ -34,8 +55,23 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
     if (!m_settings)
         return;
     const QJsonDocument doc = m_settings->getJson(kKatalog);
-    if (!doc.isNull())
-        m_eintraege = doc.array();
+    if (doc.isNull())
+        return;
+    m_eintraege = doc.array();
+    // Clear-text passwords of older versions are scrambled on the next write.
+    for (int i = 0; i < m_eintraege.count(); ++i) {
+        QJsonObject objekt = m_eintraege.at(i).toObject();
+        bool geaendert = false;
+        for (const QString &key : {kPass, kSubPass}) {
+            const QJsonValue wert = objekt.value(key);
+            if (wert.isString() && !wert.toString().isEmpty() && !wert.toString().startsWith(kVerschleiert)) {
+                objekt.insert(key, passwortSpeicherForm(wert.toString()));
+                geaendert = true;
+            }
+        }
+        if (geaendert)
+            m_eintraege.replace(i, objekt);
+    }
 }
 
 KatalogSystemSettings::~KatalogSystemSettings()
@@ -69,8 +105,8 @@ void KatalogSystemSettings::addKatalogSystem(int typ, const QString &name, const
     objekt.insert(QStringLiteral("liefnum"), liefNum);
     objekt.insert(QStringLiteral("ignoreek"), ignoreEk);
     objekt.insert(QStringLiteral("user"), user);
-    objekt.insert(QStringLiteral("pass"), pass);
-    objekt.insert(QStringLiteral("subpass"), subPass);
+    objekt.insert(kPass, passwortSpeicherForm(pass));
+    objekt.insert(kSubPass, passwortSpeicherForm(subPass));
     objekt.insert(QStringLiteral("nr"), nr);
     objekt.insert(QStringLiteral("knr"), knr);
     m_eintraege.append(objekt);
@@ -135,12 +171,12 @@ QString KatalogSystemSettings::getUser(int index) const
 
 QString KatalogSystemSettings::getPass(int index) const
 {
-    return text(index, QStringLiteral("pass"));
+    return passwortLesen(eintrag(index).value(kPass).toString().trimmed()).trimmed();
 }
 
 QString KatalogSystemSettings::getSubPass(int index) const
 {
-    return text(index, QStringLiteral("subpass"));
+    return passwortLesen(eintrag(index).value(kSubPass).toString().trimmed()).trimmed();
 }
 
 int KatalogSystemSettings::getNr(int index) const

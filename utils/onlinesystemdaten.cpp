@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace {
 
@@ -404,25 +406,41 @@ bool OnlineSystemDaten::isZustellGebuehrOptional(Typ typ)
     return !zustellGebuehrPflicht().contains(typ);
 }
 
-int OnlineSystemDaten::getZustellGebuehrIcon(Typ typ, const QString &zustellGebuehr,
-                                             const QSet<QString> &bekannteZustellGebuehren)
+QMap<OnlineSystemDaten::Typ, TzImage> OnlineSystemDaten::getTypLogos(int hoehe)
 {
-    if (!hatZustellGebuehr(typ))
-        return 0;
-    if (isZustellGebuehrErstBeiBestellung(typ))
-        return 240;
-    return bekannteZustellGebuehren.contains(zustellGebuehr) ? 163 : 241;
+    static QMutex lock;
+    static QHash<int, QMap<Typ, TzImage>> logosNachHoehe;
+    QMutexLocker locker(&lock);
+    auto it = logosNachHoehe.find(hoehe);
+    if (it == logosNachHoehe.end()) {
+        QMap<Typ, TzImage> logos;
+        logos.insert(68, TzImage(Tz::getImage(Tz::IconKesvan, hoehe)));
+        logos.insert(6, TzImage(Tz::getImage(Tz::IconPelmora, hoehe)));
+        logos.insert(4, TzImage(Tz::getImage(Tz::IconImport, hoehe)));
+        it = logosNachHoehe.insert(hoehe, logos);
+    }
+    return *it;
 }
 
-QList<QPair<int, QString>> OnlineSystemDaten::getZustellGebuehrLegende()
+Tz::Icon OnlineSystemDaten::getZustellGebuehrIcon(Typ typ, const QString &zustellGebuehr,
+                                                  const QSet<QString> &bekannteZustellGebuehren)
+{
+    if (!hatZustellGebuehr(typ))
+        return Tz::IconKeins;
+    if (isZustellGebuehrErstBeiBestellung(typ))
+        return Tz::IconWarnung;
+    return bekannteZustellGebuehren.contains(zustellGebuehr) ? Tz::IconOk : Tz::IconFehler;
+}
+
+QList<QPair<Tz::Icon, QString>> OnlineSystemDaten::getZustellGebuehrLegende()
 {
     return {
-        {163, QCoreApplication::translate("Tz", "Die Zustellgebühr ist beim gewählten Online-System bekannt "
+        {Tz::IconOk, QCoreApplication::translate("Tz", "Die Zustellgebühr ist beim gewählten Online-System bekannt "
                                                 "und wird vom Server akzeptiert.")},
-        {240, QCoreApplication::translate("Tz", "Die korrekte Schreibweise muss am Multiplexer-Server sichergestellt "
+        {Tz::IconWarnung, QCoreApplication::translate("Tz", "Die korrekte Schreibweise muss am Multiplexer-Server sichergestellt "
                                                 "werden, da die verfügbaren Zustellgebühren bei diesem Online-System "
                                                 "erst zum Bestellzeitpunkt vom Server geliefert werden.")},
-        {241, QCoreApplication::translate("Tz", "Die Zustellgebühr ist beim Online-System unbekannt und wird vom "
+        {Tz::IconFehler, QCoreApplication::translate("Tz", "Die Zustellgebühr ist beim Online-System unbekannt und wird vom "
                                                 "Server nicht akzeptiert.")},
     };
 }

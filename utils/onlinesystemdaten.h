@@ -11,12 +11,15 @@
 #include <QString>
 #include <QUrl>
 
+#include "utils/tzicons.h"
+#include "utils/tzimage.h"
+
 // Access data of one outside online ordering system through which a supplier
 // is reached: which kind of system it is, the credentials, the server, the
 // addresses and free fields whose meaning the kind's schema gives. The record
 // has one JSON form, used wherever it is stored, carried or compared. The
-// static part is the catalogue of system kinds (names, status, provider web
-// addresses, delivery-fee rules).
+// static part is the catalogue of system kinds (names, status, logos, provider
+// web addresses, delivery-fee rules).
 class OnlineSystemDaten
 {
 public:
@@ -143,12 +146,16 @@ public:
     static QString getTypName(Typ typ);
     static int getTypStatus(Typ typ);
     static QUrl getAnbieterUrl(Typ typ);
+    // The kinds with a picture of their own (68, 6 and 4) at the height;
+    // built once per height. Every other kind shows its provider's web-site icon.
+    static QMap<Typ, TzImage> getTypLogos(int hoehe);
     static bool hatZustellGebuehr(Typ typ);
     static bool isZustellGebuehrOptional(Typ typ);
-    // Icon number for a delivery-fee name beside a supplier's fee links:
-    // 0 none, 163 "ok", 240 "warnung", 241 "fehler".
-    static int getZustellGebuehrIcon(Typ typ, const QString &zustellGebuehr, const QSet<QString> &bekannteZustellGebuehren);
-    static QList<QPair<int, QString>> getZustellGebuehrLegende();
+    // Icon for a delivery-fee name beside a supplier's fee links: none, "ok",
+    // "warnung" (fees known only at ordering time) or "fehler".
+    static Tz::Icon getZustellGebuehrIcon(Typ typ, const QString &zustellGebuehr,
+                                          const QSet<QString> &bekannteZustellGebuehren);
+    static QList<QPair<Tz::Icon, QString>> getZustellGebuehrLegende();
 
 private:
     template<typename T>

@@ -1,5 +1,6 @@
 #include "utils/tzcodecs.h"
 
+#include "utils/tzclock.h"
 #include "utils/tzcompression.h"
 #include "utils/tzzeichensatz.h"
 
@@ -12,12 +13,6 @@ namespace Tz {
 
 namespace {
 
-// Interim until the library's clock is in place.
-QDate heute()
-{
-    return QDate::currentDate();
-}
-
 constexpr quint8 ScrambleSchluessel = 0xA7;
 // Chance of a filler after a value, as hits out of ScrambleFuellerVon draws.
 constexpr quint32 ScrambleFuellerTreffer = 1;
@@ -27,29 +22,9 @@ constexpr int ScrambleTag = 8; // length of "NEW75ENC"
 
 int pruefWert(int summe)
 {
-    // Any rule into the byte range would do; this one mixes in the key so that
+    // Any rule into the byte range would do; this one mixes in a constant so that
     // an all-zero text does not end in "00".
     return (((summe % 251) + 251) % 251) ^ 0x5C;
-}
-
-int hexZiffer(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// Reads the two hex digits at pos; -1 when they are none.
-int hexPaar(const QString &text, int pos)
-{
-    const int hoch = hexZiffer(text.at(pos));
-    const int tief = hexZiffer(text.at(pos + 1));
-    return (hoch < 0 || tief < 0) ? -1 : hoch * 16 + tief;
 }
 
 int base36Ziffer(QChar c)
@@ -62,6 +37,20 @@ int base36Ziffer(QChar c)
     if (u >= 'A' && u <= 'Z')
         return u - 'A' + 10;
     return -1;
+}
+
+int hexZiffer(QChar c)
+{
+    const int ziffer = base36Ziffer(c);
+    return ziffer < 16 ? ziffer : -1;
+}
+
+// Reads the two hex digits at pos; -1 when they are none.
+int hexPaar(const QString &text, int pos)
+{
+    const int hoch = hexZiffer(text.at(pos));
+    const int tief = hexZiffer(text.at(pos + 1));
+    return (hoch < 0 || tief < 0) ? -1 : hoch * 16 + tief;
 }
 
 bool zufallsTreffer(quint32 treffer, quint32 von)
@@ -172,7 +161,7 @@ QString getMd5(const QString &text, bool upperCase)
 QString makeEnvelopeId()
 {
     const qint64 n = QRandomGenerator::global()->bounded(100, 1000);
-    return QString::number(n) + QString::number(n * heute().day() * EnvelopeIdFaktor);
+    return QString::number(n) + QString::number(n * TzClock::heute().day() * EnvelopeIdFaktor);
 }
 
 bool checkEnvelopeId(const QString &id)
@@ -184,7 +173,7 @@ bool checkEnvelopeId(const QString &id)
     if (!okN || !okP || n <= 0 || p <= 0)
         return false;
     const qint64 tag = p / EnvelopeIdFaktor / n;
-    const QDate h = heute();
+    const QDate h = TzClock::heute();
     return tag == h.addDays(-1).day() || tag == h.day() || tag == h.addDays(1).day();
 }
 

@@ -1,6 +1,7 @@
 #include "utils/tzcompression.h"
 
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,20 +22,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("Tz", text);
 }
 
-// Interim until the program folders are in place: the system temporary folder.
-QDir tempVerzeichnis()
-{
-    QDir dir = QDir::temp();
-    dir.mkpath(QStringLiteral("Vellgrund"));
-    dir.cd(QStringLiteral("Vellgrund"));
-    return dir;
-}
-
 // Creates an empty, so far unused file in the temporary folder and returns its
 // path; empty when none could be created. Never takes over an existing file.
 QString neueTempDatei()
 {
-    const QDir dir = tempVerzeichnis();
+    const QDir dir = getTempDir();
     for (int versuch = 0; versuch < 16; ++versuch) {
         QFile f(dir.filePath(randomHexString(8) + QStringLiteral(".tmp")));
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))

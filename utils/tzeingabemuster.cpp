@@ -1,5 +1,7 @@
 #include "utils/tzeingabemuster.h"
 
+#include "utils/tzprogram.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QPair>
@@ -8,12 +10,6 @@
 namespace Tz {
 
 namespace {
-
-// Interim until the program identity is in place: no in-house machine.
-bool isInHouse()
-{
-    return false;
-}
 
 QString mitPraefixen(const QStringList &praefixe)
 {
@@ -105,7 +101,7 @@ QString getRegularExpressionText(int kind)
         return QStringLiteral("[a-zA-Z0-9_]+");
     case 28:
         // In-house the pattern is as lax as kind 27.
-        return isInHouse() ? getRegularExpressionText(27) : QStringLiteral("[a-zA-Z][a-zA-Z0-9_]*");
+        return isTzOffice() ? getRegularExpressionText(27) : QStringLiteral("[a-zA-Z][a-zA-Z0-9_]*");
     case 29:
         return QStringLiteral(R"([^0-9\+])");
     case 30:

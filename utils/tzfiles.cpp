@@ -1,6 +1,6 @@
 #include "utils/tzfiles.h"
 
-#include "utils/tzinterim_p.h"
+#include "utils/tzcodecs.h"
 #include "utils/tzprogram.h"
 
 #include <QClipboard>
@@ -90,7 +90,7 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
 
 bool openFile(const QByteArray &bytes, const QString &name, const QString &extension)
 {
-    const QString fileName = TzInterim::getMd5(name, true) + QLatin1Char('.') + extension;
+    const QString fileName = getMd5(name, true) + QLatin1Char('.') + extension;
     const QString path = writeTempFile(bytes, fileName);
     if (path.isEmpty())
         return false;

@@ -1,6 +1,6 @@
 #include "utils/tzimage.h"
 
-#include "utils/tzinterim_p.h"
+#include "utils/tzcodecs.h"
 
 #include <QBuffer>
 
@@ -16,7 +16,7 @@ TzImage::TzImage(const QImage &image)
 }
 
 TzImage::TzImage(const QString &base64)
-    : TzImage(TzInterim::stringToByteArray(base64))
+    : TzImage(Tz::stringToByteArray(base64, Tz::ByteTextBase64))
 {
 }
 
@@ -43,7 +43,7 @@ QByteArray TzImage::toByteArray(int format) const
 
 QString TzImage::toBase64(int format, int lineLength, bool surround) const
 {
-    return TzInterim::byteArrayToString(toByteArray(format), lineLength, surround);
+    return Tz::byteArrayToString(toByteArray(format), Tz::ByteTextBase64, lineLength, surround);
 }
 
 TzImage TzImage::scaledToMax(int maximum) const

@@ -1,6 +1,6 @@
 #include "utils/tzsettings.h"
 
-#include "utils/tzinterim_p.h"
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 
 #include <QMutexLocker>
@@ -275,7 +275,7 @@ QJsonDocument TzSettings::getJson(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     const QVariant stored = value(key);
-    QJsonDocument doc = TzInterim::jsonFromBase64(stored.toString());
+    QJsonDocument doc = Tz::jsonFromBase64(stored.toString());
     if (doc.isNull() && stored.type() == QVariant::ByteArray) {
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
@@ -336,7 +336,7 @@ void TzSettings::setImage(const QString &key, const TzImage &value)
 
 void TzSettings::setJson(const QString &key, const QJsonDocument &value)
 {
-    setString(key, TzInterim::jsonToBase64(value));
+    setString(key, Tz::jsonToBase64(value));
 }
 
 QPoint TzSettings::getWindowPosition(const QString &windowName) const

@@ -1,5 +1,6 @@
 #include "utils/tzweb.h"
 
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 
@@ -25,14 +26,6 @@ constexpr qint64 webCacheGroesse = 262144000; // 250 MiB
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Tz", text);
-}
-
-QString htmlLink(const QString &text, const QUrl &target)
-{
-    if (text.isEmpty())
-        return QString();
-    return QStringLiteral("<a href=\"") + target.toString().toHtmlEscaped() + QStringLiteral("\">")
-           + text.toHtmlEscaped() + QStringLiteral("</a>");
 }
 
 bool isMainThread()
@@ -465,7 +458,7 @@ QString linkifyUrls(const QString &text, int *count)
         if (end < 0)
             end = result.size();
         const QString wort = result.mid(start, end - start);
-        const QString link = htmlLink(wort, QUrl::fromUserInput(wort));
+        const QString link = getHtmlLink(wort, QUrl::fromUserInput(wort));
         result.replace(start, end - start, link);
         pos = start + link.size();
         if (count)

@@ -190,10 +190,10 @@ void TestDatum::derivedValues()
     // TZ is Europe/Berlin in the tests.
     QCOMPARE(utc.toLocalTime().getTime().toQTime(), QTime(14, 0));
 
-    Datum spec(QDate(2024, 3, 5), QTime(14, 0));
-    spec.setTimeSpec(Qt::UTC);
-    QCOMPARE(spec.getOffsetFromUtc(), 0);
-    QCOMPARE(spec.getTime().toQTime(), QTime(14, 0));
+    Datum utcWert(QDate(2024, 3, 5), QTime(14, 0));
+    utcWert.setTimeSpec(Qt::UTC);
+    QCOMPARE(utcWert.getOffsetFromUtc(), 0);
+    QCOMPARE(utcWert.getTime().toQTime(), QTime(14, 0));
 }
 
 void TestDatum::runden_data()

@@ -26,6 +26,8 @@ private slots:
     void customerNumberZeroReadsEmpty_data();
     void customerNumberZeroReadsEmpty();
     void unreadableValueGivesEmptyList();
+    void passwordsAreStoredScrambled();
+    void clearTextPasswordsOfOlderVersionsAreRead();
     void clearAndAddAsTheSettingsPageDoes();
     void importArt_data();
     void importArt();
@@ -191,6 +193,50 @@ void TestKatalogSystemSettings::unreadableValueGivesEmptyList()
     m_settings->setString(QStringLiteral("katalog"), QStringLiteral("kein json"));
     KatalogSystemSettings katalog(m_settings);
     QCOMPARE(katalog.count(), 0);
+}
+
+void TestKatalogSystemSettings::passwordsAreStoredScrambled()
+{
+    {
+        KatalogSystemSettings katalog(m_settings);
+        katalog.addKatalogSystem(3, QStringLiteral("Web"), QStringLiteral("ws"), QString(), true, false, 1, false,
+                                 QStringLiteral("meier"), QStringLiteral(" Geheim-Wort "), 0,
+                                 QStringLiteral("Zweitgeheimnis"), QString());
+        katalog.addKatalogSystem(3, QStringLiteral("Ohne"), QStringLiteral("ws"), QString(), true, false, 1, false,
+                                 QString(), QString(), 0, QString(), QString());
+    }
+    const QString roh = QString::fromUtf8(QByteArray::fromBase64(rawKatalog().toLatin1()));
+    QVERIFY(!roh.contains(QStringLiteral("Geheim-Wort")));
+    QVERIFY(!roh.contains(QStringLiteral("Zweitgeheimnis")));
+    const QJsonArray eintraege = QJsonDocument::fromJson(roh.toUtf8()).array();
+    QVERIFY(eintraege.at(0).toObject().value(QStringLiteral("pass")).toString().startsWith(QStringLiteral("NEW75ENC")));
+    QCOMPARE(eintraege.at(1).toObject().value(QStringLiteral("pass")).toString(), QString());
+
+    KatalogSystemSettings katalog(m_settings);
+    QCOMPARE(katalog.getPass(0), QStringLiteral("Geheim-Wort"));
+    QCOMPARE(katalog.getSubPass(0), QStringLiteral("Zweitgeheimnis"));
+    QCOMPARE(katalog.getPass(1), QString());
+    QCOMPARE(katalog.createExterneWarenkoerbe(0).size(), 1);
+    QCOMPARE(m_erzeugt.at(0).pass, QStringLiteral("Geheim-Wort"));
+    QCOMPARE(m_erzeugt.at(0).subPass, QStringLiteral("Zweitgeheimnis"));
+}
+
+void TestKatalogSystemSettings::clearTextPasswordsOfOlderVersionsAreRead()
+{
+    speichern(QJsonArray{QJsonObject{{QStringLiteral("typ"), 4},
+                                     {QStringLiteral("pass"), QStringLiteral(" alt ")},
+                                     {QStringLiteral("subpass"), QStringLiteral("unter")}}});
+    {
+        KatalogSystemSettings katalog(m_settings);
+        QCOMPARE(katalog.getPass(0), QStringLiteral("alt"));
+        QCOMPARE(katalog.getSubPass(0), QStringLiteral("unter"));
+    }
+    // Written back scrambled, and still read the same.
+    const QString roh = QString::fromUtf8(QByteArray::fromBase64(rawKatalog().toLatin1()));
+    QVERIFY(!roh.contains(QStringLiteral("unter")));
+    KatalogSystemSettings katalog(m_settings);
+    QCOMPARE(katalog.getPass(0), QStringLiteral("alt"));
+    QCOMPARE(katalog.getSubPass(0), QStringLiteral("unter"));
 }
 
 void TestKatalogSystemSettings::clearAndAddAsTheSettingsPageDoes()

@@ -3,6 +3,7 @@
 #include "tests/support/testenv.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ private slots:
     void zustellGebuehrIcons_data();
     void zustellGebuehrIcons();
     void zustellGebuehrLegende();
+    void typLogos();
 };
 
 namespace {
@@ -590,21 +592,56 @@ void TestOnlineSystemDaten::zustellGebuehrIcons()
     QFETCH(QString, gebuehr);
     QFETCH(int, icon);
     const QSet<QString> bekannt = {QStringLiteral("Express"), QStringLiteral("Standard")};
-    QCOMPARE(OnlineSystemDaten::getZustellGebuehrIcon(typ, gebuehr, bekannt), icon);
+    QCOMPARE(int(OnlineSystemDaten::getZustellGebuehrIcon(typ, gebuehr, bekannt)), icon);
 }
 
 void TestOnlineSystemDaten::zustellGebuehrLegende()
 {
-    const QList<QPair<int, QString>> legende = OnlineSystemDaten::getZustellGebuehrLegende();
+    const QList<QPair<Tz::Icon, QString>> legende = OnlineSystemDaten::getZustellGebuehrLegende();
     QCOMPARE(legende.size(), 3);
-    QCOMPARE(legende.at(0).first, 163);
-    QCOMPARE(legende.at(1).first, 240);
-    QCOMPARE(legende.at(2).first, 241);
+    QCOMPARE(int(legende.at(0).first), 163);
+    QCOMPARE(int(legende.at(1).first), 240);
+    QCOMPARE(int(legende.at(2).first), 241);
     QCOMPARE(legende.at(0).second,
              QStringLiteral("Die Zustellgebühr ist beim gewählten Online-System bekannt und wird vom Server akzeptiert."));
     QVERIFY(legende.at(1).second.startsWith(QStringLiteral("Die korrekte Schreibweise muss am Multiplexer-Server")));
     QCOMPARE(legende.at(2).second,
              QStringLiteral("Die Zustellgebühr ist beim Online-System unbekannt und wird vom Server nicht akzeptiert."));
+}
+
+void TestOnlineSystemDaten::typLogos()
+{
+    // A private image folder with the three pictures in the 24 px folder only.
+    QTemporaryDir bilder;
+    QVERIFY(bilder.isValid());
+    QVERIFY(QDir(bilder.path()).mkdir(QStringLiteral("24")));
+    const QList<QPair<QString, QColor>> dateien = {
+        {QStringLiteral("kesvan"), Qt::red}, {QStringLiteral("pelmora"), Qt::green}, {QStringLiteral("import"), Qt::blue}};
+    for (const auto &datei : dateien) {
+        QImage bild(24, 24, QImage::Format_ARGB32);
+        bild.fill(datei.second);
+        QVERIFY(bild.save(bilder.filePath(QStringLiteral("24/%1.png").arg(datei.first))));
+    }
+    Tz::setIconImagesDir(bilder.path());
+
+    const QMap<OnlineSystemDaten::Typ, TzImage> logos = OnlineSystemDaten::getTypLogos(24);
+    QCOMPARE(logos.keys(), (QList<int>{4, 6, 68}));
+    QCOMPARE(QColor(logos.value(68).pixel(3, 3)), QColor(Qt::red));
+    QCOMPARE(QColor(logos.value(6).pixel(3, 3)), QColor(Qt::green));
+    QCOMPARE(QColor(logos.value(4).pixel(3, 3)), QColor(Qt::blue));
+    QCOMPARE(logos.value(68).height(), 24);
+
+    // The second call at that height returns the same map.
+    const QMap<OnlineSystemDaten::Typ, TzImage> wieder = OnlineSystemDaten::getTypLogos(24);
+    QCOMPARE(wieder.keys(), logos.keys());
+    for (int typ : logos.keys())
+        QCOMPARE(wieder.value(typ).cacheKey(), logos.value(typ).cacheKey());
+
+    // Without pictures of that height the kinds are still there, without image.
+    const QMap<OnlineSystemDaten::Typ, TzImage> klein = OnlineSystemDaten::getTypLogos(11);
+    QCOMPARE(klein.size(), 3);
+    QVERIFY(klein.value(6).isNull());
+    Tz::setIconImagesDir(QString());
 }
 
 QTEST_GUILESS_MAIN(TestOnlineSystemDaten)

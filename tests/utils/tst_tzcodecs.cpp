@@ -1,5 +1,7 @@
 #include "utils/tzcodecs.h"
 
+#include "utils/tzclock.h"
+
 #include <QDate>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -185,38 +187,56 @@ void TestTzCodecs::md5()
 
 void TestTzCodecs::envelopeIds_data()
 {
-    const QDate heute = QDate::currentDate();
+    QTest::addColumn<QDate>("heute");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("gueltig");
-    QTest::newRow("today") << idFuer(123, heute.day()) << true;
-    QTest::newRow("tomorrow") << idFuer(999, heute.addDays(1).day()) << true;
-    QTest::newRow("yesterday") << idFuer(100, heute.addDays(-1).day()) << true;
-    QTest::newRow("two days ahead") << idFuer(456, heute.addDays(2).day()) << false;
-    QTest::newRow("two days back") << idFuer(456, heute.addDays(-2).day()) << false;
-    QTest::newRow("zeros in front") << QStringLiteral("000") + QString::number(7 * heute.day()) << false;
-    QTest::newRow("three characters only") << QStringLiteral("123") << false;
-    QTest::newRow("letters") << QStringLiteral("12a345") << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("product zero") << QStringLiteral("1230") << false;
+    const QDate tag(2026, 10, 21);
+    QTest::newRow("today") << tag << idFuer(123, 21) << true;
+    QTest::newRow("tomorrow") << tag << idFuer(999, 22) << true;
+    QTest::newRow("yesterday") << tag << idFuer(100, 20) << true;
+    QTest::newRow("two days ahead") << tag << idFuer(456, 23) << false;
+    QTest::newRow("two days back") << tag << idFuer(456, 19) << false;
+    QTest::newRow("made on the 31st, read on the 1st") << QDate(2027, 2, 1) << idFuer(321, 31) << true;
+    QTest::newRow("made on the 1st, read on the 31st") << QDate(2026, 12, 31) << idFuer(321, 1) << true;
+    QTest::newRow("zeros in front") << tag << QStringLiteral("000") + QString::number(7 * 21) << false;
+    QTest::newRow("three characters only") << tag << QStringLiteral("123") << false;
+    QTest::newRow("letters") << tag << QStringLiteral("12a345") << false;
+    QTest::newRow("empty") << tag << QString() << false;
+    QTest::newRow("product zero") << tag << QStringLiteral("1230") << false;
+    QTest::newRow("negative product") << tag << QStringLiteral("123-18081") << false;
 }
 
 void TestTzCodecs::envelopeIds()
 {
+    QFETCH(QDate, heute);
     QFETCH(QString, id);
     QFETCH(bool, gueltig);
-    QCOMPARE(Tz::checkEnvelopeId(id), gueltig);
+    TzClock::setJetzt(QDateTime(heute, QTime(12, 0)));
+    const bool ergebnis = Tz::checkEnvelopeId(id);
+    TzClock::reset();
+    QCOMPARE(ergebnis, gueltig);
 }
 
 void TestTzCodecs::madeEnvelopeIdsPass()
 {
-    const int tag = QDate::currentDate().day();
+    // Made late on one day, checked on the next, and not two days later.
+    TzClock::setJetzt(QDateTime(QDate(2026, 10, 31), QTime(23, 59)));
+    QStringList ids;
     for (int i = 0; i < 500; ++i) {
         const QString id = Tz::makeEnvelopeId();
         const int n = id.left(3).toInt();
         QVERIFY(n >= 100 && n <= 999);
-        QCOMPARE(id.mid(3).toLongLong(), qint64(n) * tag * Tz::EnvelopeIdFaktor);
+        QCOMPARE(id.mid(3).toLongLong(), qint64(n) * 31 * Tz::EnvelopeIdFaktor);
         QVERIFY(Tz::checkEnvelopeId(id));
+        ids << id;
     }
+    TzClock::setJetzt(QDateTime(QDate(2026, 11, 1), QTime(0, 1)));
+    for (const QString &id : ids)
+        QVERIFY(Tz::checkEnvelopeId(id));
+    TzClock::setJetzt(QDateTime(QDate(2026, 11, 2), QTime(0, 1)));
+    for (const QString &id : ids)
+        QVERIFY(!Tz::checkEnvelopeId(id));
+    TzClock::reset();
 }
 
 void TestTzCodecs::scrambleRoundTrip_data()

@@ -1,5 +1,6 @@
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -107,8 +108,7 @@ struct Dialoge
 
 QStringList tempDateien()
 {
-    QDir dir(QDir::temp().filePath(QStringLiteral("Vellgrund")));
-    return dir.entryList({QStringLiteral("*.tmp")}, QDir::Files);
+    return Tz::getTempDir().entryList({QStringLiteral("*.tmp")}, QDir::Files);
 }
 
 } // namespace

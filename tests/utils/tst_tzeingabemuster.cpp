@@ -1,5 +1,7 @@
 #include "utils/tzeingabemuster.h"
 
+#include "utils/tzprogram.h"
+
 #include <QThread>
 #include <QtTest>
 
@@ -11,17 +13,25 @@ class TestTzEingabeMuster : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void patternTexts_data();
     void patternTexts();
     void everyKindCompiles();
     void patternsAtWork_data();
     void patternsAtWork();
+    void inHouseKind28();
     void cacheKeepsCaseModesApart();
     void cacheFromSeveralThreads();
     void matchesExactlyCoversTheWholeText();
     void matchesWildcard_data();
     void matchesWildcard();
 };
+
+void TestTzEingabeMuster::initTestCase()
+{
+    // Kind 28 depends on the machine; the cases expect an ordinary one.
+    Tz::setTzOfficeForTesting(false);
+}
 
 void TestTzEingabeMuster::patternTexts_data()
 {
@@ -315,6 +325,15 @@ void TestTzEingabeMuster::patternsAtWork()
         QCOMPARE(Tz::matchesExactly(re, text), treffer);
     else
         QCOMPARE(re.match(text).hasMatch(), treffer);
+}
+
+void TestTzEingabeMuster::inHouseKind28()
+{
+    Tz::setTzOfficeForTesting(true);
+    const QString imHaus = Tz::getRegularExpressionText(28);
+    Tz::setTzOfficeForTesting(false);
+    QCOMPARE(imHaus, QStringLiteral("[a-zA-Z0-9_]+"));
+    QCOMPARE(Tz::getRegularExpressionText(28), QStringLiteral("[a-zA-Z][a-zA-Z0-9_]*"));
 }
 
 void TestTzEingabeMuster::cacheKeepsCaseModesApart()

@@ -1,16 +1,16 @@
 #include "utils/tzsmartpointer.h"
 
+#include "utils/tzlog.h"
+#include "utils/tzlogfile.h"
+
 #include <QAtomicInt>
-#include <QDirIterator>
 #include <QSemaphore>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QtTest>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -34,62 +34,29 @@ public:
     QString className() const override { return QStringLiteral("ZaehlobjektWrapper"); }
 };
 
-// Collects what the log receives while it lives: the lines written to the
-// standard error channel and whatever grows in log files under the private
-// home folder, wherever the log happens to write.
+// Collects the lines the log file receives while it lives.
 class LogMitschnitt
 {
 public:
-    LogMitschnitt()
-    {
-        m_datei.open();
-        fflush(stderr);
-        m_alterFd = dup(fileno(stderr));
-        dup2(m_datei.handle(), fileno(stderr));
-        for (const QString &pfad : logDateien())
-            m_logGroessen.insert(pfad, QFileInfo(pfad).size());
-    }
-    ~LogMitschnitt() { beenden(); }
+    LogMitschnitt() : m_start(QFileInfo(pfad()).size()) {}
 
-    QString text()
+    QString text() const
     {
-        beenden();
-        QFile f(m_datei.fileName());
-        f.open(QIODevice::ReadOnly);
-        QString t = QString::fromUtf8(f.readAll());
-        for (const QString &pfad : logDateien()) {
-            QFile log(pfad);
-            if (log.open(QIODevice::ReadOnly)) {
-                log.seek(m_logGroessen.value(pfad, 0));
-                t += QString::fromUtf8(log.readAll());
-            }
-        }
-        return t;
+        QFile log(pfad());
+        if (!log.open(QIODevice::ReadOnly))
+            return QString();
+        log.seek(m_start);
+        return QString::fromUtf8(log.readAll());
     }
 
 private:
-    void beenden()
+    static QString pfad()
     {
-        if (m_alterFd < 0)
-            return;
-        fflush(stderr);
-        dup2(m_alterFd, fileno(stderr));
-        close(m_alterFd);
-        m_alterFd = -1;
+        Tz::initLog();
+        return TzLogFile::instance()->getDateiPfad();
     }
 
-    static QStringList logDateien()
-    {
-        QStringList dateien;
-        QDirIterator it(QDir::homePath(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            dateien << it.next();
-        return dateien;
-    }
-
-    QTemporaryFile m_datei;
-    int m_alterFd = -1;
-    QHash<QString, qint64> m_logGroessen;
+    qint64 m_start;
 };
 
 // Runs f in a child process and returns its exit code (-1 when it was killed).

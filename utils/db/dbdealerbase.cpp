@@ -2,10 +2,12 @@
 
 #include "utils/db/dbinfo.h"
 #include "utils/db/dbschema.h"
+#include "utils/db/dbtransaktion.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tztexts.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,11 +84,27 @@ QVariant bereinigeVorgabe(const QVariant &gelesen)
         QStringLiteral("::character varying"), QStringLiteral("::double precision"),
         QStringLiteral("::integer)::smallint"), QStringLiteral("::smallint"), QStringLiteral("::integer"),
         QStringLiteral("::tzbool"), QStringLiteral("::citext"), QStringLiteral("::bpchar")};
-    for (const QString &endung : endungen) {
-        if (!text.endsWith(endung))
-            continue;
-        QString d = text;
-        d.remove(endung);
+    // Newer servers stack the casts (('F'::bpchar)::tzbool for a flag domain):
+    // they are taken off one after the other, with the brackets around them.
+    QString d = text;
+    bool gefunden = false;
+    for (;;) {
+        bool weiter = false;
+        for (const QString &endung : endungen) {
+            if (d.endsWith(endung)) {
+                d.remove(endung);
+                gefunden = weiter = true;
+                break;
+            }
+        }
+        if (!weiter && gefunden && d.size() >= 2 && d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')'))) {
+            d = d.mid(1, d.size() - 2);
+            weiter = true;
+        }
+        if (!weiter)
+            break;
+    }
+    if (gefunden) {
         if (d.startsWith(QLatin1Char('(')))
             d.remove(0, 1);
         if (d.endsWith(QLatin1Char(')')))
@@ -135,6 +153,70 @@ int typAusPostgresTyp(const QString &typText, int *laenge)
     if (typText.startsWith(QLatin1String("time")))
         return DBSpaltenTyp::Time;
     return 0;
+}
+
+// Splits a text of several statements at the semicolons between them. Quoted
+// texts, quoted names, dollar-quoted bodies and comments are skipped, so a
+// semicolon inside them does not split; empty statements are dropped.
+QStringList teileStatements(const QString &sql)
+{
+    QStringList statements;
+    QString aktuell;
+    const int laenge = sql.size();
+    int i = 0;
+    while (i < laenge) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A doubled quote inside is part of the text.
+            int ende = i + 1;
+            while (ende < laenge) {
+                if (sql.at(ende) == c) {
+                    if (ende + 1 < laenge && sql.at(ende + 1) == c) {
+                        ende += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++ende;
+            }
+            aktuell += sql.mid(i, ende + 1 - i);
+            i = ende + 1;
+        } else if (c == QLatin1Char('$')) {
+            static const QRegularExpression marke(QStringLiteral("\\$[A-Za-z_]*\\$"));
+            const QRegularExpressionMatch treffer = marke.match(sql, i, QRegularExpression::NormalMatch,
+                                                                QRegularExpression::AnchoredMatchOption);
+            if (!treffer.hasMatch()) {
+                aktuell += c;
+                ++i;
+                continue;
+            }
+            const int ende = sql.indexOf(treffer.captured(), i + treffer.capturedLength());
+            const int schluss = ende < 0 ? laenge : ende + treffer.capturedLength();
+            aktuell += sql.mid(i, schluss - i);
+            i = schluss;
+        } else if (c == QLatin1Char('-') && sql.midRef(i, 2) == QLatin1String("--")) {
+            const int ende = sql.indexOf(QLatin1Char('\n'), i);
+            const int schluss = ende < 0 ? laenge : ende;
+            aktuell += sql.mid(i, schluss - i);
+            i = schluss;
+        } else if (c == QLatin1Char('/') && sql.midRef(i, 2) == QLatin1String("/*")) {
+            const int ende = sql.indexOf(QLatin1String("*/"), i + 2);
+            const int schluss = ende < 0 ? laenge : ende + 2;
+            aktuell += sql.mid(i, schluss - i);
+            i = schluss;
+        } else if (c == QLatin1Char(';')) {
+            if (!aktuell.trimmed().isEmpty())
+                statements.append(aktuell.trimmed());
+            aktuell.clear();
+            ++i;
+        } else {
+            aktuell += c;
+            ++i;
+        }
+    }
+    if (!aktuell.trimmed().isEmpty())
+        statements.append(aktuell.trimmed());
+    return statements;
 }
 
 } // namespace
@@ -324,7 +406,24 @@ bool DBDealerBase::exec(const QString &sql)
 {
     if (!isOpen() || !m_abfrage)
         return false;
-    const bool ok = ausfuehren(*m_abfrage, sql);
+
+    // Both drivers would run only part of a text of several statements and
+    // report the rest as done: each one runs on its own, all of them in one
+    // transaction (the REPLACE of older servers is a DELETE and an INSERT).
+    const QStringList statements = teileStatements(sql);
+    bool ok = true;
+    if (statements.size() <= 1) {
+        ok = ausfuehren(*m_abfrage, sql);
+    } else {
+        DBTransaktion transaktion(m_verbindung, QString::fromLatin1(Q_FUNC_INFO));
+        for (const QString &statement : statements) {
+            if (!ausfuehren(*m_abfrage, statement)) {
+                transaktion.setRollback();
+                ok = false;
+                break;
+            }
+        }
+    }
     if (ok && !getLastChangeTabellen().isEmpty())
         schreibeLetzteAenderung(sql);
     return ok;
@@ -574,8 +673,8 @@ QString DBDealerBase::generateReplaceQueryFromStrings(const QString &tabelle, co
                + generateUpdateQuery(QString(), neu, QStringList(), QString());
     }
 
-    // Older servers have no upsert. The two statements go to the server in one
-    // text, which it runs as one transaction.
+    // Older servers have no upsert: a DELETE and an INSERT in one text, which
+    // exec runs in one transaction.
     QStringList bedingungen;
     for (const QString &spalte : schluessel.spalten) {
         for (const DBValuePairs::Eintrag &eintrag : werte.getEintraege()) {
@@ -1049,11 +1148,15 @@ DBPrimaerSchluessel DBDealerBase::leseSchluessel(QSqlQuery &abfrage, const QStri
     case DBPool::DriverSQLite: {
         if (!ausfuehren(abfrage, QStringLiteral("SELECT * FROM pragma_table_info(?)"), QVariantList{tabelle}))
             return schluessel;
+        // The pk column gives each key column's position in the key.
+        QMap<int, QString> nachPosition;
         while (abfrage.next()) {
             schluessel.name = QStringLiteral("PRIMARY KEY");
-            if (abfrage.value(5).toInt() >= 1)
-                schluessel.spalten.append(abfrage.value(1).toString());
+            const int position = abfrage.value(5).toInt();
+            if (position >= 1)
+                nachPosition.insert(position, abfrage.value(1).toString());
         }
+        schluessel.spalten = nachPosition.values();
         break;
     }
     default:

@@ -77,6 +77,30 @@ private slots:
         QVERIFY(dealer.exec(QStringLiteral("DROP TABLE zahlen")));
     }
 
+    void mehrereStatementsInEinerTransaktion_data() { treiberSpalten(); }
+    void mehrereStatementsInEinerTransaktion()
+    {
+        QFETCH(int, art);
+        if (art == DBPool::ThreadVerbindung)
+            DB_POSTGRES_ERFORDERLICH();
+        DBDealerBase dealer(art, datei());
+        QVERIFY(dealer.exec(QStringLiteral("CREATE TABLE mehr (n INTEGER PRIMARY KEY, t VARCHAR(20))")));
+        // A semicolon inside a text or a comment does not end the statement.
+        QVERIFY(dealer.exec(QStringLiteral("INSERT INTO mehr VALUES (1, 'a;b'); -- erst; dann\n"
+                                           "INSERT INTO mehr VALUES (2, 'c'';d');")));
+        QCOMPARE(dealer.execInt(QStringLiteral("SELECT COUNT(*) FROM mehr"), -1), 2);
+        QCOMPARE(dealer.execInt(QStringLiteral("SELECT n FROM mehr WHERE t = 'c'';d'"), -1), 2);
+
+        // The second statement fails: the first is undone and the failure reported.
+        LogMitschnitt log;
+        QVERIFY(!dealer.exec(QStringLiteral("DELETE FROM mehr WHERE n = 1; INSERT INTO mehr VALUES (2, 'doppelt')")));
+        QCOMPARE(log.anzahl(QStringLiteral("SQL-Fehler")), 1);
+        QVERIFY(log.enthaelt(QStringLiteral("SQL-Fehler: INSERT INTO mehr VALUES (2, 'doppelt') [")));
+        QCOMPARE(dealer.execInt(QStringLiteral("SELECT COUNT(*) FROM mehr"), -1), 2);
+        QCOMPARE(dealer.getConnection()->getTransaktionsTiefe(), 0);
+        QVERIFY(dealer.exec(QStringLiteral("DROP TABLE mehr")));
+    }
+
     void textWirdFuerDenTreiberMaskiert_data() { treiberSpalten(); }
     void textWirdFuerDenTreiberMaskiert()
     {
