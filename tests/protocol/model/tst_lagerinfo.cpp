@@ -623,7 +623,7 @@ void TestLagerInfo::parallelesLesenUndRetain()
 
     std::thread erster(leser);
     std::thread zweiter(leser);
-    for (int runde = 1; runde < 3000; ++runde) {
+    for (int runde = 1; runde < 20000; ++runde) {
         info.retainMultiplexerLieferanten({runde % 6 + 1, (runde * 7) % 6 + 1});
         fuellen(runde);
     }
