@@ -1,5 +1,6 @@
 #include "utils/preis.h"
 
+#include "utils/mehrwertsteuer.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 
@@ -42,6 +43,12 @@ Preis::Preis(const Preis &preis, const Menge &menge, const Prozent &prozent)
     if (!prozent.isPositive())
         return;
     m_wert = qAbs(preis.toDouble() * menge.toDouble()) * prozent.toDouble() / 100.0;
+    runden(2);
+}
+
+Preis::Preis(const Preis &preis, const MehrwertSteuer &satz)
+{
+    *this = preis * Prozent(10.0) * satz;
     runden(2);
 }
 

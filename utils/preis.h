@@ -4,6 +4,8 @@
 #include "utils/prozent.h"
 #include "utils/tzzahl.h"
 
+class MehrwertSteuer;
+
 // The money amount of the system: article prices, position totals, deposits,
 // charges and discounts. A TzZahl without members of its own, so it compares
 // and rounds to cents like every amount; this class adds currency marks,
@@ -27,6 +29,9 @@ public:
     // The percentage amount of a position: |price × quantity| × percentage /
     // 100 in cents; a valid 0 unless the percentage is positive.
     Preis(const Preis &preis, const Menge &menge, const Prozent &prozent);
+    // The old-part tax of an exchange part: VAT at the rate on a tenth of the
+    // price, in cents.
+    Preis(const Preis &preis, const MehrwertSteuer &satz);
 
     static Preis fromCentString(const QString &text);
     static Preis getMax() { return Preis(getMaxWert()); }

@@ -11,16 +11,31 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <optional>
+
 namespace Tz {
+
+namespace {
+
+// A solid brush of the colour with the given alpha; none for an invalid colour.
+std::optional<QBrush> vollerPinsel(const QColor &color, int alpha)
+{
+    if (!color.isValid())
+        return std::nullopt;
+    QColor c(color);
+    c.setAlpha(alpha);
+    return QBrush(c, Qt::SolidPattern);
+}
+
+} // namespace
 
 void setTextColor(QWidget *widget, const QColor &color, int alpha)
 {
-    if (!widget || !color.isValid())
+    const std::optional<QBrush> pinsel = vollerPinsel(color, alpha);
+    if (!widget || !pinsel)
         return;
-    QColor c(color);
-    c.setAlpha(alpha);
     QPalette palette = widget->palette();
-    const QBrush brush(c, Qt::SolidPattern);
+    const QBrush &brush = *pinsel;
     palette.setBrush(QPalette::Active, widget->foregroundRole(), brush);
     palette.setBrush(QPalette::Inactive, widget->foregroundRole(), brush);
     palette.setBrush(QPalette::Active, QPalette::WindowText, brush);
@@ -30,12 +45,11 @@ void setTextColor(QWidget *widget, const QColor &color, int alpha)
 
 void setBackgroundColor(QWidget *widget, const QColor &color, int alpha)
 {
-    if (!widget || !color.isValid())
+    const std::optional<QBrush> pinsel = vollerPinsel(color, alpha);
+    if (!widget || !pinsel)
         return;
-    QColor c(color);
-    c.setAlpha(alpha);
     QPalette palette = widget->palette();
-    const QBrush brush(c, Qt::SolidPattern);
+    const QBrush &brush = *pinsel;
     for (QPalette::ColorRole role : {widget->backgroundRole(), QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setBrush(QPalette::All, role, brush);
     widget->setPalette(palette);

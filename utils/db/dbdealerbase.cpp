@@ -3,6 +3,7 @@
 #include "utils/db/dbinfo.h"
 #include "utils/db/dbschema.h"
 #include "utils/db/dbtransaktion.h"
+#include "utils/tzeingabemuster.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tztexts.h"
@@ -52,12 +53,21 @@ QString vorgabeText(int typ, const QVariant &vorgabe)
     return text;
 }
 
-// A default inside apostrophes; apostrophes of the text are doubled so that
-// any text makes a valid literal.
+// A text for use inside apostrophes: NUL characters removed and, where the
+// driver reads SQL literals, apostrophes doubled.
+QString maskiere(const QString &text, bool apostropheDoppeln)
+{
+    QString ergebnis = text;
+    ergebnis.remove(QChar(0));
+    if (apostropheDoppeln)
+        ergebnis.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return ergebnis;
+}
+
+// A default inside apostrophes, escaped so that any text makes a valid literal.
 QString vorgabeLiteral(const QString &text)
 {
-    return QStringLiteral(" DEFAULT '") + QString(text).replace(QLatin1Char('\''), QStringLiteral("''"))
-           + QLatin1Char('\'');
+    return QStringLiteral(" DEFAULT '") + maskiere(text, true) + QLatin1Char('\'');
 }
 
 // Finds a keyword as a whole word, from the given position on; -1 when absent.
@@ -136,7 +146,7 @@ int typAusPostgresTyp(const QString &typText, int *laenge)
     const bool varchar = typText.startsWith(QLatin1String("character varying("));
     if (varchar || typText.startsWith(QLatin1String("character("))) {
         QString ziffern = typText;
-        ziffern.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        ziffern.remove(Tz::getRegularExpression(Tz::MusterKeineZiffer));
         *laenge = ziffern.toInt();
         return varchar ? DBSpaltenTyp::VarChar : DBSpaltenTyp::Char;
     }
@@ -231,16 +241,23 @@ void DBDealerBase::DBValuePairs::anhaengen(int spaltenId, const QString &spalten
     m_eintraege.append(Eintrag{spaltenId, spaltenName, wert});
 }
 
-void DBDealerBase::DBValuePairs::addWert(int spaltenId, const QString &text, int maxLaenge)
+QString DBDealerBase::DBValuePairs::literal(const QString &text, int maxLaenge) const
 {
     const QString wert = maxLaenge >= 1 ? text.left(maxLaenge) : text;
-    anhaengen(spaltenId, DBSchema::getSpaltenName(spaltenId, false), m_dealer->quoteText(wert));
+    if (m_dealer)
+        return m_dealer->quoteText(wert);
+    // Without a dealer the value is quoted the way both drivers read it.
+    return QLatin1Char('\'') + maskiere(wert, true) + QLatin1Char('\'');
+}
+
+void DBDealerBase::DBValuePairs::addWert(int spaltenId, const QString &text, int maxLaenge)
+{
+    anhaengen(spaltenId, DBSchema::getSpaltenName(spaltenId, false), literal(text, maxLaenge));
 }
 
 void DBDealerBase::DBValuePairs::addWert(const QString &spaltenName, const QString &text, int maxLaenge)
 {
-    const QString wert = maxLaenge >= 1 ? text.left(maxLaenge) : text;
-    anhaengen(0, spaltenName, m_dealer->quoteText(wert));
+    anhaengen(0, spaltenName, literal(text, maxLaenge));
 }
 
 void DBDealerBase::DBValuePairs::addWert(const QString &spaltenName, int zahl)
@@ -462,12 +479,8 @@ int DBDealerBase::execInt(const QString &sql, int vorgabe)
 
 QString DBDealerBase::escapeText(const QString &text) const
 {
-    QString ergebnis = text;
-    ergebnis.remove(QChar(0));
     const DBPool::Driver driver = getDriver();
-    if (driver == DBPool::DriverPostgreSQL || driver == DBPool::DriverSQLite)
-        ergebnis.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return ergebnis;
+    return maskiere(text, driver == DBPool::DriverPostgreSQL || driver == DBPool::DriverSQLite);
 }
 
 QString DBDealerBase::quoteText(const QString &text) const
@@ -953,7 +966,7 @@ QString DBDealerBase::generateDropTableQuery(const QString &tabelle)
 
 QString DBDealerBase::getIndexName(const QString &tabelle, const QStringList &spalten)
 {
-    static const QRegularExpression vokale(QStringLiteral("[aeiouAEIUO]"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression vokale = Tz::getRegularExpression(Tz::MusterVokal);
     static const QString anfangsVokale = QStringLiteral("aeiou");
 
     QStringList woerter;

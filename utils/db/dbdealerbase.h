@@ -62,6 +62,7 @@ public:
     private:
         friend class DBDealerBase;
         void anhaengen(int spaltenId, const QString &spaltenName, const QString &wert);
+        QString literal(const QString &text, int maxLaenge) const;
 
         const DBDealerBase *m_dealer;
         QList<Eintrag> m_eintraege;

@@ -1,5 +1,6 @@
 #include "utils/db/dbpool.h"
 
+#include "utils/threadcontroller.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -190,6 +191,8 @@ DBPool *DBPool::instance(int modus)
 DBPool::DBPool()
     : m_uhr([] { return QDateTime::currentSecsSinceEpoch(); })
 {
+    connect(ThreadController::instance(), &ThreadController::threadFinished, this, &DBPool::slotThreadFinished,
+            Qt::AutoConnection);
 }
 
 DBPool::~DBPool()
@@ -602,11 +605,16 @@ DBPool::Verbindung DBPool::getConnectionSQLite(VorgangsTyp typ, const QString &d
             DBConnection *c = roh(m_sqliteVerbindungen.at(i));
             if (!c || c->m_besitzer != aktuell || (!dateiName.isEmpty() && c->m_datei != dateiName))
                 continue;
+            // A named file gives back one use; "" only closes what nobody uses.
+            if (!dateiName.isEmpty())
+                aendereDealerAnzahl(c, -1);
             if (c->m_dealerAnzahl < 1)
                 zuSchliessen.append(m_sqliteVerbindungen.takeAt(i));
-            else
+            else if (dateiName.isEmpty())
                 Tz::logInternWarning(signatur(Q_FUNC_INFO),
                                      QStringLiteral("SQLite-Datenbank wird noch benutzt: ") + c->m_datei);
+            if (!dateiName.isEmpty())
+                break;
         }
         locker.unlock();
         for (const Verbindung &v : qAsConst(zuSchliessen))

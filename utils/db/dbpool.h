@@ -90,9 +90,11 @@ public:
     // a thread. timeout is the connect time-out in seconds of a new connection.
     Verbindung getConnectionFromThread(QThread *thread, VorgangsTyp typ, int timeout);
     Verbindung getConnectionFromThread(VorgangsTyp typ, int timeout);
-    // Opens the SQLite file for the calling thread (shared with the thread's
-    // other users of that file) or, with Zurueckgeben, closes what no accessor
-    // uses any more: the named file's connection, or every one for "".
+    // Opens the SQLite file for the calling thread, shared with the thread's
+    // other users of that file and counted. Zurueckgeben with the file name
+    // gives one use back and closes the file after its last user; with "" it
+    // closes every SQLite connection of the thread that nobody uses (code that
+    // replaces a database file calls it first).
     Verbindung getConnectionSQLite(VorgangsTyp typ, const QString &dateiName);
     // The temporary connection to a second database, for one user at a time.
     Verbindung getTempConnection(VorgangsTyp typ, const QString &datenbankName, const QString &benutzerName,

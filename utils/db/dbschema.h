@@ -21,8 +21,8 @@ constexpr int anzahlSpalten = 2392;  // column ids 0 to 2391, 0 being the pseudo
 constexpr int anzahlTabellen = 156;  // table ids 0 to 155
 
 // Defaults of the three-character country and language columns.
-constexpr char vorgabeLand[] = "DEU";
-constexpr char vorgabeSprache[] = "deu";
+inline constexpr char vorgabeLand[] = "DEU";
+inline constexpr char vorgabeSprache[] = "deu";
 
 // The column list: the record at position n has spaltenId n. Position 0 is the
 // pseudo column "''", which stands for an empty text in a select list and for

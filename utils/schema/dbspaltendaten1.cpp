@@ -1,6 +1,7 @@
 // Data of the schema dictionary of the merchandise-management database. Rows
 // and their order are the catalogue: keep them exactly as they are.
 
+#include "utils/db/dbschema.h"
 #include "utils/schema/dbkatalogdaten.h"
 
 namespace DBKatalogDaten {
@@ -16,7 +17,7 @@ const SpaltenZeile spaltenTeil1[] = {
     {0, 4, "strasse", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
     {0, 5, "plz", 7, 10, false, VorgabeText, 0, "", 0, 0, 0},
     {0, 6, "ort", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
-    {0, 7, "land", 6, 3, false, VorgabeText, 0, "DEU", 0, 0, 0},
+    {0, 7, "land", 6, 3, false, VorgabeText, 0, DBSchema::vorgabeLand, 0, 0, 0},
     {0, 8, "telefon_gesch", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
     {0, 9, "telefon_privat", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
     {0, 10, "mobil", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
@@ -337,7 +338,7 @@ const SpaltenZeile spaltenTeil1[] = {
     // 19 artikeltexte
     {19, 307, "artikel_id", 2, 0, false, VorgabeKeine, 0, nullptr, 0, 71, 2},
     {19, 308, "typ", 3, 0, false, VorgabeZahl, 0, nullptr, 0, 0, 0},
-    {19, 309, "sprache", 6, 3, false, VorgabeText, 0, "deu", 0, 0, 0},
+    {19, 309, "sprache", 6, 3, false, VorgabeText, 0, DBSchema::vorgabeSprache, 0, 0, 0},
     {19, 310, "text", 5, 0, false, VorgabeText, 0, "", 0, 0, 0},
     {19, 311, "mandant", 2, 0, false, VorgabeKeine, 0, nullptr, 18, 0, 0},
     // 20 artikelzusatznummern
@@ -501,7 +502,7 @@ const SpaltenZeile spaltenTeil1[] = {
     {35, 454, "email_subject", 5, 0, false, VorgabeKeine, 0, nullptr, 0, 0, 0},
     {35, 455, "email_message", 5, 0, false, VorgabeKeine, 0, nullptr, 0, 0, 0},
     {35, 456, "email_pdf", 10, 0, false, VorgabeWahrheitswert, 0, nullptr, 0, 0, 0},
-    {35, 457, "sprache", 6, 3, false, VorgabeText, 0, "deu", 0, 0, 0},
+    {35, 457, "sprache", 6, 3, false, VorgabeText, 0, DBSchema::vorgabeSprache, 0, 0, 0},
     {35, 458, "mandant", 2, 0, false, VorgabeKeine, 0, nullptr, 17, 0, 0},
     // 36 eigenewarengruppen
     {36, 459, "id", 1, 0, false, VorgabeKeine, 0, nullptr, 0, 0, 0},
@@ -655,7 +656,7 @@ const SpaltenZeile spaltenTeil1[] = {
     {46, 597, "filial_id", 3, 0, false, VorgabeKeine, 0, nullptr, 0, 608, 1},
     {46, 598, "kontentyp", 3, 0, false, VorgabeZahl, 0, nullptr, 0, 0, 0},
     {46, 599, "aufteilungstyp", 3, 0, false, VorgabeZahl, 0, nullptr, 0, 0, 0},
-    {46, 600, "land", 7, 3, false, VorgabeText, 0, "DEU", 0, 0, 0},
+    {46, 600, "land", 7, 3, false, VorgabeText, 0, DBSchema::vorgabeLand, 0, 0, 0},
     {46, 601, "steuersatz", 2, 0, false, VorgabeZahl, 0, nullptr, 0, 0, 0},
     {46, 602, "fibukonto", 2, 0, false, VorgabeZahl, 0, nullptr, 0, 0, 0},
     {46, 603, "mandant", 2, 0, false, VorgabeKeine, 0, nullptr, 17, 0, 0},

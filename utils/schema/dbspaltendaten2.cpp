@@ -1,6 +1,7 @@
 // Data of the schema dictionary of the merchandise-management database. Rows
 // and their order are the catalogue: keep them exactly as they are.
 
+#include "utils/db/dbschema.h"
 #include "utils/schema/dbkatalogdaten.h"
 
 namespace DBKatalogDaten {
@@ -215,7 +216,7 @@ const SpaltenZeile spaltenTeil2[] = {
     {67, 1027, "standard_rechnungsadresse", 2, 0, false, VorgabeZahl, 0, nullptr, 0, 1, 1},
     {67, 1028, "standard_lieferadresse", 2, 0, false, VorgabeZahl, 0, nullptr, 0, 1, 1},
     {67, 1029, "endverbraucher", 10, 0, false, VorgabeWahrheitswert, 0, nullptr, 0, 0, 0},
-    {67, 1030, "sprache", 6, 3, false, VorgabeText, 0, "deu", 0, 0, 0},
+    {67, 1030, "sprache", 6, 3, false, VorgabeText, 0, DBSchema::vorgabeSprache, 0, 0, 0},
     {67, 1031, "registernummer", 7, 20, false, VorgabeText, 0, "", 0, 0, 0},
     {67, 1032, "mandant", 2, 0, false, VorgabeKeine, 0, nullptr, 19, 0, 0},
     {67, 1033, "standard_adresse", 2, 0, false, VorgabeZahl, 0, nullptr, 0, 1, 1},

@@ -1,6 +1,7 @@
 // Data of the schema dictionary of the merchandise-management database. Rows
 // and their order are the catalogue: keep them exactly as they are.
 
+#include "utils/db/dbschema.h"
 #include "utils/schema/dbkatalogdaten.h"
 
 namespace DBKatalogDaten {
@@ -113,7 +114,7 @@ const SpaltenZeile spaltenTeil3[] = {
     {96, 1693, "bankeinzug", 10, 0, false, VorgabeWahrheitswert, 0, nullptr, 0, 0, 0},
     {96, 1694, "rueckgabenausdruck_bestellungen", 10, 0, false, VorgabeWahrheitswert, 1, nullptr, 0, 0, 0},
     {96, 1695, "rueckgabenausdruck_lieferscheine", 10, 0, false, VorgabeWahrheitswert, 1, nullptr, 0, 0, 0},
-    {96, 1696, "sprache", 6, 3, false, VorgabeText, 0, "deu", 0, 0, 0},
+    {96, 1696, "sprache", 6, 3, false, VorgabeText, 0, DBSchema::vorgabeSprache, 0, 0, 0},
     {96, 1697, "standard_lieferdauer", 2, 0, false, VorgabeZahl, -1, nullptr, 0, 0, 0},
     {96, 1698, "maximales_bestandsalter", 2, 0, false, VorgabeZahl, -1, nullptr, 0, 0, 0},
     {96, 1699, "beschaffungskosten_uebernehmen", 10, 0, false, VorgabeWahrheitswert, 1, nullptr, 0, 0, 0},

@@ -160,6 +160,10 @@ private slots:
         werte.clear();
         QVERIFY(werte.getEintraege().isEmpty());
         QVERIFY(!werte.contains(0));
+
+        DBDealerBase::DBValuePairs ohneDealer(nullptr);
+        ohneDealer.addWert(QStringLiteral("t"), QStringLiteral("a'b") + QChar(0));
+        QCOMPARE(ohneDealer.getWert(0), QStringLiteral("'a''b'"));
     }
 
     void vacuum_data()

@@ -2,8 +2,11 @@
 
 #include "utils/db/dbdealerbase.h"
 #include "utils/db/dbpool.h"
+#include "utils/threadcontroller.h"
+#include "utils/tzthread.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -95,6 +98,20 @@ private slots:
         QVERIFY(pool()->getConnectionSQLite(DBPool::Zurueckgeben, QString()).isNull());
         QVERIFY(dealer.isOpen());
         QVERIFY(dealer.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    }
+
+    void sqliteZurueckgebenMitDateiName()
+    {
+        const QString name = datei(QStringLiteral("f.db"));
+        DBPool::Verbindung erste = pool()->getConnectionSQLite(DBPool::Holen, name);
+        DBPool::Verbindung zweite = pool()->getConnectionSQLite(DBPool::Holen, name);
+        QCOMPARE(erste.data(), zweite.data());
+        QCOMPARE(erste->getDealerAnzahl(), 2);
+        pool()->getConnectionSQLite(DBPool::Zurueckgeben, name);
+        QVERIFY(erste->getDatenbank().isOpen());
+        pool()->getConnectionSQLite(DBPool::Zurueckgeben, name);
+        QVERIFY(!erste->getDatenbank().isValid());
+        QVERIFY(DBTestHilfe::offeneVerbindungen(QStringLiteral("sqlite")).isEmpty());
     }
 
     void sqliteJederThreadHatSeineVerbindung()
@@ -300,6 +317,35 @@ private slots:
         pool()->slotThreadFinished(thread);
         delete thread;
         QCOMPARE(pool()->getNumConnections(), 0);
+    }
+
+    void threadDesControllersGibtVerbindungFrei()
+    {
+        DB_POSTGRES_ERFORDERLICH();
+        TzThread *thread = ThreadController::createThread(ThreadController::PelmoraWorker);
+        QVERIFY(thread);
+        QObject arbeiter;
+        arbeiter.moveToThread(thread);
+        QSignalSpy gemeldet(ThreadController::instance(), &ThreadController::threadFinished);
+        thread->start();
+
+        QString name;
+        QMetaObject::invokeMethod(
+            &arbeiter,
+            [&] {
+                DBDealerBase dealer(DBPool::ThreadVerbindung, QString());
+                dealer.exec(QStringLiteral("SELECT 1"));
+                name = dealer.getConnection()->getDatenbank().connectionName();
+            },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(name.endsWith(QStringLiteral("-ThreadPelmoraWorker")));
+        QCOMPARE(pool()->getNumConnections(), 1);
+
+        arbeiter.moveToThread(QThread::currentThread());
+        thread->quit();
+        QTRY_COMPARE(gemeldet.count(), 1);
+        QCOMPARE(pool()->getNumConnections(), 0);
+        QVERIFY(!QSqlDatabase::contains(name));
     }
 
     void gemeldetesThreadEndeWartetAufDenDealer()

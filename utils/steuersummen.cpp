@@ -1,0 +1,161 @@
+#include "utils/steuersummen.h"
+
+namespace {
+
+// A share that is not given counts in full.
+Prozent anteilOderHundert(const Prozent &anteil)
+{
+    return anteil.isValid() && !anteil.isNegative() ? anteil : Prozent::getHundert();
+}
+
+} // namespace
+
+void SteuerSummen::clear(bool mitRabatt)
+{
+    m_altteile.clear();
+    m_gruppen.clear();
+    m_listenpreis = Preis();
+    if (mitRabatt)
+        m_rabatt = Prozent();
+}
+
+void SteuerSummen::addPosition(int positionsTyp, int preisModus, const Preis &einzelpreis,
+                               const Preis &zeilenBetrag, const Menge &menge, const MehrwertSteuer &satz,
+                               int steuerSatz, const Preis &listenpreis, const Prozent &zweiterAnteil,
+                               const Prozent &rabattAnteil, int nachkommastellen)
+{
+    Eintrag eintrag;
+    eintrag.positionsTyp = positionsTyp;
+    eintrag.preisModus = preisModus;
+    eintrag.menge = menge;
+    eintrag.nettoBetrag = einzelpreis * menge;
+    eintrag.zeilenBetrag = zeilenBetrag;
+    eintrag.listenBetrag = listenpreis * menge;
+    if (preisModus == Netto) {
+        eintrag.nettoBetrag.runden(2);
+        eintrag.listenBetrag.runden(2);
+    }
+    eintrag.zweiterAnteil = anteilOderHundert(zweiterAnteil);
+    eintrag.rabattAnteil = anteilOderHundert(rabattAnteil);
+    eintrag.nachkommastellen = nachkommastellen;
+
+    Schluessel schluessel;
+    schluessel.steuerSatz = steuerSatz;
+    schluessel.satz = satz;
+    m_gruppen[schluessel].append(eintrag);
+
+    m_listenpreis += listenpreis * menge;
+    m_listenpreis.runden(2);
+}
+
+void SteuerSummen::addAltteil(const Preis &preis, const MehrwertSteuer &satz, const Menge &menge)
+{
+    m_altteile[satz] += preis * menge;
+}
+
+QList<QPair<Prozent, Preis>> SteuerSummen::getAnteilSummen(const Schluessel &schluessel, int preisModus) const
+{
+    // Keyed by the share's hundredths as text, which gives the order.
+    QMap<QString, QPair<Prozent, Preis>> summen;
+    const bool ohneRabatt = m_rabatt.isNull();
+    for (const Eintrag &eintrag : m_gruppen.value(schluessel)) {
+        if (eintrag.preisModus != preisModus)
+            continue;
+        const Prozent anteil = ohneRabatt ? Prozent::getNull() : eintrag.rabattAnteil;
+        QPair<Prozent, Preis> &summe = summen[anteil.toCentString()];
+        summe.first = anteil;
+        summe.second += preisModus == Netto ? eintrag.nettoBetrag : eintrag.zeilenBetrag;
+    }
+    return summen.values();
+}
+
+QList<Preis> SteuerSummen::getReduzierteSummen(const Schluessel &schluessel, int preisModus, bool mitRabatt) const
+{
+    QList<Preis> ergebnis;
+    for (const auto &summe : getAnteilSummen(schluessel, preisModus)) {
+        Preis betrag = summe.second;
+        if (mitRabatt && !m_rabatt.isNull() && !summe.first.isNull())
+            betrag.subtractProzent(m_rabatt * summe.first);
+        ergebnis.append(betrag);
+    }
+    return ergebnis;
+}
+
+Preis SteuerSummen::getNetto(const Schluessel &schluessel, int preisModus, bool mitRabatt) const
+{
+    const Prozent bruttoFaktor = Prozent::getHundert() + schluessel.satz;
+    Preis netto;
+    for (const Preis &betrag : getReduzierteSummen(schluessel, preisModus, mitRabatt)) {
+        netto += preisModus == Netto ? betrag : betrag / bruttoFaktor;
+        netto.runden(2);
+    }
+    return netto;
+}
+
+Preis SteuerSummen::getMwst(const Schluessel &schluessel, int preisModus, bool mitRabatt) const
+{
+    Preis summe;
+    for (const Preis &betrag : getReduzierteSummen(schluessel, preisModus, mitRabatt)) {
+        summe += preisModus == Netto ? betrag * schluessel.satz : betrag;
+        summe.runden(2);
+    }
+    if (preisModus == Netto)
+        return summe;
+    return summe - getNetto(schluessel, preisModus, mitRabatt);
+}
+
+Preis SteuerSummen::getSumme() const
+{
+    Preis summe;
+    for (auto it = m_gruppen.cbegin(); it != m_gruppen.cend(); ++it) {
+        summe += getNetto(it.key(), Netto, true) + getNetto(it.key(), Brutto, true);
+        summe.runden(2);
+    }
+    return summe;
+}
+
+Preis SteuerSummen::getSummeBrutto(bool mitRabatt) const
+{
+    Preis summe;
+    for (auto it = m_gruppen.cbegin(); it != m_gruppen.cend(); ++it) {
+        summe += getNetto(it.key(), Netto, mitRabatt) + getNetto(it.key(), Brutto, mitRabatt)
+            + getMwst(it.key(), Netto, mitRabatt) + getMwst(it.key(), Brutto, mitRabatt);
+        summe.runden(2);
+    }
+    return summe;
+}
+
+Preis SteuerSummen::getListenpreisBrutto() const
+{
+    Preis summe;
+    for (auto it = m_gruppen.cbegin(); it != m_gruppen.cend(); ++it) {
+        const MehrwertSteuer &satz = it.key().satz;
+        for (const Eintrag &eintrag : it.value()) {
+            Preis zeile;
+            if (eintrag.preisModus == Brutto) {
+                Preis einzeln = eintrag.menge.isNull() ? Preis() : eintrag.listenBetrag / eintrag.menge;
+                einzeln.runden(eintrag.nachkommastellen);
+                einzeln.addProzent(satz);
+                einzeln.runden(eintrag.nachkommastellen);
+                zeile = einzeln * eintrag.menge;
+                zeile.runden(2);
+            } else {
+                zeile = eintrag.listenBetrag;
+                zeile.addProzent(satz);
+            }
+            summe += zeile;
+            summe.runden(2);
+        }
+    }
+    return summe + getAltteilsteuer();
+}
+
+Preis SteuerSummen::getAltteilsteuer() const
+{
+    Preis summe;
+    for (auto it = m_altteile.cbegin(); it != m_altteile.cend(); ++it) {
+        summe += Preis(it.value(), it.key());
+        summe.runden(2);
+    }
+    return summe;
+}

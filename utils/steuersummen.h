@@ -1,0 +1,92 @@
+#pragma once
+
+#include "utils/mehrwertsteuer.h"
+#include "utils/menge.h"
+#include "utils/preis.h"
+#include "utils/prozent.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+
+// The totals of a basket: net and gross sums after the basket discount, the
+// list-price sums and the old-part tax of exchange parts. Lines are grouped by
+// VAT rate kind and rate, because VAT is computed once per group, not per
+// line; net lines get VAT on top, gross lines have it taken out. Every total
+// is rounded to cents as it grows. A basket fills a fresh object whenever it
+// needs its totals.
+class SteuerSummen
+{
+public:
+    struct Schluessel
+    {
+        int steuerSatz = MehrwertSteuer::Normal;
+        MehrwertSteuer satz;
+
+        bool operator<(const Schluessel &other) const
+        {
+            if (steuerSatz != other.steuerSatz)
+                return steuerSatz < other.steuerSatz;
+            return satz < other.satz;
+        }
+    };
+
+    // Price modes of a line.
+    enum PreisModus { Netto = 0, Brutto = 1 };
+
+    struct Eintrag
+    {
+        int positionsTyp = 0;
+        int preisModus = Netto;
+        Menge menge;
+        // Unit price times quantity; in cents for net lines.
+        Preis nettoBetrag;
+        // The line amount as given: the gross line total of a gross line.
+        Preis zeilenBetrag;
+        // Net list price times quantity; in cents for net lines.
+        Preis listenBetrag;
+        Prozent zweiterAnteil;
+        // The share of the line that takes the discount (normally 100 or 0 %).
+        Prozent rabattAnteil;
+        // Decimals of gross unit prices.
+        int nachkommastellen = 2;
+    };
+
+    SteuerSummen() = default;
+
+    // With mitRabatt the discount goes back to 0 as well.
+    void clear(bool mitRabatt = false);
+    void setRabatt(const Prozent &rabatt) { m_rabatt = rabatt; }
+    const Prozent &getRabatt() const { return m_rabatt; }
+
+    void addPosition(int positionsTyp, int preisModus, const Preis &einzelpreis, const Preis &zeilenBetrag,
+                     const Menge &menge, const MehrwertSteuer &satz, int steuerSatz, const Preis &listenpreis,
+                     const Prozent &zweiterAnteil, const Prozent &rabattAnteil, int nachkommastellen);
+    // An exchange part: price times quantity joins the old-part base of the rate.
+    void addAltteil(const Preis &preis, const MehrwertSteuer &satz, const Menge &menge);
+
+    // Net total with the discount.
+    Preis getSumme() const;
+    Preis getSummeBrutto(bool mitRabatt = true) const;
+    Preis getListenpreis() const { return m_listenpreis; }
+    // Gross list total plus the old-part tax.
+    Preis getListenpreisBrutto() const;
+    Preis getAltteilsteuer() const;
+
+    QList<Schluessel> getSchluessel() const { return m_gruppen.keys(); }
+    QList<Eintrag> getEintraege(const Schluessel &schluessel) const { return m_gruppen.value(schluessel); }
+    Preis getNetto(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
+    Preis getMwst(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
+    // The group's amounts of one price mode, summed per discountable share,
+    // in the text order of the shares' hundredths.
+    QList<QPair<Prozent, Preis>> getAnteilSummen(const Schluessel &schluessel, int preisModus) const;
+
+private:
+    // The share sums with the discount taken off where it applies.
+    QList<Preis> getReduzierteSummen(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
+
+    Prozent m_rabatt;
+    Preis m_listenpreis;
+    QMap<MehrwertSteuer, Preis> m_altteile;
+    QMap<Schluessel, QList<Eintrag>> m_gruppen;
+};
