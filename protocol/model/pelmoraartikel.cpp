@@ -373,11 +373,11 @@ void PelmoraArtikel::readAttribute(const QDomElement &element)
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_kurzfristigBeschaffbar = xmlBool(element, XmlAttribute::KurzfristigBeschaffbar);
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
-        m_mwst = MehrwertSteuer(prozentFromXml(xmlAttribut(element, XmlAttribute::Mwst)));
+        m_mwst = mwstFromXml(xmlAttribut(element, XmlAttribute::Mwst));
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());
-        m_mwst = MehrwertSteuer(prozentFromXml(prozentToXml(standard)));
+        m_mwst = mwstFromXml(prozentToXml(standard));
     }
     m_preiseinheit = mengeOder(element, XmlAttribute::Preiseinheit, QStringLiteral("1"));
     m_verkaufseinheit = mengeOder(element, XmlAttribute::Verkaufseinheit, QStringLiteral("1"));
