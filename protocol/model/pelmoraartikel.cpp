@@ -288,7 +288,7 @@ Preis PelmoraArtikel::getAltteilsteuer() const
         return Preis();
     // The tax is due on a tenth of the price of the new part.
     Preis steuer = getListenpreis(0) * Prozent(10.0);
-    steuer = steuer * static_cast<const Prozent &>(m_mwst);
+    steuer = steuer * m_mwst.toProzent();
     steuer.runden(2);
     return steuer;
 }
