@@ -57,6 +57,8 @@ private:
     void verknuepfe(const CSVImportFormat &format);
     // Splits m_zeile (and the lines a quoted field runs on into) into fields.
     void zerlegeZeile(QStringList &felder, bool &alleLeer);
+    // Writes field index of the record, reusing the text buffer already there.
+    static void setzeFeld(QStringList &felder, int index, const QChar *daten, int laenge);
 
     QChar m_entwerter;
     QChar m_begrenzer;
@@ -68,4 +70,6 @@ private:
     // for the fields themselves.
     QString m_zeile;
     QString m_feld;
+    // Fields of the line being split so far.
+    int m_feldAnzahl = 0;
 };
