@@ -176,6 +176,18 @@ void DateiCSV::setTrennzeichen(const QString &trenner, const QString &begrenzer,
         m_entwerter = begrenzer == QString(anfuehrungszeichen) ? anfuehrungszeichen : QChar();
 }
 
+void DateiCSV::leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz)
+{
+    DateiCSV datei;
+    datei.setDateiName(dateiName, true);
+    datei.setZeichensatz(Tz::ZeichensatzUtf8);
+    datei.setTrennzeichen(QStringLiteral(";"), QString(), QString());
+    datei.setStartZeile(1);
+    datei.open(true);
+    while (datei.readNextRecord() == Gelesen)
+        datensatz(datei);
+}
+
 void DateiCSV::saveEinstellungen(QDomElement &element) const
 {
     const auto text = [](QChar c) { return c.isNull() ? QString() : QString(c); };

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CSVImportFormat;
@@ -47,6 +48,11 @@ public:
     QChar getTrenner() const { return m_trenner; }
     QChar getBegrenzer() const { return m_begrenzer; }
     QChar getEntwerter() const { return m_entwerter; }
+
+    // Hands every record of a list the program ships (UTF-8, fields separated
+    // by ";" without quotes, a header line first) to the function; a missing
+    // file gives no records.
+    static void leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz);
 
 protected:
     void geraetFreigeben() override;
