@@ -1,0 +1,170 @@
+#include "protocol/model/xmlcodecs.h"
+
+#include "utils/tzdates.h"
+#include "utils/tznumbers.h"
+
+#include <charconv>
+
+namespace {
+
+// Reads the plain wire form of a number ("-12,5", "7", "0,05") directly. The
+// general parser tries several locales and strips currency marks, which is
+// far slower; for texts of this form both give the same value. Anything else
+// (blanks, signs, separators of other forms) is left to the general parser.
+bool leseWireZahl(const QString &text, double &wert)
+{
+    const int laenge = text.size();
+    if (laenge == 0 || laenge > 40)
+        return false;
+    char puffer[41];
+    int i = 0;
+    const QChar *zeichen = text.constData();
+    if (zeichen[0] == QLatin1Char('-')) {
+        puffer[0] = '-';
+        i = 1;
+    }
+    int ziffernVorKomma = 0;
+    int ziffernNachKomma = 0;
+    bool komma = false;
+    for (; i < laenge; ++i) {
+        const ushort c = zeichen[i].unicode();
+        if (c >= '0' && c <= '9') {
+            puffer[i] = char(c);
+            if (komma)
+                ++ziffernNachKomma;
+            else
+                ++ziffernVorKomma;
+        } else if (c == ',' && !komma) {
+            komma = true;
+            puffer[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (ziffernVorKomma == 0 || (komma && ziffernNachKomma == 0))
+        return false;
+    const auto ergebnis = std::from_chars(puffer, puffer + laenge, wert);
+    return ergebnis.ec == std::errc() && ergebnis.ptr == puffer + laenge;
+}
+
+} // namespace
+
+Preis preisFromXml(const QString &text)
+{
+    double wert = 0.0;
+    if (leseWireZahl(text, wert))
+        return Preis(wert);
+    return Preis(text);
+}
+
+Prozent prozentFromXml(const QString &text)
+{
+    double wert = 0.0;
+    if (leseWireZahl(text, wert))
+        return Prozent(wert);
+    return Prozent(text);
+}
+
+MehrwertSteuer mwstFromXml(const QString &text)
+{
+    return MehrwertSteuer(prozentFromXml(text));
+}
+
+Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
+{
+    double wert = 0.0;
+    if (leseWireZahl(text, wert))
+        return Menge(wert, einheit);
+    return Menge(text, einheit);
+}
+
+Gewicht gewichtFromXml(const QString &text)
+{
+    return Gewicht(text, Gewicht::Gramm);
+}
+
+QDate dateFromXml(const QString &text)
+{
+    return Tz::stringToDate(text);
+}
+
+Datum datumFromXml(const QString &text, int zeitDifferenz)
+{
+    const Datum datum(text.trimmed());
+    // Without a difference the text stays unparsed until someone reads it.
+    if (zeitDifferenz == 0)
+        return datum;
+    return datum.addSekunden(-qint64(zeitDifferenz));
+}
+
+QString preisToXml(const TzZahl &wert)
+{
+    return wert.toString(QStringLiteral(","), -1);
+}
+
+QString preisToXmlFixed(const TzZahl &wert)
+{
+    return wert.toString(QStringLiteral(","), 2);
+}
+
+QString prozentToXml(const Prozent &prozent)
+{
+    return preisToXml(prozent);
+}
+
+QString gewichtToXml(const Gewicht &gewicht)
+{
+    return QString::number(gewicht.getGramm());
+}
+
+QString dateToXml(const QDate &datum)
+{
+    if (!datum.isValid())
+        return QString();
+    return datum.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDomElement createXmlElement(QDomDocument &document, XmlElement element)
+{
+    return document.createElement(elementName(element));
+}
+
+bool isXmlElement(const QDomElement &element, XmlElement name)
+{
+    return !element.isNull() && element.tagName() == elementName(name);
+}
+
+bool hasXmlAttribut(const QDomElement &element, XmlAttribute attribut)
+{
+    return element.hasAttribute(attributeName(attribut));
+}
+
+QString xmlAttribut(const QDomElement &element, XmlAttribute attribut)
+{
+    return element.attribute(attributeName(attribut));
+}
+
+int xmlInt(const QDomElement &element, XmlAttribute attribut)
+{
+    return xmlAttribut(element, attribut).toInt(nullptr, 10);
+}
+
+bool xmlBool(const QDomElement &element, XmlAttribute attribut)
+{
+    return Tz::stringToBool(xmlAttribut(element, attribut));
+}
+
+void setXmlAttribut(QDomElement &element, XmlAttribute attribut, const QString &text)
+{
+    element.setAttribute(attributeName(attribut), text);
+}
+
+void setXmlAttribut(QDomElement &element, XmlAttribute attribut, int zahl)
+{
+    element.setAttribute(attributeName(attribut), zahl);
+}
+
+void setXmlFlag(QDomElement &element, XmlAttribute attribut, bool flag)
+{
+    element.setAttribute(attributeName(attribut), Tz::boolToString(flag));
+}
