@@ -1,0 +1,200 @@
+#pragma once
+
+#include "tecdoc/tecdocfahrzeug.h"
+#include "tecdoc/tecdoczugangsdaten.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSslError>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class TecDocSettings;
+class TzSettings;
+
+// The client of the TecDoc JSON web service. Every catalogue query goes
+// through its request frame: an operation from a fixed table is wrapped into a
+// one-key envelope with country, language and provider, posted synchronously
+// over HTTPS with the provider's API key, and the answer is tested and decoded
+// or turned into a numbered error with a German text and the signal error().
+// Exchanges of all connectors in the process are serialised by one recursive
+// mutex; the caller waits while events are processed, so the user interface
+// stays alive.
+//
+// A connector belongs to the thread that built it and uses that thread's
+// TecDocSettings. Reference data it has loaded (languages, suppliers) stays
+// until reset() or its end. Subclasses answer requests from a cache and keep
+// lists of recently used assembly groups and suppliers through the virtual
+// operations.
+//
+// Where the service is: the settings store's "TecDocDienst/Server" (host,
+// optionally with ":port"), read when the connector is built; how long one
+// exchange may wait for its answer: "TecDocDienst/Zeitlimit" in seconds, read
+// at every exchange (120 by default, 0 or less waits without limit).
+class TecDocConnector : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The service's operations; the name is the key of the request envelope.
+    enum Operation : int {
+        GetVersion = 1,
+        GetLanguages = 2,
+        GetKeyValues = 3,
+        GetBrands = 4,
+        GetLinkageTargets = 5,
+        GetVehiclesByKeyNumberPlates = 6,
+        GetArticles = 7,
+        GetArticleLinkedAllLinkingTarget4 = 8,
+        GetArticlePartList = 9,
+        GetGenericArticles = 10
+    };
+    Q_ENUM(Operation)
+
+    // Code of the last exchange: 200 no error, the service's status numbers,
+    // and the connector's own negative codes. Other service numbers are
+    // carried in the same type.
+    enum ErrorCode : int {
+        KeinFehler = 200,
+        UngueltigeAnfrage = 400,
+        UngueltigeAuthentifizierung = 401,
+        FalscherMethodenzugriff = 405,
+        ZuVieleErgebnisse = 413,
+        InternerServerFehler = 500,
+        ZugriffsFehler = -1,
+        InterpretationsFehler = -2,
+        KeineDaten = -3,
+        ArtikelnummerFehlt = -4,
+        ProviderUngueltig = -5,
+        LandUngueltig = -6
+    };
+    Q_ENUM(ErrorCode)
+
+    // The provider id under which the language choice is reserved for the
+    // maker's own machines.
+    static QString getEigeneProviderId();
+    // Settings store keys of the service's address and the exchange time-out.
+    static QString getServerKey();
+    static QString getZeitlimitKey();
+    static QString getStandardServer();
+    static constexpr double StandardZeitlimit = 120.0;
+    // Entries asked per page of a paged request.
+    static constexpr int SeitenGroesse = 100;
+    // Vehicles asked by id in one request at most.
+    static constexpr int MaxFahrzeugeProAnfrage = 100;
+
+    TecDocConnector(const TecDocZugangsdaten &zugangsdaten, TzSettings *settings, QObject *parent = nullptr);
+    ~TecDocConnector() override;
+
+    TecDocSettings *getSettings() const { return m_settings; }
+
+    // Recently used assembly groups and data suppliers per caller key; the
+    // connector itself keeps none.
+    virtual QList<int> getZuletztBaugruppen(int key, int maxAnzahl);
+    virtual void addZuletztBaugruppe(int key, int knotenId, int maxLaenge);
+    virtual QList<QPair<int, int>> getZuletztEinspeiserIDs(int key);
+    virtual QList<int> getZuletztEinspeiser(int key);
+    virtual void addZuletztEinspeiser(int key, int einspeiserId, int maxLaenge);
+
+    // One synchronous exchange with the service. ok is false unless it
+    // succeeded; the answer is then a null document. After a failed call the
+    // connector may have been deleted by an event handler that ran while it
+    // waited: callers that go on using it check that first (QPointer).
+    virtual QJsonDocument sendRequest(bool &ok, const QJsonDocument &anfrage);
+    // Whether the data-version query bypasses a subclass's request path.
+    virtual bool isVersionDirekt();
+    // Forgets all data loaded once (languages, suppliers, images).
+    virtual void reset();
+
+    // Request frame.
+    static QString getOperationName(int operation);
+    QJsonDocument createAnfrage(int operation, const QJsonObject &parameter) const;
+    QString getAnfrageSprache(int operation) const;
+    static QString getStandardSprache();
+    QUrl getUrl() const;
+    QJsonArray sendAnfrage(bool &ok, int operation, const QJsonObject &parameter,
+                           const QStringList &pfad = QStringList());
+    QJsonArray sendSeitenAnfrage(bool &ok, int operation, const QJsonObject &parameter);
+    // The array along the key path; an empty path means "data", "array".
+    static QJsonArray getAntwortArray(const QJsonDocument &antwort, const QStringList &pfad);
+
+    // State of the last exchange.
+    int getStatusCode() const { return m_statusCode; }
+    QString getStatusText() const { return m_statusText; }
+    QString getFehlerText() const;
+    void setFehler(int code, const QString &statusText = QString());
+    bool hasFehler() const { return m_statusCode != KeinFehler; }
+    // Ends a waiting exchange at once, without answer and without signal; for
+    // good (the window sets it just before it deletes its connector).
+    void abort() { m_stop = true; }
+    bool isAbgebrochen() const { return m_stop; }
+
+    // Data suppliers, languages and data version.
+    bool ensureEinspeiserLoaded();
+    QList<QPair<int, QString>> getEinspeiser(bool &ok);
+    QString getEinspeiserName(int einspeiserId);
+    QMap<int, QJsonObject> getEinspeiserAdressen(bool &ok, int einspeiserId);
+    QUrl getEinspeiserWebseite(bool &ok, int einspeiserId);
+    QStringList getSprachen();
+    QStringList getSprachenAlpha3();
+    void setSpracheAlpha3(const QString &alpha3);
+    QString getSpracheAlpha3() const;
+    QString getDatenVersion(bool &ok);
+
+    // Vehicle queries.
+    static QString getLinkageTargetTyp(int index);
+    QList<QPair<int, QString>> getHersteller(bool &ok, int fahrzeugTyp);
+    QList<TecDocModellreihe> getModellreihen(bool &ok, int fahrzeugTyp, int herstellerId);
+    QList<int> getMotorIDs(bool &ok, const QString &motorCode);
+    QList<TecDocFahrzeug> getFahrzeugeByMotorCode(bool &ok, int fahrzeugTyp, const QString &motorCode);
+    QList<QPair<TecDocFahrzeug::FahrzeugID, QString>> getFahrzeugNamenByMotorCode(bool &ok, int fahrzeugTyp,
+                                                                                   const QString &motorCode);
+    QList<QPair<TecDocFahrzeug::FahrzeugID, QString>> getFahrzeugeBySchluesselnummer(bool &ok, int keySystemType,
+                                                                                      const QString &nummer);
+    QList<TecDocFahrzeug> getFahrzeugeByModellreihe(bool &ok, int fahrzeugTyp, int herstellerId, int modellreiheId);
+    // Vehicles by id: first from the process-wide store, the rest asked in
+    // batches; stop (may be null) ends the walk between ids and batches.
+    QList<TecDocFahrzeug> getFahrzeuge(bool &ok, const QList<TecDocFahrzeug::FahrzeugID> &ids,
+                                       const bool *stop = nullptr);
+    QList<TecDocFahrzeug> loadFahrzeuge(bool &ok, const QList<TecDocFahrzeug::FahrzeugID> &ids);
+
+signals:
+    void error(TecDocConnector::ErrorCode errocode);
+    void sslErrors(QList<QSslError> error);
+
+private slots:
+    void slotSslErrors(QNetworkReply *reply, QList<QSslError> errors);
+
+private:
+    // The standard country's alpha-2 code in lower case, as the service wants it.
+    static QString getLandCode();
+
+    bool m_stop = false;
+    QString m_providerId;
+    QString m_apiKey;
+    TzSettings *m_store = nullptr;
+    TecDocSettings *m_settings = nullptr;
+    QString m_sprache;
+    QNetworkAccessManager *m_manager = nullptr;
+    int m_statusCode = KeinFehler;
+    QString m_statusText;
+    QString m_server;
+
+    QStringList m_sprachen;
+    QMap<QString, QImage> m_bilder;
+    QStringList m_bilderNutzung;
+    QMap<int, QImage> m_einspeiserLogos;
+    QMap<int, QString> m_einspeiserNamen;
+    QMap<QString, int> m_einspeiserIds;
+    QMap<int, QUrl> m_einspeiserLogoUrls;
+    QMap<int, QImage> m_einspeiserKatalogLogos;
+};

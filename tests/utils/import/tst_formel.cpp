@@ -1,0 +1,288 @@
+#include "utils/import/formel.h"
+#include "utils/preis.h"
+
+#include <QtTest>
+
+class TestFormel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wert_data();
+    void wert();
+    void mitPlatzhaltern_data();
+    void mitPlatzhaltern();
+    void wertWirdZwischengespeichert();
+    void preisRundetNurAufWunsch();
+    void tiefeVerschachtelungLaeuftOhneStapelueberlauf();
+    void checkFormel_data();
+    void checkFormel();
+    void bezeichner_data();
+    void bezeichner();
+    void eingabeMuster();
+    void splitArgumente();
+};
+
+namespace {
+
+// "A=1;AB=2" -> [(A,1), (AB,2)]; the separator is "|" when a value holds ";".
+Formel::PlatzhalterListe platzhalter(const QString &text)
+{
+    Formel::PlatzhalterListe liste;
+    const QChar trenner = text.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char(';');
+    for (const QString &paar : text.split(trenner, Qt::SkipEmptyParts)) {
+        const int gleich = paar.indexOf(QLatin1Char('='));
+        liste.append(qMakePair(paar.left(gleich), paar.mid(gleich + 1)));
+    }
+    return liste;
+}
+
+} // namespace
+
+void TestFormel::wert_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<double>("erwartet");
+    QTest::addColumn<bool>("gueltig");
+
+    QTest::newRow("leer") << "" << 0.0 << true;
+    QTest::newRow("zahl") << "12,5" << 12.5 << true;
+    QTest::newRow("gruppentrenner") << "1.000,5*2" << 2001.0 << true;
+    QTest::newRow("punkt vor strich") << "2+3*4" << 14.0 << true;
+    QTest::newRow("minus vor produkt") << "2-3*4" << -10.0 << true;
+    QTest::newRow("minus links nach rechts") << "2-3-4" << -5.0 << true;
+    QTest::newRow("division links nach rechts") << "8/2/2" << 2.0 << true;
+    QTest::newRow("doppeltes minus") << "2--3" << 5.0 << true;
+    QTest::newRow("mal minus") << "2*-3" << -6.0 << true;
+    QTest::newRow("plus am anfang") << "+5" << 5.0 << true;
+    QTest::newRow("leerzeichen") << " 2 + 3 " << 5.0 << true;
+    QTest::newRow("klammern") << "(2+3)*4" << 20.0 << true;
+    QTest::newRow("verschachtelt") << "((1+2)*(3+4))/7" << 3.0 << true;
+    QTest::newRow("minus vor klammer") << "10-(2+3)" << 5.0 << true;
+    QTest::newRow("minus in klammer") << "2*(-3)" << -6.0 << true;
+    QTest::newRow("implizit zahl klammer") << "2(3)" << 6.0 << true;
+    QTest::newRow("implizit klammer klammer") << "(1+2)(3+4)" << 21.0 << true;
+    QTest::newRow("implizit klammer zahl") << "(2)3" << 6.0 << true;
+    QTest::newRow("prozent plus") << "10+5%" << 10.5 << true;
+    QTest::newRow("prozent minus") << "10-5%" << 9.5 << true;
+    QTest::newRow("prozent mal") << "200*5%" << 10.0 << true;
+    QTest::newRow("prozent durch") << "50/25%" << 200.0 << true;
+    QTest::newRow("prozent am anfang") << "5%*2" << 10.0 << true;
+    QTest::newRow("prozent ohne zahl") << "(10)%" << 10.0 << true;
+    QTest::newRow("division durch null") << "5/0*3" << 0.0 << true;
+    QTest::newRow("summe mit division durch null") << "2+5/0" << 2.0 << true;
+    QTest::newRow("max") << "MAX(1;2;3)" << 3.0 << true;
+    QTest::newRow("max klein geschrieben") << "max(1;2;3)" << 3.0 << true;
+    QTest::newRow("min mit max") << "MIN(4;MAX(1;2))" << 2.0 << true;
+    QTest::newRow("max mit min") << "MAX(MIN(1;2);0)" << 1.0 << true;
+    QTest::newRow("max rundet") << "MAX(1,234;1)" << 1.23 << true;
+    QTest::newRow("max in rechnung") << "2*MAX(1;3)+1" << 7.0 << true;
+    QTest::newRow("max negativ") << "MAX(-5;-2)" << -2.0 << true;
+    QTest::newRow("max ungueltiges argument") << "MAX(2*;3)" << 3.0 << true;
+    QTest::newRow("endet mit mal") << "2*" << 0.0 << false;
+    QTest::newRow("beginnt mit mal") << "*2" << 0.0 << false;
+    QTest::newRow("beginnt mit durch") << "/2" << 0.0 << false;
+    QTest::newRow("endet mit plus") << "2+" << 0.0 << false;
+    QTest::newRow("endet mit minus") << "2-" << 0.0 << false;
+    QTest::newRow("offene klammer") << "(2" << 0.0 << false;
+    QTest::newRow("zu viele schliessende") << "2)(" << 0.0 << false;
+    QTest::newRow("max ohne schluss") << "MAX(1;2" << 0.0 << false;
+    QTest::newRow("unbekanntes wort") << "2+X" << 2.0 << false;
+    QTest::newRow("buchstabe wird uebersprungen") << "2*3X" << 6.0 << false;
+    QTest::newRow("fehler in klammer") << "(*2)+3" << 3.0 << false;
+    QTest::newRow("waehrung") << "12,50 €*2" << 25.0 << true;
+}
+
+void TestFormel::wert()
+{
+    QFETCH(QString, formel);
+    QFETCH(double, erwartet);
+    QFETCH(bool, gueltig);
+
+    Formel f(formel);
+    QVERIFY(f.isValid());
+    QVERIFY2(qAbs(f.getWert() - erwartet) < 1e-9,
+             qPrintable(QStringLiteral("%1 -> %2 (%3)").arg(formel).arg(f.getWert()).arg(f.getAufbereiteterText())));
+    QCOMPARE(f.isValid(), gueltig);
+}
+
+void TestFormel::mitPlatzhaltern_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<QString>("platzhalter");
+    QTest::addColumn<double>("erwartet");
+    QTest::addColumn<bool>("gueltig");
+
+    QTest::newRow("preis mit waehrung") << "EK" << "EK=12,50 €" << 12.5 << true;
+    QTest::newRow("prozent nach mal") << "2*EK" << "EK=19%" << 0.38 << true;
+    QTest::newRow("prozent am anfang") << "EK*2" << "EK=19%" << 38.0 << true;
+    QTest::newRow("laengerer name zuerst") << "AB+A" << "A=1;AB=2" << 3.0 << true;
+    QTest::newRow("rohwert neben gefiltertem") << "#EK-EK" << "EK=10;#EK=12" << 2.0 << true;
+    QTest::newRow("gross klein egal") << "ek*2" << "Ek=3" << 6.0 << true;
+    QTest::newRow("keine zahl zaehlt 0") << "EK+1" << "EK=abc" << 1.0 << true;
+    QTest::newRow("leerer wert zaehlt 0") << "EK+1" << "EK=" << 1.0 << true;
+    QTest::newRow("tausender") << "EK/2" << "EK=1.234,5" << 617.25 << true;
+    QTest::newRow("implizit vor klammer") << "EK(2)" << "EK=3" << 6.0 << true;
+    QTest::newRow("name in max") << "MAX(A;M;X)" << "A=1|M=5|X=2" << 5.0 << true;
+    QTest::newRow("fehlender platzhalter") << "EK*VK" << "EK=2" << 0.0 << false;
+    QTest::newRow("leerer name wird uebergangen") << "2" << "=5" << 2.0 << true;
+}
+
+void TestFormel::mitPlatzhaltern()
+{
+    QFETCH(QString, formel);
+    QFETCH(QString, platzhalter);
+    QFETCH(double, erwartet);
+    QFETCH(bool, gueltig);
+
+    Formel f(formel, ::platzhalter(platzhalter));
+    QVERIFY2(qAbs(f.getWert() - erwartet) < 1e-9,
+             qPrintable(QStringLiteral("%1 -> %2 (%3)").arg(formel).arg(f.getWert()).arg(f.getAufbereiteterText())));
+    QCOMPARE(f.isValid(), gueltig);
+}
+
+void TestFormel::wertWirdZwischengespeichert()
+{
+    Formel f(QStringLiteral("2*"));
+    QCOMPARE(f.getWert(), 0.0);
+    QVERIFY(!f.isValid());
+    QCOMPARE(f.getWert(), 0.0);
+
+    // A new text makes the object valid again and drops the cached value.
+    f.setFormel(QStringLiteral("A+1"), {qMakePair(QStringLiteral("A"), QStringLiteral("4"))});
+    QVERIFY(f.isValid());
+    QCOMPARE(f.getWert(), 5.0);
+    QVERIFY(f.isValid());
+
+    Formel leer;
+    QVERIFY(leer.isValid());
+    QCOMPARE(leer.getWert(), 0.0);
+}
+
+void TestFormel::preisRundetNurAufWunsch()
+{
+    Formel f(QStringLiteral("10/3"));
+    QCOMPARE(f.getPreis(1).toDouble(), 3.33);
+    QVERIFY(qAbs(f.getPreis(0).toDouble() - 10.0 / 3.0) < 1e-12);
+}
+
+void TestFormel::tiefeVerschachtelungLaeuftOhneStapelueberlauf()
+{
+    // Long sums and deep parentheses are worked through without recursion.
+    QString summe = QStringLiteral("1");
+    for (int i = 0; i < 20000; ++i)
+        summe += QStringLiteral("+1");
+    Formel langeSumme(summe);
+    QCOMPARE(langeSumme.getWert(), 20001.0);
+    QVERIFY(langeSumme.isValid());
+
+    const int tiefe = 3000;
+    Formel klammern(QString(tiefe, QLatin1Char('(')) + QStringLiteral("2") + QString(tiefe, QLatin1Char(')')));
+    QCOMPARE(klammern.getWert(), 2.0);
+    QVERIFY(klammern.isValid());
+
+    // MAX arguments are formulas of their own; nesting them without end is
+    // refused, and the refused argument counts as 0.
+    QString max;
+    for (int i = 0; i < 5000; ++i)
+        max += QStringLiteral("MAX(");
+    max += QStringLiteral("7;1");
+    for (int i = 0; i < 5000; ++i)
+        max += QStringLiteral(";1)");
+    Formel maxFormel(max);
+    QCOMPARE(maxFormel.getWert(), 1.0);
+
+    QString flach = QStringLiteral("MAX(MAX(MAX(7;1);1);1)");
+    QCOMPARE(Formel(flach).getWert(), 7.0);
+}
+
+void TestFormel::checkFormel_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<QString>("namen");
+    QTest::addColumn<bool>("erwartet");
+
+    QTest::newRow("leer") << "" << "EK" << false;
+    QTest::newRow("nur leerzeichen") << "   " << "EK" << false;
+    QTest::newRow("name mal zahl") << "EK*2" << "EK" << true;
+    QTest::newRow("klein geschrieben") << "ek * 2" << "EK" << true;
+    QTest::newRow("name doppelt") << "EKEK" << "EK" << false;
+    QTest::newRow("zahl vor name") << "2EK" << "EK" << false;
+    QTest::newRow("zahl nach name") << "EK2" << "EK" << false;
+    QTest::newRow("max mit einem argument") << "MAX(EK)" << "EK" << false;
+    QTest::newRow("max mit zwei argumenten") << "MAX(EK;2)" << "EK" << true;
+    QTest::newRow("min mit name am ende") << "MIN(2;EK)*3" << "EK" << true;
+    QTest::newRow("min in max") << "MAX(MIN(EK;1);0)" << "EK" << true;
+    QTest::newRow("max ohne schluss") << "MAX(EK;2" << "EK" << false;
+    QTest::newRow("rohwert") << "#EK-EK" << "EK" << true;
+    QTest::newRow("unbekannter name") << "VK*2" << "EK" << false;
+    QTest::newRow("zwei namen") << "EK*(1+AUF%)" << "EK,AUF" << false;
+    QTest::newRow("zwei namen mit prozent") << "EK+AUF" << "EK,AUF" << true;
+    QTest::newRow("operator am ende") << "EK*" << "EK" << false;
+    QTest::newRow("offene klammer") << "(EK+1" << "EK" << false;
+    QTest::newRow("ungueltiges max argument") << "MAX(EK*;2)" << "EK" << false;
+}
+
+void TestFormel::checkFormel()
+{
+    QFETCH(QString, formel);
+    QFETCH(QString, namen);
+    QFETCH(bool, erwartet);
+
+    const QStringList liste = namen.split(QLatin1Char(','));
+    QCOMPARE(Formel::checkFormel(formel, QSet<QString>(liste.cbegin(), liste.cend()), QLatin1Char('#')), erwartet);
+}
+
+void TestFormel::bezeichner_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<QString>("zusatz");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("rohzeichen") << "ek*#ek+max(a_1;2)" << "#" << QStringList{"2", "#EK", "A_1", "EK"};
+    QTest::newRow("ohne zusatzzeichen") << "ek*#ek" << "" << QStringList{"EK"};
+    QTest::newRow("umlaut trennt") << "aäb" << "" << QStringList{"A", "B"};
+    QTest::newRow("doppelt einmal") << "A+A*A" << "" << QStringList{"A"};
+}
+
+void TestFormel::bezeichner()
+{
+    QFETCH(QString, formel);
+    QFETCH(QString, zusatz);
+    QFETCH(QStringList, erwartet);
+
+    QStringList tokens = Formel::getBezeichner(formel, zusatz.isEmpty() ? QChar() : zusatz.at(0));
+    tokens.sort();
+    erwartet.sort();
+    QCOMPARE(tokens, erwartet);
+}
+
+void TestFormel::eingabeMuster()
+{
+    const QRegularExpression mitBuchstaben = Formel::getRegularExpression(true, QStringLiteral("#"));
+    QCOMPARE(mitBuchstaben.pattern(),
+             QStringLiteral("((MAX|max|MIN|min)?[0-9 \\(\\)A-Za-z\\#\\,\\.;\\+\\-\\*/%]*)*"));
+    const auto ganz = [](const QRegularExpression &ausdruck, const QString &text) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck.pattern())).match(text).hasMatch();
+    };
+    QVERIFY(ganz(mitBuchstaben, QStringLiteral("MAX(#EK;2)*1,19")));
+    QVERIFY(!ganz(mitBuchstaben, QStringLiteral("EK=2")));
+
+    const QRegularExpression preis = Formel::getRegularExpression(false, QString());
+    QCOMPARE(preis.pattern(), QStringLiteral("((MAX|max|MIN|min)?[0-9 \\(\\)\\,\\.;\\+\\-\\*/%]*)*"));
+    QVERIFY(ganz(preis, QStringLiteral("max(1;2)+5%")));
+    QVERIFY(!ganz(preis, QStringLiteral("EK*2")));
+}
+
+void TestFormel::splitArgumente()
+{
+    int ende = 0;
+    const QString text = QStringLiteral("MAX(1;(2;3);4)+1");
+    QCOMPARE(Formel::splitArgumente(text, 3, QLatin1Char(';'), &ende), (QStringList{"1", "(2;3)", "4"}));
+    QCOMPARE(ende, 13);
+    Formel::splitArgumente(QStringLiteral("MAX(1;2"), 3, QLatin1Char(';'), &ende);
+    QCOMPARE(ende, -1);
+}
+
+QTEST_GUILESS_MAIN(TestFormel)
+#include "tst_formel.moc"

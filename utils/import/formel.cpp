@@ -1,0 +1,475 @@
+#include "utils/import/formel.h"
+
+#include "utils/menge.h"
+#include "utils/preis.h"
+#include "utils/tznumbers.h"
+
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+// MAX and MIN are hidden behind these marks while placeholders are replaced,
+// so that a placeholder such as A or M never matches inside the words.
+const QString kMaxMarke = QStringLiteral(">>>");
+const QString kMinMarke = QStringLiteral("<<<");
+const QString kMaxWort = QStringLiteral("MAX(");
+const QString kMinWort = QStringLiteral("MIN(");
+
+// MAX and MIN arguments are formulas of their own; nesting deeper than this
+// is refused (the argument counts as broken) so that no typed or stored text
+// can exhaust the stack.
+const int kMaxTiefe = 64;
+
+bool isZiffer(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+struct PlatzhalterEintrag
+{
+    QString name;
+    QString wert;
+};
+
+// Longer names first, so that EK never replaces part of #EK.
+bool platzhalterAbsteigend(const PlatzhalterEintrag &a, const PlatzhalterEintrag &b)
+{
+    if (a.name.size() != b.name.size())
+        return a.name.size() > b.name.size();
+    if (a.wert != b.wert)
+        return a.wert > b.wert;
+    return a.name > b.name;
+}
+
+bool namenAbsteigend(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.size() > b.size();
+    return a > b;
+}
+
+QString prozentZahl(double wert, QChar dezimal)
+{
+    QString text = QString::number(wert, 'g', 6);
+    text.replace(QLatin1Char('.'), dezimal);
+    return text;
+}
+
+void entferneLeerraum(QString &text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+} // namespace
+
+Formel::Formel()
+{
+    setFormel(QString());
+}
+
+Formel::Formel(const QString &formel, const PlatzhalterListe &platzhalter)
+{
+    setFormel(formel, platzhalter);
+}
+
+Formel::Formel(const QString &formel, const PlatzhalterListe &platzhalter, int tiefe)
+    : m_tiefe(tiefe)
+{
+    setFormel(formel, platzhalter);
+}
+
+void Formel::setFormel(const QString &formel, const PlatzhalterListe &platzhalter)
+{
+    m_gueltig = true;
+    m_wert = 0.0;
+    m_berechnet = false;
+    m_text = prepare(formel, platzhalter);
+}
+
+double Formel::getWert()
+{
+    if (!m_berechnet)
+        m_wert = berechne(m_text);
+    return m_wert;
+}
+
+Preis Formel::getPreis(int runden)
+{
+    Preis preis(getWert());
+    if (runden == 1)
+        preis.runden(2);
+    return preis;
+}
+
+QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalter)
+{
+    if (m_tiefe > kMaxTiefe) {
+        m_gueltig = false;
+        return QString();
+    }
+
+    const QLocale locale = Tz::getLocale();
+    const QString dezimal = locale.decimalPoint();
+    const QString tausender = locale.groupSeparator();
+    m_dezimal = dezimal.isEmpty() ? QLatin1Char(',') : dezimal.at(0);
+    m_tausender = tausender.isEmpty() ? QLatin1Char('.') : tausender.at(0);
+
+    QString text = formel.simplified().toUpper();
+    text.replace(kMaxWort, kMaxMarke);
+    text.replace(kMinWort, kMinMarke);
+
+    QVector<PlatzhalterEintrag> eintraege;
+    eintraege.reserve(platzhalter.size());
+    for (const auto &paar : platzhalter) {
+        if (paar.first.isEmpty())
+            continue;
+        QString wert = Preis::removeWaehrungsSymbol(paar.second.trimmed()).trimmed();
+        const bool prozent = wert.endsWith(QLatin1Char('%'));
+        if (prozent)
+            wert.chop(1);
+        bool ok = false;
+        const double zahl = Tz::stringToDouble(wert, &ok);
+        wert = ok ? locale.toString(zahl, 'g', 10) : QStringLiteral("0");
+        if (prozent)
+            wert += QLatin1Char('%');
+        eintraege.append({paar.first.toUpper(), wert});
+    }
+    std::sort(eintraege.begin(), eintraege.end(), platzhalterAbsteigend);
+    for (const PlatzhalterEintrag &eintrag : qAsConst(eintraege))
+        text.replace(eintrag.name, eintrag.wert);
+
+    // A number or a closing parenthesis directly before an opening one, and a
+    // closing parenthesis directly before a number, multiply. Inserting the
+    // "*" never makes a new such pair, so one pass does it.
+    {
+        QString mitMal;
+        mitMal.reserve(text.size() + 8);
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (i > 0) {
+                const QChar vorher = text.at(i - 1);
+                if ((c == QLatin1Char('(') && (isZiffer(vorher) || vorher == QLatin1Char('.') || vorher == QLatin1Char(')')))
+                    || (isZiffer(c) && vorher == QLatin1Char(')')))
+                    mitMal.append(QLatin1Char('*'));
+            }
+            mitMal.append(c);
+        }
+        text = mitMal;
+    }
+
+    // Percentages act on the operator before their number: 200*5% takes 5 %
+    // of 200, 10+5% adds 5 %, 10-5% takes 5 % off, 50/25% divides by a quarter.
+    int prozent;
+    while ((prozent = text.indexOf(QLatin1Char('%'))) >= 0) {
+        text.remove(prozent, 1);
+        int anfang = prozent;
+        while (anfang > 0 && istZahlZeichen(text.at(anfang - 1)))
+            --anfang;
+        if (anfang == prozent || anfang == 0)
+            continue;
+        const double zahl = Tz::stringToDouble(text.mid(anfang, prozent - anfang));
+        const QChar op = text.at(anfang - 1);
+        if (op == QLatin1Char('*')) {
+            text.replace(anfang, prozent - anfang, prozentZahl(zahl / 100.0, m_dezimal));
+        } else if (op == QLatin1Char('+')) {
+            text.replace(anfang - 1, prozent - anfang + 1,
+                         QLatin1Char('*') + prozentZahl(1.0 + zahl / 100.0, m_dezimal));
+        } else if (op == QLatin1Char('-')) {
+            text.replace(anfang - 1, prozent - anfang + 1,
+                         QLatin1Char('*') + prozentZahl(1.0 - zahl / 100.0, m_dezimal));
+        } else if (op == QLatin1Char('/') && zahl != 0.0) {
+            // A division by 0 % stays a division by 0, which gives 0.
+            text.replace(anfang - 1, prozent - anfang + 1,
+                         QLatin1Char('*') + prozentZahl(100.0 / zahl, m_dezimal));
+        }
+    }
+
+    // Both words come back before MAX is handled, so that a MIN inside a MAX
+    // argument is seen as the parenthesis it opens.
+    text.replace(kMaxMarke, kMaxWort);
+    text.replace(kMinMarke, kMinWort);
+    ersetzeMaxMin(text, kMaxWort, true);
+    ersetzeMaxMin(text, kMinWort, false);
+
+    text = Preis::removeWaehrungsSymbol(text);
+    text.remove(QLatin1Char(' '));
+    return text;
+}
+
+void Formel::ersetzeMaxMin(QString &text, const QString &wort, bool maximum)
+{
+    int anfang;
+    while ((anfang = text.indexOf(wort)) >= 0) {
+        int ende = -1;
+        const QStringList argumente = splitArgumente(text, anfang + wort.size() - 1, QLatin1Char(';'), &ende);
+        if (ende < 0)
+            return;
+        Preis bester;
+        bool erster = true;
+        for (const QString &argument : argumente) {
+            // Errors of an argument stay inside it.
+            Formel teil(argument, PlatzhalterListe(), m_tiefe + 1);
+            const Preis wert(teil.getWert());
+            if (erster || (maximum ? wert > bester : wert < bester))
+                bester = wert;
+            erster = false;
+        }
+        text.replace(anfang, ende - anfang + 1, bester.toString(false, Menge::getEins(Menge::Stueck), 2));
+    }
+}
+
+QStringList Formel::splitArgumente(const QString &text, int auf, QChar trenner, int *ende)
+{
+    QStringList argumente;
+    QString aktuell;
+    int tiefe = 0;
+    for (int i = auf + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('(')) {
+            ++tiefe;
+        } else if (c == QLatin1Char(')')) {
+            if (tiefe == 0) {
+                argumente.append(aktuell);
+                if (ende)
+                    *ende = i;
+                return argumente;
+            }
+            --tiefe;
+        } else if (c == trenner && tiefe == 0) {
+            argumente.append(aktuell);
+            aktuell.clear();
+            continue;
+        }
+        aktuell.append(c);
+    }
+    argumente.append(aktuell);
+    if (ende)
+        *ende = -1;
+    return argumente;
+}
+
+double Formel::berechne(QString text)
+{
+    m_berechnet = true;
+
+    int tiefe = 0;
+    for (const QChar c : qAsConst(text)) {
+        if (c == QLatin1Char('('))
+            ++tiefe;
+        else if (c == QLatin1Char(')') && --tiefe < 0)
+            break;
+    }
+    if (tiefe != 0) {
+        m_gueltig = false;
+        return 0.0;
+    }
+
+    // The innermost parentheses are resolved first, left to right: the order
+    // in which evaluating the first group recursively would finish them, but
+    // without the stack growing with the nesting. Each group's value goes back
+    // into the text as a number with 8 decimals.
+    int zu;
+    while ((zu = text.indexOf(QLatin1Char(')'))) >= 0) {
+        const int auf = text.lastIndexOf(QLatin1Char('('), zu);
+        const double wert = berechneOhneKlammern(text.mid(auf + 1, zu - auf - 1));
+        text.replace(auf, zu - auf + 1, Tz::numberToString(wert, 8, true, true));
+    }
+    return berechneOhneKlammern(text);
+}
+
+double Formel::berechneOhneKlammern(const QString &text)
+{
+    const auto istOperator = [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('/') || c == QLatin1Char('+') || c == QLatin1Char('-');
+    };
+    if (!text.isEmpty()
+        && (istOperator(text.back()) || text.front() == QLatin1Char('*') || text.front() == QLatin1Char('/'))) {
+        m_gueltig = false;
+        return 0.0;
+    }
+
+    // A sum is split at its first + or -: value = first product + value of
+    // the rest, the rest starting with the minus sign as the sign of its first
+    // number. The products are collected and added from the right, as that
+    // recursion adds them.
+    // Only a rest after the last sign (that is no exponent's) and after the
+    // last character foreign to numbers can be a number as a whole; the
+    // locale parse is tried for those alone.
+    int letzteKeineZahl = -1;
+    int letztesVorzeichen = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            if (i == 0 || (text.at(i - 1) != QLatin1Char('E') && text.at(i - 1) != QLatin1Char('e')))
+                letztesVorzeichen = i;
+        } else if (!istZahlZeichen(c) && c != QLatin1Char('E') && c != QLatin1Char('e') && !c.isSpace()) {
+            letzteKeineZahl = i;
+        }
+    }
+
+    QVector<double> summanden;
+    int pos = 0;
+    for (;;) {
+        if (pos > 0 && (text.at(pos) == QLatin1Char('*') || text.at(pos) == QLatin1Char('/'))) {
+            m_gueltig = false;
+            summanden.append(0.0);
+            break;
+        }
+        if (pos > letzteKeineZahl && pos >= letztesVorzeichen) {
+            const QString rest = text.mid(pos);
+            if (Tz::isZahl(rest, 1)) {
+                summanden.append(Tz::stringToDouble(rest));
+                break;
+            }
+        }
+
+        int verbraucht = 0;
+        double produkt = parseZahl(text, pos, &verbraucht);
+        int i = pos + verbraucht;
+        int naechster = -1;
+        while (i < text.size()) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('*') || c == QLatin1Char('/')) {
+                const double zahl = parseZahl(text, i + 1, &verbraucht);
+                if (c == QLatin1Char('*'))
+                    produkt *= zahl;
+                else
+                    produkt = zahl == 0.0 ? 0.0 : produkt / zahl;
+                i += 1 + verbraucht;
+            } else if (c == QLatin1Char('+')) {
+                naechster = i + 1;
+                break;
+            } else if (c == QLatin1Char('-')) {
+                naechster = i;
+                break;
+            } else {
+                m_gueltig = false;
+                ++i;
+            }
+        }
+        summanden.append(produkt);
+        if (naechster < 0)
+            break;
+        pos = naechster;
+    }
+
+    double summe = summanden.last();
+    for (int k = summanden.size() - 2; k >= 0; --k)
+        summe = summanden.at(k) + summe;
+    return summe;
+}
+
+double Formel::parseZahl(const QString &text, int start, int *verbraucht)
+{
+    int i = start;
+    while (i + 1 < text.size() && text.at(i) == QLatin1Char('-') && text.at(i + 1) == QLatin1Char('-'))
+        i += 2;
+    const int anfang = i;
+    if (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    while (i < text.size() && istZahlZeichen(text.at(i)))
+        ++i;
+    bool ok = false;
+    const double wert = Tz::stringToDouble(text.mid(anfang, i - anfang), &ok);
+    if (!ok)
+        m_gueltig = false;
+    *verbraucht = i - start;
+    return wert;
+}
+
+QRegularExpression Formel::getRegularExpression(bool buchstaben, const QString &zusatzZeichen)
+{
+    QString muster = QStringLiteral("((MAX|max|MIN|min)?[0-9 \\(\\)");
+    if (buchstaben)
+        muster += QLatin1String("A-Za-z");
+    muster += QRegularExpression::escape(zusatzZeichen);
+    muster += Tz::getZahlTrennerEscaped();
+    muster += QLatin1String(";\\+\\-\\*/%]*)*");
+    return QRegularExpression(muster);
+}
+
+bool Formel::checkFormel(QString formel, const QSet<QString> &namen, const QChar &rohZeichen)
+{
+    if (formel.trimmed().isEmpty())
+        return false;
+
+    QStringList alleNamen;
+    for (const QString &name : namen) {
+        if (name.isEmpty())
+            continue;
+        alleNamen.append(name.toUpper());
+        if (!rohZeichen.isNull())
+            alleNamen.append((rohZeichen + name).toUpper());
+    }
+    std::sort(alleNamen.begin(), alleNamen.end(), namenAbsteigend);
+
+    QString text = formel.toUpper();
+    entferneLeerraum(text);
+    text.replace(kMaxWort, kMaxMarke);
+    text.replace(kMinWort, kMinMarke);
+
+    const QString operatorKlasse = QStringLiteral("[^\\*\\-\\+;\\/\\(\\)]");
+    for (const QString &name : qAsConst(alleNamen)) {
+        if (QRegularExpression(name + QLatin1String("{2,}")).match(text).hasMatch())
+            return false;
+        // The "(" of MAX( and MIN( is hidden in the marks; for the test of the
+        // character before a name it counts as the parenthesis it is.
+        QString klammerText = text;
+        klammerText.replace(kMaxMarke, QLatin1String(">>("));
+        klammerText.replace(kMinMarke, QLatin1String("<<("));
+        if (QRegularExpression(operatorKlasse + name).match(klammerText).hasMatch())
+            return false;
+        if (QRegularExpression(name + operatorKlasse).match(text).hasMatch())
+            return false;
+        text.replace(name, QLatin1String("1"));
+    }
+
+    text.replace(kMaxMarke, kMaxWort);
+    text.replace(kMinMarke, kMinWort);
+
+    for (const QString &wort : {kMaxWort, kMinWort}) {
+        int anfang;
+        while ((anfang = text.indexOf(wort)) >= 0) {
+            int ende = -1;
+            const QStringList argumente = splitArgumente(text, anfang + wort.size() - 1, QLatin1Char(';'), &ende);
+            if (ende < 0 || argumente.size() < 2)
+                return false;
+            for (const QString &argument : argumente) {
+                Formel teil(argument);
+                teil.getWert();
+                if (!teil.isValid())
+                    return false;
+            }
+            text.replace(anfang, ende - anfang + 1, QLatin1String("1"));
+        }
+    }
+
+    Formel rest(text);
+    rest.getWert();
+    return rest.isValid();
+}
+
+QStringList Formel::getBezeichner(QString formel, const QChar &zusatzZeichen)
+{
+    formel = formel.toUpper();
+    formel.replace(kMaxWort, kMaxMarke);
+    formel.replace(kMinWort, kMinMarke);
+
+    QSet<QString> tokens;
+    QString aktuell;
+    for (const QChar c : qAsConst(formel)) {
+        const bool teil = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || isZiffer(c) || c == QLatin1Char('_')
+            || (!zusatzZeichen.isNull() && c == zusatzZeichen);
+        if (teil) {
+            aktuell.append(c);
+        } else if (!aktuell.isEmpty()) {
+            tokens.insert(aktuell);
+            aktuell.clear();
+        }
+    }
+    if (!aktuell.isEmpty())
+        tokens.insert(aktuell);
+    return tokens.values();
+}
