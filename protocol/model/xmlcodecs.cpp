@@ -65,6 +65,11 @@ Prozent prozentFromXml(const QString &text)
     return Prozent(text);
 }
 
+MehrwertSteuer mwstFromXml(const QString &text)
+{
+    return MehrwertSteuer(prozentFromXml(text));
+}
+
 Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
 {
     double wert = 0.0;

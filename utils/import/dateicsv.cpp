@@ -1,9 +1,12 @@
 #include "utils/import/dateicsv.h"
 
+#include "utils/import/csvimportformat.h"
 #include "utils/tzzeichensatz.h"
 
+#include <QDir>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -30,11 +33,105 @@ bool isLeer(const QString &zeile)
     return nurLeerraum(zeile.constData(), 0, zeile.size());
 }
 
+QString zeichenText(QChar c)
+{
+    return c.isNull() ? QString() : QString(c);
+}
+
+// The column of the first pair with the attribute, 0 when there is none.
+int spalteVon(const CSVImportFormat::SpaltenListe &liste, int id)
+{
+    for (const auto &paar : liste) {
+        if (paar.second == id)
+            return paar.first;
+    }
+    return 0;
+}
+
 } // namespace
 
 DateiCSV::DateiCSV()
 {
     reset();
+}
+
+DateiCSV::DateiCSV(const CSVImportFormat &format)
+{
+    reset();
+    setDateiName(format.ersteDatei, false);
+    setZeichensatz(Tz::getZeichensatzFromName(format.zeichensatzName));
+    setTrennzeichen(zeichenText(format.trenner), zeichenText(format.begrenzer), zeichenText(format.entwerter));
+    setStartZeile(format.startZeile);
+    setDatenFilter(format.datenFilter);
+    open(true);
+
+    // Attributes assigned beyond the file's width get empty help columns
+    // that the data filter fills.
+    m_hilfsSpaltenAnzahl = 0;
+    if (m_spaltenAnzahl > 0) {
+        int groesste = -1;
+        for (const auto &paar : format.spaltenListe)
+            groesste = qMax(groesste, paar.first);
+        if (groesste >= m_spaltenAnzahl)
+            m_hilfsSpaltenAnzahl = groesste - m_spaltenAnzahl + 1;
+    }
+
+    QMap<int, int> zuordnung;
+    for (const auto &paar : format.spaltenListe)
+        zuordnung.insert(paar.second, paar.first);
+    for (const auto &paar : format.spaltenListeRechts) {
+        if (!zuordnung.contains(paar.second))
+            zuordnung.insert(paar.second, paar.first + m_hilfsSpaltenAnzahl + m_spaltenAnzahl);
+    }
+    setSpaltenZuordnung(zuordnung);
+
+    verknuepfe(format);
+}
+
+void DateiCSV::verknuepfe(const CSVImportFormat &format)
+{
+    m_verknuepfung.clear();
+    m_zweiteSchluesselSpalten.clear();
+    m_ersteSchluesselSpalten.clear();
+    m_spaltenAnzahlZweiteDatei = 0;
+    if (format.zweiteDatei.isEmpty())
+        return;
+
+    QSet<int> links;
+    for (const auto &paar : format.spaltenListe)
+        links.insert(paar.second);
+    QSet<int> schluesselIds;
+    for (const auto &paar : format.spaltenListeRechts) {
+        if (links.contains(paar.second))
+            schluesselIds.insert(paar.second);
+    }
+    const QString name = QDir::fromNativeSeparators(format.zweiteDatei.trimmed());
+    const QFileInfo info(name);
+    if (!info.isFile() || !info.isReadable() || schluesselIds.isEmpty())
+        return;
+
+    DateiCSV zweite;
+    zweite.setDateiName(name, false);
+    zweite.setTrennzeichen(zeichenText(format.trenner), zeichenText(format.begrenzer),
+                           zeichenText(format.entwerter));
+    zweite.open(true);
+
+    for (const int id : qAsConst(schluesselIds)) {
+        m_zweiteSchluesselSpalten.append(spalteVon(format.spaltenListeRechts, id));
+        m_ersteSchluesselSpalten.append(spalteVon(format.spaltenListe, id));
+    }
+
+    // Only the second file is held in memory, by its join key; a later
+    // record with the same key replaces the earlier one.
+    QStringList datensatz;
+    bool erster = true;
+    while (zweite.readDatensatz(datensatz, nullptr, true, true) == Gelesen) {
+        if (erster) {
+            m_spaltenAnzahlZweiteDatei = datensatz.size();
+            erster = false;
+        }
+        m_verknuepfung.insert(getVerknuepfungsSchluessel(m_zweiteSchluesselSpalten, datensatz), datensatz);
+    }
 }
 
 DateiCSV::~DateiCSV()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CSVImportFormat;
 class QTextStream;
 
 // Reader of character-separated text files (CSV imports, basket files, the
@@ -22,6 +23,9 @@ public:
     static constexpr int maxFortsetzungsZeilen = 1000;
 
     DateiCSV();
+    // Builds, opens and positions the reader an import format describes: help
+    // columns, column assignment and the join with the second file.
+    explicit DateiCSV(const CSVImportFormat &format);
     ~DateiCSV() override;
 
     // Copies the base settings and the split characters, not the device.
@@ -49,6 +53,8 @@ protected:
 
 private:
     void neuerStream();
+    // Reads the second file of an import format into the join table.
+    void verknuepfe(const CSVImportFormat &format);
     // Splits m_zeile (and the lines a quoted field runs on into) into fields.
     void zerlegeZeile(QStringList &felder, bool &alleLeer);
 

@@ -141,6 +141,11 @@ void TestXmlCodecs::prozentFromXml()
     QCOMPARE(prozent.isValid(), gueltig);
     if (gueltig)
         QCOMPARE(prozent.toDouble(), wert);
+    // VAT rates take flag and value over.
+    const MehrwertSteuer mwst = mwstFromXml(text);
+    QCOMPARE(mwst.toDouble(), prozent.toDouble());
+    if (wert >= 0.0)
+        QCOMPARE(mwst.isValid(), gueltig);
 }
 
 void TestXmlCodecs::mengeFromXml_data()

@@ -87,6 +87,7 @@ void TestDateiCSV::standardwerte()
     QCOMPARE(datei.getDateiSpaltenAnzahl(), 0);
     QVERIFY(!datei.isGueltig());
     QVERIFY(!datei.isOpen());
+    QVERIFY(datei.getDatenFilter().isNull());
     QCOMPARE(datei.getSpalte(3), -1);
     QVERIFY(datei.getVerknuepfungsSpalten().isEmpty());
 }
@@ -565,6 +566,8 @@ void TestDateiCSV::kopieUndClone()
     datei.setDateiName(schreibe("k,x\n'a,b',c\nd,e\n"), true);
     datei.setStartZeile(1);
     datei.setSpaltenZuordnung({ { 4, 1 } });
+    auto filter = TzSmartPointer<DatenFilter>(new DatenFilter);
+    datei.setDatenFilter(filter);
     datei.open(true);
     QCOMPARE(datei.readNextRecord(false), 0);
 
@@ -581,6 +584,9 @@ void TestDateiCSV::kopieUndClone()
     QCOMPARE(csv->getSpaltenZuordnung(), datei.getSpaltenZuordnung());
     QCOMPARE(csv->getAktuellerDatensatz(), QStringList({ "a,b", "c" }));
     QCOMPARE(csv->getDatensatzNummer(), datei.getDatensatzNummer());
+    // The filter object is shared with the source, not copied.
+    QCOMPARE(csv->getDatenFilter().data(), datei.getDatenFilter().data());
+    QVERIFY(datei.getDatenFilter().data() != filter.data());
     // No device: it must be opened first.
     QVERIFY(!csv->isOpen());
     QCOMPARE(csv->readNextRecord(), 3);
