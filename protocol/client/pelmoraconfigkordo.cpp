@@ -73,6 +73,13 @@ void appendText(QDomDocument &document, QDomElement &element, const QString &tex
     element.appendChild(document.createTextNode(text));
 }
 
+QDomElement appendFlag(QDomDocument &document, QDomElement &parent, XmlElement tag, XmlAttribute attribut, bool wert)
+{
+    QDomElement element = anhaengen(document, parent, tag);
+    setXmlFlag(element, attribut, wert);
+    return element;
+}
+
 } // namespace
 
 // Record ---------------------------------------------------------------------
@@ -313,42 +320,24 @@ void PelmoraConfig::writeKordo(QDomDocument &document, QDomElement &root, Client
     const Kordo &k = m_kordo;
     QDomElement kordo = createXmlElement(document, E::Kordo);
 
-    QDomElement verkaufspreis = createXmlElement(document, E::Verkaufspreis);
-    setXmlFlag(verkaufspreis, A::Show, k.m_verkaufspreis);
-    kordo.appendChild(verkaufspreis);
-
-    QDomElement rabatt = createXmlElement(document, E::Rabatt);
-    setXmlFlag(rabatt, A::Show, k.m_rabatt);
-    kordo.appendChild(rabatt);
-
-    QDomElement rechnungen = createXmlElement(document, E::Rechnungen);
+    appendFlag(document, kordo, E::Verkaufspreis, A::Show, k.m_verkaufspreis);
+    appendFlag(document, kordo, E::Rabatt, A::Show, k.m_rabatt);
+    QDomElement rechnungen = anhaengen(document, kordo, E::Rechnungen);
     setXmlAttribut(rechnungen, A::Show, rechnungenToKey(k.m_rechnungen));
-    kordo.appendChild(rechnungen);
-
-    QDomElement bestellung = createXmlElement(document, E::Bestellung);
-    setXmlFlag(bestellung, A::Enable, k.m_bestellung);
-    kordo.appendChild(bestellung);
-
-    QDomElement reklamationen = createXmlElement(document, E::Reklamationen);
-    setXmlFlag(reklamationen, A::Enable, k.m_reklamationen);
+    appendFlag(document, kordo, E::Bestellung, A::Enable, k.m_bestellung);
+    QDomElement reklamationen = appendFlag(document, kordo, E::Reklamationen, A::Enable, k.m_reklamationen);
     setXmlAttribut(reklamationen, A::Hinweis, k.m_reklamationenHinweis);
-    kordo.appendChild(reklamationen);
-
-    QDomElement motd = createXmlElement(document, E::Motd);
+    QDomElement motd = anhaengen(document, kordo, E::Motd);
     appendText(document, motd, k.m_motd);
-    kordo.appendChild(motd);
-
-    QDomElement bestellhinweis = createXmlElement(document, E::Bestellhinweis);
+    QDomElement bestellhinweis = anhaengen(document, kordo, E::Bestellhinweis);
     appendText(document, bestellhinweis, k.m_bestellhinweis);
-    kordo.appendChild(bestellhinweis);
 
     for (const QString &name : k.getWerbeTextNamen(false)) {
         const Kordo::WerbeText werbeText = k.getWerbeText(name);
-        QDomElement element = createXmlElement(document, E::Werbetext);
+        QDomElement element = anhaengen(document, kordo, E::Werbetext);
         setXmlAttribut(element, A::Name, name);
         setXmlAttribut(element, A::Titel, werbeText.titel);
         appendText(document, element, werbeText.text);
-        kordo.appendChild(element);
     }
 
     for (int i = 0; i < k.m_werbeUrls.size(); ++i) {
@@ -362,51 +351,40 @@ void PelmoraConfig::writeKordo(QDomDocument &document, QDomElement &root, Client
     }
 
     for (const QString &name : k.m_kommissionen) {
-        QDomElement kommission = createXmlElement(document, E::Kommission);
+        QDomElement kommission = anhaengen(document, kordo, E::Kommission);
         setXmlAttribut(kommission, A::Name, name);
-        kordo.appendChild(kommission);
     }
 
-    QDomElement zustellgebuehrauswahl = createXmlElement(document, E::Zustellgebuehrauswahl);
-    setXmlFlag(zustellgebuehrauswahl, A::Force, k.m_zustellgebuehrauswahl);
-    kordo.appendChild(zustellgebuehrauswahl);
-
-    QDomElement tourauswahl = createXmlElement(document, E::Tourauswahl);
-    setXmlFlag(tourauswahl, A::Force, k.m_tourauswahl);
+    appendFlag(document, kordo, E::Zustellgebuehrauswahl, A::Force, k.m_zustellgebuehrauswahl);
+    QDomElement tourauswahl = appendFlag(document, kordo, E::Tourauswahl, A::Force, k.m_tourauswahl);
     // Older peers took the tour-selection mode from the client section.
     if (version < TzVersion(54, 0, 0, 0))
         setXmlAttribut(tourauswahl, A::Show, tourAuswahlToKey(m_verhalten.m_tourauswahl));
-    kordo.appendChild(tourauswahl);
 
-    QDomElement kontakt = createXmlElement(document, E::Kontakt);
-    setXmlFlag(kontakt, A::Show, k.m_kontakt);
+    QDomElement kontakt = appendFlag(document, kordo, E::Kontakt, A::Show, k.m_kontakt);
     setXmlAttribut(kontakt, A::Firma, k.m_firma);
     setXmlAttribut(kontakt, A::Strasse, k.m_strasse);
     setXmlAttribut(kontakt, A::Plz, k.m_plz);
     setXmlAttribut(kontakt, A::Ort, k.m_ort);
-    setXmlAttribut(kontakt, A::Land, k.m_land.isEmpty() ? Land::getStandardLandCode() : k.m_land);
+    setXmlAttribut(kontakt, A::Land, k.getLand());
     setXmlAttribut(kontakt, A::Telefon, k.m_telefon);
     setXmlAttribut(kontakt, A::Telefax, k.m_telefax);
     setXmlAttribut(kontakt, A::Handy, k.m_handy);
     setXmlAttribut(kontakt, A::Email, k.m_email);
     setXmlAttribut(kontakt, A::Website, k.m_website);
-    kordo.appendChild(kontakt);
 
     writeKordoBilder(document, kordo, client, version);
 
     if (client != ClientKordoApp) {
-        QDomElement color = createXmlElement(document, E::Color);
+        QDomElement color = anhaengen(document, kordo, E::Color);
         setXmlAttribut(color, A::Data, k.getFarbe(ClientKordo).name());
-        kordo.appendChild(color);
     }
     if (client != ClientKordo) {
-        QDomElement colorapp = createXmlElement(document, E::Colorapp);
+        QDomElement colorapp = anhaengen(document, kordo, E::Colorapp);
         setXmlAttribut(colorapp, A::Data, k.getFarbe(ClientKordoApp).name());
-        kordo.appendChild(colorapp);
     }
 
-    QDomElement katalog = createXmlElement(document, E::TecdocKatalog);
-    setXmlFlag(katalog, A::Show, k.m_tecdocKatalog);
+    QDomElement katalog = appendFlag(document, kordo, E::TecdocKatalog, A::Show, k.m_tecdocKatalog);
     setXmlAttribut(katalog, A::Einspeiserids, Tz::joinIntList(k.m_tecdocEinspeiserIds, false));
     for (const FahrzeugSuche &fahrzeug : k.m_fahrzeugSuchen) {
         QDomElement suche = createXmlElement(document, E::Fahrzeugsuche);
@@ -417,7 +395,6 @@ void PelmoraConfig::writeKordo(QDomDocument &document, QDomElement &root, Client
         setXmlAttribut(suche, A::Tecdocfahrzeugid, fahrzeug.getTecDocFahrzeugID().toString());
         katalog.appendChild(suche);
     }
-    kordo.appendChild(katalog);
 
     if (client == ClientKordo || client == ClientKesvan || client == ClientKordoApp)
         writeMultiplexer(document, kordo);
@@ -501,7 +478,10 @@ void PelmoraConfig::writeMultiplexer(QDomDocument &document, QDomElement &kordo)
             setXmlAttribut(child, A::Data, jsonText(QJsonDocument(option.value().toJson())));
             element.appendChild(child);
         }
-        for (const QString &name : k.m_onlineSystemZustellGebuehren.value(system.key())) {
+        // The names form a set; sorted, equal configurations give equal text.
+        QStringList namen = k.m_onlineSystemZustellGebuehren.value(system.key()).values();
+        namen.sort();
+        for (const QString &name : qAsConst(namen)) {
             QDomElement child = createXmlElement(document, E::Zustellgebuehr);
             setXmlAttribut(child, A::Name, name);
             element.appendChild(child);

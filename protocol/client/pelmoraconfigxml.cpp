@@ -41,6 +41,13 @@ QList<QDomElement> descendants(const QDomElement &parent, XmlElement name, XmlEl
     return ergebnis;
 }
 
+QDomElement anhaengen(QDomDocument &document, QDomElement &parent, XmlElement name)
+{
+    QDomElement element = createXmlElement(document, name);
+    parent.appendChild(element);
+    return element;
+}
+
 bool flag(const QDomElement &element, XmlAttribute attribut, bool fehlt)
 {
     return Tz::stringToBool(element.attribute(attributeName(attribut), Tz::boolToString(fehlt)));

@@ -3,6 +3,7 @@
 #include "protocol/model/xmlattribute.h"
 #include "protocol/model/xmlelement.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QList>
 
@@ -18,6 +19,9 @@ QDomElement child(const QDomElement &parent, XmlElement name);
 // out: another section uses the tag there for something else.
 QList<QDomElement> descendants(const QDomElement &parent, XmlElement name);
 QList<QDomElement> descendants(const QDomElement &parent, XmlElement name, XmlElement ausser);
+
+// A new element of that name, appended to parent.
+QDomElement anhaengen(QDomDocument &document, QDomElement &parent, XmlElement name);
 
 // A flag read with a default text: a missing attribute gives fehlt.
 bool flag(const QDomElement &element, XmlAttribute attribut, bool fehlt);

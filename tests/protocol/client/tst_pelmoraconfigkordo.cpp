@@ -750,12 +750,10 @@ void TestPelmoraConfigKordo::multiplexerSchreiben()
                 .object()
                 .value(QStringLiteral("optional"))
                 .toBool());
-    QStringList namen;
-    for (const QDomElement &e : {system.firstChildElement(QStringLiteral("zustellgebuehr")),
-                                 system.lastChildElement(QStringLiteral("zustellgebuehr"))})
-        namen << e.attribute(QStringLiteral("name"));
-    namen.sort();
-    QCOMPARE(namen, (QStringList{"A", "B"}));
+    QCOMPARE(system.firstChildElement(QStringLiteral("zustellgebuehr")).attribute(QStringLiteral("name")),
+             QStringLiteral("A"));
+    QCOMPARE(system.lastChildElement(QStringLiteral("zustellgebuehr")).attribute(QStringLiteral("name")),
+             QStringLiteral("B"));
 
     // The multiplexer settings replace the supplier list of the kept copy.
     PelmoraConfig kopie = config;
