@@ -288,7 +288,7 @@ Preis PelmoraArtikel::getAltteilsteuer() const
         return Preis();
     // The tax is due on a tenth of the price of the new part.
     Preis steuer = getListenpreis(0) * Prozent(10.0);
-    steuer = steuer * static_cast<const Prozent &>(m_mwst);
+    steuer = steuer * m_mwst.toProzent();
     steuer.runden(2);
     return steuer;
 }
@@ -373,11 +373,11 @@ void PelmoraArtikel::readAttribute(const QDomElement &element)
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_kurzfristigBeschaffbar = xmlBool(element, XmlAttribute::KurzfristigBeschaffbar);
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
-        m_mwst = MehrwertSteuer(prozentFromXml(xmlAttribut(element, XmlAttribute::Mwst)));
+        m_mwst = mwstFromXml(xmlAttribut(element, XmlAttribute::Mwst));
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());
-        m_mwst = MehrwertSteuer(prozentFromXml(prozentToXml(standard)));
+        m_mwst = mwstFromXml(prozentToXml(standard));
     }
     m_preiseinheit = mengeOder(element, XmlAttribute::Preiseinheit, QStringLiteral("1"));
     m_verkaufseinheit = mengeOder(element, XmlAttribute::Verkaufseinheit, QStringLiteral("1"));

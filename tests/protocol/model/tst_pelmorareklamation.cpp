@@ -42,6 +42,7 @@ private slots:
     void fahrzeugSchreiben();
     void falschesElement();
     void setter();
+    void ausPosition();
 };
 
 void TestPelmoraReklamation::initTestCase()
@@ -261,6 +262,19 @@ void TestPelmoraReklamation::setter()
     QVERIFY(!reklamation.toXml(doc, ClientKordo, version59).hasAttribute("fehlertext"));
     QVERIFY(PelmoraReklamation::getHinweis().contains(QLatin1Char('\n')));
     QVERIFY(PelmoraReklamation::getHinweis().startsWith(QStringLiteral("Eine Kopie des Fahrzeugscheins")));
+}
+
+void TestPelmoraReklamation::ausPosition()
+{
+    PelmoraPosition position;
+    position.setIdMenge(31, Menge(2.0));
+    const PelmoraReklamation reklamation(position);
+    QCOMPARE(reklamation.getPositionsId(), 31);
+    // The quantity is the customer's to state, not the line's.
+    QCOMPARE(reklamation.getMenge().toDouble(), 0.0);
+
+    const PelmoraReklamation ohneId{PelmoraPosition()};
+    QCOMPARE(ohneId.getPositionsId(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraReklamation)
