@@ -68,7 +68,7 @@ private:
 void TestTecDocConnector::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 
@@ -622,8 +622,8 @@ void TestTecDocConnector::geloeschtWaehrendWarten()
 
 void TestTecDocConnector::fremdesZertifikat()
 {
-    TestTecDocServer fremd(QStringLiteral("fremd"));
-    QVERIFY2(fremd.start(), qPrintable(fremd.zertifikate().fehler));
+    TestTecDocServer fremd; // an identity of its own that nobody trusts
+    QVERIFY2(fremd.start(), qPrintable(fremd.zertifikat().getFehler()));
     fremd.setAntwort(QStringLiteral("getVersion"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
     m_store->setString(TecDocConnector::getServerKey(), fremd.getServer());
 
