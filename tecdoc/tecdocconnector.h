@@ -179,6 +179,42 @@ public:
     TecDocBaugruppe getVaterBaugruppe(bool &ok, int knotenId, int fahrzeugTyp);
     QMap<int, TecDocGenerischerArtikel> getGenerischeArtikel(bool &ok, int linkageIndex);
 
+    // Article searches; every one reads all pages of "getArticles".
+    enum Sortierung : int { KeineSortierung = 0, NachHersteller = 1, NachGenerischemArtikel = 2 };
+    enum SuchTyp : int {
+        SucheArtikelId = -1,
+        SucheArtikelnummer = 0,
+        SucheOeNummer = 1,
+        SucheVergleichsnummer = 3,
+        SucheEan = 6,
+        SucheAlleNummern = 10,
+        SucheFreitext = 99
+    };
+    static QString getSortierungsFeld(int sortierung);
+    static QString getSuchArt(int art);
+    QList<TecDocArtikelWrapper> getArtikelListe(bool &ok, QJsonObject parameter, int sortierung,
+                                                const QList<int> &einspeiserIds);
+    QList<TecDocArtikelWrapper> searchArtikel(bool &ok, int suchTyp, bool exakt, const QString &text,
+                                              const QList<int> &einspeiserIds,
+                                              const TecDocFahrzeug::FahrzeugID &fahrzeug, int motorId);
+    TecDocArtikelWrapper getArtikel(bool &ok, int pelmoraArtikelId, const QString &artikelNummer, int einspeiserId,
+                                    int linkageIndex, int linkageId);
+    // restriktion (may be null) tells whether the presets restricted the suppliers.
+    QList<TecDocArtikelWrapper> getArtikelZuBaugruppe(bool &ok, int baugruppeId,
+                                                      const TecDocFahrzeug::FahrzeugID &fahrzeug, int motorId,
+                                                      const TecDocBaugruppe::Vorgaben &vorgaben,
+                                                      const QList<int> &einspeiserIds, bool *restriktion = nullptr);
+    TecDocArtikelWrapper getArtikelByID(bool &ok, int artikelId, int pelmoraArtikelId, int linkageIndex = -1,
+                                        int linkageId = 0);
+    QList<TecDocArtikelWrapper> getArtikelByIDs(bool &ok, const QList<int> &artikelIds, int linkageIndex,
+                                                int linkageId);
+    QList<TecDocArtikelWrapper> getErsatzArtikel(bool &ok, const TecDocArtikelWrapper &artikel);
+    // The criteria an article has only together with the vehicle or linkage.
+    QList<TecDocArtikel::Kriterium> getFahrzeugKriterien(bool &ok, int artikelId,
+                                                         const TecDocFahrzeug::FahrzeugID &fahrzeug);
+    QList<TecDocArtikel::Kriterium> getFahrzeugKriterien(bool &ok, int artikelId, int linkageIndex, int linkageId,
+                                                         const bool *abbrechen = nullptr);
+
     // Part lists, article linkages and one vehicle by id.
     TecDocPartListCSGWrapper getPartListCSG(bool &ok, int artikelId, int fahrzeugTyp);
     QList<TecDocFahrzeug::FahrzeugID> getArtikelVerknuepfungen(bool &ok, int artikelId,
