@@ -15,24 +15,6 @@ const QString kKatalog = QStringLiteral("katalog");
 const QString kPass = QStringLiteral("pass");
 const QString kSubPass = QStringLiteral("subpass");
 
-// Passwords are kept scrambled like those of the connection profiles. The tag
-// tells them from the clear texts that older versions stored.
-const QString kVerschleiert = QStringLiteral("NEW75ENC");
-
-QString passwortSpeicherForm(const QString &passwort)
-{
-    if (passwort.isEmpty())
-        return passwort;
-    return kVerschleiert + Tz::scrambleText(passwort);
-}
-
-QString passwortLesen(const QString &gespeichert)
-{
-    if (gespeichert.startsWith(kVerschleiert))
-        return Tz::unscrambleText(gespeichert);
-    return gespeichert;
-}
-
 // Import kind 1: baskets read line by line from text files.
 const int kImportArtTextDatei = 1;
 // Import kind 5: the system hands over no basket to read.
@@ -64,8 +46,8 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
         bool geaendert = false;
         for (const QString &key : {kPass, kSubPass}) {
             const QJsonValue wert = objekt.value(key);
-            if (wert.isString() && !wert.toString().isEmpty() && !wert.toString().startsWith(kVerschleiert)) {
-                objekt.insert(key, passwortSpeicherForm(wert.toString()));
+            if (wert.isString() && !wert.toString().isEmpty() && !Tz::isScrambledPasswort(wert.toString())) {
+                objekt.insert(key, Tz::scramblePasswort(wert.toString()));
                 geaendert = true;
             }
         }
@@ -105,8 +87,8 @@ void KatalogSystemSettings::addKatalogSystem(int typ, const QString &name, const
     objekt.insert(QStringLiteral("liefnum"), liefNum);
     objekt.insert(QStringLiteral("ignoreek"), ignoreEk);
     objekt.insert(QStringLiteral("user"), user);
-    objekt.insert(kPass, passwortSpeicherForm(pass));
-    objekt.insert(kSubPass, passwortSpeicherForm(subPass));
+    objekt.insert(kPass, Tz::scramblePasswort(pass));
+    objekt.insert(kSubPass, Tz::scramblePasswort(subPass));
     objekt.insert(QStringLiteral("nr"), nr);
     objekt.insert(QStringLiteral("knr"), knr);
     m_eintraege.append(objekt);
@@ -171,12 +153,12 @@ QString KatalogSystemSettings::getUser(int index) const
 
 QString KatalogSystemSettings::getPass(int index) const
 {
-    return passwortLesen(eintrag(index).value(kPass).toString().trimmed()).trimmed();
+    return Tz::unscramblePasswort(eintrag(index).value(kPass).toString().trimmed()).trimmed();
 }
 
 QString KatalogSystemSettings::getSubPass(int index) const
 {
-    return passwortLesen(eintrag(index).value(kSubPass).toString().trimmed()).trimmed();
+    return Tz::unscramblePasswort(eintrag(index).value(kSubPass).toString().trimmed()).trimmed();
 }
 
 int KatalogSystemSettings::getNr(int index) const

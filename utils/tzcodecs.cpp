@@ -18,7 +18,7 @@ constexpr quint8 ScrambleSchluessel = 0xA7;
 constexpr quint32 ScrambleFuellerTreffer = 1;
 constexpr quint32 ScrambleFuellerVon = 4;
 constexpr int ScrambleFlag = 0x100;
-constexpr int ScrambleTag = 8; // length of "NEW75ENC"
+const QLatin1String PasswortTag("NEW75ENC");
 
 int pruefWert(int summe)
 {
@@ -205,7 +205,7 @@ QString scrambleText(const QString &text)
 
 QString unscrambleText(const QString &text)
 {
-    const QString rest = text.startsWith(QLatin1String("NEW75ENC")) ? text.mid(ScrambleTag) : text;
+    const QString rest = text.startsWith(PasswortTag) ? text.mid(PasswortTag.size()) : text;
     if (rest.isEmpty() || rest.size() % 2 != 0)
         return QString();
 
@@ -241,6 +241,25 @@ QString unscrambleText(const QString &text)
         fueller = (wert & ScrambleFlag) != 0;
     }
     return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+QString scramblePasswort(const QString &passwort)
+{
+    if (passwort.isEmpty())
+        return passwort;
+    return PasswortTag + scrambleText(passwort);
+}
+
+QString unscramblePasswort(const QString &gespeichert)
+{
+    if (isScrambledPasswort(gespeichert))
+        return unscrambleText(gespeichert);
+    return gespeichert;
+}
+
+bool isScrambledPasswort(const QString &gespeichert)
+{
+    return gespeichert.startsWith(PasswortTag);
 }
 
 } // namespace Tz

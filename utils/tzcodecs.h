@@ -49,4 +49,13 @@ bool checkEnvelopeId(const QString &id);
 QString scrambleText(const QString &text);
 QString unscrambleText(const QString &text);
 
+// The form in which the settings keep a password: the tag "NEW75ENC" and the
+// scrambled text; the empty password stays empty. Reading gives the plain
+// password back; a text without the tag is a clear text that older versions
+// stored, and is returned as it is (the next write scrambles it).
+QString scramblePasswort(const QString &passwort);
+QString unscramblePasswort(const QString &gespeichert);
+// Whether a stored text already has the scrambled form.
+bool isScrambledPasswort(const QString &gespeichert);
+
 } // namespace Tz

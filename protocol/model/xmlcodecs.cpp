@@ -65,6 +65,11 @@ Prozent prozentFromXml(const QString &text)
     return Prozent(text);
 }
 
+MehrwertSteuer mwstFromXml(const QString &text)
+{
+    return MehrwertSteuer(prozentFromXml(text));
+}
+
 Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
 {
     double wert = 0.0;
@@ -162,4 +167,16 @@ void setXmlAttribut(QDomElement &element, XmlAttribute attribut, int zahl)
 void setXmlFlag(QDomElement &element, XmlAttribute attribut, bool flag)
 {
     element.setAttribute(attributeName(attribut), Tz::boolToString(flag));
+}
+
+void setXmlAttributWennNichtLeer(QDomElement &element, XmlAttribute attribut, const QString &text)
+{
+    if (!text.isEmpty())
+        setXmlAttribut(element, attribut, text);
+}
+
+void setXmlAttributWennPositiv(QDomElement &element, XmlAttribute attribut, int zahl)
+{
+    if (zahl > 0)
+        setXmlAttribut(element, attribut, zahl);
 }

@@ -4,6 +4,7 @@
 #include "protocol/model/xmlelement.h"
 #include "utils/datum.h"
 #include "utils/gewicht.h"
+#include "utils/mehrwertsteuer.h"
 #include "utils/menge.h"
 #include "utils/preis.h"
 #include "utils/prozent.h"
@@ -24,6 +25,8 @@
 Preis preisFromXml(const QString &text);
 // Trimmed, one trailing "%" dropped.
 Prozent prozentFromXml(const QString &text);
+// The percentage of prozentFromXml as a VAT rate.
+MehrwertSteuer mwstFromXml(const QString &text);
 // Trailing non-digits (a unit word) are dropped; invalid when nothing is left.
 Menge mengeFromXml(const QString &text, Menge::Einheit einheit);
 // Whole grams, rounded half away from zero.
@@ -69,3 +72,7 @@ void setXmlAttribut(QDomElement &element, XmlAttribute attribut, int zahl);
 // the int overload as "1".
 void setXmlAttribut(QDomElement &element, XmlAttribute attribut, bool flag) = delete;
 void setXmlFlag(QDomElement &element, XmlAttribute attribut, bool flag);
+// Optional attributes: written only for a text that is not empty, or a number
+// above 0.
+void setXmlAttributWennNichtLeer(QDomElement &element, XmlAttribute attribut, const QString &text);
+void setXmlAttributWennPositiv(QDomElement &element, XmlAttribute attribut, int zahl);

@@ -98,7 +98,7 @@ QJsonArray zahlen(const QList<int> &liste)
 void TestTecDocConnectorArtikel::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 

@@ -46,7 +46,7 @@ private:
 void TestTecDocConnectorBaugruppen::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 

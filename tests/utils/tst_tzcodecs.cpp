@@ -32,6 +32,8 @@ private slots:
     void unscrambleRejectsDamage_data();
     void unscrambleRejectsDamage();
     void alteredScrambleIsAlmostAlwaysRejected();
+    void storedPasswords_data();
+    void storedPasswords();
 };
 
 namespace {
@@ -311,6 +313,32 @@ void TestTzCodecs::alteredScrambleIsAlmostAlwaysRejected()
             ++angenommen;
     }
     QVERIFY2(angenommen < versuche / 20, qPrintable(QString::number(angenommen)));
+}
+
+void TestTzCodecs::storedPasswords_data()
+{
+    QTest::addColumn<QString>("passwort");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("plain") << QStringLiteral("geheim");
+    QTest::newRow("umlauts and blanks") << QStringLiteral(" Grüße 42 ");
+}
+
+void TestTzCodecs::storedPasswords()
+{
+    QFETCH(QString, passwort);
+    const QString gespeichert = Tz::scramblePasswort(passwort);
+    QCOMPARE(Tz::unscramblePasswort(gespeichert), passwort);
+    if (passwort.isEmpty()) {
+        QVERIFY(gespeichert.isEmpty());
+        QVERIFY(!Tz::isScrambledPasswort(gespeichert));
+        return;
+    }
+    QVERIFY(gespeichert.startsWith(QLatin1String("NEW75ENC")));
+    QVERIFY(Tz::isScrambledPasswort(gespeichert));
+    QVERIFY(!gespeichert.contains(passwort.trimmed(), Qt::CaseInsensitive));
+    // A clear text of an older version comes back as it is.
+    QVERIFY(!Tz::isScrambledPasswort(passwort));
+    QCOMPARE(Tz::unscramblePasswort(passwort), passwort);
 }
 
 QTEST_GUILESS_MAIN(TestTzCodecs)

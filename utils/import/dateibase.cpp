@@ -21,6 +21,7 @@ DateiBase &DateiBase::operator=(const DateiBase &other)
     // the counters taken over.
     loescheDatei();
     m_art = other.m_art;
+    m_datenFilter = other.m_datenFilter;
     m_zweiteSchluesselSpalten = other.m_zweiteSchluesselSpalten;
     m_ersteSchluesselSpalten = other.m_ersteSchluesselSpalten;
     m_spaltenAnzahlZweiteDatei = other.m_spaltenAnzahlZweiteDatei;
@@ -83,6 +84,17 @@ void DateiBase::setZeichensatz(int zeichensatz)
     m_zeichensatz = zeichensatz;
 }
 
+void DateiBase::setDatenFilter(TzSmartPointer<DatenFilter> filter)
+{
+    if (filter.isNull()) {
+        m_datenFilter = TzSmartPointer<DatenFilter>();
+        return;
+    }
+    auto *kopie = new DatenFilter(filter->getAttribute());
+    *kopie = *filter;
+    m_datenFilter = TzSmartPointer<DatenFilter>(kopie);
+}
+
 void DateiBase::openDatei()
 {
     if (m_dateiName.isEmpty()) {
@@ -104,6 +116,8 @@ void DateiBase::open(bool gotoStart)
 {
     m_datensatzNummer = 0;
     m_zeilenNummer = 0;
+    if (!m_datenFilter.isNull())
+        m_datenFilter->resetVorherigerDatensatz();
     openIntern(gotoStart);
 }
 
@@ -114,6 +128,8 @@ void DateiBase::gotoStartZeile()
         if (readDatensatz(datensatz, nullptr, true, false) != Gelesen)
             break;
     }
+    if (!m_datenFilter.isNull())
+        m_datenFilter->resetVorherigerDatensatz();
 }
 
 int DateiBase::readNextRecord(bool filter)
@@ -123,18 +139,55 @@ int DateiBase::readNextRecord(bool filter)
 
 int DateiBase::readDatensatz(QStringList &datensatz, int *zeile, bool skipEmpty, bool filter)
 {
-    Q_UNUSED(filter)
     ++m_datensatzNummer;
-    const int ergebnis = splitDatensatz(datensatz, zeile, skipEmpty);
-    for (int i = 0; i < m_hilfsSpaltenAnzahl; ++i)
-        datensatz.append(QString());
-    return ergebnis;
+    forever {
+        const int ergebnis = splitDatensatz(datensatz, zeile, skipEmpty);
+        for (int i = 0; i < m_hilfsSpaltenAnzahl; ++i)
+            datensatz.append(QString());
+        if (ergebnis != Gelesen)
+            return ergebnis;
+        if (!filter || m_datensatzNummer <= m_startZeile || m_datenFilter.isNull())
+            return Gelesen;
+
+        DatenFilter::WertMap roh;
+        for (auto it = m_spaltenZuordnung.cbegin(); it != m_spaltenZuordnung.cend(); ++it)
+            roh.insert(it.key(), getWert(it.value(), datensatz));
+        DatenFilter::WertMap gefiltert;
+        if (m_datenFilter->filterDatensatz(roh, gefiltert))
+            continue;
+        schreibeGefilterteWerte(datensatz, gefiltert);
+        return Gelesen;
+    }
+}
+
+void DateiBase::schreibeGefilterteWerte(QStringList &datensatz, const DatenFilter::WertMap &gefiltert)
+{
+    for (auto it = m_spaltenZuordnung.cbegin(); it != m_spaltenZuordnung.cend(); ++it) {
+        const int spalte = it.value();
+        const QString wert = gefiltert.value(it.key());
+        if (spalte < 0)
+            continue;
+        if (spalte < datensatz.size() || !hasVerknuepfung()) {
+            while (datensatz.size() <= spalte)
+                datensatz.append(QString());
+            datensatz[spalte] = wert;
+            continue;
+        }
+        // A joined column: the value goes into the join table, so later
+        // records with the same key see it filtered too.
+        auto eintrag = m_verknuepfung.find(getVerknuepfungsSchluessel(m_ersteSchluesselSpalten, datensatz));
+        const int k = spalte - datensatz.size();
+        if (eintrag != m_verknuepfung.end() && k < eintrag->size())
+            (*eintrag)[k] = wert;
+    }
 }
 
 bool DateiBase::hasImportierbareDatensaetze()
 {
     m_datensatzNummer = 0;
     m_zeilenNummer = 0;
+    if (!m_datenFilter.isNull())
+        m_datenFilter->resetVorherigerDatensatz();
     openIntern(true);
     QStringList datensatz;
     return readDatensatz(datensatz, nullptr, true, true) == Gelesen;

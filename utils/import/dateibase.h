@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/import/datenfilter.h"
+#include "utils/tzsmartpointer.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -15,7 +18,8 @@ class QFile;
 // Reader of one tabular import file. It delivers the file record by record
 // (never the whole file at once), skips the leading start-line records, appends
 // empty help columns for computed attributes, joins a second file by key
-// columns. The concrete kinds know how a line becomes fields; the base keeps
+// columns and passes each record through its own copy of the import's data
+// filter. The concrete kinds know how a line becomes fields; the base keeps
 // the counters, the column assignment and the join. One thread at a time.
 class DateiBase
 {
@@ -33,8 +37,8 @@ public:
     DateiBase(const DateiBase &) = delete;
     virtual ~DateiBase();
 
-    // Copies settings, counters, the current record and the join data; the
-    // file device is not copied: the copy opens its own.
+    // Copies settings, counters, the current record and the join data; the data
+    // filter is shared, the file device is not: the copy opens its own.
     DateiBase &operator=(const DateiBase &other);
     // A reader of the same kind and settings that must be opened before use;
     // the caller owns it.
@@ -58,6 +62,10 @@ public:
     int getStartZeile() const { return m_startZeile; }
     void setSpaltenZuordnung(const QMap<int, int> &zuordnung) { m_spaltenZuordnung = zuordnung; }
     QMap<int, int> getSpaltenZuordnung() const { return m_spaltenZuordnung; }
+    // The reader keeps its own copy; later changes of the caller's filter do
+    // not reach it.
+    void setDatenFilter(TzSmartPointer<DatenFilter> filter);
+    TzSmartPointer<DatenFilter> getDatenFilter() const { return m_datenFilter; }
     void setHilfsSpaltenAnzahl(int anzahl) { m_hilfsSpaltenAnzahl = anzahl; }
     int getHilfsSpaltenAnzahl() const { return m_hilfsSpaltenAnzahl; }
 
@@ -103,6 +111,7 @@ protected:
     virtual void geraetFreigeben() {}
 
     int m_art = ArtCSV;
+    TzSmartPointer<DatenFilter> m_datenFilter;
     QList<int> m_zweiteSchluesselSpalten;
     QList<int> m_ersteSchluesselSpalten;
     int m_spaltenAnzahlZweiteDatei = 0;
@@ -117,6 +126,10 @@ protected:
     QString m_dateiName;
 
 private:
+    // Hands the filtered values back into the record (or into the join table
+    // for joined columns).
+    void schreibeGefilterteWerte(QStringList &datensatz, const DatenFilter::WertMap &gefiltert);
+
     std::unique_ptr<QFile> m_datei;
     int m_zeichensatz = 9;
 };

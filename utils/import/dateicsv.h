@@ -5,8 +5,10 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class CSVImportFormat;
 class QTextStream;
 
 // Reader of character-separated text files (CSV imports, basket files, the
@@ -22,6 +24,9 @@ public:
     static constexpr int maxFortsetzungsZeilen = 1000;
 
     DateiCSV();
+    // Builds, opens and positions the reader an import format describes: help
+    // columns, column assignment and the join with the second file.
+    explicit DateiCSV(const CSVImportFormat &format);
     ~DateiCSV() override;
 
     // Copies the base settings and the split characters, not the device.
@@ -44,13 +49,22 @@ public:
     QChar getBegrenzer() const { return m_begrenzer; }
     QChar getEntwerter() const { return m_entwerter; }
 
+    // Hands every record of a list the program ships (UTF-8, fields separated
+    // by ";" without quotes, a header line first) to the function; a missing
+    // file gives no records.
+    static void leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz);
+
 protected:
     void geraetFreigeben() override;
 
 private:
     void neuerStream();
+    // Reads the second file of an import format into the join table.
+    void verknuepfe(const CSVImportFormat &format);
     // Splits m_zeile (and the lines a quoted field runs on into) into fields.
     void zerlegeZeile(QStringList &felder, bool &alleLeer);
+    // Writes field index of the record, reusing the text buffer already there.
+    static void setzeFeld(QStringList &felder, int index, const QChar *daten, int laenge);
 
     QChar m_entwerter;
     QChar m_begrenzer;
@@ -62,4 +76,6 @@ private:
     // for the fields themselves.
     QString m_zeile;
     QString m_feld;
+    // Fields of the line being split so far.
+    int m_feldAnzahl = 0;
 };

@@ -26,6 +26,15 @@
 
 namespace DBTestHilfe {
 
+// The data column "art" with one row per driver, so that every case runs on a
+// SQLite file and on the test server alike.
+inline void treiberSpalten()
+{
+    QTest::addColumn<int>("art");
+    QTest::newRow("sqlite") << int(DBPool::SQLiteVerbindung);
+    QTest::newRow("postgres") << int(DBPool::ThreadVerbindung);
+}
+
 // Test programs run side by side, so each one works in a database of its own
 // on the test server, made like the server's test database (with the
 // case-insensitive text type and the flag type "tzbool") and dropped at the end.

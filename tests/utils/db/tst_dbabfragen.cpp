@@ -53,12 +53,6 @@ private:
         return std::unique_ptr<DBDealerBase>(new DBDealerBase(art, datei()));
     }
 
-    static void treiberSpalten()
-    {
-        QTest::addColumn<int>("art");
-        QTest::newRow("sqlite") << int(DBPool::SQLiteVerbindung);
-        QTest::newRow("postgres") << int(DBPool::ThreadVerbindung);
-    }
 
 private slots:
     void initTestCase()
@@ -456,7 +450,7 @@ private slots:
 
     // --- The texts run on both drivers ------------------------------------
 
-    void textePassenZuBeidenTreibern_data() { treiberSpalten(); }
+    void textePassenZuBeidenTreibern_data() { DBTestHilfe::treiberSpalten(); }
     void textePassenZuBeidenTreibern()
     {
         QFETCH(int, art);
@@ -513,7 +507,7 @@ private slots:
         QVERIFY(d->exec(QStringLiteral("DROP TABLE lauf")));
     }
 
-    void katalogStatementsLaufen_data() { treiberSpalten(); }
+    void katalogStatementsLaufen_data() { DBTestHilfe::treiberSpalten(); }
     void katalogStatementsLaufen()
     {
         QFETCH(int, art);

@@ -18,13 +18,6 @@ private:
 
     QString datei() const { return m_ordner.filePath(QStringLiteral("dealer.db")); }
 
-    // Both drivers run the same cases: a SQLite file and the test server.
-    static void treiberSpalten()
-    {
-        QTest::addColumn<int>("art");
-        QTest::newRow("sqlite") << int(DBPool::SQLiteVerbindung);
-        QTest::newRow("postgres") << int(DBPool::ThreadVerbindung);
-    }
 
 private slots:
     void initTestCase()
@@ -35,7 +28,7 @@ private slots:
 
     void cleanupTestCase() { DBTestHilfe::postgresAufraeumen(); }
 
-    void execFehlerWirdProtokolliert_data() { treiberSpalten(); }
+    void execFehlerWirdProtokolliert_data() { DBTestHilfe::treiberSpalten(); }
     void execFehlerWirdProtokolliert()
     {
         QFETCH(int, art);
@@ -54,7 +47,7 @@ private slots:
         QCOMPARE(dealer.execInt(QStringLiteral("SELECT 5"), 0), 5);
     }
 
-    void ergebnisseLesen_data() { treiberSpalten(); }
+    void ergebnisseLesen_data() { DBTestHilfe::treiberSpalten(); }
     void ergebnisseLesen()
     {
         QFETCH(int, art);
@@ -77,7 +70,7 @@ private slots:
         QVERIFY(dealer.exec(QStringLiteral("DROP TABLE zahlen")));
     }
 
-    void mehrereStatementsInEinerTransaktion_data() { treiberSpalten(); }
+    void mehrereStatementsInEinerTransaktion_data() { DBTestHilfe::treiberSpalten(); }
     void mehrereStatementsInEinerTransaktion()
     {
         QFETCH(int, art);
@@ -101,7 +94,7 @@ private slots:
         QVERIFY(dealer.exec(QStringLiteral("DROP TABLE mehr")));
     }
 
-    void textWirdFuerDenTreiberMaskiert_data() { treiberSpalten(); }
+    void textWirdFuerDenTreiberMaskiert_data() { DBTestHilfe::treiberSpalten(); }
     void textWirdFuerDenTreiberMaskiert()
     {
         QFETCH(int, art);
@@ -196,7 +189,7 @@ private slots:
             QVERIFY(dealer.exec(QStringLiteral("DROP TABLE da")));
     }
 
-    void verschachtelteTransaktionen_data() { treiberSpalten(); }
+    void verschachtelteTransaktionen_data() { DBTestHilfe::treiberSpalten(); }
     void verschachtelteTransaktionen()
     {
         QFETCH(int, art);
@@ -236,7 +229,7 @@ private slots:
         QVERIFY(schreiber.exec(QStringLiteral("DROP TABLE tx")));
     }
 
-    void ohneTransaktionGeschiehtNichts_data() { treiberSpalten(); }
+    void ohneTransaktionGeschiehtNichts_data() { DBTestHilfe::treiberSpalten(); }
     void ohneTransaktionGeschiehtNichts()
     {
         QFETCH(int, art);

@@ -55,12 +55,6 @@ private:
                + QStringLiteral(" WHERE ") + dealer.getMandantenBedingungen(59, QStringList{bedingung}).join(QStringLiteral(" AND "));
     }
 
-    static void treiberSpalten()
-    {
-        QTest::addColumn<int>("art");
-        QTest::newRow("sqlite") << int(DBPool::SQLiteVerbindung);
-        QTest::newRow("postgres") << int(DBPool::ThreadVerbindung);
-    }
 
 private slots:
     void initTestCase()
@@ -84,7 +78,7 @@ private slots:
         QVERIFY(schlicht.getAusschlussBedingungen().isEmpty());
     }
 
-    void setValue_data() { treiberSpalten(); }
+    void setValue_data() { DBTestHilfe::treiberSpalten(); }
     void setValue()
     {
         QFETCH(int, art);
@@ -110,7 +104,7 @@ private slots:
         QVERIFY(info.exec(DBDealerBase::generateDropTableQuery(QStringLiteral("info"))));
     }
 
-    void setValueSendetDasUpdate_data() { treiberSpalten(); }
+    void setValueSendetDasUpdate_data() { DBTestHilfe::treiberSpalten(); }
     // Without the table the statement fails, and the log shows the text sent.
     void setValueSendetDasUpdate()
     {

@@ -42,6 +42,7 @@ private slots:
     void datensatzAnzahl();
     void einstellungenXml();
     void kopieUndClone();
+    void gehalteneWerteBleiben();
     void fixture();
 
 private:
@@ -87,6 +88,7 @@ void TestDateiCSV::standardwerte()
     QCOMPARE(datei.getDateiSpaltenAnzahl(), 0);
     QVERIFY(!datei.isGueltig());
     QVERIFY(!datei.isOpen());
+    QVERIFY(datei.getDatenFilter().isNull());
     QCOMPARE(datei.getSpalte(3), -1);
     QVERIFY(datei.getVerknuepfungsSpalten().isEmpty());
 }
@@ -565,6 +567,8 @@ void TestDateiCSV::kopieUndClone()
     datei.setDateiName(schreibe("k,x\n'a,b',c\nd,e\n"), true);
     datei.setStartZeile(1);
     datei.setSpaltenZuordnung({ { 4, 1 } });
+    auto filter = TzSmartPointer<DatenFilter>(new DatenFilter);
+    datei.setDatenFilter(filter);
     datei.open(true);
     QCOMPARE(datei.readNextRecord(false), 0);
 
@@ -581,6 +585,9 @@ void TestDateiCSV::kopieUndClone()
     QCOMPARE(csv->getSpaltenZuordnung(), datei.getSpaltenZuordnung());
     QCOMPARE(csv->getAktuellerDatensatz(), QStringList({ "a,b", "c" }));
     QCOMPARE(csv->getDatensatzNummer(), datei.getDatensatzNummer());
+    // The filter object is shared with the source, not copied.
+    QCOMPARE(csv->getDatenFilter().data(), datei.getDatenFilter().data());
+    QVERIFY(datei.getDatenFilter().data() != filter.data());
     // No device: it must be opened first.
     QVERIFY(!csv->isOpen());
     QCOMPARE(csv->readNextRecord(), 3);
@@ -589,6 +596,37 @@ void TestDateiCSV::kopieUndClone()
     // The source reads on from where it was.
     QCOMPARE(datei.readNextRecord(false), 0);
     QCOMPARE(datei.getWert(0), QStringLiteral("d"));
+}
+
+void TestDateiCSV::gehalteneWerteBleiben()
+{
+    // The reader reuses the text buffers of its record; values and records a
+    // caller keeps must not change with the next record.
+    DateiCSV datei;
+    datei.setDateiName(schreibe("langer Text;eins;x\nab;zwei\n;;\nc\n"), true);
+    datei.open(true);
+    QCOMPARE(datei.readNextRecord(), 0);
+    const QStringList ersterDatensatz = datei.getAktuellerDatensatz();
+    const QString ersterWert = datei.getWert(0);
+    QCOMPARE(datei.readNextRecord(), 0);
+    QCOMPARE(datei.getAktuellerDatensatz(), QStringList({ "ab", "zwei", "" }));
+    const QString zweiterWert = datei.getWert(1);
+    QCOMPARE(datei.readNextRecord(), 0);
+    QCOMPARE(datei.getAktuellerDatensatz(), QStringList({ "c", "", "" }));
+    QCOMPARE(ersterDatensatz, QStringList({ "langer Text", "eins", "x" }));
+    QCOMPARE(ersterWert, QStringLiteral("langer Text"));
+    QCOMPARE(zweiterWert, QStringLiteral("zwei"));
+
+    QStringList felder;
+    datei.open(true);
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    const QStringList gemerkt = felder;
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    QCOMPARE(gemerkt, QStringList({ "langer Text", "eins", "x" }));
+    QCOMPARE(felder, QStringList({ "ab", "zwei", "" }));
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 1);
+    QVERIFY(felder.isEmpty());
 }
 
 void TestDateiCSV::fixture()

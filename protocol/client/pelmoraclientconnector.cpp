@@ -1,0 +1,366 @@
+#include "protocol/client/pelmoraclientconnector.h"
+
+#include "protocol/model/messagedocument.h"
+#include "utils/datum.h"
+#include "utils/tzcompression.h"
+#include "utils/tzlog.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+#include "utils/tztexts.h"
+#include "utils/tzweb.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrlQuery>
+
+namespace {
+
+// The traffic log's banners, each 72 characters wide. Only they and the
+// request kind reach the log: bodies carry passwords and business data.
+const QString kBannerAnfrage =
+    QStringLiteral("----------------------------- Neue Anfrage -----------------------------");
+const QString kBannerAntwort =
+    QStringLiteral("--------------------------- Antwort erhalten ---------------------------");
+const QString kBannerEntpackt =
+    QStringLiteral("------------------ gzip-Content erfolgreich entpackt -------------------");
+const QString kBannerNichtEntpackt =
+    QStringLiteral("-------------- gzip-Content konnte nicht entpackt werden ---------------");
+const QString kBannerEnde =
+    QStringLiteral("--------------------------------- Ende ---------------------------------");
+
+const QByteArray kGzip = QByteArrayLiteral("gzip");
+const QByteArray kContentEncoding = QByteArrayLiteral("Content-Encoding");
+const QByteArray kAcceptEncoding = QByteArrayLiteral("Accept-Encoding");
+
+QUrl &nutzungsmeldungServer()
+{
+    static QUrl server(QStringLiteral("https://www.vellgrund.de"));
+    return server;
+}
+
+QSslConfiguration gepruefteTlsKonfiguration(QSslConfiguration tls)
+{
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::SecureProtocols);
+    return tls;
+}
+
+QString fingerprint(const QSslCertificate &zertifikat)
+{
+    if (zertifikat.isNull())
+        return QString();
+    return QString::fromLatin1(zertifikat.digest(QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+PelmoraClientConnector::PelmoraClientConnector(const PelmoraClientSettings::Profil &profil,
+                                               const MessageDocument &anfrage, QObject *parent)
+    : QObject(parent)
+    , m_profil(profil)
+{
+    const ClientType client = anfrage.getClientType(true);
+    m_antwort = new MessageDocument(MessageDocument::Response, client, 0);
+    m_anfrage = new MessageDocument(anfrage);
+
+    m_anfrage->setQtVersion();
+    if (Tz::isPelmoraKordo())
+        m_anfrage->setKordoVersion();
+
+    const bool mitKunde = m_profil.kundennummer > 0 && !m_profil.passwort.isEmpty();
+    const bool mitAdmin = !m_profil.adminId.isEmpty() && !m_profil.kesvanLogin.isEmpty();
+    if (!m_profil.server.isEmpty() && (mitKunde || mitAdmin)) {
+        if (isKordoOderKesvanClient(client)) {
+            if (m_profil.kundennummer > 0)
+                m_anfrage->setUsername(QString::number(m_profil.kundennummer));
+        } else if (client == ClientKesvanApp && !m_profil.adminId.isEmpty()) {
+            m_anfrage->setAdminId(m_profil.adminId);
+            m_anfrage->setKesvanLogin(m_profil.kesvanLogin);
+        }
+        m_anfrage->setPassword(m_profil.passwort);
+    }
+
+    m_networkManager = new QNetworkAccessManager(this);
+    connect(m_networkManager, &QNetworkAccessManager::finished, this, &PelmoraClientConnector::slotRequestFinished);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &PelmoraClientConnector::slotTimeOut);
+}
+
+PelmoraClientConnector::~PelmoraClientConnector()
+{
+    delete m_anfrage;
+    delete m_antwort;
+    if (m_reply)
+        m_reply->deleteLater();
+    m_networkManager->deleteLater();
+}
+
+int PelmoraClientConnector::getWarteIntervall()
+{
+    return 50;
+}
+
+QString PelmoraClientConnector::getReplyFehler(QNetworkReply *reply)
+{
+    if (!reply)
+        return QString();
+    return Tz::getReplyErrorText(reply);
+}
+
+QUrl PelmoraClientConnector::getServerUrl(const PelmoraClientSettings::Profil &profil, RequestType typ)
+{
+    QString host = profil.server;
+    int port = profil.ssl ? PortSsl : PortOhneSsl;
+    static const QRegularExpression mitPort(QStringLiteral("^(\\[[^\\]]+\\]|[^:\\[\\]]+):([0-9]{1,5})$"));
+    const QRegularExpressionMatch treffer = mitPort.match(profil.server);
+    if (treffer.hasMatch()) {
+        const int angegeben = treffer.captured(2).toInt();
+        if (angegeben > 0 && angegeben <= 65535) {
+            host = treffer.captured(1);
+            if (host.startsWith(QLatin1Char('[')))
+                host = host.mid(1, host.size() - 2);
+            port = angegeben;
+        }
+    }
+
+    QUrl url;
+    url.setScheme(profil.ssl ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(host, QUrl::DecodedMode);
+    url.setPort(port);
+    url.setPath(getRequestKey(typ, true));
+    return url;
+}
+
+MessageDocument PelmoraClientConnector::getResponse() const
+{
+    return *m_antwort;
+}
+
+TzVersion PelmoraClientConnector::getResponseVersion() const
+{
+    if (!m_antwort)
+        return TzVersion(0);
+    return m_antwort->getVersion();
+}
+
+bool PelmoraClientConnector::send(RequestType typ)
+{
+    int timeOut = PelmoraClientSettings::StandardServerTimeOut;
+    if (PelmoraClientSettings *settings = PelmoraClientSettings::instance())
+        timeOut = settings->getServerTimeOut();
+    m_timer.start(timeOut);
+    m_timeOut = false;
+    m_fehler.clear();
+    m_serverMeldung.clear();
+    m_zertifikatFingerprint.clear();
+    m_zertifikatFehler.clear();
+    m_replyFehler = false;
+
+    const QUrl url = getServerUrl(m_profil, typ);
+    const QByteArray xml = m_anfrage->toByteArray();
+    QByteArray body;
+    const bool komprimiert = Tz::gzip(xml, body);
+    if (!komprimiert)
+        body = xml;
+
+    QNetworkRequest request(url);
+    request.setSslConfiguration(gepruefteTlsKonfiguration(request.sslConfiguration()));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, Tz::getContentType(Tz::ContentTypeTextXmlUtf8));
+    if (komprimiert) {
+        request.setRawHeader(kContentEncoding, kGzip);
+        request.setRawHeader(kAcceptEncoding, kGzip);
+    }
+
+    m_finished = false;
+    Tz::logInternInfo(kBannerAnfrage);
+    Tz::logInternInfo(QStringLiteral("Ressource=") + getRequestKey(typ, false),
+                      QString::number(xml.size()) + QStringLiteral(" Bytes"));
+
+    QNetworkReply *reply = m_networkManager->post(request, body);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::sslErrors, this,
+            [this, reply](const QList<QSslError> &fehler) { pruefeZertifikat(reply, fehler); });
+    connect(reply, &QNetworkReply::downloadProgress, this, &PelmoraClientConnector::slotDataReadProgress);
+
+    emit stateChanged(Info, Tz::appendEllipsis(tr("Warten auf Antwort")));
+    waitForReply();
+
+    Tz::logInternInfo(kBannerAntwort);
+    m_timer.stop();
+    // A reply aborted by the time-out is closed and has nothing to read.
+    QByteArray antwort = m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+
+    if (m_reply && m_reply->hasRawHeader(kContentEncoding) && m_reply->rawHeader(kContentEncoding) == kGzip) {
+        QByteArray entpackt;
+        if (Tz::gunzip(antwort, entpackt))
+            Tz::logInternInfo(kBannerEntpackt);
+        else
+            Tz::logInternInfo(kBannerNichtEntpackt);
+        antwort = entpackt;
+    }
+    Tz::logInternInfo(QStringLiteral("Antwort"), QString::number(antwort.size()) + QStringLiteral(" Bytes"));
+
+    *m_antwort = MessageDocument(antwort);
+
+    m_fehler = getReplyFehler(m_reply);
+    if (!m_zertifikatFehler.isEmpty())
+        m_fehler = m_zertifikatFehler;
+    if (m_reply) {
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+
+    if (m_timeOut) {
+        m_fehler = tr("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+        emit stateChanged(TimeOut, m_fehler);
+        return false;
+    }
+    if (!m_fehler.isEmpty()) {
+        emit stateChanged(Fehler, m_fehler);
+        return false;
+    }
+    if (!pruefeServerZeit()) {
+        emit stateChanged(Fehler, m_fehler);
+        return false;
+    }
+    if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId()) {
+        m_serverMeldung = tr("%1 kann nur mit Pelmora-Servern kommunizieren.")
+                              .arg(getClientTypeName(m_anfrage->getClientType(false)));
+        emit stateChanged(ServerFehler, m_serverMeldung);
+        return false;
+    }
+    if (m_antwort->hasErrorMessage()) {
+        m_serverMeldung = tr("Folgender Fehler wurde vom Server gemeldet") + QStringLiteral(":\n")
+                          + m_antwort->getErrorMessage();
+        emit stateChanged(ServerFehler, m_serverMeldung);
+        return false;
+    }
+    emit stateChanged(Info, tr("Kommunikation mit Server beendet"));
+    Tz::logInternInfo(kBannerEnde);
+    return !m_replyFehler;
+}
+
+bool PelmoraClientConnector::pruefeServerZeit()
+{
+    const Datum server = m_antwort->getTimestamp();
+    if (!m_antwort->checkUhrAbweichung(MessageDocument::maxZeitDifferenz)) {
+        m_fehler = tr("Die Verbindung kann nicht hergestellt werden, da die Zeitdifferenz zum Pelmora-Server mehr als "
+                      "%1 Minuten beträgt. Die aktuelle Zeit des Servers ist: %2, die aktuelle Zeit dieser "
+                      "Arbeitsstation ist: %3")
+                       .arg(QString::number(MessageDocument::maxZeitDifferenz / 60),
+                            server.toLocalTime().toDisplayString(1), Datum::getJetzt().toDisplayString(1));
+        return false;
+    }
+    if (PelmoraClientSettings *settings = PelmoraClientSettings::instance()) {
+        const qint64 offset = server.isValid() ? server.getOffsetFromUtc() + m_antwort->getUhrAbweichung() : 0;
+        settings->setServerUTCOffsetSekunden(int(offset));
+    }
+    return true;
+}
+
+void PelmoraClientConnector::waitForReply()
+{
+    while (!m_finished) {
+        Tz::sleep(getWarteIntervall());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void PelmoraClientConnector::slotRequestFinished(QNetworkReply *reply)
+{
+    if (!reply || reply != m_reply)
+        return;
+    m_finished = true;
+    m_replyFehler = reply->error() != QNetworkReply::NoError;
+}
+
+void PelmoraClientConnector::slotTimeOut()
+{
+    m_timeOut = true;
+    if (!m_finished && m_reply) {
+        m_reply->abort();
+        m_reply->close();
+        m_finished = true;
+        m_replyFehler = m_reply->error() != QNetworkReply::NoError;
+    }
+}
+
+void PelmoraClientConnector::slotDataReadProgress(qlonglong done, qlonglong total)
+{
+    if (total < 1)
+        return;
+    emit stateChanged(Info, tr("Daten werden von Server empfangen") + QStringLiteral(": ")
+                                + QString::number(done * 100 / total) + QLatin1Char('%'));
+    emit progressChanged(done, total);
+}
+
+void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler)
+{
+    if (reply != m_reply)
+        return;
+    QSslCertificate zertifikat = reply->sslConfiguration().peerCertificate();
+    for (int i = 0; zertifikat.isNull() && i < fehler.size(); ++i)
+        zertifikat = fehler.at(i).certificate();
+    const QString angeboten = fingerprint(zertifikat);
+    if (!angeboten.isEmpty() && !m_profil.zertifikat.isEmpty()
+        && angeboten.compare(m_profil.zertifikat, Qt::CaseInsensitive) == 0) {
+        // The user has chosen to trust exactly this certificate.
+        reply->ignoreSslErrors(fehler);
+        return;
+    }
+
+    QStringList texte;
+    for (const QSslError &f : fehler)
+        texte << f.errorString();
+    m_zertifikatFingerprint = angeboten;
+    m_zertifikatFehler = tr("Der Server %1 hat sich mit einem Zertifikat ausgewiesen, dem nicht vertraut wird (%2). "
+                            "Die Verbindung wurde nicht aufgebaut. SHA-256-Fingerabdruck des Zertifikats: %3")
+                             .arg(m_profil.server, texte.join(QStringLiteral("; ")),
+                                  angeboten.isEmpty() ? tr("unbekannt") : angeboten);
+    Tz::logWarning(QStringLiteral("PelmoraClientConnector: Zertifikat nicht vertrauenswürdig"), m_profil.server,
+                   texte.join(QStringLiteral("; ")));
+}
+
+QUrl PelmoraClientConnector::getNutzungsmeldungUrl(ClientType client)
+{
+    if (client != ClientKordo && client != ClientKordoApp && client != ClientKesvanApp)
+        return QUrl();
+    QUrl url = nutzungsmeldungServer();
+    url.setPath(client == ClientKesvanApp ? QStringLiteral("/tools/kesvanapp.php")
+                                          : QStringLiteral("/tools/pelmorakordo.php"));
+    QString uuid;
+    if (PelmoraClientSettings *settings = PelmoraClientSettings::instance())
+        uuid = settings->getUUID().toString(QUuid::WithoutBraces);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("uuid"), uuid);
+    query.addQueryItem(QStringLiteral("version"), Tz::getSystemVersion().toString(0));
+    if (client == ClientKordoApp)
+        query.addQueryItem(QStringLiteral("app"), QStringLiteral("true"));
+    url.setQuery(query);
+    return url;
+}
+
+void PelmoraClientConnector::setNutzungsmeldungServer(const QUrl &server)
+{
+    nutzungsmeldungServer() = server;
+}
+
+void PelmoraClientConnector::sendNutzungsmeldung(ClientType client, QObject *parent)
+{
+    const QUrl url = getNutzungsmeldungUrl(client);
+    if (url.isEmpty())
+        return;
+    auto *manager = new QNetworkAccessManager(parent);
+    PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+    if (settings && settings->isProxy())
+        manager->setProxy(settings->getProxy());
+    QNetworkRequest request(url);
+    request.setSslConfiguration(gepruefteTlsKonfiguration(request.sslConfiguration()));
+    QNetworkReply *reply = manager->get(request);
+    connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/requesttype.h"
+#include "utils/tzversion.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+class MessageDocument;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// One exchange with the Pelmora server: posts a protocol message over HTTP or
+// HTTPS, waits on the calling thread for the reply (or the time-out), reads
+// the reply into a second message, checks it and reports the outcome through
+// stateChanged and the result of send. The request facade makes one connector
+// per request; the client's own connector derives from it for its version
+// check and progress dialog.
+//
+// TLS is verified. A server whose certificate no known authority vouches for
+// is refused unless the profile trusts exactly that certificate by its SHA-256
+// fingerprint; the refusal names the fingerprint, so that the user can decide
+// to trust it (getZertifikatFingerprint).
+class PelmoraClientConnector : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum State {
+        Info = 0,        // progress or information
+        Fehler = 1,      // network error or server clock too far off
+        TimeOut = 2,
+        ServerFehler = 3 // error reported by the server, or no genuine Pelmora server
+    };
+    Q_ENUM(State)
+
+    static constexpr int PortSsl = 9229;
+    static constexpr int PortOhneSsl = 8228;
+
+    PelmoraClientConnector(const PelmoraClientSettings::Profil &profil, const MessageDocument &anfrage,
+                           QObject *parent = nullptr);
+    ~PelmoraClientConnector() override;
+
+    // One exchange; true when the server answered without complaint.
+    virtual bool send(RequestType typ);
+
+    MessageDocument getResponse() const;
+    TzVersion getResponseVersion() const;
+    QString getServerMeldung() const { return m_serverMeldung; }
+    bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
+    QString getFehler() const { return m_fehler; }
+    bool hasFehler() const { return !m_fehler.isEmpty(); }
+    bool isTimeOut() const { return m_timeOut; }
+    // The fingerprint (SHA-256, lower-case hex) of the certificate the server
+    // presented when the last exchange failed because it is not trusted; empty
+    // otherwise.
+    QString getZertifikatFingerprint() const { return m_zertifikatFingerprint; }
+    bool hasZertifikatFehler() const { return !m_zertifikatFingerprint.isEmpty(); }
+
+    // Milliseconds between two rounds of event processing while waiting.
+    static int getWarteIntervall();
+    static QString getReplyFehler(QNetworkReply *reply);
+
+    // Where a request kind is posted for a profile: https on port 9229 or http
+    // on 8228 to the profile's server. A server text may name another port
+    // ("host:port", "[::1]:port").
+    static QUrl getServerUrl(const PelmoraClientSettings::Profil &profil, RequestType typ);
+
+    // The usage ping at session start: a GET to the maker's web site that is
+    // never waited for and whose answer is ignored (client types 1, 6, 7 only).
+    static void sendNutzungsmeldung(ClientType client, QObject *parent);
+    // The address of the usage ping for a client type; empty for other types.
+    static QUrl getNutzungsmeldungUrl(ClientType client);
+    // Test hook: the site the usage ping goes to (scheme, host and port).
+    static void setNutzungsmeldungServer(const QUrl &server);
+
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &meldung);
+    void progressChanged(qlonglong done, qlonglong total);
+
+protected:
+    virtual void waitForReply();
+
+protected slots:
+    virtual void slotTimeOut();
+    virtual void slotDataReadProgress(qlonglong done, qlonglong total);
+    void slotRequestFinished(QNetworkReply *reply);
+
+protected:
+    // Accepts the certificate errors of a reply when the profile trusts the
+    // certificate the server presented; otherwise remembers its fingerprint.
+    void pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler);
+
+    MessageDocument *m_anfrage = nullptr;
+    MessageDocument *m_antwort = nullptr;
+    bool m_timeOut = false;
+    QString m_serverMeldung;
+    QString m_fehler;
+    bool m_finished = true;
+    bool m_replyFehler = false;
+    QNetworkAccessManager *m_networkManager = nullptr;
+    QNetworkReply *m_reply = nullptr;
+    PelmoraClientSettings::Profil m_profil;
+    QTimer m_timer;
+
+private:
+    // Checks the reply's clock; false (with the error text set) when it is off
+    // by more than ten minutes. Stores the server's offset otherwise.
+    bool pruefeServerZeit();
+    QString m_zertifikatFingerprint;
+    QString m_zertifikatFehler;
+};

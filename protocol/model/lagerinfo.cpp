@@ -1,0 +1,1023 @@
+#include "protocol/model/lagerinfo.h"
+
+#include "protocol/model/xmlcodecs.h"
+#include "utils/tzdates.h"
+#include "utils/tzicons.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace {
+
+QString tzText(const char *text)
+{
+    return QCoreApplication::translate("Tz", text);
+}
+
+LagerInfo::Status besserer(LagerInfo::Status a, LagerInfo::Status b)
+{
+    return a >= b ? a : b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- changes
+
+void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const Menge &bestand, FilialTyp typ)
+{
+    Menge wert = bestand;
+    if (wert.isNegative())
+        wert = Menge(0.0, bestand.getEinheit());
+    setFiliale(filialId, name, status, wert.toString(Menge::Symbol, -1), typ);
+}
+
+void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const QString &bestandText,
+                           FilialTyp typ)
+{
+    if (typ == KeineFiliale)
+        return;
+
+    FilialEintrag eintrag;
+    eintrag.filialId = filialId;
+    eintrag.name = name.simplified();
+    eintrag.status = status;
+    eintrag.ersatzbestand = Menge(Menge::Stueck);
+    eintrag.bestandText = (bestandText.isEmpty() ? getStatusText(status) : bestandText).simplified();
+
+    QMutexLocker sperre(&m_mutex);
+    if (typ == Standardfiliale)
+        m_standardFiliale = filialId;
+    else if (typ == Zentrallager)
+        m_zentrallager = filialId;
+
+    bool ersetzt = false;
+    for (FilialEintrag &vorhanden : m_filialen) {
+        if (vorhanden.filialId == filialId) {
+            vorhanden = eintrag;
+            ersetzt = true;
+            break;
+        }
+    }
+    if (!ersetzt)
+        m_filialen.append(eintrag);
+
+    // A branch the server names replaces the placeholder of an unnamed one.
+    if (filialId != 0) {
+        m_filialen.erase(std::remove_if(m_filialen.begin(), m_filialen.end(),
+                                        [](const FilialEintrag &e) { return e.filialId == 0; }),
+                         m_filialen.end());
+    }
+}
+
+void LagerInfo::setLieferdauer(int filialId, int minuten)
+{
+    if (minuten <= 0)
+        return;
+    QMutexLocker sperre(&m_mutex);
+    for (FilialEintrag &eintrag : m_filialen) {
+        if (eintrag.filialId == filialId) {
+            eintrag.lieferzeitTyp = Dauer;
+            eintrag.lieferdauer = minuten;
+            eintrag.lieferzeit = Datum();
+            return;
+        }
+    }
+}
+
+void LagerInfo::setLieferzeit(int filialId, const Datum &lieferzeit)
+{
+    if (!lieferzeit.isValid() || !(lieferzeit > Datum::getJetzt()))
+        return;
+    QMutexLocker sperre(&m_mutex);
+    for (FilialEintrag &eintrag : m_filialen) {
+        if (eintrag.filialId == filialId) {
+            eintrag.lieferzeitTyp = Zeitpunkt;
+            eintrag.lieferdauer = 0;
+            eintrag.lieferzeit = lieferzeit;
+            return;
+        }
+    }
+}
+
+void LagerInfo::setErsatzbestand(int filialId, const QString &name, const Menge &ersatzbestand)
+{
+    QMutexLocker sperre(&m_mutex);
+    for (FilialEintrag &eintrag : m_filialen) {
+        if (eintrag.filialId == filialId) {
+            eintrag.name = name.simplified();
+            eintrag.ersatzbestand = ersatzbestand;
+            return;
+        }
+    }
+}
+
+LagerInfo::LagerEintrag LagerInfo::neuerLagerEintrag(Status status, int minuten, const Datum &lieferzeit,
+                                                     const QString &meldung, const QString &lagername)
+{
+    LagerEintrag eintrag;
+    // A place of unknown stock is shown as one without stock.
+    if (status == Unbekannt) {
+        eintrag.status = Nein;
+        eintrag.lieferdauer = 0;
+        eintrag.meldung = getStatusText(Nein);
+    } else {
+        eintrag.status = status;
+        eintrag.lieferdauer = minuten;
+        eintrag.meldung = meldung.simplified();
+    }
+    eintrag.lagername = lagername.simplified();
+    if (lieferzeit.isValid()) {
+        eintrag.lieferzeitTyp = Zeitpunkt;
+        eintrag.lieferzeit = lieferzeit;
+    } else {
+        eintrag.lieferzeitTyp = Dauer;
+    }
+    return eintrag;
+}
+
+void LagerInfo::addExternLager(Status status, int minuten, const QString &meldung, const QString &lagername)
+{
+    const LagerEintrag eintrag = neuerLagerEintrag(status, minuten, Datum(), meldung, lagername);
+    QMutexLocker sperre(&m_mutex);
+    m_externLager.append(eintrag);
+}
+
+void LagerInfo::addExternLager(Status status, const Datum &lieferzeit, const QString &meldung,
+                               const QString &lagername)
+{
+    const LagerEintrag eintrag = neuerLagerEintrag(status, 0, lieferzeit, meldung, lagername);
+    QMutexLocker sperre(&m_mutex);
+    m_externLager.append(eintrag);
+}
+
+void LagerInfo::addMultiplexerEintrag(int lieferantId, const LagerEintrag &eintrag)
+{
+    QMutexLocker sperre(&m_mutex);
+    // operator[] creates the block of a new supplier with a valid price 0.
+    m_multiplexer[lieferantId].eintraege.append(eintrag);
+}
+
+void LagerInfo::addMultiplexerLager(int lieferantId, Status status, int minuten, const QString &meldung,
+                                    const QString &lagername)
+{
+    addMultiplexerEintrag(lieferantId, neuerLagerEintrag(status, minuten, Datum(), meldung, lagername));
+}
+
+void LagerInfo::addMultiplexerLager(int lieferantId, Status status, const Datum &lieferzeit,
+                                    const QString &meldung, const QString &lagername)
+{
+    addMultiplexerEintrag(lieferantId, neuerLagerEintrag(status, 0, lieferzeit, meldung, lagername));
+}
+
+void LagerInfo::setMultiplexerLieferant(int lieferantId, const QString &name, const QString &hinweis,
+                                        const Preis &preis, const QList<Menge> &staffelMengen)
+{
+    QMap<QString, Menge> stufen;
+    for (const Menge &menge : staffelMengen)
+        stufen.insert(menge.toCentString(), menge);
+
+    QMutexLocker sperre(&m_mutex);
+    MultiplexerDaten &daten = m_multiplexer[lieferantId];
+    daten.name = name;
+    daten.hinweis = hinweis;
+    daten.preis = preis;
+    daten.staffelMengen = stufen;
+}
+
+void LagerInfo::setFilialReihenfolge(const QList<int> &filialIds)
+{
+    QMutexLocker sperre(&m_mutex);
+    QList<int> aktuell;
+    for (const FilialEintrag &eintrag : qAsConst(m_filialen))
+        aktuell.append(eintrag.filialId);
+    if (aktuell == filialIds)
+        return;
+
+    QList<FilialEintrag> rest = m_filialen;
+    m_filialen.clear();
+    for (int id : filialIds) {
+        const auto gleicheId = [id](const FilialEintrag &e) { return e.filialId == id; };
+        const auto gefunden = std::find_if(rest.begin(), rest.end(), gleicheId);
+        if (gefunden == rest.end())
+            continue;
+        m_filialen.append(*gefunden);
+        rest.erase(std::remove_if(rest.begin(), rest.end(), gleicheId), rest.end());
+    }
+    m_filialen.append(rest);
+}
+
+void LagerInfo::updateStatus(const Menge &benoetigt)
+{
+    QMap<int, Status> neu;
+    for (int id : getFilialIds(true))
+        neu.insert(id, getStatusFuerMenge(benoetigt, getBestand(id)));
+
+    QMutexLocker sperre(&m_mutex);
+    for (FilialEintrag &eintrag : m_filialen) {
+        auto it = neu.constFind(eintrag.filialId);
+        if (it != neu.constEnd())
+            eintrag.status = it.value();
+    }
+}
+
+void LagerInfo::retainMultiplexerLieferanten(const QSet<int> &lieferantIds)
+{
+    QMutexLocker sperre(&m_mutex);
+    for (auto it = m_multiplexer.begin(); it != m_multiplexer.end();) {
+        if (lieferantIds.contains(it.key()))
+            ++it;
+        else
+            it = m_multiplexer.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------- branches
+
+int LagerInfo::getStandardFiliale() const
+{
+    QMutexLocker sperre(&m_mutex);
+    if (m_standardFiliale > 0)
+        return m_standardFiliale;
+    return m_zentrallager > 0 ? m_zentrallager : 0;
+}
+
+int LagerInfo::getZentrallager() const
+{
+    QMutexLocker sperre(&m_mutex);
+    return m_zentrallager;
+}
+
+QList<int> LagerInfo::getFilialIds(bool mitNull) const
+{
+    QList<int> ids;
+    int standard = 0;
+    int zentral = 0;
+    {
+        QMutexLocker sperre(&m_mutex);
+        for (const FilialEintrag &eintrag : m_filialen)
+            ids.append(eintrag.filialId);
+        standard = m_standardFiliale;
+        zentral = m_zentrallager;
+    }
+    if (!mitNull)
+        ids.removeAll(0);
+    if (zentral != 0 && standard == 0 && ids.contains(zentral)) {
+        ids.removeAll(zentral);
+        ids.prepend(zentral);
+    }
+    // The default branch always leads, even without an entry of its own.
+    if (standard != 0) {
+        ids.removeAll(standard);
+        ids.prepend(standard);
+    }
+    return ids;
+}
+
+int LagerInfo::getFilialAnzahl(bool mitNull) const
+{
+    return getFilialIds(mitNull).size();
+}
+
+bool LagerInfo::getFilialEintrag(int filialId, FilialEintrag &eintrag) const
+{
+    QMutexLocker sperre(&m_mutex);
+    for (const FilialEintrag &vorhanden : m_filialen) {
+        if (vorhanden.filialId == filialId) {
+            eintrag = vorhanden;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString LagerInfo::getFilialName(int filialId, bool mitStandardName) const
+{
+    FilialEintrag eintrag;
+    getFilialEintrag(filialId, eintrag);
+    if (!eintrag.name.isEmpty() || !mitStandardName)
+        return eintrag.name;
+
+    int standard = 0;
+    int zentral = 0;
+    {
+        QMutexLocker sperre(&m_mutex);
+        standard = m_standardFiliale > 0 ? m_standardFiliale : qMax(m_zentrallager, 0);
+        if (m_standardFiliale >= 1 && m_zentrallager >= 1)
+            zentral = m_zentrallager;
+    }
+    if (filialId == standard)
+        return tzText("Standardfiliale");
+    if (filialId == zentral)
+        return tzText("Zentrallager");
+    return tzText("Filiale") + QLatin1Char(' ') + QString::number(filialId);
+}
+
+LagerInfo::Status LagerInfo::getStatus(int filialId) const
+{
+    FilialEintrag eintrag;
+    return getFilialEintrag(filialId, eintrag) ? eintrag.status : Unbekannt;
+}
+
+LagerInfo::Status LagerInfo::getBesterStatus(int ohneFilialId) const
+{
+    Status bester = Unbekannt;
+    for (int id : getFilialIds(true)) {
+        if (id != ohneFilialId)
+            bester = besserer(bester, getStatus(id));
+    }
+    return bester;
+}
+
+Menge LagerInfo::getBestand(int filialId) const
+{
+    FilialEintrag eintrag;
+    if (!getFilialEintrag(filialId, eintrag))
+        return Menge(Menge::Stueck);
+    return Menge(eintrag.bestandText);
+}
+
+bool LagerInfo::isBestandGueltig(int filialId) const
+{
+    return getBestand(filialId).isValid();
+}
+
+QString LagerInfo::getBestandText(int filialId) const
+{
+    FilialEintrag eintrag;
+    getFilialEintrag(filialId, eintrag);
+    return eintrag.bestandText;
+}
+
+Menge LagerInfo::getBestandSumme(int ohneFilialId) const
+{
+    Menge summe(Menge::Stueck);
+    for (int id : getFilialIds(true)) {
+        if (id != ohneFilialId)
+            summe = summe + getBestand(id);
+    }
+    return summe;
+}
+
+Menge LagerInfo::getErsatzbestand(int filialId, bool ohneBestand) const
+{
+    FilialEintrag eintrag;
+    if (!getFilialEintrag(filialId, eintrag))
+        eintrag.ersatzbestand = Menge(Menge::Stueck);
+    Menge ergebnis = eintrag.ersatzbestand;
+    if (ohneBestand) {
+        ergebnis = ergebnis - getBestand(filialId);
+        if (ergebnis.isNegative())
+            ergebnis = Menge(0.0, ergebnis.getEinheit());
+    }
+    return ergebnis;
+}
+
+int LagerInfo::lieferdauerVon(int lieferzeitTyp, int lieferdauer, const Datum &lieferzeit)
+{
+    if (lieferzeitTyp == Dauer)
+        return lieferdauer;
+    if (lieferzeitTyp == Zeitpunkt && lieferzeit.isValid())
+        return Datum::getJetzt().getMinutenBis(lieferzeit);
+    return 0;
+}
+
+Datum LagerInfo::lieferdatumVon(int lieferzeitTyp, int lieferdauer, const Datum &lieferzeit)
+{
+    if (lieferzeitTyp == Zeitpunkt)
+        return lieferzeit;
+    if (lieferzeitTyp == Dauer && lieferdauer > 0)
+        return Datum::getJetzt().addMinuten(lieferdauer);
+    return Datum();
+}
+
+int LagerInfo::getLieferdauer(int filialId) const
+{
+    FilialEintrag eintrag;
+    if (!getFilialEintrag(filialId, eintrag))
+        return 0;
+    return lieferdauerVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+Datum LagerInfo::getFilialLieferdatum(int filialId) const
+{
+    FilialEintrag eintrag;
+    if (!getFilialEintrag(filialId, eintrag))
+        return Datum();
+    return lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+Datum LagerInfo::getLieferdatum(int rundung, bool mitExtern) const
+{
+    const Status bester = getBesterStatus(0);
+    Datum ergebnis;
+    for (int id : getFilialIds(true)) {
+        if (getStatus(id) != bester)
+            continue;
+        const Datum datum = getFilialLieferdatum(id);
+        if (datum.isValid() && (!ergebnis.isValid() || datum < ergebnis))
+            ergebnis = datum;
+    }
+    if (!ergebnis.isValid() && mitExtern) {
+        const Status externBester = getExternStatus(false);
+        const int anzahl = getExternAnzahl();
+        for (int i = 0; i < anzahl; ++i) {
+            if (getExternLagerStatus(i) != externBester)
+                continue;
+            const Datum datum = getExternLieferdatum(i);
+            if (datum.isValid() && (!ergebnis.isValid() || datum < ergebnis))
+                ergebnis = datum;
+        }
+    }
+    if (rundung != 0)
+        ergebnis.runden(rundung);
+    return ergebnis;
+}
+
+QString LagerInfo::getLieferdatumText(int rundung, bool mitExtern) const
+{
+    return getLieferdatumText(getLieferdatum(rundung, mitExtern));
+}
+
+// ---------------------------------------------------------------- external places
+
+int LagerInfo::getExternAnzahl() const
+{
+    QMutexLocker sperre(&m_mutex);
+    return m_externLager.size();
+}
+
+LagerInfo::Status LagerInfo::getExternStatus(bool alsJa) const
+{
+    if (alsJa)
+        return Ja;
+    QMutexLocker sperre(&m_mutex);
+    Status bester = Unbekannt;
+    for (const LagerEintrag &eintrag : m_externLager)
+        bester = besserer(bester, eintrag.status);
+    return bester;
+}
+
+bool LagerInfo::getExternEintrag(int index, LagerEintrag &eintrag) const
+{
+    QMutexLocker sperre(&m_mutex);
+    if (index < 0 || index >= m_externLager.size())
+        return false;
+    eintrag = m_externLager.at(index);
+    return true;
+}
+
+QString LagerInfo::getExternLagerName(int index) const
+{
+    LagerEintrag eintrag;
+    getExternEintrag(index, eintrag);
+    return eintrag.lagername;
+}
+
+LagerInfo::Status LagerInfo::getExternLagerStatus(int index) const
+{
+    LagerEintrag eintrag;
+    return getExternEintrag(index, eintrag) ? eintrag.status : Unbekannt;
+}
+
+QString LagerInfo::getExternLagerMeldung(int index) const
+{
+    LagerEintrag eintrag;
+    getExternEintrag(index, eintrag);
+    return eintrag.meldung;
+}
+
+int LagerInfo::getExternLieferdauer(int index) const
+{
+    LagerEintrag eintrag;
+    if (!getExternEintrag(index, eintrag))
+        return 0;
+    return lieferdauerVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+Datum LagerInfo::getExternLieferdatum(int index) const
+{
+    LagerEintrag eintrag;
+    if (!getExternEintrag(index, eintrag))
+        return Datum();
+    return lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+QStringList LagerInfo::getExternMeldungen(bool alsJa) const
+{
+    const Status bester = getExternStatus(alsJa);
+    QList<LagerEintrag> plaetze;
+    {
+        QMutexLocker sperre(&m_mutex);
+        plaetze = m_externLager;
+    }
+
+    QList<QPair<int, QString>> paare;
+    for (const LagerEintrag &platz : qAsConst(plaetze)) {
+        const bool nehmen = bester <= Nein ? paare.isEmpty() : (platz.status == bester);
+        if (!nehmen)
+            continue;
+        const int dauer = lieferdauerVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit);
+        paare.append(qMakePair(dauer, alsJa ? tzText("ja") : platz.meldung));
+        if (bester <= Nein)
+            break;
+    }
+    if (paare.isEmpty() && alsJa)
+        paare.append(qMakePair(0, tzText("ja")));
+
+    QSet<int> dauern;
+    for (const auto &paar : qAsConst(paare))
+        dauern.insert(paar.first);
+    if (dauern.size() >= 2)
+        std::stable_sort(paare.begin(), paare.end());
+
+    QStringList texte;
+    for (const auto &paar : qAsConst(paare))
+        texte.append(paar.second);
+    return texte;
+}
+
+QString LagerInfo::getExternMeldung(bool alsJa) const
+{
+    const QStringList meldungen = getExternMeldungen(alsJa);
+    return meldungen.isEmpty() ? QString() : meldungen.first();
+}
+
+// ---------------------------------------------------------------- multiplexer
+
+QList<LagerInfo::LagerEintrag> LagerInfo::getMultiplexerEintraege(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? QList<LagerEintrag>() : it->eintraege;
+}
+
+bool LagerInfo::getMultiplexerEintrag(int lieferantId, int index, LagerEintrag &eintrag) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    if (it == m_multiplexer.constEnd() || index < 0 || index >= it->eintraege.size())
+        return false;
+    eintrag = it->eintraege.at(index);
+    return true;
+}
+
+Preis LagerInfo::getVergleichsPreis(int lieferantId, const QMap<int, Prozent> &rabatte) const
+{
+    Preis preis = getMultiplexerPreis(lieferantId);
+    auto it = rabatte.constFind(lieferantId);
+    if (it != rabatte.constEnd())
+        preis.subtractProzent(it.value());
+    return preis;
+}
+
+QList<int> LagerInfo::getMultiplexerLieferantIds(int sortierung, const QMap<int, Prozent> &rabatte) const
+{
+    struct Kandidat
+    {
+        int id;
+        QString name;
+        Preis preis;
+        Status status;
+    };
+    QList<Kandidat> kandidaten;
+    {
+        QMutexLocker sperre(&m_mutex);
+        for (auto it = m_multiplexer.constBegin(); it != m_multiplexer.constEnd(); ++it)
+            kandidaten.append({it.key(), it->name, it->preis, Unbekannt});
+    }
+    for (Kandidat &k : kandidaten) {
+        k.preis = getVergleichsPreis(k.id, rabatte);
+        k.status = besserer(getMultiplexerStatus(k.id), Nein);
+    }
+
+    switch (sortierung) {
+    case 1:
+        std::sort(kandidaten.begin(), kandidaten.end(), [](const Kandidat &a, const Kandidat &b) {
+            if (a.name != b.name)
+                return a.name < b.name;
+            return a.id < b.id;
+        });
+        break;
+    case 2:
+        std::sort(kandidaten.begin(), kandidaten.end(), [](const Kandidat &a, const Kandidat &b) {
+            if (a.preis != b.preis)
+                return a.preis < b.preis;
+            return a.id < b.id;
+        });
+        break;
+    case 3:
+        std::sort(kandidaten.begin(), kandidaten.end(), [](const Kandidat &a, const Kandidat &b) {
+            if (a.status != b.status)
+                return a.status > b.status;
+            if (a.preis != b.preis)
+                return a.preis < b.preis;
+            return a.id < b.id;
+        });
+        break;
+    default:
+        break; // the map already gives ascending ids
+    }
+
+    QList<int> ids;
+    for (const Kandidat &k : qAsConst(kandidaten))
+        ids.append(k.id);
+    return ids;
+}
+
+QString LagerInfo::getMultiplexerLieferantName(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? QString() : it->name;
+}
+
+QString LagerInfo::getMultiplexerLieferantHinweis(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? QString() : it->hinweis;
+}
+
+Preis LagerInfo::getMultiplexerPreis(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? Preis() : it->preis;
+}
+
+QList<Menge> LagerInfo::getMultiplexerStaffeln(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? QList<Menge>() : it->staffelMengen.values();
+}
+
+QList<Menge> LagerInfo::getMultiplexerStaffelMengen(int lieferantId) const
+{
+    QList<Menge> mengen = getMultiplexerStaffeln(lieferantId);
+    std::sort(mengen.begin(), mengen.end(), [](const Menge &a, const Menge &b) { return a < b; });
+    return mengen;
+}
+
+int LagerInfo::getMultiplexerAnzahl(int lieferantId) const
+{
+    QMutexLocker sperre(&m_mutex);
+    auto it = m_multiplexer.constFind(lieferantId);
+    return it == m_multiplexer.constEnd() ? 0 : it->eintraege.size();
+}
+
+LagerInfo::Status LagerInfo::getMultiplexerStatus(int lieferantId) const
+{
+    Status bester = Unbekannt;
+    for (const LagerEintrag &eintrag : getMultiplexerEintraege(lieferantId))
+        bester = besserer(bester, eintrag.status);
+    return bester;
+}
+
+QString LagerInfo::getMultiplexerLagerName(int lieferantId, int index) const
+{
+    LagerEintrag eintrag;
+    getMultiplexerEintrag(lieferantId, index, eintrag);
+    return eintrag.lagername;
+}
+
+LagerInfo::Status LagerInfo::getMultiplexerLagerStatus(int lieferantId, int index) const
+{
+    LagerEintrag eintrag;
+    return getMultiplexerEintrag(lieferantId, index, eintrag) ? eintrag.status : Unbekannt;
+}
+
+QString LagerInfo::getMultiplexerMeldung(int lieferantId, int index) const
+{
+    LagerEintrag eintrag;
+    getMultiplexerEintrag(lieferantId, index, eintrag);
+    return eintrag.meldung;
+}
+
+int LagerInfo::getMultiplexerLieferdauer(int lieferantId, int index) const
+{
+    LagerEintrag eintrag;
+    if (!getMultiplexerEintrag(lieferantId, index, eintrag))
+        return 0;
+    return lieferdauerVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+Datum LagerInfo::getMultiplexerLieferdatum(int lieferantId, int index) const
+{
+    LagerEintrag eintrag;
+    if (!getMultiplexerEintrag(lieferantId, index, eintrag))
+        return Datum();
+    return lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+}
+
+bool LagerInfo::hasMultiplexerStatus(int lieferantId, Status status) const
+{
+    for (const LagerEintrag &eintrag : getMultiplexerEintraege(lieferantId)) {
+        if (eintrag.status == status)
+            return true;
+    }
+    return false;
+}
+
+int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+{
+    QList<int> alle;
+    {
+        QMutexLocker sperre(&m_mutex);
+        alle = m_multiplexer.keys();
+    }
+    QList<int> kandidaten;
+    for (int id : bevorzugt) {
+        if (alle.contains(id) && !kandidaten.contains(id))
+            kandidaten.append(id);
+    }
+    for (int id : qAsConst(alle)) {
+        if (!kandidaten.contains(id))
+            kandidaten.append(id);
+    }
+    if (kandidaten.isEmpty())
+        return 0;
+
+    for (Status gesucht : {Ja, Teilweise}) {
+        int wahl = 0;
+        Preis bester;
+        for (int id : qAsConst(kandidaten)) {
+            if (!hasMultiplexerStatus(id, gesucht))
+                continue;
+            Preis preis = getMultiplexerPreis(id);
+            auto it = rabatte.constFind(id);
+            if (it != rabatte.constEnd() && !it->isNull())
+                preis.subtractProzent(it.value());
+            // A best price of 0 means none yet: the next candidate takes it.
+            if (bester.isNull() || preis < bester) {
+                wahl = id;
+                bester = preis;
+            }
+        }
+        if (wahl > 0)
+            return wahl;
+    }
+    return kandidaten.first();
+}
+
+// ---------------------------------------------------------------- static
+
+QString LagerInfo::getStatusKey(int status)
+{
+    switch (status) {
+    case Nein:
+        return QStringLiteral("nein");
+    case Teilweise:
+        return QStringLiteral("teilweise");
+    case Ja:
+        return QStringLiteral("ja");
+    default:
+        return QStringLiteral("unbekannt");
+    }
+}
+
+QString LagerInfo::getStatusText(int status)
+{
+    switch (status) {
+    case Nein:
+        return tzText(QT_TRANSLATE_NOOP("Tz", "nein"));
+    case Teilweise:
+        return tzText(QT_TRANSLATE_NOOP("Tz", "teilweise"));
+    case Ja:
+        return tzText(QT_TRANSLATE_NOOP("Tz", "ja"));
+    default:
+        return tzText(QT_TRANSLATE_NOOP("Tz", "unbekannt"));
+    }
+}
+
+int LagerInfo::getStatusIcon(int status)
+{
+    switch (status) {
+    case Ja:
+        return Tz::IconAmpelGruen;
+    case Teilweise:
+        return Tz::IconAmpelGelb;
+    default:
+        return Tz::IconAmpelRot;
+    }
+}
+
+QPixmap LagerInfo::getStatusPixmap(int status, int hoehe)
+{
+    return Tz::getPixmap(getStatusIcon(status), hoehe);
+}
+
+LagerInfo::Status LagerInfo::getStatusFuerMenge(const Menge &benoetigt, const Menge &bestand)
+{
+    if (!bestand.isPositive())
+        return Nein;
+    return bestand >= benoetigt ? Ja : Teilweise;
+}
+
+QString LagerInfo::getLieferdatumText(const Datum &datum)
+{
+    if (!datum.isValid())
+        return QString();
+    if (datum.getTime().isMitternacht())
+        return Tz::getAlterText(datum.getDate(), true);
+    return Datum::getRelativText(datum, Datum::Viertelstunde, true);
+}
+
+LagerInfo::Status LagerInfo::lagerStatusFromKey(const QString &key)
+{
+    if (key == QLatin1String("ja"))
+        return Ja;
+    if (key == QLatin1String("teilweise"))
+        return Teilweise;
+    if (key == QLatin1String("nein"))
+        return Nein;
+    return Unbekannt;
+}
+
+QString LagerInfo::getMeldungTrenner()
+{
+    return QStringLiteral(" | ");
+}
+
+// ---------------------------------------------------------------- XML
+
+QDomElement LagerInfo::lagerEintragToXml(QDomDocument &doc, XmlElement name, Status status, int minuten,
+                                         const QString &lagername, const QString &meldung, int lieferantId,
+                                         const QString &lieferantName, const QString &lieferantHinweis,
+                                         const Preis &lieferantPreis)
+{
+    QDomElement element = createXmlElement(doc, name);
+    setXmlAttribut(element, XmlAttribute::Status, getStatusKey(status));
+    if (status >= Nein && status <= Ja && minuten >= 1) {
+        setXmlAttribut(element, XmlAttribute::Lieferdauer, minuten);
+        setXmlAttribut(element, XmlAttribute::Lieferzeit,
+                       Datum::getJetztPlusMinuten(minuten, Datum::Viertelstunde).toIsoString());
+    }
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Lagername, lagername);
+    setXmlAttribut(element, XmlAttribute::Meldung, meldung);
+    if (lieferantId > 0) {
+        setXmlAttribut(element, XmlAttribute::Lieferantid, lieferantId);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferantname, lieferantName);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferanthinweis, lieferantHinweis);
+        if (lieferantPreis.isPositive())
+            setXmlAttribut(element, XmlAttribute::Lieferantpreis, preisToXmlFixed(lieferantPreis));
+    }
+    return element;
+}
+
+void LagerInfo::writeFilialen(QDomDocument &doc, QDomElement &artikel, ClientType client) const
+{
+    const int standard = getStandardFiliale();
+    // The shop and programs of other makers show every branch by a name.
+    const bool mitStandardName = client == ClientShop || client == ClientDrittanbieter;
+    for (int id : getFilialIds(true)) {
+        const Status status = getStatus(id);
+        const Menge bestand = getBestand(id);
+        QDomElement element = createXmlElement(doc, XmlElement::Lagerinfo);
+        setXmlAttribut(element, XmlAttribute::Filialid, id);
+        setXmlAttribut(element, XmlAttribute::Filialname, getFilialName(id, mitStandardName));
+        setXmlAttribut(element, XmlAttribute::Bestand,
+                       preisToXml(bestand.isNegative() ? Menge(0.0, bestand.getEinheit()) : bestand));
+        setXmlAttribut(element, XmlAttribute::Status, getStatusKey(status));
+        const int dauer = getLieferdauer(id);
+        if ((status == Teilweise || status == Ja) && dauer > 0) {
+            setXmlAttribut(element, XmlAttribute::Lieferdauer, dauer);
+            setXmlAttribut(element, XmlAttribute::Lieferzeit,
+                           Datum::getJetztPlusMinuten(dauer, Datum::Viertelstunde).toIsoString());
+        }
+        const Menge ersatzbestand = getErsatzbestand(id, false);
+        setXmlAttribut(element, XmlAttribute::Ersatzbestand, preisToXml(ersatzbestand));
+        setXmlFlag(element, XmlAttribute::Standard, id == standard);
+        if (id == standard) {
+            setXmlAttribut(artikel, XmlAttribute::Bestand, preisToXml(bestand));
+            setXmlAttribut(artikel, XmlAttribute::Ersatzbestand, preisToXml(ersatzbestand));
+        }
+        artikel.appendChild(element);
+    }
+}
+
+void LagerInfo::writeExternLager(QDomDocument &doc, QDomElement &artikel) const
+{
+    QList<LagerEintrag> plaetze;
+    {
+        QMutexLocker sperre(&m_mutex);
+        plaetze = m_externLager;
+    }
+    for (const LagerEintrag &platz : qAsConst(plaetze)) {
+        artikel.appendChild(lagerEintragToXml(doc, XmlElement::Externlagerinfo, platz.status,
+                                              lieferdauerVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit),
+                                              platz.lagername, platz.meldung));
+    }
+}
+
+void LagerInfo::writeMultiplexer(QDomDocument &doc, QDomElement &artikel, const TzVersion &version) const
+{
+    // Peers before 45 know supplier places only as external places that name
+    // their supplier.
+    const bool alteForm = version < TzVersion(45, 0, 0, 0);
+    QMap<int, MultiplexerDaten> lieferanten;
+    {
+        QMutexLocker sperre(&m_mutex);
+        lieferanten = m_multiplexer;
+    }
+    for (auto it = lieferanten.constBegin(); it != lieferanten.constEnd(); ++it) {
+        const MultiplexerDaten &daten = it.value();
+        QDomElement element = createXmlElement(doc, XmlElement::Multiplexerlieferant);
+        setXmlAttribut(element, XmlAttribute::Id, it.key());
+        setXmlAttribut(element, XmlAttribute::Name, daten.name);
+        setXmlAttribut(element, XmlAttribute::Hinweis, daten.hinweis);
+        setXmlAttribut(element, XmlAttribute::Nettopreis, preisToXmlFixed(daten.preis));
+        for (const Menge &menge : getMultiplexerStaffelMengen(it.key())) {
+            QDomElement staffel = createXmlElement(doc, XmlElement::Multiplexerstaffel);
+            setXmlAttribut(staffel, XmlAttribute::Menge, preisToXml(menge));
+            element.appendChild(staffel);
+        }
+        for (const LagerEintrag &platz : daten.eintraege) {
+            const int dauer = lieferdauerVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit);
+            if (alteForm) {
+                artikel.appendChild(lagerEintragToXml(doc, XmlElement::Externlagerinfo, platz.status, dauer,
+                                                      platz.lagername, platz.meldung, it.key(), daten.name,
+                                                      daten.hinweis, daten.preis));
+            } else {
+                element.appendChild(lagerEintragToXml(doc, XmlElement::Multiplexerlagerinfo, platz.status, dauer,
+                                                      platz.lagername, platz.meldung));
+            }
+        }
+        artikel.appendChild(element);
+    }
+}
+
+void LagerInfo::readFiliale(const QDomElement &element)
+{
+    // A branch without stock figures is taken to have one piece.
+    const QString eins = preisToXml(Menge::getEins());
+    const int id = xmlInt(element, XmlAttribute::Filialid);
+    const QString name = xmlAttribut(element, XmlAttribute::Filialname);
+    const Menge bestand =
+        mengeFromXml(element.attribute(attributeName(XmlAttribute::Bestand), eins), Menge::Stueck);
+    const bool standard = xmlBool(element, XmlAttribute::Standard);
+    setFiliale(id, name, lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status)), bestand,
+               standard ? Standardfiliale : Filiale);
+
+    Datum lieferzeit;
+    if (hasXmlAttribut(element, XmlAttribute::Lieferzeit))
+        lieferzeit = Datum(xmlAttribut(element, XmlAttribute::Lieferzeit));
+    if (lieferzeit.isValid())
+        setLieferzeit(id, lieferzeit);
+    else
+        setLieferdauer(id, xmlInt(element, XmlAttribute::Lieferdauer));
+
+    setErsatzbestand(id, name,
+                     mengeFromXml(element.attribute(attributeName(XmlAttribute::Ersatzbestand), eins), Menge::Stueck));
+}
+
+void LagerInfo::readExternLager(const QDomElement &element)
+{
+    // Supplier places in the form of old peers are not external places.
+    if (hasXmlAttribut(element, XmlAttribute::Lieferantid))
+        return;
+    readLagerEintrag(element, 0);
+}
+
+void LagerInfo::readMultiplexer(const QDomElement &element)
+{
+    const int id = xmlInt(element, XmlAttribute::Id);
+    // The server sends the steps as "staffel"; the writer above, like this
+    // client's peers, uses "multiplexerstaffel". Both are taken, so that a
+    // supplier written here keeps its steps when it is read back.
+    QList<Menge> stufen;
+    for (XmlElement name : {XmlElement::Staffel, XmlElement::Multiplexerstaffel}) {
+        const QDomNodeList staffeln = element.elementsByTagName(elementName(name));
+        for (int i = 0; i < staffeln.size(); ++i) {
+            const Menge menge =
+                mengeFromXml(xmlAttribut(staffeln.at(i).toElement(), XmlAttribute::Menge), Menge::Stueck);
+            if (!menge.isNull())
+                stufen.append(menge);
+        }
+    }
+    setMultiplexerLieferant(id, xmlAttribut(element, XmlAttribute::Name), xmlAttribut(element, XmlAttribute::Hinweis),
+                            preisFromXml(xmlAttribut(element, XmlAttribute::Nettopreis)), stufen);
+
+    const QDomNodeList plaetze = element.elementsByTagName(elementName(XmlElement::Multiplexerlagerinfo));
+    for (int i = 0; i < plaetze.size(); ++i)
+        readLagerEintrag(plaetze.at(i).toElement(), id);
+}
+
+void LagerInfo::readLagerEintrag(const QDomElement &element, int lieferantId)
+{
+    const Status status = lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status));
+    const QString meldung = xmlAttribut(element, XmlAttribute::Meldung);
+    const QString lagername = xmlAttribut(element, XmlAttribute::Lagername);
+    Datum lieferzeit;
+    if (hasXmlAttribut(element, XmlAttribute::Lieferzeit))
+        lieferzeit = Datum(xmlAttribut(element, XmlAttribute::Lieferzeit));
+    const int minuten = lieferzeit.isValid() ? 0 : xmlInt(element, XmlAttribute::Lieferdauer);
+    const LagerEintrag eintrag = neuerLagerEintrag(status, minuten, lieferzeit, meldung, lagername);
+    if (lieferantId < 1) {
+        QMutexLocker sperre(&m_mutex);
+        m_externLager.append(eintrag);
+    } else {
+        addMultiplexerEintrag(lieferantId, eintrag);
+    }
+}

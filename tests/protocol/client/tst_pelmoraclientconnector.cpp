@@ -1,0 +1,720 @@
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/messagedocument.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/testzertifikat.h"
+#include "utils/datum.h"
+#include "utils/tzclock.h"
+#include "utils/tzcompression.h"
+#include "utils/tzlog.h"
+#include "utils/tzlogfile.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class TestSettings : public PelmoraClientSettings
+{
+public:
+    TzSettings::Product getProdukt() const override { return TzSettings::PelmoraKordo; }
+    void migrate(const TzVersion &, const TzVersion &) override {}
+};
+
+// Lets the tests reach the progress slot the way a reply does.
+class OffenerConnector : public PelmoraClientConnector
+{
+public:
+    using PelmoraClientConnector::PelmoraClientConnector;
+    using PelmoraClientConnector::slotDataReadProgress;
+};
+
+using Zustaende = QList<QPair<int, QString>>;
+
+const QString kEmpfangen = QStringLiteral("Daten werden von Server empfangen: ");
+
+// The states a connector reported, without the receive percentages that
+// arrive in between (how many there are depends on the network layer).
+Zustaende zustaende(const QSignalSpy &spy)
+{
+    Zustaende liste;
+    for (const QList<QVariant> &argumente : spy) {
+        const int zustand = argumente.at(0).toInt();
+        const QString text = argumente.at(1).toString();
+        if (zustand == 0 && text.startsWith(kEmpfangen))
+            continue;
+        liste << qMakePair(zustand, text);
+    }
+    return liste;
+}
+
+const QString kWarten = QStringLiteral("Warten auf Antwort...");
+const QString kEnde = QStringLiteral("Kommunikation mit Server beendet");
+const QString kPeer = QStringLiteral("Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.");
+const QString kTimeOut = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+
+} // namespace
+
+class TestPelmoraClientConnector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void requestUrlHeadersAndCompressedBody();
+    void serverUrl_data();
+    void serverUrl();
+    void credentials_data();
+    void credentials();
+
+    void outcome_data();
+    void outcome();
+    void clockCheckBoundary_data();
+    void clockCheckBoundary();
+    void serverOffsetIsStored();
+    void timeOutThroughSetting();
+    void refusedConnection();
+    void outcomeFieldsResetOnNextSend();
+    void progress_data();
+    void progress();
+
+    void untrustedCertificateIsRefused();
+    void trustedCertificateIsAccepted();
+    void trustOfAnotherCertificateDoesNotCount();
+
+    void usagePingUrl_data();
+    void usagePingUrl();
+    void usagePingReachesSite();
+
+    void noSecretsInTheLog();
+    void loginFetchesConfiguration();
+
+private:
+    PelmoraClientSettings::Profil profil(bool ssl = false) const;
+    MessageDocument anfrage(ClientType client = ClientKordo) const;
+
+    TestSettings m_settings;
+    TestPelmoraServer m_http;
+    TestPelmoraServer m_tls;
+    std::unique_ptr<TestZertifikat> m_zertifikat;
+};
+
+void TestPelmoraClientConnector::initTestCase()
+{
+    qRegisterMetaType<PelmoraClientConnector::State>();
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    PelmoraClientSettings::instance(&m_settings);
+
+    m_zertifikat.reset(new TestZertifikat);
+    QVERIFY2(m_zertifikat->isValid(), qPrintable(m_zertifikat->getFehler()));
+    m_tls.setTls(m_zertifikat->getZertifikat(), m_zertifikat->getSchluessel());
+    QVERIFY(m_http.start());
+    QVERIFY(m_tls.start());
+}
+
+void TestPelmoraClientConnector::init()
+{
+    // The server and the client read one clock; frozen at a whole second (as
+    // time stamps are written), the clock check compares exact seconds.
+    QDateTime jetzt = QDateTime::currentDateTime();
+    jetzt.setTime(QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second()));
+    TzClock::setJetzt(jetzt);
+    m_settings.setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_http.clearAntworten();
+    m_http.clearEmpfangen();
+    m_tls.clearAntworten();
+    m_tls.clearEmpfangen();
+}
+
+void TestPelmoraClientConnector::cleanup()
+{
+    TzClock::reset();
+}
+
+PelmoraClientSettings::Profil TestPelmoraClientConnector::profil(bool ssl) const
+{
+    PelmoraClientSettings::Profil p;
+    p.name = QStringLiteral("Test");
+    p.kundennummer = 4711;
+    p.passwort = QStringLiteral("Geheim 42");
+    p.ssl = ssl;
+    p.server = ssl ? m_tls.serverText() : m_http.serverText();
+    return p;
+}
+
+MessageDocument TestPelmoraClientConnector::anfrage(ClientType client) const
+{
+    return MessageDocument(client, 0);
+}
+
+void TestPelmoraClientConnector::requestUrlHeadersAndCompressedBody()
+{
+    m_http.setAntwort(RequestCreateAuftrag, TestPelmoraServer::Antwort::mitInhalt(
+                                                QStringLiteral("<auftrag id=\"77\"/>")));
+    MessageDocument nachricht = anfrage();
+    PelmoraConfig inhalt;
+    nachricht.setContent(&inhalt, PelmoraContent::getProtokollVersion());
+
+    PelmoraClientConnector connector(profil(), nachricht);
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+    QSignalSpy fortschritt(&connector, &PelmoraClientConnector::progressChanged);
+    QVERIFY(connector.send(RequestCreateAuftrag));
+
+    QCOMPARE(m_http.anzahlEmpfangen(), 1);
+    const TestPelmoraServer::Empfang empfang = m_http.letzterEmpfang();
+    QVERIFY2(empfang.fehler.isEmpty(), qPrintable(empfang.fehler.join(QLatin1Char('\n'))));
+    QCOMPARE(empfang.http.method, QByteArray("POST"));
+    QCOMPARE(empfang.http.path, QStringLiteral("/createauftrag"));
+    QCOMPARE(empfang.http.port, int(m_http.port()));
+    QVERIFY(!empfang.http.encrypted);
+    QCOMPARE(empfang.http.header("Content-Type"), QByteArray("text/xml; charset=utf-8"));
+    QCOMPARE(empfang.http.header("Content-Encoding"), QByteArray("gzip"));
+    QCOMPARE(empfang.http.header("Accept-Encoding"), QByteArray("gzip"));
+    QVERIFY(empfang.http.body.startsWith("\x1f\x8b"));
+    QVERIFY(empfang.gzip);
+    QCOMPARE(empfang.xml, nachricht.toByteArray());
+
+    QCOMPARE(empfang.attribut(QStringLiteral("version")), QStringLiteral("59"));
+    QCOMPARE(empfang.attribut(QStringLiteral("type")), QStringLiteral("request"));
+    QCOMPARE(empfang.attribut(QStringLiteral("client")), QStringLiteral("kordo"));
+    QCOMPARE(empfang.attribut(QStringLiteral("compatibleversion")), QStringLiteral("43"));
+    QCOMPARE(empfang.attribut(QStringLiteral("username")), QStringLiteral("4711"));
+    QCOMPARE(empfang.attribut(QStringLiteral("password")), QStringLiteral("Geheim 42"));
+    QCOMPARE(empfang.attribut(QStringLiteral("kordoversion")), QStringLiteral("26.10"));
+    QVERIFY(!empfang.attribut(QStringLiteral("qtversion")).isEmpty());
+    QCOMPARE(empfang.inhalt.documentElement().tagName(), QStringLiteral("config"));
+
+    QCOMPARE(zustaende(spy), (Zustaende{{0, kWarten}, {0, kEnde}}));
+    // The receipt was reported as it went, ending with all of it.
+    QVERIFY(!fortschritt.isEmpty());
+    QCOMPARE(fortschritt.last().at(0).toLongLong(), fortschritt.last().at(1).toLongLong());
+    QCOMPARE(spy.at(spy.size() - 2).at(1).toString(), kEmpfangen + QStringLiteral("100%"));
+    QVERIFY(!connector.hasFehler());
+    QVERIFY(!connector.hasServerMeldung());
+    QVERIFY(!connector.isTimeOut());
+    QCOMPARE(connector.getResponseVersion().major, 59);
+    QCOMPARE(connector.getResponse().getContentDocument().documentElement().attribute(QStringLiteral("id")),
+             QStringLiteral("77"));
+}
+
+void TestPelmoraClientConnector::serverUrl_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("ssl");
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("plain") << "pelmora.example" << false << int(RequestConfig) << "http://pelmora.example:8228/config";
+    QTest::newRow("tls") << "pelmora.example" << true << int(RequestCreateAuftrag)
+                         << "https://pelmora.example:9229/createauftrag";
+    QTest::newRow("address") << "192.168.7.9" << true << int(RequestLagerorte) << "https://192.168.7.9:9229/lagerorte";
+    QTest::newRow("own port") << "127.0.0.1:18228" << false << int(RequestArtikelAnfrage)
+                              << "http://127.0.0.1:18228/artikelanfrage";
+    QTest::newRow("IPv6 with port") << "[::1]:9000" << true << int(RequestConfig) << "https://[::1]:9000/config";
+    QTest::newRow("IPv6 without port") << "::1" << false << int(RequestConfig) << "http://[::1]:8228/config";
+    QTest::newRow("kind outside the table") << "srv" << false << 23 << "http://srv:8228/";
+}
+
+void TestPelmoraClientConnector::serverUrl()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, ssl);
+    QFETCH(int, typ);
+    QFETCH(QString, url);
+    PelmoraClientSettings::Profil p;
+    p.server = server;
+    p.ssl = ssl;
+    QCOMPARE(PelmoraClientConnector::getServerUrl(p, RequestType(typ)).toString(), url);
+}
+
+void TestPelmoraClientConnector::credentials_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("kundennummer");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<QString>("adminId");
+    QTest::addColumn<QString>("kesvanLogin");
+    QTest::addColumn<QString>("server");
+    // The credential attributes of the root, as "name=value" in this order:
+    // username, password, adminid, kesvanlogin; missing ones left out.
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("customer") << int(ClientKordo) << 4711 << "pw" << "" << "" << "srv"
+                              << QStringList{"username=4711", "password=pw"};
+    QTest::newRow("no server, no credentials") << int(ClientKordo) << 4711 << "pw" << "" << "" << ""
+                                               << QStringList{};
+    QTest::newRow("no password") << int(ClientKordo) << 4711 << "" << "" << "" << "srv" << QStringList{};
+    QTest::newRow("customer 0 with admin data") << int(ClientKordo) << 0 << "pw" << "adm" << "lager" << "srv"
+                                                << QStringList{"password=pw"};
+    QTest::newRow("ERP app with admin") << int(ClientKesvanApp) << 4711 << "pw" << "adm" << "lager" << "srv"
+                                        << QStringList{"password=pw", "adminid=adm", "kesvanlogin=lager"};
+    QTest::newRow("ERP app without admin") << int(ClientKesvanApp) << 4711 << "pw" << "" << "" << "srv"
+                                           << QStringList{"password=pw"};
+    QTest::newRow("kesvan") << int(ClientKesvan) << 12 << " pw " << "" << "" << "srv"
+                            << QStringList{"username=12", "password=pw"};
+}
+
+void TestPelmoraClientConnector::credentials()
+{
+    QFETCH(int, client);
+    QFETCH(int, kundennummer);
+    QFETCH(QString, passwort);
+    QFETCH(QString, adminId);
+    QFETCH(QString, kesvanLogin);
+    QFETCH(QString, server);
+    QFETCH(QStringList, erwartet);
+
+    PelmoraClientSettings::Profil p;
+    p.kundennummer = kundennummer;
+    p.passwort = passwort;
+    p.adminId = adminId;
+    p.kesvanLogin = kesvanLogin;
+    p.server = server;
+    const MessageDocument nachricht = anfrage(ClientType(client));
+    PelmoraClientConnector connector(p, nachricht);
+
+    // The connector writes into the message it was given (they share the DOM).
+    QDomDocument dokument;
+    QVERIFY(dokument.setContent(nachricht.toByteArray()));
+    const QDomElement root = dokument.documentElement();
+    QStringList gefunden;
+    for (const QString &name : {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("adminid"),
+                                QStringLiteral("kesvanlogin")}) {
+        if (root.hasAttribute(name))
+            gefunden << name + QLatin1Char('=') + root.attribute(name);
+    }
+    QCOMPARE(gefunden, erwartet);
+    QVERIFY(root.hasAttribute(QStringLiteral("qtversion")));
+}
+
+void TestPelmoraClientConnector::outcome_data()
+{
+    using Antwort = TestPelmoraServer::Antwort;
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<int>("zustand");
+    QTest::addColumn<QString>("meldung"); // the last message; "*" followed by a part for a contained text
+    QTest::addColumn<bool>("fehler");     // hasFehler
+    QTest::addColumn<bool>("serverMeldung");
+
+    QTest::newRow("success") << Antwort::mitInhalt(QStringLiteral("<config/>")) << true << 0 << kEnde << false << false;
+
+    QTest::newRow("server error") << Antwort::mitFehlermeldung(QStringLiteral("  Kunde gesperrt ")) << false << 3
+                                  << "Folgender Fehler wurde vom Server gemeldet:\nKunde gesperrt" << false << true;
+
+    Antwort fehlerOhneId = Antwort::mitFehlermeldung(QStringLiteral("Wartung"));
+    fehlerOhneId.responseId = QStringLiteral("123");
+    QTest::newRow("server error beats peer check") << fehlerOhneId << false << 3
+                                                   << "Folgender Fehler wurde vom Server gemeldet:\nWartung" << false
+                                                   << true;
+
+    Antwort falscheId;
+    falscheId.responseId = QStringLiteral("123456");
+    QTest::newRow("wrong response id") << falscheId << false << 3 << kPeer << false << true;
+
+    Antwort ohneId;
+    ohneId.responseId = QString(QLatin1String(""));
+    QTest::newRow("no response id") << ohneId << false << 3 << kPeer << false << true;
+
+    Antwort ohneGzip = Antwort::mitInhalt(QStringLiteral("<config/>"));
+    ohneGzip.gzip = false;
+    QTest::newRow("reply without gzip header") << ohneGzip << true << 0 << kEnde << false << false;
+
+    Antwort keinXml;
+    keinXml.rohBody = QByteArrayLiteral("<html>Hier ist kein Pelmora-Server</html>");
+    keinXml.gzip = false;
+    QTest::newRow("another kind of server") << keinXml << false << 3 << kPeer << false << true;
+
+    Antwort kaputt;
+    kaputt.rohBody = QByteArrayLiteral("kein gzip");
+    kaputt.gzip = false;
+    kaputt.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    QTest::newRow("gzip header on plain bytes") << kaputt << false << 3 << kPeer << false << true;
+
+    Antwort http500 = Antwort::mitInhalt(QStringLiteral("<config/>"));
+    http500.status = 500;
+    QTest::newRow("HTTP error") << http500 << false << 1 << "*HTTP-Status-Code 500" << true << false;
+
+    Antwort ohneZeit = Antwort::mitInhalt(QStringLiteral("<config/>"));
+    ohneZeit.ohneZeitstempel = true;
+    QTest::newRow("no time stamp skips the clock check") << ohneZeit << true << 0 << kEnde << false << false;
+}
+
+void TestPelmoraClientConnector::outcome()
+{
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(bool, ergebnis);
+    QFETCH(int, zustand);
+    QFETCH(QString, meldung);
+    QFETCH(bool, fehler);
+    QFETCH(bool, serverMeldung);
+
+    m_http.setAntwort(RequestConfig, antwort);
+    PelmoraClientConnector connector(profil(), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QCOMPARE(connector.send(RequestConfig), ergebnis);
+
+    const Zustaende liste = zustaende(spy);
+    QCOMPARE(liste.size(), 2);
+    QCOMPARE(liste.first(), qMakePair(0, kWarten));
+    QCOMPARE(liste.last().first, zustand);
+    if (meldung.startsWith(QLatin1Char('*')))
+        QVERIFY2(liste.last().second.contains(meldung.mid(1)), qPrintable(liste.last().second));
+    else
+        QCOMPARE(liste.last().second, meldung);
+    QCOMPARE(connector.hasFehler(), fehler);
+    QCOMPARE(connector.hasServerMeldung(), serverMeldung);
+    if (fehler)
+        QCOMPARE(connector.getFehler(), liste.last().second);
+    if (serverMeldung)
+        QCOMPARE(connector.getServerMeldung(), liste.last().second);
+    QVERIFY(!connector.isTimeOut());
+    QVERIFY(!connector.hasZertifikatFehler());
+}
+
+void TestPelmoraClientConnector::clockCheckBoundary_data()
+{
+    QTest::addColumn<int>("versatz");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::newRow("in step") << 0 << true;
+    QTest::newRow("600 s ahead") << 600 << true;
+    QTest::newRow("601 s ahead") << 601 << false;
+    QTest::newRow("600 s behind") << -600 << true;
+    QTest::newRow("601 s behind") << -601 << false;
+    QTest::newRow("a day ahead") << 86400 << false;
+}
+
+void TestPelmoraClientConnector::clockCheckBoundary()
+{
+    QFETCH(int, versatz);
+    QFETCH(bool, ergebnis);
+
+    TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<config/>"));
+    antwort.zeitVersatz = versatz;
+    m_http.setAntwort(RequestConfig, antwort);
+    PelmoraClientConnector connector(profil(), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QCOMPARE(connector.send(RequestConfig), ergebnis);
+    if (ergebnis) {
+        QCOMPARE(spy.last().at(0).toInt(), 0);
+        return;
+    }
+    const QDateTime jetzt = TzClock::jetzt();
+    const QString erwartet =
+        QStringLiteral("Die Verbindung kann nicht hergestellt werden, da die Zeitdifferenz zum Pelmora-Server mehr als "
+                       "10 Minuten beträgt. Die aktuelle Zeit des Servers ist: %1, die aktuelle Zeit dieser "
+                       "Arbeitsstation ist: %2")
+            .arg(jetzt.addSecs(versatz).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                 jetzt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    QCOMPARE(spy.last().at(0).toInt(), 1);
+    QCOMPARE(spy.last().at(1).toString(), erwartet);
+    QCOMPARE(connector.getFehler(), erwartet);
+    // The reply is still there to look at.
+    QCOMPARE(connector.getResponse().getContentDocument().documentElement().tagName(), QStringLiteral("config"));
+}
+
+void TestPelmoraClientConnector::serverOffsetIsStored()
+{
+    TzSettings *store = TzSettings::instance(TzSettings::PelmoraKordo);
+    TestPelmoraServer::Antwort antwort;
+    antwort.zeitVersatz = 300;
+    m_http.setAntwort(RequestConfig, antwort);
+    {
+        PelmoraClientConnector connector(profil(), anfrage());
+        QVERIFY(connector.send(RequestConfig));
+    }
+    const int offset = TzClock::jetzt().offsetFromUtc();
+    QCOMPARE(store->getInt(QStringLiteral("ServerUTCOffsetSekunden")), offset + 300);
+
+    antwort.ohneZeitstempel = true;
+    m_http.setAntwort(RequestConfig, antwort);
+    PelmoraClientConnector connector(profil(), anfrage());
+    QVERIFY(connector.send(RequestConfig));
+    QCOMPARE(store->getInt(QStringLiteral("ServerUTCOffsetSekunden"), -1), 0);
+}
+
+void TestPelmoraClientConnector::timeOutThroughSetting()
+{
+    m_settings.setServerTimeOut(300);
+    m_http.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::stille());
+    PelmoraClientConnector connector(profil(), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    QVERIFY(!connector.send(RequestArtikelAnfrage));
+    QVERIFY2(uhr.elapsed() < 20000, "the shortened time-out was not used");
+
+    QCOMPARE(m_http.anzahlEmpfangen(), 1);
+    QCOMPARE(zustaende(spy).last(), qMakePair(2, kTimeOut));
+    QVERIFY(connector.isTimeOut());
+    QVERIFY(connector.hasFehler());
+    QCOMPARE(connector.getFehler(), kTimeOut);
+    QVERIFY(!connector.hasServerMeldung());
+}
+
+void TestPelmoraClientConnector::refusedConnection()
+{
+    // A port that was free a moment ago and has no listener now.
+    QTcpServer frei;
+    QVERIFY(frei.listen(QHostAddress::LocalHost));
+    const quint16 port = frei.serverPort();
+    frei.close();
+
+    PelmoraClientSettings::Profil p = profil();
+    p.server = QStringLiteral("127.0.0.1:") + QString::number(port);
+    PelmoraClientConnector connector(p, anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+    QVERIFY(!connector.send(RequestConfig));
+    QCOMPARE(spy.last().at(0).toInt(), 1);
+    QVERIFY(connector.hasFehler());
+    QCOMPARE(connector.getFehler(), spy.last().at(1).toString());
+    QVERIFY(!connector.isTimeOut());
+}
+
+void TestPelmoraClientConnector::outcomeFieldsResetOnNextSend()
+{
+    m_http.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("einmal")));
+    PelmoraClientConnector connector(profil(), anfrage());
+    QVERIFY(!connector.send(RequestConfig));
+    QVERIFY(connector.hasServerMeldung());
+
+    m_http.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<config/>")));
+    QVERIFY(connector.send(RequestConfig));
+    QVERIFY(!connector.hasServerMeldung());
+    QVERIFY(!connector.hasFehler());
+    QCOMPARE(m_http.anzahlEmpfangen(), 2);
+}
+
+void TestPelmoraClientConnector::progress_data()
+{
+    QTest::addColumn<qlonglong>("done");
+    QTest::addColumn<qlonglong>("total");
+    QTest::addColumn<QString>("meldung"); // empty: nothing is emitted
+    QTest::newRow("total 0") << 10LL << 0LL << QString();
+    QTest::newRow("total unknown") << 10LL << -1LL << QString();
+    QTest::newRow("a quarter") << 50LL << 200LL << "Daten werden von Server empfangen: 25%";
+    QTest::newRow("rounded down") << 2LL << 3LL << "Daten werden von Server empfangen: 66%";
+    QTest::newRow("large") << 6000000000LL << 6000000000LL << "Daten werden von Server empfangen: 100%";
+}
+
+void TestPelmoraClientConnector::progress()
+{
+    QFETCH(qlonglong, done);
+    QFETCH(qlonglong, total);
+    QFETCH(QString, meldung);
+
+    OffenerConnector connector(profil(), anfrage());
+    QSignalSpy zustand(&connector, &PelmoraClientConnector::stateChanged);
+    QSignalSpy fortschritt(&connector, &PelmoraClientConnector::progressChanged);
+    connector.slotDataReadProgress(done, total);
+    if (meldung.isEmpty()) {
+        QCOMPARE(zustand.size(), 0);
+        QCOMPARE(fortschritt.size(), 0);
+        return;
+    }
+    QCOMPARE(zustand.size(), 1);
+    QCOMPARE(zustand.first().at(0).toInt(), 0);
+    QCOMPARE(zustand.first().at(1).toString(), meldung);
+    QCOMPARE(fortschritt.size(), 1);
+    QCOMPARE(fortschritt.first().at(0).toLongLong(), done);
+    QCOMPARE(fortschritt.first().at(1).toLongLong(), total);
+}
+
+void TestPelmoraClientConnector::untrustedCertificateIsRefused()
+{
+    PelmoraClientConnector connector(profil(true), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QVERIFY(!connector.send(RequestConfig));
+    QCOMPARE(spy.last().at(0).toInt(), 1);
+    QVERIFY(connector.hasFehler());
+    QVERIFY(connector.hasZertifikatFehler());
+    QCOMPARE(connector.getZertifikatFingerprint(), m_zertifikat->getFingerprint());
+    QVERIFY2(connector.getFehler().contains(m_zertifikat->getFingerprint()), qPrintable(connector.getFehler()));
+    QVERIFY2(connector.getFehler().contains(QLatin1String("nicht vertraut")), qPrintable(connector.getFehler()));
+    // Nothing, the password least of all, went to a server it does not trust.
+    QCOMPARE(m_tls.anzahlEmpfangen(), 0);
+}
+
+void TestPelmoraClientConnector::trustedCertificateIsAccepted()
+{
+    m_tls.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<config/>")));
+    PelmoraClientSettings::Profil p = profil(true);
+    p.zertifikat = m_zertifikat->getFingerprint().toUpper();
+    PelmoraClientConnector connector(p, anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QVERIFY2(connector.send(RequestConfig), qPrintable(connector.getFehler()));
+    QCOMPARE(zustaende(spy).last(), qMakePair(0, kEnde));
+    QVERIFY(!connector.hasZertifikatFehler());
+    QCOMPARE(m_tls.anzahlEmpfangen(), 1);
+    const TestPelmoraServer::Empfang empfang = m_tls.letzterEmpfang();
+    QVERIFY(empfang.http.encrypted);
+    QCOMPARE(empfang.http.path, QStringLiteral("/config"));
+    QVERIFY(empfang.fehler.isEmpty());
+    QCOMPARE(empfang.attribut(QStringLiteral("username")), QStringLiteral("4711"));
+}
+
+void TestPelmoraClientConnector::trustOfAnotherCertificateDoesNotCount()
+{
+    TestZertifikat anderes;
+    QVERIFY2(anderes.isValid(), qPrintable(anderes.getFehler()));
+    PelmoraClientSettings::Profil p = profil(true);
+    p.zertifikat = anderes.getFingerprint();
+    PelmoraClientConnector connector(p, anfrage());
+    QVERIFY(!connector.send(RequestConfig));
+    QCOMPARE(connector.getZertifikatFingerprint(), m_zertifikat->getFingerprint());
+    QCOMPARE(m_tls.anzahlEmpfangen(), 0);
+}
+
+void TestPelmoraClientConnector::usagePingUrl_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<QString>("pfad"); // empty: no ping
+    QTest::addColumn<bool>("app");
+    QTest::newRow("kordo") << int(ClientKordo) << "/tools/pelmorakordo.php" << false;
+    QTest::newRow("kordo app") << int(ClientKordoApp) << "/tools/pelmorakordo.php" << true;
+    QTest::newRow("kesvan app") << int(ClientKesvanApp) << "/tools/kesvanapp.php" << false;
+    QTest::newRow("kesvan") << int(ClientKesvan) << QString() << false;
+    QTest::newRow("shop") << int(ClientShop) << QString() << false;
+}
+
+void TestPelmoraClientConnector::usagePingUrl()
+{
+    QFETCH(int, client);
+    QFETCH(QString, pfad);
+    QFETCH(bool, app);
+
+    const QUrl url = PelmoraClientConnector::getNutzungsmeldungUrl(ClientType(client));
+    if (pfad.isEmpty()) {
+        QVERIFY(url.isEmpty());
+        return;
+    }
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QCOMPARE(url.path(), pfad);
+    const QUrlQuery query(url);
+    QStringList schluessel;
+    for (const auto &eintrag : query.queryItems())
+        schluessel << eintrag.first;
+    QCOMPARE(schluessel, (app ? QStringList{"uuid", "version", "app"} : QStringList{"uuid", "version"}));
+    QCOMPARE(query.queryItemValue(QStringLiteral("uuid")), m_settings.getUUID().toString(QUuid::WithoutBraces));
+    QCOMPARE(query.queryItemValue(QStringLiteral("version")), QStringLiteral("26.10"));
+    if (app)
+        QCOMPARE(query.queryItemValue(QStringLiteral("app")), QStringLiteral("true"));
+}
+
+void TestPelmoraClientConnector::usagePingReachesSite()
+{
+    // The maker's site, played by a TLS server whose certificate the process
+    // trusts as an authority: the ping verifies its peer too.
+    TestZertifikat zertifikat;
+    QVERIFY2(zertifikat.isValid(), qPrintable(zertifikat.getFehler()));
+    const QSslConfiguration vorher = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration vertrauen = vorher;
+    vertrauen.addCaCertificate(zertifikat.getZertifikat());
+    QSslConfiguration::setDefaultConfiguration(vertrauen);
+
+    TestPelmoraServer seite;
+    seite.setTls(zertifikat.getZertifikat(), zertifikat.getSchluessel());
+    QVERIFY(seite.start());
+    PelmoraClientConnector::setNutzungsmeldungServer(
+        QUrl(QStringLiteral("https://127.0.0.1:") + QString::number(seite.port())));
+
+    QObject eltern;
+    PelmoraClientConnector::sendNutzungsmeldung(ClientKordo, &eltern);
+    const bool angekommen = seite.waitForRequests(1, 10000);
+    QSslConfiguration::setDefaultConfiguration(vorher);
+    QVERIFY(angekommen);
+    const TestHttpServer::Request request = seite.lastRequest();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QStringLiteral("/tools/pelmorakordo.php"));
+    QVERIFY(request.encrypted);
+    QCOMPARE(QUrlQuery(request.query).queryItemValue(QStringLiteral("uuid")),
+             m_settings.getUUID().toString(QUuid::WithoutBraces));
+
+    // Other client types send nothing.
+    PelmoraClientConnector::sendNutzungsmeldung(ClientShop, &eltern);
+    QTest::qWait(0);
+    QCOMPARE(seite.requests().size(), 1);
+}
+
+void TestPelmoraClientConnector::noSecretsInTheLog()
+{
+    Tz::setTzOfficeForTesting(true);
+    m_http.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(
+                                         QStringLiteral("<config geheimerinhalt=\"Antwortgeheimnis\"/>")));
+    PelmoraClientSettings::Profil p = profil();
+    p.passwort = QStringLiteral("Passwortgeheimnis");
+    MessageDocument nachricht = anfrage();
+    PelmoraConfig inhalt;
+    nachricht.setContent(&inhalt, PelmoraContent::getProtokollVersion());
+    {
+        PelmoraClientConnector connector(p, nachricht);
+        QVERIFY(connector.send(RequestConfig));
+    }
+    Tz::setTzOfficeForTesting(false);
+
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(QLatin1String("Neue Anfrage")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Ressource=config")));
+    QVERIFY(!text.contains(QLatin1String("Passwortgeheimnis")));
+    QVERIFY(!text.contains(QLatin1String("Antwortgeheimnis")));
+    QVERIFY(!text.contains(QLatin1String("<pelmora")));
+}
+
+void TestPelmoraClientConnector::loginFetchesConfiguration()
+{
+    // The road of a login: the configuration request, its reply read into the
+    // configuration, and the settings answering from it and the server version.
+    QFile datei(TestEnv::dataFile(QStringLiteral("protocol/config_kordo.xml")));
+    QVERIFY2(datei.open(QIODevice::ReadOnly), qPrintable(datei.fileName()));
+    m_tls.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QString::fromUtf8(datei.readAll())));
+    m_tls.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("Geheim 42"));
+    PelmoraClientSettings::Profil p = profil(true);
+    p.zertifikat = m_zertifikat->getFingerprint();
+
+    PelmoraClientConnector connector(p, anfrage());
+    const bool gesendet = connector.send(RequestConfig);
+    m_tls.setZugangsdaten(QString(), QString());
+    QVERIFY2(gesendet, qPrintable(connector.getServerMeldung() + connector.getFehler()));
+
+    m_settings.reset();
+    m_settings.setConfiguration(PelmoraConfig(connector.getResponse().getContentDocument()),
+                                connector.getResponseVersion());
+    QVERIFY(m_settings.getConfig().isGueltig());
+    QCOMPARE(m_settings.getServerVersion().major, 59);
+    QCOMPARE(m_settings.getLand(), QStringLiteral("AUT"));
+    QVERIFY(m_settings.isArtikelRueckgabenMoeglich());
+    QVERIFY(!m_settings.isPfandteilRueckgabenMoeglich());
+    QVERIFY(m_settings.isReklamationenMoeglich());
+
+    // Wrong credentials: the server says so, and the connector passes it on.
+    m_tls.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("anderes"));
+    PelmoraClientConnector abgewiesen(p, anfrage());
+    const bool zugelassen = abgewiesen.send(RequestConfig);
+    m_tls.setZugangsdaten(QString(), QString());
+    QVERIFY(!zugelassen);
+    QCOMPARE(abgewiesen.getServerMeldung(),
+             QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen"));
+}
+
+QTEST_GUILESS_MAIN(TestPelmoraClientConnector)
+#include "tst_pelmoraclientconnector.moc"
