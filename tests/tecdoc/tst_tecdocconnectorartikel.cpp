@@ -106,7 +106,8 @@ void TestTecDocConnectorArtikel::init()
 {
     m_server.clearRequests();
     m_server.removeAntworten();
-    m_artikel = QJsonArray{ artikelJson(30, "0 986 479 098", 7634219), artikelJson(10, "DF4294", 5551) };
+    m_artikel = QJsonArray{ TestTecDocServer::fixture(QStringLiteral("artikel-bremsscheibe.json")),
+                            artikelJson(10, "DF4294", 5551) };
     m_server.setBeantworter(QStringLiteral("getArticles"),
                             [this](const QJsonObject &parameter) { return artikelAntwort(parameter); });
 }
@@ -164,6 +165,8 @@ void TestTecDocConnectorArtikel::artikelListe()
     QCOMPARE(liste.first()->getConnector(), c.get());
     QVERIFY(!liste.first()->hasArtikelInfo(false));
     QCOMPARE(liste.first()->getLegacyArtikelId(), 7634219);
+    QCOMPARE(liste.first()->getKriteriumText(200), QStringLiteral("280 mm"));
+    QCOMPARE(liste.first()->getBildEintraege().size(), 2);
 
     const QJsonObject p = m_server.letzterAufruf().parameter;
     QCOMPARE(p.value("includeAll"), QJsonValue(true));
