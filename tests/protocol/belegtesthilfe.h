@@ -1,0 +1,96 @@
+#pragma once
+
+// Small helpers shared by the document tests: fixtures and XML texts read
+// into elements, contents written for a peer version, and the log lines a
+// piece of code writes.
+
+#include "protocol/model/pelmoracontent.h"
+#include "tests/support/testenv.h"
+#include "tests/support/xmlkanonisch.h"
+#include "utils/tzlog.h"
+#include "utils/tzlogfile.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+namespace BelegTest {
+
+inline TzVersion version(int major)
+{
+    return TzVersion(major, 0, 0, 0);
+}
+
+// The root element of a fixture under tests/data; null when it cannot be read.
+inline QDomElement fixture(QDomDocument &dokument, const QString &datei)
+{
+    QFile file(TestEnv::dataFile(datei));
+    if (!file.open(QIODevice::ReadOnly) || !dokument.setContent(&file))
+        return QDomElement();
+    return dokument.documentElement();
+}
+
+inline QDomElement element(QDomDocument &dokument, const QString &xml)
+{
+    if (!dokument.setContent(xml))
+        return QDomElement();
+    return dokument.documentElement();
+}
+
+// Writes the content for the peer, as a message would, and returns the element
+// appended to a document of its own.
+inline QDomElement schreibe(const PelmoraContent &inhalt, QDomDocument &dokument, ClientType client,
+                            const TzVersion &version)
+{
+    const QDomElement element = inhalt.toXml(dokument, client, version);
+    dokument.appendChild(element);
+    return element;
+}
+
+inline QString kanonisch(const PelmoraContent &inhalt, ClientType client, const TzVersion &version)
+{
+    QDomDocument dokument;
+    return kanonischesXml(schreibe(inhalt, dokument, client, version));
+}
+
+// The element as canonical text with the encoded picture data left out.
+inline QString ohneBildDaten(const QDomElement &element)
+{
+    QDomElement kopie = element.cloneNode(true).toElement();
+    const QDomNodeList bilder = kopie.elementsByTagName(QStringLiteral("bild"));
+    for (int i = 0; i < bilder.size(); ++i) {
+        QDomElement bild = bilder.at(i).toElement();
+        if (bild.hasAttribute(QStringLiteral("data")))
+            bild.setAttribute(QStringLiteral("data"), QStringLiteral("..."));
+        while (bild.hasChildNodes())
+            bild.removeChild(bild.firstChild());
+    }
+    return kanonischesXml(kopie);
+}
+
+// The text the log file receives while the object lives.
+class LogMitschnitt
+{
+public:
+    LogMitschnitt() : m_start(QFileInfo(pfad()).size()) {}
+
+    QString text() const
+    {
+        QFile log(pfad());
+        if (!log.open(QIODevice::ReadOnly))
+            return QString();
+        log.seek(m_start);
+        return QString::fromUtf8(log.readAll());
+    }
+
+private:
+    static QString pfad()
+    {
+        Tz::initLog();
+        return TzLogFile::instance()->getDateiPfad();
+    }
+
+    qint64 m_start;
+};
+
+} // namespace BelegTest
