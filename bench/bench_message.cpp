@@ -179,31 +179,12 @@ void BM_Serialise(benchmark::State &state)
     state.counters["output_MB"] = mb(bytes / qMax<qint64>(state.iterations(), 1));
 }
 
-// The DOM parse alone: what xmllint --noout does.
+// The DOM parse alone (what xmllint --noout does), or with range(1) the whole
+// road of a reply: parse, copy the content out, read every content.
 void BM_Parse(benchmark::State &state)
 {
     const bool komprimiert = state.range(0) != 0;
-    double sekunden = 0;
-    for (auto _ : state) {
-        QElapsedTimer uhr;
-        uhr.start();
-        QByteArray text = g_plain;
-        if (komprimiert)
-            Tz::gunzip(g_gzip, text);
-        const MessageDocument message(text);
-        sekunden += double(uhr.nsecsElapsed()) / 1e9;
-        if (message.getRoot().isNull())
-            state.SkipWithError("no root");
-    }
-    state.SetBytesProcessed(state.iterations() * g_plain.size());
-    if (!komprimiert)
-        g_parseMbProSekunde = mb(state.iterations() * g_plain.size()) / sekunden;
-}
-
-// The whole road of a reply: parse, copy the content out, read every content.
-void BM_ParseAndRead(benchmark::State &state)
-{
-    const bool komprimiert = state.range(0) != 0;
+    const bool lesen = state.range(1) != 0;
     double sekunden = 0;
     for (auto _ : state) {
         QElapsedTimer uhr;
@@ -213,15 +194,19 @@ void BM_ParseAndRead(benchmark::State &state)
             Tz::gunzip(g_gzip, text);
         const MessageDocument message(text);
         BenchBelegListe liste;
-        liste.fromXml(message.getContentDocument().documentElement(), message.getZeitDifferenz(),
-                      PelmoraContent::getProtokollVersion());
+        if (lesen) {
+            liste.fromXml(message.getContentDocument().documentElement(), message.getZeitDifferenz(),
+                          PelmoraContent::getProtokollVersion());
+        }
         sekunden += double(uhr.nsecsElapsed()) / 1e9;
-        if (liste.belege.size() != belegAnzahl || liste.belege.last().positionen.size() != positionenProBeleg)
+        if (message.getRoot().isNull())
+            state.SkipWithError("no root");
+        if (lesen && (liste.belege.size() != belegAnzahl || liste.belege.last().positionen.size() != positionenProBeleg))
             state.SkipWithError("wrong document count");
     }
     state.SetBytesProcessed(state.iterations() * g_plain.size());
     if (!komprimiert)
-        g_lesenMbProSekunde = mb(state.iterations() * g_plain.size()) / sekunden;
+        (lesen ? g_lesenMbProSekunde : g_parseMbProSekunde) = mb(state.iterations() * g_plain.size()) / sekunden;
 }
 
 void BM_Xmllint(benchmark::State &state)
@@ -275,9 +260,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("Serialise") + art).c_str(), BM_Serialise)
             ->Arg(komprimiert)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark((std::string("Parse") + art).c_str(), BM_Parse)
-            ->Arg(komprimiert)->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark((std::string("ParseAndRead") + art).c_str(), BM_ParseAndRead)
-            ->Arg(komprimiert)->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Args({komprimiert, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("ParseAndRead") + art).c_str(), BM_Parse)
+            ->Args({komprimiert, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
     }
     if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
         benchmark::RegisterBenchmark("Xmllint/plain", BM_Xmllint)

@@ -10,6 +10,8 @@
 #include "utils/tzlog.h"
 #include "utils/tztexts.h"
 
+#include <QPointer>
+
 bool TecDocConnector::ensureEinspeiserLoaded()
 {
     if (!m_einspeiserIds.isEmpty())
@@ -138,7 +140,11 @@ void TecDocConnector::setSpracheAlpha3(const QString &alpha3)
     if (alpha3.size() != 3)
         return;
     const QString alpha2 = Sprache::getAlpha2FromAlpha3(alpha3).toLower();
+    QPointer<TecDocConnector> self(this);
     const QStringList angeboten = getSprachen();
+    // The connector may have gone while the language list was asked for.
+    if (!self)
+        return;
     if (angeboten.contains(alpha2)) {
         m_sprache = alpha2;
         return;

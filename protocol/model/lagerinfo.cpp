@@ -854,15 +854,12 @@ QDomElement LagerInfo::lagerEintragToXml(QDomDocument &doc, XmlElement name, Sta
         setXmlAttribut(element, XmlAttribute::Lieferzeit,
                        Datum::getJetztPlusMinuten(minuten, Datum::Viertelstunde).toIsoString());
     }
-    if (!lagername.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Lagername, lagername);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Lagername, lagername);
     setXmlAttribut(element, XmlAttribute::Meldung, meldung);
     if (lieferantId > 0) {
         setXmlAttribut(element, XmlAttribute::Lieferantid, lieferantId);
-        if (!lieferantName.isEmpty())
-            setXmlAttribut(element, XmlAttribute::Lieferantname, lieferantName);
-        if (!lieferantHinweis.isEmpty())
-            setXmlAttribut(element, XmlAttribute::Lieferanthinweis, lieferantHinweis);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferantname, lieferantName);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferanthinweis, lieferantHinweis);
         if (lieferantPreis.isPositive())
             setXmlAttribut(element, XmlAttribute::Lieferantpreis, preisToXmlFixed(lieferantPreis));
     }

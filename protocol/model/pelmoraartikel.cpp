@@ -37,12 +37,6 @@ QStringList sortiert(const QSet<QString> &werte)
     return liste;
 }
 
-void setTextWennGesetzt(QDomElement &element, XmlAttribute attribut, const QString &text)
-{
-    if (!text.isEmpty())
-        setXmlAttribut(element, attribut, text);
-}
-
 void setPreisWennPositiv(QDomElement &element, XmlAttribute attribut, const Preis &preis)
 {
     if (preis.isPositive())
@@ -288,7 +282,7 @@ Preis PelmoraArtikel::getAltteilsteuer() const
         return Preis();
     // The tax is due on a tenth of the price of the new part.
     Preis steuer = getListenpreis(0) * Prozent(10.0);
-    steuer = steuer * static_cast<const Prozent &>(m_mwst);
+    steuer = steuer * m_mwst.toProzent();
     steuer.runden(2);
     return steuer;
 }
@@ -373,11 +367,11 @@ void PelmoraArtikel::readAttribute(const QDomElement &element)
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_kurzfristigBeschaffbar = xmlBool(element, XmlAttribute::KurzfristigBeschaffbar);
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
-        m_mwst = MehrwertSteuer(prozentFromXml(xmlAttribut(element, XmlAttribute::Mwst)));
+        m_mwst = mwstFromXml(xmlAttribut(element, XmlAttribute::Mwst));
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());
-        m_mwst = MehrwertSteuer(prozentFromXml(prozentToXml(standard)));
+        m_mwst = mwstFromXml(prozentToXml(standard));
     }
     m_preiseinheit = mengeOder(element, XmlAttribute::Preiseinheit, QStringLiteral("1"));
     m_verkaufseinheit = mengeOder(element, XmlAttribute::Verkaufseinheit, QStringLiteral("1"));
@@ -489,24 +483,22 @@ void PelmoraArtikel::writeAttribute(QDomElement &element, ClientType client) con
     setXmlAttribut(element, XmlAttribute::Anfragemenge, preisToXml(m_anfragemenge));
     setXmlAttribut(element, XmlAttribute::Id, m_id);
     setXmlAttribut(element, XmlAttribute::Typ, m_typ == Set ? QStringLiteral("set") : QStringLiteral("artikel"));
-    if (m_tecdocArtikelId > 0)
-        setXmlAttribut(element, XmlAttribute::Tecdocartikelid, m_tecdocArtikelId);
-    if (m_einspeiserId > 0)
-        setXmlAttribut(element, XmlAttribute::Einspeiserid, m_einspeiserId);
+    setXmlAttributWennPositiv(element, XmlAttribute::Tecdocartikelid, m_tecdocArtikelId);
+    setXmlAttributWennPositiv(element, XmlAttribute::Einspeiserid, m_einspeiserId);
     setXmlAttribut(element, XmlAttribute::Artikelnummer, m_artikelnummer);
-    setTextWennGesetzt(element, XmlAttribute::Kurznummer, m_kurznummer);
-    setTextWennGesetzt(element, XmlAttribute::Herstellernummer, m_herstellernummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Kurznummer, m_kurznummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Herstellernummer, m_herstellernummer);
     setXmlAttribut(element, XmlAttribute::Hersteller, m_hersteller);
-    setTextWennGesetzt(element, XmlAttribute::Herstellerhinweis, m_herstellerhinweis);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Herstellerhinweis, m_herstellerhinweis);
     setXmlAttribut(element, XmlAttribute::Beschreibung, m_beschreibung.simplified());
     if (!m_text.isEmpty()) {
         setXmlAttribut(element, XmlAttribute::Text, m_text);
         setXmlFlag(element, XmlAttribute::Textintabelle, m_textInTabelle);
     }
-    setTextWennGesetzt(element, XmlAttribute::Hinweis, m_hinweis);
-    setTextWennGesetzt(element, XmlAttribute::Verkaufstext, m_verkaufstext);
-    setTextWennGesetzt(element, XmlAttribute::Lagermeldung, m_lagermeldung);
-    setTextWennGesetzt(element, XmlAttribute::Lieferzeithinweis, m_lieferzeithinweis);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Hinweis, m_hinweis);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Verkaufstext, m_verkaufstext);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Lagermeldung, m_lagermeldung);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferzeithinweis, m_lieferzeithinweis);
     setXmlFlag(element, XmlAttribute::Hasonlinelieferant, m_hasOnlineLieferant);
     setPreisWennPositiv(element, XmlAttribute::Listenpreis, m_listenpreis);
     setPreisWennPositiv(element, XmlAttribute::Pfand, m_pfand);
@@ -514,9 +506,9 @@ void PelmoraArtikel::writeAttribute(QDomElement &element, ClientType client) con
     setPreisWennPositiv(element, XmlAttribute::Umweltbeitrag, m_umweltbeitrag);
     setPreisWennPositiv(element, XmlAttribute::Beschaffungskosten, m_beschaffungskosten);
     setXmlFlag(element, XmlAttribute::Gefahrgut, m_gefahrgut);
-    setTextWennGesetzt(element, XmlAttribute::Gefahrnummer, m_gefahrnummer);
-    setTextWennGesetzt(element, XmlAttribute::Stoffnummer, m_stoffnummer);
-    setTextWennGesetzt(element, XmlAttribute::Wassergefahrenklasse, m_wassergefahrenklasse);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Gefahrnummer, m_gefahrnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Stoffnummer, m_stoffnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Wassergefahrenklasse, m_wassergefahrenklasse);
     setXmlFlag(element, XmlAttribute::Sperrgut, m_sperrgut);
     setXmlFlag(element, XmlAttribute::Paketfaehig, m_paketfaehig);
     setXmlFlag(element, XmlAttribute::KurzfristigBeschaffbar, m_kurzfristigBeschaffbar);
@@ -537,8 +529,7 @@ void PelmoraArtikel::writeAttribute(QDomElement &element, ClientType client) con
     setXmlAttribut(element, XmlAttribute::Verpackungseinheit, preisToXml(m_verpackungseinheit));
     if (!drittanbieter) {
         setXmlAttribut(element, XmlAttribute::Mindestbestand, preisToXml(m_mindestbestand));
-        if (m_herstellerId > 0)
-            setXmlAttribut(element, XmlAttribute::Herstellerid, m_herstellerId);
+        setXmlAttributWennPositiv(element, XmlAttribute::Herstellerid, m_herstellerId);
     }
     setXmlFlag(element, XmlAttribute::Ersatzartikel, !m_ersatzartikelIds.isEmpty());
     if (m_gesperrt)
@@ -551,9 +542,9 @@ void PelmoraArtikel::writeAttribute(QDomElement &element, ClientType client) con
     }
     if (m_einzelgewicht.getGramm() > 0)
         setXmlAttribut(element, XmlAttribute::Einzelgewicht, gewichtToXml(m_einzelgewicht));
-    setTextWennGesetzt(element, XmlAttribute::Eancode, m_eancode);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Eancode, m_eancode);
     setXmlAttribut(element, XmlAttribute::Garantiejahre, m_garantiejahre);
-    setTextWennGesetzt(element, XmlAttribute::Garantiezusatztext, m_garantiezusatztext);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Garantiezusatztext, m_garantiezusatztext);
     setXmlFlag(element, XmlAttribute::Kalkuliert, m_kalkuliert);
 }
 

@@ -389,27 +389,16 @@ QDomElement PelmoraPosition::toXml(QDomDocument &document, ClientType client, co
                                    bool mitDetails) const
 {
     QDomElement element = createXmlElement(document, XmlElement::Position);
-    if (m_id > 0)
-        setXmlAttribut(element, XmlAttribute::Id, m_id);
-    const QString typKey = typToKey(m_typ);
-    if (!typKey.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Typ, typKey);
-    if (m_artikelId > 0)
-        setXmlAttribut(element, XmlAttribute::Artikelid, m_artikelId);
-    if (!m_artikelnummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Artikelnummer, m_artikelnummer);
-    if (!m_beschreibung.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Beschreibung, m_beschreibung);
-    if (!m_herstellernummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Herstellernummer, m_herstellernummer);
-    if (!m_hersteller.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Hersteller, m_hersteller);
-    if (m_einspeiserId > 0)
-        setXmlAttribut(element, XmlAttribute::Einspeiserid, m_einspeiserId);
-    if (!m_zusatztext.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Zusatztext, m_zusatztext);
-    if (!m_bemerkung.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Bemerkung, m_bemerkung);
+    setXmlAttributWennPositiv(element, XmlAttribute::Id, m_id);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Typ, typToKey(m_typ));
+    setXmlAttributWennPositiv(element, XmlAttribute::Artikelid, m_artikelId);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Artikelnummer, m_artikelnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Beschreibung, m_beschreibung);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Herstellernummer, m_herstellernummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Hersteller, m_hersteller);
+    setXmlAttributWennPositiv(element, XmlAttribute::Einspeiserid, m_einspeiserId);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Zusatztext, m_zusatztext);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Bemerkung, m_bemerkung);
 
     if (!isTextTyp()) {
         setXmlAttribut(element, XmlAttribute::Menge, preisToXml(m_menge));
@@ -435,21 +424,14 @@ QDomElement PelmoraPosition::toXml(QDomDocument &document, ClientType client, co
             setXmlFlag(element, XmlAttribute::Gefahrgut, m_gefahrgut);
             setXmlAttribut(element, XmlAttribute::Status, statusToKey(m_status, version));
         }
-        if (m_lieferdatum.isValid())
-            setXmlAttribut(element, XmlAttribute::Lieferdatum, dateToXml(m_lieferdatum));
-        if (m_rechnungsdatum.isValid())
-            setXmlAttribut(element, XmlAttribute::Rechnungsdatum, dateToXml(m_rechnungsdatum));
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferdatum, dateToXml(m_lieferdatum));
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Rechnungsdatum, dateToXml(m_rechnungsdatum));
     }
 
-    const QString auftragsnummer = m_auftragsnummer.simplified();
-    if (!auftragsnummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Auftragsnummer, auftragsnummer);
-    if (!m_lieferscheinnummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Lieferscheinnummer, m_lieferscheinnummer);
-    if (!m_rechnungsnummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Rechnungsnummer, m_rechnungsnummer);
-    if (!m_quellbelegnummer.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Quellbelegnummer, m_quellbelegnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Auftragsnummer, m_auftragsnummer.simplified());
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Lieferscheinnummer, m_lieferscheinnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Rechnungsnummer, m_rechnungsnummer);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Quellbelegnummer, m_quellbelegnummer);
 
     for (const PelmoraPosition &unterposition : m_unterpositionen)
         element.appendChild(unterposition.toXml(document, client, version, mitDetails));

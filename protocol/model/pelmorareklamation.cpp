@@ -5,6 +5,12 @@
 
 #include <QCoreApplication>
 
+PelmoraReklamation::PelmoraReklamation(const PelmoraPosition &position)
+{
+    if (position.hasId())
+        m_positionsId = position.getId();
+}
+
 QString PelmoraReklamation::getFehlerText() const
 {
     return Tz::getReklamationsFehlerText(m_fehlertyp, m_fehlertext);

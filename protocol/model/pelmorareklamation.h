@@ -2,6 +2,7 @@
 
 #include "protocol/model/pelmoracontent.h"
 #include "protocol/model/pelmorafahrzeug.h"
+#include "protocol/model/pelmoraposition.h"
 #include "utils/menge.h"
 #include "utils/preis.h"
 
@@ -16,6 +17,8 @@ class PelmoraReklamation : public PelmoraContent
 {
 public:
     PelmoraReklamation() = default;
+    // A complaint about a line of a document: it takes the line's id.
+    explicit PelmoraReklamation(const PelmoraPosition &position);
     PelmoraReklamation(const PelmoraReklamation &) = default;
     PelmoraReklamation &operator=(const PelmoraReklamation &) = default;
     ~PelmoraReklamation() override = default;

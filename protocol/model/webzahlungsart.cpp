@@ -65,14 +65,10 @@ QDomElement WebZahlungsArt::toXml(QDomDocument &document, ClientType, const TzVe
         setXmlAttribut(element, XmlAttribute::Bank, m_bank.trimmed());
     }
     if (mitZweckUndHinweis(m_id)) {
-        const QString zweck = m_verwendungszweck.trimmed();
-        if (!zweck.isEmpty())
-            setXmlAttribut(element, XmlAttribute::Verwendungszweck, zweck);
-        const QString hinweis = m_zahlungshinweis.simplified();
-        if (!hinweis.isEmpty())
-            setXmlAttribut(element, XmlAttribute::Zahlungshinweis, hinweis);
-    } else if (hasTransaktionsId() && !m_transaktionsid.isEmpty()) {
-        setXmlAttribut(element, XmlAttribute::Transaktionsid, m_transaktionsid);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Verwendungszweck, m_verwendungszweck.trimmed());
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Zahlungshinweis, m_zahlungshinweis.simplified());
+    } else if (hasTransaktionsId()) {
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Transaktionsid, m_transaktionsid);
     }
     return element;
 }

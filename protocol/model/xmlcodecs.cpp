@@ -168,3 +168,15 @@ void setXmlFlag(QDomElement &element, XmlAttribute attribut, bool flag)
 {
     element.setAttribute(attributeName(attribut), Tz::boolToString(flag));
 }
+
+void setXmlAttributWennNichtLeer(QDomElement &element, XmlAttribute attribut, const QString &text)
+{
+    if (!text.isEmpty())
+        setXmlAttribut(element, attribut, text);
+}
+
+void setXmlAttributWennPositiv(QDomElement &element, XmlAttribute attribut, int zahl)
+{
+    if (zahl > 0)
+        setXmlAttribut(element, attribut, zahl);
+}

@@ -72,3 +72,7 @@ void setXmlAttribut(QDomElement &element, XmlAttribute attribut, int zahl);
 // the int overload as "1".
 void setXmlAttribut(QDomElement &element, XmlAttribute attribut, bool flag) = delete;
 void setXmlFlag(QDomElement &element, XmlAttribute attribut, bool flag);
+// Optional attributes: written only for a text that is not empty, or a number
+// above 0.
+void setXmlAttributWennNichtLeer(QDomElement &element, XmlAttribute attribut, const QString &text);
+void setXmlAttributWennPositiv(QDomElement &element, XmlAttribute attribut, int zahl);

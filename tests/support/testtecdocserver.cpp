@@ -24,8 +24,7 @@ QJsonObject envelopeObjekt(const QByteArray &body, QString *operation)
 
 } // namespace
 
-TestTecDocServer::TestTecDocServer(const QString &zertifikatName, QObject *parent)
-    : TestTlsServer(zertifikatName, parent)
+TestTecDocServer::TestTecDocServer(QObject *parent) : TestTlsServer(parent)
 {
 }
 
@@ -36,7 +35,7 @@ QString TestTecDocServer::getPfad()
 
 bool TestTecDocServer::start()
 {
-    if (!zertifikate().isValid())
+    if (!zertifikat().isValid())
         return false;
     setHandler(getPfad(), [this](const Request &request) { return beantworte(request); });
     return TestHttpServer::start();

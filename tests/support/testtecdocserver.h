@@ -32,7 +32,7 @@ public:
     };
     using Beantworter = std::function<Reply(const QJsonObject &parameter)>;
 
-    explicit TestTecDocServer(const QString &zertifikatName = QStringLiteral("kordo"), QObject *parent = nullptr);
+    explicit TestTecDocServer(QObject *parent = nullptr);
 
     static QString getPfad();
     // Listens on a free port and takes the endpoint.

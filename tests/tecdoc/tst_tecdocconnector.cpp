@@ -68,7 +68,7 @@ private:
 void TestTecDocConnector::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 
@@ -499,8 +499,8 @@ void TestTecDocConnector::abbruchWaehrendWarten()
 void TestTecDocConnector::zeitlimit()
 {
     m_server.verbinden(m_store, 0.3);
-    m_server.setAntworten(QStringLiteral("getVersion"),
-                          { Reply::silent(), TestTecDocServer::json(QJsonObject{ { "status", 200 } }) });
+    m_server.setAntwort(QStringLiteral("getVersion"), Reply::silent());
+    m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
     auto c = connector();
     QSignalSpy fehler(c.get(), &TecDocConnector::error);
     const int logLaenge = TestTecDocServer::logInhalt().size();
@@ -522,7 +522,7 @@ void TestTecDocConnector::zeitlimit()
 
     // The connector is usable afterwards; the time-out is read at every exchange.
     m_server.verbinden(m_store);
-    c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetVersion, QJsonObject()));
+    c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
     QVERIFY(ok);
     QCOMPARE(c->getStatusCode(), 200);
 }
@@ -550,12 +550,12 @@ void TestTecDocConnector::zeitlimitGibtMutexFrei()
 
     bool ok = true;
     c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetVersion, QJsonObject()));
-    const int aufrufeBeimEnde = m_server.anzahlAufrufe();
+    const int workerAufrufeBeimEnde = m_server.anzahlAufrufe(QStringLiteral("getLanguages"));
     QVERIFY(!ok);
     QCOMPARE(c->getStatusCode(), -1);
     QVERIFY(worker->isRunning() || worker->isFinished());
     // While the stalled exchange held the mutex, the worker sent nothing.
-    QCOMPARE(aufrufeBeimEnde, 1);
+    QCOMPARE(workerAufrufeBeimEnde, 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
     QCOMPARE(sprachen, QStringList({ "de", "en", "qq", "it" }));
@@ -575,15 +575,11 @@ void TestTecDocConnector::verschachtelterAustausch()
     QStringList sprachen;
     bool innenFertig = false;
     bool aussenWartet = false;
-    connect(&m_server, &TestHttpServer::requestReceived, aussen.get(), [&](const TestHttpServer::Request &r) {
-        if (!r.body.contains("getVersion"))
-            return;
-        QTimer::singleShot(0, aussen.get(), [&] {
-            m_server.verbinden(m_store);
-            aussenWartet = true;
-            sprachen = innen->getSprachen();
-            innenFertig = true;
-        });
+    QTimer::singleShot(0, aussen.get(), [&] {
+        m_server.verbinden(m_store); // the inner exchange may take its time
+        aussenWartet = true;
+        sprachen = innen->getSprachen();
+        innenFertig = true;
     });
 
     bool ok = true;
@@ -626,8 +622,8 @@ void TestTecDocConnector::geloeschtWaehrendWarten()
 
 void TestTecDocConnector::fremdesZertifikat()
 {
-    TestTecDocServer fremd(QStringLiteral("fremd"));
-    QVERIFY2(fremd.start(), qPrintable(fremd.zertifikate().fehler));
+    TestTecDocServer fremd; // an identity of its own that nobody trusts
+    QVERIFY2(fremd.start(), qPrintable(fremd.zertifikat().getFehler()));
     fremd.setAntwort(QStringLiteral("getVersion"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
     m_store->setString(TecDocConnector::getServerKey(), fremd.getServer());
 

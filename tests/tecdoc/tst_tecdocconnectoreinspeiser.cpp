@@ -78,7 +78,7 @@ private:
 void TestTecDocConnectorEinspeiser::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 

@@ -70,6 +70,22 @@ QJsonObject fahrzeugJson(const QString &typ, int id)
                         { "description", QStringLiteral("Typ %1").arg(id) } };
 }
 
+// A one-page answer of "getLinkageTargets".
+Reply zielAntwort(const QJsonArray &ziele)
+{
+    return TestTecDocServer::json(
+        QJsonObject{ { "status", 200 }, { "total", ziele.size() }, { "linkageTargets", ziele } });
+}
+
+// Engines as the engine-code search lists them.
+QJsonArray motoren(const QList<int> &motorIds)
+{
+    QJsonArray ziele;
+    for (const int id : motorIds)
+        ziele.append(QJsonObject{ { "linkageTargetId", id } });
+    return ziele;
+}
+
 QList<ID> ids(const QList<TecDocFahrzeug> &fahrzeuge)
 {
     QList<ID> liste;
@@ -83,7 +99,7 @@ QList<ID> ids(const QList<TecDocFahrzeug> &fahrzeuge)
 void TestTecDocConnectorFahrzeuge::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikate().fehler));
+    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 }
 
@@ -110,9 +126,7 @@ Reply TestTecDocConnectorFahrzeuge::fahrzeugeNachId(const QJsonObject &parameter
         const QString typ = m_ohneTyp.contains(id) ? QStringLiteral("X") : ziel.toObject().value("type").toString();
         fahrzeuge.append(fahrzeugJson(typ, id));
     }
-    return TestTecDocServer::json(QJsonObject{ { "status", 200 },
-                                                { "total", fahrzeuge.size() },
-                                                { "linkageTargets", fahrzeuge } });
+    return zielAntwort(fahrzeuge);
 }
 
 QList<QList<ID>> TestTecDocConnectorFahrzeuge::gefragteIdListen() const
@@ -220,17 +234,12 @@ void TestTecDocConnectorFahrzeuge::fahrzeugeByMotorCode()
 {
     m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
         if (p.contains(QStringLiteral("engineCode")))
-            return TestTecDocServer::json(QJsonObject{
-                { "status", 200 },
-                { "total", 2 },
-                { "linkageTargets", QJsonArray{ QJsonObject{ { "linkageTargetId", 71 } },
-                                                QJsonObject{ { "linkageTargetId", 72 } } } } });
+            return zielAntwort(motoren({ 71, 72 }));
         const int motor = p.value(QStringLiteral("engineIds")).toInt();
         QJsonArray fahrzeuge{ fahrzeugJson(QStringLiteral("P"), motor * 10 + 1) };
         if (motor == 72)
             fahrzeuge.append(fahrzeugJson(QStringLiteral("X"), 3)); // not valid, still listed
-        return TestTecDocServer::json(
-            QJsonObject{ { "status", 200 }, { "total", fahrzeuge.size() }, { "linkageTargets", fahrzeuge } });
+        return zielAntwort(fahrzeuge);
     });
     auto c = connector();
     bool ok = false;
@@ -256,18 +265,11 @@ void TestTecDocConnectorFahrzeuge::motorCodeFehlerUndNamen()
 {
     m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
         if (p.contains(QStringLiteral("engineCode")))
-            return TestTecDocServer::json(QJsonObject{
-                { "status", 200 },
-                { "total", 3 },
-                { "linkageTargets", QJsonArray{ QJsonObject{ { "linkageTargetId", 1 } },
-                                                QJsonObject{ { "linkageTargetId", 2 } },
-                                                QJsonObject{ { "linkageTargetId", 3 } } } } });
+            return zielAntwort(motoren({ 1, 2, 3 }));
         const int motor = p.value(QStringLiteral("engineIds")).toInt();
         if (motor != 1)
             return TestTecDocServer::fehler(500, QStringLiteral("Motor %1").arg(motor));
-        return TestTecDocServer::json(QJsonObject{ { "status", 200 },
-                                                    { "total", 1 },
-                                                    { "linkageTargets", QJsonArray{ fahrzeugJson("O", 55) } } });
+        return zielAntwort(QJsonArray{ fahrzeugJson("O", 55) });
     });
     auto c = connector();
     bool ok = true;
@@ -285,11 +287,7 @@ void TestTecDocConnectorFahrzeuge::motorCodeConnectorGeloescht()
 {
     m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
         if (p.contains(QStringLiteral("engineCode")))
-            return TestTecDocServer::json(QJsonObject{
-                { "status", 200 },
-                { "total", 2 },
-                { "linkageTargets", QJsonArray{ QJsonObject{ { "linkageTargetId", 1 } },
-                                                QJsonObject{ { "linkageTargetId", 2 } } } } });
+            return zielAntwort(motoren({ 1, 2 }));
         return Reply::silent();
     });
     auto *c = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QString() }, m_store);

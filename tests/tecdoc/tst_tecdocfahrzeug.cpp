@@ -64,6 +64,13 @@ QByteArray pngBytes(int breite, int hoehe)
     return bytes;
 }
 
+// A vehicle whose first picture is at the address.
+TecDocFahrzeug mitBild(const QUrl &url)
+{
+    const QJsonObject bild{ { "imageURL400", url.toString() } };
+    return TecDocFahrzeug(QJsonObject{ { "vehicleImages", QJsonArray{ bild } } });
+}
+
 // Sends a vehicle through a queued connection, as windows on different
 // threads hand vehicles to each other.
 class Sender : public QObject
@@ -384,12 +391,7 @@ void TestTecDocFahrzeug::bildWirdEinmalGeladen()
     TestHttpServer server;
     QVERIFY(server.start());
     server.setReply(QStringLiteral("/400/1.png"), TestHttpServer::Reply::ok(pngBytes(40, 20), "image/png"));
-
-    QJsonObject bild;
-    bild.insert(QStringLiteral("imageURL400"), server.url(QStringLiteral("/400/1.png")).toString());
-    QJsonObject json;
-    json.insert(QStringLiteral("vehicleImages"), QJsonArray{ bild });
-    TecDocFahrzeug f(json);
+    TecDocFahrzeug f = mitBild(server.url(QStringLiteral("/400/1.png")));
 
     const QImage klein = f.getBild(20);
     QCOMPARE(klein.size(), QSize(20, 10));
@@ -406,12 +408,7 @@ void TestTecDocFahrzeug::bildFehlerVersuchtErneut()
     TestHttpServer server;
     QVERIFY(server.start());
     server.setReply(QStringLiteral("/kaputt.png"), TestHttpServer::Reply::ok("no picture", "image/png"));
-
-    QJsonObject bild;
-    bild.insert(QStringLiteral("imageURL400"), server.url(QStringLiteral("/kaputt.png")).toString());
-    QJsonObject json;
-    json.insert(QStringLiteral("vehicleImages"), QJsonArray{ bild });
-    TecDocFahrzeug f(json);
+    TecDocFahrzeug f = mitBild(server.url(QStringLiteral("/kaputt.png")));
 
     QVERIFY(f.getBild(50).isNull());
     QCOMPARE(server.requestCount(), 1);

@@ -176,6 +176,18 @@ void DateiCSV::setTrennzeichen(const QString &trenner, const QString &begrenzer,
         m_entwerter = begrenzer == QString(anfuehrungszeichen) ? anfuehrungszeichen : QChar();
 }
 
+void DateiCSV::leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz)
+{
+    DateiCSV datei;
+    datei.setDateiName(dateiName, true);
+    datei.setZeichensatz(Tz::ZeichensatzUtf8);
+    datei.setTrennzeichen(QStringLiteral(";"), QString(), QString());
+    datei.setStartZeile(1);
+    datei.open(true);
+    while (datei.readNextRecord() == Gelesen)
+        datensatz(datei);
+}
+
 void DateiCSV::saveEinstellungen(QDomElement &element) const
 {
     const auto text = [](QChar c) { return c.isNull() ? QString() : QString(c); };
@@ -247,26 +259,51 @@ int DateiCSV::readNaechsteZeile(QString &zeile)
 
 int DateiCSV::splitDatensatz(QStringList &felder, int *zeile, bool skipEmpty)
 {
-    felder.clear();
     bool alleLeer = true;
     forever {
         const int ergebnis = readNaechsteZeile(m_zeile);
-        if (ergebnis != Gelesen)
+        if (ergebnis != Gelesen) {
+            felder.clear();
             return ergebnis;
+        }
+        m_feldAnzahl = 0;
         zerlegeZeile(felder, alleLeer);
         if (!alleLeer || !skipEmpty)
             break;
-        felder.clear();
     }
-    if (m_spaltenAnzahl > 0) {
-        while (felder.size() < m_spaltenAnzahl)
-            felder.append(QString());
-        if (felder.size() > m_spaltenAnzahl)
-            felder.erase(felder.begin() + m_spaltenAnzahl, felder.end());
-    }
+    // The slots after the last field still hold an earlier record's texts.
+    const int anzahl = m_spaltenAnzahl > 0 ? m_spaltenAnzahl : m_feldAnzahl;
+    for (int i = m_feldAnzahl; i < qMin(anzahl, felder.size()); ++i)
+        setzeFeld(felder, i, nullptr, 0);
+    while (felder.size() < anzahl)
+        felder.append(QString());
+    if (felder.size() > anzahl)
+        felder.erase(felder.begin() + anzahl, felder.end());
     if (zeile)
         *zeile = m_zeilenNummer;
     return Gelesen;
+}
+
+void DateiCSV::setzeFeld(QStringList &felder, int index, const QChar *daten, int laenge)
+{
+    if (index >= felder.size()) {
+        // Moved in by swapping with an empty text, which costs no atomic
+        // reference counting (Qt 5's QList has no move append).
+        QString neu(daten, laenge);
+        felder.append(QString());
+        felder.last().swap(neu);
+        return;
+    }
+    QString &ziel = felder[index];
+    if (ziel.isDetached() && ziel.capacity() >= laenge) {
+        // The buffer of the earlier record's field is written over: reading
+        // record after record allocates nothing once the buffers are large
+        // enough. Copies a caller kept are shared and therefore left alone.
+        ziel.resize(0);
+        ziel.append(daten, laenge);
+    } else {
+        ziel = QString(daten, laenge);
+    }
 }
 
 void DateiCSV::zerlegeZeile(QStringList &felder, bool &alleLeer)
@@ -292,24 +329,25 @@ void DateiCSV::zerlegeZeile(QStringList &felder, bool &alleLeer)
             feld.append(daten + laufAnfang, bis - laufAnfang);
     };
     const auto feldAbschliessen = [&](int bis) {
-        QString wert;
-        if (feld.isEmpty()) {
-            // Only a run: take its trimmed part straight from the line.
-            int a = laufAnfang;
-            int b = bis;
-            while (a < b && daten[a].isSpace())
-                ++a;
-            while (b > a && daten[b - 1].isSpace())
-                --b;
-            wert = zeile.mid(a, b - a);
-        } else {
+        // Without anything copied yet the field is the run itself: its
+        // trimmed part goes straight from the line into the record.
+        const QChar *quelle = daten;
+        int a = laufAnfang;
+        int b = bis;
+        if (!feld.isEmpty()) {
             laufUebernehmen(bis);
-            wert = feld.trimmed();
-            feld.resize(0);
+            quelle = feld.constData();
+            a = 0;
+            b = feld.size();
         }
-        if (!wert.isEmpty())
+        while (a < b && quelle[a].isSpace())
+            ++a;
+        while (b > a && quelle[b - 1].isSpace())
+            --b;
+        if (b > a)
             alleLeer = false;
-        felder.append(wert);
+        setzeFeld(felder, m_feldAnzahl++, quelle + a, b - a);
+        feld.resize(0);
     };
 
     int i = 0;
@@ -384,7 +422,7 @@ void DateiCSV::zerlegeZeile(QStringList &felder, bool &alleLeer)
     // is kept untrimmed, and only when it holds something.
     laufUebernehmen(n);
     if (!feld.isEmpty()) {
-        felder.append(feld);
+        setzeFeld(felder, m_feldAnzahl++, feld.constData(), feld.size());
         alleLeer = false;
         feld.resize(0);
     }

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CSVImportFormat;
@@ -48,6 +49,11 @@ public:
     QChar getBegrenzer() const { return m_begrenzer; }
     QChar getEntwerter() const { return m_entwerter; }
 
+    // Hands every record of a list the program ships (UTF-8, fields separated
+    // by ";" without quotes, a header line first) to the function; a missing
+    // file gives no records.
+    static void leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz);
+
 protected:
     void geraetFreigeben() override;
 
@@ -57,6 +63,8 @@ private:
     void verknuepfe(const CSVImportFormat &format);
     // Splits m_zeile (and the lines a quoted field runs on into) into fields.
     void zerlegeZeile(QStringList &felder, bool &alleLeer);
+    // Writes field index of the record, reusing the text buffer already there.
+    static void setzeFeld(QStringList &felder, int index, const QChar *daten, int laenge);
 
     QChar m_entwerter;
     QChar m_begrenzer;
@@ -68,4 +76,6 @@ private:
     // for the fields themselves.
     QString m_zeile;
     QString m_feld;
+    // Fields of the line being split so far.
+    int m_feldAnzahl = 0;
 };

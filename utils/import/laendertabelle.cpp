@@ -12,23 +12,17 @@
 
 LaenderTabelle::LaenderTabelle(const QString &dateiName)
 {
-    DateiCSV datei;
-    datei.setDateiName(dateiName, true);
-    datei.setZeichensatz(5);
-    datei.setTrennzeichen(QStringLiteral(";"), QString(), QString());
-    datei.setStartZeile(1);
-    datei.open(true);
-    while (datei.readNextRecord() == DateiBase::Gelesen) {
+    DateiCSV::leseListe(dateiName, [this](const DateiBase &datei) {
         const QString code3 = datei.getWert(1).trimmed().toUpper();
         if (code3.isEmpty())
-            continue;
+            return;
         const QString code2 = datei.getWert(2).trimmed().toUpper();
         namen.insert(code3, datei.getWert(0).trimmed());
         alpha2.insert(code3, code2);
         // A country without alpha-2 code must not make the empty text a code.
         if (!code2.isEmpty())
             alpha3.insert(code2, code3);
-    }
+    });
     deuGeladen = namen.contains(QStringLiteral("DEU"));
 
     // Names compare as plain UTF-16 texts, without a locale's collation.

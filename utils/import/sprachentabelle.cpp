@@ -5,23 +5,17 @@
 
 SprachenTabelle::SprachenTabelle(const QString &dateiName)
 {
-    DateiCSV datei;
-    datei.setDateiName(dateiName, true);
-    datei.setZeichensatz(5);
-    datei.setTrennzeichen(QStringLiteral(";"), QString(), QString());
-    datei.setStartZeile(1);
-    datei.open(true);
-    while (datei.readNextRecord() == DateiBase::Gelesen) {
+    DateiCSV::leseListe(dateiName, [this](const DateiBase &datei) {
         const QString code3 = datei.getWert(2).trimmed().toLower();
         if (code3.isEmpty())
-            continue;
+            return;
         namen.insert(code3, datei.getWert(7).trimmed());
         const QString code2 = datei.getWert(0).trimmed().toLower();
         if (code2.isEmpty())
-            continue;
+            return;
         alpha2.insert(code3, code2);
         alpha3.insert(code2, code3);
-    }
+    });
 }
 
 QString SprachenTabelle::getDateiName()

@@ -2,6 +2,7 @@
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
+#include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testzertifikat.h"
 #include "utils/datum.h"
@@ -99,6 +100,7 @@ private slots:
     void usagePingReachesSite();
 
     void noSecretsInTheLog();
+    void loginFetchesConfiguration();
 
 private:
     PelmoraClientSettings::Profil profil(bool ssl = false) const;
@@ -676,6 +678,42 @@ void TestPelmoraClientConnector::noSecretsInTheLog()
     QVERIFY(!text.contains(QLatin1String("Passwortgeheimnis")));
     QVERIFY(!text.contains(QLatin1String("Antwortgeheimnis")));
     QVERIFY(!text.contains(QLatin1String("<pelmora")));
+}
+
+void TestPelmoraClientConnector::loginFetchesConfiguration()
+{
+    // The road of a login: the configuration request, its reply read into the
+    // configuration, and the settings answering from it and the server version.
+    QFile datei(TestEnv::dataFile(QStringLiteral("protocol/config_kordo.xml")));
+    QVERIFY2(datei.open(QIODevice::ReadOnly), qPrintable(datei.fileName()));
+    m_tls.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QString::fromUtf8(datei.readAll())));
+    m_tls.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("Geheim 42"));
+    PelmoraClientSettings::Profil p = profil(true);
+    p.zertifikat = m_zertifikat->getFingerprint();
+
+    PelmoraClientConnector connector(p, anfrage());
+    const bool gesendet = connector.send(RequestConfig);
+    m_tls.setZugangsdaten(QString(), QString());
+    QVERIFY2(gesendet, qPrintable(connector.getServerMeldung() + connector.getFehler()));
+
+    m_settings.reset();
+    m_settings.setConfiguration(PelmoraConfig(connector.getResponse().getContentDocument()),
+                                connector.getResponseVersion());
+    QVERIFY(m_settings.getConfig().isGueltig());
+    QCOMPARE(m_settings.getServerVersion().major, 59);
+    QCOMPARE(m_settings.getLand(), QStringLiteral("AUT"));
+    QVERIFY(m_settings.isArtikelRueckgabenMoeglich());
+    QVERIFY(!m_settings.isPfandteilRueckgabenMoeglich());
+    QVERIFY(m_settings.isReklamationenMoeglich());
+
+    // Wrong credentials: the server says so, and the connector passes it on.
+    m_tls.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("anderes"));
+    PelmoraClientConnector abgewiesen(p, anfrage());
+    const bool zugelassen = abgewiesen.send(RequestConfig);
+    m_tls.setZugangsdaten(QString(), QString());
+    QVERIFY(!zugelassen);
+    QCOMPARE(abgewiesen.getServerMeldung(),
+             QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen"));
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraClientConnector)

@@ -1,5 +1,6 @@
 #include "protocol/model/lagerinfo.h"
 #include "protocol/model/xmlcodecs.h"
+#include "tests/support/testxml.h"
 #include "utils/tzclock.h"
 #include "utils/tznumbers.h"
 
@@ -12,12 +13,6 @@ Q_DECLARE_METATYPE(LagerInfo::Status)
 namespace {
 
 const QDateTime jetzt(QDate(2024, 3, 5), QTime(10, 0));
-
-QDomElement parse(QDomDocument &doc, const QString &xml)
-{
-    doc.setContent(xml);
-    return doc.documentElement();
-}
 
 // Writes the stock children of an article element for a peer.
 QDomElement schreiben(const LagerInfo &info, QDomDocument &doc, ClientType client, const TzVersion &version)
@@ -637,7 +632,7 @@ void TestLagerInfo::parallelesLesenUndRetain()
 void TestLagerInfo::xmlFiliale()
 {
     QDomDocument doc;
-    const QDomElement element = parse(doc, QStringLiteral(
+    const QDomElement element = TestXml::parse(doc, QStringLiteral(
         "<lagerinfo filialid=\"4\" filialname=\" Essen \" bestand=\"12,5\" status=\"teilweise\" lieferdauer=\"30\""
         " ersatzbestand=\"3\" standard=\"T\"/>"));
     LagerInfo info;
@@ -677,9 +672,9 @@ void TestLagerInfo::xmlFilialeOhneBestand()
 {
     QDomDocument doc;
     LagerInfo info;
-    info.readFiliale(parse(doc, QStringLiteral("<lagerinfo filialid=\"0\" status=\"ja\"/>")));
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"0\" status=\"ja\"/>")));
     QCOMPARE(info.getFilialIds(true), QList<int>{0});
-    info.readFiliale(parse(doc, QStringLiteral("<lagerinfo filialid=\"3\" status=\"ja\" lieferdauer=\"0\"/>")));
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"3\" status=\"ja\" lieferdauer=\"0\"/>")));
     QCOMPARE(info.getFilialIds(true), QList<int>{3});
     // Missing stock figures read as one piece.
     QCOMPARE(info.getBestand(3).toDouble(), 1.0);
@@ -692,15 +687,15 @@ void TestLagerInfo::xmlFilialeLieferzeit()
 {
     QDomDocument doc;
     LagerInfo info;
-    info.readFiliale(parse(doc, QStringLiteral("<lagerinfo filialid=\"1\" status=\"ja\" lieferdauer=\"45\""
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"1\" status=\"ja\" lieferdauer=\"45\""
                                                " lieferzeit=\"2024-03-06 08:00:00\"/>")));
     QCOMPARE(info.getFilialLieferdatum(1).toQDateTime(), QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
     // A valid time in the past is ignored, and the duration is then not read.
-    info.readFiliale(parse(doc, QStringLiteral("<lagerinfo filialid=\"2\" status=\"ja\" lieferdauer=\"45\""
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"2\" status=\"ja\" lieferdauer=\"45\""
                                                " lieferzeit=\"2024-03-01 08:00:00\"/>")));
     QCOMPARE(info.getLieferdauer(2), 0);
     // An unreadable time lets the duration count.
-    info.readFiliale(parse(doc, QStringLiteral("<lagerinfo filialid=\"3\" status=\"ja\" lieferdauer=\"45\""
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"3\" status=\"ja\" lieferdauer=\"45\""
                                                " lieferzeit=\"bald\"/>")));
     QCOMPARE(info.getLieferdauer(3), 45);
 }
@@ -762,13 +757,13 @@ void TestLagerInfo::xmlExternLager()
 {
     QDomDocument doc;
     LagerInfo info;
-    info.readExternLager(parse(doc, QStringLiteral("<externlagerinfo status=\"unbekannt\" meldung=\"frag\""
+    info.readExternLager(TestXml::parse(doc, QStringLiteral("<externlagerinfo status=\"unbekannt\" meldung=\"frag\""
                                                    " lagername=\"A\"/>")));
-    info.readExternLager(parse(doc, QStringLiteral("<externlagerinfo status=\"nein\" lieferdauer=\"120\""
+    info.readExternLager(TestXml::parse(doc, QStringLiteral("<externlagerinfo status=\"nein\" lieferdauer=\"120\""
                                                    " meldung=\"spät\"/>")));
-    info.readExternLager(parse(doc, QStringLiteral("<externlagerinfo status=\"ja\" lieferdauer=\"60\""
+    info.readExternLager(TestXml::parse(doc, QStringLiteral("<externlagerinfo status=\"ja\" lieferdauer=\"60\""
                                                    " lieferzeit=\"2024-03-07 07:00:00\" meldung=\"x\"/>")));
-    info.readExternLager(parse(doc, QStringLiteral("<externlagerinfo status=\"ja\" lieferantid=\"4\"/>")));
+    info.readExternLager(TestXml::parse(doc, QStringLiteral("<externlagerinfo status=\"ja\" lieferantid=\"4\"/>")));
     QCOMPARE(info.getExternAnzahl(), 3);
     QCOMPARE(info.getExternLagerMeldung(0), QStringLiteral("nein"));
     QCOMPARE(info.getExternLieferdauer(1), 120);
@@ -860,7 +855,7 @@ void TestLagerInfo::xmlMultiplexerLesen()
 {
     QDomDocument doc;
     LagerInfo info;
-    info.readMultiplexer(parse(doc, QStringLiteral(
+    info.readMultiplexer(TestXml::parse(doc, QStringLiteral(
         "<multiplexerlieferant id=\"3\" name=\"Süd\" hinweis=\"h\" nettopreis=\"4,20\">"
         "<staffel menge=\"5\"/><gruppe><staffel menge=\"10\"/></gruppe><staffel menge=\"0\"/><staffel menge=\"5\"/>"
         "<multiplexerstaffel menge=\"20\"/>"
@@ -876,7 +871,7 @@ void TestLagerInfo::xmlMultiplexerLesen()
     QCOMPARE(info.getMultiplexerLagerStatus(3, 1), LagerInfo::Nein);
 
     // A supplier id below 1 makes its places external ones.
-    info.readMultiplexer(parse(doc, QStringLiteral(
+    info.readMultiplexer(TestXml::parse(doc, QStringLiteral(
         "<multiplexerlieferant id=\"0\"><multiplexerlagerinfo status=\"ja\"/></multiplexerlieferant>")));
     QCOMPARE(info.getExternAnzahl(), 1);
 }

@@ -1,6 +1,6 @@
 #include "protocol/model/pelmoraartikel.h"
 #include "tests/support/testenv.h"
-#include "tests/support/xmlkanonisch.h"
+#include "tests/support/testxml.h"
 #include "utils/import/land.h"
 #include "utils/tzclock.h"
 #include "utils/tznumbers.h"
@@ -204,7 +204,7 @@ void TestPelmoraArtikelElement::lesenUndSchreiben()
         QVERIFY(wieder.fromXml(erstes, 0, version59));
         QDomDocument zweitesDoc;
         const QDomElement zweites = schreiben(wieder, zweitesDoc, ClientType(client));
-        QCOMPARE(kanonischesXml(zweites), kanonischesXml(erstes));
+        QCOMPARE(TestXml::attributBaum(zweites), TestXml::attributBaum(erstes));
     }
 
     // Fields survive the round as values, not only as text.

@@ -2,21 +2,16 @@
 #include "utils/tznumbers.h"
 
 #include "tests/support/testenv.h"
+#include "tests/support/testxml.h"
 
 #include <QtTest>
 
 namespace {
 
-QDomElement element(QDomDocument &document, const QString &xml)
-{
-    document.setContent(xml);
-    return document.documentElement();
-}
-
 bool lese(PelmoraPosition &position, const QString &xml)
 {
     QDomDocument document;
-    return position.fromXml(element(document, xml), 0, PelmoraContent::getProtokollVersion());
+    return position.fromXml(TestXml::parse(document, xml), 0, PelmoraContent::getProtokollVersion());
 }
 
 QList<PelmoraPosition> ladeFixture()
@@ -51,30 +46,8 @@ PelmoraPosition artikelZeile()
     return position;
 }
 
-QStringList attributNamen(const QDomElement &element)
-{
-    QStringList namen;
-    const QDomNamedNodeMap attribute = element.attributes();
-    for (int i = 0; i < attribute.count(); ++i)
-        namen.append(attribute.item(i).nodeName());
-    namen.sort();
-    return namen;
-}
-
-// Each element's tag and attributes (sorted), depth first.
-QStringList attributBaum(const QDomElement &element)
-{
-    QStringList zeilen;
-    QStringList attribute;
-    const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        attribute.append(map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue());
-    attribute.sort();
-    zeilen.append(element.tagName() + QLatin1Char(' ') + attribute.join(QLatin1Char(' ')));
-    for (QDomElement kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement())
-        zeilen.append(attributBaum(kind));
-    return zeilen;
-}
+using TestXml::attributBaum;
+using TestXml::attributNamen;
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "protocol/model/pelmorareklamation.h"
-#include "tests/support/xmlkanonisch.h"
+#include "tests/support/testxml.h"
 #include "utils/tzenums.h"
 #include "utils/tznumbers.h"
 
@@ -8,22 +8,6 @@
 namespace {
 
 const TzVersion version59(59, 0, 0, 0);
-
-QDomElement parse(QDomDocument &doc, const QString &xml)
-{
-    doc.setContent(xml);
-    return doc.documentElement();
-}
-
-QStringList attributNamen(const QDomElement &element)
-{
-    QStringList namen;
-    const QDomNamedNodeMap liste = element.attributes();
-    for (int i = 0; i < liste.count(); ++i)
-        namen.append(liste.item(i).nodeName());
-    namen.sort();
-    return namen;
-}
 
 } // namespace
 
@@ -42,6 +26,7 @@ private slots:
     void fahrzeugSchreiben();
     void falschesElement();
     void setter();
+    void ausPosition();
 };
 
 void TestPelmoraReklamation::initTestCase()
@@ -64,7 +49,7 @@ void TestPelmoraReklamation::schreibenNeu()
     QDomDocument doc;
     const QDomElement element = reklamation.toXml(doc, ClientKordo, version59);
     QCOMPARE(element.tagName(), QStringLiteral("reklamation"));
-    QCOMPARE(attributNamen(element),
+    QCOMPARE(TestXml::attributNamen(element),
              (QStringList{"ausbaudatum", "ausbaukm", "bemerkung", "einbaudatum", "einbaukm", "einbaukosten",
                           "fehlertext", "fehlertyp", "grund", "menge", "positionsid", "vorgangsnummer"}));
     QCOMPARE(element.attribute("positionsid"), QStringLiteral("17"));
@@ -82,7 +67,7 @@ void TestPelmoraReklamation::schreibenVomServer()
 {
     QDomDocument doc;
     PelmoraReklamation reklamation;
-    QVERIFY(reklamation.fromXml(parse(doc, QStringLiteral(
+    QVERIFY(reklamation.fromXml(TestXml::parse(doc, QStringLiteral(
         "<reklamation reklamationsid=\"44\" belegnummer=\"RE-1\" datum=\"2024-03-01\" auftragsnummer=\"A-7\""
         " artikelnummer=\"OC 90\" hersteller=\"Knecht\" beschreibung=\"Ölfilter\" positionsid=\"3\" menge=\"2\""
         " ablehnungsgrund=\"zu spät\"><kundenstatus id=\"2\" text=\"in Prüfung\"/></reklamation>")),
@@ -188,14 +173,14 @@ void TestPelmoraReklamation::lesenUndSchreiben()
 
     // Writing what was read gives the same element.
     QDomDocument doc2;
-    QCOMPARE(kanonischesXml(gelesen.toXml(doc2, ClientKordo, version59)), kanonischesXml(element));
+    QCOMPARE(TestXml::attributBaum(gelesen.toXml(doc2, ClientKordo, version59)), TestXml::attributBaum(element));
 }
 
 void TestPelmoraReklamation::fahrzeugTeilweise()
 {
     QDomDocument doc;
     PelmoraReklamation reklamation;
-    QVERIFY(reklamation.fromXml(parse(doc, QStringLiteral(
+    QVERIFY(reklamation.fromXml(TestXml::parse(doc, QStringLiteral(
         "<Reklamation positionsid=\"1\"><fahrzeug modell=\"Polo\"/></Reklamation>")), 0, version59));
     QVERIFY(reklamation.hatFahrzeug());
     const Fahrzeug fahrzeug = reklamation.getFahrzeug();
@@ -205,13 +190,13 @@ void TestPelmoraReklamation::fahrzeugTeilweise()
     QVERIFY(!fahrzeug.hasErstzulassung());
 
     // Reading again without a vehicle drops the vehicle of the first read.
-    QVERIFY(reklamation.fromXml(parse(doc, QStringLiteral("<reklamation/>")), 0, version59));
+    QVERIFY(reklamation.fromXml(TestXml::parse(doc, QStringLiteral("<reklamation/>")), 0, version59));
     QVERIFY(!reklamation.hatFahrzeug());
     QCOMPARE(reklamation.getFahrzeug().getModell(), QString());
 
     // A vehicle element without any value is read, but nothing was changed.
     PelmoraFahrzeug leer;
-    QVERIFY(leer.fromXml(parse(doc, QStringLiteral("<FAHRZEUG hersteller=\"\" leistung=\"0\"/>")), 0, version59));
+    QVERIFY(leer.fromXml(TestXml::parse(doc, QStringLiteral("<FAHRZEUG hersteller=\"\" leistung=\"0\"/>")), 0, version59));
     QVERIFY(!leer.getFahrzeug().isGeaendert());
 }
 
@@ -227,7 +212,7 @@ void TestPelmoraReklamation::fahrzeugSchreiben()
     QDomDocument doc;
     const QDomElement element = pelmoraFahrzeug.toXml(doc, ClientKordo, version59);
     QCOMPARE(element.tagName(), QStringLiteral("fahrzeug"));
-    QCOMPARE(attributNamen(element),
+    QCOMPARE(TestXml::attributNamen(element),
              (QStringList{"fahrzeugcode", "fin", "getriebeart", "hersteller", "hubraum", "kennzeichen", "leistung",
                           "modell", "motorart", "motorcode", "motornummer", "typ"}));
     QCOMPARE(element.attribute("fahrzeugcode"), QStringLiteral("1234 ABC 12345X"));
@@ -239,12 +224,12 @@ void TestPelmoraReklamation::falschesElement()
 {
     QDomDocument doc;
     PelmoraReklamation reklamation;
-    QVERIFY(!reklamation.fromXml(parse(doc, QStringLiteral("<beleg reklamationsid=\"3\"/>")), 0, version59));
+    QVERIFY(!reklamation.fromXml(TestXml::parse(doc, QStringLiteral("<beleg reklamationsid=\"3\"/>")), 0, version59));
     QCOMPARE(reklamation.getReklamationsId(), 0);
     QVERIFY(!reklamation.fromXml(QDomElement(), 0, version59));
 
     PelmoraFahrzeug fahrzeug;
-    QVERIFY(!fahrzeug.fromXml(parse(doc, QStringLiteral("<kba nummer=\"1\"/>")), 0, version59));
+    QVERIFY(!fahrzeug.fromXml(TestXml::parse(doc, QStringLiteral("<kba nummer=\"1\"/>")), 0, version59));
 }
 
 void TestPelmoraReklamation::setter()
@@ -261,6 +246,19 @@ void TestPelmoraReklamation::setter()
     QVERIFY(!reklamation.toXml(doc, ClientKordo, version59).hasAttribute("fehlertext"));
     QVERIFY(PelmoraReklamation::getHinweis().contains(QLatin1Char('\n')));
     QVERIFY(PelmoraReklamation::getHinweis().startsWith(QStringLiteral("Eine Kopie des Fahrzeugscheins")));
+}
+
+void TestPelmoraReklamation::ausPosition()
+{
+    PelmoraPosition position;
+    position.setIdMenge(31, Menge(2.0));
+    const PelmoraReklamation reklamation(position);
+    QCOMPARE(reklamation.getPositionsId(), 31);
+    // The quantity is the customer's to state, not the line's.
+    QCOMPARE(reklamation.getMenge().toDouble(), 0.0);
+
+    const PelmoraReklamation ohneId{PelmoraPosition()};
+    QCOMPARE(ohneId.getPositionsId(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraReklamation)

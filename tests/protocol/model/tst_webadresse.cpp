@@ -1,14 +1,10 @@
 #include "protocol/model/webadresse.h"
 
+#include "tests/support/testxml.h"
+
 #include <QtTest>
 
 namespace {
-
-QDomElement element(QDomDocument &document, const QString &xml)
-{
-    document.setContent(xml);
-    return document.documentElement();
-}
 
 WebAdresse beispiel()
 {
@@ -125,7 +121,7 @@ void TestWebAdresse::land()
 
     QDomDocument document;
     WebAdresse adresse;
-    QCOMPARE(adresse.fromXml(element(document, xml), 0, PelmoraContent::getProtokollVersion()), ok);
+    QCOMPARE(adresse.fromXml(TestXml::parse(document, xml), 0, PelmoraContent::getProtokollVersion()), ok);
     if (ok)
         QCOMPARE(adresse.getLand(), land);
     QCOMPARE(adresse.getFehler(), fehler);
@@ -136,7 +132,7 @@ void TestWebAdresse::failureKeepsMembers()
     WebAdresse adresse = beispiel();
     adresse.setTyp(WebAdresse::Lieferadresse);
     QDomDocument document;
-    QVERIFY(!adresse.fromXml(element(document, QStringLiteral("<rechnungsadresse land=\"XX\" name=\"Neu\"/>")), 0,
+    QVERIFY(!adresse.fromXml(TestXml::parse(document, QStringLiteral("<rechnungsadresse land=\"XX\" name=\"Neu\"/>")), 0,
                              PelmoraContent::getProtokollVersion()));
     // The kind was read before the country failed; nothing else changed.
     QCOMPARE(adresse.getTyp(), int(WebAdresse::Rechnungsadresse));
@@ -153,7 +149,7 @@ void TestWebAdresse::wrongElement()
 {
     QDomDocument document;
     WebAdresse adresse;
-    QVERIFY(!adresse.fromXml(element(document, QStringLiteral("<Lieferadresse/>")), 0, TzVersion(59, 0, 0)));
+    QVERIFY(!adresse.fromXml(TestXml::parse(document, QStringLiteral("<Lieferadresse/>")), 0, TzVersion(59, 0, 0)));
     QCOMPARE(adresse.getFehler(), QStringLiteral("Kein gültiges Adresselement."));
     WebAdresse leer;
     QVERIFY(!leer.fromXml(QDomElement(), 0, TzVersion(59, 0, 0)));
@@ -206,7 +202,7 @@ void TestWebAdresse::texts()
 {
     QDomDocument document;
     WebAdresse adresse;
-    QVERIFY(adresse.fromXml(element(document, QStringLiteral("<lieferadresse steuernummer=\" ab  12\t34 \" "
+    QVERIFY(adresse.fromXml(TestXml::parse(document, QStringLiteral("<lieferadresse steuernummer=\" ab  12\t34 \" "
                                                              "ustidnr=\" de 1 \" name=\"  Meier \"/>")),
                             0, TzVersion(59, 0, 0)));
     QCOMPARE(adresse.getSteuernummer(), QStringLiteral("AB 12 34"));

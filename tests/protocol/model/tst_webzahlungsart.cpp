@@ -1,24 +1,12 @@
 #include "protocol/model/webzahlungsart.h"
 
+#include "tests/support/testxml.h"
+
 #include <QtTest>
 
 namespace {
 
-QDomElement element(QDomDocument &document, const QString &xml)
-{
-    document.setContent(xml);
-    return document.documentElement();
-}
-
-QStringList attributNamen(const QDomElement &element)
-{
-    QStringList namen;
-    const QDomNamedNodeMap attribute = element.attributes();
-    for (int i = 0; i < attribute.count(); ++i)
-        namen.append(attribute.item(i).nodeName());
-    namen.sort();
-    return namen;
-}
+using TestXml::attributNamen;
 
 } // namespace
 
@@ -45,7 +33,7 @@ void TestWebZahlungsArt::lastschriftLesen()
     QDomDocument document;
     WebZahlungsArt zahlung;
     QVERIFY(zahlung.fromXml(
-        element(document, QStringLiteral("<zahlungsart id=\"3\" iban=\" de89 3704-0044 0532 0130 00 \" "
+        TestXml::parse(document, QStringLiteral("<zahlungsart id=\"3\" iban=\" de89 3704-0044 0532 0130 00 \" "
                                          "bic=\" cobade ffxxx\" name=\" Erika M. \" bank=\" Sparkasse \" "
                                          "sepamandatsreferenz=\" M-1 \" sepamandatssignatur=\"2025-11-30\" "
                                          "verwendungszweck=\" Kd 42 \" zahlungshinweis=\" bitte \n bis  Monatsende \" "
@@ -72,7 +60,7 @@ void TestWebZahlungsArt::lastschriftOhneIban()
     zahlung.setBank(QStringLiteral("Altbank"));
     zahlung.setSepaMandatsSignatur(QDate(2020, 1, 1));
     QDomDocument document;
-    QVERIFY(zahlung.fromXml(element(document, QStringLiteral("<zahlungsart id=\"3\" iban=\"  \" name=\"Neu\" "
+    QVERIFY(zahlung.fromXml(TestXml::parse(document, QStringLiteral("<zahlungsart id=\"3\" iban=\"  \" name=\"Neu\" "
                                                              "bank=\"Neubank\" verwendungszweck=\"x\"/>")),
                             0, TzVersion(59, 0, 0)));
     QCOMPARE(zahlung.getIban(), QStringLiteral("AT611904300234573201"));
@@ -109,7 +97,7 @@ void TestWebZahlungsArt::lesenNachArt()
 
     QDomDocument document;
     WebZahlungsArt zahlung;
-    QVERIFY(zahlung.fromXml(element(document, QStringLiteral("<zahlungsart id=\"%1\" verwendungszweck=\" Zweck \" "
+    QVERIFY(zahlung.fromXml(TestXml::parse(document, QStringLiteral("<zahlungsart id=\"%1\" verwendungszweck=\" Zweck \" "
                                                              "zahlungshinweis=\"Hin   weis\" token=\" tok \" "
                                                              "transaktionsid=\" T   1 \" iban=\"DE1\"/>")
                                                   .arg(id)),
@@ -206,7 +194,7 @@ void TestWebZahlungsArt::tag()
 
     QDomDocument document;
     WebZahlungsArt zahlung(4);
-    const QDomElement zahlungsElement = xml.isEmpty() ? QDomElement() : ::element(document, xml);
+    const QDomElement zahlungsElement = xml.isEmpty() ? QDomElement() : TestXml::parse(document, xml);
     QCOMPARE(zahlung.fromXml(zahlungsElement, 0, TzVersion(59, 0, 0)), ok);
     QCOMPARE(zahlung.getId(), ok ? 1 : 4);
     QVERIFY(zahlung.getFehler().isEmpty());

@@ -308,6 +308,18 @@ void TestXmlCodecs::attributes()
     // Not a whole number: 0.
     QCOMPARE(xmlInt(element, XmlAttribute::Artikelnummer), 0);
 
+    // Optional attributes.
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Bemerkung, QString());
+    setXmlAttributWennPositiv(element, XmlAttribute::Einspeiserid, 0);
+    setXmlAttributWennPositiv(element, XmlAttribute::Artikelid, -3);
+    QVERIFY(!hasXmlAttribut(element, XmlAttribute::Bemerkung));
+    QVERIFY(!hasXmlAttribut(element, XmlAttribute::Einspeiserid));
+    QVERIFY(!hasXmlAttribut(element, XmlAttribute::Artikelid));
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Bemerkung, QStringLiteral(" "));
+    setXmlAttributWennPositiv(element, XmlAttribute::Einspeiserid, 7);
+    QCOMPARE(xmlAttribut(element, XmlAttribute::Bemerkung), QStringLiteral(" "));
+    QCOMPARE(xmlInt(element, XmlAttribute::Einspeiserid), 7);
+
     const QStringList ja = {QStringLiteral("ja"), QStringLiteral("Yes"), QStringLiteral("j"), QStringLiteral("Y"),
                             QStringLiteral("true"), QStringLiteral("t"), QStringLiteral(" 1 ")};
     for (const QString &text : ja) {

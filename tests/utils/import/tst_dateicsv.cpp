@@ -42,6 +42,7 @@ private slots:
     void datensatzAnzahl();
     void einstellungenXml();
     void kopieUndClone();
+    void gehalteneWerteBleiben();
     void fixture();
 
 private:
@@ -595,6 +596,37 @@ void TestDateiCSV::kopieUndClone()
     // The source reads on from where it was.
     QCOMPARE(datei.readNextRecord(false), 0);
     QCOMPARE(datei.getWert(0), QStringLiteral("d"));
+}
+
+void TestDateiCSV::gehalteneWerteBleiben()
+{
+    // The reader reuses the text buffers of its record; values and records a
+    // caller keeps must not change with the next record.
+    DateiCSV datei;
+    datei.setDateiName(schreibe("langer Text;eins;x\nab;zwei\n;;\nc\n"), true);
+    datei.open(true);
+    QCOMPARE(datei.readNextRecord(), 0);
+    const QStringList ersterDatensatz = datei.getAktuellerDatensatz();
+    const QString ersterWert = datei.getWert(0);
+    QCOMPARE(datei.readNextRecord(), 0);
+    QCOMPARE(datei.getAktuellerDatensatz(), QStringList({ "ab", "zwei", "" }));
+    const QString zweiterWert = datei.getWert(1);
+    QCOMPARE(datei.readNextRecord(), 0);
+    QCOMPARE(datei.getAktuellerDatensatz(), QStringList({ "c", "", "" }));
+    QCOMPARE(ersterDatensatz, QStringList({ "langer Text", "eins", "x" }));
+    QCOMPARE(ersterWert, QStringLiteral("langer Text"));
+    QCOMPARE(zweiterWert, QStringLiteral("zwei"));
+
+    QStringList felder;
+    datei.open(true);
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    const QStringList gemerkt = felder;
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    QCOMPARE(gemerkt, QStringList({ "langer Text", "eins", "x" }));
+    QCOMPARE(felder, QStringList({ "ab", "zwei", "" }));
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 0);
+    QCOMPARE(datei.readDatensatz(felder, nullptr, true, false), 1);
+    QVERIFY(felder.isEmpty());
 }
 
 void TestDateiCSV::fixture()
