@@ -31,8 +31,7 @@ void bilderToXml(QDomDocument &document, QDomElement &parent, const QList<IDBild
     for (const IDBild &bild : bilder) {
         QDomElement element = createXmlElement(document, XmlElement::Bild);
         bildToXml(document, element, bild.second.scaledToMax(maxBildKantenlaenge()), version, true);
-        if (bild.first > 0)
-            setXmlAttribut(element, XmlAttribute::Id, bild.first);
+        setXmlAttributWennPositiv(element, XmlAttribute::Id, bild.first);
         parent.appendChild(element);
     }
 }

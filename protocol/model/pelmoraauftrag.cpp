@@ -51,8 +51,7 @@ bool PelmoraAuftrag::fromXml(const QDomElement &element, int zeitDifferenz, cons
 QDomElement PelmoraAuftrag::toXml(QDomDocument &document, ClientType client, const TzVersion &version) const
 {
     QDomElement element = PelmoraBeleg::toXml(document, client, version);
-    if (!m_kostenstelle.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Kostenstelle, m_kostenstelle);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Kostenstelle, m_kostenstelle);
     if (m_multiplexerLieferantId > 0) {
         setXmlAttribut(element, XmlAttribute::Multiplexerlieferantid, m_multiplexerLieferantId);
         setXmlAttribut(element, XmlAttribute::Multiplexerlieferantname, m_multiplexerLieferantName);

@@ -161,16 +161,14 @@ QDomElement PelmoraAuftragsAnfrage::toXml(QDomDocument &document, ClientType cli
     setXmlAttribut(element, XmlAttribute::Referer, m_referer.toString());
     setXmlAttribut(element, XmlAttribute::Refererinfo, m_refererInfo);
     setXmlFlag(element, XmlAttribute::Ersatzartikel, m_ersatzartikel);
-    if (m_multiplexerLieferantId > 0)
-        setXmlAttribut(element, XmlAttribute::Multiplexerlieferantid, m_multiplexerLieferantId);
+    setXmlAttributWennPositiv(element, XmlAttribute::Multiplexerlieferantid, m_multiplexerLieferantId);
     if (m_teillieferungGesetzt)
         setXmlFlag(element, XmlAttribute::Teillieferung, m_teillieferung);
     setXmlAttribut(element, XmlAttribute::Bestellername, m_bestellername);
     setXmlAttribut(element, XmlAttribute::Bestellnummer, m_bestellnummer);
     if (m_wunschlieferdatum.isValid())
         setXmlAttribut(element, XmlAttribute::Wunschlieferdatum, Tz::dateToIsoString(m_wunschlieferdatum));
-    if (m_wunschfilialId > 0)
-        setXmlAttribut(element, XmlAttribute::Wunschfilialid, m_wunschfilialId);
+    setXmlAttributWennPositiv(element, XmlAttribute::Wunschfilialid, m_wunschfilialId);
     setXmlAttribut(element, XmlAttribute::Kostenstelle, m_kostenstelle);
     setXmlAttribut(element, XmlAttribute::Kommission, m_kommission);
     setXmlAttribut(element, XmlAttribute::Belegrabatt, preisToXml(m_belegrabatt));

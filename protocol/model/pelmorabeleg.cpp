@@ -247,8 +247,7 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
     setXmlAttribut(element, XmlAttribute::Kundennummer, m_kundennummer);
     setXmlAttribut(element, XmlAttribute::Belegdatum, Tz::dateToIsoString(m_belegdatum));
     setXmlAttribut(element, XmlAttribute::Erstellt, m_erstellt.toIsoString());
-    if (!m_kommission.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Kommission, m_kommission);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Kommission, m_kommission);
     if (m_inBearbeitungSeit.isValid())
         setXmlAttribut(element, XmlAttribute::InBearbeitungSeit, m_inBearbeitungSeit.toIsoString());
     setXmlAttribut(element, XmlAttribute::Mitarbeiter, m_mitarbeiter);
@@ -256,8 +255,7 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
     setXmlAttribut(element, XmlAttribute::EndpreisBrutto, preisToXmlFixed(m_endpreisBrutto));
     if (m_belegrabatt.isGesetzt()) {
         setXmlAttribut(element, XmlAttribute::Belegrabatt, preisToXml(m_belegrabatt));
-        if (!m_belegrabatt.getName().isEmpty())
-            setXmlAttribut(element, XmlAttribute::Belegrabattname, m_belegrabatt.getName());
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Belegrabattname, m_belegrabatt.getName());
     }
     if (m_skonto.isPositive() || m_skontoEffektiv.isPositive()) {
         setXmlAttribut(element, XmlAttribute::Skonto, preisToXml(m_skonto));
@@ -266,8 +264,7 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
     if (!m_bezahlt.isNull())
         setXmlAttribut(element, XmlAttribute::Bezahlt, preisToXmlFixed(m_bezahlt));
     if (version < TzVersion(47, 0, 0, 0)) {
-        if (!m_druckausgabeText.isEmpty())
-            setXmlAttribut(element, XmlAttribute::Druckausgabe, m_druckausgabeText);
+        setXmlAttributWennNichtLeer(element, XmlAttribute::Druckausgabe, m_druckausgabeText);
     } else if (!m_druckausgaben.isEmpty()) {
         QStringList seiten;
         for (const QByteArray &seite : m_druckausgaben)
@@ -275,14 +272,10 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
         setXmlAttribut(element, XmlAttribute::Druckausgabe, Tz::stringListToLengthPrefixed(seiten));
     }
     setXmlAttribut(element, XmlAttribute::Zahlungsart, m_zahlungsart.getId());
-    if (!m_zahlungsartLink.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Zahlungsartlink, m_zahlungsartLink);
-    if (!m_zahlungsartTransaktionsId.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Zahlungsarttransaktionsid, m_zahlungsartTransaktionsId);
-    if (!m_tour.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Tour, m_tour);
-    if (!m_zugriffscode.isEmpty())
-        setXmlAttribut(element, XmlAttribute::Zugriffscode, m_zugriffscode);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Zahlungsartlink, m_zahlungsartLink);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Zahlungsarttransaktionsid, m_zahlungsartTransaktionsId);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Tour, m_tour);
+    setXmlAttributWennNichtLeer(element, XmlAttribute::Zugriffscode, m_zugriffscode);
     setXmlFlag(element, XmlAttribute::Lieferung, m_lieferung);
     setXmlFlag(element, XmlAttribute::Abholung, m_abholung);
     if (m_zustellung != ZustellungKeine && (getTyp() == Lieferschein || getTyp() == Rechnung))

@@ -6,7 +6,7 @@
 
 #include "protocol/model/pelmoracontent.h"
 #include "tests/support/testenv.h"
-#include "tests/support/xmlkanonisch.h"
+#include "tests/support/testxml.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 
@@ -30,13 +30,6 @@ inline QDomElement fixture(QDomDocument &dokument, const QString &datei)
     return dokument.documentElement();
 }
 
-inline QDomElement element(QDomDocument &dokument, const QString &xml)
-{
-    if (!dokument.setContent(xml))
-        return QDomElement();
-    return dokument.documentElement();
-}
-
 // Writes the content for the peer, as a message would, and returns the element
 // appended to a document of its own.
 inline QDomElement schreibe(const PelmoraContent &inhalt, QDomDocument &dokument, ClientType client,
@@ -47,14 +40,15 @@ inline QDomElement schreibe(const PelmoraContent &inhalt, QDomDocument &dokument
     return element;
 }
 
-inline QString kanonisch(const PelmoraContent &inhalt, ClientType client, const TzVersion &version)
+// Tags and attributes of the written element, independent of attribute order.
+inline QStringList kanonisch(const PelmoraContent &inhalt, ClientType client, const TzVersion &version)
 {
     QDomDocument dokument;
-    return kanonischesXml(schreibe(inhalt, dokument, client, version));
+    return TestXml::attributBaum(schreibe(inhalt, dokument, client, version));
 }
 
-// The element as canonical text with the encoded picture data left out.
-inline QString ohneBildDaten(const QDomElement &element)
+// Tags and attributes of the element with the encoded picture data left out.
+inline QStringList ohneBildDaten(const QDomElement &element)
 {
     QDomElement kopie = element.cloneNode(true).toElement();
     const QDomNodeList bilder = kopie.elementsByTagName(QStringLiteral("bild"));
@@ -62,10 +56,8 @@ inline QString ohneBildDaten(const QDomElement &element)
         QDomElement bild = bilder.at(i).toElement();
         if (bild.hasAttribute(QStringLiteral("data")))
             bild.setAttribute(QStringLiteral("data"), QStringLiteral("..."));
-        while (bild.hasChildNodes())
-            bild.removeChild(bild.firstChild());
     }
-    return kanonischesXml(kopie);
+    return TestXml::attributBaum(kopie);
 }
 
 // The text the log file receives while the object lives.

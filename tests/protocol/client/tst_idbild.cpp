@@ -122,7 +122,7 @@ void TestIDBild::nullAndUnreadablePictures()
     QVERIFY(leer.text().isEmpty());
     QVERIFY(!leer.hasAttribute(QStringLiteral("data")));
 
-    const QDomElement kaputt = element(dokument, QStringLiteral("<b><bild id=\"5\">kein Bild</bild>"
+    const QDomElement kaputt = TestXml::parse(dokument, QStringLiteral("<b><bild id=\"5\">kein Bild</bild>"
                                                                 "<bild data=\"zz\"/><x><bild id=\"6\"/></x></b>"));
     const QList<IDBild> neu = liesBilder(kaputt, 59);
     QCOMPARE(neu.size(), 3);

@@ -53,11 +53,12 @@ void TestPelmoraBelegAenderungen::updateWritesOneOrMany()
     PelmoraBelegUpdate loeschen(1, 1, 4711);
     QDomDocument eins;
     const QDomElement beleg = schreibe(loeschen, eins, ClientKordo, version(59));
-    QCOMPARE(kanonischesXml(beleg), kanonischesXml(element(eins, QStringLiteral(
+    QDomDocument erwartet;
+    QCOMPARE(TestXml::attributBaum(beleg), TestXml::attributBaum(TestXml::parse(erwartet, QStringLiteral(
                                                                      "<beleg id=\"4711\" typ=\"1\" update=\"1\"/>"))));
 
     QDomDocument quelle;
-    QVERIFY(loeschen.fromXml(element(quelle, QStringLiteral("<auftrag id=\"4712\"/>")), 0, version(59)));
+    QVERIFY(loeschen.fromXml(TestXml::parse(quelle, QStringLiteral("<auftrag id=\"4712\"/>")), 0, version(59)));
     QDomDocument zwei;
     const QDomElement updates = schreibe(loeschen, zwei, ClientKordo, version(59));
     QCOMPARE(updates.tagName(), QStringLiteral("belegupdates"));
@@ -96,7 +97,7 @@ void TestPelmoraBelegAenderungen::updateReads()
     QFETCH(QString, danach);
     PelmoraBelegUpdate update(7, 2, 3);
     QDomDocument dokument;
-    QCOMPARE(update.fromXml(element(dokument, xml), 0, version(59)), gelesen);
+    QCOMPARE(update.fromXml(TestXml::parse(dokument, xml), 0, version(59)), gelesen);
     QCOMPARE(eintraege(update), danach);
     QVERIFY(!update.fromXml(QDomElement(), 0, version(59)));
 }
@@ -114,7 +115,7 @@ void TestPelmoraBelegAenderungen::updateTravelsInAMessage()
     // No entry at all still makes a list element.
     PelmoraBelegUpdate leer(1, 1, 1);
     QDomDocument quelle;
-    QVERIFY(!leer.fromXml(element(quelle, QStringLiteral("<beleg/>")), 0, version(59)));
+    QVERIFY(!leer.fromXml(TestXml::parse(quelle, QStringLiteral("<beleg/>")), 0, version(59)));
 }
 
 void TestPelmoraBelegAenderungen::customerChange()
@@ -142,7 +143,7 @@ void TestPelmoraBelegAenderungen::customerChangeWithUnknownKind()
     PelmoraBelegKundenWechsel wechsel;
     wechsel.setBeleg(1, 5);
     QDomDocument dokument;
-    QVERIFY(!wechsel.fromXml(element(dokument, QStringLiteral("<belegkundenwechsel id=\"8\" typ=\"gutschrift\" "
+    QVERIFY(!wechsel.fromXml(TestXml::parse(dokument, QStringLiteral("<belegkundenwechsel id=\"8\" typ=\"gutschrift\" "
                                                               "zielkundennummer=\"3\" zielkundenpasswort=\"pw\"/>")),
                              0, version(59)));
     QCOMPARE(wechsel.getTyp(), 0);
@@ -151,7 +152,7 @@ void TestPelmoraBelegAenderungen::customerChangeWithUnknownKind()
     QCOMPARE(wechsel.getZielkundenpasswort(), QStringLiteral("pw"));
 
     // A foreign element changes nothing.
-    QVERIFY(!wechsel.fromXml(element(dokument, QStringLiteral("<belegbemerkung id=\"9\" typ=\"auftrag\"/>")), 0,
+    QVERIFY(!wechsel.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkung id=\"9\" typ=\"auftrag\"/>")), 0,
                              version(59)));
     QCOMPARE(wechsel.getId(), 8);
     wechsel.setBeleg(6, 1);
@@ -201,14 +202,14 @@ void TestPelmoraBelegAenderungen::remarkReadsKindAsNumber()
 {
     PelmoraBelegBemerkung bemerkung;
     QDomDocument dokument;
-    QVERIFY(bemerkung.fromXml(element(dokument, QStringLiteral("<belegbemerkung typ=\"3\" id=\"12\"/>")), 0,
+    QVERIFY(bemerkung.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkung typ=\"3\" id=\"12\"/>")), 0,
                               version(59)));
     QCOMPARE(bemerkung.getTyp(), 3);
     QCOMPARE(bemerkung.getId(), 12);
-    QVERIFY(!bemerkung.fromXml(element(dokument, QStringLiteral("<belegbemerkung typ=\"Auftrag\" id=\"13\"/>")), 0,
+    QVERIFY(!bemerkung.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkung typ=\"Auftrag\" id=\"13\"/>")), 0,
                                version(59)));
     QCOMPARE(bemerkung.getId(), 12);
-    QVERIFY(!bemerkung.fromXml(element(dokument, QStringLiteral("<belegbemerkungen typ=\"1\" id=\"14\"/>")), 0,
+    QVERIFY(!bemerkung.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkungen typ=\"1\" id=\"14\"/>")), 0,
                                version(59)));
     QCOMPARE(bemerkung.getTyp(), 3);
 }
@@ -217,11 +218,11 @@ void TestPelmoraBelegAenderungen::remarkEmail()
 {
     PelmoraBelegBemerkung bemerkung;
     QDomDocument dokument;
-    QVERIFY(bemerkung.fromXml(element(dokument, QStringLiteral("<belegbemerkung typ=\"auftrag\" id=\"1\" "
+    QVERIFY(bemerkung.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkung typ=\"auftrag\" id=\"1\" "
                                                                "email=\"Werkstatt@Brandt.Example\"/>")),
                               0, version(59)));
     QCOMPARE(bemerkung.getEmail(), QStringLiteral("werkstatt@brandt.example"));
-    QVERIFY(bemerkung.fromXml(element(dokument, QStringLiteral("<belegbemerkung typ=\"auftrag\" id=\"1\" "
+    QVERIFY(bemerkung.fromXml(TestXml::parse(dokument, QStringLiteral("<belegbemerkung typ=\"auftrag\" id=\"1\" "
                                                                "email=\"keine adresse\"/>")),
                               0, version(59)));
     QCOMPARE(bemerkung.getEmail(), QStringLiteral("werkstatt@brandt.example"));

@@ -11,7 +11,7 @@ namespace {
 bool lese(PelmoraRechnung &rechnung, const QString &xml)
 {
     QDomDocument dokument;
-    return rechnung.fromXml(element(dokument, xml), 0, version(59));
+    return rechnung.fromXml(TestXml::parse(dokument, xml), 0, version(59));
 }
 
 QStringList offenUndBezahlt(const QList<PelmoraRechnung> &rechnungen)
@@ -130,7 +130,7 @@ void TestPelmoraRechnung::writesItsAttributes()
     QCOMPARE(gelesen.getSkontodatum(), QDate(2026, 10, 25));
     QCOMPARE(gelesen.getFaelligkeitsdatum(), QDate(2026, 11, 14));
     QVERIFY(gelesen.isBezahlt());
-    QCOMPARE(kanonisch(gelesen, ClientKordo, version(59)), kanonischesXml(zweites));
+    QCOMPARE(kanonisch(gelesen, ClientKordo, version(59)), TestXml::attributBaum(zweites));
 }
 
 void TestPelmoraRechnung::paidWithoutDayReadsBackPaid()

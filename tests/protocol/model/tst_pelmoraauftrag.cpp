@@ -10,7 +10,7 @@ namespace {
 bool lese(PelmoraAuftrag &auftrag, const QString &xml)
 {
     QDomDocument dokument;
-    return auftrag.fromXml(element(dokument, xml), 0, version(59));
+    return auftrag.fromXml(TestXml::parse(dokument, xml), 0, version(59));
 }
 
 QString mitZeilen(const QStringList &status)

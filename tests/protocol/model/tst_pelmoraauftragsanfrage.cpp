@@ -14,7 +14,7 @@ namespace {
 bool lese(PelmoraAuftragsAnfrage &anfrage, const QString &xml, const TzVersion &v = version(59))
 {
     QDomDocument dokument;
-    return anfrage.fromXml(element(dokument, xml), 0, v);
+    return anfrage.fromXml(TestXml::parse(dokument, xml), 0, v);
 }
 
 TzImage bild(int breite, int hoehe)

@@ -28,7 +28,7 @@ PelmoraPosition zeile(const QString &xml)
 {
     QDomDocument dokument;
     PelmoraPosition position;
-    position.fromXml(element(dokument, xml), 0, version(59));
+    position.fromXml(TestXml::parse(dokument, xml), 0, version(59));
     return position;
 }
 
@@ -44,7 +44,7 @@ template <typename Beleg>
 bool lese(Beleg &beleg, const QString &xml, const TzVersion &v = version(59))
 {
     QDomDocument dokument;
-    return beleg.fromXml(element(dokument, xml), 0, v);
+    return beleg.fromXml(TestXml::parse(dokument, xml), 0, v);
 }
 
 QDomElement schreibeBeleg(const PelmoraBeleg &beleg, QDomDocument &dokument, const TzVersion &v = version(59))
@@ -300,7 +300,7 @@ void TestPelmoraBeleg::positionChangeable()
     }
     QDomDocument dokument;
     PelmoraBelegListe liste;
-    QVERIFY(liste.fromXml(element(dokument, QStringLiteral("<belegliste>%1</belegliste>").arg(beleg)), 0,
+    QVERIFY(liste.fromXml(TestXml::parse(dokument, QStringLiteral("<belegliste>%1</belegliste>").arg(beleg)), 0,
                           version(59)));
     QCOMPARE(liste.getAnzahl(), 1);
     QCOMPARE(liste.getBelege().first()->isPositionAenderbar(zeile(position)), aenderbar);
@@ -362,7 +362,7 @@ void TestPelmoraBeleg::writesConditionalAttributes()
 
     QDomDocument quelle;
     PelmoraBelegListe liste;
-    liste.fromXml(element(quelle, QStringLiteral("<belegliste><beleg id=\"77\" typ=\"%1\"/></belegliste>")
+    liste.fromXml(TestXml::parse(quelle, QStringLiteral("<belegliste><beleg id=\"77\" typ=\"%1\"/></belegliste>")
                                       .arg(PelmoraBeleg::typToKey(typ))),
                   0, version(59));
     QCOMPARE(liste.getAnzahl(), 1);

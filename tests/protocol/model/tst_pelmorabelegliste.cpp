@@ -32,7 +32,7 @@ PelmoraBelegListe ladeListe(const QString &datei, bool *ok = nullptr)
 PelmoraBelegListe liesListe(const QString &xml, bool *ok = nullptr)
 {
     QDomDocument dokument;
-    return leseListe(element(dokument, xml), ok);
+    return leseListe(TestXml::parse(dokument, xml), ok);
 }
 
 QStringList belegnummern(const QList<PelmoraBelegWrapper> &belege)
@@ -163,7 +163,7 @@ void TestPelmoraBelegListe::kindsCheckTheirKey()
     }
     QCOMPARE(int(beleg->getTyp()), art);
     QDomDocument dokument;
-    const QDomElement element = BelegTest::element(
+    const QDomElement element = TestXml::parse(
         dokument, QStringLiteral("<beleg typ=\"%1\" id=\"8\" belegnummer=\"B8\" rechnungsnummer=\"R8\"/>").arg(typ));
     QCOMPARE(beleg->fromXml(element, 0, version(59)), gelesen);
     QCOMPARE(beleg->getId(), gelesen ? 8 : 0);
@@ -233,7 +233,7 @@ void TestPelmoraBelegListe::writesAndReadsAgain()
     PelmoraBelegListe wieder;
     QVERIFY(wieder.fromXml(element, 0, version(59)));
     QCOMPARE(belegnummern(wieder.getBelege()), belegnummern(liste.getBelege()));
-    QCOMPARE(kanonisch(wieder, ClientKordo, version(59)), kanonischesXml(element));
+    QCOMPARE(kanonisch(wieder, ClientKordo, version(59)), TestXml::attributBaum(element));
 }
 
 void TestPelmoraBelegListe::castsToTheKind()

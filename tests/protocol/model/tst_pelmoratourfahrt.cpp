@@ -83,7 +83,7 @@ void TestPelmoraTourFahrt::departureWithoutDocuments()
     // Server times are taken as written: no clock correction.
     QDomDocument dokument;
     PelmoraTourFahrt fahrt;
-    QVERIFY(fahrt.fromXml(element(dokument, QStringLiteral("<tourfahrt id=\"1\" abfahrt=\"2026-10-19 07:35:00\"/>")),
+    QVERIFY(fahrt.fromXml(TestXml::parse(dokument, QStringLiteral("<tourfahrt id=\"1\" abfahrt=\"2026-10-19 07:35:00\"/>")),
                           3600, version(59)));
     QCOMPARE(fahrt.getAbfahrt().toIsoString(), QStringLiteral("2026-10-19 07:35:00"));
 }
@@ -92,7 +92,7 @@ void TestPelmoraTourFahrt::refusesOtherElements()
 {
     QDomDocument dokument;
     PelmoraTourFahrt fahrt;
-    QVERIFY(!fahrt.fromXml(element(dokument, QStringLiteral("<Tourfahrt id=\"1\"/>")), 0, version(59)));
+    QVERIFY(!fahrt.fromXml(TestXml::parse(dokument, QStringLiteral("<Tourfahrt id=\"1\"/>")), 0, version(59)));
     QVERIFY(!fahrt.fromXml(QDomElement(), 0, version(59)));
     QCOMPARE(fahrt.getId(), 0);
 }
@@ -147,18 +147,18 @@ void TestPelmoraTourFahrt::listRoundTrip()
     QCOMPARE(ids(wieder.getTourFahrten()), ids(liste.getTourFahrten()));
     QCOMPARE(wieder.getTourFahrten().first().getBelege().getAnzahl(), 1);
     QCOMPARE(wieder.getTourFahrten().first().getAnkunft().toIsoString(), QStringLiteral("2026-10-19 09:10:00"));
-    QCOMPARE(kanonisch(wieder, ClientKordo, version(59)), kanonischesXml(element));
+    QCOMPARE(kanonisch(wieder, ClientKordo, version(59)), TestXml::attributBaum(element));
 }
 
 void TestPelmoraTourFahrt::listReadEmptiesFirst()
 {
     PelmoraTourFahrtListe liste = ladeListe();
     QDomDocument dokument;
-    QVERIFY(liste.fromXml(element(dokument, QStringLiteral("<tourfahrtliste/>")), 0, version(59)));
+    QVERIFY(liste.fromXml(TestXml::parse(dokument, QStringLiteral("<tourfahrtliste/>")), 0, version(59)));
     QVERIFY(liste.getTourFahrten().isEmpty());
 
     liste = ladeListe();
-    QVERIFY(!liste.fromXml(element(dokument, QStringLiteral("<tourfahrten><tourfahrt id=\"1\"/></tourfahrten>")), 0,
+    QVERIFY(!liste.fromXml(TestXml::parse(dokument, QStringLiteral("<tourfahrten><tourfahrt id=\"1\"/></tourfahrten>")), 0,
                            version(59)));
     QVERIFY(liste.getTourFahrten().isEmpty());
 
