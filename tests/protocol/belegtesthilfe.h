@@ -7,12 +7,14 @@
 #include "protocol/model/pelmoracontent.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testxml.h"
+#include "utils/tzimage.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 namespace BelegTest {
 
@@ -28,6 +30,17 @@ inline QDomElement fixture(QDomDocument &dokument, const QString &datei)
     if (!file.open(QIODevice::ReadOnly) || !dokument.setContent(&file))
         return QDomElement();
     return dokument.documentElement();
+}
+
+// A white picture whose left third is red, so that a decoded copy can be
+// told from another picture.
+inline TzImage testBild(int breite, int hoehe)
+{
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    maler.fillRect(0, 0, breite / 3, hoehe, Qt::red);
+    return TzImage(bild);
 }
 
 // Writes the content for the peer, as a message would, and returns the element

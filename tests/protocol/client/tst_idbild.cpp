@@ -1,22 +1,12 @@
 #include "protocol/client/idbild.h"
 #include "tests/protocol/belegtesthilfe.h"
 
-#include <QPainter>
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace BelegTest;
 
 namespace {
-
-TzImage bild(int breite, int hoehe)
-{
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    bild.fill(Qt::white);
-    QPainter maler(&bild);
-    maler.fillRect(0, 0, breite / 3, hoehe, Qt::red);
-    return TzImage(bild);
-}
 
 QList<IDBild> liesBilder(const QDomElement &parent, int peer)
 {
@@ -51,7 +41,7 @@ void TestIDBild::formsPerVersion()
     QFETCH(int, peer);
     QDomDocument dokument;
     QDomElement parent = dokument.createElement(QStringLiteral("bemerkung"));
-    bilderToXml(dokument, parent, {IDBild(12, bild(400, 300)), IDBild(0, bild(30, 60))}, version(peer));
+    bilderToXml(dokument, parent, {IDBild(12, testBild(400, 300)), IDBild(0, testBild(30, 60))}, version(peer));
 
     const QDomElement erstes = parent.firstChildElement(QStringLiteral("bild"));
     QCOMPARE(erstes.attribute(QStringLiteral("id")), QStringLiteral("12"));
@@ -107,7 +97,7 @@ void TestIDBild::scaledToTheProtocolSize()
     QFETCH(QSize, gesendet);
     QDomDocument dokument;
     QDomElement parent = dokument.createElement(QStringLiteral("bemerkung"));
-    bilderToXml(dokument, parent, {IDBild(3, bild(original.width(), original.height()))}, version(59));
+    bilderToXml(dokument, parent, {IDBild(3, testBild(original.width(), original.height()))}, version(59));
     QCOMPARE(liesBilder(parent, 59).first().second.size(), gesendet);
 }
 

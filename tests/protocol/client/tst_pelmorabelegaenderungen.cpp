@@ -19,13 +19,6 @@ QString eintraege(const PelmoraBelegUpdate &update)
     return texte.join(QLatin1Char(' '));
 }
 
-TzImage bild(int breite, int hoehe)
-{
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    bild.fill(Qt::blue);
-    return TzImage(bild);
-}
-
 } // namespace
 
 // The small contents that change a document after the server made it:
@@ -174,7 +167,7 @@ void TestPelmoraBelegAenderungen::remarkWritesAndReads()
     PelmoraBelegBemerkung bemerkung;
     bemerkung.setBeleg(1, 4711);
     bemerkung.setText(QStringLiteral("  Kratzer an der Scheibe, siehe Foto  "));
-    bemerkung.setBilder(QList<TzImage>{bild(64, 48), bild(20, 20)});
+    bemerkung.setBilder(QList<TzImage>{testBild(64, 48), testBild(20, 20)});
     QCOMPARE(bemerkung.getText(), QStringLiteral("Kratzer an der Scheibe, siehe Foto"));
     QCOMPARE(bemerkung.getBilder().first().first, 0);
 
@@ -231,7 +224,7 @@ void TestPelmoraBelegAenderungen::remarkEmail()
 void TestPelmoraBelegAenderungen::remarkScalesPictures()
 {
     PelmoraBelegBemerkung bemerkung;
-    bemerkung.setBilder(QList<IDBild>{IDBild(8, bild(4000, 3000)), IDBild(9, bild(800, 600))});
+    bemerkung.setBilder(QList<IDBild>{IDBild(8, testBild(4000, 3000)), IDBild(9, testBild(800, 600))});
     QCOMPARE(bemerkung.getBilder().at(0).first, 8);
     QCOMPARE(bemerkung.getBilder().at(0).second.size(), QSize(1280, 960));
     QCOMPARE(bemerkung.getBilder().at(1).second.size(), QSize(800, 600));
@@ -241,7 +234,7 @@ void TestPelmoraBelegAenderungen::remarkScalesPictures()
     QDomElement element = dokument.createElement(QStringLiteral("belegbemerkung"));
     element.setAttribute(QStringLiteral("typ"), QStringLiteral("rechnung"));
     QDomElement bildElement = dokument.createElement(QStringLiteral("bild"));
-    bildToXml(dokument, bildElement, bild(2600, 1300), version(59), true);
+    bildToXml(dokument, bildElement, testBild(2600, 1300), version(59), true);
     element.appendChild(bildElement);
     PelmoraBelegBemerkung gelesen;
     QVERIFY(gelesen.fromXml(element, 0, version(59)));

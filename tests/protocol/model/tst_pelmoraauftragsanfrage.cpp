@@ -4,7 +4,6 @@
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/protocol/belegtesthilfe.h"
 
-#include <QPainter>
 #include <QtTest>
 
 using namespace BelegTest;
@@ -15,15 +14,6 @@ bool lese(PelmoraAuftragsAnfrage &anfrage, const QString &xml, const TzVersion &
 {
     QDomDocument dokument;
     return anfrage.fromXml(TestXml::parse(dokument, xml), 0, v);
-}
-
-TzImage bild(int breite, int hoehe)
-{
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    bild.fill(Qt::darkGreen);
-    QPainter maler(&bild);
-    maler.fillRect(0, 0, breite / 2, hoehe, Qt::yellow);
-    return TzImage(bild);
 }
 
 WebAdresse adresse(const QString &name, int typ)
@@ -65,7 +55,7 @@ PelmoraAuftragsAnfrage bestellung()
     anfrage.addZustellGebuehr(4);
     anfrage.setZustellGebuehrName(4, QStringLiteral("Express"));
     anfrage.setZustellGebuehrMwst(4, MehrwertSteuer(Prozent(19.0)));
-    anfrage.addBild(bild(2000, 1000));
+    anfrage.addBild(testBild(2000, 1000));
     anfrage.addBild(TzImage());
     return anfrage;
 }
@@ -411,7 +401,7 @@ void TestPelmoraAuftragsAnfrage::picturesPerVersion()
     QFETCH(int, peer);
     QFETCH(bool, imText);
     PelmoraAuftragsAnfrage anfrage;
-    anfrage.addBild(bild(300, 200));
+    anfrage.addBild(testBild(300, 200));
     QDomDocument dokument;
     const QDomElement element = schreibe(anfrage, dokument, ClientKordo, version(peer));
     const QDomElement bildElement = element.firstChildElement(QStringLiteral("bild"));
