@@ -4,6 +4,7 @@
 // into elements, contents written for a peer version, and the log lines a
 // piece of code writes.
 
+#include "tests/support/logmitschnitt.h"
 #include "protocol/model/pelmoracontent.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testxml.h"
@@ -72,30 +73,5 @@ inline QStringList ohneBildDaten(const QDomElement &element)
     }
     return TestXml::attributBaum(kopie);
 }
-
-// The text the log file receives while the object lives.
-class LogMitschnitt
-{
-public:
-    LogMitschnitt() : m_start(QFileInfo(pfad()).size()) {}
-
-    QString text() const
-    {
-        QFile log(pfad());
-        if (!log.open(QIODevice::ReadOnly))
-            return QString();
-        log.seek(m_start);
-        return QString::fromUtf8(log.readAll());
-    }
-
-private:
-    static QString pfad()
-    {
-        Tz::initLog();
-        return TzLogFile::instance()->getDateiPfad();
-    }
-
-    qint64 m_start;
-};
 
 } // namespace BelegTest
