@@ -333,8 +333,8 @@ void TestPelmoraBelegAnfrage::readsQueriesInDocumentOrder()
     QCOMPARE(anfrage.getTyp(2), int(PelmoraBeleg::Lieferschein));
 
     // A single query element is query 0, its children follow.
-    const PelmoraBelegAnfrage einzeln =
-        lese(QStringLiteral("<beleganfrage typ=\"packschein\" id=\"7\"><beleganfrage typ=\"rechnung\"/></beleganfrage>"));
+    const PelmoraBelegAnfrage einzeln = lese(QStringLiteral("<beleganfrage typ=\"packschein\" id=\"7\">"
+                                                            "<beleganfrage typ=\"rechnung\"/></beleganfrage>"));
     QCOMPARE(einzeln.getIndizes(), (QList<int>{0, 1}));
     QCOMPARE(einzeln.getTyp(0), int(PelmoraBeleg::Packschein));
     QCOMPARE(einzeln.getId(0), 7);
