@@ -2,7 +2,39 @@
 
 #include "protocol/model/xmlcodecs.h"
 
-PelmoraArtikelListe::~PelmoraArtikelListe() = default;
+namespace {
+
+bool hatArtikel(const PelmoraArtikelWrapper &artikel)
+{
+    return artikel.getReferenceCounter() > 0 && artikel.isNotNull();
+}
+
+} // namespace
+
+PelmoraArtikelListe::~PelmoraArtikelListe()
+{
+    loeseArtikel();
+}
+
+PelmoraArtikelListe &PelmoraArtikelListe::operator=(const PelmoraArtikelListe &other)
+{
+    if (this != &other) {
+        loeseArtikel();
+        PelmoraContent::operator=(other);
+        m_artikel = other.m_artikel;
+    }
+    return *this;
+}
+
+void PelmoraArtikelListe::loeseArtikel()
+{
+    for (const QList<PelmoraArtikelWrapper> &liste : qAsConst(m_artikel)) {
+        for (const PelmoraArtikelWrapper &artikel : liste) {
+            if (artikel->getArtikelListe() == this)
+                artikel->setArtikelListe(nullptr);
+        }
+    }
+}
 
 QList<PelmoraArtikelWrapper> PelmoraArtikelListe::getAlleArtikel() const
 {
@@ -22,17 +54,16 @@ int PelmoraArtikelListe::getAnzahl() const
 
 void PelmoraArtikelListe::addArtikel(int index, const PelmoraArtikelWrapper &artikel)
 {
-    m_artikel[index].append(artikel);
+    if (hatArtikel(artikel))
+        m_artikel[index].append(artikel);
 }
 
 QDomElement PelmoraArtikelListe::toXml(QDomDocument &document, ClientType client, const TzVersion &version) const
 {
     QDomElement root = createXmlElement(document, XmlElement::Artikelliste);
     for (const QList<PelmoraArtikelWrapper> &liste : m_artikel) {
-        for (const PelmoraArtikelWrapper &artikel : liste) {
-            if (artikel.isNotNull())
-                root.appendChild(artikel->toXml(document, client, version));
-        }
+        for (const PelmoraArtikelWrapper &artikel : liste)
+            root.appendChild(artikel->toXml(document, client, version));
     }
     return root;
 }

@@ -13,8 +13,10 @@ class PelmoraArtikelListe : public PelmoraContent
 {
 public:
     PelmoraArtikelListe() = default;
+    // A copy shares the articles; they keep pointing at the list that read them.
     PelmoraArtikelListe(const PelmoraArtikelListe &) = default;
-    PelmoraArtikelListe &operator=(const PelmoraArtikelListe &) = default;
+    PelmoraArtikelListe &operator=(const PelmoraArtikelListe &other);
+    // Articles read by this list forget it, as their handles may live on.
     ~PelmoraArtikelListe() override;
 
     // Adds to what the list holds; false only for a root of another name.
@@ -31,9 +33,12 @@ public:
     QList<int> getIndizes() const { return m_artikel.keys(); }
     int getAnzahl() const;
 
-    // Files the article under the query index, after those already there.
+    // Files the article under the query index, after those already there. An
+    // empty handle is not filed.
     void addArtikel(int index, const PelmoraArtikelWrapper &artikel);
 
 private:
+    void loeseArtikel();
+
     QMap<int, QList<PelmoraArtikelWrapper>> m_artikel;
 };

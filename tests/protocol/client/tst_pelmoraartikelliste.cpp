@@ -116,13 +116,32 @@ void TestPelmoraArtikelListe::handlesOutliveTheList()
         behalten = liste.getArtikel(1);
         QCOMPARE(behalten.first().getReferenceCounter(), 2);
 
+        QVERIFY(behalten.first()->getArtikelListe() == &liste);
+
         // A copy of the list shares the articles.
         const PelmoraArtikelListe kopie = liste;
         QVERIFY(kopie.getArtikel(1).first().data() == behalten.first().data());
+
+        // An article filed by hand keeps whatever list it names.
+        PelmoraArtikelListe andere;
+        andere.addArtikel(3, behalten.first());
+        andere.addArtikel(3, PelmoraArtikelWrapper());
+        QCOMPARE(andere.getAnzahl(), 1);
     }
+    // The handles live on, and their articles no longer name the list that is gone.
+    QVERIFY(behalten.first()->getArtikelListe() == nullptr);
     QCOMPARE(behalten.size(), 2);
     QCOMPARE(behalten.first().getReferenceCounter(), 1);
     QCOMPARE(behalten.first()->getId(), 11);
+
+    // Assigning another answer lets the articles read before forget the list.
+    PelmoraArtikelListe erste;
+    QVERIFY(leseFixture(erste));
+    const PelmoraArtikelWrapper frueher = erste.getArtikel(0).first();
+    QVERIFY(frueher->getArtikelListe() == &erste);
+    erste = PelmoraArtikelListe();
+    QVERIFY(frueher->getArtikelListe() == nullptr);
+    QCOMPARE(erste.getAnzahl(), 0);
     QCOMPARE(behalten.last()->getBeschreibung(), QStringLiteral("Bremsscheibe hinten"));
 }
 
