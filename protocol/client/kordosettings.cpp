@@ -1,16 +1,22 @@
 #include "protocol/client/kordosettings.h"
 
+#include "protocol/client/dbkordobonus.h"
+#include "utils/tzcodecs.h"
 #include "utils/tzicons.h"
 #include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tztexts.h"
+#include "utils/tzfavicon.h"
+#include "utils/tzweb.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QSettings>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +35,24 @@ bool isAbbruch()
     QThread *thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
+
+// The favicon operations run on worker threads while the main thread may have
+// entered a group of the shared store, which has one current group for all
+// threads. They go through a handle of their own on the same location instead:
+// handles of one process share their data, and this one never enters a group.
+std::unique_ptr<QSettings> faviconStore()
+{
+    const TzSettings *settings = store();
+    auto handle = std::make_unique<QSettings>(QSettings::NativeFormat, settings->getScope(),
+                                              TzSettings::getOrganisationName(),
+                                              TzSettings::getApplicationName(settings->getProduct()));
+    if (settings->getBereich() > 0)
+        handle->beginGroup(QString::number(settings->getBereich()));
+    return handle;
+}
+
+// The accent colour last worked out; getAkzentFarbe hands out a reference.
+QColor s_akzentFarbe;
 
 } // namespace
 
@@ -55,11 +79,26 @@ void KordoSettings::reset()
     PelmoraClientSettings::reset();
 }
 
+void KordoSettings::setConfiguration(const PelmoraConfig &config, const TzVersion &serverVersion)
+{
+    PelmoraClientSettings::setConfiguration(config, serverVersion);
+    const QString waehrung = getZusatzWaehrung();
+    const QMap<QString, double> kurse = config.getKurse();
+    const auto kurs = kurse.constFind(waehrung);
+    if (kurs != kurse.constEnd())
+        setZusatzWaehrung(waehrung, kurs.value());
+}
+
 const QColor &KordoSettings::getAkzentFarbe()
 {
-    static QColor farbe;
-    farbe = store()->getColor(QStringLiteral("Farbe"), PelmoraConfig::Kordo::getStandardFarbe(getClientType()));
-    return farbe;
+    const QString key = QStringLiteral("Farbe");
+    if (getConfig().isGueltig()) {
+        s_akzentFarbe = getConfig().getKordo().getFarbe(getClientType());
+        store()->setColor(key, s_akzentFarbe);
+    } else {
+        s_akzentFarbe = store()->getColor(key, PelmoraConfig::Kordo::getStandardFarbe(getClientType()));
+    }
+    return s_akzentFarbe;
 }
 
 void KordoSettings::migrate(const TzVersion &alt, const TzVersion &neu)
@@ -67,28 +106,32 @@ void KordoSettings::migrate(const TzVersion &alt, const TzVersion &neu)
     if (!(alt < neu))
         return;
     if (alt < TzVersion(8, 7, 8, alt.art)) {
+        // The store is already open for this program at this point.
         TzSettings *settings = TzSettings::instance();
-        settings->beginGroup(QStringLiteral("TzTable"));
-        settings->beginGroup(QStringLiteral("KordoArtikelAnfrage"));
-        QStringList sichtbar = settings->getStringList(QStringLiteral("visible"));
+        const QString key = QStringLiteral("TzTable/KordoArtikelAnfrage/visible");
+        QStringList sichtbar = settings->getStringList(key);
         if (!sichtbar.isEmpty() && sichtbar.contains(QStringLiteral("2"))) {
             // Column 2 was folded into column 1.
             sichtbar.removeAll(QStringLiteral("2"));
             if (!sichtbar.contains(QStringLiteral("1")))
                 sichtbar.prepend(QStringLiteral("1"));
-            settings->setStringList(QStringLiteral("visible"), sichtbar);
+            settings->setStringList(key, sichtbar);
         }
-        settings->endGroup();
-        settings->endGroup();
     }
 }
 
 // Options --------------------------------------------------------------------
 
-bool KordoSettings::isVerkaufspreiseAnzeigen() const { return getVerkaufspreiseFlag(); }
+bool KordoSettings::isVerkaufspreiseAnzeigen() const
+{
+    return getVerkaufspreiseFlag() && getConfig().getKordo().showVerkaufspreis();
+}
 bool KordoSettings::getVerkaufspreiseFlag() const { return store()->getBool(QStringLiteral("Verkaufspreise"), true); }
 void KordoSettings::setVerkaufspreiseAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Verkaufspreise"), anzeigen); }
-bool KordoSettings::isRabatteAnzeigen() const { return getRabatteFlag(); }
+bool KordoSettings::isRabatteAnzeigen() const
+{
+    return getRabatteFlag() && getConfig().getKordo().showRabatt();
+}
 bool KordoSettings::getRabatteFlag() const { return store()->getBool(QStringLiteral("Rabatte"), true); }
 void KordoSettings::setRabatteAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Rabatte"), anzeigen); }
 bool KordoSettings::isBestaendeAnzeigen() const { return store()->getBool(QStringLiteral("Bestaende"), true); }
@@ -306,8 +349,10 @@ QStringList KordoSettings::getListe(const QString &gruppe)
 {
     TzSettings *settings = store();
     settings->beginGroup(gruppe);
+    const QStringList keys = settings->childKeys();
+    settings->endGroup();
     QList<int> nummern;
-    for (const QString &key : settings->childKeys()) {
+    for (const QString &key : keys) {
         bool ok = false;
         const int nummer = key.toInt(&ok);
         if (ok && nummer >= 0)
@@ -317,8 +362,7 @@ QStringList KordoSettings::getListe(const QString &gruppe)
     std::sort(nummern.begin(), nummern.end());
     QStringList liste;
     for (int nummer : qAsConst(nummern))
-        liste << settings->getString(QString::number(nummer));
-    settings->endGroup();
+        liste << settings->getString(gruppe + QLatin1Char('/') + QString::number(nummer));
     return liste;
 }
 
@@ -333,10 +377,8 @@ void KordoSettings::addListe(const QString &gruppe, const QString &text)
     while (liste.size() > MaxBemerkungen)
         liste.removeLast();
     TzSettings *settings = store();
-    settings->beginGroup(gruppe);
     for (int i = 0; i < liste.size(); ++i)
-        settings->setString(QString::number(i), liste.at(i));
-    settings->endGroup();
+        settings->setString(gruppe + QLatin1Char('/') + QString::number(i), liste.at(i));
 }
 
 QStringList KordoSettings::getBemerkungen() const { return getListe(BemerkungenGruppe); }
@@ -398,10 +440,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString
     QList<Warenkorbeintrag> eintraege;
     if (name.isEmpty() || !isGruppenNameGueltig(name))
         return eintraege;
-    TzSettings *settings = store();
-    settings->beginGroup(WarenkorbGruppe);
-    const QJsonObject objekt = settings->getJson(name).object();
-    settings->endGroup();
+    const QJsonObject objekt = store()->getJson(WarenkorbGruppe + QLatin1Char('/') + name).object();
     for (int i = 0;; ++i) {
         const QString nummer = QString::number(i);
         const QJsonValue pos = objekt.value(QStringLiteral("pos") + nummer);
@@ -431,10 +470,7 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
             objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
         }
     }
-    TzSettings *settings = store();
-    settings->beginGroup(WarenkorbGruppe);
-    settings->setJson(name, QJsonDocument(objekt));
-    settings->endGroup();
+    store()->setJson(WarenkorbGruppe + QLatin1Char('/') + name, QJsonDocument(objekt));
     return true;
 }
 
@@ -451,10 +487,7 @@ void KordoSettings::removeWarenkorb(const QString &name)
 {
     if (!isGruppenNameGueltig(name))
         return;
-    TzSettings *settings = store();
-    settings->beginGroup(WarenkorbGruppe);
-    settings->remove(name);
-    settings->endGroup();
+    store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const
@@ -469,9 +502,20 @@ int KordoSettings::getWarenkorbEintraegeAnzahl() const
 
 QString KordoSettings::getFaviconKey(const QUrl &url, int groesse)
 {
-    const QByteArray md5 = QCryptographicHash::hash(url.toString().toUtf8(), QCryptographicHash::Md5);
-    return FaviconGruppe + QLatin1Char('/') + QString::fromLatin1(md5.toHex().toUpper()) + QLatin1Char('_')
+    return FaviconGruppe + QLatin1Char('/') + Tz::getMd5(url.toString(), true) + QLatin1Char('_')
            + QString::number(groesse);
+}
+
+TzImage KordoSettings::ladeFavicon(const QUrl &url, int groesse)
+{
+    if (url.path().isEmpty())
+        return TzImage(Tz::getWebsiteIcon(url, groesse, 1));
+    // An icon file: no redirects, and the disk cache may answer.
+    const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, Tz::UrlRequest(2, 0, 1));
+    QImage bild;
+    if (antwort.data.isEmpty() || !bild.loadFromData(antwort.data))
+        return TzImage();
+    return TzImage(bild.scaled(groesse, groesse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 TzImage KordoSettings::getFavicon(const QUrl &url, int groesse, bool nurCache)
@@ -486,11 +530,25 @@ TzImage KordoSettings::getFavicon(const QUrl &url, int groesse, bool nurCache)
             return it.value();
     }
     TzImage bild;
-    if (url.isValid())
-        bild = store()->getImage(getFaviconKey(url, groesse));
-    // Fetching the icon from the site is not part of this store; a caller
-    // that has nothing cached gets the placeholder square.
-    Q_UNUSED(nurCache)
+    if (url.isValid()) {
+        const QString storeKey = getFaviconKey(url, groesse);
+        bild = TzImage(faviconStore()->value(storeKey).toString());
+        if (bild.isNull() && !nurCache) {
+            bild = ladeFavicon(url, groesse);
+            if (isAbbruch())
+                return bild;
+            // A site without a usable icon keeps its square until the
+            // favicons are cleared, so it is not asked again and again.
+            if (bild.isNull())
+                bild = TzImage(Tz::getFarbBild(groesse, groesse));
+            {
+                QMutexLocker locker(&m_faviconMutex);
+                m_favicons.insert(key, bild);
+            }
+            faviconStore()->setValue(storeKey, bild.toBase64(TzImage::PNG));
+            return bild;
+        }
+    }
     if (bild.isNull())
         return TzImage(Tz::getFarbBild(groesse, groesse));
     return bild;
@@ -503,12 +561,56 @@ bool KordoSettings::hasFavicon(const QUrl &url, int groesse)
         return true;
     if (isAbbruch())
         return false;
-    return store()->contains(getFaviconKey(url, groesse));
+    return faviconStore()->contains(getFaviconKey(url, groesse));
 }
 
 void KordoSettings::clearFavicons()
 {
-    store()->remove(FaviconGruppe);
+    faviconStore()->remove(FaviconGruppe);
+}
+
+// Server configuration -------------------------------------------------------------
+
+QList<MultiplexerLieferant> KordoSettings::getKonfigMultiplexerLieferanten() const
+{
+    return getConfig().getKordo().getMultiplexerLieferanten();
+}
+
+QList<int> KordoSettings::getOnlineSystemTypen() const
+{
+    return getConfig().getKordo().getOnlineSysteme().keys();
+}
+
+PelmoraConfig::Kordo::OnlineSystemOptionen KordoSettings::getOnlineSystemFelder(int typ) const
+{
+    return getConfig().getKordo().getOnlineSysteme().value(typ);
+}
+
+QList<WebTour> KordoSettings::getTouren(int zustellGebuehrId, bool keine) const
+{
+    if (keine)
+        return QList<WebTour>();
+    return getConfig().getTourenFuerZustellGebuehr(zustellGebuehrId);
+}
+
+// Target bonuses -----------------------------------------------------------------
+
+QMap<int, Prozent> KordoSettings::getZielBoniByEinspeiser(int einspeiserId) const
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    return bonus.getZielBoniByEinspeiser(einspeiserId);
+}
+
+QMap<int, Prozent> KordoSettings::getZielBoniByLieferant(int lieferantId) const
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    return bonus.getZielBoniByLieferant(lieferantId);
+}
+
+void KordoSettings::setZielBonus(int lieferantId, const QMap<int, Prozent> &boni)
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    bonus.setZielBonus(lieferantId, boni);
 }
 
 void KordoSettings::setPelmoraKordoUpdate(bool update)

@@ -3,6 +3,7 @@
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/menge.h"
 #include "utils/preis.h"
+#include "utils/prozent.h"
 #include "utils/tzimage.h"
 
 #include <QDir>
@@ -36,11 +37,17 @@ public:
     ~KordoSettings() override;
 
     void reset() override;
+    // Also takes the rate of the additional currency from the new
+    // configuration when it names that currency.
+    void setConfiguration(const PelmoraConfig &config, const TzVersion &serverVersion) override;
+    // The colour the server configures for the client type; it is kept in the
+    // store so that the next start shows it before any configuration arrives.
     const QColor &getAkzentFarbe() override;
     TzSettings::Product getProdukt() const override { return TzSettings::PelmoraKordo; }
     void migrate(const TzVersion &alt, const TzVersion &neu) override;
 
-    // Options
+    // Options. Prices and discounts are shown only when the user wants them
+    // and the server permits them; the flag getters give the user's choice.
     bool isVerkaufspreiseAnzeigen() const;
     bool getVerkaufspreiseFlag() const;
     void setVerkaufspreiseAnzeigen(bool anzeigen);
@@ -131,12 +138,33 @@ public:
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;
 
-    // Favicons
+    // Favicons, kept in memory for the process and in the store between runs.
+    // Safe on worker threads; a thread asked to stop gets no new icon.
     static QString getFaviconKey(const QUrl &url, int groesse);
+    // Fetches the icon unless nurCache is set; a site without a usable icon
+    // gets a filled square, which is kept like a real icon.
     TzImage getFavicon(const QUrl &url, int groesse, bool nurCache);
     bool hasFavicon(const QUrl &url, int groesse);
     void clearFavicons();
 
+    // Shortcuts into the server configuration of the session
+    QList<MultiplexerLieferant> getKonfigMultiplexerLieferanten() const;
+    // Ascending.
+    QList<int> getOnlineSystemTypen() const;
+    // Empty when the configuration has no such type.
+    PelmoraConfig::Kordo::OnlineSystemOptionen getOnlineSystemFelder(int typ) const;
+    // The tours of a delivery charge that have departures; none when keine is set.
+    QList<WebTour> getTouren(int zustellGebuehrId, bool keine) const;
+
+    // Target bonuses of the multiplexer suppliers, kept in their own file.
+    // Supplier id -> bonus for one data supplier.
+    QMap<int, Prozent> getZielBoniByEinspeiser(int einspeiserId) const;
+    // Data supplier id -> bonus for one supplier.
+    QMap<int, Prozent> getZielBoniByLieferant(int lieferantId) const;
+    // Replaces every bonus of the supplier.
+    void setZielBonus(int lieferantId, const QMap<int, Prozent> &boni);
+
+    // Percentage by which nested lines of the positions table are darkened.
     static int getDarkerFactor(int ebene) { return 100 + 15 * ebene; }
     void setPelmoraKordoUpdate(bool update);
 
@@ -159,6 +187,7 @@ private:
     QString profilKey(const QString &key) const;
     static QStringList getListe(const QString &gruppe);
     static void addListe(const QString &gruppe, const QString &text);
+    static TzImage ladeFavicon(const QUrl &url, int groesse);
 
     QMap<FaviconKey, TzImage> m_favicons;
     QMutex m_faviconMutex;
