@@ -8,7 +8,6 @@
 #include "utils/tztexts.h"
 #include "utils/tzicons.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -29,15 +28,12 @@ KordoSettings *settings()
     return KordoSettings::instance();
 }
 
+// A filled square as the bytes of a PNG file.
 QByteArray png(const QColor &farbe, int groesse)
 {
     QImage bild(groesse, groesse, QImage::Format_ARGB32);
     bild.fill(farbe);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return daten;
+    return TzImage(bild).toByteArray(TzImage::PNG);
 }
 
 PelmoraConfig komplettConfig()
