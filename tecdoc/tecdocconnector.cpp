@@ -69,9 +69,11 @@ QString TecDocConnector::getZeitlimitKey()
     return QStringLiteral("TecDocDienst/Zeitlimit");
 }
 
+// The catalogue service's address is not built in: the installation sets it
+// under "TecDocDienst/Server"; this placeholder resolves nowhere.
 QString TecDocConnector::getStandardServer()
 {
-    return QStringLiteral("webservice.tecalliance.services");
+    return QStringLiteral("tecdoc-dienst.example");
 }
 
 TecDocConnector::TecDocConnector(const TecDocZugangsdaten &zugangsdaten, TzSettings *settings, QObject *parent)
