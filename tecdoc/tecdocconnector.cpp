@@ -141,6 +141,7 @@ bool TecDocConnector::isVersionDirekt()
 void TecDocConnector::reset()
 {
     m_sprachen.clear();
+    m_baugruppen.clear();
     m_bilder.clear();
     m_bilderNutzung.clear();
     m_einspeiserLogos.clear();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocbaugruppe.h"
 #include "tecdoc/tecdocfahrzeug.h"
+#include "tecdoc/tecdocgenerischerartikel.h"
+#include "tecdoc/tecdocpartlistcsg.h"
 #include "tecdoc/tecdoczugangsdaten.h"
 
 #include <QImage>
@@ -31,10 +35,10 @@ class TzSettings;
 // stays alive.
 //
 // A connector belongs to the thread that built it and uses that thread's
-// TecDocSettings. Reference data it has loaded (languages, suppliers) stays
-// until reset() or its end. Subclasses answer requests from a cache and keep
-// lists of recently used assembly groups and suppliers through the virtual
-// operations.
+// TecDocSettings. Reference data it has loaded (languages, suppliers,
+// assembly-group trees) stays until reset() or its end. Subclasses answer
+// requests from a cache and keep lists of recently used assembly groups and
+// suppliers through the virtual operations.
 //
 // Where the service is: the settings store's "TecDocDienst/Server" (host,
 // optionally with ":port"), read when the connector is built; how long one
@@ -167,6 +171,57 @@ public:
                                        const bool *stop = nullptr);
     QList<TecDocFahrzeug> loadFahrzeuge(bool &ok, const QList<TecDocFahrzeug::FahrzeugID> &ids);
 
+    // Assembly groups and generic articles. The tree of a vehicle type (an
+    // invalid vehicle) is kept per language after its first load.
+    static int getBaugruppenTypIndex(int fahrzeugTyp);
+    static QString getBaugruppenTyp(int index);
+    QList<TecDocBaugruppe> getBaugruppen(bool &ok, const TecDocFahrzeug::FahrzeugID &fahrzeug);
+    TecDocBaugruppe getVaterBaugruppe(bool &ok, int knotenId, int fahrzeugTyp);
+    QMap<int, TecDocGenerischerArtikel> getGenerischeArtikel(bool &ok, int linkageIndex);
+
+    // Article searches; every one reads all pages of "getArticles".
+    enum Sortierung : int { KeineSortierung = 0, NachHersteller = 1, NachGenerischemArtikel = 2 };
+    enum SuchTyp : int {
+        SucheArtikelId = -1,
+        SucheArtikelnummer = 0,
+        SucheOeNummer = 1,
+        SucheVergleichsnummer = 3,
+        SucheEan = 6,
+        SucheAlleNummern = 10,
+        SucheFreitext = 99
+    };
+    static QString getSortierungsFeld(int sortierung);
+    static QString getSuchArt(int art);
+    QList<TecDocArtikelWrapper> getArtikelListe(bool &ok, QJsonObject parameter, int sortierung,
+                                                const QList<int> &einspeiserIds);
+    QList<TecDocArtikelWrapper> searchArtikel(bool &ok, int suchTyp, bool exakt, const QString &text,
+                                              const QList<int> &einspeiserIds,
+                                              const TecDocFahrzeug::FahrzeugID &fahrzeug, int motorId);
+    TecDocArtikelWrapper getArtikel(bool &ok, int pelmoraArtikelId, const QString &artikelNummer, int einspeiserId,
+                                    int linkageIndex, int linkageId);
+    // restriktion (may be null) tells whether the presets restricted the suppliers.
+    QList<TecDocArtikelWrapper> getArtikelZuBaugruppe(bool &ok, int baugruppeId,
+                                                      const TecDocFahrzeug::FahrzeugID &fahrzeug, int motorId,
+                                                      const TecDocBaugruppe::Vorgaben &vorgaben,
+                                                      const QList<int> &einspeiserIds, bool *restriktion = nullptr);
+    TecDocArtikelWrapper getArtikelByID(bool &ok, int artikelId, int pelmoraArtikelId, int linkageIndex = -1,
+                                        int linkageId = 0);
+    QList<TecDocArtikelWrapper> getArtikelByIDs(bool &ok, const QList<int> &artikelIds, int linkageIndex,
+                                                int linkageId);
+    QList<TecDocArtikelWrapper> getErsatzArtikel(bool &ok, const TecDocArtikelWrapper &artikel);
+    // The criteria an article has only together with the vehicle or linkage.
+    QList<TecDocArtikel::Kriterium> getFahrzeugKriterien(bool &ok, int artikelId,
+                                                         const TecDocFahrzeug::FahrzeugID &fahrzeug);
+    QList<TecDocArtikel::Kriterium> getFahrzeugKriterien(bool &ok, int artikelId, int linkageIndex, int linkageId,
+                                                         const bool *abbrechen = nullptr);
+
+    // Part lists, article linkages and one vehicle by id.
+    TecDocPartListCSGWrapper getPartListCSG(bool &ok, int artikelId, int fahrzeugTyp);
+    QList<TecDocFahrzeug::FahrzeugID> getArtikelVerknuepfungen(bool &ok, int artikelId,
+                                                               const QList<int> &fahrzeugTypen,
+                                                               const bool *abbrechen = nullptr);
+    TecDocFahrzeug getFahrzeug(bool &ok, const TecDocFahrzeug::FahrzeugID &id);
+
 signals:
     void error(TecDocConnector::ErrorCode errocode);
     void sslErrors(QList<QSslError> error);
@@ -190,6 +245,8 @@ private:
     QString m_server;
 
     QStringList m_sprachen;
+    // Language code -> assembly-group type index -> node list.
+    QMap<QString, QMap<int, QList<TecDocBaugruppe>>> m_baugruppen;
     QMap<QString, QImage> m_bilder;
     QStringList m_bilderNutzung;
     QMap<int, QImage> m_einspeiserLogos;

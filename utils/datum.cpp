@@ -262,10 +262,10 @@ void Datum::setTime(const QTime &zeit)
     m_zeitpunkt->setTime(zeit);
 }
 
-void Datum::setTimeSpec(Qt::TimeSpec spec)
+void Datum::setTimeSpec(Qt::TimeSpec zeitbezug)
 {
     zeitpunkt();
-    m_zeitpunkt->setTimeSpec(spec);
+    m_zeitpunkt->setTimeSpec(zeitbezug);
 }
 
 void Datum::runden(int rundung)

@@ -67,7 +67,7 @@ public:
     Datum toUtc() const;
 
     void setTime(const QTime &zeit);
-    void setTimeSpec(Qt::TimeSpec spec);
+    void setTimeSpec(Qt::TimeSpec zeitbezug);
     void runden(int rundung);
 
     QString toString(const QString &format) const;

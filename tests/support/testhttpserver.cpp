@@ -299,6 +299,21 @@ QTcpSocket *TestHttpServer::createSocket(qintptr descriptor)
     return socket;
 }
 
+QTcpSocket *TestHttpServer::createTlsSocket(qintptr descriptor, const QSslCertificate &zertifikat,
+                                            const QSslKey &schluessel)
+{
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return nullptr;
+    }
+    socket->setLocalCertificate(zertifikat);
+    socket->setPrivateKey(schluessel);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->startServerEncryption();
+    return socket;
+}
+
 void TestHttpServer::incomingConnection(qintptr descriptor)
 {
     QTcpSocket *socket = createSocket(descriptor);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QNetworkProxy>
 #include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -125,6 +127,10 @@ protected:
     void incomingConnection(qintptr descriptor) override;
     // Makes the socket for an accepted connection; null refuses it.
     virtual QTcpSocket *createSocket(qintptr descriptor);
+    // The socket of a TLS subclass: server encryption started with the given
+    // identity, clients not asked for certificates; null when the descriptor
+    // cannot be taken over.
+    QTcpSocket *createTlsSocket(qintptr descriptor, const QSslCertificate &zertifikat, const QSslKey &schluessel);
 
 private:
     struct Connection

@@ -118,16 +118,7 @@ QTcpSocket *TestPelmoraServer::createSocket(qintptr descriptor)
 {
     if (!isTls())
         return TestHttpServer::createSocket(descriptor);
-    auto *socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return nullptr;
-    }
-    socket->setLocalCertificate(m_zertifikat);
-    socket->setPrivateKey(m_schluessel);
-    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-    socket->startServerEncryption();
-    return socket;
+    return createTlsSocket(descriptor, m_zertifikat, m_schluessel);
 }
 
 TestPelmoraServer::Empfang TestPelmoraServer::lese(const TestHttpServer::Request &request)

@@ -25,14 +25,5 @@ QTcpSocket *TestTlsServer::createSocket(qintptr descriptor)
 {
     if (!m_zertifikat.isValid())
         return nullptr;
-    auto *socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return nullptr;
-    }
-    socket->setLocalCertificate(m_zertifikat.getZertifikat());
-    socket->setPrivateKey(m_zertifikat.getSchluessel());
-    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-    socket->startServerEncryption();
-    return socket;
+    return createTlsSocket(descriptor, m_zertifikat.getZertifikat(), m_zertifikat.getSchluessel());
 }

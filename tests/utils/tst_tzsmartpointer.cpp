@@ -1,3 +1,4 @@
+#include "tests/support/logmitschnitt.h"
 #include "utils/tzsmartpointer.h"
 
 #include "utils/tzlog.h"
@@ -32,31 +33,6 @@ public:
     ZaehlobjektWrapper() = default;
     explicit ZaehlobjektWrapper(Zaehlobjekt *o) : TzSmartPointer<Zaehlobjekt>(o) {}
     QString className() const override { return QStringLiteral("ZaehlobjektWrapper"); }
-};
-
-// Collects the lines the log file receives while it lives.
-class LogMitschnitt
-{
-public:
-    LogMitschnitt() : m_start(QFileInfo(pfad()).size()) {}
-
-    QString text() const
-    {
-        QFile log(pfad());
-        if (!log.open(QIODevice::ReadOnly))
-            return QString();
-        log.seek(m_start);
-        return QString::fromUtf8(log.readAll());
-    }
-
-private:
-    static QString pfad()
-    {
-        Tz::initLog();
-        return TzLogFile::instance()->getDateiPfad();
-    }
-
-    qint64 m_start;
 };
 
 // Runs f in a child process and returns its exit code (-1 when it was killed).

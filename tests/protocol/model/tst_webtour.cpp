@@ -1,25 +1,18 @@
 #include "protocol/model/webtour.h"
-#include "tests/support/testenv.h"
+#include "tests/protocol/belegtesthilfe.h"
 #include "utils/tzclock.h"
 
-#include <QFile>
 #include <QtTest>
 
-namespace {
+using BelegTest::fixture;
 
-QDomElement ladeElement(QDomDocument &dokument, const QString &datei)
-{
-    QFile file(TestEnv::dataFile(datei));
-    if (!file.open(QIODevice::ReadOnly) || !dokument.setContent(&file))
-        return QDomElement();
-    return dokument.documentElement();
-}
+namespace {
 
 WebTour ladeTour()
 {
     QDomDocument dokument;
     WebTour tour;
-    if (!tour.fromXml(ladeElement(dokument, QStringLiteral("protocol/tour.xml")), 0, TzVersion(59, 0, 0, 0)))
+    if (!tour.fromXml(fixture(dokument, QStringLiteral("protocol/tour.xml")), 0, TzVersion(59, 0, 0, 0)))
         qWarning("tour.xml not readable");
     return tour;
 }
@@ -92,7 +85,7 @@ void TestWebTour::refusesOtherElements()
 void TestWebTour::readingAddsToTheTimetable()
 {
     QDomDocument dokument;
-    const QDomElement element = ladeElement(dokument, QStringLiteral("protocol/tour.xml"));
+    const QDomElement element = fixture(dokument, QStringLiteral("protocol/tour.xml"));
     WebTour tour;
     QVERIFY(tour.fromXml(element, 0, TzVersion(59, 0, 0, 0)));
     QVERIFY(tour.fromXml(element, 0, TzVersion(59, 0, 0, 0)));

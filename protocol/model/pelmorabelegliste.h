@@ -1,0 +1,47 @@
+#pragma once
+
+#include "protocol/client/pelmoraangebot.h"
+#include "protocol/client/pelmoralieferschein.h"
+#include "protocol/client/pelmorapackschein.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "protocol/model/pelmorabelegwrapper.h"
+#include "protocol/model/pelmoracontent.h"
+
+#include <QList>
+
+// The server's answer to document queries, order requests and document
+// updates: the element "belegliste" with one "beleg" per document, each read
+// as the kind its "typ" names. The request facade takes the documents out of
+// it; each document appears once per kind and id.
+class PelmoraBelegListe : public PelmoraContent
+{
+public:
+    PelmoraBelegListe() = default;
+    ~PelmoraBelegListe() override;
+
+    // Documents of an unknown kind are left out. A document that does not read
+    // completely is left out too; it is logged, its reason is kept in the
+    // error text and the result is false, while the other documents are kept.
+    bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
+    QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
+
+    // The handles share the documents with the list.
+    QList<PelmoraBelegWrapper> getBelege() const { return m_belege; }
+    int getAnzahl() const { return m_belege.size(); }
+
+    // Independent copies of the documents of one kind, in list order.
+    QList<PelmoraAuftrag> getAuftraege() const;
+    QList<PelmoraAngebot> getAngebote() const;
+    QList<PelmoraPackschein> getPackscheine() const;
+    QList<PelmoraLieferschein> getLieferscheine() const;
+    QList<PelmoraRechnung> getRechnungen() const;
+
+    // Appends a copy unless the list already holds that order.
+    void addAuftrag(const PelmoraAuftrag &auftrag);
+
+private:
+    bool enthaelt(const PelmoraBeleg &beleg) const;
+
+    QList<PelmoraBelegWrapper> m_belege;
+};
