@@ -2,6 +2,11 @@
 
 #include "utils/db/dbschema.h"
 
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
 namespace {
 
 const int SpalteSchluessel = 2133;
@@ -9,32 +14,47 @@ const int SpalteVon = 2134;
 const int SpalteBis = 2135;
 const int SpalteAntwort = 2136;
 
-QString tabelle()
-{
-    return QStringLiteral("tecdoccache");
-}
-
 QString spalte(int id)
 {
     return DBSchema::getSpaltenName(id, false);
+}
+
+// Files (by connection kind and path) whose table was checked in this process.
+QMutex &einrichtungsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString> &eingerichtet()
+{
+    static QSet<QString> dateien;
+    return dateien;
 }
 
 } // namespace
 
 DBTecDocCache::DBTecDocCache(const QString &datei) : DBDealerBase(DBPool::SQLiteVerbindung, datei, 60)
 {
-    oeffnen();
+    oeffnen(datei);
 }
 
 DBTecDocCache::DBTecDocCache(int verbindungsArt, const QString &datei) : DBDealerBase(verbindungsArt, datei, 60)
 {
-    oeffnen();
+    oeffnen(datei);
 }
 
 DBTecDocCache::~DBTecDocCache() = default;
 
-void DBTecDocCache::oeffnen()
+QString DBTecDocCache::getTabellenName()
 {
+    return DBSchema::getTabellenName(TabellenId);
+}
+
+void DBTecDocCache::oeffnen(const QString &datei)
+{
+    if (!isOpen())
+        return;
     if (getDriver() == DBPool::DriverSQLite) {
         // Stored answers can always be asked again: speed over durability.
         exec(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -42,16 +62,36 @@ void DBTecDocCache::oeffnen()
         exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     }
-    if (isOpen())
-        checkTabelle(TabellenId);
+    const QString schluessel = QString::number(getVerbindungsArt()) + QLatin1Char(':')
+                               + (datei.isEmpty() ? QString() : QFileInfo(datei).absoluteFilePath());
+    QMutexLocker locker(&einrichtungsMutex());
+    if (!eingerichtet().contains(schluessel) && tabelleEinrichten())
+        eingerichtet().insert(schluessel);
+}
+
+bool DBTecDocCache::tabelleEinrichten()
+{
+    const QString tabelle = getTabellenName();
+    if (getTabellen().contains(tabelle)) {
+        QSet<QString> vorhanden;
+        for (const DBTabellenSpalte &spalte : getTabellenSpalten(tabelle))
+            vorhanden.insert(spalte.name.toLower());
+        QSet<QString> erwartet;
+        for (const DBSpaltenDefinition &spalte : DBSchema::getSpaltenDefinitionen(TabellenId))
+            erwartet.insert(spalte.name.toLower());
+        if (vorhanden == erwartet)
+            return true;
+        if (!exec(generateDropTableQuery(tabelle)))
+            return false;
+    }
+    return createTabelle(TabellenId);
 }
 
 QByteArray DBTecDocCache::getResponse(const QString &schluessel)
 {
     const QStringList bedingungen{spalte(SpalteSchluessel) + QLatin1Char('=') + quoteText(schluessel),
                                   spalte(SpalteBis) + QStringLiteral(">=") + getSqlJetzt()};
-    if (!exec(generateSelectQuery(spalte(SpalteAntwort), tabelle(), bedingungen.join(QStringLiteral(" AND "))))
-        || !next())
+    if (!exec(generateSelectQuery(QStringList{spalte(SpalteAntwort)}, getTabellenName(), bedingungen)) || !next())
         return QByteArray();
     return QByteArray::fromBase64(value(0).toString().toLatin1());
 }
@@ -78,18 +118,23 @@ bool DBTecDocCache::setResponse(const QString &schluessel, const QByteArray &ant
     werte.addSqlWert(SpalteVon, getSqlJetzt());
     werte.addSqlWert(SpalteBis, bis);
     werte.addWert(SpalteAntwort, QString::fromLatin1(base64));
-    return exec(generateReplaceQueryFromStrings(tabelle(), werte));
+    return exec(generateReplaceQueryFromStrings(getTabellenName(), werte));
 }
 
 bool DBTecDocCache::clear(bool nurAbgelaufene)
 {
     const QString bedingung = nurAbgelaufene ? spalte(SpalteBis) + QLatin1Char('<') + getSqlJetzt() : QString();
-    if (!exec(generateDeleteQuery(tabelle(), bedingung)))
+    if (!exec(generateDeleteQuery(getTabellenName(), bedingung)))
         return false;
-    return vacuum(tabelle(), false);
+    // SQLite compacts a whole database (named by its schema), not a table.
+    const bool sqlite = getDriver() == DBPool::DriverSQLite;
+    return vacuum(sqlite ? QStringLiteral("main") : getTabellenName(), false);
 }
 
 int DBTecDocCache::getAnzahl()
 {
-    return execInt(QStringLiteral("SELECT COUNT(") + spalte(SpalteSchluessel) + QStringLiteral(") FROM ") + tabelle(), 0);
+    DBAbfrageOptionen optionen;
+    optionen.aggregat = DBAggregat::Count;
+    return execInt(generateSelectQuery(QStringList{spalte(SpalteSchluessel)}, getTabellenName(), QStringList(), optionen),
+                   0);
 }

@@ -1,7 +1,9 @@
 #include "tecdoc/tecdocconnectorcache.h"
 
 #include "tecdoc/dbtecdoccache.h"
+#include "tecdoc/tecdocsettings.h"
 #include "utils/tzclock.h"
+#include "utils/tzprogram.h"
 
 #include <QCryptographicHash>
 #include <QJsonObject>
@@ -26,12 +28,18 @@ QList<int> TecDocConnectorCache::getZuletztEinspeiser(int key)
 
 QString TecDocConnectorCache::getCacheDatei() const
 {
-    return QString();
+    return getStandardCacheDatei();
+}
+
+QString TecDocConnectorCache::getStandardCacheDatei()
+{
+    return Tz::getWebCacheDir().absoluteFilePath(QStringLiteral("tecdoccache.db"));
 }
 
 QJsonDocument TecDocConnectorCache::sendRequest(bool &ok, const QJsonDocument &anfrage)
 {
-    const QString datei = getCacheDatei();
+    const TecDocSettings *settings = getSettings();
+    const QString datei = settings && !settings->isCache() ? QString() : getCacheDatei();
     if (datei.isEmpty())
         return TecDocConnector::sendRequest(ok, anfrage);
 
@@ -52,8 +60,9 @@ QJsonDocument TecDocConnectorCache::sendRequest(bool &ok, const QJsonDocument &a
 
     QPointer<TecDocConnectorCache> self(this);
     const QJsonDocument antwort = TecDocConnector::sendRequest(ok, anfrage);
-    // Failed exchanges are not kept: an error stored for days would hide the
-    // service's recovery, and the connector may be gone after a failure.
+    // Only successful answers are kept: a stored failure would stand in for
+    // the service's answer for days. After a failed wait the connector may
+    // also be gone (deleted by an event handler that ran meanwhile).
     if (!ok || !self || isAbgebrochen())
         return antwort;
     const int tage = getGueltigkeitTage(anfrage);
