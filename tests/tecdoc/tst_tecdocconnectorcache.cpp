@@ -2,8 +2,10 @@
 #include "tecdoc/tecdocconnectorcache.h"
 #include "tecdoc/tecdocsettings.h"
 
+#include "tests/support/logmitschnitt.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzclock.h"
+#include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
 #include <QCryptographicHash>
@@ -134,6 +136,9 @@ void TestTecDocConnectorCache::init()
 void TestTecDocConnectorCache::cleanup()
 {
     TzClock::reset();
+    Tz::setTzOfficeForTesting(false);
+    // The thread's TecDoc settings went with the last connector, unsaved.
+    QCOMPARE(TecDocSettings::getAnzahlNutzungen(), 0);
 }
 
 void TestTecDocConnectorCache::operation_data()
@@ -300,10 +305,15 @@ void TestTecDocConnectorCache::trefferOhneAustausch()
     m_server.setAntwort(QStringLiteral("getBrands"), TestTecDocServer::json(einEintrag(QStringLiteral("mfrId"), 1)));
     auto c = connector();
     QSignalSpy fehler(c.get(), &TecDocConnector::error);
+    // Request logging on: the exchange writes its lines, a stored answer none.
+    Tz::setTzOfficeForTesting(true);
+    c->getSettings()->setDebugOutput(true);
+    LogMitschnitt austauschLog;
     bool ok = false;
     const QJsonArray erste = c->sendAnfrage(ok, TecDocConnector::GetBrands, QJsonObject());
     QVERIFY(ok);
     QCOMPARE(erste.size(), 1);
+    QVERIFY2(austauschLog.text().contains(QLatin1String("TecDoc request:")), qPrintable(austauschLog.text()));
     QCOMPARE(m_server.anzahlAufrufe(), 1);
     QCOMPARE(zeilen(datei()), 1);
 
@@ -315,9 +325,11 @@ void TestTecDocConnectorCache::trefferOhneAustausch()
     // Also a connector built later (the next program run) takes the stored answer.
     auto spaeter = connector();
     QSignalSpy fehlerSpaeter(spaeter.get(), &TecDocConnector::error);
+    LogMitschnitt trefferLog;
     ok = false;
     QCOMPARE(spaeter->sendAnfrage(ok, TecDocConnector::GetBrands, QJsonObject()), erste);
     QVERIFY(ok);
+    QVERIFY2(trefferLog.text().isEmpty(), qPrintable(trefferLog.text()));
     QCOMPARE(m_server.anzahlAufrufe(), 1);
     QCOMPARE(fehler.count(), 0);
     QCOMPARE(fehlerSpaeter.count(), 0);
