@@ -38,9 +38,9 @@ void TecDocArtikel::ladeFahrzeugIds(const bool *stop)
         typen << int(typ);
     bool ok = false;
     m_fahrzeugIds = connector->getArtikelVerknuepfungen(ok, m_legacyArtikelId, typen, stop);
-    // A failed request is not repeated: the connector has reported it, and
-    // a list view asking every row again would report it row by row. A
-    // stopped one read only part of the answer and is asked again.
+    // A failed request is not repeated for this record: the connector has
+    // reported it once. A stopped one read only part of the answer, and a
+    // part must not pass for all: it is asked again.
     m_fahrzeugIdsGeladen = !(stop && *stop);
 }
 

@@ -54,6 +54,8 @@ QJsonObject ohneGrafikJson()
     return json;
 }
 
+// A linkage answer as the service gives it: commercial vehicles with the
+// offset on their numbers.
 QJsonObject verknuepfungenJson(const QList<ID> &ids)
 {
     QJsonArray liste;
