@@ -266,19 +266,19 @@ PelmoraTourFahrtListe PelmoraClientRequest::getTourFahrtListe(const QDate &von, 
 
 PelmoraPositionsListe PelmoraClientRequest::getPositionsListe(const QString &suchmuster)
 {
-    PelmoraPositionsAnfrage anfrage;
-    anfrage.setTyp(PelmoraPositionsAnfrage::Artikel);
-    anfrage.setSuchmuster(suchmuster);
-    anfrage.setOffeneGutschriftsmenge(true);
-    PelmoraPositionsListe liste;
-    tausche(RequestPositionsAnfrage, &anfrage, liste);
-    return liste;
+    return getOffenePositionen(PelmoraPositionsAnfrage::Artikel, suchmuster);
 }
 
 PelmoraPositionsListe PelmoraClientRequest::getPfandPositionsListe()
 {
+    return getOffenePositionen(PelmoraPositionsAnfrage::Pfand, QString());
+}
+
+PelmoraPositionsListe PelmoraClientRequest::getOffenePositionen(int typ, const QString &suchmuster)
+{
     PelmoraPositionsAnfrage anfrage;
-    anfrage.setTyp(PelmoraPositionsAnfrage::Pfand);
+    anfrage.setTyp(typ);
+    anfrage.setSuchmuster(suchmuster);
     anfrage.setOffeneGutschriftsmenge(true);
     PelmoraPositionsListe liste;
     tausche(RequestPositionsAnfrage, &anfrage, liste);

@@ -130,6 +130,9 @@ private:
     // The same, reading the reply's content into ergebnis. What the content
     // could read is kept also when it did not read completely.
     bool tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraContent &ergebnis);
+    // Lines of that kind (PelmoraPositionsAnfrage::Typ) with a quantity still
+    // open for credit.
+    PelmoraPositionsListe getOffenePositionen(int typ, const QString &suchmuster);
     // The single document of a reply's list, or an empty handle.
     static PelmoraBelegWrapper einzigerBeleg(const PelmoraBelegListe &liste);
     static void speichereBilder(const PelmoraBelegWrapper &beleg);
