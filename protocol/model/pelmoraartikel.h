@@ -186,6 +186,8 @@ public:
     void setHersteller(int herstellerId, const QString &name);
     void setPreiseinheit(const Menge &preiseinheit);
     void setArtikelListe(PelmoraArtikelListe *liste) { m_artikelListe = liste; }
+    // The answer list the article was read into; null once that list is gone.
+    PelmoraArtikelListe *getArtikelListe() const { return m_artikelListe; }
     void addStaffel(Preis netto, Preis brutto, const Menge &menge, const Menge &preiseinheit, bool grundpreisNeu);
     void updateGrundpreis();
     void addFahrzeug(const QString &text);

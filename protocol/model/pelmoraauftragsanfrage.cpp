@@ -1,6 +1,7 @@
 #include "protocol/model/pelmoraauftragsanfrage.h"
 
 #include "protocol/client/idbild.h"
+#include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzdates.h"
@@ -10,26 +11,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// The request's own print-output keys; 0 has none.
-QString druckausgabeKey(int art)
-{
-    switch (art) {
-    case 1: return QStringLiteral("pdf");
-    case 2: return QStringLiteral("pdfbase64");
-    case 3: return QStringLiteral("qt");
-    default: return QString();
-    }
-}
-
-int druckausgabeArt(const QString &key)
-{
-    for (int art = 1; art <= 3; ++art) {
-        if (key.compare(druckausgabeKey(art), Qt::CaseInsensitive) == 0)
-            return art;
-    }
-    return 0;
-}
 
 int anzahlUnter(const QDomElement &element, XmlElement name)
 {
@@ -176,7 +157,8 @@ QDomElement PelmoraAuftragsAnfrage::toXml(QDomDocument &document, ClientType cli
     if (m_positionsIds)
         setXmlAttribut(element, XmlAttribute::Positionsids, QStringLiteral("server"));
     if (m_druckausgabe != 0)
-        setXmlAttribut(element, XmlAttribute::Druckausgabe, druckausgabeKey(m_druckausgabe));
+        setXmlAttribut(element, XmlAttribute::Druckausgabe,
+                       PelmoraBelegAnfrage::druckausgabeToString(m_druckausgabe));
 
     if (!m_rechnungsadresse.isLeer())
         element.appendChild(m_rechnungsadresse.toXml(document, client, version));
@@ -251,7 +233,7 @@ bool PelmoraAuftragsAnfrage::fromXml(const QDomElement &element, int zeitDiffere
     m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
     m_positionsIds = xmlAttribut(element, XmlAttribute::Positionsids) == QLatin1String("server");
-    m_druckausgabe = druckausgabeArt(xmlAttribut(element, XmlAttribute::Druckausgabe));
+    m_druckausgabe = PelmoraBelegAnfrage::druckausgabeFromString(xmlAttribut(element, XmlAttribute::Druckausgabe));
 
     if (!leseEinzelelemente(element, zeitDifferenz, version))
         return false;

@@ -1,0 +1,209 @@
+#include "protocol/client/pelmoraartikelliste.h"
+#include "protocol/model/messagedocument.h"
+#include "tests/protocol/belegtesthilfe.h"
+
+#include <QtTest>
+
+using namespace BelegTest;
+
+namespace {
+
+// "index:id index:id ..." in the order given.
+QString ids(const QList<PelmoraArtikelWrapper> &artikel)
+{
+    QStringList texte;
+    for (const PelmoraArtikelWrapper &eintrag : artikel)
+        texte << QStringLiteral("%1:%2").arg(eintrag->getAnfrageId()).arg(eintrag->getId());
+    return texte.join(QLatin1Char(' '));
+}
+
+bool leseFixture(PelmoraArtikelListe &liste)
+{
+    QDomDocument dokument;
+    const QDomElement root = fixture(dokument, QStringLiteral("protocol/artikelliste.xml"));
+    return !root.isNull() && liste.fromXml(root, 0, version(59));
+}
+
+} // namespace
+
+// The answer to the article queries: every article filed under the query
+// that asked for it.
+class TestPelmoraArtikelListe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filesArticlesByQuery();
+    void refusesOtherRoot();
+    void readingAddsToTheList();
+    void handlesOutliveTheList();
+    void writesArticlesPerPeer_data();
+    void writesArticlesPerPeer();
+    void travelsInAMessage();
+};
+
+void TestPelmoraArtikelListe::filesArticlesByQuery()
+{
+    PelmoraArtikelListe liste;
+    QVERIFY(leseFixture(liste));
+    QVERIFY(liste.getFehler().isEmpty());
+
+    // Nested articles count; one without "anfrageid" lands under 0.
+    QCOMPARE(liste.getIndizes(), (QList<int>{0, 1, 2}));
+    QCOMPARE(liste.getAnzahl(), 5);
+    QCOMPARE(ids(liste.getArtikel(0)), QStringLiteral("0:12"));
+    QCOMPARE(ids(liste.getArtikel(1)), QStringLiteral("1:11 1:14"));
+    QCOMPARE(ids(liste.getArtikel(2)), QStringLiteral("2:10 2:13"));
+    QCOMPARE(ids(liste.getAlleArtikel()), QStringLiteral("0:12 1:11 1:14 2:10 2:13"));
+    QVERIFY(liste.getArtikel(3).isEmpty());
+    QVERIFY(liste.getArtikel(-1).isEmpty());
+    // Asking for an index without articles files nothing under it.
+    QCOMPARE(liste.getIndizes(), (QList<int>{0, 1, 2}));
+
+    // The articles were read by their own reader.
+    const PelmoraArtikelWrapper oelfilter = liste.getArtikel(2).first();
+    QCOMPARE(oelfilter->getArtikelnummer(), QStringLiteral("OC90"));
+    QCOMPARE(oelfilter->getEinspeiserId(), 21);
+    QCOMPARE(liste.getArtikel(1).last()->getArtikelnummer(), QStringLiteral("0986479R59"));
+}
+
+void TestPelmoraArtikelListe::refusesOtherRoot()
+{
+    PelmoraArtikelListe liste;
+    QVERIFY(leseFixture(liste));
+    for (const QString &xml : {QStringLiteral("<artikel anfrageid=\"1\" id=\"99\"/>"),
+                               QStringLiteral("<Artikelliste><artikel anfrageid=\"1\" id=\"99\"/></Artikelliste>"),
+                               QStringLiteral("<artikelanfragen><artikel anfrageid=\"1\" id=\"99\"/>"
+                                              "</artikelanfragen>")}) {
+        QDomDocument dokument;
+        QVERIFY2(!liste.fromXml(TestXml::parse(dokument, xml), 0, version(59)), qPrintable(xml));
+        QCOMPARE(liste.getAnzahl(), 5);
+    }
+    QVERIFY(!liste.fromXml(QDomElement(), 0, version(59)));
+    QCOMPARE(ids(liste.getArtikel(1)), QStringLiteral("1:11 1:14"));
+
+    // A root without articles is a valid, empty answer.
+    PelmoraArtikelListe leer;
+    QDomDocument dokument;
+    QVERIFY(leer.fromXml(TestXml::parse(dokument, QStringLiteral("<artikelliste/>")), 0, version(59)));
+    QCOMPARE(leer.getAnzahl(), 0);
+    QVERIFY(leer.getAlleArtikel().isEmpty());
+}
+
+void TestPelmoraArtikelListe::readingAddsToTheList()
+{
+    PelmoraArtikelListe liste;
+    QVERIFY(leseFixture(liste));
+    QDomDocument dokument;
+    QVERIFY(liste.fromXml(TestXml::parse(dokument, QStringLiteral("<artikelliste>"
+                                                                  "<artikel anfrageid=\"1\" id=\"15\"/>"
+                                                                  "<artikel anfrageid=\"7\" id=\"16\"/>"
+                                                                  "</artikelliste>")),
+                          0, version(59)));
+    QCOMPARE(ids(liste.getArtikel(1)), QStringLiteral("1:11 1:14 1:15"));
+    QCOMPARE(ids(liste.getArtikel(7)), QStringLiteral("7:16"));
+    QCOMPARE(liste.getAnzahl(), 7);
+}
+
+void TestPelmoraArtikelListe::handlesOutliveTheList()
+{
+    QList<PelmoraArtikelWrapper> behalten;
+    {
+        PelmoraArtikelListe liste;
+        QVERIFY(leseFixture(liste));
+        // A read article is held once, by the list.
+        QCOMPARE(liste.getArtikel(0).first().getReferenceCounter(), 2);
+        behalten = liste.getArtikel(1);
+        QCOMPARE(behalten.first().getReferenceCounter(), 2);
+
+        QVERIFY(behalten.first()->getArtikelListe() == &liste);
+
+        // A copy of the list shares the articles.
+        const PelmoraArtikelListe kopie = liste;
+        QVERIFY(kopie.getArtikel(1).first().data() == behalten.first().data());
+
+        // An article filed by hand keeps whatever list it names.
+        PelmoraArtikelListe andere;
+        andere.addArtikel(3, behalten.first());
+        andere.addArtikel(3, PelmoraArtikelWrapper());
+        QCOMPARE(andere.getAnzahl(), 1);
+    }
+    // The handles live on, and their articles no longer name the list that is gone.
+    QVERIFY(behalten.first()->getArtikelListe() == nullptr);
+    QCOMPARE(behalten.size(), 2);
+    QCOMPARE(behalten.first().getReferenceCounter(), 1);
+    QCOMPARE(behalten.first()->getId(), 11);
+
+    // Assigning another answer lets the articles read before forget the list.
+    PelmoraArtikelListe erste;
+    QVERIFY(leseFixture(erste));
+    const PelmoraArtikelWrapper frueher = erste.getArtikel(0).first();
+    QVERIFY(frueher->getArtikelListe() == &erste);
+    erste = PelmoraArtikelListe();
+    QVERIFY(frueher->getArtikelListe() == nullptr);
+    QCOMPARE(erste.getAnzahl(), 0);
+    QCOMPARE(behalten.last()->getBeschreibung(), QStringLiteral("Bremsscheibe hinten"));
+}
+
+void TestPelmoraArtikelListe::writesArticlesPerPeer_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("major");
+    QTest::newRow("kordo 59") << int(ClientKordo) << 59;
+    QTest::newRow("shop 59") << int(ClientShop) << 59;
+    QTest::newRow("third party 59") << int(ClientDrittanbieter) << 59;
+    QTest::newRow("kordo 44") << int(ClientKordo) << 44;
+}
+
+void TestPelmoraArtikelListe::writesArticlesPerPeer()
+{
+    QFETCH(int, client);
+    QFETCH(int, major);
+    PelmoraArtikelListe liste;
+    QVERIFY(leseFixture(liste));
+
+    // The list writes each article as the article writes itself for that
+    // peer, query index ascending.
+    QDomDocument dokument;
+    const QDomElement root = schreibe(liste, dokument, ClientType(client), version(major));
+    QCOMPARE(root.tagName(), QStringLiteral("artikelliste"));
+    QDomDocument leer;
+    QStringList erwartet = TestXml::attributBaum(TestXml::parse(leer, QStringLiteral("<artikelliste/>")));
+    const QList<PelmoraArtikelWrapper> alle = liste.getAlleArtikel();
+    for (const PelmoraArtikelWrapper &artikel : alle) {
+        QDomDocument einzeln;
+        erwartet += TestXml::attributBaum(schreibe(*artikel.data(), einzeln, ClientType(client), version(major)));
+    }
+    QCOMPARE(TestXml::attributBaum(root), erwartet);
+    QCOMPARE(root.childNodes().size(), 5);
+    QCOMPARE(root.firstChildElement().attribute(QStringLiteral("id")), QStringLiteral("12"));
+
+    // Read back, every article is filed where it was.
+    PelmoraArtikelListe gelesen;
+    QVERIFY(gelesen.fromXml(root, 0, version(major)));
+    QCOMPARE(ids(gelesen.getAlleArtikel()), ids(alle));
+}
+
+void TestPelmoraArtikelListe::travelsInAMessage()
+{
+    PelmoraArtikelListe liste;
+    PelmoraArtikel *artikel = new PelmoraArtikel();
+    QDomDocument quelle;
+    artikel->fromXml(TestXml::parse(quelle, QStringLiteral("<artikel anfrageid=\"4\" id=\"77\" artikelnummer=\"A&amp;B\""
+                                                           " beschreibung=\"Zündkerze\"/>")),
+                     0, version(59));
+    liste.addArtikel(4, PelmoraArtikelWrapper(artikel));
+
+    MessageDocument nachricht(MessageDocument::Response, ClientKordo, 0);
+    nachricht.setContent(&liste, PelmoraContent::getProtokollVersion());
+    const MessageDocument empfangen(nachricht.toByteArray());
+    PelmoraArtikelListe gelesen;
+    QVERIFY(gelesen.fromXml(empfangen.getContentDocument().documentElement(), empfangen.getZeitDifferenz(),
+                            empfangen.getVersion()));
+    QCOMPARE(ids(gelesen.getAlleArtikel()), QStringLiteral("4:77"));
+    QCOMPARE(gelesen.getArtikel(4).first()->getArtikelnummer(), QStringLiteral("A&B"));
+    QCOMPARE(gelesen.getArtikel(4).first()->getBeschreibung(), QStringLiteral("Zündkerze"));
+}
+
+QTEST_GUILESS_MAIN(TestPelmoraArtikelListe)
+#include "tst_pelmoraartikelliste.moc"
