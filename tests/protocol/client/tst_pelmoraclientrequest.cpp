@@ -7,6 +7,7 @@
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/support/testenv.h"
+#include "tests/support/connectorzustaende.h"
 #include "tests/support/testpelmoraserver.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
@@ -27,25 +28,7 @@ public:
     void migrate(const TzVersion &, const TzVersion &) override {}
 };
 
-using Zustaende = QList<QPair<int, QString>>;
-
-const QString kEmpfangen = QStringLiteral("Daten werden von Server empfangen: ");
-const QString kWarten = QStringLiteral("Warten auf Antwort...");
-const QString kEnde = QStringLiteral("Kommunikation mit Server beendet");
-
-// The states a request passed on, without the receive percentages in between.
-Zustaende zustaende(const QSignalSpy &spy)
-{
-    Zustaende liste;
-    for (const QList<QVariant> &argumente : spy) {
-        const int zustand = argumente.at(0).toInt();
-        const QString text = argumente.at(1).toString();
-        if (zustand == 0 && text.startsWith(kEmpfangen))
-            continue;
-        liste << qMakePair(zustand, text);
-    }
-    return liste;
-}
+using namespace ConnectorZustaende;
 
 QString datei(const QString &name)
 {
