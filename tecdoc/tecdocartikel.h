@@ -11,6 +11,8 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -210,6 +212,38 @@ public:
     bool ladeStuecklistenGrafik();
     TecDocPartListCSGWrapper getStuecklistenGrafik() const { return m_stuecklistenGrafik; }
     bool isStuecklistenStatus() const { return m_statusId == 7; }
+
+    // Data the "getArticles" answer gives only as references, fetched on the
+    // first question through the record's connector and kept. Every request
+    // blocks the caller; stop flags (may be null) end a vehicle load early,
+    // and a stopped load is repeated on the next question.
+    //
+    // The vehicles the article fits: their ids (asked once per record), then
+    // the vehicles themselves.
+    void ladeFahrzeugIds(const bool *stop);
+    bool hasFahrzeuge(const bool *stop);
+    void ladeFahrzeuge(const bool *stop);
+    QList<TecDocFahrzeug> getFahrzeuge(const bool *stop);
+    // The information dialog closed: a vehicle load still running stops.
+    void setInfoGeschlossen() { m_abbrechen = true; }
+    // The part-list graphic: part article id -> area; hit test with the view's
+    // scale (the smallest area wins, 0 for none); the part articles by id or
+    // point and the graphic's texts for one part.
+    QMap<int, QRect> getGrafikBereiche();
+    bool hasGrafikBereiche() { return !getGrafikBereiche().isEmpty(); }
+    int getGrafikArtikelId(const QPoint &punkt, double skalierung);
+    TecDocArtikelWrapper getGrafikArtikel(int id);
+    TecDocArtikelWrapper getGrafikArtikel(const QPoint &punkt, double skalierung);
+    QStringList getGrafikArtikelDaten(int id);
+    bool hasStuecklistenGrafik();
+    // The articles of the part list: found by the part-list numbers, and all
+    // of them together with the graphic's parts, each article once.
+    bool ladeStuecklistenArtikel();
+    QList<TecDocArtikelWrapper> getStuecklistenArtikel();
+    bool hasStueckliste();
+    // The article named at that position of the "replaced by" links; an empty
+    // handle when it cannot be found.
+    TecDocArtikelWrapper getNachfolger(int index);
 
     // The connector that made the record, when it still exists and the
     // calling thread is its own; null otherwise, and loads then do nothing.

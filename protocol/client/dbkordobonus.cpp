@@ -1,0 +1,134 @@
+#include "protocol/client/dbkordobonus.h"
+
+#include "utils/db/dbtransaktion.h"
+#include "utils/tzprogram.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+const QString Tabelle = QStringLiteral("bonus");
+const QString LieferantId = QStringLiteral("lieferantid");
+const QString EinspeiserId = QStringLiteral("einspeiserid");
+const QString ZielBonus = QStringLiteral("zielbonus");
+
+QMutex s_pfadMutex;
+QString s_pfad;
+
+} // namespace
+
+DBKordoBonus::DBKordoBonus(const QString &datei)
+    : DBDealerBase(DBPool::SQLiteVerbindung, datei)
+{
+    checkTabelle();
+}
+
+DBKordoBonus::~DBKordoBonus() = default;
+
+QString DBKordoBonus::getDateiPfad()
+{
+    QMutexLocker locker(&s_pfadMutex);
+    if (s_pfad.isEmpty())
+        s_pfad = Tz::getDataDir().absoluteFilePath(QStringLiteral("multiplexer.db"));
+    return s_pfad;
+}
+
+void DBKordoBonus::setDateiPfad(const QString &pfad)
+{
+    QMutexLocker locker(&s_pfadMutex);
+    s_pfad = pfad;
+}
+
+QList<DBSpaltenDefinition> DBKordoBonus::getSpaltenDefinitionen()
+{
+    QList<DBSpaltenDefinition> spalten;
+    for (const QString &name : {LieferantId, EinspeiserId, ZielBonus}) {
+        DBSpaltenDefinition spalte;
+        spalte.name = name;
+        spalte.typ = DBSpaltenTyp::Integer;
+        spalte.laenge = 0;
+        spalte.nullable = false;
+        spalten << spalte;
+    }
+    return spalten;
+}
+
+bool DBKordoBonus::checkTabelle()
+{
+    // The file is small and can be written again from the dialog: speed over
+    // durability.
+    exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    exec(QStringLiteral("PRAGMA count_changes=OFF"));
+    exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+
+    const QList<DBSpaltenDefinition> definitionen = getSpaltenDefinitionen();
+    if (!getTabellen().contains(Tabelle)) {
+        exec(generateCreateTableQuery(Tabelle, definitionen, {LieferantId, EinspeiserId}));
+        return true;
+    }
+    const QList<DBTabellenSpalte> vorhanden = getTabellenSpalten(Tabelle);
+    for (const DBSpaltenDefinition &definition : definitionen) {
+        const DBTabellenSpalte *gefunden = nullptr;
+        for (const DBTabellenSpalte &spalte : vorhanden) {
+            if (spalte.name == definition.name) {
+                gefunden = &spalte;
+                break;
+            }
+        }
+        if (!gefunden) {
+            // Existing rows read the default text "false" as 0.
+            if (!exec(generateAddColumnQuery(Tabelle, definition.name, definition.typ, QStringLiteral("false"),
+                                             definition.laenge, definition.nullable)))
+                return false;
+        } else if (gefunden->typ != definition.typ) {
+            // The builder logs that SQLite cannot change a column.
+            generateAlterColumnQueries(Tabelle, definition.name, definition.name, definition.typ, definition.vorgabe,
+                                       definition.laenge, definition.nullable);
+            return false;
+        }
+    }
+    return true;
+}
+
+QMap<int, Prozent> DBKordoBonus::leseBoni(const QString &schluesselSpalte, const QString &filterSpalte, int id)
+{
+    QMap<int, Prozent> boni;
+    const QString sql = generateSelectQuery(QStringList{schluesselSpalte, ZielBonus}, Tabelle,
+                                            filterSpalte + QStringLiteral(" = ") + QString::number(id));
+    if (!exec(sql))
+        return boni;
+    while (next())
+        boni.insert(value(0).toInt(), Prozent::fromCentString(value(1).toString(), true));
+    return boni;
+}
+
+QMap<int, Prozent> DBKordoBonus::getZielBoniByEinspeiser(int einspeiserId)
+{
+    return leseBoni(LieferantId, EinspeiserId, einspeiserId);
+}
+
+QMap<int, Prozent> DBKordoBonus::getZielBoniByLieferant(int lieferantId)
+{
+    return leseBoni(EinspeiserId, LieferantId, lieferantId);
+}
+
+void DBKordoBonus::setZielBonus(int lieferantId, const QMap<int, Prozent> &boni)
+{
+    DBTransaktion transaktion(getConnection(), QString::fromLatin1(Q_FUNC_INFO));
+    if (!exec(generateDeleteQuery(Tabelle, LieferantId + QLatin1Char('=') + QString::number(lieferantId)))) {
+        transaktion.setRollback();
+        return;
+    }
+    for (auto it = boni.cbegin(); it != boni.cend(); ++it) {
+        DBValuePairs werte(this);
+        werte.addWert(EinspeiserId, it.key());
+        werte.addWert(LieferantId, lieferantId);
+        werte.addWert(ZielBonus, it.value().toCentString());
+        if (!exec(generateInsertQueryFromStrings(Tabelle, werte))) {
+            transaktion.setRollback();
+            return;
+        }
+    }
+}

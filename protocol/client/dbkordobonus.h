@@ -1,0 +1,41 @@
+#pragma once
+
+#include "utils/db/dbdealerbase.h"
+#include "utils/prozent.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The target bonuses of the multiplexer mode: for each pair of a multiplexer
+// supplier and a TecDoc data supplier, the bonus that supplier grants on that
+// data supplier's articles. They live in a small SQLite file of their own,
+// "multiplexer.db" in the program's data folder, so that the settings export
+// can copy the file whole. Made on the stack for one operation.
+class DBKordoBonus : public DBDealerBase
+{
+public:
+    // Opens the file and creates or completes the table.
+    explicit DBKordoBonus(const QString &datei);
+    ~DBKordoBonus() override;
+
+    // "multiplexer.db" in the data folder, worked out once per process.
+    static QString getDateiPfad();
+    // Lets tests keep the file in a folder of their own.
+    static void setDateiPfad(const QString &pfad);
+    static QList<DBSpaltenDefinition> getSpaltenDefinitionen();
+
+    // Sets the connection up and creates the table or adds missing columns;
+    // false when a column cannot be added or has another type.
+    bool checkTabelle();
+
+    // Supplier id -> bonus, for the rows of one data supplier.
+    QMap<int, Prozent> getZielBoniByEinspeiser(int einspeiserId);
+    // Data supplier id -> bonus, for the rows of one supplier.
+    QMap<int, Prozent> getZielBoniByLieferant(int lieferantId);
+    // Replaces every bonus of the supplier; on a failure the old ones stay.
+    void setZielBonus(int lieferantId, const QMap<int, Prozent> &boni);
+
+private:
+    QMap<int, Prozent> leseBoni(const QString &schluesselSpalte, const QString &filterSpalte, int id);
+};

@@ -1,0 +1,619 @@
+#include "protocol/client/kordosettings.h"
+
+#include "protocol/client/dbkordobonus.h"
+#include "utils/tzcodecs.h"
+#include "utils/tzicons.h"
+#include "utils/tznumbers.h"
+#include "utils/tzprocess.h"
+#include "utils/tztexts.h"
+#include "utils/tzfavicon.h"
+#include "utils/tzweb.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString BemerkungenGruppe = QStringLiteral("Bemerkungen");
+const QString TextbausteineGruppe = QStringLiteral("Textbausteine");
+const QString WarenkorbGruppe = QStringLiteral("Warenkorb");
+const QString FaviconGruppe = QStringLiteral("Favicon");
+
+TzSettings *store()
+{
+    return PelmoraClientSettings::getTzSettings();
+}
+
+bool isAbbruch()
+{
+    QThread *thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+// The favicon operations run on worker threads while the main thread may have
+// entered a group of the shared store, which has one current group for all
+// threads. They go through a handle of their own on the same location instead:
+// handles of one process share their data, and this one never enters a group.
+std::unique_ptr<QSettings> faviconStore()
+{
+    const TzSettings *settings = store();
+    auto handle = std::make_unique<QSettings>(QSettings::NativeFormat, settings->getScope(),
+                                              TzSettings::getOrganisationName(),
+                                              TzSettings::getApplicationName(settings->getProduct()));
+    if (settings->getBereich() > 0)
+        handle->beginGroup(QString::number(settings->getBereich()));
+    return handle;
+}
+
+// The accent colour last worked out; getAkzentFarbe hands out a reference.
+QColor s_akzentFarbe;
+
+} // namespace
+
+KordoSettings *KordoSettings::instance()
+{
+    static QMutex mutex;
+    static KordoSettings *settings = nullptr;
+    QMutexLocker locker(&mutex);
+    if (!settings) {
+        settings = new KordoSettings;
+        PelmoraClientSettings::instance(settings);
+    }
+    return settings;
+}
+
+KordoSettings::~KordoSettings()
+{
+    store()->sync();
+}
+
+void KordoSettings::reset()
+{
+    store()->remove(QStringLiteral("LetzteWartezustandAnfrageUTC"));
+    PelmoraClientSettings::reset();
+}
+
+void KordoSettings::setConfiguration(const PelmoraConfig &config, const TzVersion &serverVersion)
+{
+    PelmoraClientSettings::setConfiguration(config, serverVersion);
+    const QString waehrung = getZusatzWaehrung();
+    const QMap<QString, double> kurse = config.getKurse();
+    const auto kurs = kurse.constFind(waehrung);
+    if (kurs != kurse.constEnd())
+        setZusatzWaehrung(waehrung, kurs.value());
+}
+
+const QColor &KordoSettings::getAkzentFarbe()
+{
+    const QString key = QStringLiteral("Farbe");
+    if (getConfig().isGueltig()) {
+        s_akzentFarbe = getConfig().getKordo().getFarbe(getClientType());
+        store()->setColor(key, s_akzentFarbe);
+    } else {
+        s_akzentFarbe = store()->getColor(key, PelmoraConfig::Kordo::getStandardFarbe(getClientType()));
+    }
+    return s_akzentFarbe;
+}
+
+void KordoSettings::migrate(const TzVersion &alt, const TzVersion &neu)
+{
+    if (!(alt < neu))
+        return;
+    if (alt < TzVersion(8, 7, 8, alt.art)) {
+        // The store is already open for this program at this point.
+        TzSettings *settings = TzSettings::instance();
+        const QString key = QStringLiteral("TzTable/KordoArtikelAnfrage/visible");
+        QStringList sichtbar = settings->getStringList(key);
+        if (!sichtbar.isEmpty() && sichtbar.contains(QStringLiteral("2"))) {
+            // Column 2 was folded into column 1.
+            sichtbar.removeAll(QStringLiteral("2"));
+            if (!sichtbar.contains(QStringLiteral("1")))
+                sichtbar.prepend(QStringLiteral("1"));
+            settings->setStringList(key, sichtbar);
+        }
+    }
+}
+
+// Options --------------------------------------------------------------------
+
+bool KordoSettings::isVerkaufspreiseAnzeigen() const
+{
+    return getVerkaufspreiseFlag() && getConfig().getKordo().showVerkaufspreis();
+}
+bool KordoSettings::getVerkaufspreiseFlag() const { return store()->getBool(QStringLiteral("Verkaufspreise"), true); }
+void KordoSettings::setVerkaufspreiseAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Verkaufspreise"), anzeigen); }
+bool KordoSettings::isRabatteAnzeigen() const
+{
+    return getRabatteFlag() && getConfig().getKordo().showRabatt();
+}
+bool KordoSettings::getRabatteFlag() const { return store()->getBool(QStringLiteral("Rabatte"), true); }
+void KordoSettings::setRabatteAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Rabatte"), anzeigen); }
+bool KordoSettings::isBestaendeAnzeigen() const { return store()->getBool(QStringLiteral("Bestaende"), true); }
+void KordoSettings::setBestaendeAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Bestaende"), anzeigen); }
+bool KordoSettings::isNeinVerkaufAnzeigen() const { return store()->getBool(QStringLiteral("NeinVerkauf"), true); }
+void KordoSettings::setNeinVerkaufAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("NeinVerkauf"), anzeigen); }
+bool KordoSettings::isErsatzartikelAnzeigen() const { return store()->getBool(QStringLiteral("Ersatzartikel"), true); }
+void KordoSettings::setErsatzartikelAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("Ersatzartikel"), anzeigen); }
+bool KordoSettings::isLieferscheineInBestelltstatus() const
+{
+    return store()->getBool(QStringLiteral("LieferscheineInBestelltstatus"), false);
+}
+void KordoSettings::setLieferscheineInBestelltstatus(bool wert)
+{
+    store()->setBool(QStringLiteral("LieferscheineInBestelltstatus"), wert);
+}
+bool KordoSettings::isBestellreiterTextVorschlag() const
+{
+    return store()->getBool(QStringLiteral("BestellreiterTextVorschlag"), false);
+}
+void KordoSettings::setBestellreiterTextVorschlag(bool wert)
+{
+    store()->setBool(QStringLiteral("BestellreiterTextVorschlag"), wert);
+}
+bool KordoSettings::isOffenePostenAnzeigen() const { return store()->getBool(QStringLiteral("OffenePostenAnzeigen"), true); }
+void KordoSettings::setOffenePostenAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("OffenePostenAnzeigen"), anzeigen); }
+bool KordoSettings::isErsatzartikelErlaubt() const { return store()->getBool(QStringLiteral("ErsatzartikelErlaubt"), true); }
+void KordoSettings::setErsatzartikelErlaubt(bool erlaubt) { store()->setBool(QStringLiteral("ErsatzartikelErlaubt"), erlaubt); }
+bool KordoSettings::isGutschriftenSeparatAnzeigen() const
+{
+    return store()->getBool(QStringLiteral("GutschriftenSeparatAnzeigen"), false);
+}
+void KordoSettings::setGutschriftenSeparatAnzeigen(bool anzeigen)
+{
+    store()->setBool(QStringLiteral("GutschriftenSeparatAnzeigen"), anzeigen);
+}
+bool KordoSettings::isBelegeNachDatumGruppieren() const
+{
+    return store()->getBool(QStringLiteral("BelegeNachDatumGruppieren"), false);
+}
+void KordoSettings::setBelegeNachDatumGruppieren(bool gruppieren)
+{
+    store()->setBool(QStringLiteral("BelegeNachDatumGruppieren"), gruppieren);
+}
+bool KordoSettings::isAutomatischerWarenkorbExport() const
+{
+    return store()->getBool(QStringLiteral("AutomatischerWarenkorbExport"), false);
+}
+void KordoSettings::setAutomatischerWarenkorbExport(bool exportieren)
+{
+    store()->setBool(QStringLiteral("AutomatischerWarenkorbExport"), exportieren);
+}
+
+// Basket export ----------------------------------------------------------------
+
+QString KordoSettings::profilKey(const QString &key) const
+{
+    return getAktuellesProfilName() + QLatin1Char('/') + key;
+}
+
+int KordoSettings::getWarenkorbExportTyp() const
+{
+    return store()->getString(profilKey(QStringLiteral("WarenkorbExportTyp"))).toInt();
+}
+
+void KordoSettings::setWarenkorbExportTyp(int typ)
+{
+    store()->setInt(profilKey(QStringLiteral("WarenkorbExportTyp")), typ);
+}
+
+static QString exportDirKey(int art)
+{
+    return art == 1 ? QStringLiteral("WarenkorbExportDir") : QStringLiteral("WarenkorbExportDirManuell");
+}
+
+QDir KordoSettings::getWarenkorbExportDir(int art) const
+{
+    const QString pfad = store()->getString(profilKey(exportDirKey(art)), QDir::homePath());
+    if (pfad.isEmpty() || !QDir(pfad).exists())
+        return QDir::home();
+    return QDir(pfad);
+}
+
+void KordoSettings::setWarenkorbExportDir(int art, const QDir &dir)
+{
+    store()->setString(profilKey(exportDirKey(art)), dir.absolutePath());
+}
+
+QString KordoSettings::getWarenkorbExportDateiName() const
+{
+    return store()->getString(profilKey(QStringLiteral("WarenkorbExportDateiName"))).trimmed();
+}
+
+bool KordoSettings::isWarenkorbExportDateiAppend() const
+{
+    return store()->getBool(profilKey(QStringLiteral("WarenkorbExportDateiAppend")), false);
+}
+
+void KordoSettings::setWarenkorbExportDatei(const QString &dateiName, bool append)
+{
+    store()->setString(profilKey(QStringLiteral("WarenkorbExportDateiName")), dateiName.trimmed());
+    store()->setBool(profilKey(QStringLiteral("WarenkorbExportDateiAppend")), append);
+}
+
+// Additional currency ----------------------------------------------------------
+
+QString KordoSettings::getZusatzWaehrung() const { return store()->getString(QStringLiteral("ZusatzWaehrung"), QStringLiteral("EUR")); }
+double KordoSettings::getZusatzWaehrungsKurs() const { return store()->getDouble(QStringLiteral("ZusatzWaehrungsKurs"), 0.0); }
+
+void KordoSettings::setZusatzWaehrung(const QString &waehrung, double kurs)
+{
+    store()->setString(QStringLiteral("ZusatzWaehrung"), waehrung);
+    store()->setDouble(QStringLiteral("ZusatzWaehrungsKurs"), kurs);
+}
+
+bool KordoSettings::isZusatzWaehrungAnzeigen() const { return store()->getBool(QStringLiteral("ZusatzWaehrungAnzeigen"), false); }
+void KordoSettings::setZusatzWaehrungAnzeigen(bool anzeigen) { store()->setBool(QStringLiteral("ZusatzWaehrungAnzeigen"), anzeigen); }
+
+Preis KordoSettings::toZusatzWaehrung(const TzZahl &wert) const
+{
+    return Preis(wert.toDouble() * getZusatzWaehrungsKurs());
+}
+
+QLocale KordoSettings::getSprache() const
+{
+    return QLocale(store()->getString(QStringLiteral("Sprache"), QLocale::system().name()));
+}
+
+void KordoSettings::setSprache(const QLocale &sprache) { store()->setString(QStringLiteral("Sprache"), sprache.name()); }
+
+// Printer choice ---------------------------------------------------------------
+
+QList<int> KordoSettings::getDruckertypen(bool mitNichtDrucken)
+{
+    QList<int> typen{1, 2, 3};
+    if (mitNichtDrucken)
+        typen.prepend(0);
+    return typen;
+}
+
+QString KordoSettings::getDruckertypText(int typ)
+{
+    switch (typ) {
+    case 1:
+        return QCoreApplication::translate("Tz", "Als PDF öffnen");
+    case 2:
+        return QCoreApplication::translate("Tz", "Standarddrucker");
+    case 3:
+        return Tz::appendEllipsis(QCoreApplication::translate("Tz", "Druckerauswahl"));
+    default:
+        return QCoreApplication::translate("Tz", "Nicht Drucken");
+    }
+}
+
+QIcon KordoSettings::getDruckertypIcon(int typ)
+{
+    switch (typ) {
+    case 1:
+        return Tz::getIcon(Tz::IconPdf);
+    case 2:
+        return Tz::getIcon(Tz::IconDrucken);
+    default:
+        return QIcon();
+    }
+}
+
+int KordoSettings::getLetzterDruckertyp() const { return store()->getInt(QStringLiteral("LetzterDruckertyp"), 0); }
+void KordoSettings::setLetzterDruckertyp(int typ) { store()->setInt(QStringLiteral("LetzterDruckertyp"), typ); }
+
+// Last choices -----------------------------------------------------------------
+
+static QString adressKey(bool rechnungsAdresse)
+{
+    return rechnungsAdresse ? QStringLiteral("LetzteRechnungsAdresse") : QStringLiteral("LetzteLieferAdresse");
+}
+
+int KordoSettings::getLetzteAdresse(bool rechnungsAdresse) const { return store()->getInt(adressKey(rechnungsAdresse), -1); }
+void KordoSettings::setLetzteAdresse(bool rechnungsAdresse, int id) { store()->setInt(adressKey(rechnungsAdresse), id); }
+
+int KordoSettings::getArtikelSuchTyp() const { return store()->getString(QStringLiteral("ArtikelSuchTyp")).toInt(); }
+void KordoSettings::setArtikelSuchTyp(int typ) { store()->setInt(QStringLiteral("ArtikelSuchTyp"), typ); }
+
+static QString zustellgebuehrKey(bool a, bool b, bool c)
+{
+    return QStringLiteral("LetzteZustellgebuehr") + Tz::boolToString(a) + Tz::boolToString(b) + Tz::boolToString(c);
+}
+
+int KordoSettings::getLetzteZustellgebuehr(bool a, bool b, bool c, bool *vorhanden) const
+{
+    const QString key = zustellgebuehrKey(a, b, c);
+    const bool da = store()->contains(key);
+    if (vorhanden)
+        *vorhanden = da;
+    return da ? store()->getInt(key, 0) : 0;
+}
+
+void KordoSettings::setLetzteZustellgebuehr(bool a, bool b, bool c, int id) { store()->setInt(zustellgebuehrKey(a, b, c), id); }
+
+QList<int> KordoSettings::getSplitterHeight() const { return store()->getIntList(QStringLiteral("SplitterHeight")); }
+void KordoSettings::setSplitterHeight(const QList<int> &groessen) { store()->setIntList(QStringLiteral("SplitterHeight"), groessen); }
+
+int KordoSettings::getWerbeTabIndex() const
+{
+    return store()->getInt(QStringLiteral("WerbeTabIndex") + getAktuellesProfilName(), 0);
+}
+
+void KordoSettings::setWerbeTabIndex(int index)
+{
+    store()->setInt(QStringLiteral("WerbeTabIndex") + getAktuellesProfilName(), index);
+}
+
+// Recent lists -----------------------------------------------------------------
+
+QStringList KordoSettings::getListe(const QString &gruppe)
+{
+    TzSettings *settings = store();
+    settings->beginGroup(gruppe);
+    const QStringList keys = settings->childKeys();
+    settings->endGroup();
+    QList<int> nummern;
+    for (const QString &key : keys) {
+        bool ok = false;
+        const int nummer = key.toInt(&ok);
+        if (ok && nummer >= 0)
+            nummern << nummer;
+    }
+    // Numeric order: "10" comes after "9".
+    std::sort(nummern.begin(), nummern.end());
+    QStringList liste;
+    for (int nummer : qAsConst(nummern))
+        liste << settings->getString(gruppe + QLatin1Char('/') + QString::number(nummer));
+    return liste;
+}
+
+void KordoSettings::addListe(const QString &gruppe, const QString &text)
+{
+    const QString eintrag = text.simplified();
+    if (eintrag.isEmpty())
+        return;
+    QStringList liste = getListe(gruppe);
+    liste.removeAll(eintrag);
+    liste.prepend(eintrag);
+    while (liste.size() > MaxBemerkungen)
+        liste.removeLast();
+    TzSettings *settings = store();
+    for (int i = 0; i < liste.size(); ++i)
+        settings->setString(gruppe + QLatin1Char('/') + QString::number(i), liste.at(i));
+}
+
+QStringList KordoSettings::getBemerkungen() const { return getListe(BemerkungenGruppe); }
+void KordoSettings::addBemerkung(const QString &text) { addListe(BemerkungenGruppe, text); }
+QStringList KordoSettings::getTextbausteine() const { return getListe(TextbausteineGruppe); }
+void KordoSettings::addTextbaustein(const QString &text) { addListe(TextbausteineGruppe, text); }
+
+QStringList KordoSettings::getBestellerNamen() const { return store()->getStringList(QStringLiteral("BestellerNamen")); }
+
+void KordoSettings::addBestellerName(const QString &name)
+{
+    QString eintrag = name.simplified();
+    if (eintrag.isEmpty())
+        return;
+    eintrag = Tz::firstLetterUpper(eintrag);
+    QStringList liste = getBestellerNamen();
+    liste.removeAll(eintrag);
+    liste.prepend(eintrag);
+    while (liste.size() > MaxBestellerNamen)
+        liste.removeLast();
+    store()->setStringList(QStringLiteral("BestellerNamen"), liste);
+}
+
+QList<int> KordoSettings::getMultiplexerLieferanten() const
+{
+    return store()->getIntList(QStringLiteral("MultiplexerLieferanten"));
+}
+
+void KordoSettings::addMultiplexerLieferant(int id)
+{
+    if (id <= 0)
+        return;
+    QList<int> liste = getMultiplexerLieferanten();
+    liste.removeAll(id);
+    liste.prepend(id);
+    store()->setIntList(QStringLiteral("MultiplexerLieferanten"), liste);
+}
+
+// CSV import formats -------------------------------------------------------------
+
+QDomDocument KordoSettings::getCSVImportFormat(const QString &kontext) const
+{
+    QDomDocument dokument;
+    const QString text = store()->getString(QStringLiteral("CSVImport/") + kontext);
+    if (!text.isEmpty() && !dokument.setContent(text, false))
+        return QDomDocument();
+    return dokument;
+}
+
+void KordoSettings::setCSVImportFormat(const QString &kontext, const QDomDocument &format)
+{
+    store()->setString(QStringLiteral("CSVImport/") + kontext, format.toString(1));
+}
+
+// Basket store -------------------------------------------------------------------
+
+QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString &name) const
+{
+    QList<Warenkorbeintrag> eintraege;
+    if (name.isEmpty() || !isGruppenNameGueltig(name))
+        return eintraege;
+    const QJsonObject objekt = store()->getJson(WarenkorbGruppe + QLatin1Char('/') + name).object();
+    for (int i = 0;; ++i) {
+        const QString nummer = QString::number(i);
+        const QJsonValue pos = objekt.value(QStringLiteral("pos") + nummer);
+        if (pos.isUndefined())
+            break;
+        const Menge menge = Menge::fromCentString(objekt.value(QStringLiteral("menge") + nummer).toString());
+        if (pos.isString())
+            eintraege << Warenkorbeintrag(pos.toString(), menge);
+        else
+            eintraege << Warenkorbeintrag(pos.toInt(0), menge);
+    }
+    return eintraege;
+}
+
+bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler)
+{
+    if (!isGruppenNameGueltig(name, fehler))
+        return false;
+    QJsonObject objekt;
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const QString nummer = QString::number(i);
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (eintrag.first.type() == QVariant::Int) {
+            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toInt());
+            objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
+        } else {
+            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
+        }
+    }
+    store()->setJson(WarenkorbGruppe + QLatin1Char('/') + name, QJsonDocument(objekt));
+    return true;
+}
+
+QStringList KordoSettings::getWarenkorbNamen() const
+{
+    TzSettings *settings = store();
+    settings->beginGroup(WarenkorbGruppe);
+    const QStringList namen = settings->childKeys();
+    settings->endGroup();
+    return namen;
+}
+
+void KordoSettings::removeWarenkorb(const QString &name)
+{
+    if (!isGruppenNameGueltig(name))
+        return;
+    store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
+}
+
+int KordoSettings::getWarenkorbEintraegeAnzahl() const
+{
+    int anzahl = 0;
+    for (const QString &name : getWarenkorbNamen())
+        anzahl += getWarenkorb(name).size();
+    return anzahl;
+}
+
+// Favicons -----------------------------------------------------------------------
+
+QString KordoSettings::getFaviconKey(const QUrl &url, int groesse)
+{
+    return FaviconGruppe + QLatin1Char('/') + Tz::getMd5(url.toString(), true) + QLatin1Char('_')
+           + QString::number(groesse);
+}
+
+TzImage KordoSettings::ladeFavicon(const QUrl &url, int groesse)
+{
+    if (url.path().isEmpty())
+        return TzImage(Tz::getWebsiteIcon(url, groesse, 1));
+    // An icon file: no redirects, and the disk cache may answer.
+    const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, Tz::UrlRequest(2, 0, 1));
+    QImage bild;
+    if (antwort.data.isEmpty() || !bild.loadFromData(antwort.data))
+        return TzImage();
+    return TzImage(bild.scaled(groesse, groesse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+TzImage KordoSettings::getFavicon(const QUrl &url, int groesse, bool nurCache)
+{
+    const FaviconKey key{url, groesse};
+    {
+        QMutexLocker locker(&m_faviconMutex);
+        if (isAbbruch())
+            return TzImage();
+        const auto it = m_favicons.constFind(key);
+        if (it != m_favicons.constEnd())
+            return it.value();
+    }
+    TzImage bild;
+    if (url.isValid()) {
+        const QString storeKey = getFaviconKey(url, groesse);
+        bild = TzImage(faviconStore()->value(storeKey).toString());
+        if (bild.isNull() && !nurCache) {
+            bild = ladeFavicon(url, groesse);
+            if (isAbbruch())
+                return bild;
+            // A site without a usable icon keeps its square until the
+            // favicons are cleared, so it is not asked again and again.
+            if (bild.isNull())
+                bild = TzImage(Tz::getFarbBild(groesse, groesse));
+            {
+                QMutexLocker locker(&m_faviconMutex);
+                m_favicons.insert(key, bild);
+            }
+            faviconStore()->setValue(storeKey, bild.toBase64(TzImage::PNG));
+            return bild;
+        }
+    }
+    if (bild.isNull())
+        return TzImage(Tz::getFarbBild(groesse, groesse));
+    return bild;
+}
+
+bool KordoSettings::hasFavicon(const QUrl &url, int groesse)
+{
+    QMutexLocker locker(&m_faviconMutex);
+    if (m_favicons.contains(FaviconKey{url, groesse}))
+        return true;
+    if (isAbbruch())
+        return false;
+    return faviconStore()->contains(getFaviconKey(url, groesse));
+}
+
+void KordoSettings::clearFavicons()
+{
+    faviconStore()->remove(FaviconGruppe);
+}
+
+// Server configuration -------------------------------------------------------------
+
+QList<MultiplexerLieferant> KordoSettings::getKonfigMultiplexerLieferanten() const
+{
+    return getConfig().getKordo().getMultiplexerLieferanten();
+}
+
+QList<int> KordoSettings::getOnlineSystemTypen() const
+{
+    return getConfig().getKordo().getOnlineSysteme().keys();
+}
+
+PelmoraConfig::Kordo::OnlineSystemOptionen KordoSettings::getOnlineSystemFelder(int typ) const
+{
+    return getConfig().getKordo().getOnlineSysteme().value(typ);
+}
+
+QList<WebTour> KordoSettings::getTouren(int zustellGebuehrId, bool keine) const
+{
+    if (keine)
+        return QList<WebTour>();
+    return getConfig().getTourenFuerZustellGebuehr(zustellGebuehrId);
+}
+
+// Target bonuses -----------------------------------------------------------------
+
+QMap<int, Prozent> KordoSettings::getZielBoniByEinspeiser(int einspeiserId) const
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    return bonus.getZielBoniByEinspeiser(einspeiserId);
+}
+
+QMap<int, Prozent> KordoSettings::getZielBoniByLieferant(int lieferantId) const
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    return bonus.getZielBoniByLieferant(lieferantId);
+}
+
+void KordoSettings::setZielBonus(int lieferantId, const QMap<int, Prozent> &boni)
+{
+    DBKordoBonus bonus(DBKordoBonus::getDateiPfad());
+    bonus.setZielBonus(lieferantId, boni);
+}
+
+void KordoSettings::setPelmoraKordoUpdate(bool update)
+{
+    store()->setBool(QStringLiteral("PelmoraKordoUpdate"), update);
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientsettings.h"
+#include "utils/menge.h"
+#include "utils/preis.h"
+#include "utils/prozent.h"
+#include "utils/tzimage.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QIcon>
+#include <QLocale>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QUrl>
+#include <QVariant>
+
+// The settings object of the ordering client: on top of the connection data
+// of its base it remembers the user's way of working (display options, recent
+// entries, last choices), the baskets kept between runs and the favicons of
+// the web sites the client shows.
+class KordoSettings : public PelmoraClientSettings
+{
+public:
+    // One line of a stored basket: an article id (int) or the text of a
+    // free-text line (QString), with its quantity.
+    using Warenkorbeintrag = QPair<QVariant, Menge>;
+
+    // Recent remarks and text snippets keep this many entries, orderer names
+    // the smaller number.
+    static constexpr int MaxBemerkungen = 20;
+    static constexpr int MaxBestellerNamen = 5;
+
+    static KordoSettings *instance();
+
+    ~KordoSettings() override;
+
+    void reset() override;
+    // Also takes the rate of the additional currency from the new
+    // configuration when it names that currency.
+    void setConfiguration(const PelmoraConfig &config, const TzVersion &serverVersion) override;
+    // The colour the server configures for the client type; it is kept in the
+    // store so that the next start shows it before any configuration arrives.
+    const QColor &getAkzentFarbe() override;
+    TzSettings::Product getProdukt() const override { return TzSettings::PelmoraKordo; }
+    void migrate(const TzVersion &alt, const TzVersion &neu) override;
+
+    // Options. Prices and discounts are shown only when the user wants them
+    // and the server permits them; the flag getters give the user's choice.
+    bool isVerkaufspreiseAnzeigen() const;
+    bool getVerkaufspreiseFlag() const;
+    void setVerkaufspreiseAnzeigen(bool anzeigen);
+    bool isRabatteAnzeigen() const;
+    bool getRabatteFlag() const;
+    void setRabatteAnzeigen(bool anzeigen);
+    bool isBestaendeAnzeigen() const;
+    void setBestaendeAnzeigen(bool anzeigen);
+    bool isNeinVerkaufAnzeigen() const;
+    void setNeinVerkaufAnzeigen(bool anzeigen);
+    bool isErsatzartikelAnzeigen() const;
+    void setErsatzartikelAnzeigen(bool anzeigen);
+    bool isLieferscheineInBestelltstatus() const;
+    void setLieferscheineInBestelltstatus(bool wert);
+    bool isBestellreiterTextVorschlag() const;
+    void setBestellreiterTextVorschlag(bool wert);
+    bool isOffenePostenAnzeigen() const;
+    void setOffenePostenAnzeigen(bool anzeigen);
+    bool isErsatzartikelErlaubt() const;
+    void setErsatzartikelErlaubt(bool erlaubt);
+    bool isGutschriftenSeparatAnzeigen() const;
+    void setGutschriftenSeparatAnzeigen(bool anzeigen);
+    bool isBelegeNachDatumGruppieren() const;
+    void setBelegeNachDatumGruppieren(bool gruppieren);
+    bool isAutomatischerWarenkorbExport() const;
+    void setAutomatischerWarenkorbExport(bool exportieren);
+
+    // Basket export, per connection profile
+    int getWarenkorbExportTyp() const;
+    void setWarenkorbExportTyp(int typ);
+    // Kind 1: the automatic export, any other: the manual one.
+    QDir getWarenkorbExportDir(int art) const;
+    void setWarenkorbExportDir(int art, const QDir &dir);
+    QString getWarenkorbExportDateiName() const;
+    bool isWarenkorbExportDateiAppend() const;
+    void setWarenkorbExportDatei(const QString &dateiName, bool append);
+
+    // Additional currency
+    QString getZusatzWaehrung() const;
+    double getZusatzWaehrungsKurs() const;
+    void setZusatzWaehrung(const QString &waehrung, double kurs);
+    bool isZusatzWaehrungAnzeigen() const;
+    void setZusatzWaehrungAnzeigen(bool anzeigen);
+    Preis toZusatzWaehrung(const TzZahl &wert) const;
+
+    QLocale getSprache() const;
+    void setSprache(const QLocale &sprache);
+
+    // Printer choice
+    static QList<int> getDruckertypen(bool mitNichtDrucken);
+    static QString getDruckertypText(int typ);
+    static QIcon getDruckertypIcon(int typ);
+    int getLetzterDruckertyp() const;
+    void setLetzterDruckertyp(int typ);
+
+    // Last choices
+    int getLetzteAdresse(bool rechnungsAdresse) const;
+    void setLetzteAdresse(bool rechnungsAdresse, int id);
+    int getArtikelSuchTyp() const;
+    void setArtikelSuchTyp(int typ);
+    int getLetzteZustellgebuehr(bool a, bool b, bool c, bool *vorhanden) const;
+    void setLetzteZustellgebuehr(bool a, bool b, bool c, int id);
+    QList<int> getSplitterHeight() const;
+    void setSplitterHeight(const QList<int> &groessen);
+    int getWerbeTabIndex() const;
+    void setWerbeTabIndex(int index);
+
+    // Recent lists, most recent first
+    QStringList getBemerkungen() const;
+    void addBemerkung(const QString &text);
+    QStringList getTextbausteine() const;
+    void addTextbaustein(const QString &text);
+    QStringList getBestellerNamen() const;
+    void addBestellerName(const QString &name);
+    QList<int> getMultiplexerLieferanten() const;
+    void addMultiplexerLieferant(int id);
+
+    // CSV import formats per context
+    QDomDocument getCSVImportFormat(const QString &kontext) const;
+    void setCSVImportFormat(const QString &kontext, const QDomDocument &format);
+
+    // Basket store
+    QList<Warenkorbeintrag> getWarenkorb(const QString &name) const;
+    // False (with the reason in fehler) when the name cannot be a key of the
+    // basket group; nothing is written then.
+    bool setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler = nullptr);
+    QStringList getWarenkorbNamen() const;
+    void removeWarenkorb(const QString &name);
+    int getWarenkorbEintraegeAnzahl() const;
+
+    // Favicons, kept in memory for the process and in the store between runs.
+    // Safe on worker threads; a thread asked to stop gets no new icon.
+    static QString getFaviconKey(const QUrl &url, int groesse);
+    // Fetches the icon unless nurCache is set; a site without a usable icon
+    // gets a filled square, which is kept like a real icon.
+    TzImage getFavicon(const QUrl &url, int groesse, bool nurCache);
+    bool hasFavicon(const QUrl &url, int groesse);
+    void clearFavicons();
+
+    // Shortcuts into the server configuration of the session
+    QList<MultiplexerLieferant> getKonfigMultiplexerLieferanten() const;
+    // Ascending.
+    QList<int> getOnlineSystemTypen() const;
+    // Empty when the configuration has no such type.
+    PelmoraConfig::Kordo::OnlineSystemOptionen getOnlineSystemFelder(int typ) const;
+    // The tours of a delivery charge that have departures; none when keine is set.
+    QList<WebTour> getTouren(int zustellGebuehrId, bool keine) const;
+
+    // Target bonuses of the multiplexer suppliers, kept in their own file.
+    // Supplier id -> bonus for one data supplier.
+    QMap<int, Prozent> getZielBoniByEinspeiser(int einspeiserId) const;
+    // Data supplier id -> bonus for one supplier.
+    QMap<int, Prozent> getZielBoniByLieferant(int lieferantId) const;
+    // Replaces every bonus of the supplier.
+    void setZielBonus(int lieferantId, const QMap<int, Prozent> &boni);
+
+    // Percentage by which nested lines of the positions table are darkened.
+    static int getDarkerFactor(int ebene) { return 100 + 15 * ebene; }
+    void setPelmoraKordoUpdate(bool update);
+
+protected:
+    KordoSettings() = default;
+
+private:
+    struct FaviconKey
+    {
+        QUrl url;
+        int groesse = 0;
+        bool operator<(const FaviconKey &other) const
+        {
+            if (url != other.url)
+                return url < other.url;
+            return groesse < other.groesse;
+        }
+    };
+
+    QString profilKey(const QString &key) const;
+    static QStringList getListe(const QString &gruppe);
+    static void addListe(const QString &gruppe, const QString &text);
+    static TzImage ladeFavicon(const QUrl &url, int groesse);
+
+    QMap<FaviconKey, TzImage> m_favicons;
+    QMutex m_faviconMutex;
+};
