@@ -3,9 +3,9 @@
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testhttpserver.h"
+#include "utils/tzimage.h"
 #include "utils/tzsettings.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -19,11 +19,7 @@ QByteArray png(const QSize &groesse)
 {
     QImage bild(groesse, QImage::Format_RGB32);
     bild.fill(Qt::darkCyan);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return daten;
+    return TzImage(bild).toByteArray(TzImage::PNG);
 }
 
 // One ordinary image with an address per size.

@@ -4,7 +4,6 @@
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzsettings.h"
 
-#include <QBuffer>
 #include <QIcon>
 #include <QPainter>
 #include <QtTest>
@@ -25,11 +24,7 @@ QByteArray png(const QSize &groesse, const QList<QColor> &streifen)
         maler.fillRect(i * breite, 0, i + 1 == streifen.size() ? groesse.width() - i * breite : breite,
                        groesse.height(), streifen.at(i));
     maler.end();
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return daten;
+    return TzImage(bild).toByteArray(TzImage::PNG);
 }
 
 // The program's disk cache must not answer in place of the peer: the tests
