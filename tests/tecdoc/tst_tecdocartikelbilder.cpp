@@ -41,14 +41,6 @@ QJsonObject frame(const QString &name, int nummer, const QMap<int, QUrl> &urls)
     return o;
 }
 
-QStringList pfade(const QList<QUrl> &urls)
-{
-    QStringList liste;
-    for (const QUrl &url : urls)
-        liste << url.path();
-    return liste;
-}
-
 QList<QSize> groessen(const QList<QImage> &bilder)
 {
     QList<QSize> liste;
@@ -170,8 +162,10 @@ void TestTecDocArtikelBilder::bildUrls_data()
     QTest::addColumn<bool>("nurSicher");
     QTest::addColumn<QStringList>("urls");
 
-    QTest::newRow("largest of each") << 0 << false << QStringList{ "http:/400/a.png", "https:/50/b.png", "http:/800/c.png" };
-    QTest::newRow("150: b has nothing that large") << 150 << false << QStringList{ "http:/200/a.png", "http:/800/c.png" };
+    QTest::newRow("largest of each") << 0 << false
+                                     << QStringList{ "http:/400/a.png", "https:/50/b.png", "http:/800/c.png" };
+    QTest::newRow("150: b has nothing that large") << 150 << false
+                                                   << QStringList{ "http:/200/a.png", "http:/800/c.png" };
     QTest::newRow("50: smallest of each") << 50 << false
                                           << QStringList{ "http:/100/a.png", "https:/50/b.png", "http:/100/c.png" };
     QTest::newRow("only https") << 0 << true << QStringList{ "https:/50/b.png" };
@@ -300,13 +294,14 @@ void TestTecDocArtikelBilder::bilder360()
     const QList<QList<QImage>> saetze = a->getBilder360(150);
     QCOMPARE(saetze.size(), 1);
     QCOMPARE(groessen(saetze.at(0)), (QList<QSize>{ QSize(150, 75), QSize(150, 75), QSize(150, 75) }));
-    QList<QUrl> geladen;
+    QStringList geladen;
     for (const TestHttpServer::Request &r : m_web.requests())
-        geladen << QUrl(r.path);
-    QCOMPARE(pfade(geladen), QStringList({ "/200/f1.png", "/200/f2.png", "/200/f3.png" }));
+        geladen << r.path;
+    QCOMPARE(geladen, QStringList({ "/200/f1.png", "/200/f2.png", "/200/f3.png" }));
 
     // Unscaled below 1, and now from the connector's cache.
-    QCOMPARE(groessen(a->getBilder360(0).value(0)), (QList<QSize>{ QSize(200, 100), QSize(200, 100), QSize(200, 100) }));
+    QCOMPARE(groessen(a->getBilder360(0).value(0)),
+             (QList<QSize>{ QSize(200, 100), QSize(200, 100), QSize(200, 100) }));
     QCOMPARE(m_web.requestCount(), 3);
 }
 
