@@ -241,6 +241,14 @@ public:
     // The addresses in the image cache, most recently used first.
     QStringList getBilderNutzung() const { return m_bilderNutzung; }
 
+    // Table exports into CSV files (";" between the fields, no quoting): the
+    // passenger-car assembly-group tree, every vehicle of one vehicle type and
+    // the generic articles. False when a query or the file failed; the target
+    // is then left as it was.
+    bool exportBaugruppen(const QString &pfad);
+    bool exportFahrzeuge(const QString &pfad, int fahrzeugTyp);
+    bool exportGenerischeArtikel(const QString &pfad);
+
 signals:
     void error(TecDocConnector::ErrorCode errocode);
     void sslErrors(QList<QSslError> error);
