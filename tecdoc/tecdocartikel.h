@@ -6,6 +6,7 @@
 #include "utils/preis.h"
 #include "utils/tzsmartpointer.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -164,6 +165,26 @@ public:
     QMap<QString, QStringList> getAlleOeNummern() const { return m_oeNummern; }
     QStringList getOeHersteller() const { return m_oeNummern.keys(); }
     QStringList getOeNummern(const QString &hersteller) const { return m_oeNummern.value(hersteller); }
+
+    // Image and document views. The size of an image or a 360-degree set is
+    // chosen among its URL map's keys: 0 or less takes the largest, any other
+    // value the smallest that reaches it; -1 when none does, and the image
+    // then gives nothing. Images are loaded through the connector; without
+    // it, or with the "bilder" setting 0, there are none.
+    static int waehleGroesse(const QList<int> &groessen, int gewuenscht);
+    // nurSicher keeps only "https" addresses.
+    QList<QUrl> getBildUrls(int groesse, bool nurSicher) const;
+    // Scaled smoothly to the height or width; below 1 unscaled.
+    QList<QImage> getBilderHoehe(int hoehe, int anzahl) const;
+    QList<QImage> getBilderBreite(int breite, int anzahl) const;
+    // The images of the first anzahl addresses, in their order.
+    QList<QImage> ladeBilder(const QList<QUrl> &urls, int anzahl) const;
+    // Per 360-degree set: frame number -> address in the chosen size.
+    QList<QMap<int, QUrl>> getBilder360Urls(int groesse) const;
+    // Per 360-degree set its frames in frame order, scaled to the width.
+    QList<QList<QImage>> getBilder360(int breite) const;
+    // (address, description) per document.
+    QList<QPair<QUrl, QString>> getDokumente(bool nurSicher) const;
 
     // Criteria views: all groups flat, or as groups (only those for immediate
     // display, groups left empty dropped), each group merged by name on wish.
