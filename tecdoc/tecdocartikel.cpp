@@ -3,7 +3,6 @@
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocjson.h"
-#include "tecdoc/tecdocsettings.h"
 #include "utils/tzdates.h"
 #include "utils/tztexts.h"
 
@@ -34,8 +33,6 @@ enum KriteriumId : int {
     Masse491 = 491,
     OhneUmrechnung1634 = 1634
 };
-
-const int StatusStueckliste = 7;
 
 // The text split at every separator in turn; empty parts are dropped.
 QStringList splitMehrfach(const QString &text, const QStringList &trenner)
@@ -543,20 +540,4 @@ TecDocConnector *TecDocArtikel::getConnector() const
     if (!m_connectorThread || QThread::currentThread() != m_connectorThread)
         return nullptr;
     return m_connector.data();
-}
-
-bool TecDocArtikel::ladeStuecklistenGrafik()
-{
-    if (m_stuecklistenGrafik.isNull() && m_statusId == StatusStueckliste) {
-        if (TecDocConnector *connector = getConnector()) {
-            const int fahrzeugTyp = connector->getSettings() ? connector->getSettings()->getFahrzeugTyp() : 0;
-            bool ok = false;
-            const TecDocPartListCSGWrapper grafik = connector->getPartListCSG(ok, m_legacyArtikelId, fahrzeugTyp);
-            if (ok)
-                m_stuecklistenGrafik = grafik;
-        }
-    }
-    if (m_stuecklistenGrafik.isNull())
-        m_stuecklistenGrafik = TecDocPartListCSGWrapper(new TecDocPartListCSG());
-    return m_stuecklistenGrafik->hasTeile();
 }

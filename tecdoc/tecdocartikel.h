@@ -6,10 +6,13 @@
 #include "utils/preis.h"
 #include "utils/tzsmartpointer.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -163,6 +166,26 @@ public:
     QStringList getOeHersteller() const { return m_oeNummern.keys(); }
     QStringList getOeNummern(const QString &hersteller) const { return m_oeNummern.value(hersteller); }
 
+    // Image and document views. The size of an image or a 360-degree set is
+    // chosen among its URL map's keys: 0 or less takes the largest, any other
+    // value the smallest that reaches it; -1 when none does, and the image
+    // then gives nothing. Images are loaded through the connector; without
+    // it, or with the "bilder" setting 0, there are none.
+    static int waehleGroesse(const QList<int> &groessen, int gewuenscht);
+    // nurSicher keeps only "https" addresses.
+    QList<QUrl> getBildUrls(int groesse, bool nurSicher) const;
+    // Scaled smoothly to the height or width; below 1 unscaled.
+    QList<QImage> getBilderHoehe(int hoehe, int anzahl) const;
+    QList<QImage> getBilderBreite(int breite, int anzahl) const;
+    // The images of the first anzahl addresses, in their order.
+    QList<QImage> ladeBilder(const QList<QUrl> &urls, int anzahl) const;
+    // Per 360-degree set: frame number -> address in the chosen size.
+    QList<QMap<int, QUrl>> getBilder360Urls(int groesse) const;
+    // Per 360-degree set its frames in frame order, scaled to the width.
+    QList<QList<QImage>> getBilder360(int breite) const;
+    // (address, description) per document.
+    QList<QPair<QUrl, QString>> getDokumente(bool nurSicher) const;
+
     // Criteria views: all groups flat, or as groups (only those for immediate
     // display, groups left empty dropped), each group merged by name on wish.
     QList<Kriterium> getKriterien(bool zusammenfassen) const;
@@ -189,6 +212,38 @@ public:
     bool ladeStuecklistenGrafik();
     TecDocPartListCSGWrapper getStuecklistenGrafik() const { return m_stuecklistenGrafik; }
     bool isStuecklistenStatus() const { return m_statusId == 7; }
+
+    // Data the "getArticles" answer gives only as references, fetched on the
+    // first question through the record's connector and kept. Every request
+    // blocks the caller; stop flags (may be null) end a vehicle load early,
+    // and a stopped load is repeated on the next question.
+    //
+    // The vehicles the article fits: their ids (asked once per record), then
+    // the vehicles themselves.
+    void ladeFahrzeugIds(const bool *stop);
+    bool hasFahrzeuge(const bool *stop);
+    void ladeFahrzeuge(const bool *stop);
+    QList<TecDocFahrzeug> getFahrzeuge(const bool *stop);
+    // The information dialog closed: a vehicle load still running stops.
+    void setInfoGeschlossen() { m_abbrechen = true; }
+    // The part-list graphic: part article id -> area; hit test with the view's
+    // scale (the smallest area wins, 0 for none); the part articles by id or
+    // point and the graphic's texts for one part.
+    QMap<int, QRect> getGrafikBereiche();
+    bool hasGrafikBereiche() { return !getGrafikBereiche().isEmpty(); }
+    int getGrafikArtikelId(const QPoint &punkt, double skalierung);
+    TecDocArtikelWrapper getGrafikArtikel(int id);
+    TecDocArtikelWrapper getGrafikArtikel(const QPoint &punkt, double skalierung);
+    QStringList getGrafikArtikelDaten(int id);
+    bool hasStuecklistenGrafik();
+    // The articles of the part list: found by the part-list numbers, and all
+    // of them together with the graphic's parts, each article once.
+    bool ladeStuecklistenArtikel();
+    QList<TecDocArtikelWrapper> getStuecklistenArtikel();
+    bool hasStueckliste();
+    // The article named at that position of the "replaced by" links; an empty
+    // handle when it cannot be found.
+    TecDocArtikelWrapper getNachfolger(int index);
 
     // The connector that made the record, when it still exists and the
     // calling thread is its own; null otherwise, and loads then do nothing.

@@ -6,7 +6,9 @@
 #include "tecdoc/tecdocgenerischerartikel.h"
 #include "tecdoc/tecdocpartlistcsg.h"
 #include "tecdoc/tecdoczugangsdaten.h"
+#include "utils/tzimage.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -221,6 +223,31 @@ public:
                                                                const QList<int> &fahrzeugTypen,
                                                                const bool *abbrechen = nullptr);
     TecDocFahrzeug getFahrzeug(bool &ok, const TecDocFahrzeug::FahrzeugID &id);
+
+    // Supplier logos and article images. A supplier's logo is computed once,
+    // at the first size asked, and kept here and in the settings, so that
+    // later runs show it without network; article images stay in a cache of
+    // the most recently used addresses.
+    static constexpr int MaxBilderImCache = 200;
+    static constexpr int MaxKatalogLogoBreite = 150;
+    QIcon getEinspeiserIcon(bool &ok, int einspeiserId);
+    TzImage getEinspeiserLogo(bool &ok, int einspeiserId, int groesse);
+    TzImage getEinspeiserLogo(bool &ok, const QString &name, int groesse);
+    TzImage getEinspeiserKatalogLogo(bool &ok, int einspeiserId);
+    // One image per address in the same order, null where none could be read;
+    // the missing ones are fetched together.
+    QList<QImage> getBilder(const QList<QUrl> &urls);
+    QImage getBild(const QUrl &url);
+    // The addresses in the image cache, most recently used first.
+    QStringList getBilderNutzung() const { return m_bilderNutzung; }
+
+    // Table exports into CSV files (";" between the fields, no quoting): the
+    // passenger-car assembly-group tree, every vehicle of one vehicle type and
+    // the generic articles. False when a query or the file failed; the target
+    // is then left as it was.
+    bool exportBaugruppen(const QString &pfad);
+    bool exportFahrzeuge(const QString &pfad, int fahrzeugTyp);
+    bool exportGenerischeArtikel(const QString &pfad);
 
 signals:
     void error(TecDocConnector::ErrorCode errocode);

@@ -3,6 +3,7 @@
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "tests/support/testenv.h"
+#include "tests/support/connectorzustaende.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testzertifikat.h"
 #include "utils/datum.h"
@@ -39,27 +40,7 @@ public:
     using PelmoraClientConnector::slotDataReadProgress;
 };
 
-using Zustaende = QList<QPair<int, QString>>;
-
-const QString kEmpfangen = QStringLiteral("Daten werden von Server empfangen: ");
-
-// The states a connector reported, without the receive percentages that
-// arrive in between (how many there are depends on the network layer).
-Zustaende zustaende(const QSignalSpy &spy)
-{
-    Zustaende liste;
-    for (const QList<QVariant> &argumente : spy) {
-        const int zustand = argumente.at(0).toInt();
-        const QString text = argumente.at(1).toString();
-        if (zustand == 0 && text.startsWith(kEmpfangen))
-            continue;
-        liste << qMakePair(zustand, text);
-    }
-    return liste;
-}
-
-const QString kWarten = QStringLiteral("Warten auf Antwort...");
-const QString kEnde = QStringLiteral("Kommunikation mit Server beendet");
+using namespace ConnectorZustaende;
 const QString kPeer = QStringLiteral("Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.");
 const QString kTimeOut = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
 

@@ -1,0 +1,348 @@
+#include "protocol/client/pelmoraclientrequest.h"
+
+#include "protocol/client/pelmorabelegbemerkung.h"
+#include "protocol/client/pelmorabelegupdate.h"
+#include "protocol/client/pelmorabildcache.h"
+#include "protocol/client/pelmorapositionsanfrage.h"
+#include "protocol/client/pelmoratourfahrtanfrage.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmoracontent.h"
+#include "utils/tzdates.h"
+
+PelmoraClientRequest::PelmoraClientRequest(const PelmoraClientSettings::Profil &profil, int clientType,
+                                           QObject *parent)
+    : QObject(parent), m_profil(profil), m_clientType(clientType)
+{
+}
+
+PelmoraClientRequest::~PelmoraClientRequest() = default;
+
+bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt, QDomDocument &antwort,
+                                   int &zeitDifferenz, TzVersion *antwortVersion)
+{
+    m_serverMeldung.clear();
+    m_fehler.clear();
+
+    MessageDocument anfrage(ClientType(m_clientType), 0);
+    if (inhalt)
+        anfrage.setContent(inhalt, PelmoraContent::getProtokollVersion());
+
+    PelmoraClientConnector connector(m_profil, anfrage, this);
+    connect(&connector, &PelmoraClientConnector::stateChanged, this, &PelmoraClientRequest::stateChanged);
+    const bool ok = connector.send(typ);
+    if (antwortVersion)
+        *antwortVersion = connector.getResponseVersion();
+    if (!ok) {
+        m_fehler = connector.getFehler();
+        m_serverMeldung = connector.getServerMeldung();
+        return false;
+    }
+    const MessageDocument response = connector.getResponse();
+    antwort = response.getContentDocument();
+    zeitDifferenz = response.getZeitDifferenz();
+    return true;
+}
+
+bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraContent &ergebnis)
+{
+    QDomDocument antwort;
+    int zeitDifferenz = 0;
+    if (!tausche(typ, inhalt, antwort, zeitDifferenz))
+        return false;
+    // A reply that does not read completely still gives what it held.
+    ergebnis.fromXml(antwort.documentElement(), zeitDifferenz, PelmoraContent::getProtokollVersion());
+    return true;
+}
+
+PelmoraConfig PelmoraClientRequest::getConfig(const PelmoraContent &inhalt, TzVersion &version)
+{
+    PelmoraConfig config;
+    version = TzVersion(0);
+    QDomDocument antwort;
+    int zeitDifferenz = 0;
+    if (tausche(RequestConfig, &inhalt, antwort, zeitDifferenz, &version))
+        config = PelmoraConfig(antwort);
+    return config;
+}
+
+PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const PelmoraArtikelAnfrage &anfrage)
+{
+    m_artikelAnfrage = anfrage;
+    PelmoraArtikelListe liste;
+    if (anfrage.getAnzahl() > 0) {
+        tausche(RequestArtikelAnfrage, &anfrage, liste);
+    } else {
+        m_serverMeldung.clear();
+        m_fehler.clear();
+    }
+    return liste;
+}
+
+PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(int artikelId, const Menge &menge, bool forceOnlineCheck)
+{
+    ArtikelPosition position;
+    position.index = artikelId;
+    position.artikelId = artikelId;
+    position.menge = menge;
+    return getArtikelListe(QList<ArtikelPosition>{position}, forceOnlineCheck);
+}
+
+PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const QList<ArtikelPosition> &positionen,
+                                                          bool forceOnlineCheck)
+{
+    PelmoraArtikelAnfrage anfrage;
+    for (const ArtikelPosition &position : positionen) {
+        anfrage.addAnfrage(position.index, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(position.index, position.artikelId);
+        anfrage.setErsatzartikelSuche(position.index, false);
+        anfrage.setMenge(position.index, position.menge);
+        anfrage.setForceOnlineCheck(position.index, forceOnlineCheck);
+    }
+    return getArtikelListe(anfrage);
+}
+
+PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const QString &suchmuster, int suchTyp,
+                                                          const QString &hersteller, const Menge &menge)
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(0, suchTyp);
+    anfrage.setSuchmuster(0, suchmuster);
+    anfrage.setErsatzartikelSuche(0, false);
+    // The article search offers data suppliers by id and manufacturers by name.
+    const int einspeiserId = hersteller.toInt();
+    if (einspeiserId > 0)
+        anfrage.setEinspeiserID(0, einspeiserId);
+    else
+        anfrage.setHersteller(0, hersteller);
+    anfrage.setMenge(0, menge);
+    return getArtikelListe(anfrage);
+}
+
+PelmoraArtikelListe PelmoraClientRequest::getErsatzartikelListe(int artikelId)
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraArtikelAnfrage::ArtikelId);
+    anfrage.setArtikelID(0, artikelId);
+    anfrage.setErsatzartikelSuche(0, true);
+    return getArtikelListe(anfrage);
+}
+
+PelmoraBelegListe PelmoraClientRequest::getBelegListe(const PelmoraBelegAnfrage &anfrage)
+{
+    PelmoraBelegListe liste;
+    if (tausche(RequestBelegAnfrage, &anfrage, liste)) {
+        for (const PelmoraBelegWrapper &beleg : liste.getBelege())
+            speichereBilder(beleg);
+    }
+    return liste;
+}
+
+PelmoraBelegWrapper PelmoraClientRequest::getBeleg(int typ, int id, bool bilder)
+{
+    PelmoraBelegAnfrage anfrage;
+    anfrage.addAnfrage(0, typ);
+    anfrage.setId(0, id);
+    anfrage.setBilder(0, bilder);
+    return einzigerBeleg(getBelegListe(anfrage));
+}
+
+PelmoraBelegListe PelmoraClientRequest::getWartezustandBelege(int modus, const Datum &seit)
+{
+    const bool nurUpdates = seit.isValid();
+    const Datum von = nurUpdates ? seit : Datum(Tz::getHeute().addDays(-365));
+    const bool alle = modus == 1;
+
+    PelmoraBelegAnfrage anfrage;
+    int index = 0;
+    const auto neu = [&anfrage, &index, &von, nurUpdates](int typ) {
+        ++index;
+        anfrage.addAnfrage(index, typ);
+        anfrage.setVon(index, von);
+        anfrage.setNurUpdates(index, nurUpdates);
+        return index;
+    };
+    anfrage.setStatus(neu(PelmoraBeleg::Auftrag), {PelmoraPosition::Bestellt, PelmoraPosition::Rueckstand,
+                                                   PelmoraPosition::Reserviert});
+    if (alle) {
+        const int geparkt = neu(PelmoraBeleg::Auftrag);
+        anfrage.setStatus(geparkt, {PelmoraPosition::Angefragt});
+        anfrage.setNurPelmora(geparkt, true);
+        anfrage.setVerrechnet(geparkt, false);
+    }
+    anfrage.setVerrechnet(neu(PelmoraBeleg::Lieferschein), false);
+    const int strecke = neu(PelmoraBeleg::Auftrag);
+    anfrage.setStatus(strecke, {PelmoraPosition::GeliefertStreckengeschaeft});
+    anfrage.setVerrechnet(strecke, false);
+    if (alle)
+        anfrage.setVerrechnet(neu(PelmoraBeleg::Angebot), false);
+    return getBelegListe(anfrage);
+}
+
+PelmoraBelegListe PelmoraClientRequest::getRechnungen(const QDate &von, const QDate &bis, bool nurOffene)
+{
+    PelmoraBelegAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraBeleg::Rechnung);
+    anfrage.setVon(0, von);
+    anfrage.setBis(0, bis);
+    anfrage.setNurOffeneRechnungen(0, nurOffene);
+    return getBelegListe(anfrage);
+}
+
+PelmoraBelegWrapper PelmoraClientRequest::einzigerBeleg(const PelmoraBelegListe &liste)
+{
+    if (liste.getAnzahl() != 1)
+        return PelmoraBelegWrapper();
+    return liste.getBelege().constFirst();
+}
+
+void PelmoraClientRequest::speichereBilder(const PelmoraBelegWrapper &beleg)
+{
+    if (beleg.isNull())
+        return;
+    PelmoraBildCache::instance()->store(beleg->getBemerkungBilder());
+}
+
+PelmoraAuftrag PelmoraClientRequest::createAuftrag(const PelmoraAuftragsAnfrage &anfrage)
+{
+    PelmoraAuftrag auftrag;
+    PelmoraBelegListe liste;
+    if (!tausche(RequestCreateAuftrag, &anfrage, liste))
+        return auftrag;
+    const QList<PelmoraAuftrag> auftraege = liste.getAuftraege();
+    if (!auftraege.isEmpty())
+        auftrag = auftraege.constFirst();
+    return auftrag;
+}
+
+PelmoraBelegWrapper PelmoraClientRequest::updateBeleg(const PelmoraBelegUpdate &update)
+{
+    PelmoraBelegListe liste;
+    if (!tausche(RequestBelegUpdate, &update, liste))
+        return PelmoraBelegWrapper();
+    return einzigerBeleg(liste);
+}
+
+PelmoraBelegWrapper PelmoraClientRequest::deleteAuftrag(int typ, int id, int update)
+{
+    return updateBeleg(PelmoraBelegUpdate(update, typ, id));
+}
+
+PelmoraBelegWrapper PelmoraClientRequest::setBelegBemerkung(const PelmoraBelegWrapper &beleg, const QString &text,
+                                                            const QList<TzImage> &bilder)
+{
+    if (beleg.isNull()) {
+        // Without a document there is nothing the remark could belong to.
+        m_serverMeldung.clear();
+        m_fehler = tr("Es wurde kein Beleg für die Bemerkung angegeben.");
+        return PelmoraBelegWrapper();
+    }
+    PelmoraBelegBemerkung bemerkung;
+    bemerkung.setBeleg(beleg->getTyp(), beleg->getId());
+    bemerkung.setText(text);
+    bemerkung.setBilder(bilder);
+
+    PelmoraBelegListe liste;
+    if (!tausche(RequestBelegBemerkung, &bemerkung, liste) || liste.getAnzahl() == 0)
+        return PelmoraBelegWrapper();
+    const PelmoraBelegWrapper ergebnis = liste.getBelege().constFirst();
+    speichereBilder(ergebnis);
+    return ergebnis;
+}
+
+PelmoraTourFahrtListe PelmoraClientRequest::getTourFahrtListe(const QDate &von, const QDate &bis, int zgid)
+{
+    PelmoraTourFahrtAnfrage anfrage;
+    if (!bis.isValid() || bis == von)
+        anfrage.setDatum(von);
+    else
+        anfrage.setZeitraum(von, bis);
+    if (zgid > 0)
+        anfrage.setZgid(zgid);
+    PelmoraTourFahrtListe liste;
+    tausche(RequestTourFahrtAnfrage, &anfrage, liste);
+    return liste;
+}
+
+PelmoraPositionsListe PelmoraClientRequest::getPositionsListe(const QString &suchmuster)
+{
+    return getOffenePositionen(PelmoraPositionsAnfrage::Artikel, suchmuster);
+}
+
+PelmoraPositionsListe PelmoraClientRequest::getPfandPositionsListe()
+{
+    return getOffenePositionen(PelmoraPositionsAnfrage::Pfand, QString());
+}
+
+PelmoraPositionsListe PelmoraClientRequest::getOffenePositionen(int typ, const QString &suchmuster)
+{
+    PelmoraPositionsAnfrage anfrage;
+    anfrage.setTyp(typ);
+    anfrage.setSuchmuster(suchmuster);
+    anfrage.setOffeneGutschriftsmenge(true);
+    PelmoraPositionsListe liste;
+    tausche(RequestPositionsAnfrage, &anfrage, liste);
+    return liste;
+}
+
+PelmoraReklamationsListe PelmoraClientRequest::getReklamationsListe()
+{
+    PelmoraReklamationsListe liste;
+    tausche(RequestReklamationsAnfrage, nullptr, liste);
+    return liste;
+}
+
+PelmoraReklamation PelmoraClientRequest::createReklamation(const PelmoraReklamation &reklamation)
+{
+    PelmoraReklamation ergebnis;
+    tausche(RequestReklamation, &reklamation, ergebnis);
+    return ergebnis;
+}
+
+QString PelmoraClientRequest::getBelegGruppenTitel(int gruppe)
+{
+    switch (gruppe) {
+    case 0:
+        return tr("Bestellungen");
+    case 1:
+        return tr("Anfragen");
+    case 2:
+        return tr("Lieferscheine");
+    case 3:
+        return tr("Angebote");
+    case 4:
+        return tr("Offene Rechnungen");
+    case 5:
+        return tr("Bezahlte Rechnungen");
+    case 6:
+        return tr("Offene Gutschriften");
+    case 7:
+        return tr("Ausbezahlte Gutschriften");
+    case 8:
+        return tr("Tourfahrt");
+    default:
+        return QString();
+    }
+}
+
+QList<PelmoraClientRequest::BelegGruppe> PelmoraClientRequest::gruppiereBelege(const PelmoraBelegListe &liste,
+                                                                               bool gutschriftenTrennen)
+{
+    QList<BelegGruppe> gruppen;
+    for (const PelmoraAuftrag &auftrag : liste.getAuftraege())
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAuftrag(auftrag)),
+                               auftrag.getBearbeitungsstatus() != 0 ? 0 : 1);
+    for (const PelmoraAngebot &angebot : liste.getAngebote())
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAngebot(angebot)), 3);
+    for (const PelmoraLieferschein &lieferschein : liste.getLieferscheine())
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraLieferschein(lieferschein)), 2);
+
+    // The newest invoice comes last from the server and first in the view.
+    const QList<PelmoraRechnung> rechnungen = liste.getRechnungen();
+    for (auto it = rechnungen.crbegin(); it != rechnungen.crend(); ++it) {
+        const bool gutschrift = gutschriftenTrennen && it->getEndpreisBrutto().isNegative();
+        const int gruppe = it->isBezahlt() ? (gutschrift ? 7 : 5) : (gutschrift ? 6 : 4);
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraRechnung(*it)), gruppe);
+    }
+    return gruppen;
+}

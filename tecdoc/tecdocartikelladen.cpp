@@ -1,0 +1,249 @@
+// The loads of TecDocArtikel that ask the service on the first question:
+// linked vehicles, the part-list graphic with its part articles, the articles
+// of the part list and the successor articles.
+//
+// Every request may process events while it waits; an event handler may then
+// delete the connector. So the connector is fetched anew through
+// getConnector() before every request, and nothing of it is used after a
+// failed one.
+
+#include "tecdoc/tecdocartikel.h"
+
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/tecdocsettings.h"
+
+#include <algorithm>
+
+namespace {
+
+// One rectangle of the graphic under the point: area first, then id, so that
+// sorting puts the smallest area (and among equal ones the smallest id) first.
+using Treffer = QPair<qint64, int>;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Linked vehicles
+
+void TecDocArtikel::ladeFahrzeugIds(const bool *stop)
+{
+    if (m_fahrzeugIdsGeladen)
+        return;
+    TecDocConnector *connector = getConnector();
+    if (!connector)
+        return;
+
+    QList<int> typen;
+    for (const TecDocFahrzeug::VehicleType typ : TecDocFahrzeug::getVehicleTypes())
+        typen << int(typ);
+    bool ok = false;
+    m_fahrzeugIds = connector->getArtikelVerknuepfungen(ok, m_legacyArtikelId, typen, stop);
+    // A failed request is not repeated for this record: the connector has
+    // reported it once. A stopped one read only part of the answer, and a
+    // part must not pass for all: it is asked again.
+    m_fahrzeugIdsGeladen = !(stop && *stop);
+}
+
+bool TecDocArtikel::hasFahrzeuge(const bool *stop)
+{
+    ladeFahrzeugIds(stop);
+    return !m_fahrzeugIds.isEmpty();
+}
+
+void TecDocArtikel::ladeFahrzeuge(const bool *stop)
+{
+    if (m_fahrzeugeGeladen || !getConnector())
+        return;
+
+    m_abbrechen = false;
+    ladeFahrzeugIds(stop);
+    m_fahrzeuge.clear();
+    // The caller gave up while the ids were read: they are incomplete.
+    if (stop && *stop)
+        return;
+    TecDocConnector *connector = getConnector();
+    if (!connector)
+        return;
+
+    bool ok = true;
+    const QList<TecDocFahrzeug> fahrzeuge = connector->getFahrzeuge(ok, m_fahrzeugIds, &m_abbrechen);
+    if (ok && !m_abbrechen) {
+        m_fahrzeuge = fahrzeuge;
+        m_fahrzeugeGeladen = true;
+    }
+    // The dialog closed meanwhile: the next question loads again.
+    if (m_abbrechen) {
+        m_fahrzeugeGeladen = false;
+        m_abbrechen = false;
+    }
+}
+
+QList<TecDocFahrzeug> TecDocArtikel::getFahrzeuge(const bool *stop)
+{
+    ladeFahrzeuge(stop);
+    return m_fahrzeuge;
+}
+
+// ---------------------------------------------------------------------------
+// Part-list graphic
+
+bool TecDocArtikel::ladeStuecklistenGrafik()
+{
+    if (m_stuecklistenGrafik.isNull() && isStuecklistenStatus()) {
+        if (TecDocConnector *connector = getConnector()) {
+            const int fahrzeugTyp = connector->getSettings() ? connector->getSettings()->getFahrzeugTyp() : 0;
+            bool ok = false;
+            const TecDocPartListCSGWrapper grafik = connector->getPartListCSG(ok, m_legacyArtikelId, fahrzeugTyp);
+            if (ok)
+                m_stuecklistenGrafik = grafik;
+        }
+    }
+    // Also after a failure: the graphic is asked for once per record.
+    if (m_stuecklistenGrafik.isNull())
+        m_stuecklistenGrafik = TecDocPartListCSGWrapper(new TecDocPartListCSG());
+    return m_stuecklistenGrafik->hasTeile();
+}
+
+QMap<int, QRect> TecDocArtikel::getGrafikBereiche()
+{
+    if (!ladeStuecklistenGrafik())
+        return QMap<int, QRect>();
+    return m_stuecklistenGrafik->getBereiche();
+}
+
+QStringList TecDocArtikel::getGrafikArtikelDaten(int id)
+{
+    if (!ladeStuecklistenGrafik())
+        return QStringList();
+    return m_stuecklistenGrafik->getArtikelDaten(id);
+}
+
+bool TecDocArtikel::hasStuecklistenGrafik()
+{
+    return isStuecklistenStatus() && !m_bilder.isEmpty() && hasGrafikBereiche();
+}
+
+int TecDocArtikel::getGrafikArtikelId(const QPoint &punkt, double skalierung)
+{
+    const QMap<int, QRect> bereiche = getGrafikBereiche();
+    // A view without size has nothing under any point.
+    if (!(skalierung > 0.0))
+        return 0;
+    const QPoint p = skalierung != 1.0 ? punkt / skalierung : punkt;
+
+    QList<Treffer> treffer;
+    for (auto it = bereiche.constBegin(); it != bereiche.constEnd(); ++it) {
+        if (it.value().contains(p))
+            treffer << Treffer(qint64(it.value().width()) * it.value().height(), it.key());
+    }
+    if (treffer.isEmpty())
+        return 0;
+    std::sort(treffer.begin(), treffer.end());
+    return treffer.first().second;
+}
+
+TecDocArtikelWrapper TecDocArtikel::getGrafikArtikel(int id)
+{
+    if (!ladeStuecklistenGrafik() || id < 1)
+        return TecDocArtikelWrapper();
+
+    if (!m_grafikArtikel.contains(id)) {
+        if (TecDocConnector *connector = getConnector()) {
+            bool ok = false;
+            const TecDocArtikelWrapper artikel = connector->getArtikelByID(ok, id, 0);
+            // An id the service does not know is not asked again; a failed
+            // lookup is.
+            if (ok)
+                m_grafikArtikel.insert(id, artikel);
+        }
+    }
+    const auto it = m_grafikArtikel.constFind(id);
+    if (it == m_grafikArtikel.constEnd() || it.value().isNull())
+        return TecDocArtikelWrapper();
+    return it.value();
+}
+
+TecDocArtikelWrapper TecDocArtikel::getGrafikArtikel(const QPoint &punkt, double skalierung)
+{
+    const int id = getGrafikArtikelId(punkt, skalierung);
+    if (id <= 0 || !m_stuecklistenGrafik->hasTeile())
+        return TecDocArtikelWrapper();
+    return getGrafikArtikel(id);
+}
+
+// ---------------------------------------------------------------------------
+// Part-list articles
+
+bool TecDocArtikel::ladeStuecklistenArtikel()
+{
+    if (!m_stuecklistenArtikel.isEmpty())
+        return true;
+    if (m_stuecklistenNummern.isEmpty())
+        return false;
+
+    // Kept only when every number was searched: a list with gaps would count
+    // as complete on the next question.
+    QList<TecDocArtikelWrapper> gefunden;
+    for (const QString &nummer : qAsConst(m_stuecklistenNummern)) {
+        TecDocConnector *connector = getConnector();
+        if (!connector)
+            return false;
+        bool ok = false;
+        gefunden << connector->searchArtikel(ok, TecDocConnector::SucheArtikelnummer, true, nummer,
+                                             { m_einspeiserId }, TecDocFahrzeug::FahrzeugID(), 0);
+        if (!ok)
+            return false;
+    }
+    m_stuecklistenArtikel = gefunden;
+    return true;
+}
+
+QList<TecDocArtikelWrapper> TecDocArtikel::getStuecklistenArtikel()
+{
+    QList<TecDocArtikelWrapper> liste;
+    if (ladeStuecklistenGrafik()) {
+        const QList<int> teile = m_stuecklistenGrafik->getTeile();
+        for (const int id : teile) {
+            const TecDocArtikelWrapper artikel = getGrafikArtikel(id);
+            if (artikel.isNotNull())
+                liste << artikel;
+        }
+    }
+
+    if (ladeStuecklistenArtikel()) {
+        for (const TecDocArtikelWrapper &artikel : qAsConst(m_stuecklistenArtikel)) {
+            if (artikel.isNull())
+                continue;
+            const bool vorhanden = std::any_of(liste.cbegin(), liste.cend(), [&artikel](const TecDocArtikelWrapper &a) {
+                return a.isSameArtikel(artikel);
+            });
+            if (!vorhanden)
+                liste << artikel;
+        }
+    }
+    return liste;
+}
+
+bool TecDocArtikel::hasStueckliste()
+{
+    return ladeStuecklistenGrafik() || !m_stuecklistenNummern.isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// Successors
+
+TecDocArtikelWrapper TecDocArtikel::getNachfolger(int index)
+{
+    const ArtikelVerweis verweis = m_ersetztDurchArtikel.value(index, ArtikelVerweis(0, QString()));
+    TecDocConnector *connector = getConnector();
+    if (!connector)
+        return TecDocArtikelWrapper();
+
+    bool ok = false;
+    const QList<TecDocArtikelWrapper> gefunden =
+        connector->searchArtikel(ok, TecDocConnector::SucheArtikelnummer, true, verweis.second, { verweis.first },
+                                 TecDocFahrzeug::FahrzeugID(), 0);
+    if (!ok || gefunden.isEmpty())
+        return TecDocArtikelWrapper();
+    return gefunden.first();
+}
