@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/client/pelmoraartikelgrafik.h"
 #include "protocol/model/pelmoraartikel.h"
 #include "protocol/model/pelmoracontent.h"
 
@@ -8,7 +9,8 @@
 
 // The answer to an article query: the articles the server found, each filed
 // under the number of the query that asked for it, so that the caller can
-// hand every answer back to its basket line or input row.
+// hand every answer back to its basket line or input row. Pictures with hot
+// spots travel along for the web shop.
 class PelmoraArtikelListe : public PelmoraContent
 {
 public:
@@ -21,8 +23,10 @@ public:
 
     // Adds to what the list holds; false only for a root of another name.
     // Every article is filed, also one that its own reader found faulty.
+    // Pictures are not read, nor the hot spots inside them.
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
-    // The articles as their own writers write them for that peer.
+    // First the pictures of the indices that have articles, then the articles,
+    // each as its own writer writes it for that peer.
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
 
     // Query index ascending, each index in arrival order.
@@ -32,13 +36,19 @@ public:
     // Ascending.
     QList<int> getIndizes() const { return m_artikel.keys(); }
     int getAnzahl() const;
+    // The pictures of every index that has articles: index ascending, each
+    // index in the order they were added.
+    QList<PelmoraArtikelGrafik> getAlleGrafiken() const;
 
     // Files the article under the query index, after those already there. An
     // empty handle is not filed.
     void addArtikel(int index, const PelmoraArtikelWrapper &artikel);
+    // Files the picture under the query index, after those already there.
+    void addGrafik(int index, const PelmoraArtikelGrafik &grafik);
 
 private:
     void loeseArtikel();
 
     QMap<int, QList<PelmoraArtikelWrapper>> m_artikel;
+    QMap<int, QList<PelmoraArtikelGrafik>> m_grafiken;
 };

@@ -39,6 +39,7 @@ private slots:
     void handlesOutliveTheList();
     void writesArticlesPerPeer_data();
     void writesArticlesPerPeer();
+    void writesPicturesOfAnsweredQueries();
     void travelsInAMessage();
 };
 
@@ -48,7 +49,8 @@ void TestPelmoraArtikelListe::filesArticlesByQuery()
     QVERIFY(leseFixture(liste));
     QVERIFY(liste.getFehler().isEmpty());
 
-    // Nested articles count; one without "anfrageid" lands under 0.
+    // Nested articles count, the hot spots of a picture do not; one without
+    // "anfrageid" lands under 0. Pictures are not read.
     QCOMPARE(liste.getIndizes(), (QList<int>{0, 1, 2}));
     QCOMPARE(liste.getAnzahl(), 5);
     QCOMPARE(ids(liste.getArtikel(0)), QStringLiteral("0:12"));
@@ -57,6 +59,7 @@ void TestPelmoraArtikelListe::filesArticlesByQuery()
     QCOMPARE(ids(liste.getAlleArtikel()), QStringLiteral("0:12 1:11 1:14 2:10 2:13"));
     QVERIFY(liste.getArtikel(3).isEmpty());
     QVERIFY(liste.getArtikel(-1).isEmpty());
+    QVERIFY(liste.getAlleGrafiken().isEmpty());
     // Asking for an index without articles files nothing under it.
     QCOMPARE(liste.getIndizes(), (QList<int>{0, 1, 2}));
 
@@ -184,13 +187,70 @@ void TestPelmoraArtikelListe::writesArticlesPerPeer()
     QCOMPARE(ids(gelesen.getAlleArtikel()), ids(alle));
 }
 
+void TestPelmoraArtikelListe::writesPicturesOfAnsweredQueries()
+{
+    PelmoraArtikelListe liste;
+    QVERIFY(leseFixture(liste));
+    PelmoraArtikelGrafik bremse;
+    bremse.setAnfrageId(1);
+    bremse.setHersteller(QStringLiteral("Bosch"));
+    bremse.setBild(QUrl(QStringLiteral("https://bilder.example.test/bremse.png")));
+    bremse.setHotSpot(11, QRect(10, 40, 111, 161));
+    bremse.setHotSpot(14, QRect(130, 40, 131, 161));
+    PelmoraArtikelGrafik filter;
+    filter.setAnfrageId(2);
+    filter.setBeschreibung(QStringLiteral("Filter"));
+    PelmoraArtikelGrafik ohneArtikel;
+    ohneArtikel.setAnfrageId(3);
+    // Filed out of index order; index 3 has no articles.
+    liste.addGrafik(3, ohneArtikel);
+    liste.addGrafik(2, filter);
+    liste.addGrafik(1, bremse);
+
+    const QList<PelmoraArtikelGrafik> grafiken = liste.getAlleGrafiken();
+    QCOMPARE(grafiken.size(), 2);
+    QCOMPARE(grafiken.first().getAnfrageId(), 1);
+    QCOMPARE(grafiken.last().getAnfrageId(), 2);
+
+    // The shop gets the pictures of answered queries first, then the articles.
+    QDomDocument dokument;
+    const QDomElement root = schreibe(liste, dokument, ClientShop, version(59));
+    QStringList tags;
+    for (QDomElement kind = root.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement())
+        tags << kind.tagName() + QLatin1Char(':') + kind.attribute(QStringLiteral("anfrageid"));
+    QCOMPARE(tags.join(QLatin1Char(' ')), QStringLiteral("artikelgrafik:1 artikelgrafik:2 artikel:0 artikel:1 "
+                                                         "artikel:1 artikel:2 artikel:2"));
+    QCOMPARE(root.firstChildElement().elementsByTagName(QStringLiteral("artikel")).size(), 2);
+
+    // Read back, the hot spots inside the pictures are no answers.
+    PelmoraArtikelListe gelesen;
+    QVERIFY(gelesen.fromXml(root, 0, version(59)));
+    QCOMPARE(ids(gelesen.getAlleArtikel()), ids(liste.getAlleArtikel()));
+    QVERIFY(gelesen.getAlleGrafiken().isEmpty());
+
+    // The client is sent no pictures.
+    QDomDocument kordo;
+    const QDomElement ohneBilder = schreibe(liste, kordo, ClientKordo, version(59));
+    QVERIFY(ohneBilder.elementsByTagName(QStringLiteral("artikelgrafik")).isEmpty());
+    QCOMPARE(ohneBilder.childNodes().size(), 5);
+
+    // Pictures under an index without articles are never written.
+    PelmoraArtikelListe nurBilder;
+    nurBilder.addGrafik(3, ohneArtikel);
+    nurBilder.addArtikel(1, liste.getArtikel(1).first());
+    QDomDocument shop;
+    const QDomElement nurArtikel = schreibe(nurBilder, shop, ClientShop, version(59));
+    QVERIFY(nurArtikel.elementsByTagName(QStringLiteral("artikelgrafik")).isEmpty());
+    QCOMPARE(nurArtikel.childNodes().size(), 1);
+}
+
 void TestPelmoraArtikelListe::travelsInAMessage()
 {
     PelmoraArtikelListe liste;
     PelmoraArtikel *artikel = new PelmoraArtikel();
     QDomDocument quelle;
-    artikel->fromXml(TestXml::parse(quelle, QStringLiteral("<artikel anfrageid=\"4\" id=\"77\" artikelnummer=\"A&amp;B\""
-                                                           " beschreibung=\"Zündkerze\"/>")),
+    artikel->fromXml(TestXml::parse(quelle, QStringLiteral("<artikel anfrageid=\"4\" id=\"77\""
+                                                           " artikelnummer=\"A&amp;B\" beschreibung=\"Zündkerze\"/>")),
                      0, version(59));
     liste.addArtikel(4, PelmoraArtikelWrapper(artikel));
 
