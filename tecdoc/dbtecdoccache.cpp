@@ -55,13 +55,8 @@ void DBTecDocCache::oeffnen(const QString &datei)
 {
     if (!isOpen())
         return;
-    if (getDriver() == DBPool::DriverSQLite) {
-        // Stored answers can always be asked again: speed over durability.
-        exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        exec(QStringLiteral("PRAGMA count_changes=OFF"));
-        exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-        exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    }
+    // Stored answers can always be asked again.
+    setSQLiteSchnellModus();
     const QString schluessel = QString::number(getVerbindungsArt()) + QLatin1Char(':')
                                + (datei.isEmpty() ? QString() : QFileInfo(datei).absoluteFilePath());
     QMutexLocker locker(&einrichtungsMutex());

@@ -56,12 +56,8 @@ QList<DBSpaltenDefinition> DBKordoBonus::getSpaltenDefinitionen()
 
 bool DBKordoBonus::checkTabelle()
 {
-    // The file is small and can be written again from the dialog: speed over
-    // durability.
-    exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    exec(QStringLiteral("PRAGMA count_changes=OFF"));
-    exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    // The file is small and can be written again from the dialog.
+    setSQLiteSchnellModus();
 
     const QList<DBSpaltenDefinition> definitionen = getSpaltenDefinitionen();
     if (!getTabellen().contains(Tabelle)) {

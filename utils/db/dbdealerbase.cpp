@@ -419,6 +419,16 @@ bool DBDealerBase::ausfuehren(QSqlQuery &abfrage, const QString &sql, const QVar
     return ok;
 }
 
+void DBDealerBase::setSQLiteSchnellModus()
+{
+    if (getDriver() != DBPool::DriverSQLite)
+        return;
+    exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    exec(QStringLiteral("PRAGMA count_changes=OFF"));
+    exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+}
+
 bool DBDealerBase::exec(const QString &sql)
 {
     if (!isOpen() || !m_abfrage)

@@ -92,6 +92,9 @@ public:
     QString escapeText(const QString &text) const;
     QString quoteText(const QString &text) const;
     bool vacuum(const QString &tabelle, bool voll);
+    // For SQLite files whose content can be written again (caches, small local
+    // stores): speed over durability. Does nothing on other drivers.
+    void setSQLiteSchnellModus();
 
     // The tenant number of the installation, 0 when none is configured.
     int getMandant() const;
