@@ -204,15 +204,20 @@ void TzItem::setText(const QString &text, const QString &editText)
 bool TzItem::textContains(const QString &muster, Qt::CaseSensitivity cs) const
 {
     if (!hasOwnText() && !m_eigenerTextGueltig) {
-        switch (m_klasse) {
+        // A quantity in pieces has no unit text.
+        const bool ohneEinheit = m_klasse == TypMenge
+            && Menge::getEinheitText(static_cast<const TzItemMenge *>(this)->getMenge().getEinheit(), Menge::Symbol)
+                   .isEmpty();
+        switch (ohneEinheit ? int(TypInteger) : int(m_klasse)) {
         case TypInteger:
+        case TypProzent:
         case TypPreis:
         case TypDatum:
         case TypDatumZeit:
         case TypZeit: {
             // Everything these classes write: digits, separators, signs,
-            // blanks and the currency symbol.
-            static const QString alphabet = QStringLiteral("0123456789.,-+:/ ") + QChar(0x20AC);
+            // blanks, the per-cent sign and the currency symbol.
+            static const QString alphabet = QStringLiteral("0123456789.,-+:/ %") + QChar(0x20AC);
             for (const QChar c : muster) {
                 if (!alphabet.contains(c))
                     return false;

@@ -471,8 +471,10 @@ void TestTzItem::textContains_data()
     QTest::newRow("Datum") << 6 << QVariant(QDate(2026, 12, 13)) << QString() << "12.20" << true;
     QTest::newRow("Datum Wort") << 6 << QVariant(QDate(2026, 12, 13)) << QString() << "Dez" << false;
     QTest::newRow("Zeit") << 10 << QVariant(QTime(8, 5, 9)) << QString() << "05:09" << true;
-    QTest::newRow("Menge Einheit") << 3 << QVariant("2") << QString() << "2" << true;
+    QTest::newRow("Menge Stück") << 3 << QVariant("2,5") << QString() << "2,5" << true;
+    QTest::newRow("Menge Stück Buchstabe") << 3 << QVariant("2,5") << QString() << "x" << false;
     QTest::newRow("Prozent Zeichen") << 4 << QVariant(5.0) << QString() << "5 %" << true;
+    QTest::newRow("Prozent Buchstabe") << 4 << QVariant(5.0) << QString() << "5 p" << false;
     QTest::newRow("Gewicht Einheit") << 11 << QVariant("1,5 kg") << QString() << "KG" << true;
     QTest::newRow("leeres Muster") << 5 << QVariant(1.0) << QString() << "" << true;
 }
@@ -490,6 +492,11 @@ void TestTzItem::textContains()
         item->setText(anzeige);
     QCOMPARE(item->textContains(muster), enthalten);
     QCOMPARE(item->getText().contains(muster, Qt::CaseInsensitive), enthalten);
+
+    // A quantity in a unit with a symbol is searched by its text.
+    TzItemMenge kilo;
+    kilo.setMenge(Menge(2.0, Menge::Kilogramm));
+    QVERIFY(kilo.textContains(QStringLiteral("KG")));
 }
 
 void TestTzItem::textUeberschreibung()
