@@ -41,17 +41,22 @@ bool TzValidator::passtGanzzahlTeil(const QString &text, bool nurZiffern)
     return ziffern.isEmpty() || ok;
 }
 
+void TzValidator::fixup(QString &input) const
+{
+    Tz::fixupZahlEingabe(input, m_negativErlaubt);
+}
+
 // --- MengenValidator ---------------------------------------------------------
 
 MengenValidator::MengenValidator(QObject *parent, int nachkommastellenErlaubt, int negativErlaubt)
-    : TzValidator(parent), m_nachkommastellenErlaubt(nachkommastellenErlaubt), m_negativErlaubt(negativErlaubt)
+    : TzValidator(parent, negativErlaubt), m_nachkommastellenErlaubt(nachkommastellenErlaubt)
 {
 }
 
 QValidator::State MengenValidator::validate(QString &input, int &pos) const
 {
     if (isNurMinus(input))
-        return m_negativErlaubt ? Intermediate : Invalid;
+        return getMinusAlleinState();
     // An emptied field is on its way to a new number; refusing it would keep
     // the user from deleting the last digit.
     if (input.trimmed().isEmpty())
@@ -61,16 +66,9 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
 
     const int abstand = input.size() - pos;
     input.remove(Tz::getTausenderTrenner());
-    Menge menge(input);
-    if (!menge.isValid()) {
-        fixup(input);
-        menge = Menge(input);
-    }
-    if (!menge.isValid()) {
-        clampCursor(pos, input);
+    Menge menge;
+    if (!liesZahl(input, pos, abstand, menge))
         return Invalid;
-    }
-    fixupMitCursor(input, pos, abstand);
     if (!m_nachkommastellenErlaubt
         && (menge.hasNachkommastellen() || input.contains(Tz::getDezimalTrenner())))
         return Invalid;
@@ -79,22 +77,14 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
     return Acceptable;
 }
 
-void MengenValidator::fixup(QString &input) const
-{
-    Tz::fixupZahlEingabe(input, m_negativErlaubt);
-}
-
 // --- PreisValidator ----------------------------------------------------------
 
-PreisValidator::PreisValidator(QObject *parent, int negativErlaubt)
-    : TzValidator(parent), m_negativErlaubt(negativErlaubt)
-{
-}
+PreisValidator::PreisValidator(QObject *parent, int negativErlaubt) : TzValidator(parent, negativErlaubt) {}
 
 QValidator::State PreisValidator::validate(QString &input, int &pos) const
 {
     if (isNurMinus(input))
-        return m_negativErlaubt ? Intermediate : Invalid;
+        return getMinusAlleinState();
     if (m_formelErlaubt) {
         // The formula is evaluated by the caller; here only its characters count.
         return Tz::matchesExactly(Formel::getRegularExpression(false, QString()), input) ? Acceptable : Invalid;
@@ -104,51 +94,30 @@ QValidator::State PreisValidator::validate(QString &input, int &pos) const
 
     const int abstand = input.size() - pos;
     input.remove(Tz::getTausenderTrenner());
-    Preis preis(input);
-    if (!preis.isValid()) {
-        fixup(input);
-        preis = Preis(input);
-    }
-    if (!preis.isValid()) {
-        clampCursor(pos, input);
-        return Invalid;
-    }
-    fixupMitCursor(input, pos, abstand);
-    return Acceptable;
-}
-
-void PreisValidator::fixup(QString &input) const
-{
-    Tz::fixupZahlEingabe(input, m_negativErlaubt);
+    Preis preis;
+    return liesZahl(input, pos, abstand, preis) ? Acceptable : Invalid;
 }
 
 // --- ProzentValidator --------------------------------------------------------
 
 ProzentValidator::ProzentValidator(QObject *parent, int negativErlaubt, int ueber100Erlaubt)
-    : TzValidator(parent), m_negativErlaubt(negativErlaubt), m_ueber100Erlaubt(ueber100Erlaubt)
+    : TzValidator(parent, negativErlaubt), m_ueber100Erlaubt(ueber100Erlaubt)
 {
 }
 
 QValidator::State ProzentValidator::validate(QString &input, int &pos) const
 {
     if (isNurMinus(input))
-        return m_negativErlaubt ? Intermediate : Invalid;
+        return getMinusAlleinState();
     if (input.endsWith(QLatin1Char('%')))
         input.chop(1);
     if (!passtGanzzahlTeil(input))
         return Invalid;
 
     const int abstand = input.size() - pos;
-    Prozent prozent(input);
-    if (!prozent.isValid()) {
-        fixup(input);
-        prozent = Prozent(input);
-    }
-    if (!prozent.isValid()) {
-        clampCursor(pos, input);
+    Prozent prozent;
+    if (!liesZahl(input, pos, abstand, prozent))
         return Invalid;
-    }
-    fixupMitCursor(input, pos, abstand);
     prozent = Prozent(input);
     if (!prozent.isValid())
         return Invalid;
@@ -157,11 +126,6 @@ QValidator::State ProzentValidator::validate(QString &input, int &pos) const
     if (!m_negativErlaubt && prozent.isNegative())
         return Invalid;
     return Acceptable;
-}
-
-void ProzentValidator::fixup(QString &input) const
-{
-    Tz::fixupZahlEingabe(input, m_negativErlaubt);
 }
 
 // --- GewichtsValidator -------------------------------------------------------
@@ -176,7 +140,7 @@ QString symbol(int einheit)
 } // namespace
 
 GewichtsValidator::GewichtsValidator(QObject *parent, int negativErlaubt, bool nurGanzeGramm)
-    : TzValidator(parent), m_negativErlaubt(negativErlaubt), m_nurGanzeGramm(nurGanzeGramm)
+    : TzValidator(parent, negativErlaubt), m_nurGanzeGramm(nurGanzeGramm)
 {
 }
 
@@ -207,7 +171,7 @@ QValidator::State GewichtsValidator::validate(QString &input, int &pos) const
     }
 
     if (isNurMinus(input))
-        return m_negativErlaubt ? Intermediate : Invalid;
+        return getMinusAlleinState();
     if (!passtGanzzahlTeil(input, m_nurGanzeGramm))
         return Invalid;
 
@@ -238,7 +202,7 @@ void GewichtsValidator::fixup(QString &input) const
         gemerkt = einheit;
     if (m_nurGanzeGramm)
         input.remove(Tz::getRegularExpression(m_negativErlaubt ? Tz::MusterKeineZifferMinus : Tz::MusterKeineZiffer));
-    Tz::fixupZahlEingabe(input, m_negativErlaubt);
+    TzValidator::fixup(input);
     // A unit without a number would leave a text that starts with a blank.
     if (!m_nurGanzeGramm && !gemerkt.isEmpty() && !input.isEmpty())
         input += QLatin1Char(' ') + gemerkt;

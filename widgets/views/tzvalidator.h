@@ -14,9 +14,15 @@ class TzValidator : public QValidator
     Q_OBJECT
 
 public:
-    explicit TzValidator(QObject *parent = nullptr) : QValidator(parent) {}
+    explicit TzValidator(QObject *parent = nullptr, int negativErlaubt = 0)
+        : QValidator(parent), m_negativErlaubt(negativErlaubt)
+    {
+    }
 
     State validate(QString &input, int &pos) const override = 0;
+    // Tidies the number: digits and separators only, group separators put
+    // right, at most two decimals, a leading minus only when allowed.
+    void fixup(QString &input) const override;
 
     static void clampCursor(int &cursor, const QString &text);
 
@@ -24,11 +30,31 @@ protected:
     // Runs fixup while validating; the cursor keeps its distance from the
     // end of the text, which is where the user types.
     void fixupMitCursor(QString &text, int &cursor, int abstandVomEnde) const;
+    // Reads the text with the value type; a text that does not read is
+    // tidied and read again. When it reads, the text is tidied.
+    template <typename Zahl>
+    bool liesZahl(QString &input, int &pos, int abstandVomEnde, Zahl &zahl) const
+    {
+        zahl = Zahl(input);
+        if (!zahl.isValid()) {
+            fixup(input);
+            zahl = Zahl(input);
+        }
+        if (!zahl.isValid()) {
+            clampCursor(pos, input);
+            return false;
+        }
+        fixupMitCursor(input, pos, abstandVomEnde);
+        return true;
+    }
     // The number cleaner writes an integer part beyond 32 bits as 0; such a
     // text is refused instead, so one more digit never turns the number into
     // 0. With nurZiffern every digit counts, as when all separators go.
     static bool passtGanzzahlTeil(const QString &text, bool nurZiffern = false);
     static bool isNurMinus(const QString &text) { return text.trimmed() == QLatin1String("-"); }
+    State getMinusAlleinState() const { return m_negativErlaubt ? Intermediate : Invalid; }
+
+    int m_negativErlaubt;
 };
 
 // Quantities; without decimals allowed a decimal point is refused even when
@@ -41,11 +67,9 @@ public:
     explicit MengenValidator(QObject *parent = nullptr, int nachkommastellenErlaubt = 1, int negativErlaubt = 0);
 
     State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
 
 private:
     int m_nachkommastellenErlaubt;
-    int m_negativErlaubt;
 };
 
 // Prices, or with formulas allowed a calculation such as 10*3 that the
@@ -60,10 +84,8 @@ public:
     void setFormelErlaubt(bool erlaubt) { m_formelErlaubt = erlaubt; }
 
     State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
 
 private:
-    int m_negativErlaubt;
     bool m_formelErlaubt = false;
 };
 
@@ -76,10 +98,8 @@ public:
     explicit ProzentValidator(QObject *parent = nullptr, int negativErlaubt = 0, int ueber100Erlaubt = 0);
 
     State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
 
 private:
-    int m_negativErlaubt;
     int m_ueber100Erlaubt;
 };
 
@@ -100,6 +120,5 @@ public:
     static QString getEinheitTeil(const QString &text);
 
 private:
-    int m_negativErlaubt;
     bool m_nurGanzeGramm;
 };
