@@ -32,6 +32,12 @@ DateiHook &dateiHook()
     return hook;
 }
 
+DateienHook &dateienHook()
+{
+    static DateienHook hook;
+    return hook;
+}
+
 int zeigeBox(const Box &box)
 {
     QMessageBox mb(QApplication::activeWindow());
@@ -108,6 +114,13 @@ DateiHook setDateiHook(DateiHook hook)
     return hook;
 }
 
+DateienHook setDateienHook(DateienHook hook)
+{
+    QMutexLocker locker(&hookLock());
+    std::swap(dateienHook(), hook);
+    return hook;
+}
+
 int showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                int defaultButton, int escapeButton)
 {
@@ -128,6 +141,18 @@ QString getSaveFileName(const QString &titel, const QString &verzeichnis, const 
 QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
 {
     return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter);
+}
+
+QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter)
+{
+    DateienHook hook;
+    {
+        QMutexLocker locker(&hookLock());
+        hook = dateienHook();
+    }
+    if (hook)
+        return hook(DateiDialog{DateiDialogArt::Oeffnen, titel, verzeichnis, filter});
+    return QFileDialog::getOpenFileNames(nullptr, titel, verzeichnis, filter);
 }
 
 } // namespace TzMeldung

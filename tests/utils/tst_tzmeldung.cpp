@@ -16,6 +16,7 @@ private slots:
     void plainBoxes();
     void hookAnswersInsteadOfTheBox();
     void fileDialogHook();
+    void severalFilesHook();
     void plainFileDialogCanBeCancelled();
 };
 
@@ -159,6 +160,41 @@ void TestTzMeldung::fileDialogHook()
     QCOMPARE(fragen[0].filter, QStringLiteral("*.bgz"));
     QCOMPARE(fragen[1].art, TzMeldung::DateiDialogArt::Oeffnen);
     QCOMPARE(fragen[1].filter, QStringLiteral("*.cfgz"));
+}
+
+void TestTzMeldung::severalFilesHook()
+{
+    QList<TzMeldung::DateiDialog> fragen;
+    const QStringList antwort{QStringLiteral("/tmp/b.png"), QStringLiteral("/tmp/a.pdf")};
+    TzMeldung::setDateienHook([&fragen, &antwort](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return antwort;
+    });
+    // The single-file hook is not asked for several files.
+    TzMeldung::setDateiHook([](const TzMeldung::DateiDialog &) { return QStringLiteral("/falsch"); });
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Fotoauswahl"), QStringLiteral("/home"),
+                                         QStringLiteral("Fotos (*.png)")),
+             antwort);
+    TzMeldung::setDateiHook({});
+    QVERIFY(TzMeldung::setDateienHook({}));
+    QCOMPARE(fragen.size(), 1);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Oeffnen);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Fotoauswahl"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/home"));
+    QCOMPARE(fragen[0].filter, QStringLiteral("Fotos (*.png)"));
+
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QString titel;
+    QTimer::singleShot(0, [&titel]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        titel = dialog->windowTitle();
+        dialog->reject();
+    });
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
+             QStringList());
+    QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
 }
 
 void TestTzMeldung::plainFileDialogCanBeCancelled()
