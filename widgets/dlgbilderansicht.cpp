@@ -8,6 +8,7 @@
 #include "utils/tztexts.h"
 #include "utils/tzurlabruf.h"
 #include "utils/tzwidgetutils.h"
+#include "widgets/infobox.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -269,7 +270,7 @@ void DlgBilderAnsicht::kopiereBild()
         name += QLatin1String(".png");
     const QString pfad = Tz::writeTempFile(m_bild.toByteArray(TzImage::PNG), name);
     if (pfad.isEmpty() || !Tz::copyFileToClipboard(pfad))
-        TzMeldung::showFehler(tr("Das Bild konnte nicht in die Zwischenablage gelegt werden."));
+        InfoBox::showFehler(tr("Das Bild konnte nicht in die Zwischenablage gelegt werden."));
 }
 
 void DlgBilderAnsicht::speichereBild()
@@ -281,5 +282,5 @@ void DlgBilderAnsicht::speichereBild()
     if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         name += QLatin1String(".png");
     if (!m_bild.save(name, "PNG"))
-        TzMeldung::showFehler(tr("Das Bild konnte nicht gespeichert werden."));
+        InfoBox::showFehler(tr("Das Bild konnte nicht gespeichert werden."));
 }
