@@ -25,6 +25,9 @@ WidBelegBemerkungen::WidBelegBemerkungen(QWidget *parent)
     m_hinweis->setMargin(1);
     Tz::setBackgroundColor(m_hinweis, Tz::getFarbeTransparent(), 0);
     m_hinweis->hide();
+    // The view gets its size from the layout only after this widget's own
+    // resize; the hint follows the view itself.
+    ui->TextView_bemerkung->installEventFilter(this);
 
     clear(false);
 
@@ -116,6 +119,7 @@ void WidBelegBemerkungen::clear(bool klickHinweis)
         ui->Stack->setCurrentWidget(ui->page_bemerkungen);
         m_hinweis->setText(Tz::appendEllipsis(tr("Klicken für eine neue Bemerkung")));
         m_hinweis->show();
+        m_hinweis->raise();
         zentriereHinweis();
     } else {
         m_hinweis->hide();
@@ -187,6 +191,13 @@ void WidBelegBemerkungen::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->ignore();
+}
+
+bool WidBelegBemerkungen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->TextView_bemerkung && event->type() == QEvent::Resize && !m_hinweis->isHidden())
+        zentriereHinweis();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WidBelegBemerkungen::resizeEvent(QResizeEvent *event)

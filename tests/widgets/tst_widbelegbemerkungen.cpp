@@ -219,6 +219,16 @@ void TestWidBelegBemerkungen::clickHint()
     w.clear(false);
     QVERIFY(!h->isVisible());
     QCOMPARE(seite(w), QStringLiteral("page_keine_bemerkung"));
+
+    // Asked for before the widget is shown: centred once the view has its size.
+    WidBelegBemerkungen spaeter;
+    spaeter.clear(true);
+    zeige(spaeter);
+    QLabel *h2 = hinweis(spaeter);
+    const QWidget *view2 = spaeter.findChild<TzScrollTextView *>();
+    QVERIFY(h2->isVisible());
+    QTRY_COMPARE(h2->x(), view2->width() / 2 - h2->width() / 2);
+    QCOMPARE(h2->y(), view2->height() / 2 - h2->height() / 2);
 }
 
 void TestWidBelegBemerkungen::picturesColumn()
