@@ -280,35 +280,30 @@ void TestTzMeldung::severalFilesHook()
     QCOMPARE(fragen[0].titel, QStringLiteral("Fotoauswahl"));
     QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/home"));
     QCOMPARE(fragen[0].filter, QStringLiteral("Fotos (*.png)"));
-
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QString titel;
-    QTimer::singleShot(0, [&titel]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        titel = dialog->windowTitle();
-        dialog->reject();
-    });
-    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
-             QStringList());
-    QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
 }
 
 void TestTzMeldung::plainFileDialogCanBeCancelled()
 {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString titel;
-    QTimer::singleShot(0, [&titel]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        titel = dialog->windowTitle();
-        dialog->reject();
-    });
+    auto brichAb = [&titel]() {
+        titel.clear();
+        QTimer::singleShot(0, [&titel]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            titel = dialog->windowTitle();
+            dialog->reject();
+        });
+    };
+    brichAb();
     QCOMPARE(TzMeldung::getOpenFileName(QStringLiteral("Import-Datei wählen"), QDir::homePath(), QStringLiteral("*.cfgz")),
              QString());
     QCOMPARE(titel, QStringLiteral("Import-Datei wählen"));
+    brichAb();
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
+             QStringList());
+    QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
 }
 
 QTEST_MAIN(TestTzMeldung)
