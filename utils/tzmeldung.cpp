@@ -39,6 +39,12 @@ DateiHook &dateiHook()
     return hook;
 }
 
+DateienHook &dateienHook()
+{
+    static DateienHook hook;
+    return hook;
+}
+
 template<typename Hook>
 Hook kopie(Hook &hook)
 {
@@ -153,6 +159,11 @@ int fuehreAus(const Box &box, QWidget *parent)
     return ergebnis;
 }
 
+DateienHook setDateienHook(DateienHook hook)
+{
+    return tausche(dateienHook(), std::move(hook));
+}
+
 int showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                int defaultButton, int escapeButton)
 {
@@ -173,6 +184,13 @@ QString getSaveFileName(const QString &titel, const QString &verzeichnis, const 
 QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
 {
     return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter);
+}
+
+QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter)
+{
+    if (const DateienHook hook = kopie(dateienHook()))
+        return hook(DateiDialog{DateiDialogArt::Oeffnen, titel, verzeichnis, filter});
+    return QFileDialog::getOpenFileNames(nullptr, titel, verzeichnis, filter);
 }
 
 } // namespace TzMeldung

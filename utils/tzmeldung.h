@@ -49,11 +49,15 @@ struct DateiDialog
 // empty for none.
 using BoxHook = std::function<int(const Box &)>;
 using DateiHook = std::function<QString(const DateiDialog &)>;
+// Answers a dialog that picks several existing files: the chosen paths in the
+// dialog's order, empty for none.
+using DateienHook = std::function<QStringList(const DateiDialog &)>;
 
 // Installs a hook and returns the one it replaces; an empty hook brings the
 // presenter or the plain dialogs back.
 BoxHook setBoxHook(BoxHook hook);
 DateiHook setDateiHook(DateiHook hook);
+DateienHook setDateienHook(DateienHook hook);
 
 // Installs the function that shows boxes to the user when no hook answers
 // them; returns the one it replaces.
@@ -83,5 +87,7 @@ int showInformation(const QString &text, const QString &button0 = QString(), con
 
 QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
 QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
+// Several existing files at once; the dialog has no parent window.
+QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter);
 
 } // namespace TzMeldung

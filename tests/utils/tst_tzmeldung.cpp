@@ -22,6 +22,7 @@ private slots:
     void hookBeforePresenterBeforePlainBox();
     void boxDiesWithItsParent();
     void fileDialogHook();
+    void severalFilesHook();
     void plainFileDialogCanBeCancelled();
 };
 
@@ -259,20 +260,50 @@ void TestTzMeldung::fileDialogHook()
     QCOMPARE(fragen[1].filter, QStringLiteral("*.cfgz"));
 }
 
+void TestTzMeldung::severalFilesHook()
+{
+    QList<TzMeldung::DateiDialog> fragen;
+    const QStringList antwort{QStringLiteral("/tmp/b.png"), QStringLiteral("/tmp/a.pdf")};
+    TzMeldung::setDateienHook([&fragen, &antwort](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return antwort;
+    });
+    // The single-file hook is not asked for several files.
+    TzMeldung::setDateiHook([](const TzMeldung::DateiDialog &) { return QStringLiteral("/falsch"); });
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Fotoauswahl"), QStringLiteral("/home"),
+                                         QStringLiteral("Fotos (*.png)")),
+             antwort);
+    TzMeldung::setDateiHook({});
+    QVERIFY(TzMeldung::setDateienHook({}));
+    QCOMPARE(fragen.size(), 1);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Oeffnen);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Fotoauswahl"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/home"));
+    QCOMPARE(fragen[0].filter, QStringLiteral("Fotos (*.png)"));
+}
+
 void TestTzMeldung::plainFileDialogCanBeCancelled()
 {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString titel;
-    QTimer::singleShot(0, [&titel]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        titel = dialog->windowTitle();
-        dialog->reject();
-    });
+    auto brichAb = [&titel]() {
+        titel.clear();
+        QTimer::singleShot(0, [&titel]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            titel = dialog->windowTitle();
+            dialog->reject();
+        });
+    };
+    brichAb();
     QCOMPARE(TzMeldung::getOpenFileName(QStringLiteral("Import-Datei wählen"), QDir::homePath(), QStringLiteral("*.cfgz")),
              QString());
     QCOMPARE(titel, QStringLiteral("Import-Datei wählen"));
+    brichAb();
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
+             QStringList());
+    QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
 }
 
 QTEST_MAIN(TestTzMeldung)
