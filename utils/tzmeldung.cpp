@@ -77,9 +77,10 @@ int box(BoxArt art, const QString &text, const QStringList &buttons, int default
     return hook ? hook(b) : zeigeBox(b);
 }
 
-QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &verzeichnis, const QString &filter)
+QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &verzeichnis, const QString &filter,
+                    QWidget *parent, int optionen)
 {
-    DateiDialog d{art, titel, verzeichnis, filter};
+    DateiDialog d{art, titel, verzeichnis, filter, parent, optionen};
     DateiHook hook;
     {
         QMutexLocker locker(&hookLock());
@@ -87,9 +88,17 @@ QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &ver
     }
     if (hook)
         return hook(d);
-    if (art == DateiDialogArt::Speichern)
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, verzeichnis, filter);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titel, verzeichnis, filter);
+    QWidget *fenster = parent ? parent : QApplication::activeWindow();
+    const QFileDialog::Options opt(optionen);
+    switch (art) {
+    case DateiDialogArt::Speichern:
+        return QFileDialog::getSaveFileName(fenster, titel, verzeichnis, filter, nullptr, opt);
+    case DateiDialogArt::Verzeichnis:
+        return QFileDialog::getExistingDirectory(fenster, titel, verzeichnis, opt | QFileDialog::ShowDirsOnly);
+    case DateiDialogArt::Oeffnen:
+        break;
+    }
+    return QFileDialog::getOpenFileName(fenster, titel, verzeichnis, filter, nullptr, opt);
 }
 
 } // namespace
@@ -120,14 +129,21 @@ int showInformation(const QString &text, const QString &button0, const QString &
     return box(BoxArt::Information, text, {button0, button1, button2}, defaultButton, escapeButton);
 }
 
-QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
+QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter, QWidget *parent,
+                        int optionen)
 {
-    return dateiDialog(DateiDialogArt::Speichern, titel, verzeichnis, filter);
+    return dateiDialog(DateiDialogArt::Speichern, titel, verzeichnis, filter, parent, optionen);
 }
 
-QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
+QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter, QWidget *parent,
+                        int optionen)
 {
-    return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter);
+    return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter, parent, optionen);
+}
+
+QString getExistingDirectory(const QString &titel, const QString &verzeichnis, QWidget *parent, int optionen)
+{
+    return dateiDialog(DateiDialogArt::Verzeichnis, titel, verzeichnis, QString(), parent, optionen);
 }
 
 } // namespace TzMeldung

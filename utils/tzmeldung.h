@@ -16,7 +16,7 @@ namespace TzMeldung {
 
 enum class BoxArt { Fehler, Information };
 
-enum class DateiDialogArt { Speichern, Oeffnen };
+enum class DateiDialogArt { Speichern, Oeffnen, Verzeichnis };
 
 // Everything a box shows. Empty button texts add no button; with none at all
 // the box gets one "OK" button. The indexes count the button texts.
@@ -35,6 +35,10 @@ struct DateiDialog
     QString titel;
     QString verzeichnis;
     QString filter;
+    // The window the dialog belongs to (null: the active window) and the
+    // QFileDialog::Options the caller asked for, as an int.
+    QWidget *parent = nullptr;
+    int optionen = 0;
 };
 
 // A box hook answers with the index of the clicked button, -1 when the box was
@@ -56,7 +60,12 @@ int showFehler(const QString &text, const QString &button0 = QString(), const QS
 int showInformation(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
 
-QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
-QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
+QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
+QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
+// An existing folder; the dialog shows folders only.
+QString getExistingDirectory(const QString &titel, const QString &verzeichnis, QWidget *parent = nullptr,
+                             int optionen = 0);
 
 } // namespace TzMeldung
