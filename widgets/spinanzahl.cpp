@@ -21,51 +21,61 @@ void SpinAnzahl::slotCheckSuffix(int wert)
 
 QString SpinAnzahl::getSuffix(int anzahl, int einheit)
 {
-    QString wort;
     switch (einheit) {
-    case Sekunden:
-        wort = Tz::getAnzahlText(anzahl, tr("Sekunde", "singular"), tr("Sekunden", "plural"), tr("Sekunden", "nullar"));
-        break;
-    case Minuten:
-        wort = Tz::getAnzahlText(anzahl, tr("Minute", "singular"), tr("Minuten", "plural"), tr("Minuten", "nullar"));
-        break;
-    case Stunden:
-        wort = Tz::getAnzahlText(anzahl, tr("Stunde", "singular"), tr("Stunden", "plural"), tr("Stunden", "nullar"));
-        break;
-    case Tage:
-        wort = Tz::getAnzahlText(anzahl, tr("Tag", "singular"), tr("Tage", "plural"), tr("Tage", "nullar"));
-        break;
     case TagImMonat:
         return tr(". Tag");
-    case Wochen:
-        wort = Tz::getAnzahlText(anzahl, tr("Woche", "singular"), tr("Wochen", "plural"), tr("Wochen", "nullar"));
-        break;
-    case Jahre:
-        wort = Tz::getAnzahlText(anzahl, tr("Jahr", "singular"), tr("Jahre", "plural"), tr("Jahre", "nullar"));
-        break;
-    case Quartale:
-        wort = Tz::getAnzahlText(anzahl, tr("Quartal", "singular"), tr("Quartale", "plural"), tr("Quartale", "nullar"));
-        break;
-    case Zeilen:
-        wort = Tz::getAnzahlText(anzahl, tr("Zeile", "singular"), tr("Zeilen", "plural"), tr("Zeilen", "nullar"));
-        break;
-    case Zeichen:
-        wort = Tz::getAnzahlText(anzahl, tr("Zeichen", "singular"), tr("Zeichen", "plural"), tr("Zeichen", "nullar"));
-        break;
-    case Kopien:
-        wort = Tz::getAnzahlText(anzahl, tr("Kopie", "singular"), tr("Kopien", "plural"), tr("Kopien", "nullar"));
-        break;
-    case Raeder:
-        wort = Tz::getAnzahlText(anzahl, tr("Rad", "singular"), tr("Räder", "plural"), tr("Räder", "nullar"));
-        break;
     case Millimeter:
-        wort = QStringLiteral("mm");
-        break;
+        return QStringLiteral(" mm");
     case Kilometer:
-        wort = QStringLiteral("km");
-        break;
+        return QStringLiteral(" km");
     default:
         break;
     }
-    return QLatin1Char(' ') + wort;
+    // The words of the counted units: singular, plural and zero form, each
+    // with its disambiguation for the translators.
+    struct Form
+    {
+        const char *text;
+        const char *kommentar;
+    };
+    struct Woerter
+    {
+        int einheit;
+        Form singular;
+        Form plural;
+        Form nullar;
+    };
+    static const Woerter woerter[] = {
+        {Sekunden, QT_TRANSLATE_NOOP3("SpinAnzahl", "Sekunde", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Sekunden", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Sekunden", "nullar")},
+        {Minuten, QT_TRANSLATE_NOOP3("SpinAnzahl", "Minute", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Minuten", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Minuten", "nullar")},
+        {Stunden, QT_TRANSLATE_NOOP3("SpinAnzahl", "Stunde", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Stunden", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Stunden", "nullar")},
+        {Tage, QT_TRANSLATE_NOOP3("SpinAnzahl", "Tag", "singular"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Tage", "plural"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Tage", "nullar")},
+        {Wochen, QT_TRANSLATE_NOOP3("SpinAnzahl", "Woche", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Wochen", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Wochen", "nullar")},
+        {Jahre, QT_TRANSLATE_NOOP3("SpinAnzahl", "Jahr", "singular"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Jahre", "plural"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Jahre", "nullar")},
+        {Quartale, QT_TRANSLATE_NOOP3("SpinAnzahl", "Quartal", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Quartale", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Quartale", "nullar")},
+        {Zeilen, QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeile", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeilen", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeilen", "nullar")},
+        {Zeichen, QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeichen", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeichen", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Zeichen", "nullar")},
+        {Kopien, QT_TRANSLATE_NOOP3("SpinAnzahl", "Kopie", "singular"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Kopien", "plural"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Kopien", "nullar")},
+        {Raeder, QT_TRANSLATE_NOOP3("SpinAnzahl", "Rad", "singular"), QT_TRANSLATE_NOOP3("SpinAnzahl", "Räder", "plural"),
+         QT_TRANSLATE_NOOP3("SpinAnzahl", "Räder", "nullar")},
+    };
+    for (const Woerter &w : woerter) {
+        if (w.einheit == einheit) {
+            return QLatin1Char(' ')
+                   + Tz::getAnzahlText(anzahl, tr(w.singular.text, w.singular.kommentar),
+                                       tr(w.plural.text, w.plural.kommentar), tr(w.nullar.text, w.nullar.kommentar));
+        }
+    }
+    // No unit (or an unknown one): the number still stands apart from the edge.
+    return QStringLiteral(" ");
 }
