@@ -84,6 +84,8 @@ void WidZeitbereich::slotCheckMenu()
 void WidZeitbereich::fillVorgabeMenu()
 {
     const QDate d = Tz::getHeute();
+    // clear() drops the entries but not the submenus of the last build.
+    qDeleteAll(m_menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
     m_menu->clear();
 
     const QString klammer = QStringLiteral(" (%1)");

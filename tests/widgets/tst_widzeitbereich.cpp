@@ -387,6 +387,8 @@ void TestWidZeitbereich::menuNurBeiNeuemTagNeuAufgebaut()
     setHeute(QDate(2026, 12, 17));
     oeffneMenu(w);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Heute (Donnerstag)"));
+    // The submenus of the day before are gone, not only hidden.
+    QCOMPARE(menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 4);
 }
 
 void TestWidZeitbereich::endeVorBeginnVerschiebtBeginn()
