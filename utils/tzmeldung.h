@@ -19,7 +19,7 @@ namespace TzMeldung {
 // Which kind of box asked; Eigen is a box with the caller's own title and icon.
 enum class BoxArt { Fehler, Information, Warnung, Hinweis, Eigen };
 
-enum class DateiDialogArt { Speichern, Oeffnen };
+enum class DateiDialogArt { Speichern, Oeffnen, Verzeichnis };
 
 // Everything a box shows. Empty button texts add no button, and the other
 // buttons keep their indexes; with none at all the box gets Qt's own OK
@@ -42,6 +42,10 @@ struct DateiDialog
     QString titel;
     QString verzeichnis;
     QString filter;
+    // The window the dialog belongs to (null: the active window) and the
+    // QFileDialog::Options the caller asked for, as an int.
+    QWidget *parent = nullptr;
+    int optionen = 0;
 };
 
 // A box hook or presenter answers with the index of the clicked button, the
@@ -85,9 +89,14 @@ int showFehler(const QString &text, const QString &button0 = QString(), const QS
 int showInformation(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
 
-QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
-QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
+QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
+QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
 // Several existing files at once; the dialog has no parent window.
 QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter);
+// An existing folder; the dialog shows folders only.
+QString getExistingDirectory(const QString &titel, const QString &verzeichnis, QWidget *parent = nullptr,
+                             int optionen = 0);
 
 } // namespace TzMeldung

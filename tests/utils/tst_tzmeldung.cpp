@@ -24,6 +24,8 @@ private slots:
     void fileDialogHook();
     void severalFilesHook();
     void plainFileDialogCanBeCancelled();
+    void folderDialogHookSeesParentAndOptions();
+    void plainFolderDialogShowsFoldersOnly();
 };
 
 namespace {
@@ -304,6 +306,52 @@ void TestTzMeldung::plainFileDialogCanBeCancelled()
     QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
              QStringList());
     QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
+}
+
+void TestTzMeldung::folderDialogHookSeesParentAndOptions()
+{
+    QWidget fenster;
+    QList<TzMeldung::DateiDialog> fragen;
+    TzMeldung::setDateiHook([&fragen](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return QStringLiteral("/srv/ablage");
+    });
+    QCOMPARE(TzMeldung::getExistingDirectory(QStringLiteral("Ablage"), QStringLiteral("/srv"), &fenster,
+                                             int(QFileDialog::DontResolveSymlinks)),
+             QStringLiteral("/srv/ablage"));
+    TzMeldung::getSaveFileName(QStringLiteral("Export"), QStringLiteral("/srv"), QStringLiteral("*.csv"), &fenster,
+                               int(QFileDialog::DontConfirmOverwrite));
+    TzMeldung::setDateiHook({});
+    QCOMPARE(fragen.size(), 2);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Verzeichnis);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Ablage"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/srv"));
+    QVERIFY(fragen[0].filter.isEmpty());
+    QCOMPARE(fragen[0].parent, &fenster);
+    QCOMPARE(fragen[0].optionen, int(QFileDialog::DontResolveSymlinks));
+    QCOMPARE(fragen[1].art, TzMeldung::DateiDialogArt::Speichern);
+    QCOMPARE(fragen[1].parent, &fenster);
+    QCOMPARE(fragen[1].optionen, int(QFileDialog::DontConfirmOverwrite));
+}
+
+void TestTzMeldung::plainFolderDialogShowsFoldersOnly()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QWidget fenster;
+    bool nurOrdner = false;
+    QWidget *eltern = nullptr;
+    QTimer::singleShot(0, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        nurOrdner = dialog->testOption(QFileDialog::ShowDirsOnly) && dialog->fileMode() != QFileDialog::AnyFile
+                    && dialog->fileMode() != QFileDialog::ExistingFile;
+        eltern = dialog->parentWidget();
+        dialog->reject();
+    });
+    QCOMPARE(TzMeldung::getExistingDirectory(QStringLiteral("Ordner"), QDir::homePath(), &fenster), QString());
+    QVERIFY(nurOrdner);
+    QCOMPARE(eltern, &fenster);
 }
 
 QTEST_MAIN(TestTzMeldung)
