@@ -8,7 +8,10 @@
 class Menge : public TzZahl
 {
 public:
-    enum Einheit {
+    // Backed by int so that any stored unit, also one this program does not
+    // know (a newer server, a foreign data file), is a valid value: it is
+    // kept, written back unchanged and simply has no texts.
+    enum Einheit : int {
         Stueck = 0,
         Zentimeter = 1,
         Meter = 2,

@@ -52,7 +52,7 @@ void ThreadController::registriere(TzThread *thread, ThreadTyp typ)
 {
     {
         QMutexLocker locker(&m_registerLock);
-        m_laufend.insert(thread, typ);
+        m_laufend.insert(thread, Eintrag{thread, typ});
     }
     connect(thread, &QThread::finished, this, &ThreadController::slotThreadFinished, Qt::QueuedConnection);
     connect(thread, &QObject::destroyed, this, &ThreadController::slotThreadDestroyed, Qt::DirectConnection);
@@ -85,22 +85,24 @@ QString ThreadController::getThreadName(ThreadTyp typ)
     return QString();
 }
 
+QList<QThread *> ThreadController::threadsIn(const QHash<QObject *, Eintrag> &register_)
+{
+    QList<QThread *> threads;
+    for (const Eintrag &eintrag : register_)
+        threads << eintrag.thread;
+    return threads;
+}
+
 QList<QThread *> ThreadController::getLaufendeThreads() const
 {
     QMutexLocker locker(&m_registerLock);
-    QList<QThread *> threads;
-    for (auto it = m_laufend.cbegin(); it != m_laufend.cend(); ++it)
-        threads << static_cast<QThread *>(it.key());
-    return threads;
+    return threadsIn(m_laufend);
 }
 
 QList<QThread *> ThreadController::getBeendeteThreads() const
 {
     QMutexLocker locker(&m_registerLock);
-    QList<QThread *> threads;
-    for (auto it = m_beendet.cbegin(); it != m_beendet.cend(); ++it)
-        threads << static_cast<QThread *>(it.key());
-    return threads;
+    return threadsIn(m_beendet);
 }
 
 void ThreadController::slotThreadFinished()
@@ -108,38 +110,38 @@ void ThreadController::slotThreadFinished()
     // The thread may have been deleted before this queued call arrived; then
     // slotThreadDestroyed has taken it out already and the address is not used.
     QObject *absender = sender();
-    ThreadTyp typ;
+    Eintrag eintrag;
     {
         QMutexLocker locker(&m_registerLock);
         auto it = m_laufend.find(absender);
         if (it == m_laufend.end())
             return;
-        typ = it.value();
+        eintrag = it.value();
         m_laufend.erase(it);
-        m_beendet.insert(absender, typ);
+        m_beendet.insert(absender, eintrag);
     }
     // Emitted without the lock, so a receiver may call back into the controller.
-    auto *thread = static_cast<QThread *>(absender);
-    emit threadFinished(thread, typ);
-    thread->deleteLater();
+    emit threadFinished(eintrag.thread, eintrag.typ);
+    eintrag.thread->deleteLater();
 }
 
 void ThreadController::slotThreadDestroyed(QObject *objekt)
 {
     bool nochLaufend = false;
-    ThreadTyp typ = SessionControlWorker;
+    Eintrag eintrag;
     {
         QMutexLocker locker(&m_registerLock);
         m_beendet.remove(objekt);
         auto it = m_laufend.find(objekt);
         if (it != m_laufend.end()) {
             nochLaufend = true;
-            typ = it.value();
+            eintrag = it.value();
             m_laufend.erase(it);
         }
     }
     // A thread deleted by its owner before its end was reported: report it now,
-    // once, so that what was kept for it is released.
+    // once, so that what was kept for it is released. Receivers get the address
+    // only; the object is being destroyed.
     if (nochLaufend)
-        emit threadFinished(static_cast<QThread *>(objekt), typ);
+        emit threadFinished(eintrag.thread, eintrag.typ);
 }

@@ -55,11 +55,21 @@ private:
 
     void registriere(TzThread *thread, ThreadTyp typ);
 
+    // The thread pointer is taken while the thread is whole. Its destroyed()
+    // signal only gives the QObject part, which must not be cast back to a
+    // QThread then: the QThread part is already gone.
+    struct Eintrag
+    {
+        QThread *thread = nullptr;
+        ThreadTyp typ = SessionControlWorker;
+    };
+    static QList<QThread *> threadsIn(const QHash<QObject *, Eintrag> &register_);
+
     // Guards both registers. Threads are kept by address only: a thread that
     // is being destroyed must not be touched.
     mutable QMutex m_registerLock;
-    QHash<QObject *, ThreadTyp> m_laufend;
-    QHash<QObject *, ThreadTyp> m_beendet;
+    QHash<QObject *, Eintrag> m_laufend;
+    QHash<QObject *, Eintrag> m_beendet;
 };
 
 Q_DECLARE_METATYPE(ThreadController::ThreadTyp)

@@ -1,4 +1,6 @@
+#include "utils/gewicht.h"
 #include "utils/menge.h"
+#include "utils/tzal.h"
 #include "utils/tznumbers.h"
 
 #include <QtTest>
@@ -22,6 +24,8 @@ private slots:
     void einheitText_data();
     void einheitText();
     void einheitTextOutsideRange();
+    void unknownUnit_data();
+    void unknownUnit();
     void toString_data();
     void toString();
     void arithmetic();
@@ -232,6 +236,61 @@ void TestMenge::einheitTextOutsideRange()
     const Menge fremd(3.0, static_cast<Menge::Einheit>(42));
     QCOMPARE(int(fremd.getEinheit()), 42);
     QCOMPARE(fremd.toString(Menge::Name), QStringLiteral("3"));
+}
+
+void TestMenge::unknownUnit_data()
+{
+    QTest::addColumn<int>("einheit");
+    QTest::newRow("13, next after the last") << 13;
+    QTest::newRow("16, beyond the bits of the known units") << 16;
+    QTest::newRow("42") << 42;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max();
+    QTest::newRow("smallest int") << std::numeric_limits<int>::min();
+}
+
+// A unit number read from a store or a message that this program does not
+// know: every operation keeps it as it came, so that it is written back
+// unchanged, and it has no texts and no base price.
+void TestMenge::unknownUnit()
+{
+    QFETCH(int, einheit);
+    const auto fremd = static_cast<Menge::Einheit>(einheit);
+
+    const Menge menge(3.0, fremd);
+    QCOMPARE(int(menge.getEinheit()), einheit);
+    QVERIFY(!menge.isStueck());
+    QCOMPARE(int(Menge(fremd).getEinheit()), einheit);
+    QCOMPARE(int(Menge::getEins(fremd).getEinheit()), einheit);
+    QCOMPARE(int(Menge::getMax(fremd).getEinheit()), einheit);
+    QCOMPARE(int(Menge::fromCentString(QStringLiteral("250"), fremd).getEinheit()), einheit);
+
+    Menge gelesen(QStringLiteral("2,5 xyz"), fremd);
+    QCOMPARE(gelesen.toCent(), qint64(250));
+    QCOMPARE(int(gelesen.getEinheit()), einheit);
+    gelesen.setEinheit(Menge::Meter);
+    gelesen.setEinheit(fremd);
+    QCOMPARE(int(gelesen.getEinheit()), einheit);
+
+    QCOMPARE(int((menge + Menge(1.0)).getEinheit()), einheit);
+    QCOMPARE(int((menge - Menge(1.0)).getEinheit()), einheit);
+    QCOMPARE(int((menge % Menge(2.0)).getEinheit()), einheit);
+    QCOMPARE(int(Menge(-3.0, fremd).abs().getEinheit()), einheit);
+    QCOMPARE(int(Menge(7.0).aufrundenAufVielfaches(Menge(5.0, fremd)).getEinheit()), einheit);
+    Menge summe = menge;
+    summe += TzZahl(1.0);
+    QCOMPARE(summe.toCent(), qint64(400));
+    QCOMPARE(int(summe.getEinheit()), einheit);
+
+    for (int art = Menge::KeinText; art <= Menge::CodeUneceH87; ++art) {
+        QCOMPARE(menge.getEinheitText(art), QString());
+        QCOMPARE(menge.toString(art), QStringLiteral("3"));
+    }
+
+    const QPair<Preis, QString> hinweis =
+        TzAL::getGrundPreisHinweis(Preis(10.0), menge, QStringLiteral("3 Stück"));
+    QCOMPARE(hinweis.second, QString());
+    QCOMPARE((Gewicht(250) * menge).getGramm(), 250);
 }
 
 void TestMenge::toString_data()

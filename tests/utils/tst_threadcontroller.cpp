@@ -18,6 +18,7 @@ private slots:
     void receiverMayCallBackIntoController();
     void threadDeletedBeforeItsEndWasReported();
     void neverStartedThreadStaysRegistered();
+    void threadDeletedWithItsParent();
     void instanceFromWorkerThreadLivesInApplicationThread();
     void slotQuitLeavesEventLoopLater();
 };
@@ -183,6 +184,38 @@ void TestThreadController::neverStartedThreadStaysRegistered()
     QVERIFY(gemeldet.isEmpty());
     delete thread;
     QVERIFY(!controller->getLaufendeThreads().contains(thread));
+}
+
+void TestThreadController::threadDeletedWithItsParent()
+{
+    // A direct receiver hears of the thread while its destructor runs; it gets
+    // the address it knew and may call back into the controller.
+    ThreadController *controller = ThreadController::instance();
+    QList<QThread *> gemeldet;
+    bool nochRegistriert = true;
+    auto verbindung = connect(
+        controller, &ThreadController::threadFinished, this,
+        [&](QThread *thread, ThreadController::ThreadTyp typ) {
+            QCOMPARE(typ, ThreadController::BarcodeScanner);
+            gemeldet << thread;
+            nochRegistriert = controller->getLaufendeThreads().contains(thread)
+                || controller->getBeendeteThreads().contains(thread);
+        },
+        Qt::DirectConnection);
+
+    QScopedPointer<QObject> besitzer(new QObject);
+    TzThread *thread = ThreadController::createThread(ThreadController::BarcodeScanner);
+    thread->setParent(besitzer.data());
+    thread->start();
+    thread->quit();
+    QVERIFY(thread->wait(10000));
+    besitzer.reset();
+
+    QCOMPARE(gemeldet, QList<QThread *>{static_cast<QThread *>(thread)});
+    QVERIFY(!nochRegistriert);
+    QCoreApplication::processEvents();
+    QCOMPARE(gemeldet.size(), 1);
+    disconnect(verbindung);
 }
 
 void TestThreadController::instanceFromWorkerThreadLivesInApplicationThread()
