@@ -444,27 +444,63 @@ QString getReplyErrorText(QNetworkReply *reply)
     return getReplyErrorText(reply, reply ? int(reply->error()) : 0);
 }
 
-QString linkifyUrls(const QString &text, int *count)
+namespace {
+
+// The one scan for web addresses: every word that starts with "http" (case-
+// sensitive) becomes a link to itself. The text between the links is copied
+// as given, or escaped for a rich-text label; there a word also ends at a line
+// break, which then becomes <br>.
+QString linkify(const QString &text, bool links, bool escape, int *count)
 {
     if (count)
         *count = 0;
-    QString result = text;
+    const auto wortEnde = [&](int start) {
+        if (!escape) {
+            const int blank = text.indexOf(QLatin1Char(' '), start);
+            return blank < 0 ? text.size() : blank;
+        }
+        int ende = start;
+        while (ende < text.size() && !text.at(ende).isSpace())
+            ++ende;
+        return ende;
+    };
+    const auto zwischen = [escape](const QString &teil) {
+        if (!escape)
+            return teil;
+        QString html = teil.toHtmlEscaped();
+        html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+        html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        return html;
+    };
+
+    QString result;
     int pos = 0;
-    for (;;) {
-        const int start = result.indexOf(QLatin1String("http"), pos, Qt::CaseSensitive);
+    while (links) {
+        const int start = text.indexOf(QLatin1String("http"), pos, Qt::CaseSensitive);
         if (start < 0)
             break;
-        int end = result.indexOf(QLatin1Char(' '), start);
-        if (end < 0)
-            end = result.size();
-        const QString wort = result.mid(start, end - start);
-        const QString link = getHtmlLink(wort, QUrl::fromUserInput(wort));
-        result.replace(start, end - start, link);
-        pos = start + link.size();
+        const int end = wortEnde(start);
+        const QString wort = text.mid(start, end - start);
+        result += zwischen(text.mid(pos, start - pos));
+        result += getHtmlLink(wort, QUrl::fromUserInput(wort));
+        pos = end;
         if (count)
             ++*count;
     }
+    result += zwischen(text.mid(pos));
     return result;
+}
+
+} // namespace
+
+QString linkifyUrls(const QString &text, int *count)
+{
+    return linkify(text, true, false, count);
+}
+
+QString plainTextToHtml(const QString &text, bool links, int *count)
+{
+    return linkify(text, links, true, count);
 }
 
 bool isWebUrl(const QUrl &url)

@@ -132,6 +132,11 @@ QString getReplyErrorText(QNetworkReply *reply);
 
 // Turns every word that starts with "http" into an HTML link to itself.
 QString linkifyUrls(const QString &text, int *count = nullptr);
+// A plain text as rich text in which nothing of the text itself is markup:
+// every character is escaped and line breaks become <br>. With links, every
+// word that starts with "http" becomes a link as in linkifyUrls; such a word
+// ends at any white space here.
+QString plainTextToHtml(const QString &text, bool links, int *count = nullptr);
 
 // Redirects are followed to web addresses only, never to files or other schemes.
 bool isWebUrl(const QUrl &url);

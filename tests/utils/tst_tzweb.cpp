@@ -70,6 +70,8 @@ private slots:
 
     void linkify_data();
     void linkify();
+    void plainTextToHtml_data();
+    void plainTextToHtml();
 
 private:
     TestHttpServer m_server;
@@ -875,6 +877,41 @@ void TestTzWeb::linkify()
     QCOMPARE(Tz::linkifyUrls(text, &n), html);
     QCOMPARE(n, count);
     QCOMPARE(Tz::linkifyUrls(text), html);
+}
+
+void TestTzWeb::plainTextToHtml_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("links");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("count");
+    QTest::newRow("markup is text") << "<b>fett</b> & <i>" << true << "&lt;b&gt;fett&lt;/b&gt; &amp; &lt;i&gt;" << 0;
+    QTest::newRow("markup without links") << "<a href=\"file:///etc\">x</a>" << false
+                                          << "&lt;a href=&quot;file:///etc&quot;&gt;x&lt;/a&gt;" << 0;
+    QTest::newRow("line breaks") << "Hersteller\nHinweis\r\nEnde" << true << "Hersteller<br>Hinweis<br>Ende" << 0;
+    QTest::newRow("link between escaped text") << "<b> http://a.test/?x=1&y=2 </b>" << true
+                                               << "&lt;b&gt; <a href=\"http://a.test/?x=1&amp;y=2\">"
+                                                  "http://a.test/?x=1&amp;y=2</a> &lt;/b&gt;"
+                                               << 1;
+    QTest::newRow("word ends at a line break") << "http://a.test\nFax" << true
+                                               << "<a href=\"http://a.test\">http://a.test</a><br>Fax" << 1;
+    QTest::newRow("links switched off") << "siehe http://a.test" << false << "siehe http://a.test" << 0;
+    QTest::newRow("quotes cannot leave the address") << "http://a.test/\"onclick=\"x" << true
+                                                     << "<a href=\"http://a.test/%22onclick=%22x\">"
+                                                        "http://a.test/&quot;onclick=&quot;x</a>"
+                                                     << 1;
+    QTest::newRow("empty") << QString() << true << QString() << 0;
+}
+
+void TestTzWeb::plainTextToHtml()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, links);
+    QFETCH(QString, html);
+    QFETCH(int, count);
+    int n = -1;
+    QCOMPARE(Tz::plainTextToHtml(text, links, &n), html);
+    QCOMPARE(n, count);
 }
 
 QTEST_GUILESS_MAIN(TestTzWeb)

@@ -1,0 +1,209 @@
+#include "widgets/views/tzvalidator.h"
+
+#include "utils/gewicht.h"
+#include "utils/import/formel.h"
+#include "utils/menge.h"
+#include "utils/preis.h"
+#include "utils/prozent.h"
+#include "utils/tzeingabemuster.h"
+#include "utils/tznumbers.h"
+
+#include <QRegularExpression>
+
+// --- TzValidator -------------------------------------------------------------
+
+void TzValidator::clampCursor(int &cursor, const QString &text)
+{
+    if (cursor < 0)
+        cursor = 0;
+    else if (cursor > text.size())
+        cursor = text.size();
+}
+
+void TzValidator::fixupMitCursor(QString &text, int &cursor, int abstandVomEnde) const
+{
+    fixup(text);
+    cursor = text.size() - abstandVomEnde;
+    clampCursor(cursor, text);
+}
+
+bool TzValidator::passtGanzzahlTeil(const QString &text, bool nurZiffern)
+{
+    const int punkt = nurZiffern ? -1 : text.lastIndexOf(Tz::getDezimalTrenner());
+    const QString ganz = punkt < 0 ? text : text.left(punkt);
+    QString ziffern;
+    for (const QChar c : ganz) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ziffern += c;
+    }
+    bool ok = false;
+    ziffern.toInt(&ok);
+    return ziffern.isEmpty() || ok;
+}
+
+void TzValidator::fixup(QString &input) const
+{
+    Tz::fixupZahlEingabe(input, m_negativErlaubt);
+}
+
+// --- MengenValidator ---------------------------------------------------------
+
+MengenValidator::MengenValidator(QObject *parent, int nachkommastellenErlaubt, int negativErlaubt)
+    : TzValidator(parent, negativErlaubt), m_nachkommastellenErlaubt(nachkommastellenErlaubt)
+{
+}
+
+QValidator::State MengenValidator::validate(QString &input, int &pos) const
+{
+    if (isNurMinus(input))
+        return getMinusAlleinState();
+    // An emptied field is on its way to a new number; refusing it would keep
+    // the user from deleting the last digit.
+    if (input.trimmed().isEmpty())
+        return Intermediate;
+    if (!passtGanzzahlTeil(input))
+        return Invalid;
+
+    const int abstand = input.size() - pos;
+    input.remove(Tz::getTausenderTrenner());
+    Menge menge;
+    if (!liesZahl(input, pos, abstand, menge))
+        return Invalid;
+    if (!m_nachkommastellenErlaubt
+        && (menge.hasNachkommastellen() || input.contains(Tz::getDezimalTrenner())))
+        return Invalid;
+    if (!m_negativErlaubt && menge.isNegative())
+        return Invalid;
+    return Acceptable;
+}
+
+// --- PreisValidator ----------------------------------------------------------
+
+PreisValidator::PreisValidator(QObject *parent, int negativErlaubt) : TzValidator(parent, negativErlaubt) {}
+
+QValidator::State PreisValidator::validate(QString &input, int &pos) const
+{
+    if (isNurMinus(input))
+        return getMinusAlleinState();
+    if (m_formelErlaubt) {
+        // The formula is evaluated by the caller; here only its characters count.
+        return Tz::matchesExactly(Formel::getRegularExpression(false, QString()), input) ? Acceptable : Invalid;
+    }
+    if (!passtGanzzahlTeil(input))
+        return Invalid;
+
+    const int abstand = input.size() - pos;
+    input.remove(Tz::getTausenderTrenner());
+    Preis preis;
+    return liesZahl(input, pos, abstand, preis) ? Acceptable : Invalid;
+}
+
+// --- ProzentValidator --------------------------------------------------------
+
+ProzentValidator::ProzentValidator(QObject *parent, int negativErlaubt, int ueber100Erlaubt)
+    : TzValidator(parent, negativErlaubt), m_ueber100Erlaubt(ueber100Erlaubt)
+{
+}
+
+QValidator::State ProzentValidator::validate(QString &input, int &pos) const
+{
+    if (isNurMinus(input))
+        return getMinusAlleinState();
+    if (input.endsWith(QLatin1Char('%')))
+        input.chop(1);
+    if (!passtGanzzahlTeil(input))
+        return Invalid;
+
+    const int abstand = input.size() - pos;
+    Prozent prozent;
+    if (!liesZahl(input, pos, abstand, prozent))
+        return Invalid;
+    prozent = Prozent(input);
+    if (!prozent.isValid())
+        return Invalid;
+    if (!m_ueber100Erlaubt && prozent > Prozent::getHundert())
+        return Invalid;
+    if (!m_negativErlaubt && prozent.isNegative())
+        return Invalid;
+    return Acceptable;
+}
+
+// --- GewichtsValidator -------------------------------------------------------
+
+namespace {
+
+QString symbol(int einheit)
+{
+    return Gewicht::getEinheitText(einheit, Menge::Symbol);
+}
+
+} // namespace
+
+GewichtsValidator::GewichtsValidator(QObject *parent, int negativErlaubt, bool nurGanzeGramm)
+    : TzValidator(parent, negativErlaubt), m_nurGanzeGramm(nurGanzeGramm)
+{
+}
+
+QString GewichtsValidator::getEinheitTeil(const QString &text)
+{
+    QString teil = text;
+    teil.remove(Tz::getTausenderTrenner());
+    teil.remove(QRegularExpression(QStringLiteral("\\s")));
+    Tz::removeZahl(teil);
+    return teil;
+}
+
+QValidator::State GewichtsValidator::validate(QString &input, int &pos) const
+{
+    bool einheitUnvollstaendig = false;
+    if (!m_nurGanzeGramm) {
+        const QString einheit = getEinheitTeil(input);
+        if (!einheit.isEmpty()) {
+            for (const QString &kandidat : {symbol(Gewicht::Kilogramm), symbol(Gewicht::Gramm)}) {
+                if (kandidat == einheit) {
+                    einheitUnvollstaendig = false;
+                    break;
+                }
+                if (kandidat.startsWith(einheit))
+                    einheitUnvollstaendig = true;
+            }
+        }
+    }
+
+    if (isNurMinus(input))
+        return getMinusAlleinState();
+    if (!passtGanzzahlTeil(input, m_nurGanzeGramm))
+        return Invalid;
+
+    const int abstand = input.size() - pos;
+    input.remove(Tz::getTausenderTrenner());
+    const Gewicht gewicht(input);
+    if (einheitUnvollstaendig) {
+        // fixup drops a unit it does not know; the "k" of a "kg" being typed
+        // has to stay, or "kg" could never be typed letter by letter.
+        const QString anfang = getEinheitTeil(input);
+        fixup(input);
+        input = input.isEmpty() ? anfang : input + QLatin1Char(' ') + anfang;
+        pos = input.size() - abstand;
+        clampCursor(pos, input);
+    } else {
+        fixupMitCursor(input, pos, abstand);
+    }
+    if (!m_negativErlaubt && gewicht < Gewicht(0))
+        return Invalid;
+    return einheitUnvollstaendig ? Intermediate : Acceptable;
+}
+
+void GewichtsValidator::fixup(QString &input) const
+{
+    const QString einheit = getEinheitTeil(input);
+    QString gemerkt;
+    if (einheit == symbol(Gewicht::Kilogramm) || einheit == symbol(Gewicht::Gramm))
+        gemerkt = einheit;
+    if (m_nurGanzeGramm)
+        input.remove(Tz::getRegularExpression(m_negativErlaubt ? Tz::MusterKeineZifferMinus : Tz::MusterKeineZiffer));
+    TzValidator::fixup(input);
+    // A unit without a number would leave a text that starts with a blank.
+    if (!m_nurGanzeGramm && !gemerkt.isEmpty() && !input.isEmpty())
+        input += QLatin1Char(' ') + gemerkt;
+}

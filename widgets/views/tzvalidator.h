@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+// Input checks of the numeric line edits: the cell editors of quantity, price,
+// percentage and weight columns and the number fields of order and filter
+// dialogs. Each validator reads the text with the value type it guards, so a
+// field accepts exactly what the value type can read (decimal comma, group
+// separators, unit words, currency marks), and tidies the number as the user
+// types. The magnitude of a value is not limited here.
+class TzValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit TzValidator(QObject *parent = nullptr, int negativErlaubt = 0)
+        : QValidator(parent), m_negativErlaubt(negativErlaubt)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override = 0;
+    // Tidies the number: digits and separators only, group separators put
+    // right, at most two decimals, a leading minus only when allowed.
+    void fixup(QString &input) const override;
+
+    static void clampCursor(int &cursor, const QString &text);
+
+protected:
+    // Runs fixup while validating; the cursor keeps its distance from the
+    // end of the text, which is where the user types.
+    void fixupMitCursor(QString &text, int &cursor, int abstandVomEnde) const;
+    // Reads the text with the value type; a text that does not read is
+    // tidied and read again. When it reads, the text is tidied.
+    template <typename Zahl>
+    bool liesZahl(QString &input, int &pos, int abstandVomEnde, Zahl &zahl) const
+    {
+        zahl = Zahl(input);
+        if (!zahl.isValid()) {
+            fixup(input);
+            zahl = Zahl(input);
+        }
+        if (!zahl.isValid()) {
+            clampCursor(pos, input);
+            return false;
+        }
+        fixupMitCursor(input, pos, abstandVomEnde);
+        return true;
+    }
+    // The number cleaner writes an integer part beyond 32 bits as 0; such a
+    // text is refused instead, so one more digit never turns the number into
+    // 0. With nurZiffern every digit counts, as when all separators go.
+    static bool passtGanzzahlTeil(const QString &text, bool nurZiffern = false);
+    static bool isNurMinus(const QString &text) { return text.trimmed() == QLatin1String("-"); }
+    State getMinusAlleinState() const { return m_negativErlaubt ? Intermediate : Invalid; }
+
+    int m_negativErlaubt;
+};
+
+// Quantities; without decimals allowed a decimal point is refused even when
+// nothing follows it, so 1, cannot be committed as 1.
+class MengenValidator : public TzValidator
+{
+    Q_OBJECT
+
+public:
+    explicit MengenValidator(QObject *parent = nullptr, int nachkommastellenErlaubt = 1, int negativErlaubt = 0);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_nachkommastellenErlaubt;
+};
+
+// Prices, or with formulas allowed a calculation such as 10*3 that the
+// caller evaluates itself.
+class PreisValidator : public TzValidator
+{
+    Q_OBJECT
+
+public:
+    explicit PreisValidator(QObject *parent = nullptr, int negativErlaubt = 0);
+
+    void setFormelErlaubt(bool erlaubt) { m_formelErlaubt = erlaubt; }
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    bool m_formelErlaubt = false;
+};
+
+// Percentages, with or without a trailing "%".
+class ProzentValidator : public TzValidator
+{
+    Q_OBJECT
+
+public:
+    explicit ProzentValidator(QObject *parent = nullptr, int negativErlaubt = 0, int ueber100Erlaubt = 0);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_ueber100Erlaubt;
+};
+
+// Weights with the unit "kg" or "g", or with whole grams only a plain number
+// of grams.
+class GewichtsValidator : public TzValidator
+{
+    Q_OBJECT
+
+public:
+    explicit GewichtsValidator(QObject *parent = nullptr, int negativErlaubt = 0, bool nurGanzeGramm = false);
+
+    State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+    // What is left of the text when blanks, the number and a leading minus
+    // are taken away: "1.500 kg" gives "kg".
+    static QString getEinheitTeil(const QString &text);
+
+private:
+    bool m_nurGanzeGramm;
+};
