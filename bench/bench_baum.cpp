@@ -1,6 +1,6 @@
 // Speed of the tree view on a tree of about 100,000 records in three levels
 // (40 groups of 50 subgroups of 49 articles): filling it, sorting it by a text
-// column and expanding every record. Beside it Qt's own pair does the same on
+// column, expanding every record and freeing it again. Beside it Qt's own pair does the same on
 // the same data in the same run: a QStandardItemModel behind a
 // QSortFilterProxyModel (case-insensitive, locale-aware, like the tree's text
 // cells) in a QTreeView. The tree also keeps a sum column up to date, which the

@@ -4,12 +4,9 @@
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreemodel.h"
 #include "widgets/views/tztreeview.h"
-#include "widgets/views/tzvalidator.h"
+#include "widgets/views/tzzelleneditor.h"
 
 #include <QApplication>
-#include <QDateEdit>
-#include <QDateTimeEdit>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,84 +26,26 @@ QWidget *TzTreeItemDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     const TzItem *item = model ? model->getItem(index) : nullptr;
     if (!item)
         return nullptr;
-    const int typ = item->getTyp();
-    QWidget *editor = nullptr;
-    QLineEdit *zeile = nullptr;
-    switch (typ) {
-    case TzItem::TypString:
-        editor = zeile = new QLineEdit(parent);
-        break;
-    case TzItem::TypInteger:
-        editor = zeile = new QLineEdit(parent);
-        zeile->setValidator(new QIntValidator(zeile));
-        break;
-    case TzItem::TypDouble:
-        editor = zeile = new QLineEdit(parent);
-        zeile->setValidator(new QDoubleValidator(zeile));
-        break;
-    case TzItem::TypMenge:
-        editor = zeile = new QLineEdit(parent);
-        zeile->setValidator(new MengenValidator(zeile, 1, 1));
-        break;
-    case TzItem::TypProzent:
-        editor = zeile = new QLineEdit(parent);
-        zeile->setValidator(new ProzentValidator(zeile, 1, 1));
-        break;
-    case TzItem::TypPreis: {
-        editor = zeile = new QLineEdit(parent);
-        auto *validator = new PreisValidator(zeile, 1);
-        validator->setFormelErlaubt(true);
-        zeile->setValidator(validator);
-        break;
-    }
-    case TzItem::TypDatum: {
-        // An invalid date stays as Qt's date edit starts, not today.
-        auto *datum = new QDateEdit(parent);
-        datum->setDate(static_cast<const TzItemDatum *>(item)->getDatum());
-        datum->setCalendarPopup(true);
-        editor = datum;
-        break;
-    }
-    case TzItem::TypDatumZeit:
-    case TzItem::TypDatumZeitSekunden: {
-        auto *datumZeit = new QDateTimeEdit(parent);
-        datumZeit->setDateTime(model->getDatumZeit(index).toQDateTime());
-        datumZeit->setCalendarPopup(false);
-        datumZeit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        editor = datumZeit;
-        break;
-    }
-    case TzItem::TypZeit:
-    case TzItem::TypZeitSekunden: {
-        auto *zeit = new QTimeEdit(parent);
-        zeit->setTime(model->getZeit(index).toQTime());
-        zeit->setDisplayFormat(QStringLiteral("hh:mm"));
-        zeit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        editor = zeit;
-        break;
-    }
-    case TzItem::TypGewicht:
-        editor = zeile = new QLineEdit(parent);
-        zeile->setValidator(new GewichtsValidator(zeile, 1, false));
-        break;
-    default:
-        return nullptr;
-    }
-    if (zeile)
-        zeile->setAlignment(Qt::Alignment(TzItem::getDefaultAlignment(typ)));
-    if (item->hasBackgroundColor()) {
-        const QColor hintergrund = item->getBackgroundColor();
-        QPalette palette = editor->palette();
-        palette.setBrush(QPalette::Base, hintergrund);
-        palette.setBrush(QPalette::Text, Tz::getReadableTextColor(hintergrund, palette.color(QPalette::Text)));
-        editor->setPalette(palette);
-        editor->setAutoFillBackground(true);
-    }
+    TzZellenEditor::Optionen optionen;
+    optionen.negativePreise = true;
+    optionen.negativeGewichte = true;
+    // An invalid date stays as Qt's date edit starts, not today.
+    optionen.ungueltigesDatumHeute = false;
+    optionen.ausrichtung = TzItem::getDefaultAlignment(item->getTyp());
+    QWidget *editor = TzZellenEditor::create(parent, item, optionen);
+    if (editor)
+        TzZellenEditor::setHintergrund(editor, item);
     return editor;
 }
 
 void TzTreeItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    const TzItem *item = m_model->getItem(index);
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    if (item && lineEdit && TzZellenEditor::isZahlTyp(item->getTyp())) {
+        lineEdit->setText(TzZellenEditor::getZahlEditText(item, index.data(Qt::EditRole).toString()));
+        return;
+    }
     QItemDelegate::setEditorData(editor, index);
 }
 
@@ -149,25 +88,13 @@ bool TzTreeItemDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent *>(event)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            QMetaObject::invokeMethod(this, "commitDataAndCloseEditor", Qt::QueuedConnection,
-                                      Q_ARG(QWidget *, editor));
+            TzZellenEditor::commitLater(this, editor, [this](QWidget *e) { commitDataAndCloseEditor(e); });
             return true;
         }
     } else if (event->type() == QEvent::Show) {
-        // Typing into a text cell that does not ask for replacement goes on
-        // after its text instead of replacing it.
         const QModelIndex current = m_view->currentIndex();
-        auto *zeile = qobject_cast<QLineEdit *>(editor);
-        const TzItem *item = current.isValid() && current.column() < m_view->columnCount()
-            ? m_model->getItem(current)
-            : nullptr;
-        if (zeile && item && item->getTyp() == TzItem::TypString && !item->isReplaceOnTyping()) {
-            const QString anzeige = item->getText();
-            const QString text = zeile->text();
-            zeile->setText(text.size() == 1 && text != anzeige ? anzeige + text : anzeige);
-            zeile->deselect();
-            zeile->end(false);
-        }
+        const bool drin = current.isValid() && current.column() < m_view->columnCount();
+        TzZellenEditor::weiterTippen(editor, drin ? m_model->getItem(current) : nullptr);
     }
     return QItemDelegate::eventFilter(object, event);
 }

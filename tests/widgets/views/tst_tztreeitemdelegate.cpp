@@ -278,6 +278,8 @@ void TestTzTreeItemDelegate::returnCommits_data()
     QTest::newRow("price formula") << int(TzItem::TypPreis) << "12,50" << "*2" << "25,00";
     QTest::newRow("time") << int(TzItem::TypZeit) << "08:15" << "0930" << "09:30";
     QTest::newRow("integer") << int(TzItem::TypInteger) << "1" << "42" << "42";
+    QTest::newRow("double, committed unchanged") << int(TzItem::TypDouble) << "2,5" << "" << "2,5";
+    QTest::newRow("double, decimal comma") << int(TzItem::TypDouble) << "2,5" << "1234,75" << "1234,75";
 }
 
 void TestTzTreeItemDelegate::returnCommits()
