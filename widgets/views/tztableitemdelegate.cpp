@@ -5,7 +5,7 @@
 #include "utils/tznumbers.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/views/tztable.h"
-#include "widgets/views/tzvalidator.h"
+#include "widgets/views/tzzelleneditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -24,30 +24,6 @@
 
 
 namespace {
-
-// Marks an editor whose first show has been handled, so that showing it
-// again (after scrolling it out of view and back) keeps what was typed.
-const char *const ErsteAnzeigeProperty = "tzErsteAnzeigeErledigt";
-
-bool isZahlTyp(int typ)
-{
-    return typ == TzItem::TypInteger || typ == TzItem::TypDouble;
-}
-
-// The number of an Integer or Double cell as the user reads and types it:
-// in the application's (German) form, without group separators, so that the
-// editor's validator accepts it; a double with as many digits as it takes to
-// read back the same number, so that committing an unchanged editor changes
-// nothing. The cell reads the text back the German way.
-QString zahlEditText(const TzItem *item)
-{
-    if (item->getTyp() == TzItem::TypInteger)
-        return QString::number(static_cast<const TzItemInteger *>(item)->getInteger());
-    QLocale locale = Tz::getLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<const TzItemDouble *>(item)->getDouble(), 'g',
-                           QLocale::FloatingPointShortest);
-}
 
 int comboIndexOfKey(const QList<TzTable::ComboEintrag> &entries, int key)
 {
@@ -138,14 +114,7 @@ QWidget *TzTableItemDelegate::createEditor(QWidget *parent, const QStyleOptionVi
             return nullptr;
     }
 
-    if (item->hasBackgroundColor()) {
-        const QColor background = item->getBackgroundColor();
-        QPalette palette = editor->palette();
-        palette.setBrush(QPalette::Base, background);
-        palette.setBrush(QPalette::Text, Tz::getReadableTextColor(background, palette.color(QPalette::Text)));
-        editor->setPalette(palette);
-        editor->setAutoFillBackground(true);
-    }
+    TzZellenEditor::setHintergrund(editor, item);
     m_openEditor = editor;
     return editor;
 }
@@ -176,72 +145,9 @@ QWidget *TzTableItemDelegate::createOwnEditor(QWidget *parent, const QModelIndex
         return edit;
     }
 
-    QLineEdit *lineEdit = nullptr;
-    switch (item->getTyp()) {
-    case TzItem::TypString:
-        lineEdit = new QLineEdit(parent);
-        break;
-    case TzItem::TypInteger: {
-        lineEdit = new QLineEdit(parent);
-        auto *validator = new QIntValidator(lineEdit);
-        validator->setLocale(Tz::getLocale());
-        lineEdit->setValidator(validator);
-        break;
-    }
-    case TzItem::TypDouble: {
-        lineEdit = new QLineEdit(parent);
-        auto *validator = new QDoubleValidator(lineEdit);
-        validator->setLocale(Tz::getLocale());
-        lineEdit->setValidator(validator);
-        break;
-    }
-    case TzItem::TypMenge:
-        lineEdit = new QLineEdit(parent);
-        lineEdit->setValidator(new MengenValidator(lineEdit, 1, 1));
-        break;
-    case TzItem::TypProzent:
-        lineEdit = new QLineEdit(parent);
-        lineEdit->setValidator(new ProzentValidator(lineEdit, 1, 1));
-        break;
-    case TzItem::TypPreis: {
-        lineEdit = new QLineEdit(parent);
-        auto *validator = new PreisValidator(lineEdit, 0);
-        validator->setFormelErlaubt(true);
-        lineEdit->setValidator(validator);
-        break;
-    }
-    case TzItem::TypDatum: {
-        auto *dateEdit = new QDateEdit(parent);
-        const QDate date = static_cast<TzItemDatum *>(item)->getDatum();
-        dateEdit->setDate(date.isValid() ? date : Tz::getHeute());
-        dateEdit->setCalendarPopup(true);
-        return dateEdit;
-    }
-    case TzItem::TypDatumZeit:
-    case TzItem::TypDatumZeitSekunden: {
-        auto *dateTimeEdit = new QDateTimeEdit(parent);
-        dateTimeEdit->setDateTime(static_cast<TzItemDatumZeit *>(item)->getDatumZeit().toQDateTime());
-        dateTimeEdit->setCalendarPopup(false);
-        dateTimeEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        return dateTimeEdit;
-    }
-    case TzItem::TypZeit:
-    case TzItem::TypZeitSekunden: {
-        auto *timeEdit = new QTimeEdit(parent);
-        timeEdit->setTime(static_cast<TzItemZeit *>(item)->getZeit().toQTime());
-        timeEdit->setDisplayFormat(QStringLiteral("hh:mm"));
-        timeEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        return timeEdit;
-    }
-    case TzItem::TypGewicht:
-        lineEdit = new QLineEdit(parent);
-        lineEdit->setValidator(new GewichtsValidator(lineEdit, 0, false));
-        break;
-    default:
-        return nullptr;
-    }
-    lineEdit->setAlignment(m_table->getColumnAlignment(column));
-    return lineEdit;
+    TzZellenEditor::Optionen optionen;
+    optionen.ausrichtung = int(m_table->getColumnAlignment(column));
+    return TzZellenEditor::create(parent, item, optionen);
 }
 
 void TzTableItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &) const
@@ -279,10 +185,8 @@ void TzTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         static_cast<QComboBox *>(editor)->setCurrentIndex(m_table->getModel()->getItemEnum(row, column));
     } else if (m_table->getModel()->getColumnType(column) == TzItem::TypDatum && qobject_cast<QDateEdit *>(editor)) {
         static_cast<QDateEdit *>(editor)->setDate(m_table->getDatum(row, column));
-    } else if (lineEdit && isZahlTyp(item->getTyp())) {
-        // A display or edit text of the cell's own is handed over as it is.
-        const QString text = index.data(Qt::EditRole).toString();
-        lineEdit->setText(text == item->toString() ? zahlEditText(item) : text);
+    } else if (lineEdit && TzZellenEditor::isZahlTyp(item->getTyp())) {
+        lineEdit->setText(TzZellenEditor::getZahlEditText(item, index.data(Qt::EditRole).toString()));
     } else {
         QItemDelegate::setEditorData(editor, index);
     }
@@ -383,35 +287,16 @@ bool TzTableItemDelegate::eventFilter(QObject *object, QEvent *event)
                 m_table->setRowHeight(m_table->currentRow(), fontHeight * qMax(lines + 1, 4) + 10);
                 return false;
             }
-            // Queued: the editor is still inside its own key handling.
-            QPointer<QWidget> guarded(editor);
-            QMetaObject::invokeMethod(
-                this,
-                [this, guarded]() {
-                    if (guarded)
-                        commitDataAndCloseEditor(guarded);
-                },
-                Qt::QueuedConnection);
+            TzZellenEditor::commitLater(this, editor, [this](QWidget *e) { commitDataAndCloseEditor(e); });
             return true;
         }
         if (keyEvent->key() == Qt::Key_Escape && isMehrzeiligCurrent())
             m_table->resizeRowToContents(m_table->currentRow());
-    } else if (event->type() == QEvent::Show && !editor->property(ErsteAnzeigeProperty).toBool()) {
-        editor->setProperty(ErsteAnzeigeProperty, true);
+    } else if (event->type() == QEvent::Show) {
         const int row = m_table->currentRow();
         const int column = m_table->currentColumn();
-        auto *lineEdit = qobject_cast<QLineEdit *>(editor);
-        if (lineEdit && row >= 0 && column >= 0 && row < m_table->rowCount() && column < m_table->columnCount()) {
-            TzItem *item = m_table->getItem(row, column);
-            if (item->getTyp() == TzItem::TypString && !item->isReplaceOnTyping()) {
-                // Typing into the cell continues its text.
-                const QString display = item->getText();
-                const QString text = lineEdit->text();
-                lineEdit->setText(text.length() == 1 && text != display ? display + text : display);
-                lineEdit->deselect();
-                lineEdit->end(false);
-            }
-        }
+        const bool drin = row >= 0 && column >= 0 && row < m_table->rowCount() && column < m_table->columnCount();
+        TzZellenEditor::weiterTippen(editor, drin ? m_table->getItem(row, column) : nullptr);
     }
     return QItemDelegate::eventFilter(object, event);
 }

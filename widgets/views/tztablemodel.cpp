@@ -313,7 +313,7 @@ int TzTableModel::getDarkerFactor(const QModelIndex &index) const
 // shows, "20+5" stands alone. "-" and input starting with "M" go to the cell
 // as typed. Returns the text to store; gueltig is false for input that is no
 // formula at all.
-QString TzTableModel::preisEingabe(const TzItem *item, const QString &eingabe, bool *gueltig) const
+QString TzTableModel::preisEingabe(const TzItem *item, const QString &eingabe, bool *gueltig)
 {
     *gueltig = true;
     QString text = eingabe;

@@ -207,9 +207,14 @@ signals:
     void sorted(int column, Qt::SortOrder order);
     void wantSort(int column, Qt::SortOrder order);
 
+public:
+    // The price input rule of tables and trees: a formula, worked on the
+    // shown price when it starts with an operator. Returns the text to store;
+    // gueltig is false for input that is no formula at all.
+    static QString preisEingabe(const TzItem *item, const QString &eingabe, bool *gueltig);
+
 private:
     TzTableModelRecord *neuerRecord();
-    QString preisEingabe(const TzItem *item, const QString &eingabe, bool *gueltig) const;
     QColor hintergrundFarbe(const TzItem *item, int row, int column, int faktor) const;
     void emitColumnChanged(int column);
     void emitRowChanged(int row);
