@@ -1,0 +1,373 @@
+#include "widgets/dlglagerinfo.h"
+#include "ui_dlglagerinfo.h"
+
+#include "utils/tzenums.h"
+#include "utils/tzicons.h"
+#include "utils/tzsettings.h"
+#include "widgets/dlglagerreihenfolge.h"
+#include "widgets/views/tzitem.h"
+#include "widgets/views/tztable.h"
+#include "widgets/widmultiplexerlagerinfo.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStringList>
+
+namespace {
+
+enum ErsatzSpalte {
+    ErsatzId = 0,
+    ErsatzArtikelnummer = 1,
+    ErsatzHersteller = 2,
+    ErsatzBeschreibung = 3,
+    ErsatzBestand = 4,
+    ErsatzAktion = 5
+};
+
+} // namespace
+
+DlgLagerInfo::DlgLagerInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DlgLagerInfo)
+{
+    ui->setupUi(this);
+    ui->But_schliessen->setIcon(Tz::getIcon(Tz::IconSchliessen));
+    ui->But_reihenfolge->setIcon(Tz::getIcon(Tz::IconBearbeiten));
+    connect(ui->But_reihenfolge, &QToolButton::clicked, this, &DlgLagerInfo::slotLagerReihenfolge);
+
+    ui->Spalten_artikeldaten->setWordWrap(true);
+    ui->But_reihenfolge->hide();
+    ui->Group_lieferinfo->hide();
+    ui->Group_hinweis->hide();
+    ui->Group_extern->hide();
+    ui->Group_filialen->hide();
+    ui->Group_ersatzartikel->hide();
+    // Empty until a fill finds suppliers.
+    ui->ScrollArea_multiplexer->hide();
+
+    TzTable *tab = ui->Tab_ersatzartikel;
+    tab->setColumnCount(6);
+    tab->setColumnType(ErsatzId, TzItem::TypInteger);
+    tab->setColumnName(ErsatzId, QStringLiteral("ID"));
+    tab->setColumnName(ErsatzArtikelnummer, tr("Artikelnummer"));
+    tab->setColumnName(ErsatzHersteller, tr("Hersteller"));
+    tab->setColumnName(ErsatzBeschreibung, tr("Beschreibung"));
+    tab->setColumnName(ErsatzBestand, tr("Bestand"));
+    tab->setColumnAlignment(ErsatzBestand, Qt::AlignCenter);
+    tab->setColumnName(ErsatzAktion, tr("Aktion"));
+    tab->setColumnVisible(ErsatzId, false);
+    tab->setColumnVisible(ErsatzBestand, false);
+    tab->verticalHeader()->hide();
+    ui->Wid_filialen->setValueAlignment(Qt::AlignRight);
+    ui->Wid_extern->setValueAlignment(Qt::AlignRight);
+
+    m_bestellButtons = new QButtonGroup(this);
+    m_bestellButtons->setExclusive(true);
+    m_bestellButtons->addButton(ui->But_filiale_bestellen);
+    connect(m_bestellButtons, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            &DlgLagerInfo::slotCheckButtons);
+    slotCheckButtons();
+    ui->But_filiale_bestellen->hide();
+
+    connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgLagerInfo::accept);
+    connect(tab, &TzTable::buttonClicked, this, &DlgLagerInfo::slotErsetzenButtonClicked);
+
+    ui->Wid_ignorierte_filialen->hide();
+}
+
+DlgLagerInfo::~DlgLagerInfo() = default;
+
+QString DlgLagerInfo::getReihenfolgeSettingsKey()
+{
+    return QStringLiteral("Anpassen/Filialreihenfolge");
+}
+
+QList<int> DlgLagerInfo::getLieferantenReihenfolge()
+{
+    return QList<int>();
+}
+
+void DlgLagerInfo::rememberLieferant(int lieferantId)
+{
+    Q_UNUSED(lieferantId)
+}
+
+void DlgLagerInfo::setArtikelDaten(const QString &artikelnummer, const QString &hersteller,
+                                   const QString &herstellerHinweis, const QString &beschreibung, const Preis &pfand,
+                                   const Preis &umweltbeitrag, const Preis &beschaffungskosten,
+                                   const QString &gefahrnummer, const QString &stoffnummer,
+                                   const QString &wassergefaehrdungsklasse)
+{
+    WidSpaltenLabels *spalten = ui->Spalten_artikeldaten;
+    spalten->clear();
+    spalten->addRow(tr("Artikelnummer"), artikelnummer);
+    spalten->addRow(tr("Hersteller"), (hersteller + QLatin1Char('\n') + herstellerHinweis).trimmed());
+    spalten->addRow(tr("Beschreibung"), beschreibung);
+    if (pfand.isPositive())
+        spalten->addRow(tr("Pfand"), WidMultiplexerLagerInfo::getPreisText(pfand));
+    if (umweltbeitrag.isPositive())
+        spalten->addRow(tr("Umweltbeitrag"), WidMultiplexerLagerInfo::getPreisText(umweltbeitrag));
+    if (beschaffungskosten.isPositive())
+        spalten->addRow(tr("Beschaffung"), WidMultiplexerLagerInfo::getPreisText(beschaffungskosten));
+    if (!gefahrnummer.isEmpty())
+        spalten->addRow(tr("Gefahrnummer"), gefahrnummer);
+    if (!stoffnummer.isEmpty())
+        spalten->addRow(tr("Stoffnummer (UN-Nummer)"), stoffnummer);
+    if (!wassergefaehrdungsklasse.isEmpty())
+        spalten->addRow(tr("Wassergefährdungsklasse"), wassergefaehrdungsklasse);
+}
+
+QStringList DlgLagerInfo::ohneLeere(const QStringList &zeilen)
+{
+    QStringList rest = zeilen;
+    rest.removeAll(QString());
+    return rest;
+}
+
+void DlgLagerInfo::setHinweis(const QString &hinweis)
+{
+    m_hinweise = QStringList{hinweis};
+    const QStringList zeilen = ohneLeere(m_hinweise);
+    ui->Lblv_hinweis->setText(zeilen.join(QStringLiteral("<br>")));
+    ui->Group_hinweis->setVisible(!zeilen.isEmpty());
+}
+
+void DlgLagerInfo::setLieferInfo(const QStringList &zeilen)
+{
+    m_lieferInfos = zeilen;
+    const QStringList rest = ohneLeere(m_lieferInfos);
+    ui->Lblv_lieferinfo->setText(rest.join(QStringLiteral("<br>")));
+    ui->Group_lieferinfo->setVisible(!rest.isEmpty());
+}
+
+void DlgLagerInfo::setLagerInfo(const LagerInfoWrapper &lagerInfo, const Menge &benoetigt, int bestandsAnzeige,
+                                bool kurzfristigBeschaffbar, const Preis &einkaufspreis, bool einkaufspreisAnzeigen,
+                                int bestellLieferant, const QMap<int, Prozent> &zielBoni)
+{
+    m_lagerInfo = lagerInfo;
+    m_benoetigt = benoetigt;
+    m_bestandsAnzeige = bestandsAnzeige;
+    m_kurzfristigBeschaffbar = kurzfristigBeschaffbar;
+    m_einkaufspreis = einkaufspreis;
+    m_einkaufspreisAnzeigen = einkaufspreisAnzeigen;
+    m_bestellLieferant = bestellLieferant;
+    m_zielBoni = zielBoni;
+    m_filialAnzahl = 0;
+    m_externAnzahl = 0;
+
+    // The user's saved branch order applies to every stock record shown.
+    const QList<int> gespeichert = TzSettings::instance()->getIntList(getReihenfolgeSettingsKey());
+    if (!gespeichert.isEmpty()) {
+        m_neueReihenfolge = gespeichert;
+        if (!m_lagerInfo.isNull())
+            m_lagerInfo->setFilialReihenfolge(gespeichert);
+    }
+    fillLagerInfo();
+}
+
+void DlgLagerInfo::setReihenfolgeButtonVisible(bool visible)
+{
+    m_reihenfolgeButton = visible;
+    applyReihenfolgeButtonRule();
+}
+
+void DlgLagerInfo::applyReihenfolgeButtonRule()
+{
+    const bool zeigen = m_reihenfolgeButton && !m_lagerInfo.isNull() && m_lagerInfo->getFilialAnzahl(true) > 2;
+    ui->But_reihenfolge->setVisible(zeigen);
+}
+
+QString DlgLagerInfo::getLieferText(const QString &caption, const Datum &datum)
+{
+    if (!datum.isValid())
+        return QString();
+    return QStringList{QStringLiteral("  "), caption, LagerInfo::getLieferdatumText(datum)}.join(QLatin1Char(' '));
+}
+
+void DlgLagerInfo::fillLagerInfo()
+{
+    applyReihenfolgeButtonRule();
+    if (m_lagerInfo.isNull())
+        return;
+    LagerInfo *lager = m_lagerInfo.data();
+
+    // Branches of the own wholesaler.
+    const QList<int> filialIds = lager->getFilialIds(true);
+    m_filialAnzahl = filialIds.size();
+    WidSpaltenLabels *filialen = ui->Wid_filialen;
+    filialen->clear();
+    ui->Group_filialen->setVisible(m_filialAnzahl >= 1 && m_bestandsAnzeige != 0);
+    const QString externMeldung = lager->getExternMeldung(m_kurzfristigBeschaffbar);
+
+    int einkaufspreisZeile = -1;
+    if (m_einkaufspreisAnzeigen) {
+        einkaufspreisZeile = filialen->addRow(tr("Einkaufspreis"), WidMultiplexerLagerInfo::getPreisText(m_einkaufspreis),
+                                              false, 0, QString());
+        filialen->addSpacerRow(8);
+        filialen->hideRow(einkaufspreisZeile);
+        filialen->hideRow(einkaufspreisZeile + 1);
+    }
+
+    bool filialeMitBestand = false;
+    for (int id : filialIds) {
+        QString caption = lager->getFilialName(id, filialIds.size() > 1);
+        if (caption.isEmpty())
+            caption = tr("Bestand");
+        QString wert = lager->getBestandText(id);
+        if (lager->isBestandGueltig(id))
+            wert = Tz::getVerfuegbarkeitsText(m_benoetigt, lager->getBestand(id), false, externMeldung,
+                                              m_bestandsAnzeige);
+        const int status = lager->getStatus(id);
+        const bool mitBestand = status == LagerInfo::Teilweise || status == LagerInfo::Ja;
+        filialeMitBestand = filialeMitBestand || mitBestand;
+        const QString lieferText = mitBestand ? getLieferText(tr("Lieferung"), lager->getFilialLieferdatum(id))
+                                              : QString();
+        filialen->addRow(caption, wert, false, LagerInfo::getStatusIcon(status), lieferText);
+    }
+
+    // External stores.
+    WidSpaltenLabels *extern_ = ui->Wid_extern;
+    extern_->clear();
+    m_externAnzahl = lager->getExternAnzahl();
+    ui->Group_extern->setVisible(m_externAnzahl >= 1 && m_bestandsAnzeige != 0);
+    for (int i = 0; i < m_externAnzahl; ++i) {
+        QString caption = lager->getExternLagerName(i);
+        if (caption.isEmpty())
+            caption = tr("Lager") + QLatin1Char(' ') + QString::number(i + 1);
+        const int status = lager->getExternLagerStatus(i);
+        const bool mitBestand = status == LagerInfo::Teilweise || status == LagerInfo::Ja;
+        const QString lieferText = mitBestand ? getLieferText(tr("Lieferung"), lager->getExternLieferdatum(i))
+                                              : QString();
+        extern_->addRow(caption, lager->getExternLagerMeldung(i), false, LagerInfo::getStatusIcon(status),
+                        lieferText);
+    }
+
+    // Supplier blocks of multiplexer mode, rebuilt from scratch.
+    qDeleteAll(m_bloecke);
+    m_bloecke.clear();
+    const QList<int> lieferantIds = lager->getMultiplexerLieferantIds(2, m_zielBoni);
+    const bool mitLieferanten = !lieferantIds.isEmpty();
+    ui->ScrollArea_multiplexer->setVisible(mitLieferanten);
+    ui->But_filiale_bestellen->setVisible(mitLieferanten);
+    ui->But_filiale_bestellen->setChecked(m_bestellLieferant < 1);
+
+    if (mitLieferanten) {
+        if (filialeMitBestand || m_externAnzahl > 0) {
+            if (einkaufspreisZeile >= 0) {
+                filialen->showRow(einkaufspreisZeile);
+                filialen->showRow(einkaufspreisZeile + 1);
+            }
+        } else {
+            ui->Group_filialen->hide();
+            ui->But_reihenfolge->hide();
+        }
+    }
+
+    for (int id : lieferantIds) {
+        auto *block =
+            new WidMultiplexerLagerInfo(m_bestellButtons, id, lager->getMultiplexerLieferantName(id),
+                                        ui->Wid_multiplexer);
+        m_bloecke.append(block);
+        block->setBestellenChecked(id == m_bestellLieferant);
+        block->setHinweis(lager->getMultiplexerLieferantHinweis(id));
+        block->setEinkaufspreis(lager->getMultiplexerPreis(id));
+        block->setZielBonus(m_zielBoni.value(id, Prozent(0.0)));
+        const int anzahl = lager->getMultiplexerAnzahl(id);
+        for (int i = 0; i < anzahl; ++i) {
+            QString caption = lager->getMultiplexerLagerName(id, i);
+            if (caption.isEmpty())
+                caption = tr("Lager") + QLatin1Char(' ') + QString::number(i + 1);
+            const int status = lager->getMultiplexerLagerStatus(id, i);
+            const Datum lieferdatum = lager->getMultiplexerLieferdatum(id, i);
+            QString lieferText;
+            if (status == LagerInfo::Nein)
+                lieferText = getLieferText(tr("Früheste Lieferung"), lieferdatum);
+            else if (status == LagerInfo::Teilweise || status == LagerInfo::Ja)
+                lieferText = getLieferText(tr("Lieferung"), lieferdatum);
+            block->addLager(caption, lager->getMultiplexerMeldung(id, i), status, lieferText);
+        }
+        ui->Layout_multiplexer->addWidget(block);
+        slotCheckButtons();
+    }
+
+    if (m_bestellLieferant == -1) {
+        m_bestellLieferant = lager->getBesterMultiplexerLieferant(getLieferantenReihenfolge(), m_zielBoni);
+        for (WidMultiplexerLagerInfo *block : qAsConst(m_bloecke)) {
+            if (block->getLieferantId() == m_bestellLieferant) {
+                block->setBestellenChecked(true);
+                slotCheckButtons();
+                break;
+            }
+        }
+    }
+
+    // Sizing: the supplier area shows all blocks unless the dialog would grow
+    // beyond 80 % of the screen; then the area gives up the excess and scrolls.
+    ui->ScrollArea_multiplexer->setMinimumHeight(qMax(0, ui->Wid_multiplexer->minimumSizeHint().height()));
+    int limit = 0;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        limit = static_cast<int>(0.8 * screen->geometry().height());
+    const int ueberschuss = minimumSizeHint().height() - limit;
+    if (ueberschuss < 1) {
+        resize(minimumSizeHint());
+    } else {
+        ui->ScrollArea_multiplexer->setMinimumHeight(qMax(0, ui->ScrollArea_multiplexer->minimumHeight() - ueberschuss));
+        resize(minimumSizeHint().width(), limit);
+    }
+}
+
+void DlgLagerInfo::slotCheckButtons()
+{
+    for (QAbstractButton *button : m_bestellButtons->buttons())
+        button->setIcon(Tz::getIcon(button->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
+    // A choice by the user ends the dialog at once, visibly through the close button.
+    if (sender() == m_bestellButtons)
+        ui->But_schliessen->animateClick(100);
+}
+
+int DlgLagerInfo::getBestellLieferant() const
+{
+    for (WidMultiplexerLagerInfo *block : m_bloecke) {
+        if (block->isBestellenChecked())
+            return block->getLieferantId();
+    }
+    return 0;
+}
+
+void DlgLagerInfo::accept()
+{
+    rememberLieferant(getBestellLieferant());
+    QDialog::accept();
+}
+
+bool DlgLagerInfo::hasInformationen() const
+{
+    if (!ohneLeere(m_hinweise).isEmpty() || !ohneLeere(m_lieferInfos).isEmpty())
+        return true;
+    return m_filialAnzahl > 1 || m_externAnzahl >= 1 || !m_bloecke.isEmpty() || ui->Tab_ersatzartikel->rowCount() > 0;
+}
+
+void DlgLagerInfo::slotLagerReihenfolge()
+{
+    if (m_lagerInfo.isNull())
+        return;
+    LagerInfo *lager = m_lagerInfo.data();
+    QList<QPair<int, QString>> filialen;
+    for (int id : lager->getFilialIds(true))
+        filialen.append(qMakePair(id, lager->getFilialName(id, true)));
+
+    DlgLagerReihenfolge dialog(this);
+    dialog.setFilialen(filialen, lager->getStandardFiliale());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_neueReihenfolge = dialog.getReihenfolge();
+    lager->setFilialReihenfolge(m_neueReihenfolge);
+    TzSettings::instance()->setIntList(getReihenfolgeSettingsKey(), m_neueReihenfolge);
+    fillLagerInfo();
+}
+
+void DlgLagerInfo::slotErsetzenButtonClicked(int row, int col)
+{
+    Q_UNUSED(col)
+    emit ersetzungsIdentifierPressed(ui->Tab_ersatzartikel->getInteger(row, ErsatzId));
+}
