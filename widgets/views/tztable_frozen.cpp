@@ -47,13 +47,27 @@ void uebernimmSektionen(QHeaderView *overlay, const QHeaderView *haupt, int bis)
         folgeSektion(overlay, haupt, logical, haupt->isSectionHidden(logical) ? 0 : haupt->sectionSize(logical));
 }
 
-// The overlay's sections take whatever size the main table's sections have,
-// also below the least size the overlay's own headers would allow, so that
-// both show every cell at one place.
-void erlaubeJedeGroesse(TzTable *overlay)
+// A strip of the main table: the same model, no frame, no scroll bars, no
+// focus and no selection of its own until the caller gives it one.
+TzTable *neuesOverlay(TzTable *haupt)
 {
+    auto *overlay = new TzTable(haupt);
+    overlay->resize(0, 0);
+    overlay->setTableModel(haupt->getModel());
+    // The main table sorts the shared model; the overlay only shows it.
+    QObject::disconnect(haupt->getModel(), &TzTableModel::wantSort, overlay,
+                        qOverload<int, Qt::SortOrder>(&TzTable::slotSort));
+    overlay->setFocusPolicy(Qt::NoFocus);
+    // The overlay's sections take whatever size the main table's sections
+    // have, also below the least size its own headers would allow, so that
+    // both show every cell at one place.
     overlay->horizontalHeader()->setMinimumSectionSize(0);
     overlay->verticalHeader()->setMinimumSectionSize(0);
+    overlay->setFrameShape(QFrame::NoFrame);
+    overlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay->setSelectionMode(QAbstractItemView::NoSelection);
+    return overlay;
 }
 
 // Clicks into a frozen strip are clicks into the table: screens listen to
@@ -125,23 +139,11 @@ void TzTable::setFrozenRows(int anzahl_frozen_rows)
         // The strip stays; with 0 rows it is 0 pixels high.
         updateFrozenGeometry();
     } else {
-        auto *overlay = new TzTable(this);
-        overlay->resize(0, 0);
-        overlay->setTableModel(m_model);
-        // The main table sorts the shared model; the overlay only shows it.
-        disconnect(m_model, &TzTableModel::wantSort, overlay, qOverload<int, Qt::SortOrder>(&TzTable::slotSort));
-        overlay->setFocusPolicy(Qt::NoFocus);
-
+        TzTable *overlay = neuesOverlay(this);
         overlay->horizontalHeader()->hide();
         if (verticalHeader()->isHidden())
             overlay->verticalHeader()->hide();
         overlay->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        erlaubeJedeGroesse(overlay);
-
-        overlay->setFrameShape(QFrame::NoFrame);
-        overlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        overlay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        overlay->setSelectionMode(NoSelection);
 
         overlay->m_isFrozenRowsTable = true;
         overlay->m_ownerTable = this;
@@ -198,19 +200,11 @@ void TzTable::setFrozenColumns(int anzahl_frozen_columns)
         delete m_frozenColumnsTable;
         m_frozenColumnsTable = nullptr;
     } else {
-        auto *overlay = new TzTable(this);
-        overlay->resize(0, 0);
-        overlay->setTableModel(m_model);
-        disconnect(m_model, &TzTableModel::wantSort, overlay, qOverload<int, Qt::SortOrder>(&TzTable::slotSort));
-        overlay->setFocusPolicy(Qt::NoFocus);
-
+        TzTable *overlay = neuesOverlay(this);
         overlay->verticalHeader()->hide();
         if (horizontalHeader()->isHidden())
             overlay->horizontalHeader()->hide();
         overlay->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        erlaubeJedeGroesse(overlay);
-
-        overlay->setFrameShape(QFrame::NoFrame);
         if (isSortingEnabled()) {
             // Switching sorting on sorts by the header's indicator at once;
             // with no indicator the sort request is an empty one.
@@ -220,9 +214,6 @@ void TzTable::setFrozenColumns(int anzahl_frozen_columns)
             header->blockSignals(blockiert);
             overlay->setSortingEnabled(true);
         }
-        overlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        overlay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        overlay->setSelectionMode(NoSelection);
 
         overlay->m_isFrozenColumnsTable = true;
         overlay->m_ownerTable = this;
