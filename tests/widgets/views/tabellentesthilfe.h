@@ -63,6 +63,14 @@ inline TzTableItemDelegate *delegateOf(const TzTable *table)
     return static_cast<TzTableItemDelegate *>(table->itemDelegate());
 }
 
+// A double click as the user makes it: the first click's press and release,
+// then the second press that the system reports as a double click.
+inline void doppelklick(TzTable *table, const QPoint &punkt)
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+}
+
 inline QRect zellRect(const TzTable *table, int row, int column)
 {
     return table->visualRect(table->getModel()->index(row, column));
