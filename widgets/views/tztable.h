@@ -236,6 +236,8 @@ public:
     void exportAllRows(int ziel);
     void exportSelectedRows(int ziel);
     void exportRows(const QList<int> &rows, int ziel);
+    QString getHtmlAlignAttribut(int column) const;
+    QString getHtmlBgColorAttribut(int row, int column) const;
 
     // Search.
     void filterRows(const QString &pattern, const QSet<int> &searchedHiddenColumns, const QSet<int> &untouchedRows);
