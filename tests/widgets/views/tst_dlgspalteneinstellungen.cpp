@@ -94,20 +94,6 @@ struct Dialog {
     }
 };
 
-// Answers every box with its escape index and keeps what it was shown.
-struct Boxen {
-    QList<TzMeldung::Box> gezeigt;
-    TzMeldung::BoxHook vorher;
-    Boxen()
-    {
-        vorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-            gezeigt.append(box);
-            return box.escapeButton;
-        });
-    }
-    ~Boxen() { TzMeldung::setBoxHook(vorher); }
-};
-
 } // namespace
 
 class TestDlgSpaltenEinstellungen : public QObject

@@ -76,20 +76,6 @@ struct Auswahl {
     }
 };
 
-// Collects the boxes shown while it lives.
-struct Boxen {
-    QList<TzMeldung::Box> gezeigt;
-    TzMeldung::BoxHook vorher;
-    Boxen()
-    {
-        vorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-            gezeigt.append(box);
-            return box.escapeButton;
-        });
-    }
-    ~Boxen() { TzMeldung::setBoxHook(vorher); }
-};
-
 } // namespace
 
 class TestWidAuswahlLinksRechts : public QObject
