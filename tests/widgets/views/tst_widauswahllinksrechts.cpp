@@ -374,6 +374,13 @@ void TestWidAuswahlLinksRechts::searchLines()
     QVERIFY(auswahl.sucheNegativ->isVisible());
     QVERIFY(auswahl.suchePositiv->isVisible());
     QTRY_VERIFY(auswahl.sucheNegativ->hasFocus());
+
+    // Typing filters that list only; hidden rows still count as entries.
+    QTest::keyClicks(auswahl.suchePositiv, QStringLiteral("kup"));
+    QCOMPARE(auswahl.positiv->getVisibleRows(false, false).size(), 1);
+    QCOMPARE(auswahl.widget.getPositivIds().size(), 5);
+    auswahl.suchePositiv->clear();
+    QCOMPARE(auswahl.positiv->getVisibleRows(false, false).size(), 5);
     auswahl.widget.setVolltextSuchePositivVisible(false);
     QVERIFY(!auswahl.suchePositiv->isVisible());
 }
