@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
 class QAction;
@@ -83,6 +84,8 @@ public:
     void moveSelectedRowsUp();
     void moveSelectedRowsDown();
     void sortRows(int firstRow, int lastRow, int column, Qt::SortOrder order);
+    // Sorts again by the model's sort keys; the selected rows stay selected.
+    void resortKeepSelection();
     void setDefaultRowHeight(int pixels);
     int rowCount() const;
     int columnCount() const;
@@ -221,7 +224,11 @@ public:
     virtual SpaltenProfil getStandardSpaltenProfil() const;
     virtual QList<SpaltenProfil> getGespeicherteSpaltenProfile() const;
     virtual SpaltenProfil getAktuellesSpaltenProfil() const;
+    void initColumnSettings(const QString &name, const QSet<int> &selectable, const QSet<int> &defaultVisible,
+                            const QSet<int> &alwaysVisible);
+    void loadColumnSettings();
     void saveColumnSettings();
+    QMap<int, int> getColumnFestBreitenFromSettings() const;
 
     // Header menu and export.
     virtual QMenu *createHeaderMenu(int section);
@@ -229,6 +236,8 @@ public:
     void exportAllRows(int ziel);
     void exportSelectedRows(int ziel);
     void exportRows(const QList<int> &rows, int ziel);
+    QString getHtmlAlignAttribut(int column) const;
+    QString getHtmlBgColorAttribut(int row, int column) const;
 
     // Search.
     void filterRows(const QString &pattern, const QSet<int> &searchedHiddenColumns, const QSet<int> &untouchedRows);
@@ -348,6 +357,15 @@ protected:
     QLabel *m_overlayLabel = nullptr;
     QString m_lastSearchText;
     int m_searchScope = 0;
+
+    // Column settings: the steps of loading, saving and applying a profile.
+    void applyColumnOrder(const QList<int> &reihenfolge);
+    void applyColumnVisibility(const QSet<int> &sichtbar);
+    void applyColumnNames(const QMap<int, QString> &anzeigenamen);
+    QStringList getKeyNamesInVisualOrder() const;
+    QStringList getVisibleKeyNames() const;
+    int getColumnFromKeyName(const QString &keyName) const;
+    QList<int> getColumnsFromKeyNames(const QStringList &keyNames) const;
 
 private:
     void placeOverlayText();

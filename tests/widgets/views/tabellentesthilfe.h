@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
 #include "widgets/views/tztable.h"
 #include "widgets/views/tztableitemdelegate.h"
@@ -61,6 +62,28 @@ inline QStringList spalte(const TzTable *table, int column)
 inline TzTableItemDelegate *delegateOf(const TzTable *table)
 {
     return static_cast<TzTableItemDelegate *>(table->itemDelegate());
+}
+
+// Answers every box with its escape index and keeps what it was shown.
+struct Boxen {
+    QList<TzMeldung::Box> gezeigt;
+    TzMeldung::BoxHook vorher;
+    Boxen()
+    {
+        vorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+            gezeigt.append(box);
+            return box.escapeButton;
+        });
+    }
+    ~Boxen() { TzMeldung::setBoxHook(vorher); }
+};
+
+// A double click as the user makes it: the first click's press and release,
+// then the second press that the system reports as a double click.
+inline void doppelklick(TzTable *table, const QPoint &punkt)
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
 }
 
 inline QRect zellRect(const TzTable *table, int row, int column)

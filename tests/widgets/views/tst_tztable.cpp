@@ -752,6 +752,11 @@ void TestTzTable::contextMenus()
     QCOMPARE(writable.count(), 1);
 
     QHeaderView *h = m_table->horizontalHeader();
+    // The header menu runs modally; the user closes it without a choice.
+    QTimer::singleShot(0, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
     emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(SpPreis) + 2, 2));
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.at(0).at(0).toInt(), int(SpPreis));

@@ -1,0 +1,291 @@
+#include "tabellentesthilfe.h"
+
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+using namespace TabellenTest;
+
+namespace {
+
+// Columns Artikel (text) and Menge (quantity), rows A1 / 2 m and B"2 / 1 m.
+void baueTabelle(TzTable *table)
+{
+    table->setColumnCount(2);
+    table->setColumnType(0, TzItem::TypString);
+    table->setColumnType(1, TzItem::TypMenge);
+    table->setColumnName(0, QStringLiteral("Artikel"));
+    table->setColumnName(1, QStringLiteral("Menge"));
+    table->setRowCount(2);
+    table->setString(0, 0, QStringLiteral("A1"));
+    table->setMenge(0, 1, Menge(QStringLiteral("2 m")));
+    table->setString(1, 0, QStringLiteral("B\"2"));
+    table->setMenge(1, 1, Menge(QStringLiteral("1 m")));
+}
+
+QStringList eintraege(QMenu *menu)
+{
+    QStringList liste;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            liste << QStringLiteral("-");
+        else
+            liste << QStringLiteral("%1 %2%3").arg(action->data().toInt()).arg(action->text(),
+                                                                         action->isEnabled() ? "" : " (aus)");
+    }
+    return liste;
+}
+
+QAction *aktion(QMenu *menu, int code)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().toInt() == code)
+            return action;
+    }
+    return nullptr;
+}
+
+struct Hooks {
+    QList<TzMeldung::Box> boxen;
+    QString datei;
+    TzMeldung::BoxHook boxVorher;
+    TzMeldung::DateiHook dateiVorher;
+    Hooks()
+    {
+        boxVorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+            boxen.append(box);
+            return box.escapeButton;
+        });
+        dateiVorher = TzMeldung::setDateiHook([this](const TzMeldung::DateiDialog &) { return datei; });
+    }
+    ~Hooks()
+    {
+        TzMeldung::setBoxHook(boxVorher);
+        TzMeldung::setDateiHook(dateiVorher);
+    }
+};
+
+} // namespace
+
+class TestTzTableHeader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void menuEntries_data();
+    void menuEntries();
+    void columnEntries();
+    void columnDialogFromMenu();
+    void clipboard();
+    void csvFile_data();
+    void csvFile();
+    void csvWriteFailureIsReported();
+};
+
+void TestTzTableHeader::initTestCase()
+{
+    setzeDeutscheZahlen();
+    TzSettings::instance(TzSettings::PelmoraKordo);
+}
+
+void TestTzTableHeader::menuEntries_data()
+{
+    QTest::addColumn<bool>("einstellungen");
+    QTest::addColumn<bool>("office");
+    QTest::addColumn<bool>("auswahl");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QStringList>("erwartet");
+
+    const QString zeilen = QStringLiteral("10005 %d Zeilen in Zwischenablage kopieren (aus)").replace("%d", "0");
+    const QStringList tabelle{QStringLiteral("10006 Tabelle in Zwischenablage kopieren"),
+                              QStringLiteral("10007 Tabelle in CSV-Datei speichern...")};
+    QTest::newRow("plain, no selection") << false << false << false << 0 << (QStringList{"-"} + tabelle);
+    QTest::newRow("plain with selection") << false << false << true << 0 << (QStringList{"-", zeilen} + tabelle);
+    QTest::newRow("settings, right of last column")
+        << true << false << false << -1 << (QStringList{"10002 Spalten anpassen...", "-"} + tabelle);
+    QTest::newRow("settings on column, office")
+        << true << true << false << 1
+        << (QStringList{"10008 Alle Spalten einblenden (Tz-Office-Funktion)", "10002 Spalten anpassen...",
+                        "10003 Spalte \"Menge\" ausblenden",
+                        "10004 Breite von \"Menge\" automatisch anpassen", "-"}
+            + tabelle);
+}
+
+void TestTzTableHeader::menuEntries()
+{
+    QFETCH(bool, einstellungen);
+    QFETCH(bool, office);
+    QFETCH(bool, auswahl);
+    QFETCH(int, section);
+    QFETCH(QStringList, erwartet);
+
+    Tz::setTzOfficeForTesting(office);
+    TzTable table;
+    baueTabelle(&table);
+    table.setSelectionMode(auswahl ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+    if (einstellungen)
+        table.initColumnSettings(QStringLiteral("Menue"), {1}, {0, 1}, {0});
+    QScopedPointer<QMenu> menu(table.createHeaderMenu(section));
+    QCOMPARE(eintraege(menu.data()), erwartet);
+    Tz::setTzOfficeForTesting(false);
+}
+
+void TestTzTableHeader::columnEntries()
+{
+    TzTable table;
+    baueTabelle(&table);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.initColumnSettings(QStringLiteral("Spaltenmenue"), {1}, {0, 1}, {0});
+
+    QScopedPointer<QMenu> menu(table.createHeaderMenu(0));
+    QVERIFY(!aktion(menu.data(), 10003)->isEnabled());
+    menu.reset(table.createHeaderMenu(1));
+    QVERIFY(aktion(menu.data(), 10003)->isEnabled());
+    QVERIFY(aktion(menu.data(), 10004)->isChecked());
+    table.selectRows({0});
+    menu.reset(table.createHeaderMenu(1));
+    QCOMPARE(aktion(menu.data(), 10005)->text(), QStringLiteral("Aktuelle Zeile in Zwischenablage kopieren"));
+    QVERIFY(aktion(menu.data(), 10005)->isEnabled());
+
+    // Unchecking the automatic width fixes the current width and stores it.
+    table.setColumnWidth(1, 87);
+    QAction *automatisch = aktion(menu.data(), 10004);
+    automatisch->setChecked(false);
+    QVERIFY(table.handleHeaderMenuAction(automatisch, 1));
+    table.saveColumnSettings();
+    QCOMPARE(table.getColumnFestBreitenFromSettings(), (QMap<int, int>{{1, 87}}));
+    QVERIFY(!table.isSpaltenBreiteAutomatisch(1));
+
+    QVERIFY(table.handleHeaderMenuAction(aktion(menu.data(), 10003), 1));
+    QVERIFY(table.isColumnHidden(1));
+    QVERIFY(table.handleHeaderMenuAction(nullptr, 1));
+
+    // The in-house entry asks first; only the first button shows all columns.
+    Hooks hooks;
+    QAction alle;
+    alle.setData(10008);
+    QVERIFY(table.handleHeaderMenuAction(&alle, -1));
+    QCOMPARE(hooks.boxen.size(), 1);
+    QCOMPARE(hooks.boxen.first().text, QStringLiteral("Sollen alle Spalten der Tabelle eingeblendet werden?"));
+    QCOMPARE(hooks.boxen.first().buttons.mid(0, 2),
+             (QStringList{QStringLiteral("&Ja, alle Spalten einblenden"), QStringLiteral("&Nein")}));
+    QCOMPARE(hooks.boxen.first().defaultButton, 1);
+    QVERIFY(table.isColumnHidden(1));
+    TzMeldung::setBoxHook([](const TzMeldung::Box &) { return 0; });
+    QVERIFY(table.handleHeaderMenuAction(&alle, -1));
+    QVERIFY(!table.isColumnHidden(1));
+}
+
+void TestTzTableHeader::columnDialogFromMenu()
+{
+    TzTable table;
+    baueTabelle(&table);
+    table.initColumnSettings(QStringLiteral("Dialogmenue"), {1}, {0}, {0});
+    QCOMPARE(table.isColumnHidden(1), true);
+    QSignalSpy geladen(&table, &TzTable::spaltenProfilLoaded);
+    QScopedPointer<QMenu> menu(table.createHeaderMenu(0));
+    // Moves Menge to the shown columns and confirms, as the user would.
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto *links = dialog->findChild<TzTable *>(QStringLiteral("Tab_negativ"));
+        links->selectSingleRow(0);
+        QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("But_positiv")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_laden")), Qt::LeftButton);
+    });
+    QVERIFY(table.handleHeaderMenuAction(aktion(menu.data(), 10002), 0));
+    QCOMPARE(geladen.count(), 1);
+    QVERIFY(!table.isColumnHidden(1));
+}
+
+void TestTzTableHeader::clipboard()
+{
+    TzTable table;
+    baueTabelle(&table);
+    table.setBold(0, 0, true);
+    table.setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    table.setBackgroundColors(1, 1, QColor(255, 0, 0));
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    table.exportSelectedRows(TzTable::Zwischenablage);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+
+    table.exportAllRows(TzTable::Zwischenablage);
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    QCOMPARE(mime->text(), QStringLiteral("Artikel\tMenge\t\nA1\t2 m\t\nB\"2\t1 m\t\n"));
+    const QString html = mime->html();
+    QVERIFY2(html.startsWith(QStringLiteral("<html><table><tr><th ")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("<td align=\"right\" valign=\"top\" bgcolor=\"#ff0000\">1 m</td>")),
+             qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral(">") + QStringLiteral("<b>A1</b></td>")), qPrintable(html));
+    QVERIFY(html.endsWith(QStringLiteral("</tr></table></html>")));
+
+    // Hidden rows stay out.
+    table.setRowHidden(0, true);
+    table.exportAllRows(TzTable::Zwischenablage);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Artikel\tMenge\t\nB\"2\t1 m\t\n"));
+}
+
+void TestTzTableHeader::csvFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::newRow("csv in capitals") << "liste.CSV" << "liste.CSV";
+    QTest::newRow("other extension") << "liste.txt" << "liste.txt.csv";
+}
+
+void TestTzTableHeader::csvFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, gespeichert);
+    QTemporaryDir dir;
+    Hooks hooks;
+    hooks.datei = dir.filePath(name);
+
+    TzTable table;
+    baueTabelle(&table);
+    const int row = table.addRow();
+    table.setString(row, 0, QStringLiteral("=SUMME(A1)"));
+    table.setMenge(row, 1, Menge(QStringLiteral("3 m")));
+    const int zahl = table.addRow();
+    table.setString(zahl, 0, QStringLiteral("-12,5"));
+    table.exportAllRows(TzTable::CSVDatei);
+    QVERIFY(hooks.boxen.isEmpty());
+    QFile datei(dir.filePath(gespeichert));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), QByteArray("\"Artikel\";\"Menge\";\n"
+                                         "\"A1\";\"2 m\";\n"
+                                         "\"B\"\"2\";\"1 m\";\n"
+                                         "\"'=SUMME(A1)\";\"3 m\";\n"
+                                         "\"-12,5\";\"0\";\n"));
+
+    // A cancelled dialog writes nothing.
+    hooks.datei.clear();
+    QVERIFY(datei.remove());
+    table.exportAllRows(TzTable::CSVDatei);
+    QVERIFY(!QFile::exists(dir.filePath(gespeichert)));
+}
+
+void TestTzTableHeader::csvWriteFailureIsReported()
+{
+    QTemporaryDir dir;
+    Hooks hooks;
+    hooks.datei = dir.filePath(QStringLiteral("fehlt/liste.csv"));
+    TzTable table;
+    baueTabelle(&table);
+    table.exportAllRows(TzTable::CSVDatei);
+    QCOMPARE(hooks.boxen.size(), 1);
+    QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Fehler);
+    QVERIFY(hooks.boxen.first().text.contains(QStringLiteral("liste.csv")));
+    QVERIFY(!QFile::exists(hooks.datei));
+}
+
+QTEST_MAIN(TestTzTableHeader)
+#include "tst_tztableheader.moc"
