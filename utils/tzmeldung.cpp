@@ -4,16 +4,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QPushButton>
 
 namespace TzMeldung {
 
 namespace {
 
-// Guards both hooks; a hook is copied out before it runs, so a hook may show
-// further boxes or replace itself.
+// Guards the hooks and the presenter; each is copied out before it runs, so it
+// may show further boxes or replace itself.
 QMutex &hookLock()
 {
     static QMutex lock;
@@ -26,66 +27,37 @@ BoxHook &boxHook()
     return hook;
 }
 
+BoxHook &boxAnzeige()
+{
+    static BoxHook anzeige;
+    return anzeige;
+}
+
 DateiHook &dateiHook()
 {
     static DateiHook hook;
     return hook;
 }
 
-int zeigeBox(const Box &box)
+template<typename Hook>
+Hook kopie(Hook &hook)
 {
-    QMessageBox mb(QApplication::activeWindow());
-    if (box.art == BoxArt::Fehler) {
-        mb.setWindowTitle(QCoreApplication::translate("InfoBox", "Fehler"));
-        mb.setIcon(QMessageBox::Critical);
-    } else {
-        mb.setWindowTitle(QCoreApplication::translate("InfoBox", "Information"));
-        const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
-        mb.setIcon(frage ? QMessageBox::Question : QMessageBox::Information);
-    }
-    mb.setText(box.text);
-
-    QList<QAbstractButton *> knoepfe;
-    for (const QString &t : box.buttons) {
-        knoepfe << (t.isEmpty() ? nullptr : mb.addButton(t, QMessageBox::AcceptRole));
-    }
-    if (std::all_of(knoepfe.cbegin(), knoepfe.cend(), [](QAbstractButton *b) { return !b; })) {
-        knoepfe = {mb.addButton(QMessageBox::Ok)};
-    }
-    if (box.defaultButton >= 0 && box.defaultButton < knoepfe.size() && knoepfe.at(box.defaultButton))
-        mb.setDefaultButton(qobject_cast<QPushButton *>(knoepfe.at(box.defaultButton)));
-    if (box.escapeButton >= 0 && box.escapeButton < knoepfe.size() && knoepfe.at(box.escapeButton))
-        mb.setEscapeButton(knoepfe.at(box.escapeButton));
-    mb.exec();
-    QAbstractButton *geklickt = mb.clickedButton();
-    return geklickt ? int(knoepfe.indexOf(geklickt)) : -1;
+    QMutexLocker locker(&hookLock());
+    return hook;
 }
 
-int box(BoxArt art, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
+template<typename Hook>
+Hook tausche(Hook &hook, Hook neu)
 {
-    Box b;
-    b.art = art;
-    b.text = text;
-    b.buttons = buttons;
-    b.defaultButton = defaultButton;
-    b.escapeButton = escapeButton;
-    BoxHook hook;
-    {
-        QMutexLocker locker(&hookLock());
-        hook = boxHook();
-    }
-    return hook ? hook(b) : zeigeBox(b);
+    QMutexLocker locker(&hookLock());
+    std::swap(hook, neu);
+    return neu;
 }
 
 QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &verzeichnis, const QString &filter)
 {
-    DateiDialog d{art, titel, verzeichnis, filter};
-    DateiHook hook;
-    {
-        QMutexLocker locker(&hookLock());
-        hook = dateiHook();
-    }
-    if (hook)
+    const DateiDialog d{art, titel, verzeichnis, filter};
+    if (const DateiHook hook = kopie(dateiHook()))
         return hook(d);
     if (art == DateiDialogArt::Speichern)
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, verzeichnis, filter);
@@ -96,28 +68,101 @@ QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &ver
 
 BoxHook setBoxHook(BoxHook hook)
 {
-    QMutexLocker locker(&hookLock());
-    std::swap(boxHook(), hook);
-    return hook;
+    return tausche(boxHook(), std::move(hook));
+}
+
+BoxHook setBoxAnzeige(BoxHook anzeige)
+{
+    return tausche(boxAnzeige(), std::move(anzeige));
 }
 
 DateiHook setDateiHook(DateiHook hook)
 {
-    QMutexLocker locker(&hookLock());
-    std::swap(dateiHook(), hook);
-    return hook;
+    return tausche(dateiHook(), std::move(hook));
+}
+
+Box beschreibe(BoxArt art, const QString &text, const QString &button0, const QString &button1,
+               const QString &button2, int defaultButton, int escapeButton)
+{
+    Box b;
+    b.art = art;
+    b.text = text;
+    b.buttons = QStringList{button0, button1, button2};
+    b.defaultButton = defaultButton;
+    b.escapeButton = escapeButton;
+    switch (art) {
+    case BoxArt::Fehler:
+        b.titel = QCoreApplication::translate("InfoBox", "Fehler");
+        b.icon = QMessageBox::Critical;
+        break;
+    case BoxArt::Warnung:
+        b.titel = QCoreApplication::translate("InfoBox", "Warnung");
+        b.icon = QMessageBox::Warning;
+        break;
+    case BoxArt::Hinweis:
+    case BoxArt::Information:
+        b.titel = art == BoxArt::Hinweis ? QCoreApplication::translate("InfoBox", "Hinweis")
+                                         : QCoreApplication::translate("InfoBox", "Information");
+        // A second answer makes it a question.
+        b.icon = button1.isEmpty() ? QMessageBox::Information : QMessageBox::Question;
+        break;
+    case BoxArt::Eigen:
+        break;
+    }
+    return b;
+}
+
+int zeige(const Box &box)
+{
+    if (const BoxHook hook = kopie(boxHook()))
+        return hook(box);
+    if (const BoxHook anzeige = kopie(boxAnzeige()))
+        return anzeige(box);
+    return fuehreAus(box, QApplication::activeWindow());
+}
+
+int fuehreAus(const Box &box, QWidget *parent)
+{
+    // The parent may go away while the box runs (a window closed by a timer);
+    // the box then dies with it and must not be touched any more.
+    QPointer<QMessageBox> mb = new QMessageBox(parent);
+    mb->setIcon(box.icon);
+    mb->setWindowTitle(box.titel);
+    mb->setText(box.text);
+
+    QHash<QAbstractButton *, int> indexVon;
+    QHash<int, QAbstractButton *> knopfVon;
+    for (int i = 0; i < box.buttons.size(); ++i) {
+        if (box.buttons.at(i).isEmpty())
+            continue;
+        QPushButton *knopf = mb->addButton(box.buttons.at(i), QMessageBox::AcceptRole);
+        indexVon.insert(knopf, i);
+        knopfVon.insert(i, knopf);
+    }
+    if (QAbstractButton *standard = knopfVon.value(box.defaultButton))
+        mb->setDefaultButton(qobject_cast<QPushButton *>(standard));
+    if (QAbstractButton *escape = knopfVon.value(box.escapeButton))
+        mb->setEscapeButton(escape);
+
+    mb->exec();
+    if (!mb)
+        return box.escapeButton;
+    // Qt's own OK button of a box without texts is no button of ours either.
+    const int ergebnis = indexVon.value(mb->clickedButton(), box.escapeButton);
+    delete mb.data();
+    return ergebnis;
 }
 
 int showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                int defaultButton, int escapeButton)
 {
-    return box(BoxArt::Fehler, text, {button0, button1, button2}, defaultButton, escapeButton);
+    return zeige(beschreibe(BoxArt::Fehler, text, button0, button1, button2, defaultButton, escapeButton));
 }
 
 int showInformation(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                     int defaultButton, int escapeButton)
 {
-    return box(BoxArt::Information, text, {button0, button1, button2}, defaultButton, escapeButton);
+    return zeige(beschreibe(BoxArt::Information, text, button0, button1, button2, defaultButton, escapeButton));
 }
 
 QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter)

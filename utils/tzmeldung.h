@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -9,20 +10,26 @@ class QWidget;
 
 // Message boxes and file dialogs of the library. The library cannot reach the
 // widget library's own boxes (that library builds on this one), so it asks
-// through these functions: by default they show a plain QMessageBox or
-// QFileDialog on the active window; the widget library, and tests that have to
-// answer a box without a user, install a hook that takes over.
+// through these functions. A box goes, in this order, to the answer hook that a
+// test installs, to the presenter that the widget library installs, or else to
+// a plain QMessageBox on the active window; a file dialog to its hook or else
+// to a plain QFileDialog.
 namespace TzMeldung {
 
-enum class BoxArt { Fehler, Information };
+// Which kind of box asked; Eigen is a box with the caller's own title and icon.
+enum class BoxArt { Fehler, Information, Warnung, Hinweis, Eigen };
 
 enum class DateiDialogArt { Speichern, Oeffnen };
 
-// Everything a box shows. Empty button texts add no button; with none at all
-// the box gets one "OK" button. The indexes count the button texts.
+// Everything a box shows. Empty button texts add no button, and the other
+// buttons keep their indexes; with none at all the box gets Qt's own OK
+// button, which answers with the escape index. The indexes count the button
+// texts; one that names no button is ignored.
 struct Box
 {
     BoxArt art = BoxArt::Information;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString titel;
     QString text;
     QStringList buttons;
     int defaultButton = 0;
@@ -37,22 +44,40 @@ struct DateiDialog
     QString filter;
 };
 
-// A box hook answers with the index of the clicked button, -1 when the box was
-// closed otherwise; a file hook with the chosen path, empty for none.
+// A box hook or presenter answers with the index of the clicked button, the
+// escape index when the box ended otherwise; a file hook with the chosen path,
+// empty for none.
 using BoxHook = std::function<int(const Box &)>;
 using DateiHook = std::function<QString(const DateiDialog &)>;
 
 // Installs a hook and returns the one it replaces; an empty hook brings the
-// plain dialogs back.
+// presenter or the plain dialogs back.
 BoxHook setBoxHook(BoxHook hook);
 DateiHook setDateiHook(DateiHook hook);
 
-// Modal box titled "Fehler" with the critical icon.
+// Installs the function that shows boxes to the user when no hook answers
+// them; returns the one it replaces.
+BoxHook setBoxAnzeige(BoxHook anzeige);
+
+// The box of one of the fixed kinds with its title and icon: "Fehler" with the
+// critical icon, "Warnung" with the warning icon, "Hinweis" and "Information"
+// with the information icon, or the question icon when button text 1 is given.
+// Eigen keeps the information icon and an empty title.
+Box beschreibe(BoxArt art, const QString &text, const QString &button0 = QString(),
+               const QString &button1 = QString(), const QString &button2 = QString(), int defaultButton = 0,
+               int escapeButton = -1);
+
+// Shows the box through the hook, the presenter or the plain box.
+int zeige(const Box &box);
+
+// Runs the box as a modal QMessageBox on the parent window and waits for it;
+// the plain box uses the active window, the presenter of the widget library
+// builds on it. A parent that is deleted while the box runs takes the box with
+// it; the answer is then the escape index.
+int fuehreAus(const Box &box, QWidget *parent);
+
 int showFehler(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
-
-// Modal box titled "Information" with the information icon (the question icon
-// when a second button text is given).
 int showInformation(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
 

@@ -1,6 +1,8 @@
 #include "utils/tzmeldung.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,10 @@ private slots:
     void plainBoxes_data();
     void plainBoxes();
     void hookAnswersInsteadOfTheBox();
+    void describedBoxes_data();
+    void describedBoxes();
+    void hookBeforePresenterBeforePlainBox();
+    void boxDiesWithItsParent();
     void fileDialogHook();
     void plainFileDialogCanBeCancelled();
 };
@@ -69,7 +75,7 @@ void TestTzMeldung::plainBoxes_data()
     QTest::addColumn<int>("ergebnis");
 
     QTest::newRow("error, no buttons")
-        << true << QStringList{} << 0 << QStringLiteral("OK") << QStringLiteral("Fehler") << int(QMessageBox::Critical) << 0;
+        << true << QStringList{} << 0 << QStringLiteral("OK") << QStringLiteral("Fehler") << int(QMessageBox::Critical) << -1;
     QTest::newRow("information, one button")
         << false << QStringList{QStringLiteral("Weiter")} << 0 << QStringLiteral("Weiter")
         << QStringLiteral("Information") << int(QMessageBox::Information) << 0;
@@ -135,9 +141,101 @@ void TestTzMeldung::hookAnswersInsteadOfTheBox()
     // Without the hook the plain box is back.
     Gesehen gesehen;
     beantworte(&gesehen, QStringLiteral("OK"));
-    QCOMPARE(TzMeldung::showFehler(QStringLiteral("Wieder da")), 0);
+    QCOMPARE(TzMeldung::showFehler(QStringLiteral("Wieder da")), -1);
     QCOMPARE(gesehen.text, QStringLiteral("Wieder da"));
     QCOMPARE(boxen.size(), 2);
+}
+
+void TestTzMeldung::describedBoxes_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<int>("icon");
+
+    const QStringList keine{QString(), QString(), QString()};
+    const QStringList frage{QStringLiteral("Ja"), QStringLiteral("Nein"), QString()};
+    const QStringList nurZweiter{QString(), QStringLiteral("Weiter"), QString()};
+    QTest::newRow("error") << int(TzMeldung::BoxArt::Fehler) << keine << QStringLiteral("Fehler")
+                           << int(QMessageBox::Critical);
+    QTest::newRow("error with two answers stays critical")
+        << int(TzMeldung::BoxArt::Fehler) << frage << QStringLiteral("Fehler") << int(QMessageBox::Critical);
+    QTest::newRow("warning") << int(TzMeldung::BoxArt::Warnung) << frage << QStringLiteral("Warnung")
+                             << int(QMessageBox::Warning);
+    QTest::newRow("note") << int(TzMeldung::BoxArt::Hinweis) << keine << QStringLiteral("Hinweis")
+                          << int(QMessageBox::Information);
+    QTest::newRow("note asking") << int(TzMeldung::BoxArt::Hinweis) << frage << QStringLiteral("Hinweis")
+                                 << int(QMessageBox::Question);
+    QTest::newRow("information asking with the second text only")
+        << int(TzMeldung::BoxArt::Information) << nurZweiter << QStringLiteral("Information")
+        << int(QMessageBox::Question);
+    QTest::newRow("information with one answer")
+        << int(TzMeldung::BoxArt::Information) << QStringList{QStringLiteral("OK"), QString(), QString()}
+        << QStringLiteral("Information") << int(QMessageBox::Information);
+}
+
+void TestTzMeldung::describedBoxes()
+{
+    QFETCH(int, art);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, titel);
+    QFETCH(int, icon);
+
+    const TzMeldung::Box b = TzMeldung::beschreibe(TzMeldung::BoxArt(art), QStringLiteral("Text"), buttons[0],
+                                                   buttons[1], buttons[2], 1, 2);
+    QCOMPARE(int(b.art), art);
+    QCOMPARE(b.titel, titel);
+    QCOMPARE(int(b.icon), icon);
+    QCOMPARE(b.text, QStringLiteral("Text"));
+    QCOMPARE(b.buttons, buttons);
+    QCOMPARE(b.defaultButton, 1);
+    QCOMPARE(b.escapeButton, 2);
+}
+
+void TestTzMeldung::hookBeforePresenterBeforePlainBox()
+{
+    QStringList weg;
+    TzMeldung::setBoxAnzeige([&weg](const TzMeldung::Box &b) {
+        weg << QStringLiteral("Anzeige:") + b.text;
+        return 2;
+    });
+    TzMeldung::setBoxHook([&weg](const TzMeldung::Box &b) {
+        weg << QStringLiteral("Hook:") + b.text;
+        return 1;
+    });
+    QCOMPARE(TzMeldung::showFehler(QStringLiteral("eins")), 1);
+    TzMeldung::setBoxHook({});
+    QCOMPARE(TzMeldung::showFehler(QStringLiteral("zwei")), 2);
+    QVERIFY(TzMeldung::setBoxAnzeige({}));
+
+    Gesehen gesehen;
+    beantworte(&gesehen, QStringLiteral("Los"));
+    QCOMPARE(TzMeldung::showInformation(QStringLiteral("drei"), QStringLiteral("Los")), 0);
+    QCOMPARE(weg, (QStringList{QStringLiteral("Hook:eins"), QStringLiteral("Anzeige:zwei")}));
+    QCOMPARE(gesehen.text, QStringLiteral("drei"));
+}
+
+void TestTzMeldung::boxDiesWithItsParent()
+{
+    // A window that is active when the box opens and goes away while it runs
+    // takes the box with it; the caller gets the escape index and no crash.
+    auto *fenster = new QDialog;
+    fenster->show();
+    QApplication::setActiveWindow(fenster);
+    QTRY_COMPARE(QApplication::activeWindow(), fenster);
+
+    QPointer<QMessageBox> gefunden;
+    bool amFenster = false;
+    QTimer::singleShot(0, [&gefunden, &amFenster, fenster]() {
+        gefunden = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        amFenster = gefunden && gefunden->parent() == fenster;
+        delete fenster;
+    });
+    const int antwort = TzMeldung::showFehler(QStringLiteral("Weg"), QStringLiteral("Ja"), QStringLiteral("Nein"),
+                                              QString(), 0, 1);
+    QCOMPARE(antwort, 1);
+    QVERIFY(amFenster);
+    QVERIFY(gefunden.isNull());
 }
 
 void TestTzMeldung::fileDialogHook()

@@ -159,11 +159,22 @@ bool TzItem::isZahl(const QVariant &value)
     }
 }
 
+QVariant TzItem::eigenerTextWennSichtbar() const
+{
+    if (getText().isEmpty())
+        return QVariant();
+    return QVariant(toString());
+}
+
 QString TzItem::getText() const
 {
     if (m_zusatz && m_zusatz->text)
         return *m_zusatz->text;
-    return toString();
+    if (!m_eigenerTextGueltig) {
+        m_eigenerText = toString();
+        m_eigenerTextGueltig = true;
+    }
+    return m_eigenerText;
 }
 
 QVariant TzItem::getDisplayValue() const
@@ -190,6 +201,36 @@ void TzItem::setText(const QString &text, const QString &editText)
         z.editText = editText;
 }
 
+bool TzItem::textContains(const QString &muster, Qt::CaseSensitivity cs) const
+{
+    if (!hasOwnText() && !m_eigenerTextGueltig) {
+        // A quantity in pieces has no unit text.
+        const bool ohneEinheit = m_klasse == TypMenge
+            && Menge::getEinheitText(static_cast<const TzItemMenge *>(this)->getMenge().getEinheit(), Menge::Symbol)
+                   .isEmpty();
+        switch (ohneEinheit ? int(TypInteger) : int(m_klasse)) {
+        case TypInteger:
+        case TypProzent:
+        case TypPreis:
+        case TypDatum:
+        case TypDatumZeit:
+        case TypZeit: {
+            // Everything these classes write: digits, separators, signs,
+            // blanks, the per-cent sign and the currency symbol.
+            static const QString alphabet = QStringLiteral("0123456789.,-+:/ %") + QChar(0x20AC);
+            for (const QChar c : muster) {
+                if (!alphabet.contains(c))
+                    return false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return getText().contains(muster, cs);
+}
+
 bool TzItem::hasOwnText() const
 {
     return m_zusatz && m_zusatz->text;
@@ -207,6 +248,10 @@ QString TzItem::getEditText() const
 
 void TzItem::resetText()
 {
+    if (m_eigenerTextGueltig) {
+        m_eigenerText.clear();
+        m_eigenerTextGueltig = false;
+    }
     if (!m_zusatz)
         return;
     m_zusatz->text.reset();
@@ -529,9 +574,7 @@ QString TzItemMenge::toString() const
 
 QVariant TzItemMenge::getValue() const
 {
-    if (getText().isEmpty())
-        return QVariant();
-    return QVariant(toString());
+    return eigenerTextWennSichtbar();
 }
 
 void TzItemMenge::setMenge(const Menge &menge)
@@ -580,9 +623,7 @@ QString TzItemProzent::toString() const
 
 QVariant TzItemProzent::getValue() const
 {
-    if (getText().isEmpty())
-        return QVariant();
-    return QVariant(toString());
+    return eigenerTextWennSichtbar();
 }
 
 void TzItemProzent::setProzent(const Prozent &prozent)
@@ -895,9 +936,7 @@ QString TzItemGewicht::toString() const
 
 QVariant TzItemGewicht::getValue() const
 {
-    if (getText().isEmpty())
-        return QVariant();
-    return QVariant(toString());
+    return eigenerTextWennSichtbar();
 }
 
 void TzItemGewicht::setGewicht(const Gewicht &gewicht)

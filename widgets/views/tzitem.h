@@ -98,6 +98,11 @@ public:
     // Sets the display text and the edit text (a null edit text removes it);
     // nothing changes when the cell already shows the text.
     void setText(const QString &text, const QString &editText = QString());
+    // Whether the shown text contains the pattern. The table search asks this
+    // of every cell; number, price, date and time cells whose own text cannot
+    // hold a character of the pattern (a letter, say) answer without
+    // formatting their value.
+    bool textContains(const QString &muster, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
     bool hasOwnText() const;
     bool hasEditText() const;
     QString getEditText() const;
@@ -159,6 +164,9 @@ protected:
     bool isGleicheKlasse(const TzItem &other) const { return m_klasse == other.m_klasse; }
     bool klasseKleiner(const TzItem &other) const { return m_klasse < other.m_klasse; }
 
+    // The value's own text as the value, or none while the cell shows no text.
+    QVariant eigenerTextWennSichtbar() const;
+
     // Whether a value handed over is a number rather than a text.
     static bool isZahl(const QVariant &value);
 
@@ -171,6 +179,11 @@ private:
     // Display text, edit text, colours and pixmap: most cells have none of
     // them, so they live apart and cost one pointer.
     std::unique_ptr<Zusatz> m_zusatz;
+    // The value's own text, made on first request: views and the table search
+    // ask for it again and again, and number texts are costly to format.
+    // Every value setter drops it through resetText.
+    mutable QString m_eigenerText;
+    mutable bool m_eigenerTextGueltig = false;
 };
 
 // Code 0: a text, with the key of the entry chosen in a keyed choice editor.

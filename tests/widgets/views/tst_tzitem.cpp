@@ -33,6 +33,8 @@ private slots:
     void vergleich_data();
     void vergleich();
     void ordnungIstStrengSchwach();
+    void textContains_data();
+    void textContains();
     void textUeberschreibung();
     void leererTextMachtWertUngueltig();
     void preisMitWaehrungsSymbol();
@@ -450,6 +452,51 @@ void TestTzItem::ordnungIstStrengSchwach()
             }
         }
     }
+}
+
+void TestTzItem::textContains_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QVariant>("wert");
+    QTest::addColumn<QString>("anzeige");
+    QTest::addColumn<QString>("muster");
+    QTest::addColumn<bool>("enthalten");
+
+    QTest::newRow("Text ohne Groß/Klein") << 0 << QVariant("Bremsscheibe") << QString() << "SCHEIBE" << true;
+    QTest::newRow("Preis Ziffern") << 5 << QVariant(1234.5) << QString() << "4,5" << true;
+    QTest::newRow("Preis Buchstabe") << 5 << QVariant(1234.5) << QString() << "a" << false;
+    QTest::newRow("Preis mit Anzeigetext") << 5 << QVariant(1.0) << "frei Haus" << "haus" << true;
+    QTest::newRow("Preis mit Anzeigetext ohne Treffer") << 5 << QVariant(1.0) << "frei Haus" << "1,00" << false;
+    QTest::newRow("Ganzzahl") << 1 << QVariant(-42) << QString() << "-4" << true;
+    QTest::newRow("Datum") << 6 << QVariant(QDate(2026, 12, 13)) << QString() << "12.20" << true;
+    QTest::newRow("Datum Wort") << 6 << QVariant(QDate(2026, 12, 13)) << QString() << "Dez" << false;
+    QTest::newRow("Zeit") << 10 << QVariant(QTime(8, 5, 9)) << QString() << "05:09" << true;
+    QTest::newRow("Menge Stück") << 3 << QVariant("2,5") << QString() << "2,5" << true;
+    QTest::newRow("Menge Stück Buchstabe") << 3 << QVariant("2,5") << QString() << "x" << false;
+    QTest::newRow("Prozent Zeichen") << 4 << QVariant(5.0) << QString() << "5 %" << true;
+    QTest::newRow("Prozent Buchstabe") << 4 << QVariant(5.0) << QString() << "5 p" << false;
+    QTest::newRow("Gewicht Einheit") << 11 << QVariant("1,5 kg") << QString() << "KG" << true;
+    QTest::newRow("leeres Muster") << 5 << QVariant(1.0) << QString() << "" << true;
+}
+
+void TestTzItem::textContains()
+{
+    QFETCH(int, typ);
+    QFETCH(QVariant, wert);
+    QFETCH(QString, anzeige);
+    QFETCH(QString, muster);
+    QFETCH(bool, enthalten);
+
+    ItemPtr item = mitWert(typ, wert);
+    if (!anzeige.isNull())
+        item->setText(anzeige);
+    QCOMPARE(item->textContains(muster), enthalten);
+    QCOMPARE(item->getText().contains(muster, Qt::CaseInsensitive), enthalten);
+
+    // A quantity in a unit with a symbol is searched by its text.
+    TzItemMenge kilo;
+    kilo.setMenge(Menge(2.0, Menge::Kilogramm));
+    QVERIFY(kilo.textContains(QStringLiteral("KG")));
 }
 
 void TestTzItem::textUeberschreibung()

@@ -1,0 +1,78 @@
+#include "widgets/infobox.h"
+
+#include "utils/tzmeldung.h"
+#include "widgets/tzblockdialog.h"
+
+#include <QApplication>
+
+namespace {
+
+// The presenter: the foundation's box with an arrow pointer while it runs, even
+// inside a busy phase. A box asked for during a busy phase must not hang on the
+// busy popup: the popup is deleted when the phase ends, which may happen while
+// the box still waits for its answer.
+int zeigeMitPfeil(const TzMeldung::Box &box)
+{
+    QWidget *fenster = QApplication::activeWindow();
+    if (qobject_cast<TzBlockDialog *>(fenster))
+        fenster = nullptr;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int ergebnis = TzMeldung::fuehreAus(box, fenster);
+    QApplication::restoreOverrideCursor();
+    return ergebnis;
+}
+
+int frage(const TzMeldung::Box &box)
+{
+    InfoBox::install();
+    return TzMeldung::zeige(box);
+}
+
+// Any program that links the message boxes shows them for the foundation too.
+[[maybe_unused]] const bool installiert = (InfoBox::install(), true);
+
+} // namespace
+
+void InfoBox::install()
+{
+    static const bool einmal = (TzMeldung::setBoxAnzeige(zeigeMitPfeil), true);
+    Q_UNUSED(einmal)
+}
+
+int InfoBox::showMessageBox(QMessageBox::Icon icon, const QString &titel, const QString &text, const QString &button0,
+                            const QString &button1, const QString &button2, int defaultButton, int escapeButton)
+{
+    TzMeldung::Box box = TzMeldung::beschreibe(TzMeldung::BoxArt::Eigen, text, button0, button1, button2,
+                                               defaultButton, escapeButton);
+    box.icon = icon;
+    box.titel = titel;
+    return frage(box);
+}
+
+int InfoBox::showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
+                        int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Fehler, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
+                         int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showHinweis(const QString &text, const QString &button0, const QString &button1, const QString &button2,
+                         int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showInformation(const QString &text, const QString &button0, const QString &button1,
+                             const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Information, text, button0, button1, button2,
+                                       defaultButton, escapeButton));
+}

@@ -1,0 +1,49 @@
+#include "widgets/tzblockdialog.h"
+#include "ui_tzblockdialog.h"
+
+#include "utils/tztexts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+TzBlockDialog::TzBlockDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , ui(new Ui::TzBlockDialog)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(tr("Kesvan"));
+    // Balanced by the destructor, so the pointer stays busy for as long as the
+    // popup exists, whatever the levels do meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TzBlockDialog::~TzBlockDialog()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void TzBlockDialog::setText(const QString &text)
+{
+    QString t = text.simplified();
+    if (t.isEmpty()) {
+        ui->frame->hide();
+    } else {
+        while (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        ui->Lbl_text->setText(Tz::appendEllipsis(t));
+        ui->frame->show();
+    }
+    QCoreApplication::processEvents();
+}
+
+void TzBlockDialog::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+}
+
+void TzBlockDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
