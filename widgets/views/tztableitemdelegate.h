@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QItemDelegate>
+#include <QPointer>
+
+#include <memory>
+
+class QTextDocument;
+class TzItem;
+class TzTable;
+
+// The item delegate of every TzTable. It picks each cell's editor from the
+// cell item's type code and flags, moves values between editor and model,
+// and paints the cells: fonts and text colours readable on the cell's
+// background, selected rows as their own background mixed with the highlight
+// colour, check boxes, push buttons, pixmaps, rich text and the frame of the
+// current cell. In an open editor Return commits and moves on to the table's
+// target cell, Shift+Return grows a multi-line cell, and typing into a text
+// cell can continue its text instead of replacing it.
+class TzTableItemDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TzTableItemDelegate(TzTable *table);
+    ~TzTableItemDelegate() override;
+
+    // A widget the table hands over for the next editor it opens; null lets
+    // the delegate make its own.
+    void setEditorWidget(QWidget *editor);
+    void setHideCurrentCellSelection(bool hide) { m_hideCurrentCellSelection = hide; }
+    bool getHideCurrentCellSelection() const { return m_hideCurrentCellSelection; }
+    // The editor the delegate made last, while the view still shows it.
+    QWidget *getOpenEditor() const { return m_openEditor; }
+
+    // In viewport coordinates of the table.
+    QRect getCheckBoxRect(const QModelIndex &index, const QStyleOptionViewItem &option) const;
+    QRect getButtonRect(const QModelIndex &index) const;
+
+    bool eventFilter(QObject *object, QEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+public slots:
+    void commitDataAndCloseEditor(QWidget *editor);
+
+protected slots:
+    void slotComboChanged();
+    void slotSpinBoxValueChanged(int value);
+
+protected:
+    void drawFocus(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect) const override;
+
+private:
+    TzItem *itemAt(const QModelIndex &index) const;
+    bool isMehrzeiligCurrent() const;
+    QWidget *createOwnEditor(QWidget *parent, const QModelIndex &index, TzItem *item) const;
+    QTextDocument *textDocument() const;
+
+    TzTable *m_table;
+    QPointer<QWidget> m_editorWidget;
+    mutable std::unique_ptr<QTextDocument> m_textDocument;
+    mutable QPointer<QWidget> m_openEditor;
+    bool m_hideCurrentCellSelection = true;
+};
