@@ -41,7 +41,11 @@ void TzInputDialog::showPage(QWidget *page)
         ui->WidgetStack->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui->WidgetStack->setCurrentWidget(page);
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // Only as high as the shown page needs.
+    // Only as high as the shown page needs. The dialog is not shown yet, so
+    // the layouts learn of the page's new contents only when told.
+    page->updateGeometry();
+    ui->WidgetStack->updateGeometry();
+    layout()->invalidate();
     resize(width(), minimumSizeHint().height());
 }
 
@@ -141,6 +145,9 @@ void TzInputDialog::setupAuswahl(const QList<Eintrag> &eintraege, bool radio, in
         if (!gewaehlt)
             ui->But_ok->setEnabled(false);
         ui->Combo_auswahl->hide();
+        // Once more, now that the page knows its buttons, or the dialog
+        // would keep the height of the empty page.
+        showPage(ui->page_auswahl);
         return;
     }
 

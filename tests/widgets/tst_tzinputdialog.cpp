@@ -123,6 +123,8 @@ struct Befund
     int comboEnum = -99;
     QString label;
     bool labelSichtbar = false;
+    // Every radio button and the combo fit on the page.
+    bool seiteHoch = false;
 };
 
 Befund lese(QDialog *dialog)
@@ -136,6 +138,9 @@ Befund lese(QDialog *dialog)
     b.comboEnum = combo->currentItemEnum(-1);
     b.label = teil<QLabel>(dialog, "Lblv_text")->text();
     b.labelSichtbar = teil<QLabel>(dialog, "Lblv_text")->isVisible();
+    b.seiteHoch = !combo->isVisible() || combo->height() >= combo->minimumSizeHint().height();
+    for (QRadioButton *radio : dialog->findChildren<QRadioButton *>())
+        b.seiteHoch = b.seiteHoch && radio->height() >= radio->minimumSizeHint().height();
     return b;
 }
 
@@ -352,6 +357,7 @@ void TestTzInputDialog::itemPage()
     if (radios == 0)
         QCOMPARE(befund.comboEnum, comboEnum);
     QCOMPARE(befund.okAn, okAn);
+    QVERIFY(befund.seiteHoch);
     QCOMPARE(ok, okAn);
     QCOMPARE(antwort, ergebnisOhneKlick);
 }
