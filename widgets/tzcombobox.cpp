@@ -445,8 +445,11 @@ void TzComboBox::adjustPopupSize()
         for (int row : rows)
             hoehe += itemEnumOfRow(row) == ItemEnumTrenner ? 1 : getRowHeight();
     }
+    // The frame around the viewport; the headers are hidden and the list never
+    // scrolls sideways. Read from the frame itself, as a table that was hidden
+    // during a search has a viewport of a stale size.
     if (!rows.isEmpty())
-        hoehe += qMax(0, m_table->height() - m_table->viewport()->height());
+        hoehe += 2 * m_table->frameWidth();
     m_table->setFixedHeight(hoehe);
 
     QSize groesse = m_popup->minimumSizeHint();
