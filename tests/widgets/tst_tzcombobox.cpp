@@ -1,3 +1,4 @@
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzicons.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tzitem.h"
@@ -47,6 +48,8 @@ private slots:
 
 namespace {
 
+using WidgetEingabe::bild;
+
 // A combo of plain items with enums 10, 20, 30, ...
 void fuelle(TzComboBox &combo, int anzahl)
 {
@@ -69,14 +72,6 @@ void klickeZeile(TzComboBox &combo, int row)
 QList<int> sichtbar(TzComboBox &combo)
 {
     return combo.getPopupTable()->getVisibleRows(false, false);
-}
-
-// With KORDO_BILDER set, the widget as the user sees it goes there as a PNG.
-void bild(QWidget *widget, const QString &name)
-{
-    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
-    if (!ordner.isEmpty())
-        widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void drehe(TzComboBox &combo, int winkel)

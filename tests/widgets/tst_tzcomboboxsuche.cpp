@@ -1,3 +1,4 @@
+#include "tests/support/widgeteingabe.h"
 #include "utils/import/land.h"
 #include "widgets/comboland.h"
 #include "widgets/tzcombobox.h"
@@ -26,6 +27,9 @@ private slots:
 
 namespace {
 
+using WidgetEingabe::bild;
+using WidgetEingabe::tippe;
+
 void fuelle(TzComboBox &combo, int anzahl)
 {
     for (int i = 0; i < anzahl; ++i)
@@ -35,28 +39,6 @@ void fuelle(TzComboBox &combo, int anzahl)
 QList<int> sichtbar(TzComboBox &combo)
 {
     return combo.getPopupTable()->getVisibleRows(false, false);
-}
-
-// Types the text key by key; letters beyond ASCII go as key events with
-// their text, line breaks as Return.
-void tippe(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else if (c.unicode() < 128)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// With KORDO_BILDER set, the widget as the user sees it goes there as a PNG.
-void bild(QWidget *widget, const QString &name)
-{
-    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
-    if (!ordner.isEmpty())
-        widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Three groups under headings, separators, an item with a search text of

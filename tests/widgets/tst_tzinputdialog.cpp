@@ -1,3 +1,4 @@
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 #include "widgets/tzcombobox.h"
@@ -44,34 +45,15 @@ private slots:
 
 namespace {
 
+using WidgetEingabe::bild;
+using WidgetEingabe::tippe;
+
 QStringList texte(int anzahl)
 {
     QStringList liste;
     for (int i = 0; i < anzahl; ++i)
         liste << QStringLiteral("Wahl %1").arg(i);
     return liste;
-}
-
-// Types the text key by key; letters beyond ASCII go as key events with
-// their text, line breaks as Return.
-void tippe(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else if (c.unicode() < 128)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// With KORDO_BILDER set, the dialog as the user sees it goes there as a PNG.
-void bild(QWidget *widget, const QString &name)
-{
-    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
-    if (!ordner.isEmpty())
-        widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Runs the action on the input dialog once it is shown modally. The actions
@@ -111,6 +93,15 @@ void klickeRadio(QDialog *dialog, int index)
 void klicke(QDialog *dialog, const char *name)
 {
     QTest::mouseClick(teil<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+// Every box answered with its first button, its text kept in the list.
+void sammleMeldungen(QStringList &meldungen)
+{
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box.text;
+        return 0;
+    });
 }
 
 // The state of the shown dialog, read before it is answered.
@@ -293,10 +284,7 @@ void TestTzInputDialog::maxLength()
 void TestTzInputDialog::emptyTextRefusedOnOk()
 {
     QStringList meldungen;
-    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
-        meldungen << box.text;
-        return 0;
-    });
+    sammleMeldungen(meldungen);
     bool nochOffen = false;
     sobaldOffen([&](QDialog *dialog) {
         // Return on a disabled OK does nothing; a direct accept is refused.
@@ -409,10 +397,7 @@ void TestTzInputDialog::emptyRadioListCancels()
 void TestTzInputDialog::radioNoneCheckedRefusedOnOk()
 {
     QStringList meldungen;
-    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
-        meldungen << box.text;
-        return 0;
-    });
+    sammleMeldungen(meldungen);
     bool nochOffen = false;
     sobaldOffen([&](QDialog *dialog) {
         QMetaObject::invokeMethod(dialog, "accept");
