@@ -1,0 +1,28 @@
+#include "tests/support/widgeteingabe.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <QtTest>
+
+namespace WidgetEingabe {
+
+void tippe(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(widget, Qt::Key_Return);
+        else if (c.unicode() < 128)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void bild(QWidget *widget, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
+    if (!ordner.isEmpty())
+        widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace WidgetEingabe
