@@ -17,10 +17,7 @@
 
 namespace Tz {
 
-namespace {
-
-// Names from documents and the server must not lead out of the folder.
-QString sichererDateiName(const QString &name)
+QString getSichererDateiName(const QString &name)
 {
     QString sicher = name;
     sicher.remove(QLatin1Char('/'));
@@ -33,10 +30,17 @@ QString sichererDateiName(const QString &name)
     return sicher;
 }
 
+namespace {
+
 // The temporary folder lies in a directory all users share; it is used only
 // while it belongs to this user, and others may not look into it.
 bool privatesVerzeichnis(const QDir &dir)
 {
+    // When the program's folder cannot be made, the system's temporary folder
+    // comes back in its place; that one is shared and must not be written
+    // into, let alone have its rights cut down.
+    if (QFileInfo(dir.absolutePath()) == QFileInfo(QDir::temp().absolutePath()))
+        return false;
     const QFileInfo info(dir.absolutePath());
     if (!info.isDir() || info.isSymLink())
         return false;
@@ -71,7 +75,7 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
 {
     if (bytes.isEmpty())
         return QString();
-    const QString name = sichererDateiName(fileName);
+    const QString name = getSichererDateiName(fileName);
     const QDir dir = getTempDir();
     if (name.isEmpty() || !privatesVerzeichnis(dir))
         return QString();

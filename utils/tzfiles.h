@@ -8,6 +8,11 @@
 // viewer. Failures show no message; they come back as false or an empty path.
 namespace Tz {
 
+// The name with path separators and NUL taken out and every ".." run cut to
+// one dot, so that a name from a document or the server stays inside the
+// folder it is written to; empty when only "." is left.
+QString getSichererDateiName(const QString &name);
+
 // The file as a file reference on the system clipboard; false when there is
 // no such file.
 bool copyFileToClipboard(const QString &path);

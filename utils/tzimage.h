@@ -7,6 +7,9 @@
 // The library's picture value: a QImage that reads itself from encoded bytes or
 // Base64 text and writes itself back as PNG or JPG. Protocol contents, the
 // settings store and the picture views pass pictures around in this form.
+// The symbol flag marks a stand-in picture (the PDF sign for a PDF document)
+// that shows a kind of content rather than the content itself; it travels
+// with copies and is dropped by every conversion to a new image.
 class TzImage : public QImage
 {
 public:
@@ -30,4 +33,10 @@ public:
 
     // A copy whose longer side is at most maximum; never enlarged.
     TzImage scaledToMax(int maximum) const;
+
+    void setSymbol(bool symbol) { m_symbol = symbol; }
+    bool isSymbol() const { return m_symbol; }
+
+private:
+    bool m_symbol = false;
 };

@@ -39,6 +39,12 @@ DateiHook &dateiHook()
     return hook;
 }
 
+DateienHook &dateienHook()
+{
+    static DateienHook hook;
+    return hook;
+}
+
 template<typename Hook>
 Hook kopie(Hook &hook)
 {
@@ -54,14 +60,23 @@ Hook tausche(Hook &hook, Hook neu)
     return neu;
 }
 
-QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &verzeichnis, const QString &filter)
+QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &verzeichnis, const QString &filter,
+                    QWidget *parent, int optionen)
 {
-    const DateiDialog d{art, titel, verzeichnis, filter};
+    const DateiDialog d{art, titel, verzeichnis, filter, parent, optionen};
     if (const DateiHook hook = kopie(dateiHook()))
         return hook(d);
-    if (art == DateiDialogArt::Speichern)
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, verzeichnis, filter);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titel, verzeichnis, filter);
+    QWidget *fenster = parent ? parent : QApplication::activeWindow();
+    const QFileDialog::Options opt(optionen);
+    switch (art) {
+    case DateiDialogArt::Speichern:
+        return QFileDialog::getSaveFileName(fenster, titel, verzeichnis, filter, nullptr, opt);
+    case DateiDialogArt::Verzeichnis:
+        return QFileDialog::getExistingDirectory(fenster, titel, verzeichnis, opt | QFileDialog::ShowDirsOnly);
+    case DateiDialogArt::Oeffnen:
+        break;
+    }
+    return QFileDialog::getOpenFileName(fenster, titel, verzeichnis, filter, nullptr, opt);
 }
 
 } // namespace
@@ -153,6 +168,11 @@ int fuehreAus(const Box &box, QWidget *parent)
     return ergebnis;
 }
 
+DateienHook setDateienHook(DateienHook hook)
+{
+    return tausche(dateienHook(), std::move(hook));
+}
+
 int showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                int defaultButton, int escapeButton)
 {
@@ -165,14 +185,28 @@ int showInformation(const QString &text, const QString &button0, const QString &
     return zeige(beschreibe(BoxArt::Information, text, button0, button1, button2, defaultButton, escapeButton));
 }
 
-QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
+QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter, QWidget *parent,
+                        int optionen)
 {
-    return dateiDialog(DateiDialogArt::Speichern, titel, verzeichnis, filter);
+    return dateiDialog(DateiDialogArt::Speichern, titel, verzeichnis, filter, parent, optionen);
 }
 
-QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter)
+QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter, QWidget *parent,
+                        int optionen)
 {
-    return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter);
+    return dateiDialog(DateiDialogArt::Oeffnen, titel, verzeichnis, filter, parent, optionen);
+}
+
+QString getExistingDirectory(const QString &titel, const QString &verzeichnis, QWidget *parent, int optionen)
+{
+    return dateiDialog(DateiDialogArt::Verzeichnis, titel, verzeichnis, QString(), parent, optionen);
+}
+
+QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter)
+{
+    if (const DateienHook hook = kopie(dateienHook()))
+        return hook(DateiDialog{DateiDialogArt::Oeffnen, titel, verzeichnis, filter});
+    return QFileDialog::getOpenFileNames(nullptr, titel, verzeichnis, filter);
 }
 
 } // namespace TzMeldung

@@ -19,7 +19,7 @@ namespace TzMeldung {
 // Which kind of box asked; Eigen is a box with the caller's own title and icon.
 enum class BoxArt { Fehler, Information, Warnung, Hinweis, Eigen };
 
-enum class DateiDialogArt { Speichern, Oeffnen };
+enum class DateiDialogArt { Speichern, Oeffnen, Verzeichnis };
 
 // Everything a box shows. Empty button texts add no button, and the other
 // buttons keep their indexes; with none at all the box gets Qt's own OK
@@ -42,6 +42,10 @@ struct DateiDialog
     QString titel;
     QString verzeichnis;
     QString filter;
+    // The window the dialog belongs to (null: the active window) and the
+    // QFileDialog::Options the caller asked for, as an int.
+    QWidget *parent = nullptr;
+    int optionen = 0;
 };
 
 // A box hook or presenter answers with the index of the clicked button, the
@@ -49,11 +53,15 @@ struct DateiDialog
 // empty for none.
 using BoxHook = std::function<int(const Box &)>;
 using DateiHook = std::function<QString(const DateiDialog &)>;
+// Answers a dialog that picks several existing files: the chosen paths in the
+// dialog's order, empty for none.
+using DateienHook = std::function<QStringList(const DateiDialog &)>;
 
 // Installs a hook and returns the one it replaces; an empty hook brings the
 // presenter or the plain dialogs back.
 BoxHook setBoxHook(BoxHook hook);
 DateiHook setDateiHook(DateiHook hook);
+DateienHook setDateienHook(DateienHook hook);
 
 // Installs the function that shows boxes to the user when no hook answers
 // them; returns the one it replaces.
@@ -81,7 +89,14 @@ int showFehler(const QString &text, const QString &button0 = QString(), const QS
 int showInformation(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
 
-QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
-QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter);
+QString getSaveFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
+QString getOpenFileName(const QString &titel, const QString &verzeichnis, const QString &filter,
+                        QWidget *parent = nullptr, int optionen = 0);
+// Several existing files at once; the dialog has no parent window.
+QStringList getOpenFileNames(const QString &titel, const QString &verzeichnis, const QString &filter);
+// An existing folder; the dialog shows folders only.
+QString getExistingDirectory(const QString &titel, const QString &verzeichnis, QWidget *parent = nullptr,
+                             int optionen = 0);
 
 } // namespace TzMeldung

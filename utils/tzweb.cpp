@@ -184,6 +184,11 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
     return false;
 }
 
+QByteArray getUserAgent()
+{
+    return QByteArray(userAgent);
+}
+
 int getHttpStatusCode(const QNetworkReply *reply)
 {
     if (!reply)

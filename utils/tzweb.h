@@ -96,6 +96,8 @@ struct UrlResponse
 constexpr int MaxWeiterleitungen = 20;
 
 QByteArray getContentType(int contentType);
+// The User-Agent every request of the program sends.
+QByteArray getUserAgent();
 
 // A new disk cache of 250 MiB in the program's "webcache" folder, without
 // parent; the manager it is given to owns it.

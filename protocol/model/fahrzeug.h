@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -113,3 +114,7 @@ private:
     QString m_fahrzeugcode;
     QDate m_erstzulassung;
 };
+
+// The engine and gearbox kinds travel as signal arguments of the vehicle widgets.
+Q_DECLARE_METATYPE(Fahrzeug::MotorArt)
+Q_DECLARE_METATYPE(Fahrzeug::GetriebeArt)

@@ -16,6 +16,7 @@ private slots:
     void undecodableBytesGiveNullImage();
     void scaledToMax_data();
     void scaledToMax();
+    void symbolFlagTravelsWithCopies();
 
 private:
     static QImage muster();
@@ -117,6 +118,23 @@ void TestTzImage::scaledToMax()
     bild.fill(Qt::red);
     const TzImage skaliert = TzImage(bild).scaledToMax(maximum);
     QCOMPARE(skaliert.size(), ergebnis);
+}
+
+void TestTzImage::symbolFlagTravelsWithCopies()
+{
+    TzImage bild(muster());
+    QVERIFY(!bild.isSymbol());
+    QVERIFY(!TzImage(bild.toByteArray(TzImage::PNG)).isSymbol());
+    bild.setSymbol(true);
+    const TzImage kopie(bild);
+    QVERIFY(kopie.isSymbol());
+    TzImage zugewiesen;
+    zugewiesen = bild;
+    QVERIFY(zugewiesen.isSymbol());
+    // A picture made from the pixels is a new picture, no longer the sign.
+    QVERIFY(!TzImage(bild.transformed(QTransform().rotate(90))).isSymbol());
+    bild.setSymbol(false);
+    QVERIFY(!bild.isSymbol());
 }
 
 QTEST_GUILESS_MAIN(TestTzImage)

@@ -22,7 +22,10 @@ private slots:
     void hookBeforePresenterBeforePlainBox();
     void boxDiesWithItsParent();
     void fileDialogHook();
+    void severalFilesHook();
     void plainFileDialogCanBeCancelled();
+    void folderDialogHookSeesParentAndOptions();
+    void plainFolderDialogShowsFoldersOnly();
 };
 
 namespace {
@@ -259,20 +262,96 @@ void TestTzMeldung::fileDialogHook()
     QCOMPARE(fragen[1].filter, QStringLiteral("*.cfgz"));
 }
 
+void TestTzMeldung::severalFilesHook()
+{
+    QList<TzMeldung::DateiDialog> fragen;
+    const QStringList antwort{QStringLiteral("/tmp/b.png"), QStringLiteral("/tmp/a.pdf")};
+    TzMeldung::setDateienHook([&fragen, &antwort](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return antwort;
+    });
+    // The single-file hook is not asked for several files.
+    TzMeldung::setDateiHook([](const TzMeldung::DateiDialog &) { return QStringLiteral("/falsch"); });
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Fotoauswahl"), QStringLiteral("/home"),
+                                         QStringLiteral("Fotos (*.png)")),
+             antwort);
+    TzMeldung::setDateiHook({});
+    QVERIFY(TzMeldung::setDateienHook({}));
+    QCOMPARE(fragen.size(), 1);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Oeffnen);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Fotoauswahl"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/home"));
+    QCOMPARE(fragen[0].filter, QStringLiteral("Fotos (*.png)"));
+}
+
 void TestTzMeldung::plainFileDialogCanBeCancelled()
 {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString titel;
-    QTimer::singleShot(0, [&titel]() {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        titel = dialog->windowTitle();
-        dialog->reject();
-    });
+    auto brichAb = [&titel]() {
+        titel.clear();
+        QTimer::singleShot(0, [&titel]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            titel = dialog->windowTitle();
+            dialog->reject();
+        });
+    };
+    brichAb();
     QCOMPARE(TzMeldung::getOpenFileName(QStringLiteral("Import-Datei wählen"), QDir::homePath(), QStringLiteral("*.cfgz")),
              QString());
     QCOMPARE(titel, QStringLiteral("Import-Datei wählen"));
+    brichAb();
+    QCOMPARE(TzMeldung::getOpenFileNames(QStringLiteral("Dokumentauswahl"), QDir::homePath(), QStringLiteral("*.pdf")),
+             QStringList());
+    QCOMPARE(titel, QStringLiteral("Dokumentauswahl"));
+}
+
+void TestTzMeldung::folderDialogHookSeesParentAndOptions()
+{
+    QWidget fenster;
+    QList<TzMeldung::DateiDialog> fragen;
+    TzMeldung::setDateiHook([&fragen](const TzMeldung::DateiDialog &d) {
+        fragen << d;
+        return QStringLiteral("/srv/ablage");
+    });
+    QCOMPARE(TzMeldung::getExistingDirectory(QStringLiteral("Ablage"), QStringLiteral("/srv"), &fenster,
+                                             int(QFileDialog::DontResolveSymlinks)),
+             QStringLiteral("/srv/ablage"));
+    TzMeldung::getSaveFileName(QStringLiteral("Export"), QStringLiteral("/srv"), QStringLiteral("*.csv"), &fenster,
+                               int(QFileDialog::DontConfirmOverwrite));
+    TzMeldung::setDateiHook({});
+    QCOMPARE(fragen.size(), 2);
+    QCOMPARE(fragen[0].art, TzMeldung::DateiDialogArt::Verzeichnis);
+    QCOMPARE(fragen[0].titel, QStringLiteral("Ablage"));
+    QCOMPARE(fragen[0].verzeichnis, QStringLiteral("/srv"));
+    QVERIFY(fragen[0].filter.isEmpty());
+    QCOMPARE(fragen[0].parent, &fenster);
+    QCOMPARE(fragen[0].optionen, int(QFileDialog::DontResolveSymlinks));
+    QCOMPARE(fragen[1].art, TzMeldung::DateiDialogArt::Speichern);
+    QCOMPARE(fragen[1].parent, &fenster);
+    QCOMPARE(fragen[1].optionen, int(QFileDialog::DontConfirmOverwrite));
+}
+
+void TestTzMeldung::plainFolderDialogShowsFoldersOnly()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QWidget fenster;
+    bool nurOrdner = false;
+    QWidget *eltern = nullptr;
+    QTimer::singleShot(0, [&]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        nurOrdner = dialog->testOption(QFileDialog::ShowDirsOnly) && dialog->fileMode() != QFileDialog::AnyFile
+                    && dialog->fileMode() != QFileDialog::ExistingFile;
+        eltern = dialog->parentWidget();
+        dialog->reject();
+    });
+    QCOMPARE(TzMeldung::getExistingDirectory(QStringLiteral("Ordner"), QDir::homePath(), &fenster), QString());
+    QVERIFY(nurOrdner);
+    QCOMPARE(eltern, &fenster);
 }
 
 QTEST_MAIN(TestTzMeldung)

@@ -344,6 +344,18 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(!(rechte & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup
                         | QFile::WriteGroup | QFile::ExeGroup)));
 
+    // A file in the folder's place: the shared temporary folder is not used instead.
+    QVERIFY(QDir(tempDir()).removeRecursively());
+    {
+        QFile blockade(tempDir());
+        QVERIFY(blockade.open(QIODevice::WriteOnly));
+    }
+    const QFile::Permissions tempRechte = QFileInfo(QDir::tempPath()).permissions();
+    QCOMPARE(Tz::writeTempFile("x", QStringLiteral("daneben.txt")), QString());
+    QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("daneben.txt"))));
+    QCOMPARE(QFileInfo(QDir::tempPath()).permissions(), tempRechte);
+    QVERIFY(QFile::remove(tempDir()));
+
 #ifdef Q_OS_UNIX
     // A folder of that name that is a link elsewhere is not written into.
     QTemporaryDir woanders;

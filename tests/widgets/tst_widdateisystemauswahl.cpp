@@ -1,0 +1,266 @@
+#include "widgets/widdateisystemauswahl.h"
+
+#include "utils/tzfarben.h"
+#include "utils/tzmeldung.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QLineEdit *pfadFeld(WidDateiSystemAuswahl &w)
+{
+    return w.findChild<QLineEdit *>(QStringLiteral("Lineed_pfad"));
+}
+
+QPushButton *suchKnopf(WidDateiSystemAuswahl &w)
+{
+    return w.findChild<QPushButton *>(QStringLiteral("But_suche"));
+}
+
+bool istRot(WidDateiSystemAuswahl &w)
+{
+    return pfadFeld(w)->palette().color(QPalette::Text) == Tz::getFarbeRot();
+}
+
+// Types the path into the field, as the user does.
+void tippe(WidDateiSystemAuswahl &w, const QString &pfad)
+{
+    QLineEdit *feld = pfadFeld(w);
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_Delete);
+    QTest::keyClicks(feld, pfad);
+}
+
+// Answers the browse dialogs through the library's file-dialog hook and
+// keeps what they were asked.
+struct DateiAntwort
+{
+    explicit DateiAntwort(const QString &antwort)
+    {
+        TzMeldung::setDateiHook([this, antwort](const TzMeldung::DateiDialog &d) {
+            fragen << d;
+            return antwort;
+        });
+    }
+    ~DateiAntwort() { TzMeldung::setDateiHook({}); }
+    QList<TzMeldung::DateiDialog> fragen;
+};
+
+} // namespace
+
+class TestWidDateiSystemAuswahl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void grundzustand();
+    void gueltigUndFarbe_data();
+    void gueltigUndFarbe();
+    void tippenMeldetJedeAenderung();
+    void suchen_data();
+    void suchen();
+    void suchenAbgebrochen();
+    void fokusGehtInsFeld();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_datei;
+};
+
+void TestWidDateiSystemAuswahl::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_datei = m_dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("a;b\n");
+}
+
+void TestWidDateiSystemAuswahl::grundzustand()
+{
+    WidDateiSystemAuswahl w;
+    QCOMPARE(w.getModus(), int(WidDateiSystemAuswahl::Verzeichnis));
+    QVERIFY(w.isEmpty());
+    QVERIFY(!w.isGueltig());
+    QCOMPARE(suchKnopf(w)->text(), QStringLiteral("&Verzeichnis wählen..."));
+    QVERIFY(!suchKnopf(w)->autoDefault());
+    QVERIFY(!suchKnopf(w)->isDefault());
+    QVERIFY(!suchKnopf(w)->icon().isNull());
+    w.setModus(WidDateiSystemAuswahl::DateiSpeichern, m_datei);
+    QCOMPARE(suchKnopf(w)->text(), QStringLiteral("&Datei wählen..."));
+    QCOMPARE(w.getPfad(), m_datei);
+    QCOMPARE(w.getFileInfo().fileName(), QStringLiteral("liste.csv"));
+    w.setDir(QDir(m_dir.path()));
+    QCOMPARE(w.getDir().absolutePath(), QDir(m_dir.path()).absolutePath());
+}
+
+void TestWidDateiSystemAuswahl::gueltigUndFarbe_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QString>("pfad"); // "@" is the temporary folder
+    QTest::addColumn<bool>("gueltig");
+    QTest::addColumn<bool>("rot");
+    const int ordner = WidDateiSystemAuswahl::Verzeichnis;
+    const int oeffnen = WidDateiSystemAuswahl::DateiOeffnen;
+    const int speichern = WidDateiSystemAuswahl::DateiSpeichern;
+    QTest::newRow("folder: existing") << ordner << QStringLiteral("@") << true << false;
+    QTest::newRow("folder: missing") << ordner << QStringLiteral("@/fehlt") << false << true;
+    QTest::newRow("folder: a file") << ordner << QStringLiteral("@/liste.csv") << false << true;
+    QTest::newRow("folder: blanks only") << ordner << QStringLiteral("   ") << false << false;
+    QTest::newRow("open: readable file") << oeffnen << QStringLiteral("@/liste.csv") << true << false;
+    QTest::newRow("open: missing file") << oeffnen << QStringLiteral("@/fehlt.csv") << false << true;
+    QTest::newRow("open: a folder, normal colour") << oeffnen << QStringLiteral("@") << false << false;
+    QTest::newRow("save: new file in a folder") << speichern << QStringLiteral("@/neu.csv") << true << false;
+    QTest::newRow("save: existing file") << speichern << QStringLiteral("@/liste.csv") << true << false;
+    QTest::newRow("save: missing folder, red but valid")
+        << speichern << QStringLiteral("@/fehlt/neu.csv") << true << true;
+    QTest::newRow("save: a folder") << speichern << QStringLiteral("@") << false << false;
+    QTest::newRow("unknown mode") << 3 << QStringLiteral("@/liste.csv") << false << false;
+}
+
+void TestWidDateiSystemAuswahl::gueltigUndFarbe()
+{
+    QFETCH(int, modus);
+    QFETCH(QString, pfad);
+    QFETCH(bool, gueltig);
+    QFETCH(bool, rot);
+    pfad.replace(QLatin1Char('@'), m_dir.path());
+    WidDateiSystemAuswahl w;
+    w.setModus(modus);
+    const QColor normal = pfadFeld(w)->palette().color(QPalette::Text);
+    // Red first, so that the normal colour has to come back.
+    tippe(w, m_dir.path() + QStringLiteral("/nirgends/x/y"));
+    tippe(w, pfad);
+    QCOMPARE(w.isGueltig(), gueltig);
+    QCOMPARE(istRot(w), rot);
+    if (!rot)
+        QCOMPARE(pfadFeld(w)->palette().color(QPalette::Text), normal);
+}
+
+void TestWidDateiSystemAuswahl::tippenMeldetJedeAenderung()
+{
+    WidDateiSystemAuswahl w;
+    QSignalSpy ordner(&w, &WidDateiSystemAuswahl::directoryChanged);
+    QSignalSpy datei(&w, &WidDateiSystemAuswahl::fileChanged);
+    QTest::keyClicks(pfadFeld(w), QStringLiteral(" /tm"));
+    QCOMPARE(ordner.count(), 4);
+    QCOMPARE(ordner.last().at(0).value<QDir>().path(), QStringLiteral("/tm"));
+    QCOMPARE(datei.count(), 0);
+    QCOMPARE(w.getPfad(), QStringLiteral("/tm"));
+
+    // Written by the owner: no signal, though the colour follows.
+    w.setPfad(m_dir.path() + QStringLiteral("/fehlt"));
+    w.setDir(QDir(m_dir.path()));
+    w.setModus(WidDateiSystemAuswahl::DateiOeffnen, m_dir.path() + QStringLiteral("/fehlt.csv"));
+    QCOMPARE(ordner.count(), 4);
+    QCOMPARE(datei.count(), 0);
+    QVERIFY(istRot(w));
+
+    QTest::keyClick(pfadFeld(w), Qt::Key_Backspace);
+    QCOMPARE(datei.count(), 1);
+    QCOMPARE(datei.last().at(0).value<QFileInfo>().fileName(), QStringLiteral("fehlt.cs"));
+    QCOMPARE(ordner.count(), 4);
+}
+
+void TestWidDateiSystemAuswahl::suchen_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QString>("pfad");  // "@" is the temporary folder
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("start"); // "~" is the stored start folder
+    QTest::addColumn<int>("optionen");
+    const int ordner = WidDateiSystemAuswahl::Verzeichnis;
+    const int nurOrdner = int(QFileDialog::ShowDirsOnly);
+    const int keinLink = int(QFileDialog::DontResolveSymlinks);
+    const int oeffnen = int(TzMeldung::DateiDialogArt::Oeffnen);
+    const int speichern = int(TzMeldung::DateiDialogArt::Speichern);
+    const int verzeichnis = int(TzMeldung::DateiDialogArt::Verzeichnis);
+    QTest::newRow("folder: starts in the folder")
+        << ordner << QStringLiteral("@") << verzeichnis << QStringLiteral("@") << (keinLink | nurOrdner);
+    QTest::newRow("folder: empty field starts in the start folder")
+        << ordner << QString() << verzeichnis << QStringLiteral("~") << (keinLink | nurOrdner);
+    QTest::newRow("open: starts above the file") << int(WidDateiSystemAuswahl::DateiOeffnen)
+                                                 << QStringLiteral("@/liste.csv") << oeffnen << QStringLiteral("@")
+                                                 << keinLink;
+    QTest::newRow("save: missing folder starts in the start folder")
+        << int(WidDateiSystemAuswahl::DateiSpeichern) << QStringLiteral("@/fehlt/neu.csv") << speichern
+        << QStringLiteral("~") << keinLink;
+}
+
+void TestWidDateiSystemAuswahl::suchen()
+{
+    QFETCH(int, modus);
+    QFETCH(QString, pfad);
+    QFETCH(int, art);
+    QFETCH(QString, start);
+    QFETCH(int, optionen);
+    pfad.replace(QLatin1Char('@'), m_dir.path());
+    const QString startOrdner = QDir::rootPath();
+    start.replace(QLatin1Char('@'), m_dir.path()).replace(QLatin1Char('~'), startOrdner);
+
+    WidDateiSystemAuswahl w;
+    w.setModus(modus, pfad, QStringLiteral("Importdatei wählen"), QDir(startOrdner), QStringLiteral("*.csv"),
+               int(QFileDialog::DontResolveSymlinks));
+    QSignalSpy ordner(&w, &WidDateiSystemAuswahl::directoryChanged);
+    QSignalSpy datei(&w, &WidDateiSystemAuswahl::fileChanged);
+    const QString antwort = m_dir.filePath(QStringLiteral("gewaehlt"));
+    DateiAntwort hook(antwort);
+    QTest::mouseClick(suchKnopf(w), Qt::LeftButton);
+
+    QCOMPARE(hook.fragen.size(), 1);
+    const TzMeldung::DateiDialog &d = hook.fragen.first();
+    QCOMPARE(int(d.art), art);
+    QCOMPARE(d.titel, QStringLiteral("Importdatei wählen"));
+    QCOMPARE(QDir(d.verzeichnis).absolutePath(), QDir(start).absolutePath());
+    QCOMPARE(d.filter, art == int(TzMeldung::DateiDialogArt::Verzeichnis) ? QString() : QStringLiteral("*.csv"));
+    QCOMPARE(d.parent, &w);
+    QCOMPARE(d.optionen, optionen);
+
+    QCOMPARE(w.getPfad(), antwort);
+    // One signal for the choice, none for writing the field.
+    QCOMPARE(ordner.count() + datei.count(), 1);
+    if (modus == WidDateiSystemAuswahl::Verzeichnis)
+        QCOMPARE(ordner.first().at(0).value<QDir>().path(), antwort);
+    else
+        QCOMPARE(datei.first().at(0).value<QFileInfo>().filePath(), antwort);
+}
+
+void TestWidDateiSystemAuswahl::suchenAbgebrochen()
+{
+    WidDateiSystemAuswahl w;
+    w.setModus(WidDateiSystemAuswahl::DateiOeffnen, m_datei);
+    QSignalSpy datei(&w, &WidDateiSystemAuswahl::fileChanged);
+    DateiAntwort hook{QString()};
+    QVERIFY(!w.slotSuchen());
+    QCOMPARE(hook.fragen.size(), 1);
+    QCOMPARE(w.getPfad(), m_datei);
+    QCOMPARE(datei.count(), 0);
+
+    // A mode without a dialog asks nothing.
+    w.setModus(7, m_datei);
+    QVERIFY(!w.slotSuchen());
+    QCOMPARE(hook.fragen.size(), 1);
+}
+
+void TestWidDateiSystemAuswahl::fokusGehtInsFeld()
+{
+    QWidget fenster;
+    QLineEdit davor(&fenster);
+    WidDateiSystemAuswahl w(&fenster);
+    w.move(0, 40);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    davor.setFocus();
+    w.setFocus();
+    QTRY_VERIFY(pfadFeld(w)->hasFocus());
+}
+
+QTEST_MAIN(TestWidDateiSystemAuswahl)
+
+#include "tst_widdateisystemauswahl.moc"

@@ -1,0 +1,488 @@
+#include "widgets/widzeitbereich.h"
+
+#include "utils/tzclock.h"
+#include "utils/tznumbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QTime kMittag(12, 0);
+
+void setHeute(const QDate &tag)
+{
+    TzClock::setJetzt(QDateTime(tag, kMittag));
+}
+
+QToolButton *knopf(WidZeitbereich &w)
+{
+    return w.findChild<QToolButton *>(QStringLiteral("But"));
+}
+
+QDateEdit *feld(WidZeitbereich &w, const char *name)
+{
+    return w.findChild<QDateEdit *>(QString::fromLatin1(name));
+}
+
+// The entry whose text is the given one, or that starts with it and "(".
+QAction *findeEintrag(QMenu *menu, const QString &text)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->text() == text || a->text().startsWith(text + QStringLiteral(" (")))
+            return a;
+    }
+    return nullptr;
+}
+
+// The texts of a menu's entries, separators as "-".
+QStringList texte(QMenu *menu)
+{
+    QStringList t;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *a : actions)
+        t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return t;
+}
+
+// Opens the preset menu with the calendar button and clicks through the
+// given entries (a main entry, or a submenu and one of its entries) with the
+// mouse, as the user does. vorKlick runs after the menus are open, right
+// before the last click. False when an entry was not found.
+bool waehle(WidZeitbereich &w, const QStringList &pfad, const std::function<void()> &vorKlick = {})
+{
+    QToolButton *but = knopf(w);
+    bool gefunden = false;
+    QTimer::singleShot(0, [&]() {
+        QMenu *menu = but->menu();
+        if (menu->isVisible()) {
+            for (int i = 0; i < pfad.size(); ++i) {
+                QAction *a = findeEintrag(menu, pfad.at(i));
+                if (!a)
+                    break;
+                const bool letzter = i + 1 == pfad.size();
+                if (letzter && vorKlick)
+                    vorKlick();
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                if (letzter) {
+                    gefunden = true;
+                    break;
+                }
+                QMenu *unter = a->menu();
+                if (!unter || !QTest::qWaitFor([unter]() { return unter->isVisible(); }, 3000))
+                    break;
+                menu = unter;
+            }
+        }
+        // Whatever went wrong, the menu must not stay open and block the test.
+        while (QWidget *offen = QApplication::activePopupWidget())
+            offen->close();
+    });
+    QTest::mouseClick(but, Qt::LeftButton);
+    return gefunden;
+}
+
+// Opens and closes the menu once, so that it is built.
+QMenu *oeffneMenu(WidZeitbereich &w)
+{
+    QMenu *menu = knopf(w)->menu();
+    QTimer::singleShot(0, menu, &QMenu::close);
+    QTest::mouseClick(knopf(w), Qt::LeftButton);
+    return menu;
+}
+
+QMenu *untermenu(QMenu *menu, const QString &text)
+{
+    QAction *a = findeEintrag(menu, text);
+    return a ? a->menu() : nullptr;
+}
+
+// The last range reported through intervallChanged.
+struct Meldungen
+{
+    explicit Meldungen(WidZeitbereich &w)
+    {
+        QObject::connect(&w, &WidZeitbereich::intervallChanged, [this](const Datum &v, const Datum &b) {
+            von = v.isNull() ? QDate() : v.toQDateTime().date();
+            bis = b.isNull() ? QDate() : b.toQDateTime().date();
+            ++anzahl;
+        });
+    }
+    QDate von;
+    QDate bis;
+    int anzahl = 0;
+};
+
+} // namespace
+
+class TestWidZeitbereich : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void startetMitHeute();
+    void hauptmenue_data();
+    void hauptmenue();
+    void weitereTageSonntagAlsTrenner();
+    void weitereWochenTrennerBeimJahreswechsel();
+    void weitereMonateUndJahre();
+    void vorgaben_data();
+    void vorgaben();
+    void vorgabeGiltAmTagDesKlicks();
+    void menuNurBeiNeuemTagNeuAufgebaut();
+    void endeVorBeginnVerschiebtBeginn();
+    void beginnNachEndeVerschiebtEnde();
+    void einJahrGrenze_data();
+    void einJahrGrenze();
+    void setZeitbereich();
+};
+
+void TestWidZeitbereich::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Tz::getLocale(QLocale(QStringLiteral("de_DE")));
+}
+
+void TestWidZeitbereich::cleanup()
+{
+    TzClock::reset();
+}
+
+void TestWidZeitbereich::startetMitHeute()
+{
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    QCOMPARE(feld(w, "DateEdit_von")->date(), QDate(2026, 12, 16));
+    QCOMPARE(feld(w, "DateEdit_bis")->date(), QDate(2026, 12, 16));
+    QCOMPARE(w.getVon(), QDate(2026, 12, 16));
+    QCOMPARE(w.getBis(), QDate(2026, 12, 16));
+    QVERIFY(feld(w, "DateEdit_von")->calendarPopup());
+    QCOMPARE(knopf(w)->popupMode(), QToolButton::InstantPopup);
+    QVERIFY(!knopf(w)->icon().isNull());
+    // The menu is empty until it is first shown.
+    QVERIFY(knopf(w)->menu()->actions().isEmpty());
+}
+
+void TestWidZeitbereich::hauptmenue_data()
+{
+    QTest::addColumn<QDate>("heute");
+    QTest::addColumn<QStringList>("eintraege");
+    const QStringList rest = {QStringLiteral("-"),
+                              QStringLiteral("Diese Woche (51. Woche)"),
+                              QStringLiteral("Letzte Woche (50. Woche)"),
+                              QStringLiteral("Weitere Wochen"),
+                              QStringLiteral("-"),
+                              QStringLiteral("Dieser Monat (Dezember)"),
+                              QStringLiteral("Letzter Monat (November)"),
+                              QStringLiteral("Weitere Monate"),
+                              QStringLiteral("-"),
+                              QStringLiteral("Dieses Jahr (2026)"),
+                              QStringLiteral("Letztes Jahr (2025)"),
+                              QStringLiteral("Weitere Jahre")};
+    QTest::newRow("Monday: no Sunday as yesterday")
+        << QDate(2026, 12, 14)
+        << (QStringList{QStringLiteral("Heute (Montag)"), QStringLiteral("Vorgestern (Samstag)"),
+                        QStringLiteral("Weitere Tage")}
+            + rest);
+    QTest::newRow("Tuesday: no Sunday as the day before")
+        << QDate(2026, 12, 15)
+        << (QStringList{QStringLiteral("Heute (Dienstag)"), QStringLiteral("Gestern (Montag)"),
+                        QStringLiteral("Weitere Tage")}
+            + rest);
+    QTest::newRow("Wednesday: all three days")
+        << QDate(2026, 12, 16)
+        << (QStringList{QStringLiteral("Heute (Mittwoch)"), QStringLiteral("Gestern (Dienstag)"),
+                        QStringLiteral("Vorgestern (Montag)"), QStringLiteral("Weitere Tage")}
+            + rest);
+    QStringList januar = {QStringLiteral("Heute (Freitag)"),
+                          QStringLiteral("Gestern (Donnerstag)"),
+                          QStringLiteral("Vorgestern (Mittwoch)"),
+                          QStringLiteral("Weitere Tage"),
+                          QStringLiteral("-"),
+                          QStringLiteral("Diese Woche (1. Woche)"),
+                          QStringLiteral("Letzte Woche (53. Woche)"),
+                          QStringLiteral("Weitere Wochen"),
+                          QStringLiteral("-"),
+                          QStringLiteral("Dieser Monat (Januar)"),
+                          QStringLiteral("Letzter Monat (Dezember)"),
+                          QStringLiteral("Weitere Monate"),
+                          QStringLiteral("-"),
+                          QStringLiteral("Dieses Jahr (2027)"),
+                          QStringLiteral("Letztes Jahr (2026)"),
+                          QStringLiteral("Weitere Jahre")};
+    QTest::newRow("January after a 53-week year") << QDate(2027, 1, 8) << januar;
+}
+
+void TestWidZeitbereich::hauptmenue()
+{
+    QFETCH(QDate, heute);
+    QFETCH(QStringList, eintraege);
+    setHeute(heute);
+    WidZeitbereich w;
+    QCOMPARE(texte(oeffneMenu(w)), eintraege);
+}
+
+void TestWidZeitbereich::weitereTageSonntagAlsTrenner()
+{
+    const QDate heute(2026, 12, 16);
+    setHeute(heute);
+    WidZeitbereich w;
+    QMenu *tage = untermenu(oeffneMenu(w), QStringLiteral("Weitere Tage"));
+    QVERIFY(tage);
+    const QList<QAction *> actions = tage->actions();
+    QCOMPARE(actions.size(), 30);
+    int trenner = 0;
+    for (int i = 0; i < actions.size(); ++i) {
+        const QDate tag = heute.addDays(-3 - i);
+        if (tag.dayOfWeek() == Qt::Sunday) {
+            QVERIFY2(actions.at(i)->isSeparator(), qPrintable(tag.toString()));
+            ++trenner;
+            continue;
+        }
+        QVERIFY(!actions.at(i)->isSeparator());
+        QCOMPARE(actions.at(i)->data().toInt(), -3 - i);
+    }
+    QCOMPARE(trenner, 5); // 13.12., 6.12., 29.11., 22.11., 15.11.
+    QCOMPARE(actions.at(0)->isSeparator(), true);
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("Samstag, 12.12.2026"));
+    QCOMPARE(actions.at(29)->text(), QStringLiteral("Samstag, 14.11.2026"));
+}
+
+void TestWidZeitbereich::weitereWochenTrennerBeimJahreswechsel()
+{
+    // Today - 14 days still lies in 2026, today - 21 days in 2025.
+    setHeute(QDate(2026, 1, 20));
+    WidZeitbereich w;
+    QMenu *wochen = untermenu(oeffneMenu(w), QStringLiteral("Weitere Wochen"));
+    QVERIFY(wochen);
+    const QStringList t = texte(wochen);
+    QCOMPARE(t.size(), 31);
+    QCOMPARE(t.count(QStringLiteral("-")), 1);
+    QCOMPARE(t.at(0), QStringLiteral("2. Woche"));
+    QCOMPARE(t.at(1), QStringLiteral("-"));
+    QCOMPARE(t.at(2), QStringLiteral("1. Woche")); // 30.12.2025 lies in week 1 of 2026
+    QCOMPARE(t.at(3), QStringLiteral("52. Woche"));
+    QCOMPARE(t.last(), QStringLiteral("%1. Woche").arg(QDate(2026, 1, 20).addDays(-217).weekNumber()));
+    QCOMPARE(wochen->actions().last()->data().toInt(), -217);
+}
+
+void TestWidZeitbereich::weitereMonateUndJahre()
+{
+    setHeute(QDate(2026, 3, 10));
+    WidZeitbereich w;
+    QMenu *menu = oeffneMenu(w);
+    QMenu *monate = untermenu(menu, QStringLiteral("Weitere Monate"));
+    QVERIFY(monate);
+    QCOMPARE(texte(monate),
+             (QStringList{QStringLiteral("Januar"), QStringLiteral("-"), QStringLiteral("Dezember"),
+                          QStringLiteral("November"), QStringLiteral("Oktober"), QStringLiteral("September"),
+                          QStringLiteral("August"), QStringLiteral("Juli"), QStringLiteral("Juni"),
+                          QStringLiteral("Mai"), QStringLiteral("April"), QStringLiteral("März"),
+                          QStringLiteral("Februar")}));
+    QCOMPARE(monate->actions().first()->data().toInt(), -2);
+    QCOMPARE(monate->actions().last()->data().toInt(), -13);
+    QMenu *jahre = untermenu(menu, QStringLiteral("Weitere Jahre"));
+    QVERIFY(jahre);
+    QCOMPARE(texte(jahre), (QStringList{QStringLiteral("2024"), QStringLiteral("2023"), QStringLiteral("2022"),
+                                        QStringLiteral("2021"), QStringLiteral("2020")}));
+}
+
+void TestWidZeitbereich::vorgaben_data()
+{
+    QTest::addColumn<QDate>("heute");
+    QTest::addColumn<QStringList>("pfad");
+    QTest::addColumn<QDate>("von");
+    QTest::addColumn<QDate>("bis");
+    const QDate mi(2026, 12, 16);
+    QTest::newRow("today") << mi << QStringList{QStringLiteral("Heute")} << mi << mi;
+    QTest::newRow("yesterday") << mi << QStringList{QStringLiteral("Gestern")} << QDate(2026, 12, 15)
+                               << QDate(2026, 12, 15);
+    QTest::newRow("day before") << mi << QStringList{QStringLiteral("Vorgestern")} << QDate(2026, 12, 14)
+                                << QDate(2026, 12, 14);
+    QTest::newRow("this week") << mi << QStringList{QStringLiteral("Diese Woche")} << QDate(2026, 12, 14)
+                               << QDate(2026, 12, 20);
+    QTest::newRow("this week on a Sunday")
+        << QDate(2026, 12, 13) << QStringList{QStringLiteral("Diese Woche")} << QDate(2026, 12, 7)
+        << QDate(2026, 12, 13);
+    QTest::newRow("last week") << mi << QStringList{QStringLiteral("Letzte Woche")} << QDate(2026, 12, 7)
+                               << QDate(2026, 12, 13);
+    QTest::newRow("this month ends today") << mi << QStringList{QStringLiteral("Dieser Monat")}
+                                           << QDate(2026, 12, 1) << mi;
+    QTest::newRow("last month") << mi << QStringList{QStringLiteral("Letzter Monat")} << QDate(2026, 11, 1)
+                                << QDate(2026, 11, 30);
+    QTest::newRow("last month in a leap-year March")
+        << QDate(2024, 3, 31) << QStringList{QStringLiteral("Letzter Monat")} << QDate(2024, 2, 1)
+        << QDate(2024, 2, 29);
+    QTest::newRow("last month in January") << QDate(2027, 1, 31) << QStringList{QStringLiteral("Letzter Monat")}
+                                           << QDate(2026, 12, 1) << QDate(2026, 12, 31);
+    QTest::newRow("this year ends today") << mi << QStringList{QStringLiteral("Dieses Jahr")}
+                                          << QDate(2026, 1, 1) << mi;
+    QTest::newRow("last year") << mi << QStringList{QStringLiteral("Letztes Jahr")} << QDate(2025, 1, 1)
+                               << QDate(2025, 12, 31);
+    QTest::newRow("a further day") << mi
+                                   << QStringList{QStringLiteral("Weitere Tage"), QStringLiteral("Samstag, 12.12.2026")}
+                                   << QDate(2026, 12, 12) << QDate(2026, 12, 12);
+    QTest::newRow("a further week, today a Sunday")
+        << QDate(2026, 12, 13) << QStringList{QStringLiteral("Weitere Wochen"), QStringLiteral("48. Woche")}
+        << QDate(2026, 11, 23) << QDate(2026, 11, 29);
+    QTest::newRow("a further month") << mi << QStringList{QStringLiteral("Weitere Monate"), QStringLiteral("Februar")}
+                                     << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+    QTest::newRow("a further year") << mi << QStringList{QStringLiteral("Weitere Jahre"), QStringLiteral("2022")}
+                                    << QDate(2022, 1, 1) << QDate(2022, 12, 31);
+}
+
+void TestWidZeitbereich::vorgaben()
+{
+    QFETCH(QDate, heute);
+    QFETCH(QStringList, pfad);
+    QFETCH(QDate, von);
+    QFETCH(QDate, bis);
+    setHeute(heute);
+    WidZeitbereich w;
+    w.show();
+    w.setZeitbereich(QDate(2020, 5, 5), QDate(2020, 6, 6));
+    Meldungen meldungen(w);
+    QVERIFY(waehle(w, pfad));
+    QCOMPARE(w.getVon(), von);
+    QCOMPARE(w.getBis(), bis);
+    QVERIFY(meldungen.anzahl >= 1);
+    QCOMPARE(meldungen.von, von);
+    QCOMPARE(meldungen.bis, bis);
+}
+
+void TestWidZeitbereich::vorgabeGiltAmTagDesKlicks()
+{
+    // The menu was built on the 16th; midnight passes while it is open.
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    w.show();
+    QVERIFY(waehle(w, {QStringLiteral("Gestern")}, []() { setHeute(QDate(2026, 12, 17)); }));
+    QCOMPARE(w.getVon(), QDate(2026, 12, 16));
+    QCOMPARE(w.getBis(), QDate(2026, 12, 16));
+}
+
+void TestWidZeitbereich::menuNurBeiNeuemTagNeuAufgebaut()
+{
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    QMenu *menu = oeffneMenu(w);
+    QPointer<QAction> erster = menu->actions().first();
+    QCOMPARE(erster->text(), QStringLiteral("Heute (Mittwoch)"));
+
+    TzClock::setJetzt(QDateTime(QDate(2026, 12, 16), QTime(23, 59)));
+    oeffneMenu(w);
+    QVERIFY(erster);
+    QCOMPARE(menu->actions().first(), erster.data());
+
+    setHeute(QDate(2026, 12, 17));
+    oeffneMenu(w);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Heute (Donnerstag)"));
+    // The submenus of the day before are gone, not only hidden.
+    QCOMPARE(menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 4);
+}
+
+void TestWidZeitbereich::endeVorBeginnVerschiebtBeginn()
+{
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    w.show();
+    Meldungen meldungen(w);
+    QDateEdit *bis = feld(w, "DateEdit_bis");
+    bis->setFocus();
+    QTest::keyClick(bis, Qt::Key_Home);
+    QTest::keyClick(bis, Qt::Key_Down);
+    QCOMPARE(bis->date(), QDate(2026, 12, 15));
+    QCOMPARE(feld(w, "DateEdit_von")->date(), QDate(2026, 12, 15));
+    QCOMPARE(meldungen.von, QDate(2026, 12, 15));
+    QCOMPARE(meldungen.bis, QDate(2026, 12, 15));
+    QCOMPARE(meldungen.anzahl, 1);
+}
+
+void TestWidZeitbereich::beginnNachEndeVerschiebtEnde()
+{
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    w.show();
+    Meldungen meldungen(w);
+    QDateEdit *von = feld(w, "DateEdit_von");
+    von->setFocus();
+    QTest::keyClick(von, Qt::Key_Home);
+    QTest::keyClick(von, Qt::Key_Up);
+    QTest::keyClick(von, Qt::Key_Up);
+    QCOMPARE(von->date(), QDate(2026, 12, 18));
+    QCOMPARE(feld(w, "DateEdit_bis")->date(), QDate(2026, 12, 18));
+    QCOMPARE(meldungen.bis, QDate(2026, 12, 18));
+    // Going back leaves the end where it is.
+    QTest::keyClick(von, Qt::Key_Down);
+    QCOMPARE(w.getVon(), QDate(2026, 12, 17));
+    QCOMPARE(w.getBis(), QDate(2026, 12, 18));
+}
+
+void TestWidZeitbereich::einJahrGrenze_data()
+{
+    QTest::addColumn<bool>("grenze");
+    QTest::addColumn<QDate>("von");
+    QTest::addColumn<QDate>("bis");
+    QTest::addColumn<QDate>("ergebnis");
+    QTest::newRow("400 days, capped") << true << QDate(2025, 1, 1) << QDate(2026, 2, 5) << QDate(2026, 1, 1);
+    QTest::newRow("exactly 365 days stay") << true << QDate(2025, 1, 1) << QDate(2026, 1, 1) << QDate(2026, 1, 1);
+    QTest::newRow("366 days, capped") << true << QDate(2024, 1, 1) << QDate(2025, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("400 days without the cap") << false << QDate(2025, 1, 1) << QDate(2026, 2, 5)
+                                              << QDate(2026, 2, 5);
+}
+
+void TestWidZeitbereich::einJahrGrenze()
+{
+    QFETCH(bool, grenze);
+    QFETCH(QDate, von);
+    QFETCH(QDate, bis);
+    QFETCH(QDate, ergebnis);
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    w.setMaximalEinJahr(grenze);
+    Meldungen meldungen(w);
+    w.setZeitbereich(von, bis);
+    QCOMPARE(w.getVon(), von);
+    QCOMPARE(w.getBis(), ergebnis);
+    QCOMPARE(meldungen.von, von);
+    QCOMPARE(meldungen.bis, ergebnis);
+
+    // The cap also holds for a preset: "Letztes Jahr" and then a year before.
+    if (grenze) {
+        w.show();
+        QVERIFY(waehle(w, {QStringLiteral("Weitere Jahre"), QStringLiteral("2024")}));
+        QCOMPARE(w.getVon(), QDate(2024, 1, 1));
+        QCOMPARE(w.getBis(), QDate(2024, 12, 31));
+        QCOMPARE(meldungen.bis, QDate(2024, 12, 31));
+    }
+}
+
+void TestWidZeitbereich::setZeitbereich()
+{
+    setHeute(QDate(2026, 12, 16));
+    WidZeitbereich w;
+    w.setZeitbereich(QDate(2026, 3, 1), QDate(2026, 1, 15));
+    QCOMPARE(feld(w, "DateEdit_von")->date(), QDate(2026, 1, 15));
+    QCOMPARE(feld(w, "DateEdit_bis")->date(), QDate(2026, 3, 1));
+
+    Meldungen meldungen(w);
+    w.setZeitbereich(QDate(), QDate(2026, 6, 1));
+    w.setZeitbereich(QDate(2026, 6, 1), QDate(2026, 2, 30));
+    QCOMPARE(w.getVon(), QDate(2026, 1, 15));
+    QCOMPARE(w.getBis(), QDate(2026, 3, 1));
+    QCOMPARE(meldungen.anzahl, 0);
+}
+
+QTEST_MAIN(TestWidZeitbereich)
+
+#include "tst_widzeitbereich.moc"

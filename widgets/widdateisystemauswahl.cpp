@@ -1,0 +1,184 @@
+#include "widgets/widdateisystemauswahl.h"
+#include "ui_widdateisystemauswahl.h"
+
+#include "utils/tzfarben.h"
+#include "utils/tzicons.h"
+#include "utils/tzmeldung.h"
+#include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
+
+#include <QFileDialog>
+
+WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
+    : QWidget(parent), m_ui(new Ui::WidDateiSystemAuswahl)
+{
+    qRegisterMetaType<QDir>("QDir");
+    m_ui->setupUi(this);
+    setModus(Verzeichnis, QString(), QString(), QDir::home(), QString(), 0);
+    m_ui->But_suche->setIcon(Tz::getIcon(Tz::IconStyleOrdnerOeffnen));
+    Tz::saveTextColor(m_ui->Lineed_pfad);
+    connect(m_ui->Lineed_pfad, &QLineEdit::textChanged, this, &WidDateiSystemAuswahl::slotTextChanged);
+    connect(m_ui->But_suche, &QPushButton::clicked, this, &WidDateiSystemAuswahl::slotSuchen);
+}
+
+WidDateiSystemAuswahl::~WidDateiSystemAuswahl()
+{
+    Tz::forgetTextColor(m_ui->Lineed_pfad);
+    delete m_ui;
+}
+
+void WidDateiSystemAuswahl::setModus(int modus, const QString &pfad, const QString &caption,
+                                     const QDir &startVerzeichnis, const QString &filter, int optionen)
+{
+    m_modus = modus;
+    m_caption = caption;
+    m_startVerzeichnis = startVerzeichnis;
+    m_filter = filter;
+    m_optionen = optionen;
+    m_ui->But_suche->setText(Tz::appendEllipsis(modus == Verzeichnis ? tr("&Verzeichnis wählen")
+                                                                     : tr("&Datei wählen")));
+    schreibePfad(pfad);
+}
+
+void WidDateiSystemAuswahl::setPfad(const QString &pfad)
+{
+    schreibePfad(pfad);
+}
+
+void WidDateiSystemAuswahl::setDir(const QDir &dir)
+{
+    schreibePfad(dir.absolutePath());
+}
+
+QString WidDateiSystemAuswahl::getPfad() const
+{
+    return QDir::fromNativeSeparators(m_ui->Lineed_pfad->text().trimmed());
+}
+
+QDir WidDateiSystemAuswahl::getDir() const
+{
+    return QDir(getPfad());
+}
+
+QFileInfo WidDateiSystemAuswahl::getFileInfo() const
+{
+    return QFileInfo(getPfad());
+}
+
+bool WidDateiSystemAuswahl::isEmpty() const
+{
+    return getPfad().isEmpty();
+}
+
+bool WidDateiSystemAuswahl::isGueltig() const
+{
+    const QString pfad = getPfad();
+    if (pfad.isEmpty())
+        return false;
+    const QFileInfo info(pfad);
+    switch (m_modus) {
+    case Verzeichnis:
+        return info.isDir();
+    case DateiOeffnen:
+        return info.exists() && info.isFile() && info.isReadable();
+    case DateiSpeichern:
+        return !info.exists() || (info.isFile() && info.isWritable());
+    default:
+        return false;
+    }
+}
+
+bool WidDateiSystemAuswahl::slotSuchen()
+{
+    const QString pfad = getPfad();
+    QString start;
+    if (!pfad.isEmpty()) {
+        const QFileInfo info(pfad);
+        if (info.isDir())
+            start = info.absoluteFilePath();
+        else if (info.absoluteDir().exists())
+            start = info.absolutePath();
+    }
+    if (start.isEmpty())
+        start = m_startVerzeichnis.absolutePath();
+
+    QString gewaehlt;
+    switch (m_modus) {
+    case Verzeichnis:
+        gewaehlt = TzMeldung::getExistingDirectory(m_caption, start, this,
+                                                   m_optionen | int(QFileDialog::ShowDirsOnly));
+        break;
+    case DateiOeffnen:
+        gewaehlt = TzMeldung::getOpenFileName(m_caption, start, m_filter, this, m_optionen);
+        break;
+    case DateiSpeichern:
+        gewaehlt = TzMeldung::getSaveFileName(m_caption, start, m_filter, this, m_optionen);
+        break;
+    default:
+        return false;
+    }
+    if (gewaehlt.isEmpty())
+        return false;
+    schreibePfad(gewaehlt);
+    meldeAenderung();
+    return true;
+}
+
+void WidDateiSystemAuswahl::slotTextChanged(const QString &text)
+{
+    Q_UNUSED(text)
+    meldeAenderung();
+    updateFarbe();
+}
+
+void WidDateiSystemAuswahl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_ui->Lineed_pfad->setFocus();
+}
+
+void WidDateiSystemAuswahl::paintEvent(QPaintEvent *event)
+{
+    updateFarbe();
+    QWidget::paintEvent(event);
+}
+
+void WidDateiSystemAuswahl::schreibePfad(const QString &pfad)
+{
+    // The owner set the path itself; only what the user does is reported.
+    const bool alt = blockSignals(true);
+    m_ui->Lineed_pfad->setText(QDir::toNativeSeparators(pfad));
+    blockSignals(alt);
+}
+
+void WidDateiSystemAuswahl::meldeAenderung()
+{
+    if (m_modus == Verzeichnis)
+        emit directoryChanged(getDir());
+    else if (m_modus == DateiOeffnen || m_modus == DateiSpeichern)
+        emit fileChanged(getFileInfo());
+}
+
+void WidDateiSystemAuswahl::updateFarbe()
+{
+    const QString pfad = getPfad();
+    const QFileInfo info(pfad);
+    bool schlecht = false;
+    switch (m_modus) {
+    case Verzeichnis:
+        schlecht = !QDir(pfad).exists();
+        break;
+    case DateiOeffnen:
+        schlecht = !info.exists();
+        break;
+    case DateiSpeichern:
+        schlecht = !info.absoluteDir().exists();
+        break;
+    default:
+        break;
+    }
+    if (schlecht)
+        Tz::setTextColor(m_ui->Lineed_pfad, Tz::getFarbeRot(), 255);
+    else
+        Tz::restoreTextColor(m_ui->Lineed_pfad);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class WidDateiSystemAuswahl;
+}
+
+// A path field with a browse button, for a folder, a file to read or a file
+// to write. A path that cannot work is shown in red while the user types;
+// the browse dialogs go through the library's file-dialog hook.
+class WidDateiSystemAuswahl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Modus : int {
+        Verzeichnis = 0,
+        DateiOeffnen = 1,
+        DateiSpeichern = 2
+    };
+
+    explicit WidDateiSystemAuswahl(QWidget *parent = nullptr);
+    ~WidDateiSystemAuswahl() override;
+
+    // optionen are QFileDialog::Options for the browse dialog.
+    void setModus(int modus, const QString &pfad = QString(), const QString &caption = QString(),
+                  const QDir &startVerzeichnis = QDir::home(), const QString &filter = QString(), int optionen = 0);
+    int getModus() const { return m_modus; }
+
+    // These write the field without emitting directoryChanged or fileChanged.
+    void setPfad(const QString &pfad);
+    void setDir(const QDir &dir);
+
+    // The typed path, trimmed, with "/" separators.
+    QString getPfad() const;
+    QDir getDir() const;
+    QFileInfo getFileInfo() const;
+    bool isEmpty() const;
+    bool isGueltig() const;
+
+signals:
+    void directoryChanged(const QDir &dir);
+    void fileChanged(const QFileInfo &datei);
+
+public slots:
+    // Opens the browse dialog of the mode; true when a path was chosen.
+    bool slotSuchen();
+
+protected slots:
+    void slotTextChanged(const QString &text);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void schreibePfad(const QString &pfad);
+    void updateFarbe();
+    void meldeAenderung();
+
+    Ui::WidDateiSystemAuswahl *m_ui;
+    int m_modus = Verzeichnis;
+    int m_optionen = 0;
+    QString m_caption;
+    QString m_filter;
+    QDir m_startVerzeichnis;
+};
+
+// directoryChanged carries a QDir, also to queued receivers and signal spies.
+Q_DECLARE_METATYPE(QDir)
