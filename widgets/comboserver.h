@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Chooses the address of a server from a list of known ones, or takes an
+// address typed by hand into its first entry, checked by an input pattern
+// (host and port, or an address with a path).
+class ComboServer : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    // Pairs of address and display name.
+    using ServerListe = QList<QPair<QString, QString>>;
+
+    explicit ComboServer(QWidget *parent = nullptr);
+    ~ComboServer() override;
+
+    void addServers(const ServerListe &server);
+    // Replaces the list and keeps the chosen address, by hand if need be.
+    void setServerList(const ServerListe &server);
+    QString getServer() const;
+    void setServer(const QString &adresse);
+    // 1: an address with a path; any other: host and port.
+    void setAdressTyp(int typ);
+
+    void showPopup() override;
+    void hidePopup() override;
+
+protected slots:
+    void slotActivated(int index);
+
+private:
+    void ensureManuellerEintrag();
+    void setManuell();
+    void renewValidator();
+
+    int m_adressTyp = 0;
+    bool m_popupOffen = false;
+    QString m_manuellerText;
+};
