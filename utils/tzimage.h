@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMetaType>
 #include <QString>
 
 // The library's picture value: a QImage that reads itself from encoded bytes or
@@ -40,3 +41,6 @@ public:
 private:
     bool m_symbol = false;
 };
+
+// Pictures cross threads by queued signals (favicon workers to their combo).
+Q_DECLARE_METATYPE(TzImage)

@@ -17,6 +17,7 @@ private slots:
     void scaledToMax_data();
     void scaledToMax();
     void symbolFlagTravelsWithCopies();
+    void travelsInQueuedSignals();
 
 private:
     static QImage muster();
@@ -135,6 +136,26 @@ void TestTzImage::symbolFlagTravelsWithCopies()
     QVERIFY(!TzImage(bild.transformed(QTransform().rotate(90))).isSymbol());
     bild.setSymbol(false);
     QVERIFY(!bild.isSymbol());
+}
+
+// Favicon workers hand their pictures to the GUI thread through a queued
+// signal, which copies the argument through the meta-type system.
+void TestTzImage::travelsInQueuedSignals()
+{
+    qRegisterMetaType<TzImage>("TzImage");
+    TzImage bild(muster());
+    bild.setSymbol(true);
+    const QVariant wert = QVariant::fromValue(bild);
+    QVERIFY(wert.canConvert<TzImage>());
+    const TzImage zurueck = wert.value<TzImage>();
+    QCOMPARE(QImage(zurueck), QImage(bild));
+    QVERIFY(zurueck.isSymbol());
+
+    void *kopie = QMetaType::create(QMetaType::type("TzImage"), &bild);
+    QVERIFY(kopie);
+    QVERIFY(static_cast<TzImage *>(kopie)->isSymbol());
+    QCOMPARE(QImage(*static_cast<TzImage *>(kopie)), QImage(bild));
+    QMetaType::destroy(QMetaType::type("TzImage"), kopie);
 }
 
 QTEST_GUILESS_MAIN(TestTzImage)
