@@ -37,6 +37,29 @@ bool textGleich(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
+// Date cells: invalid dates come first, among themselves by their texts, so
+// that the order stays consistent whatever texts the invalid cells show.
+template<typename D>
+bool datumKleiner(const D &a, const D &b, const QString &textA, const QString &textB)
+{
+    const bool gueltig = a.isValid();
+    if (gueltig != b.isValid())
+        return !gueltig;
+    if (gueltig)
+        return a < b;
+    return textKleiner(textA, textB, false);
+}
+
+template<typename D>
+bool datumGleich(const D &a, const D &b, const QString &textA, const QString &textB)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    if (a.isValid())
+        return a == b;
+    return textGleich(textA, textB);
+}
+
 // Not-a-number sorts before every number and equals itself, so that a stray
 // NaN cannot break the order a sort relies on.
 bool doubleKleiner(double a, double b)
@@ -711,19 +734,12 @@ void TzItemDatum::setValue(const QVariant &value)
         setDatum(Tz::getValidDate(value.toDate()));
 }
 
-// Invalid dates come first, among themselves by their texts, so that the order
-// stays consistent whatever texts the invalid cells show.
 bool TzItemDatum::lessThan(const TzItem &other, bool) const
 {
     if (!isGleicheKlasse(other))
         return klasseKleiner(other);
     const auto &o = static_cast<const TzItemDatum &>(other);
-    const bool gueltig = m_datum.isValid();
-    if (gueltig != o.m_datum.isValid())
-        return !gueltig;
-    if (gueltig)
-        return m_datum < o.m_datum;
-    return textKleiner(getText(), o.getText(), false);
+    return datumKleiner(m_datum, o.m_datum, getText(), o.getText());
 }
 
 bool TzItemDatum::equals(const TzItem &other) const
@@ -731,11 +747,7 @@ bool TzItemDatum::equals(const TzItem &other) const
     if (!isGleicheKlasse(other))
         return false;
     const auto &o = static_cast<const TzItemDatum &>(other);
-    if (m_datum.isValid() != o.m_datum.isValid())
-        return false;
-    if (m_datum.isValid())
-        return m_datum == o.m_datum;
-    return textGleich(getText(), o.getText());
+    return datumGleich(m_datum, o.m_datum, getText(), o.getText());
 }
 
 QString TzItemDatum::toString() const
@@ -781,12 +793,7 @@ bool TzItemDatumZeit::lessThan(const TzItem &other, bool) const
     if (!isGleicheKlasse(other))
         return klasseKleiner(other);
     const auto &o = static_cast<const TzItemDatumZeit &>(other);
-    const bool gueltig = m_datum.isValid();
-    if (gueltig != o.m_datum.isValid())
-        return !gueltig;
-    if (gueltig)
-        return m_datum < o.m_datum;
-    return textKleiner(getText(), o.getText(), false);
+    return datumKleiner(m_datum, o.m_datum, getText(), o.getText());
 }
 
 bool TzItemDatumZeit::equals(const TzItem &other) const
@@ -794,11 +801,7 @@ bool TzItemDatumZeit::equals(const TzItem &other) const
     if (!isGleicheKlasse(other))
         return false;
     const auto &o = static_cast<const TzItemDatumZeit &>(other);
-    if (m_datum.isValid() != o.m_datum.isValid())
-        return false;
-    if (m_datum.isValid())
-        return m_datum == o.m_datum;
-    return textGleich(getText(), o.getText());
+    return datumGleich(m_datum, o.m_datum, getText(), o.getText());
 }
 
 QString TzItemDatumZeit::toString() const
