@@ -431,7 +431,9 @@ void TestPelmoraClientConnector::serverOffsetIsStored()
 
 void TestPelmoraClientConnector::timeOutThroughSetting()
 {
-    m_settings.setServerTimeOut(300);
+    // Short against the two minutes of the default, yet long enough for the
+    // request to reach the server on a loaded machine or a sanitized build.
+    m_settings.setServerTimeOut(2000);
     m_http.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::stille());
     PelmoraClientConnector connector(profil(), anfrage());
     QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
