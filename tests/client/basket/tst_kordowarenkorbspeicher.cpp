@@ -1,8 +1,8 @@
 #include "client/basket/kordowarenkorb.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
-#include "protocol/client/pelmoraclientconnector.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/zustandsmelder.h"
 #include "utils/tzclock.h"
 #include "utils/tzsettings.h"
 
@@ -10,16 +10,6 @@
 #include <QtTest>
 
 using namespace WarenkorbTest;
-
-// Stands in for a tab that asks the server: it relays the state reports of
-// the requests made for it.
-class MelderStub : public QObject
-{
-    Q_OBJECT
-
-signals:
-    void stateChanged(PelmoraClientConnector::State state, const QString &text);
-};
 
 namespace {
 
@@ -118,14 +108,7 @@ void TestKordoWarenkorbSpeicher::initTestCase()
     qRegisterMetaType<PelmoraClientConnector::State>();
     initProgramm();
     QVERIFY(m_server.start());
-    PelmoraClientSettings::Profil profil;
-    profil.name = QStringLiteral("Test");
-    profil.kundennummer = 4711;
-    profil.passwort = QStringLiteral("Geheim 42");
-    profil.ssl = false;
-    profil.server = m_server.serverText();
-    QVERIFY(KordoSettings::instance()->setProfil(profil));
-    KordoSettings::instance()->setAktuellesProfil(profil.name);
+    QVERIFY(setProfilFuer(m_server.serverText()));
     // Client and server read one frozen clock, so the clock check passes.
     TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
 }
@@ -240,8 +223,8 @@ void TestKordoWarenkorbSpeicher::saveAndLoadRoundTrip()
 
     KordoWarenkorb geladen;
     geladen.addArtikel(einfacherArtikel(99), false);
-    MelderStub melder;
-    QSignalSpy spy(&melder, &MelderStub::stateChanged);
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
     QVERIFY(geladen.load(QStringLiteral("Montag"), &melder));
     QVERIFY(geladen.getFehler().isEmpty());
     QVERIFY(!geladen.hasUngeladeneEintraege());
@@ -319,8 +302,8 @@ void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry()
         KordoSettings::instance()->setServerTimeOut(150);
 
     KordoWarenkorb korb;
-    MelderStub melder;
-    QSignalSpy spy(&melder, &MelderStub::stateChanged);
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
     QVERIFY(!korb.load(QStringLiteral("Montag"), &melder));
     QVERIFY(korb.getFehler().contains(QStringLiteral("Montag")));
     QVERIFY(korb.isEmpty());

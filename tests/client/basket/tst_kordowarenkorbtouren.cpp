@@ -1,7 +1,7 @@
 #include "client/basket/kordowarenkorb.h"
-#include "protocol/client/pelmoraclientconnector.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/zustandsmelder.h"
 #include "utils/tzclock.h"
 
 #include <QSignalSpy>
@@ -9,16 +9,6 @@
 #include <QtTest>
 
 using namespace WarenkorbTest;
-
-// Stands in for the tour choice dialog, which relays the state reports of
-// the requests made for it.
-class MelderStub : public QObject
-{
-    Q_OBJECT
-
-signals:
-    void stateChanged(PelmoraClientConnector::State state, const QString &text);
-};
 
 namespace {
 
@@ -117,14 +107,7 @@ void TestKordoWarenkorbTouren::initTestCase()
     initProgramm();
     QCOMPARE(QDateTime(QDate(2026, 3, 29), QTime(12, 0)).offsetFromUtc(), 7200);
     QVERIFY(m_server.start());
-    PelmoraClientSettings::Profil profil;
-    profil.name = QStringLiteral("Test");
-    profil.kundennummer = 4711;
-    profil.passwort = QStringLiteral("Geheim 42");
-    profil.ssl = false;
-    profil.server = m_server.serverText();
-    QVERIFY(KordoSettings::instance()->setProfil(profil));
-    KordoSettings::instance()->setAktuellesProfil(profil.name);
+    QVERIFY(setProfilFuer(m_server.serverText()));
 }
 
 void TestKordoWarenkorbTouren::init()
@@ -179,8 +162,8 @@ void TestKordoWarenkorbTouren::serverMonthAskedOnce()
     TzClock::setJetzt(berlin(QDate(2026, 2, 27), QTime(17, 0)));
 
     KordoWarenkorb korb;
-    MelderStub melder;
-    QSignalSpy spy(&melder, &MelderStub::stateChanged);
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
     QCOMPARE(fahrten(korb.getTourFahrten(QDate(2026, 3, 14), 3, &melder)),
              (QStringList{"1 Tour 1 14.03. 07:30 bis 14.03. 07:00 an 14.03. 07:30",
                           "4 Tour 4 14.03. 12:00 bis 14.03. 11:00 an 14.03. 12:00"}));
@@ -257,8 +240,8 @@ void TestKordoWarenkorbTouren::failedMonthStaysEmptyUntilCacheEmptied()
 
     KordoWarenkorb korb;
     korb.addArtikel(einfacherArtikel(1), false);
-    MelderStub melder;
-    QSignalSpy spy(&melder, &MelderStub::stateChanged);
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
     QVERIFY(korb.getTourFahrten(QDate(2026, 10, 25), 3, &melder).getTourFahrten().isEmpty());
     QCOMPARE(spy.last().at(0).toInt(), zustand);
     // Every day of the month, the day the clocks go back included, is known

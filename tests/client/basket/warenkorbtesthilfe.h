@@ -43,6 +43,21 @@ inline KordoVerkaufsPositionsWrapper position(const PelmoraArtikelWrapper &artik
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, Menge(menge, einheit)));
 }
 
+// Makes a profile that reaches the server the current one.
+inline bool setProfilFuer(const QString &server)
+{
+    PelmoraClientSettings::Profil profil;
+    profil.name = QStringLiteral("Test");
+    profil.kundennummer = 4711;
+    profil.passwort = QStringLiteral("Geheim 42");
+    profil.ssl = false;
+    profil.server = server;
+    if (!KordoSettings::instance()->setProfil(profil))
+        return false;
+    KordoSettings::instance()->setAktuellesProfil(profil.name);
+    return true;
+}
+
 // The configuration of the session, read from the children of "config".
 inline void setConfig(const QString &inhalt, int serverVersion = 59)
 {
