@@ -16,15 +16,37 @@ int getOffsetSekunden(const QString &zeitTeil, QChar zeichen)
     return QTime(0, 0).secsTo(Zeit::fromString(letzter).toQTime());
 }
 
+// A wall-clock time that the clock skips when it goes forward (02:30 on the
+// day summer time starts) names no moment, and Qt leaves such a value
+// invalid. Timetables and users still mean it: it is taken as the moment it
+// would have been without the change, which the clock shows one gap later
+// (03:30). Other values are returned as they are.
+QDateTime ueberLueckeHinweg(const QDateTime &wert)
+{
+    if (wert.isValid() || !wert.date().isValid() || !wert.time().isValid())
+        return wert;
+    const Qt::TimeSpec bezug = wert.timeSpec();
+    if (bezug != Qt::LocalTime && bezug != Qt::TimeZone)
+        return wert;
+    const QTimeZone zone = wert.timeZone();
+    const auto inBezug = [&](const QDateTime &utc) {
+        return bezug == Qt::LocalTime ? utc.toLocalTime() : utc.toTimeZone(zone);
+    };
+    const QDateTime alsUtc(wert.date(), wert.time(), Qt::UTC);
+    // The offset in force before the change: a day earlier, well before it.
+    const int offsetVorher = inBezug(alsUtc.addDays(-1)).offsetFromUtc();
+    return inBezug(alsUtc.addSecs(-offsetVorher));
+}
+
 } // namespace
 
 Datum::Datum(const QDate &datum)
-    : m_zeitpunkt(new QDateTime(datum, QTime(0, 0), Qt::LocalTime))
+    : m_zeitpunkt(new QDateTime(ueberLueckeHinweg(QDateTime(datum, QTime(0, 0), Qt::LocalTime))))
 {
 }
 
 Datum::Datum(const QDate &datum, const QTime &zeit)
-    : m_zeitpunkt(new QDateTime(datum, zeit, Qt::LocalTime))
+    : m_zeitpunkt(new QDateTime(ueberLueckeHinweg(QDateTime(datum, zeit, Qt::LocalTime))))
 {
 }
 
@@ -157,7 +179,7 @@ QDateTime Datum::parse(const QString &text, const QTimeZone &zone)
     ergebnis.setTime(Zeit::fromString(zeitTeil).toQTime());
     if (mitOffset)
         ergebnis.setTimeZone(QTimeZone(offset));
-    return ergebnis;
+    return ueberLueckeHinweg(ergebnis);
 }
 
 bool Datum::isValid() const
@@ -260,6 +282,7 @@ void Datum::setTime(const QTime &zeit)
 {
     zeitpunkt();
     m_zeitpunkt->setTime(zeit);
+    *m_zeitpunkt = ueberLueckeHinweg(*m_zeitpunkt);
 }
 
 void Datum::setTimeSpec(Qt::TimeSpec zeitbezug)

@@ -51,6 +51,17 @@ std::unique_ptr<QSettings> faviconStore()
     return handle;
 }
 
+// A stored basket: compact JSON text, or the Base64 (or older binary) form of
+// the generic JSON values that earlier versions used for it.
+QJsonObject leseWarenkorbObjekt(const QString &key)
+{
+    QJsonParseError fehler;
+    const QJsonDocument text = QJsonDocument::fromJson(store()->getString(key).toUtf8(), &fehler);
+    if (fehler.error == QJsonParseError::NoError && text.isObject())
+        return text.object();
+    return store()->getJson(key).object();
+}
+
 // The accent colour last worked out; getAkzentFarbe hands out a reference.
 QColor s_akzentFarbe;
 
@@ -440,13 +451,14 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString
     QList<Warenkorbeintrag> eintraege;
     if (name.isEmpty() || !isGruppenNameGueltig(name))
         return eintraege;
-    const QJsonObject objekt = store()->getJson(WarenkorbGruppe + QLatin1Char('/') + name).object();
+    const QJsonObject objekt = leseWarenkorbObjekt(WarenkorbGruppe + QLatin1Char('/') + name);
     for (int i = 0;; ++i) {
         const QString nummer = QString::number(i);
         const QJsonValue pos = objekt.value(QStringLiteral("pos") + nummer);
         if (pos.isUndefined())
             break;
-        const Menge menge = Menge::fromCentString(objekt.value(QStringLiteral("menge") + nummer).toString());
+        const auto einheit = static_cast<Menge::Einheit>(objekt.value(QStringLiteral("einheit") + nummer).toInt(0));
+        const Menge menge = Menge::fromCentString(objekt.value(QStringLiteral("menge") + nummer).toString(), einheit);
         if (pos.isString())
             eintraege << Warenkorbeintrag(pos.toString(), menge);
         else
@@ -466,11 +478,16 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
         if (eintrag.first.type() == QVariant::Int) {
             objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toInt());
             objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
+            // Pieces, by far the most common unit, need no key, so such a
+            // basket reads the same in every version of the client.
+            if (eintrag.second.getEinheit() != Menge::Stueck)
+                objekt.insert(QStringLiteral("einheit") + nummer, int(eintrag.second.getEinheit()));
         } else {
             objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
         }
     }
-    store()->setJson(WarenkorbGruppe + QLatin1Char('/') + name, QJsonDocument(objekt));
+    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
+                       QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     return true;
 }
 

@@ -129,7 +129,8 @@ public:
     QDomDocument getCSVImportFormat(const QString &kontext) const;
     void setCSVImportFormat(const QString &kontext, const QDomDocument &format);
 
-    // Basket store
+    // Basket store: one compact JSON text per basket name. Quantities keep
+    // their unit.
     QList<Warenkorbeintrag> getWarenkorb(const QString &name) const;
     // False (with the reason in fehler) when the name cannot be a key of the
     // basket group; nothing is written then.

@@ -185,6 +185,9 @@ public:
     void setBeschreibung(const QString &beschreibung);
     void setHersteller(int herstellerId, const QString &name);
     void setPreiseinheit(const Menge &preiseinheit);
+    // The wire carries sales units in pieces; an article built by the client
+    // may sell in another unit (metres of cable).
+    void setVerkaufseinheit(const Menge &verkaufseinheit) { m_verkaufseinheit = verkaufseinheit; }
     void setArtikelListe(PelmoraArtikelListe *liste) { m_artikelListe = liste; }
     // The answer list the article was read into; null once that list is gone.
     PelmoraArtikelListe *getArtikelListe() const { return m_artikelListe; }

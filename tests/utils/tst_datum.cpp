@@ -12,6 +12,8 @@ private slots:
     void parse_data();
     void parse();
     void zoneGivenAtConstruction();
+    void clockChangeDays_data();
+    void clockChangeDays();
     void lazyParseAndCopies();
     void emptyValues();
     void comparisons();
@@ -82,6 +84,64 @@ void TestDatum::zoneGivenAtConstruction()
     // An offset in the text replaces the given zone.
     const Datum mitOffset(QStringLiteral("2024-03-05T14:07:09+01:00"), tokio);
     QCOMPARE(mitOffset.getOffsetFromUtc(), 3600);
+}
+
+void TestDatum::clockChangeDays_data()
+{
+    QTest::addColumn<int>("weg");
+    QTest::addColumn<QDate>("datum");
+    QTest::addColumn<QTime>("zeit");
+    QTest::addColumn<QTime>("uhr");
+    QTest::addColumn<int>("offset");
+
+    // The tests run in Europe/Berlin: on 29 March 2026 the clocks go from
+    // 02:00 to 03:00, on 25 October 2026 from 03:00 back to 02:00.
+    const QDate vor(2026, 3, 29);
+    const QDate zurueck(2026, 10, 25);
+    for (int weg = 0; weg < 4; ++weg) {
+        const QByteArray name = QByteArrayList{"date and time", "text", "set time", "zone"}.at(weg);
+        QTest::newRow((name + ", before the gap").constData()) << weg << vor << QTime(1, 59) << QTime(1, 59) << 3600;
+        QTest::newRow((name + ", in the gap").constData()) << weg << vor << QTime(2, 30) << QTime(3, 30) << 7200;
+        QTest::newRow((name + ", start of the gap").constData()) << weg << vor << QTime(2, 0) << QTime(3, 0) << 7200;
+        QTest::newRow((name + ", after the gap").constData()) << weg << vor << QTime(3, 0) << QTime(3, 0) << 7200;
+        QTest::newRow((name + ", hour that comes twice").constData()) << weg << zurueck << QTime(2, 30) << QTime(2, 30) << -1;
+        QTest::newRow((name + ", after the hour twice").constData()) << weg << zurueck << QTime(3, 30) << QTime(3, 30) << 3600;
+    }
+}
+
+void TestDatum::clockChangeDays()
+{
+    QFETCH(int, weg);
+    QFETCH(QDate, datum);
+    QFETCH(QTime, zeit);
+    QFETCH(QTime, uhr);
+    QFETCH(int, offset);
+
+    Datum wert;
+    switch (weg) {
+    case 0:
+        wert = Datum(datum, zeit);
+        break;
+    case 1:
+        wert = Datum(datum.toString(Qt::ISODate) + QLatin1Char(' ') + zeit.toString(QStringLiteral("hh:mm:ss")));
+        break;
+    case 2:
+        wert = Datum(datum, QTime(12, 0));
+        wert.setTime(zeit);
+        break;
+    case 3:
+        wert = Datum(datum.toString(Qt::ISODate) + QLatin1Char(' ') + zeit.toString(QStringLiteral("hh:mm:ss")),
+                     QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+        break;
+    }
+    QVERIFY(wert.isValid());
+    QCOMPARE(wert.getDate(), datum);
+    QCOMPARE(wert.getTime().toQTime(), uhr);
+    if (offset >= 0)
+        QCOMPARE(wert.getOffsetFromUtc(), offset);
+    // A time in the gap is the moment an hour after the last one before it.
+    if (zeit != uhr)
+        QCOMPARE(Datum(datum, QTime(1, 30)).getSekundenBis(wert), qint64(QTime(1, 30).secsTo(zeit)));
 }
 
 void TestDatum::lazyParseAndCopies()

@@ -649,13 +649,9 @@ void TestKordoSettings::basketStoredAsJson()
         {QVariant(815), Menge(0.5)},
     };
     QVERIFY(settings()->setWarenkorb(QStringLiteral("autosave"), korb));
-    const QJsonObject objekt = store()->getJson(QStringLiteral("Warenkorb/autosave")).object();
-    QCOMPARE(objekt.value(QStringLiteral("pos0")), QJsonValue(4711));
-    QCOMPARE(objekt.value(QStringLiteral("menge0")), QJsonValue(QStringLiteral("200")));
-    QCOMPARE(objekt.value(QStringLiteral("pos1")), QJsonValue(QStringLiteral("Bitte einpacken")));
-    QVERIFY(!objekt.contains(QStringLiteral("menge1")));
-    QCOMPARE(objekt.value(QStringLiteral("menge2")), QJsonValue(QStringLiteral("50")));
-    QCOMPARE(objekt.size(), 5);
+    // One compact JSON text per basket, readable in the settings file.
+    QCOMPARE(store()->getString(QStringLiteral("Warenkorb/autosave")),
+             QStringLiteral(R"({"menge0":"200","menge2":"50","pos0":4711,"pos1":"Bitte einpacken","pos2":815})"));
 
     const Korb gelesen = settings()->getWarenkorb(QStringLiteral("autosave"));
     QCOMPARE(gelesen.size(), 3);
@@ -673,7 +669,7 @@ void TestKordoSettings::basketStoredAsJson()
     // An empty basket is kept as an empty object.
     QVERIFY(settings()->setWarenkorb(QStringLiteral("autosave"), Korb()));
     QVERIFY(store()->contains(QStringLiteral("Warenkorb/autosave")));
-    QVERIFY(store()->getJson(QStringLiteral("Warenkorb/autosave")).object().isEmpty());
+    QCOMPARE(store()->getString(QStringLiteral("Warenkorb/autosave")), QStringLiteral("{}"));
 
     settings()->removeWarenkorb(QStringLiteral("autosave"));
     QVERIFY(!store()->contains(QStringLiteral("Warenkorb/autosave")));
@@ -685,19 +681,25 @@ void TestKordoSettings::basketReadBack_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QVariantList>("artikel");
     QTest::addColumn<QList<double>>("mengen");
+    QTest::addColumn<QList<int>>("einheiten");
 
     QTest::newRow("gap ends the list") << QByteArray(R"({"pos0":1,"menge0":"100","pos2":3,"menge2":"100"})")
-                                       << QVariantList{1} << QList<double>{1.0};
-    QTest::newRow("cents") << QByteArray(R"({"pos0":1,"menge0":"250"})") << QVariantList{1} << QList<double>{2.5};
-    QTest::newRow("no quantity") << QByteArray(R"({"pos0":1})") << QVariantList{1} << QList<double>{0.0};
+                                       << QVariantList{1} << QList<double>{1.0} << QList<int>{0};
+    QTest::newRow("cents") << QByteArray(R"({"pos0":1,"menge0":"250"})") << QVariantList{1} << QList<double>{2.5}
+                           << QList<int>{0};
+    QTest::newRow("no quantity") << QByteArray(R"({"pos0":1})") << QVariantList{1} << QList<double>{0.0}
+                                 << QList<int>{0};
     QTest::newRow("id that is no number") << QByteArray(R"({"pos0":true,"menge0":"100"})") << QVariantList{0}
-                                          << QList<double>{1.0};
+                                          << QList<double>{1.0} << QList<int>{0};
     QTest::newRow("text line") << QByteArray(R"({"pos0":"Hinweis","pos1":7,"menge1":"300"})")
-                               << QVariantList{QStringLiteral("Hinweis"), 7} << QList<double>{0.0, 3.0};
+                               << QVariantList{QStringLiteral("Hinweis"), 7} << QList<double>{0.0, 3.0}
+                               << QList<int>{0, 0};
+    QTest::newRow("unit") << QByteArray(R"({"pos0":7,"menge0":"250","einheit0":2,"pos1":8,"menge1":"100"})")
+                          << QVariantList{7, 8} << QList<double>{2.5, 1.0} << QList<int>{2, 0};
     QTest::newRow("starts at one") << QByteArray(R"({"pos1":1,"menge1":"100"})") << QVariantList{}
-                                   << QList<double>{};
-    QTest::newRow("not an object") << QByteArray(R"([1,2])") << QVariantList{} << QList<double>{};
-    QTest::newRow("broken") << QByteArray("{pos0") << QVariantList{} << QList<double>{};
+                                   << QList<double>{} << QList<int>{};
+    QTest::newRow("not an object") << QByteArray(R"([1,2])") << QVariantList{} << QList<double>{} << QList<int>{};
+    QTest::newRow("broken") << QByteArray("{pos0") << QVariantList{} << QList<double>{} << QList<int>{};
 }
 
 void TestKordoSettings::basketReadBack()
@@ -705,13 +707,21 @@ void TestKordoSettings::basketReadBack()
     QFETCH(QByteArray, json);
     QFETCH(QVariantList, artikel);
     QFETCH(QList<double>, mengen);
-    store()->setJson(QStringLiteral("Warenkorb/test"), QJsonDocument::fromJson(json));
-    const Korb korb = settings()->getWarenkorb(QStringLiteral("test"));
-    QCOMPARE(korb.size(), artikel.size());
-    for (int i = 0; i < korb.size(); ++i) {
-        QCOMPARE(korb.at(i).first, artikel.at(i));
-        QCOMPARE(korb.at(i).second.toDouble(), mengen.at(i));
-        QCOMPARE(korb.at(i).second.getEinheit(), Menge::Stueck);
+    QFETCH(QList<int>, einheiten);
+    // The compact text of this version, and the Base64 form that earlier
+    // versions stored through the generic JSON values.
+    for (const bool base64 : {false, true}) {
+        if (base64)
+            store()->setJson(QStringLiteral("Warenkorb/test"), QJsonDocument::fromJson(json));
+        else
+            store()->setString(QStringLiteral("Warenkorb/test"), QString::fromUtf8(json));
+        const Korb korb = settings()->getWarenkorb(QStringLiteral("test"));
+        QCOMPARE(korb.size(), artikel.size());
+        for (int i = 0; i < korb.size(); ++i) {
+            QCOMPARE(korb.at(i).first, artikel.at(i));
+            QCOMPARE(korb.at(i).second.toDouble(), mengen.at(i));
+            QCOMPARE(int(korb.at(i).second.getEinheit()), einheiten.at(i));
+        }
     }
     store()->remove(QStringLiteral("Warenkorb"));
 }
@@ -725,7 +735,7 @@ void TestKordoSettings::basketNamesAndCount()
     QVERIFY(!settings()->setWarenkorb(QString(), {{QVariant(1), Menge(1.0)}}));
     QVERIFY(settings()->getWarenkorbNamen().isEmpty());
 
-    // A quantity in metres is kept as a number; it reads back in pieces.
+    // A quantity in metres reads back in metres.
     const Korb drei{{QVariant(1), Menge(1.5, Menge::Meter)},
                     {QVariant(2), Menge(1.0)},
                     {QVariant(QStringLiteral("t")), Menge()}};
@@ -738,7 +748,7 @@ void TestKordoSettings::basketNamesAndCount()
     QCOMPARE(settings()->getWarenkorbEintraegeAnzahl(), 5);
     const Menge meter = settings()->getWarenkorb(QStringLiteral("a")).first().second;
     QCOMPARE(meter.toDouble(), 1.5);
-    QCOMPARE(meter.getEinheit(), Menge::Stueck);
+    QCOMPARE(meter.getEinheit(), Menge::Meter);
 
     settings()->removeWarenkorb(QStringLiteral("a"));
     QCOMPARE(settings()->getWarenkorbEintraegeAnzahl(), 2);

@@ -43,6 +43,7 @@ private slots:
     void addStaffelErsetztUndSortiert();
     void setPreiseinheit();
     void preiseinheitNull();
+    void verkaufseinheit();
     void staffelMengen_data();
     void staffelMengen();
     void altteilsteuer_data();
@@ -182,6 +183,18 @@ void TestPelmoraArtikel::setPreiseinheit()
 
 // A price unit of 0 counts as one piece: no division by zero, no logarithm of
 // zero, and prices per piece stay finite.
+void TestPelmoraArtikel::verkaufseinheit()
+{
+    PelmoraArtikel artikel;
+    artikel.setVerkaufseinheit(Menge(0.5, Menge::Meter));
+    QCOMPARE(artikel.getVerkaufseinheit().toDouble(), 0.5);
+    QCOMPARE(artikel.getVerkaufseinheit().getEinheit(), Menge::Meter);
+    // A unit that is not positive sells by the piece.
+    artikel.setVerkaufseinheit(Menge(0.0, Menge::Meter));
+    QCOMPARE(artikel.getVerkaufseinheit().toDouble(), 1.0);
+    QCOMPARE(artikel.getVerkaufseinheit().getEinheit(), Menge::Stueck);
+}
+
 void TestPelmoraArtikel::preiseinheitNull()
 {
     PelmoraArtikel artikel;

@@ -1,0 +1,155 @@
+#include "client/basket/kordoverkaufsposition.h"
+
+#include "client/basket/kordotagesbestellmengen.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/webadresse.h"
+#include "utils/datum.h"
+#include "utils/import/land.h"
+#include "utils/tznumbers.h"
+
+#include <QCoreApplication>
+
+KordoVerkaufsPosition::KordoVerkaufsPosition(const QString &text, bool verkaufstext, int bezugsId)
+    : m_id(Tz::getNextId())
+    , m_bezugsId(bezugsId)
+    , m_menge(Menge::Stueck)
+    , m_text(text)
+    , m_typ(verkaufstext ? Verkaufstext : Text)
+{
+}
+
+KordoVerkaufsPosition::KordoVerkaufsPosition(const PelmoraArtikelWrapper &artikel, const Menge &menge)
+    : m_id(Tz::getNextId())
+    , m_artikel(artikel)
+    , m_menge(menge)
+    , m_typ(Artikel)
+{
+}
+
+void KordoVerkaufsPosition::setText(const QString &text, int typ)
+{
+    m_text = text;
+    m_typ = typ;
+}
+
+void KordoVerkaufsPosition::setArtikel(const PelmoraArtikelWrapper &artikel)
+{
+    m_artikel = artikel;
+    m_typ = Artikel;
+}
+
+bool KordoVerkaufsPosition::setMenge(const Menge &menge)
+{
+    if (!checkMenge(menge, nullptr))
+        return false;
+    m_menge = menge;
+    return true;
+}
+
+QString KordoVerkaufsPosition::getLieferantName() const
+{
+    if (!isArtikel() || !hasLieferant())
+        return QString();
+    return m_artikel->getLagerInfo()->getMultiplexerLieferantName(m_lieferantId);
+}
+
+bool KordoVerkaufsPosition::isArtikel() const
+{
+    return m_typ == Artikel && !m_artikel.isNull();
+}
+
+bool KordoVerkaufsPosition::isManuellerArtikel() const
+{
+    return isArtikel() && m_artikel->getId() < 1;
+}
+
+MehrwertSteuer KordoVerkaufsPosition::getMwst() const
+{
+    return isArtikel() ? m_artikel->getMwst() : MehrwertSteuer();
+}
+
+int KordoVerkaufsPosition::getSteuerSatz() const
+{
+    // VAT follows the country the goods go to: the customer's first delivery
+    // address, else the program's standard country.
+    const QList<WebAdresse> adressen = KordoSettings::instance()->getConfig().getLieferAdressen();
+    const QString land = adressen.isEmpty() ? Land::getStandardLandCode() : adressen.first().getLand();
+    return MehrwertSteuer::getSteuerSatzFromDefaultSteuerWert(getMwst(), Land(land), Datum());
+}
+
+Preis KordoVerkaufsPosition::getBasisPreis(bool brutto) const
+{
+    if (m_lieferantId < 1)
+        return m_artikel->getStaffelPreis(brutto, m_menge, 0);
+    // A supplier quotes net prices only.
+    Preis preis = m_artikel->getLagerInfo()->getMultiplexerPreis(m_lieferantId);
+    if (brutto)
+        preis.addProzent(m_artikel->getMwst());
+    return preis;
+}
+
+Preis KordoVerkaufsPosition::getEinzelpreis(bool brutto) const
+{
+    if (!isArtikel())
+        return Preis();
+    return getBasisPreis(brutto);
+}
+
+Preis KordoVerkaufsPosition::getGesamtpreis(bool brutto) const
+{
+    if (!isArtikel())
+        return Preis();
+    if (m_lieferantId < 1)
+        return m_artikel->getStaffelPreis(brutto, m_menge, 0) * m_menge;
+    Preis preis = m_artikel->getLagerInfo()->getMultiplexerPreis(m_lieferantId) * m_menge;
+    if (brutto)
+        preis.addProzent(m_artikel->getMwst());
+    return preis;
+}
+
+bool KordoVerkaufsPosition::checkMenge(const Menge &menge, QString *meldung) const
+{
+    if (!isArtikel())
+        return false;
+    QString text;
+    bool ok = true;
+    const Menge einheit = m_artikel->getVerkaufseinheit();
+    if (menge.isNegative()) {
+        text = KordoSettings::instance()->getConfig().getVerhalten().isArtikelRueckgabenErlaubt()
+            ? QCoreApplication::translate("Tz", "Für Rückgaben steht der Reiter \"Rückgaben\" zur Verfügung.")
+            : QCoreApplication::translate("Tz", "Es können keine negativen Mengen bestellt werden.");
+        ok = false;
+    } else if (!(menge % einheit).isNull()) {
+        text = QCoreApplication::translate("Tz", "Bei diesem Artikel kann nur ein Vielfaches von %1 bestellt werden.")
+                   .arg(einheit.toString(Menge::Name), 0, QLatin1Char(' '));
+        ok = false;
+    } else if (menge.isPositive() && m_artikel->hasMaximalverkaufsmenge()
+               && menge > m_artikel->getMaximalverkaufsmenge()) {
+        text = QCoreApplication::translate("Tz",
+                                           "Bei diesem Artikel kann derzeit maximal eine Menge von %1 bestellt werden.")
+                   .arg(m_artikel->getMaximalverkaufsmenge().toString(Menge::Name), 0, QLatin1Char(' '));
+        ok = false;
+    } else if (menge.hasNachkommastellen() && einheit.isStueck()) {
+        text = QCoreApplication::translate("Tz", "Dieser Artikel kann nur in ganzen Stückzahlen bestellt werden.");
+        ok = false;
+    }
+    if (meldung)
+        *meldung = text;
+    return ok;
+}
+
+Menge KordoVerkaufsPosition::getHeuteBestellteMenge() const
+{
+    if (!isArtikel())
+        return Menge(Menge::Stueck);
+    return KordoTagesBestellmengen::getMenge(m_artikel->getId());
+}
+
+bool isSame(const KordoVerkaufsPositionsWrapper &a, const KordoVerkaufsPositionsWrapper &b)
+{
+    const bool aLeer = a.isNull();
+    const bool bLeer = b.isNull();
+    if (aLeer || bLeer)
+        return aLeer == bLeer;
+    return a->getId() == b->getId();
+}

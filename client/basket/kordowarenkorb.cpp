@@ -1,0 +1,371 @@
+#include "client/basket/kordowarenkorb.h"
+
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
+namespace {
+
+KordoVerkaufsPositionsWrapper neueTextZeile(const QString &text, bool verkaufstext, int bezugsId)
+{
+    return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(text, verkaufstext, bezugsId));
+}
+
+} // namespace
+
+KordoWarenkorb::KordoWarenkorb()
+{
+    clear();
+}
+
+void KordoWarenkorb::clear()
+{
+    m_positionen.clear();
+    m_lieferantId = -1;
+    m_tourCache.clear();
+    m_ungeladen.clear();
+    m_fehler.clear();
+    m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
+}
+
+// Adding ---------------------------------------------------------------------------
+
+int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position)
+{
+    if (position.isNull() || !position->isArtikel())
+        return -1;
+    const int index = m_positionen.size();
+    m_positionen.append(position);
+    const QString verkaufstext = position->getArtikel()->getVerkaufstext().trimmed();
+    if (!verkaufstext.isEmpty())
+        m_positionen.append(neueTextZeile(verkaufstext, true, position->getId()));
+    return index;
+}
+
+int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position, const QString &text)
+{
+    const int index = addPosition(position);
+    if (index >= 0 && !text.isEmpty())
+        m_positionen.append(neueTextZeile(text, false, position->getId()));
+    return index;
+}
+
+int KordoWarenkorb::addArtikel(const PelmoraArtikelWrapper &artikel, bool neueZeile, bool *hinzugefuegt)
+{
+    if (artikel.isNull()) {
+        if (hinzugefuegt)
+            *hinzugefuegt = false;
+        return -1;
+    }
+    return addArtikel(artikel, artikel->getVerkaufseinheit(), neueZeile, hinzugefuegt);
+}
+
+int KordoWarenkorb::addArtikel(const PelmoraArtikelWrapper &artikel, const Menge &menge, bool neueZeile,
+                               bool *hinzugefuegt)
+{
+    if (hinzugefuegt)
+        *hinzugefuegt = false;
+    if (artikel.isNull())
+        return -1;
+    // Articles entered by hand have no id of their own, so two of them are
+    // never the same article.
+    if (!neueZeile && artikel->hasId() && indexOfArtikel(artikel->getId()) >= 0) {
+        const bool ok = addMenge(artikel->getId(), menge);
+        if (hinzugefuegt)
+            *hinzugefuegt = ok;
+        return -1;
+    }
+    const Menge gerundet = menge.aufrundenAufVielfaches(artikel->getVerkaufseinheit());
+    const int index = addPosition(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, gerundet)));
+    if (hinzugefuegt)
+        *hinzugefuegt = index >= 0;
+    return index;
+}
+
+bool KordoWarenkorb::addMenge(int artikelId, const Menge &menge)
+{
+    const int index = indexOfArtikel(artikelId);
+    if (index < 0)
+        return false;
+    const KordoVerkaufsPositionsWrapper &position = m_positionen.at(index);
+    const Menge zuwachs = menge.aufrundenAufVielfaches(position->getArtikel()->getVerkaufseinheit());
+    return position->setMenge(position->getMenge() + zuwachs);
+}
+
+void KordoWarenkorb::appendPosition(const KordoVerkaufsPositionsWrapper &position)
+{
+    m_positionen.append(position);
+}
+
+int KordoWarenkorb::insertTextZeile(int index)
+{
+    const KordoVerkaufsPositionsWrapper position = getPosition(index);
+    int ziel = qBound(0, index + 1, m_positionen.size());
+    int bezugsId = 0;
+    if (position.isNotNull() && position->isArtikel()) {
+        bezugsId = position->getId();
+        while (ziel < m_positionen.size() && m_positionen.at(ziel)->getBezugsId() == bezugsId)
+            ++ziel;
+    } else if (position.isNotNull()) {
+        bezugsId = position->getBezugsId();
+    }
+    m_positionen.insert(ziel, neueTextZeile(QString(), false, bezugsId));
+    return ziel;
+}
+
+void KordoWarenkorb::removePosition(int index)
+{
+    if (index < 0 || index >= m_positionen.size())
+        return;
+    const int id = m_positionen.takeAt(index)->getId();
+    for (int i = m_positionen.size() - 1; i >= 0; --i) {
+        if (m_positionen.at(i)->getBezugsId() == id)
+            m_positionen.removeAt(i);
+    }
+}
+
+void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                     const QSet<int> &bestaetigteLieferanten)
+{
+    m_tourCache.clear();
+    const QList<int> schluessel = getLieferantSchluessel(angeboten);
+    for (int i = m_positionen.size() - 1; i >= 0; --i) {
+        for (int j = 0; j < angeboten.size(); ++j) {
+            if (isSame(m_positionen.at(i), angeboten.at(j))) {
+                if (bestaetigteLieferanten.contains(schluessel.at(j)))
+                    m_positionen.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+// Reading ----------------------------------------------------------------------------
+
+KordoVerkaufsPositionsWrapper KordoWarenkorb::getPosition(int index) const
+{
+    if (index < 0 || index >= m_positionen.size())
+        return KordoVerkaufsPositionsWrapper();
+    return m_positionen.at(index);
+}
+
+int KordoWarenkorb::indexOfArtikel(int artikelId) const
+{
+    for (int i = 0; i < m_positionen.size(); ++i) {
+        const KordoVerkaufsPositionsWrapper &position = m_positionen.at(i);
+        if (position->isArtikel() && position->getArtikel()->getId() == artikelId)
+            return i;
+    }
+    return -1;
+}
+
+int KordoWarenkorb::indexOfArtikel(const PelmoraArtikelWrapper &artikel) const
+{
+    if (artikel.isNull())
+        return -1;
+    return indexOfArtikel(artikel->getId());
+}
+
+QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getTextPositionen(const KordoVerkaufsPositionsWrapper &position) const
+{
+    QList<KordoVerkaufsPositionsWrapper> texte;
+    if (position.isNull() || !position->isArtikel())
+        return texte;
+    for (const KordoVerkaufsPositionsWrapper &zeile : m_positionen) {
+        if (zeile->isText() && zeile->getBezugsId() == position->getId())
+            texte.append(zeile);
+    }
+    return texte;
+}
+
+QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getArtikelPositionenMitTexten() const
+{
+    QList<KordoVerkaufsPositionsWrapper> artikel;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (!position->isArtikel())
+            continue;
+        QStringList texte;
+        for (const KordoVerkaufsPositionsWrapper &zeile : m_positionen) {
+            if (zeile->getTyp() == KordoVerkaufsPosition::Text && zeile->getBezugsId() == position->getId())
+                texte.append(zeile->getText().simplified());
+        }
+        position->setTexte(texte);
+        artikel.append(position);
+    }
+    return artikel;
+}
+
+bool KordoWarenkorb::hasNegativeMenge() const
+{
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->getMenge().isNegative())
+            return true;
+    }
+    return false;
+}
+
+bool KordoWarenkorb::hasLieferanten() const
+{
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->hasLieferant())
+            return true;
+    }
+    return false;
+}
+
+bool KordoWarenkorb::hasManuelleArtikel() const
+{
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->isManuellerArtikel())
+            return true;
+    }
+    return false;
+}
+
+QStringList KordoWarenkorb::getLagermeldungen() const
+{
+    QStringList meldungen;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (!position->isArtikel())
+            continue;
+        const QString meldung = position->getArtikel()->getLagermeldung();
+        if (!meldung.isEmpty() && !meldungen.contains(meldung))
+            meldungen.append(meldung);
+    }
+    return meldungen;
+}
+
+// Split per supplier -----------------------------------------------------------------
+
+QList<int> KordoWarenkorb::getLieferantSchluessel(const QList<KordoVerkaufsPositionsWrapper> &positionen)
+{
+    QList<int> schluessel;
+    int laufend = 0;
+    for (const KordoVerkaufsPositionsWrapper &position : positionen) {
+        const int lieferant = position->getLieferantId();
+        if (lieferant != -1)
+            laufend = lieferant;
+        else if (!position->isText())
+            laufend = 0;
+        // A remark without supplier goes with the line before it.
+        schluessel.append(laufend);
+    }
+    return schluessel;
+}
+
+QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
+{
+    QList<KordoWarenkorb> teile;
+    QMap<int, int> teilIndex;
+    const QList<int> schluessel = getLieferantSchluessel(m_positionen);
+    for (int i = 0; i < m_positionen.size(); ++i) {
+        const int lieferant = schluessel.at(i);
+        if (!teilIndex.contains(lieferant)) {
+            teilIndex.insert(lieferant, teile.size());
+            KordoWarenkorb teil;
+            teil.m_lieferantId = lieferant;
+            teile.append(teil);
+        }
+        teile[teilIndex.value(lieferant)].m_positionen.append(m_positionen.at(i));
+    }
+    return teile;
+}
+
+// Storing ------------------------------------------------------------------------------
+
+bool KordoWarenkorb::save(const QString &name)
+{
+    m_fehler.clear();
+    if (name.isEmpty()) {
+        m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb hat keinen Namen.");
+        return false;
+    }
+    // What a failed load could not restore goes back first, where it was.
+    QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->isArtikel())
+            eintraege.append(KordoSettings::Warenkorbeintrag(position->getArtikel()->getId(), position->getMenge()));
+        else if (position->getTyp() == KordoVerkaufsPosition::Text)
+            eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
+    }
+    if (eintraege.isEmpty() && name != getAutosaveName())
+        return true;
+    QString grund;
+    if (!KordoSettings::instance()->setWarenkorb(name, eintraege, &grund)) {
+        m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb \"%1\" konnte nicht gespeichert werden: %2")
+                       .arg(name, grund);
+        return false;
+    }
+    return true;
+}
+
+bool KordoWarenkorb::load(const QString &name, QObject *melder)
+{
+    if (name.isEmpty()) {
+        m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb hat keinen Namen.");
+        return false;
+    }
+    clear();
+    const QList<KordoSettings::Warenkorbeintrag> eintraege = KordoSettings::instance()->getWarenkorb(name);
+
+    // One query per article entry, numbered from 1 in entry order.
+    QList<PelmoraClientRequest::ArtikelPosition> anfragen;
+    QMap<int, int> anfrageZuEintrag;
+    for (int i = 0; i < eintraege.size(); ++i) {
+        if (eintraege.at(i).first.type() == QVariant::String)
+            continue;
+        PelmoraClientRequest::ArtikelPosition anfrage;
+        anfrage.index = anfragen.size() + 1;
+        anfrage.artikelId = eintraege.at(i).first.toInt();
+        anfrage.menge = eintraege.at(i).second;
+        anfragen.append(anfrage);
+        anfrageZuEintrag.insert(i, anfrage.index);
+    }
+
+    PelmoraArtikelListe antwort;
+    if (!anfragen.isEmpty()) {
+        PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        verbindeMelder(request, melder);
+        antwort = request.getArtikelListe(anfragen, false);
+        if (request.hasFehler() || request.hasServerMeldung()) {
+            // Without its articles the basket cannot be shown; its entries
+            // are kept so that the next save does not lose them.
+            m_ungeladen = eintraege;
+            const QString grund = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+            m_fehler = QCoreApplication::translate("KordoWarenkorb",
+                                                   "Die Artikel des Warenkorbs \"%1\" konnten nicht geladen werden: %2")
+                           .arg(name, grund);
+            return false;
+        }
+    }
+
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const KordoSettings::Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (eintrag.first.type() == QVariant::String) {
+            m_positionen.append(neueTextZeile(eintrag.first.toString(), false, 0));
+            continue;
+        }
+        const QList<PelmoraArtikelWrapper> artikel = antwort.getArtikel(anfrageZuEintrag.value(i));
+        // An article the server no longer knows, or cannot name uniquely,
+        // cannot become a line again.
+        if (artikel.size() != 1 || artikel.first().isNull() || !artikel.first()->hasId())
+            continue;
+        m_positionen.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel.first(), eintrag.second)));
+    }
+    return true;
+}
+
+void KordoWarenkorb::verbindeMelder(PelmoraClientRequest &request, QObject *melder)
+{
+    if (!melder)
+        return;
+    static const QByteArray signatur =
+        QMetaObject::normalizedSignature("stateChanged(PelmoraClientConnector::State,QString)");
+    if (melder->metaObject()->indexOfSignal(signatur.constData()) < 0)
+        return;
+    QObject::connect(&request, SIGNAL(stateChanged(PelmoraClientConnector::State,QString)), melder,
+                     SIGNAL(stateChanged(PelmoraClientConnector::State,QString)));
+}

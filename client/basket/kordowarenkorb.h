@@ -1,0 +1,174 @@
+#pragma once
+
+#include "client/basket/kordoverkaufsposition.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/pelmorabelegwrapper.h"
+#include "protocol/model/pelmoratourfahrtliste.h"
+#include "protocol/model/webzustellgebuehr.h"
+#include "utils/gewicht.h"
+#include "utils/preis.h"
+#include "utils/prozent.h"
+#include "utils/steuersummen.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class PelmoraClientRequest;
+class QObject;
+
+// A basket: the ordered list of sales positions the user collects before
+// ordering, either the whole basket of a basket tab or the part of one
+// supplier that the order dialog sends. It is a value: copies share the
+// positions (they are handles) but not the list. It also knows what the
+// server's rules need before an order (goods value, weight, kinds of goods,
+// possible delivery charges, VAT totals) and the tour departures open for a
+// date, which it looks up once per basket.
+//
+// A basket never stores itself; its owner saves it under a name and loads it
+// again. Everything runs on the GUI thread.
+class KordoWarenkorb
+{
+public:
+    // (date, delivery-charge id) of a cached departure list.
+    using TourSchluessel = QPair<QDate, int>;
+    // The outcome of a shipping-method check: ok, and the first reason why not.
+    using VersandPruefung = QPair<bool, QString>;
+
+    KordoWarenkorb();
+
+    static QString getAutosaveName() { return QStringLiteral("autosave"); }
+
+    // Empties the basket and takes the discount from the server configuration.
+    void clear();
+
+    // -1 for a line that is not an article line; otherwise the index of the
+    // appended line. A sales text of the article follows it as its own line,
+    // then the remark text when one is given.
+    int addPosition(const KordoVerkaufsPositionsWrapper &position);
+    int addPosition(const KordoVerkaufsPositionsWrapper &position, const QString &text);
+    // One sales unit of the article.
+    int addArtikel(const PelmoraArtikelWrapper &artikel, bool neueZeile, bool *hinzugefuegt = nullptr);
+    // The index of a new line, or -1 when the article was merged into its
+    // existing line or could not be added. hinzugefuegt (when given) tells
+    // whether the quantity went into the basket: a merge whose new total the
+    // article refuses leaves the line unchanged and reports false.
+    int addArtikel(const PelmoraArtikelWrapper &artikel, const Menge &menge, bool neueZeile,
+                   bool *hinzugefuegt = nullptr);
+    // Adds to the first line of the article; false when there is none or the
+    // article refuses the new total (the line then keeps its quantity).
+    bool addMenge(int artikelId, const Menge &menge);
+    // Appends without any test and without a sales text line.
+    void appendPosition(const KordoVerkaufsPositionsWrapper &position);
+    // Inserts an empty remark behind the line at the index and behind the
+    // texts of that line; returns its index.
+    int insertTextZeile(int index);
+    // Removes the line and the text lines that belong to it.
+    void removePosition(int index);
+    // After sending: removes the lines that were offered for sending and
+    // belong to a supplier whose order the server confirmed (created). Lines
+    // of every other supplier, refused or not reached, stay, so that no line
+    // is lost when a request fails on the connection. A text line belongs to
+    // the supplier of the line before it in the offered list, as in
+    // splitNachLieferant.
+    void removeGesendete(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                         const QSet<int> &bestaetigteLieferanten);
+
+    // An empty handle for an index out of range.
+    KordoVerkaufsPositionsWrapper getPosition(int index) const;
+    QList<KordoVerkaufsPositionsWrapper> getPositionen() const { return m_positionen; }
+    int getAnzahl() const { return m_positionen.size(); }
+    bool isEmpty() const { return m_positionen.isEmpty(); }
+    int indexOfArtikel(int artikelId) const;
+    int indexOfArtikel(const PelmoraArtikelWrapper &artikel) const;
+    QList<KordoVerkaufsPositionsWrapper> getTextPositionen(const KordoVerkaufsPositionsWrapper &position) const;
+    // The article lines with their remarks collected into their texts.
+    QList<KordoVerkaufsPositionsWrapper> getArtikelPositionenMitTexten() const;
+    bool hasNegativeMenge() const;
+    bool hasLieferanten() const;
+    bool hasManuelleArtikel() const;
+    QStringList getLagermeldungen() const;
+
+    // One basket per supplier, in the order the suppliers first appear.
+    QList<KordoWarenkorb> splitNachLieferant() const;
+
+    // Stores the basket under the name in the client settings. False, with
+    // the reason in getFehler, when nothing could be stored; what was stored
+    // under the name before is then left as it was. An empty basket replaces
+    // only the default basket.
+    bool save(const QString &name);
+    // Replaces the contents by the basket stored under the name; its articles
+    // are fetched from the server. False, with the reason in getFehler, when
+    // that request failed: the basket then shows nothing of the stored one
+    // but keeps its entries and writes them back with the next save, so the
+    // caller must leave the stored basket in place. The request's progress
+    // and failures go to the stateChanged signal of melder when it has one.
+    bool load(const QString &name, QObject *melder = nullptr);
+    // Stored entries that a failed load could not restore.
+    bool hasUngeladeneEintraege() const { return !m_ungeladen.isEmpty(); }
+    QString getFehler() const { return m_fehler; }
+
+    Prozent getRabatt() const { return m_rabatt; }
+    int getLieferantId() const { return m_lieferantId; }
+
+    // Checks and totals ------------------------------------------------------
+
+    // The gross totals of the lines that count for the goods value, rounded
+    // to cents as they are added; optionally without dangerous or bulky goods.
+    Preis getWarenwert(bool ohneGefahrgut, bool ohneSperrgut) const;
+    Gewicht getGewicht() const;
+    bool hasGefahrgut() const;
+    bool hasSperrgut() const;
+    bool hasNichtPaketfaehig() const;
+    VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr) const;
+    // Copies of the charges with the price each costs for this basket, sorted.
+    QList<WebZustellGebuehr> berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const;
+    QList<WebZustellGebuehr> getZustellGebuehren() const;
+    QList<WebZustellGebuehr> getMoeglicheZustellGebuehren() const;
+    SteuerSummen getSteuerSummen() const;
+
+    // Tour departures ---------------------------------------------------------
+
+    // The departures of the date for the delivery charge whose order deadline
+    // has not passed. Looked up once per basket: a month at a time from the
+    // server when it knows departures, else built from the configured tours.
+    // Request failures go to the stateChanged signal of melder.
+    PelmoraTourFahrtListe getTourFahrten(const QDate &datum, int zgid, QObject *melder = nullptr);
+
+private:
+    // The supplier each line is sent with, in the order of the list: its own
+    // supplier, 0 for an article line without one, and for a text line
+    // without one the supplier of the line before it.
+    static QList<int> getLieferantSchluessel(const QList<KordoVerkaufsPositionsWrapper> &positionen);
+    // Relays the request's state reports to the stateChanged signal of
+    // melder, when it is given and has one.
+    static void verbindeMelder(PelmoraClientRequest &request, QObject *melder);
+    void ladeTourMonat(const QDate &datum, int zgid, QObject *melder);
+    void baueTourTag(const QDate &datum, int zgid);
+
+    Prozent m_rabatt;
+    int m_lieferantId = -1;
+    QList<KordoVerkaufsPositionsWrapper> m_positionen;
+    QMap<TourSchluessel, PelmoraTourFahrtListe> m_tourCache;
+    // Entries of a stored basket whose articles could not be fetched.
+    QList<KordoSettings::Warenkorbeintrag> m_ungeladen;
+    QString m_fehler;
+};
+
+// Checks and pricing of delivery charges for any consignment, also for an
+// existing document that is ordered again.
+KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht,
+                                                const Preis &warenwert, bool nichtPaketfaehig, bool gefahrgut,
+                                                bool sperrgut);
+// The charges of the configuration offered for the supplier (all of them for
+// an id below 1) that pass the check, in configuration order.
+QList<WebZustellGebuehr> filterZustellGebuehren(const Gewicht &gewicht, const Preis &warenwert, bool nichtPaketfaehig,
+                                                bool gefahrgut, bool sperrgut, int lieferantId);
+QList<WebZustellGebuehr> getMoeglicheZustellGebuehren(const PelmoraBelegWrapper &beleg);
+// Priced for the document; in the order given.
+QList<WebZustellGebuehr> berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren,
+                                                  const PelmoraBelegWrapper &beleg);

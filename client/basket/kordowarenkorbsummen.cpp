@@ -1,0 +1,241 @@
+// The checks and totals of a basket: goods value, weight, kinds of goods,
+// delivery charges and VAT totals, and the delivery-charge checks of a
+// document that is ordered again.
+
+#include "client/basket/kordowarenkorb.h"
+
+#include "protocol/model/pelmorabeleg.h"
+#include "utils/tzenums.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The charges of the configuration for a supplier; every charge for an id
+// below 1 (the own branch or the whole basket).
+QList<WebZustellGebuehr> konfigurierteZustellGebuehren(int lieferantId)
+{
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    if (lieferantId < 1)
+        return config.getZustellGebuehrListe();
+    return config.getZustellGebuehrenFuerLieferant(lieferantId);
+}
+
+// A copy of the charge with what it costs: nothing once the goods value that
+// the charge counts reaches its free-from value, else the price of the
+// weight with the surcharges for the goods.
+WebZustellGebuehr bepreist(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht, bool gefahrgut,
+                           bool sperrgut, const std::function<Preis(bool, bool)> &warenwert)
+{
+    WebZustellGebuehr kopie(zustellGebuehr);
+    Preis preis;
+    const bool kostenlos = zustellGebuehr.hasKostenlosAbWarenwert()
+        && !(warenwert(zustellGebuehr.isWarenwertOhneGefahrgut(), zustellGebuehr.isWarenwertOhneSperrgut())
+             < zustellGebuehr.getKostenlosAbWarenwert());
+    if (!kostenlos)
+        preis = zustellGebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
+    kopie.setPreis(preis);
+    return kopie;
+}
+
+} // namespace
+
+// Goods and weight ---------------------------------------------------------------------
+
+Preis KordoWarenkorb::getWarenwert(bool ohneGefahrgut, bool ohneSperrgut) const
+{
+    Preis summe;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (!Tz::isPositionsTypGruppeB(position->getTyp()))
+            continue;
+        if (position->isArtikel()) {
+            const PelmoraArtikelWrapper artikel = position->getArtikel();
+            if ((ohneGefahrgut && artikel->isGefahrgut()) || (ohneSperrgut && artikel->isSperrgut()))
+                continue;
+        }
+        summe += position->getGesamtpreis(true);
+        summe.runden(2);
+    }
+    return summe;
+}
+
+Gewicht KordoWarenkorb::getGewicht() const
+{
+    Gewicht gewicht;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->isArtikel())
+            gewicht += position->getArtikel()->getEinzelgewicht() * position->getMenge();
+    }
+    return gewicht;
+}
+
+bool KordoWarenkorb::hasGefahrgut() const
+{
+    return std::any_of(m_positionen.cbegin(), m_positionen.cend(), [](const KordoVerkaufsPositionsWrapper &p) {
+        return p->isArtikel() && p->getArtikel()->isGefahrgut();
+    });
+}
+
+bool KordoWarenkorb::hasSperrgut() const
+{
+    return std::any_of(m_positionen.cbegin(), m_positionen.cend(), [](const KordoVerkaufsPositionsWrapper &p) {
+        return p->isArtikel() && p->getArtikel()->isSperrgut();
+    });
+}
+
+bool KordoWarenkorb::hasNichtPaketfaehig() const
+{
+    return std::any_of(m_positionen.cbegin(), m_positionen.cend(), [](const KordoVerkaufsPositionsWrapper &p) {
+        return p->isArtikel() && !p->getArtikel()->isPaketfaehig();
+    });
+}
+
+// Delivery charges ------------------------------------------------------------------------
+
+KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht,
+                                                const Preis &warenwert, bool nichtPaketfaehig, bool gefahrgut,
+                                                bool sperrgut)
+{
+    QStringList meldungen;
+    if (zustellGebuehr.hasMindestwarenwert() && !zustellGebuehr.isMindestwarenwertErreicht(warenwert)) {
+        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann erst ab einem Warenwert von %1 verwendet "
+                                                       "werden.")
+                         .arg(zustellGebuehr.getMindestwarenwert().toString(true, Menge::getEins(), 2), 0,
+                              QLatin1Char(' '));
+    }
+    if (!zustellGebuehr.isGewichtZulaessig(gewicht)) {
+        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nur bis maximal %1 verwendet werden.")
+                         .arg(zustellGebuehr.getMaximalgewicht().toString(Menge::Symbol), 0, QLatin1Char(' '));
+    }
+    if (nichtPaketfaehig && zustellGebuehr.isPaketfaehig())
+        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.");
+    if (gefahrgut && !zustellGebuehr.isGefahrgut())
+        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.");
+    if (sperrgut && !zustellGebuehr.isSperrgut())
+        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nicht für Sperrgut verwendet werden.");
+    if (meldungen.isEmpty())
+        return KordoWarenkorb::VersandPruefung(true, QString());
+    return KordoWarenkorb::VersandPruefung(false, meldungen.first());
+}
+
+QList<WebZustellGebuehr> filterZustellGebuehren(const Gewicht &gewicht, const Preis &warenwert, bool nichtPaketfaehig,
+                                                bool gefahrgut, bool sperrgut, int lieferantId)
+{
+    QList<WebZustellGebuehr> moeglich;
+    for (const WebZustellGebuehr &zustellGebuehr : konfigurierteZustellGebuehren(lieferantId)) {
+        if (checkVersandart(zustellGebuehr, gewicht, warenwert, nichtPaketfaehig, gefahrgut, sperrgut).first)
+            moeglich.append(zustellGebuehr);
+    }
+    return moeglich;
+}
+
+KordoWarenkorb::VersandPruefung KordoWarenkorb::checkVersandart(const WebZustellGebuehr &zustellGebuehr) const
+{
+    return ::checkVersandart(zustellGebuehr, getGewicht(), getWarenwert(false, false), hasNichtPaketfaehig(),
+                             hasGefahrgut(), hasSperrgut());
+}
+
+QList<WebZustellGebuehr> KordoWarenkorb::berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const
+{
+    const Gewicht gewicht = getGewicht();
+    const bool gefahrgut = hasGefahrgut();
+    const bool sperrgut = hasSperrgut();
+    const auto warenwert = [this](bool ohneGefahrgut, bool ohneSperrgut) {
+        return getWarenwert(ohneGefahrgut, ohneSperrgut);
+    };
+    QList<WebZustellGebuehr> ergebnis;
+    for (const WebZustellGebuehr &zustellGebuehr : zustellGebuehren)
+        ergebnis.append(bepreist(zustellGebuehr, gewicht, gefahrgut, sperrgut, warenwert));
+    std::stable_sort(ergebnis.begin(), ergebnis.end());
+    return ergebnis;
+}
+
+QList<WebZustellGebuehr> KordoWarenkorb::getZustellGebuehren() const
+{
+    return berechneZustellGebuehren(konfigurierteZustellGebuehren(m_lieferantId));
+}
+
+QList<WebZustellGebuehr> KordoWarenkorb::getMoeglicheZustellGebuehren() const
+{
+    return berechneZustellGebuehren(filterZustellGebuehren(getGewicht(), getWarenwert(false, false),
+                                                           hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut(),
+                                                           m_lieferantId));
+}
+
+QList<WebZustellGebuehr> getMoeglicheZustellGebuehren(const PelmoraBelegWrapper &beleg)
+{
+    if (beleg.isNull())
+        return QList<WebZustellGebuehr>();
+    const QList<WebZustellGebuehr> moeglich =
+        filterZustellGebuehren(beleg->getGesamtgewicht(), beleg->getEndpreisBrutto(), beleg->hasNichtPaketfaehig(),
+                               beleg->hasGefahrgut(), beleg->hasSperrgut(), 0);
+    return berechneZustellGebuehren(moeglich, beleg);
+}
+
+QList<WebZustellGebuehr> berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren,
+                                                  const PelmoraBelegWrapper &beleg)
+{
+    QList<WebZustellGebuehr> ergebnis;
+    if (beleg.isNull())
+        return ergebnis;
+    const Gewicht gewicht = beleg->getGesamtgewicht();
+    const bool gefahrgut = beleg->hasGefahrgut();
+    const bool sperrgut = beleg->hasSperrgut();
+    const auto warenwert = [&beleg](bool ohneGefahrgut, bool ohneSperrgut) {
+        return beleg->getWarenwert(ohneGefahrgut, ohneSperrgut);
+    };
+    for (const WebZustellGebuehr &zustellGebuehr : zustellGebuehren)
+        ergebnis.append(bepreist(zustellGebuehr, gewicht, gefahrgut, sperrgut, warenwert));
+    return ergebnis;
+}
+
+// VAT totals -------------------------------------------------------------------------------
+
+SteuerSummen KordoWarenkorb::getSteuerSummen() const
+{
+    SteuerSummen summen;
+    summen.setRabatt(m_rabatt);
+    const PelmoraConfig::Verhalten &verhalten = KordoSettings::instance()->getConfig().getVerhalten();
+    const int preisModus = verhalten.getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto
+        ? SteuerSummen::Brutto
+        : SteuerSummen::Netto;
+    const Prozent nebenkostenAnteil =
+        verhalten.isPfandUmweltbeitragRabattierbar() ? Prozent::getHundert() : Prozent::getNull();
+
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (!position->isArtikel())
+            continue;
+        const PelmoraArtikelWrapper artikel = position->getArtikel();
+        const Menge menge = position->getMenge();
+        const MehrwertSteuer satz = artikel->getMwst();
+        const int steuerSatz = position->getSteuerSatz();
+
+        summen.addPosition(KordoVerkaufsPosition::Artikel, preisModus, position->getEinzelpreis(false),
+                           position->getGesamtpreis(true), menge, satz, steuerSatz, artikel->getListenpreis(0),
+                           Prozent::getHundert(), Prozent::getHundert(), 2);
+
+        // Deposit, environmental levy and procurement costs are lines of
+        // their own on the document, so they are totalled as such. Deposit
+        // and levy are due per piece; procurement costs once per line, in
+        // net and gross calculation alike.
+        const auto nebenkosten = [&](int typ, const Preis &betrag, const Menge &zeilenMenge, const Prozent &anteil) {
+            Preis zeile = betrag * zeilenMenge;
+            zeile.addProzent(satz);
+            const Preis listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
+            summen.addPosition(typ, preisModus, betrag, zeile, zeilenMenge, satz, steuerSatz, listenpreis, anteil,
+                               anteil, 2);
+        };
+        if (!artikel->getPfand().isNull())
+            nebenkosten(6, artikel->getPfand(), menge, nebenkostenAnteil);
+        if (!artikel->getUmweltbeitrag().isNull())
+            nebenkosten(21, artikel->getUmweltbeitrag(), menge, nebenkostenAnteil);
+        if (!artikel->getBeschaffungskosten().isNull())
+            nebenkosten(18, artikel->getBeschaffungskosten(), Menge::getEins(), Prozent::getNull());
+        if (artikel->isAltteiltausch())
+            summen.addAltteil(artikel->getListenpreis(0), satz, menge);
+    }
+    return summen;
+}

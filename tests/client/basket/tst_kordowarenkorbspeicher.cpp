@@ -1,0 +1,342 @@
+#include "client/basket/kordowarenkorb.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/zustandsmelder.h"
+#include "utils/tzclock.h"
+#include "utils/tzsettings.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace WarenkorbTest;
+
+namespace {
+
+const QString Gruppe = QStringLiteral("Warenkorb/");
+
+TzSettings *store()
+{
+    return PelmoraClientSettings::getTzSettings();
+}
+
+QString gespeichert(const QString &name)
+{
+    return store()->getString(Gruppe + name);
+}
+
+// The article queries of a request as "index:article id:quantity".
+QStringList anfragen(const TestPelmoraServer::Empfang &empfang)
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    QStringList liste;
+    for (const int index : anfrage.getIndizes()) {
+        liste << QStringLiteral("%1:%2:%3")
+                     .arg(index)
+                     .arg(anfrage.getArtikelID(index))
+                     .arg(anfrage.getMenge(index).toString(QStringLiteral(".")));
+    }
+    return liste;
+}
+
+// A server that knows the articles of the ids 1 to 899 (one article each),
+// answers twice for 900 and never for ids from 901 on.
+TestPelmoraServer::Antwort artikelAntwort(const TestPelmoraServer::Empfang &empfang)
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    QString xml = QStringLiteral("<artikelliste>");
+    for (const int index : anfrage.getIndizes()) {
+        const int id = anfrage.getArtikelID(index);
+        const QString eintrag = QStringLiteral(R"(<artikel anfrageid="%1" id="%2" artikelnummer="A-%2" )"
+                                               R"(verkaufstext="nicht gespeichert" mwst="19"/>)")
+                                    .arg(index)
+                                    .arg(id);
+        if (id < 900)
+            xml += eintrag;
+        else if (id == 900)
+            xml += eintrag + eintrag;
+    }
+    return TestPelmoraServer::Antwort::mitInhalt(xml + QStringLiteral("</artikelliste>"));
+}
+
+// The basket as "id:quantity:unit" for article lines and "typ:text:bezug"
+// for text lines.
+QStringList zeilen(const KordoWarenkorb &korb)
+{
+    QStringList liste;
+    for (const KordoVerkaufsPositionsWrapper &p : korb.getPositionen()) {
+        if (p->isArtikel())
+            liste << QStringLiteral("%1:%2:%3")
+                         .arg(p->getArtikel()->getId())
+                         .arg(p->getMenge().toString(QStringLiteral(".")))
+                         .arg(int(p->getMenge().getEinheit()));
+        else
+            liste << QStringLiteral("%1:%2:%3").arg(p->getTyp()).arg(p->getText()).arg(p->getBezugsId());
+    }
+    return liste;
+}
+
+} // namespace
+
+class TestKordoWarenkorbSpeicher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void saveWritesCompactJson_data();
+    void saveWritesCompactJson();
+    void emptyBasketReplacesOnlyTheDefault();
+    void refusedNameKeepsStoredBasket();
+    void saveAndLoadRoundTrip();
+    void loadDropsArticlesTheServerCannotName();
+    void loadOfUnknownNameAsksNothing();
+    void failedLoadKeepsEveryEntry_data();
+    void failedLoadKeepsEveryEntry();
+
+private:
+    TestPelmoraServer m_server;
+};
+
+void TestKordoWarenkorbSpeicher::initTestCase()
+{
+    qRegisterMetaType<PelmoraClientConnector::State>();
+    initProgramm();
+    QVERIFY(m_server.start());
+    QVERIFY(setProfilFuer(m_server.serverText()));
+    // Client and server read one frozen clock, so the clock check passes.
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+}
+
+void TestKordoWarenkorbSpeicher::init()
+{
+    setConfig(QString());
+    store()->remove(QStringLiteral("Warenkorb"));
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    m_server.setAntwortHandler(artikelAntwort);
+}
+
+void TestKordoWarenkorbSpeicher::cleanupTestCase()
+{
+    TzClock::reset();
+}
+
+void TestKordoWarenkorbSpeicher::saveWritesCompactJson_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fall");
+    QTest::addColumn<QString>("json");
+
+    QTest::newRow("articles and remarks") << "autosave" << 0
+                                          << R"({"menge0":"250","menge2":"100","pos0":4711,)"
+                                             R"("pos1":"Bitte  \"vorsichtig\" einpacken","pos2":815})";
+    QTest::newRow("another name") << "Tab 2" << 0
+                                  << R"({"menge0":"250","menge2":"100","pos0":4711,)"
+                                     R"("pos1":"Bitte  \"vorsichtig\" einpacken","pos2":815})";
+    QTest::newRow("metres keep their unit") << "Kabel" << 1 << R"({"einheit0":2,"menge0":"250","pos0":7})";
+    QTest::newRow("hundredths rounded") << "Rest" << 2 << R"({"menge0":"133","pos0":7,"pos1":""})";
+}
+
+void TestKordoWarenkorbSpeicher::saveWritesCompactJson()
+{
+    QFETCH(QString, name);
+    QFETCH(int, fall);
+    QFETCH(QString, json);
+
+    KordoWarenkorb korb;
+    switch (fall) {
+    case 0:
+        // The sales text line of the first article is not stored.
+        korb.addPosition(position(einfacherArtikel(4711, QStringLiteral(R"(verkaufstext="Top")")), 2.5),
+                         QStringLiteral("Bitte  \"vorsichtig\" einpacken"));
+        korb.addArtikel(einfacherArtikel(815), false);
+        break;
+    case 1:
+        korb.addPosition(position(einfacherArtikel(7), 2.5, Menge::Meter));
+        break;
+    case 2:
+        korb.addPosition(position(einfacherArtikel(7), 1.333));
+        korb.insertTextZeile(0);
+        break;
+    }
+    QVERIFY(korb.save(name));
+    QVERIFY(korb.getFehler().isEmpty());
+    QCOMPARE(gespeichert(name), json);
+    QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), QStringList{name});
+}
+
+void TestKordoWarenkorbSpeicher::emptyBasketReplacesOnlyTheDefault()
+{
+    KordoWarenkorb voll;
+    voll.addArtikel(einfacherArtikel(3), false);
+    QVERIFY(voll.save(QStringLiteral("Tab 2")));
+    QVERIFY(voll.save(KordoWarenkorb::getAutosaveName()));
+    const QString vorher = gespeichert(QStringLiteral("Tab 2"));
+
+    // Only sales texts: nothing that would be stored.
+    KordoWarenkorb leer;
+    leer.appendPosition(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(QStringLiteral("x"), true, 0)));
+    QVERIFY(leer.save(QStringLiteral("Tab 2")));
+    QCOMPARE(gespeichert(QStringLiteral("Tab 2")), vorher);
+    QVERIFY(leer.save(KordoWarenkorb::getAutosaveName()));
+    QCOMPARE(gespeichert(KordoWarenkorb::getAutosaveName()), QStringLiteral("{}"));
+    // An empty name stores nothing at all.
+    QVERIFY(!leer.save(QString()));
+    QVERIFY(!leer.getFehler().isEmpty());
+    QCOMPARE(KordoSettings::instance()->getWarenkorbNamen().size(), 2);
+}
+
+void TestKordoWarenkorbSpeicher::refusedNameKeepsStoredBasket()
+{
+    KordoWarenkorb korb;
+    korb.addArtikel(einfacherArtikel(3), false);
+    QVERIFY(korb.save(QStringLiteral("Profiles")));
+    const QString vorher = gespeichert(QStringLiteral("Profiles"));
+    const QStringList schluessel = store()->allKeys();
+
+    // A name that would reach outside the basket group is refused, and
+    // nothing is written anywhere.
+    korb.addArtikel(einfacherArtikel(4), false);
+    QVERIFY(!korb.save(QStringLiteral("../Profiles")));
+    QVERIFY(korb.getFehler().contains(QStringLiteral("../Profiles")));
+    QCOMPARE(store()->allKeys(), schluessel);
+    QCOMPARE(gespeichert(QStringLiteral("Profiles")), vorher);
+}
+
+void TestKordoWarenkorbSpeicher::saveAndLoadRoundTrip()
+{
+    KordoWarenkorb korb;
+    korb.addPosition(position(einfacherArtikel(11, QStringLiteral(R"(verkaufstext="Top")")), 2.0),
+                     QStringLiteral("zu elf"));
+    korb.addPosition(position(einfacherArtikel(12), 2.5, Menge::Meter));
+    korb.appendPosition(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(QStringLiteral("frei"), false, 0)));
+    korb.addPosition(position(einfacherArtikel(11), 1.0));
+    QVERIFY(korb.save(QStringLiteral("Montag")));
+    const QString text = gespeichert(QStringLiteral("Montag"));
+
+    KordoWarenkorb geladen;
+    geladen.addArtikel(einfacherArtikel(99), false);
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
+    QVERIFY(geladen.load(QStringLiteral("Montag"), &melder));
+    QVERIFY(geladen.getFehler().isEmpty());
+    QVERIFY(!geladen.hasUngeladeneEintraege());
+
+    // One request, one query per article entry, numbered from 1.
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(m_server.letzterEmpfang().requestKey, QStringLiteral("artikelanfrage"));
+    QVERIFY(m_server.letzterEmpfang().fehler.isEmpty());
+    QCOMPARE(m_server.letzterEmpfang().attribut(QStringLiteral("client")), QStringLiteral("kordo"));
+    QCOMPARE(anfragen(m_server.letzterEmpfang()), (QStringList{"1:11:2", "2:12:2.5", "3:11:1"}));
+    QVERIFY(!spy.isEmpty());
+
+    // Lines as stored: no sales text line, remarks without reference, the
+    // quantities with their units and unmerged.
+    QCOMPARE(zeilen(geladen), (QStringList{"11:2:0", "4:zu elf:0", "12:2.5:2", "4:frei:0", "11:1:0"}));
+    QCOMPARE(geladen.getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("A-11"));
+
+    // Stored again, the basket gives the same text.
+    store()->remove(QStringLiteral("Warenkorb"));
+    QVERIFY(geladen.save(QStringLiteral("Montag")));
+    QCOMPARE(gespeichert(QStringLiteral("Montag")), text);
+}
+
+void TestKordoWarenkorbSpeicher::loadDropsArticlesTheServerCannotName()
+{
+    store()->setString(Gruppe + QStringLiteral("Alt"),
+                       QStringLiteral(R"({"pos0":5,"menge0":"100","pos1":901,"menge1":"100","pos2":"Text",)"
+                                      R"("pos3":900,"menge3":"300","pos4":0,"menge4":"100","pos5":6,"menge5":"-200"})"));
+    KordoWarenkorb korb;
+    QVERIFY(korb.load(QStringLiteral("Alt")));
+    // 901 is unknown, 900 ambiguous, 0 no article id; the negative quantity is
+    // taken as stored.
+    QCOMPARE(zeilen(korb), (QStringList{"5:1:0", "4:Text:0", "6:-2:0"}));
+    QCOMPARE(anfragen(m_server.letzterEmpfang()), (QStringList{"1:5:1", "2:901:1", "3:900:3", "4:0:1", "5:6:-2"}));
+}
+
+void TestKordoWarenkorbSpeicher::loadOfUnknownNameAsksNothing()
+{
+    KordoWarenkorb korb;
+    korb.addArtikel(einfacherArtikel(3), false);
+    QVERIFY(korb.load(QStringLiteral("nie gespeichert")));
+    QVERIFY(korb.isEmpty());
+    // Only texts: nothing to ask either.
+    store()->setString(Gruppe + QStringLiteral("Texte"), QStringLiteral(R"({"pos0":"a","pos1":"b"})"));
+    QVERIFY(korb.load(QStringLiteral("Texte")));
+    QCOMPARE(zeilen(korb), (QStringList{"4:a:0", "4:b:0"}));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+
+    // An empty name leaves the basket as it is.
+    QVERIFY(!korb.load(QString()));
+    QCOMPARE(korb.getAnzahl(), 2);
+}
+
+void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry_data()
+{
+    QTest::addColumn<TestPelmoraServer::Antwort>("antwort");
+    QTest::addColumn<int>("zustand");
+
+    TestPelmoraServer::Antwort http = TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<artikelliste/>"));
+    http.status = 503;
+    QTest::newRow("server message") << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Wartung")) << 3;
+    QTest::newRow("http error") << http << 1;
+    QTest::newRow("time-out") << TestPelmoraServer::Antwort::stille() << 2;
+}
+
+void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry()
+{
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(int, zustand);
+
+    const QString text = QStringLiteral(R"({"menge0":"200","menge2":"150","pos0":11,"pos1":"zu elf","pos2":12})");
+    store()->setString(Gruppe + QStringLiteral("Montag"), text);
+    m_server.setAntwort(RequestArtikelAnfrage, antwort);
+    if (antwort.stumm)
+        KordoSettings::instance()->setServerTimeOut(150);
+
+    KordoWarenkorb korb;
+    ZustandsMelder melder;
+    QSignalSpy spy(&melder, &ZustandsMelder::stateChanged);
+    QVERIFY(!korb.load(QStringLiteral("Montag"), &melder));
+    QVERIFY(korb.getFehler().contains(QStringLiteral("Montag")));
+    QVERIFY(korb.isEmpty());
+    QVERIFY(korb.hasUngeladeneEintraege());
+    QCOMPARE(spy.last().at(0).toInt(), zustand);
+    // The stored basket is untouched.
+    QCOMPARE(gespeichert(QStringLiteral("Montag")), text);
+
+    // Whatever the user adds meanwhile is stored behind the old entries.
+    korb.addArtikel(einfacherArtikel(13), Menge(4.0), false);
+    QVERIFY(korb.save(QStringLiteral("Montag")));
+    QCOMPARE(gespeichert(QStringLiteral("Montag")),
+             QStringLiteral(R"({"menge0":"200","menge2":"150","menge3":"400","pos0":11,"pos1":"zu elf",)"
+                            R"("pos2":12,"pos3":13})"));
+    // Also an empty default basket keeps them.
+    KordoWarenkorb standard;
+    store()->setString(Gruppe + KordoWarenkorb::getAutosaveName(), text);
+    QVERIFY(!standard.load(KordoWarenkorb::getAutosaveName()));
+    QVERIFY(standard.save(KordoWarenkorb::getAutosaveName()));
+    QCOMPARE(gespeichert(KordoWarenkorb::getAutosaveName()), text);
+
+    // Once the server answers again, loading restores the basket.
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_server.clearAntworten();
+    m_server.setAntwortHandler(artikelAntwort);
+    QVERIFY(korb.load(QStringLiteral("Montag")));
+    QVERIFY(!korb.hasUngeladeneEintraege());
+    QCOMPARE(zeilen(korb), (QStringList{"11:2:0", "4:zu elf:0", "12:1.5:0", "13:4:0"}));
+    // Clearing the basket on purpose forgets the entries.
+    QVERIFY(standard.hasUngeladeneEintraege());
+    standard.clear();
+    QVERIFY(!standard.hasUngeladeneEintraege());
+}
+
+QTEST_GUILESS_MAIN(TestKordoWarenkorbSpeicher)
+#include "tst_kordowarenkorbspeicher.moc"

@@ -1,0 +1,436 @@
+#include "client/basket/kordowarenkorb.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "utils/tzclock.h"
+
+#include <QtTest>
+
+using namespace WarenkorbTest;
+
+namespace {
+
+const QString Mindest = QStringLiteral("Die Versandart kann erst ab einem Warenwert von %1 verwendet werden.");
+const QString Maximal = QStringLiteral("Die Versandart kann nur bis maximal %1 verwendet werden.");
+const QString Paket = QStringLiteral("Die Versandart kann nur für paketfähige Artikel verwendet werden.");
+const QString Gefahr = QStringLiteral("Die Versandart kann nicht für Gefahrgut verwendet werden.");
+const QString Sperr = QStringLiteral("Die Versandart kann nicht für Sperrgut verwendet werden.");
+
+// An article of one gross unit price (net = gross / 1,19) with extra attributes.
+PelmoraArtikelWrapper ware(int id, const QString &brutto, const QString &extra = QString())
+{
+    return artikel(QStringLiteral(R"(id="%1" mwst="19" paketfaehig="T" %2)").arg(id).arg(extra),
+                   QStringLiteral(R"(<staffel menge="1" nettopreis="1" bruttopreis="%1"/>)").arg(brutto));
+}
+
+// A charge that allows everything unless told otherwise.
+WebZustellGebuehr gebuehr(int id, const QString &name)
+{
+    WebZustellGebuehr zustellGebuehr;
+    zustellGebuehr.setId(id);
+    zustellGebuehr.setName(name);
+    zustellGebuehr.setPaketfaehig(false);
+    zustellGebuehr.setGefahrgut(true);
+    zustellGebuehr.setSperrgut(true);
+    return zustellGebuehr;
+}
+
+QStringList namenUndPreise(const QList<WebZustellGebuehr> &liste)
+{
+    QStringList texte;
+    for (const WebZustellGebuehr &zustellGebuehr : liste)
+        texte << QStringLiteral("%1:%2").arg(zustellGebuehr.getId()).arg(zustellGebuehr.getPreis().toString("."));
+    return texte;
+}
+
+// Charges of the configuration: 3 a parcel service up to 30 kg for the own
+// branch and supplier 12, free from 150 (counted without dangerous goods)
+// and from a minimum of 20; 4 a collection for supplier 12 only; 5 a van
+// without limits named so that it sorts first.
+const char *KonfigGebuehren = R"(
+    <zustellgebuehr id="3" name="Paketdienst" preis="4,90" aufpreis_gefahrgut="5,00" aufpreis_sperrgut="10,00"
+        verpackungsgewicht="500" maximalgewicht="30000" paketfaehig="T" gefahrgut="F" sperrgut="T"
+        kostenlos_ab_warenwert="150,00" mindestwarenwert="20,00" warenwert_ohne_gefahrgut="T">
+      <staffel gewicht="10000" preis="8,90" aufpreis_gefahrgut="6,00" aufpreis_sperrgut="12,00"/>
+      <lieferant id="12" name="Bremsen AG"/>
+    </zustellgebuehr>
+    <zustellgebuehr id="4" name="Abholung" preis="0,00" paketfaehig="F" gefahrgut="T" sperrgut="T">
+      <lieferant id="12" name="Bremsen AG"/>
+    </zustellgebuehr>
+    <zustellgebuehr id="5" name=" Bus" preis="12,00" paketfaehig="F" gefahrgut="T" sperrgut="T"/>)";
+
+} // namespace
+
+class TestKordoWarenkorbSummen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void emptyBasket();
+    void goodsValue_data();
+    void goodsValue();
+    void weightAndKindsOfGoods();
+    void checkVersandart_data();
+    void checkVersandart();
+    void basketCheckUsesItsGoods();
+    void pricing_data();
+    void pricing();
+    void chargesSortByTrimmedNameThenId();
+    void chargesOfTheConfiguration();
+    void chargesOfADocument();
+    void vatTotals_data();
+    void vatTotals();
+};
+
+void TestKordoWarenkorbSummen::initTestCase()
+{
+    initProgramm();
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+}
+
+void TestKordoWarenkorbSummen::init()
+{
+    setConfig(QString::fromUtf8(KonfigGebuehren));
+}
+
+void TestKordoWarenkorbSummen::cleanupTestCase()
+{
+    TzClock::reset();
+}
+
+void TestKordoWarenkorbSummen::emptyBasket()
+{
+    const KordoWarenkorb korb;
+    QVERIFY(korb.getWarenwert(false, false).isValid());
+    QCOMPARE(korb.getWarenwert(false, false).toDouble(), 0.0);
+    QCOMPARE(korb.getGewicht().getGramm(), 0);
+    QVERIFY(!korb.hasGefahrgut());
+    QVERIFY(!korb.hasSperrgut());
+    QVERIFY(!korb.hasNichtPaketfaehig());
+    QVERIFY(korb.checkVersandart(gebuehr(1, QStringLiteral("frei"))).first);
+    // A goods value of 0 counts as reaching any minimum.
+    WebZustellGebuehr mindest = gebuehr(2, QStringLiteral("mindest"));
+    mindest.setMindestwarenwert(Preis(50.0));
+    QCOMPARE(korb.checkVersandart(mindest), KordoWarenkorb::VersandPruefung(true, QString()));
+    QCOMPARE(korb.getMoeglicheZustellGebuehren().size(), 3);
+    QVERIFY(korb.getSteuerSummen().getSchluessel().isEmpty());
+    QCOMPARE(korb.getSteuerSummen().getSummeBrutto().toDouble(), 0.0);
+}
+
+void TestKordoWarenkorbSummen::goodsValue_data()
+{
+    QTest::addColumn<bool>("ohneGefahrgut");
+    QTest::addColumn<bool>("ohneSperrgut");
+    QTest::addColumn<double>("warenwert");
+
+    // 0,335 + 0,335 rounded after each addition, then 40 dangerous, 25 bulky
+    // and 7 of both kinds.
+    QTest::newRow("everything") << false << false << 72.68;
+    QTest::newRow("without dangerous goods") << true << false << 25.68;
+    QTest::newRow("without bulky goods") << false << true << 40.68;
+    QTest::newRow("without both") << true << true << 0.68;
+}
+
+void TestKordoWarenkorbSummen::goodsValue()
+{
+    QFETCH(bool, ohneGefahrgut);
+    QFETCH(bool, ohneSperrgut);
+    QFETCH(double, warenwert);
+
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, QStringLiteral("0,335")), 1.0), QStringLiteral("Text zählt nicht"));
+    korb.addPosition(position(ware(2, QStringLiteral("0,335")), 1.0));
+    korb.addPosition(position(ware(3, QStringLiteral("20,00"), QStringLiteral(R"(gefahrgut="T")")), 2.0));
+    korb.addPosition(position(ware(4, QStringLiteral("12,50"), QStringLiteral(R"(sperrgut="T")")), 2.0));
+    korb.addPosition(position(ware(5, QStringLiteral("7,00"), QStringLiteral(R"(gefahrgut="T" sperrgut="T")")), 1.0));
+    // A line whose article is missing adds nothing.
+    korb.appendPosition(position(PelmoraArtikelWrapper(), 3.0));
+    QCOMPARE(korb.getWarenwert(ohneGefahrgut, ohneSperrgut).toDouble(), warenwert);
+}
+
+void TestKordoWarenkorbSummen::weightAndKindsOfGoods()
+{
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, QStringLiteral("1"), QStringLiteral(R"(einzelgewicht="500")")), 3.0,
+                              Menge::Meter),
+                     QStringLiteral("Text"));
+    QCOMPARE(korb.getGewicht().getGramm(), 500);
+    korb.addPosition(position(ware(2, QStringLiteral("1"), QStringLiteral(R"(einzelgewicht="250")")), -2.0));
+    QCOMPARE(korb.getGewicht().getGramm(), 1000);
+    QVERIFY(!korb.hasNichtPaketfaehig());
+    QVERIFY(!korb.hasGefahrgut());
+    QVERIFY(!korb.hasSperrgut());
+    korb.addPosition(position(artikel(QStringLiteral(R"(id="3" paketfaehig="F" gefahrgut="T")")), 1.0));
+    QVERIFY(korb.hasNichtPaketfaehig());
+    QVERIFY(korb.hasGefahrgut());
+    QVERIFY(!korb.hasSperrgut());
+    korb.addPosition(position(ware(4, QStringLiteral("1"), QStringLiteral(R"(sperrgut="T")")), 1.0));
+    QVERIFY(korb.hasSperrgut());
+}
+
+void TestKordoWarenkorbSummen::checkVersandart_data()
+{
+    QTest::addColumn<double>("mindestwarenwert");
+    QTest::addColumn<int>("maximalgewicht");
+    QTest::addColumn<bool>("paketdienst");
+    QTest::addColumn<bool>("gefahrgutErlaubt");
+    QTest::addColumn<bool>("sperrgutErlaubt");
+    QTest::addColumn<int>("gewicht");
+    QTest::addColumn<double>("warenwert");
+    QTest::addColumn<bool>("nichtPaketfaehig");
+    QTest::addColumn<bool>("gefahrgut");
+    QTest::addColumn<bool>("sperrgut");
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("no restriction") << 0.0 << 0 << false << true << true << 90000 << 10.0 << true << true << true
+                                    << "";
+    QTest::newRow("minimum reached") << 50.0 << 0 << false << true << true << 0 << 50.0 << false << false << false
+                                     << "";
+    QTest::newRow("minimum missed by a cent") << 50.0 << 0 << false << true << true << 0 << 49.99 << false << false
+                                              << false << Mindest.arg(QStringLiteral("50,00 €"));
+    QTest::newRow("weight with packing at the limit") << 0.0 << 30000 << false << true << true << 29500 << 10.0
+                                                      << false << false << false << "";
+    QTest::newRow("weight with packing above the limit") << 0.0 << 30000 << false << true << true << 29501 << 10.0
+                                                         << false << false << false << Maximal.arg("30 kg");
+    QTest::newRow("light limit in grams") << 0.0 << 800 << false << true << true << 400 << 10.0 << false << false
+                                          << false << Maximal.arg("800 g");
+    QTest::newRow("bulky parcel") << 0.0 << 0 << true << true << true << 0 << 10.0 << true << false << false << Paket;
+    QTest::newRow("parcel-capable goods by parcel") << 0.0 << 0 << true << true << true << 0 << 10.0 << false << false
+                                                    << false << "";
+    QTest::newRow("dangerous goods") << 0.0 << 0 << false << false << true << 0 << 10.0 << false << true << false
+                                     << Gefahr;
+    QTest::newRow("bulky goods") << 0.0 << 0 << false << true << false << 0 << 10.0 << false << false << true
+                                 << Sperr;
+    QTest::newRow("first failure wins") << 50.0 << 0 << false << false << false << 0 << 10.0 << false << true << true
+                                        << Mindest.arg(QStringLiteral("50,00 €"));
+}
+
+void TestKordoWarenkorbSummen::checkVersandart()
+{
+    QFETCH(double, mindestwarenwert);
+    QFETCH(int, maximalgewicht);
+    QFETCH(bool, paketdienst);
+    QFETCH(bool, gefahrgutErlaubt);
+    QFETCH(bool, sperrgutErlaubt);
+    QFETCH(int, gewicht);
+    QFETCH(double, warenwert);
+    QFETCH(bool, nichtPaketfaehig);
+    QFETCH(bool, gefahrgut);
+    QFETCH(bool, sperrgut);
+    QFETCH(QString, meldung);
+
+    WebZustellGebuehr zustellGebuehr = gebuehr(1, QStringLiteral("Test"));
+    zustellGebuehr.setMindestwarenwert(Preis(mindestwarenwert));
+    zustellGebuehr.setMaximalgewicht(Gewicht(maximalgewicht));
+    zustellGebuehr.setVerpackungsgewicht(Gewicht(500));
+    zustellGebuehr.setPaketfaehig(paketdienst);
+    zustellGebuehr.setGefahrgut(gefahrgutErlaubt);
+    zustellGebuehr.setSperrgut(sperrgutErlaubt);
+    const KordoWarenkorb::VersandPruefung pruefung = ::checkVersandart(
+        zustellGebuehr, Gewicht(gewicht), Preis(warenwert), nichtPaketfaehig, gefahrgut, sperrgut);
+    QCOMPARE(pruefung.second, meldung);
+    QCOMPARE(pruefung.first, meldung.isEmpty());
+}
+
+void TestKordoWarenkorbSummen::basketCheckUsesItsGoods()
+{
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, QStringLiteral("49,99")), 1.0));
+    korb.addPosition(position(ware(2, QStringLiteral("0,00"), QStringLiteral(R"(gefahrgut="T")")), 1.0));
+    WebZustellGebuehr zustellGebuehr = gebuehr(1, QStringLiteral("Test"));
+    zustellGebuehr.setGefahrgut(false);
+    QCOMPARE(korb.checkVersandart(zustellGebuehr), KordoWarenkorb::VersandPruefung(false, Gefahr));
+    // 49,99 of goods: the minimum of 50 comes first.
+    zustellGebuehr.setMindestwarenwert(Preis(50.0));
+    QCOMPARE(korb.checkVersandart(zustellGebuehr),
+             KordoWarenkorb::VersandPruefung(false, Mindest.arg(QStringLiteral("50,00 €"))));
+    zustellGebuehr.setGefahrgut(true);
+    korb.addPosition(position(ware(3, QStringLiteral("0,01")), 1.0));
+    QCOMPARE(korb.checkVersandart(zustellGebuehr), KordoWarenkorb::VersandPruefung(true, QString()));
+}
+
+void TestKordoWarenkorbSummen::pricing_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("gefaehrlich");
+    QTest::addColumn<double>("preis");
+
+    // Charge: free from 100 counted without dangerous goods; 5,90 per
+    // consignment with a surcharge of 3,00 for dangerous goods.
+    QTest::newRow("free from exactly 100") << "100,00" << "" << 0.0;
+    QTest::newRow("a cent short") << "99,99" << "" << 5.9;
+    QTest::newRow("dangerous goods do not count towards free delivery") << "80,00" << "40,00" << 8.9;
+    QTest::newRow("dangerous goods beside enough other goods") << "100,00" << "40,00" << 0.0;
+}
+
+void TestKordoWarenkorbSummen::pricing()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, gefaehrlich);
+    QFETCH(double, preis);
+
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, normal), 1.0));
+    if (!gefaehrlich.isEmpty())
+        korb.addPosition(position(ware(2, gefaehrlich, QStringLiteral(R"(gefahrgut="T")")), 1.0));
+    WebZustellGebuehr zustellGebuehr = gebuehr(7, QStringLiteral("Spedition"));
+    zustellGebuehr.setStaffel(Gewicht(0), Preis(5.9), Preis(3.0), Preis(4.0));
+    zustellGebuehr.setKostenlosAbWarenwert(Preis(100.0));
+    zustellGebuehr.setWarenwertOhneGefahrgut(true);
+    // The minimum test counts every good: 120 reach a minimum of 110.
+    zustellGebuehr.setMindestwarenwert(Preis(gefaehrlich.isEmpty() ? 0.0 : 110.0));
+    zustellGebuehr.setPreis(Preis(77.0));
+
+    const QList<WebZustellGebuehr> bepreist = korb.berechneZustellGebuehren({zustellGebuehr});
+    QCOMPARE(bepreist.size(), 1);
+    QVERIFY(bepreist.first().getPreis().isValid());
+    QCOMPARE(bepreist.first().getPreis().toDouble(), preis);
+    QCOMPARE(bepreist.first().getId(), 7);
+    QVERIFY(korb.checkVersandart(zustellGebuehr).first);
+    // The charge given stays as it was.
+    QCOMPARE(zustellGebuehr.getPreis().toDouble(), 77.0);
+}
+
+void TestKordoWarenkorbSummen::chargesSortByTrimmedNameThenId()
+{
+    const KordoWarenkorb korb;
+    const QList<WebZustellGebuehr> sortiert = korb.berechneZustellGebuehren(
+        {gebuehr(2, QStringLiteral(" Paket")), gebuehr(3, QStringLiteral("Abholung")), gebuehr(1, QStringLiteral("Paket"))});
+    QCOMPARE(namenUndPreise(sortiert), (QStringList{"3:0", "1:0", "2:0"}));
+}
+
+void TestKordoWarenkorbSummen::chargesOfTheConfiguration()
+{
+    // 1 kg of goods worth 30,00: all three charges pass; the parcel costs its
+    // first tier, the van and the collection their price.
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, QStringLiteral("15,00"), QStringLiteral(R"(einzelgewicht="500")")), 2.0));
+    // Sorted by trimmed name: " Bus" after "Abholung".
+    QCOMPARE(namenUndPreise(korb.getZustellGebuehren()), (QStringList{"4:0", "5:12", "3:4.9"}));
+    QCOMPARE(namenUndPreise(korb.getMoeglicheZustellGebuehren()), (QStringList{"4:0", "5:12", "3:4.9"}));
+
+    // Supplier 12 is offered the parcel service and the collection.
+    korb.getPosition(0)->setLieferantId(12);
+    const QList<KordoWarenkorb> teile = korb.splitNachLieferant();
+    QCOMPARE(teile.size(), 1);
+    QCOMPARE(teile.first().getLieferantId(), 12);
+    QCOMPARE(namenUndPreise(teile.first().getZustellGebuehren()), (QStringList{"4:0", "3:4.9"}));
+
+    // 29 kg with the packing is too heavy for the parcel; bulky goods go only
+    // by parcel or van; dangerous goods not by parcel.
+    KordoWarenkorb schwer;
+    schwer.addPosition(position(ware(2, QStringLiteral("200,00"), QStringLiteral(R"(einzelgewicht="29501")")), 1.0));
+    QCOMPARE(namenUndPreise(schwer.getZustellGebuehren()), (QStringList{"4:0", "5:12", "3:0"}));
+    QCOMPARE(namenUndPreise(schwer.getMoeglicheZustellGebuehren()), (QStringList{"4:0", "5:12"}));
+    KordoWarenkorb klein;
+    klein.addPosition(position(ware(3, QStringLiteral("10,00")), 1.0));
+    QCOMPARE(namenUndPreise(klein.getMoeglicheZustellGebuehren()), (QStringList{"4:0", "5:12"}));
+}
+
+void TestKordoWarenkorbSummen::chargesOfADocument()
+{
+    QVERIFY(getMoeglicheZustellGebuehren(PelmoraBelegWrapper()).isEmpty());
+    QVERIFY(berechneZustellGebuehren({gebuehr(1, QStringLiteral("x"))}, PelmoraBelegWrapper()).isEmpty());
+
+    // 12 kg (two levels) worth 160 gross; dangerous goods of 30 do not count
+    // towards the parcel's free delivery, and the parcel does not take them.
+    const QList<PelmoraBelegWrapper> belege = WarenkorbTest::belege(QStringLiteral(
+        R"(<beleg typ="auftrag" id="1" endpreis_brutto="160,00">)"
+        R"(<position id="1" typ="artikel" menge="2" einzelgewicht="5000" positionspreis_brutto="130,00" paketfaehig="T">)"
+        R"(<position id="2" typ="artikel" menge="1" einzelgewicht="2000" paketfaehig="T"/></position>)"
+        R"(<position id="3" typ="artikel" menge="1" positionspreis_brutto="30,00" paketfaehig="T" gefahrgut="T"/>)"
+        R"(</beleg>)"));
+    QCOMPARE(belege.size(), 1);
+    const PelmoraBelegWrapper &beleg = belege.first();
+    QCOMPARE(beleg->getGesamtgewicht().getGramm(), 12000);
+    // Configuration order, not sorted; the parcel refuses dangerous goods.
+    QCOMPARE(namenUndPreise(getMoeglicheZustellGebuehren(beleg)), (QStringList{"4:0", "5:12"}));
+
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    // Priced as given: the parcel's 10-kg tier with the dangerous-goods
+    // surcharge, because 130 of counted goods stay below 150.
+    QCOMPARE(namenUndPreise(berechneZustellGebuehren(config.getZustellGebuehrListe(), beleg)),
+             (QStringList{"3:14.9", "4:0", "5:12"}));
+}
+
+void TestKordoWarenkorbSummen::vatTotals_data()
+{
+    QTest::addColumn<QString>("verhalten");
+    QTest::addColumn<int>("preisModus");
+    QTest::addColumn<double>("nebenkostenAnteil");
+    QTest::addColumn<double>("summeNetto");
+    QTest::addColumn<double>("summeBrutto");
+    QTest::addColumn<double>("listenpreisBrutto");
+
+    QTest::newRow("net, deposits not discountable")
+        << R"(<verhalten steuerberechnung="netto" pfandteileumweltbeitragrabattierbar="F"/>)" << 0 << 0.0 << 34.0
+        << 40.46 << 42.11;
+    // 10 % off the article line only: 34 - 2 = 32 net.
+    QTest::newRow("net with discount, deposits not discountable")
+        << R"(<verhalten zusatzrabatt="10" pfandteileumweltbeitragrabattierbar="F"/>)" << 0 << 0.0 << 32.0 << 38.08 << 42.11;
+    // 10 % off article, deposit and levy: 34 - 3,10 = 30,90 net.
+    QTest::newRow("net with discount, deposits discountable")
+        << R"(<verhalten zusatzrabatt="10" pfandteileumweltbeitragrabattierbar="T"/>)" << 0 << 100.0 << 30.9
+        << 36.77 << 42.11;
+    // Gross list prices are rounded per unit: 0,595 becomes 0,60.
+    QTest::newRow("gross") << R"(<verhalten steuerberechnung="brutto"/>)" << 1 << 0.0 << 34.0 << 40.46 << 42.12;
+}
+
+void TestKordoWarenkorbSummen::vatTotals()
+{
+    QFETCH(QString, verhalten);
+    QFETCH(int, preisModus);
+    QFETCH(double, nebenkostenAnteil);
+    QFETCH(double, summeNetto);
+    QFETCH(double, summeBrutto);
+    QFETCH(double, listenpreisBrutto);
+    setConfig(verhalten);
+
+    // Two pieces at 10,00 net (list price 12,00) with a deposit of 5,00, a
+    // levy of 0,50, procurement costs of 3,00 and an old part to return.
+    KordoWarenkorb korb;
+    korb.addPosition(position(artikel(QStringLiteral(R"(id="1" mwst="19" listenpreis="12,00" pfand="5,00" )"
+                                                     R"(umweltbeitrag="0,50" beschaffungskosten="3,00" altteiltausch="T")"),
+                                      QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)")),
+                              2.0),
+                     QStringLiteral("Bemerkung"));
+    const SteuerSummen summen = korb.getSteuerSummen();
+    QCOMPARE(summen.getRabatt().toDouble(), korb.getRabatt().toDouble());
+    QCOMPARE(summen.getSchluessel().size(), 1);
+    const SteuerSummen::Schluessel schluessel = summen.getSchluessel().first();
+    QCOMPARE(schluessel.steuerSatz, int(MehrwertSteuer::Normal));
+    QCOMPARE(schluessel.satz.toDouble(), 19.0);
+
+    const QList<SteuerSummen::Eintrag> eintraege = summen.getEintraege(schluessel);
+    QStringList zeilen;
+    for (const SteuerSummen::Eintrag &e : eintraege) {
+        QCOMPARE(e.preisModus, preisModus);
+        QCOMPARE(e.nachkommastellen, 2);
+        zeilen << QStringLiteral("%1 %2x net %3 line %4 list %5 share %6/%7")
+                      .arg(e.positionsTyp)
+                      .arg(e.menge.toString("."))
+                      .arg(e.nettoBetrag.toString("."))
+                      .arg(e.zeilenBetrag.toString("."))
+                      .arg(e.listenBetrag.toString("."))
+                      .arg(e.rabattAnteil.toString("."))
+                      .arg(e.zweiterAnteil.toString("."));
+    }
+    const QString anteil = QString::number(nebenkostenAnteil);
+    QCOMPARE(zeilen, (QStringList{
+                         "3 2x net 20 line 23.8 list 24 share 100/100",
+                         QStringLiteral("6 2x net 10 line 11.9 list 10 share %1/%1").arg(anteil),
+                         QStringLiteral("21 2x net 1 line 1.19 list 1 share %1/%1").arg(anteil),
+                         "18 1x net 3 line 3.57 list 0 share 0/0",
+                     }));
+    QCOMPARE(summen.getSumme().toDouble(), summeNetto);
+    QCOMPARE(summen.getSummeBrutto().toDouble(), summeBrutto);
+    // List prices: 24 + 10 + 1 net, and the old-part tax of 19 % on a tenth of 24.
+    QCOMPARE(summen.getListenpreis().toDouble(), 35.0);
+    QCOMPARE(summen.getAltteilsteuer().toDouble(), 0.46);
+    QCOMPARE(summen.getListenpreisBrutto().toDouble(), listenpreisBrutto);
+}
+
+QTEST_GUILESS_MAIN(TestKordoWarenkorbSummen)
+#include "tst_kordowarenkorbsummen.moc"

@@ -1,0 +1,77 @@
+#pragma once
+
+// Shared pieces of the basket tests: articles and documents from small XML
+// texts and the server configuration of the session.
+
+#include "client/basket/kordoverkaufsposition.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "tests/protocol/client/configtesthelfer.h"
+#include "utils/tzprogram.h"
+
+#include <QDomDocument>
+
+namespace WarenkorbTest {
+
+inline void initProgramm()
+{
+    ConfigTest::setupLocale();
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    KordoSettings::instance();
+}
+
+// An article read from the attributes and children given; prices come from
+// the tiers among the children.
+inline PelmoraArtikelWrapper artikel(const QString &attribute, const QString &kinder = QString())
+{
+    QDomDocument dokument;
+    dokument.setContent(QStringLiteral("<artikel %1>%2</artikel>").arg(attribute, kinder));
+    return PelmoraArtikelWrapper(new PelmoraArtikel(dokument.documentElement()));
+}
+
+// An ordinary article: one tier of 10,00 net / 11,90 gross, 19 % VAT,
+// parcel-capable, plus what the extra attributes say.
+inline PelmoraArtikelWrapper einfacherArtikel(int id, const QString &extra = QString())
+{
+    return artikel(QStringLiteral(R"(id="%1" mwst="19" paketfaehig="T" %2)").arg(id).arg(extra),
+                   QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"));
+}
+
+inline KordoVerkaufsPositionsWrapper position(const PelmoraArtikelWrapper &artikel, double menge,
+                                              Menge::Einheit einheit = Menge::Stueck)
+{
+    return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, Menge(menge, einheit)));
+}
+
+// Makes a profile that reaches the server the current one.
+inline bool setProfilFuer(const QString &server)
+{
+    PelmoraClientSettings::Profil profil;
+    profil.name = QStringLiteral("Test");
+    profil.kundennummer = 4711;
+    profil.passwort = QStringLiteral("Geheim 42");
+    profil.ssl = false;
+    profil.server = server;
+    if (!KordoSettings::instance()->setProfil(profil))
+        return false;
+    KordoSettings::instance()->setAktuellesProfil(profil.name);
+    return true;
+}
+
+// The configuration of the session, read from the children of "config".
+inline void setConfig(const QString &inhalt, int serverVersion = 59)
+{
+    KordoSettings::instance()->setConfiguration(ConfigTest::lies(inhalt), TzVersion(serverVersion, 0, 0, 0));
+}
+
+// The documents of a "belegliste" text.
+inline QList<PelmoraBelegWrapper> belege(const QString &xml)
+{
+    QDomDocument dokument;
+    dokument.setContent(QStringLiteral("<belegliste>") + xml + QStringLiteral("</belegliste>"));
+    PelmoraBelegListe liste;
+    liste.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return liste.getBelege();
+}
+
+} // namespace WarenkorbTest
