@@ -61,6 +61,9 @@ public:
         QByteArray rohBody;    // not null: sent instead of a message
         bool stumm = false;    // never answer
         QList<TestHttpServer::Header> headers;
+        // Root attributes set to these texts after the others ("version",
+        // "kordoversion"); a null text removes the attribute.
+        QList<QPair<QString, QString>> rootAttribute;
 
         static Antwort mitInhalt(const QString &xml);
         static Antwort mitFehlermeldung(const QString &text);
