@@ -84,6 +84,17 @@ QString TestPelmoraServer::serverText() const
     return QStringLiteral("127.0.0.1:") + QString::number(port());
 }
 
+PelmoraClientSettings::Profil TestPelmoraServer::profil() const
+{
+    PelmoraClientSettings::Profil p;
+    p.name = QStringLiteral("Test");
+    p.kundennummer = 4711;
+    p.passwort = QStringLiteral("Geheim 42");
+    p.ssl = isTls();
+    p.server = serverText();
+    return p;
+}
+
 void TestPelmoraServer::setAntwort(RequestType typ, const Antwort &antwort)
 {
     m_antworten.insert(int(typ), antwort);

@@ -110,7 +110,7 @@ private slots:
     void manualUpdate();
 
 private:
-    PelmoraClientSettings::Profil profil() const;
+    PelmoraClientSettings::Profil profil() const { return m_pelmora.profil(); }
     MessageDocument anfrage() const { return MessageDocument(ClientKordo, 0); }
     QString downloadPfad(const QString &name) const { return QStringLiteral("/download/") + name; }
 
@@ -178,17 +178,6 @@ void TestKordoConnector::cleanupTestCase()
 {
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     KordoConnector::setStartFunktion(KordoConnector::StartFunktion());
-}
-
-PelmoraClientSettings::Profil TestKordoConnector::profil() const
-{
-    PelmoraClientSettings::Profil p;
-    p.name = QStringLiteral("Test");
-    p.kundennummer = 4711;
-    p.passwort = QStringLiteral("Geheim 42");
-    p.ssl = false;
-    p.server = m_pelmora.serverText();
-    return p;
 }
 
 void TestKordoConnector::requestNamesClientVersion()
