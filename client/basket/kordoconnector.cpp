@@ -239,11 +239,9 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     QString meldung;
     if (!fehler.isEmpty())
         meldung = fehler;
-    else if (!installerErhalten)
-        meldung = tr("Das Update konnte auf dem Server nicht gefunden werden.");
-    else if (!geschrieben)
+    else if (installerErhalten && !geschrieben)
         meldung = tr("Im temporären Verzeichnis kann nicht geschrieben werden.");
-    else if (groesse < MindestGroesseInstaller)
+    else if (!installerErhalten || groesse < MindestGroesseInstaller)
         meldung = tr("Das Update konnte auf dem Server nicht gefunden werden.");
     if (!meldung.isEmpty()) {
         // Whatever arrived is no installer; nothing of it may be started later.
