@@ -60,6 +60,7 @@ private slots:
     void writeTempFileKeepsToItsFolder_data();
     void writeTempFileKeepsToItsFolder();
     void tempFolderIsPrivate();
+    void createTempDateiStartsNewFile();
     void openPdfUsesDigestName();
 
 private:
@@ -366,6 +367,62 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(!QFile::exists(QDir(woanders.path()).filePath(QStringLiteral("umgeleitet.txt"))));
     QVERIFY(QFile::remove(tempDir()));
 #endif
+}
+
+void TestTzWidgetUtils::createTempDateiStartsNewFile()
+{
+    // A file left under the name is replaced by a new, empty one.
+    const QString alt = Tz::writeTempFile("alter Inhalt", QStringLiteral("setup_1.exe"));
+    QVERIFY(!alt.isEmpty());
+    QFile datei;
+    QVERIFY(Tz::createTempDatei(QStringLiteral("setup_1.exe"), datei));
+    QCOMPARE(QFileInfo(datei.fileName()).absoluteFilePath(), alt);
+    QVERIFY(datei.isOpen());
+    QCOMPARE(datei.size(), qint64(0));
+    QCOMPARE(datei.write("neu"), qint64(3));
+    datei.close();
+    QFile gelesen(alt);
+    QVERIFY(gelesen.open(QIODevice::ReadOnly));
+    QCOMPARE(gelesen.readAll(), QByteArray("neu"));
+
+    // The name is kept inside the folder.
+    QVERIFY(Tz::createTempDatei(QStringLiteral("../setup_2.exe"), datei));
+    QCOMPARE(QFileInfo(datei.fileName()).absoluteFilePath(),
+             QDir(tempDir()).absoluteFilePath(QStringLiteral(".setup_2.exe")));
+    datei.close();
+    QVERIFY(!Tz::createTempDatei(QStringLiteral(".."), datei));
+
+#ifdef Q_OS_UNIX
+    // A link under the name is removed, not written through.
+    QTemporaryDir woanders;
+    QVERIFY(woanders.isValid());
+    const QString ziel = QDir(woanders.path()).filePath(QStringLiteral("opfer.txt"));
+    {
+        QFile opfer(ziel);
+        QVERIFY(opfer.open(QIODevice::WriteOnly));
+        opfer.write("unberuehrt");
+    }
+    const QString link = QDir(tempDir()).filePath(QStringLiteral("setup_3.exe"));
+    QVERIFY(QFile::link(ziel, link));
+    QVERIFY(Tz::createTempDatei(QStringLiteral("setup_3.exe"), datei));
+    datei.write("heruntergeladen");
+    datei.close();
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QFile opfer(ziel);
+    QVERIFY(opfer.open(QIODevice::ReadOnly));
+    QCOMPARE(opfer.readAll(), QByteArray("unberuehrt"));
+#endif
+
+    // Without a private folder nothing is made, not in the shared folder either.
+    QVERIFY(QDir(tempDir()).removeRecursively());
+    {
+        QFile blockade(tempDir());
+        QVERIFY(blockade.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(!Tz::createTempDatei(QStringLiteral("setup_4.exe"), datei));
+    QVERIFY(!datei.isOpen());
+    QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("setup_4.exe"))));
+    QVERIFY(QFile::remove(tempDir()));
 }
 
 void TestTzWidgetUtils::openPdfUsesDigestName()

@@ -127,13 +127,7 @@ void TestPelmoraClientConnector::cleanup()
 
 PelmoraClientSettings::Profil TestPelmoraClientConnector::profil(bool ssl) const
 {
-    PelmoraClientSettings::Profil p;
-    p.name = QStringLiteral("Test");
-    p.kundennummer = 4711;
-    p.passwort = QStringLiteral("Geheim 42");
-    p.ssl = ssl;
-    p.server = ssl ? m_tls.serverText() : m_http.serverText();
-    return p;
+    return ssl ? m_tls.profil() : m_http.profil();
 }
 
 MessageDocument TestPelmoraClientConnector::anfrage(ClientType client) const
