@@ -279,6 +279,12 @@ void TestKordoPositionsTable::tableKinds()
     m_table->setPositionen({m_fixture.at(NeinVerkauf)});
     QCOMPARE(sichtbareSpalten(m_table) & (optionaleSpalten() - QSet<int>{T::SpAuftrag}), QSet<int>());
     QCOMPARE(m_table->isColumnHidden(T::SpAuftrag), typ == 0);
+
+    // Dates and numbers of sub-lines do not count.
+    m_table->setPositionen({m_fixture.at(ArtikelTeurer), m_fixture.at(PfandUnter)});
+    QVERIFY(m_table->isColumnHidden(T::SpLiefertag));
+    QVERIFY(m_table->isColumnHidden(T::SpLieferschein));
+    QVERIFY(m_table->isColumnHidden(T::SpRechnung));
 }
 
 void TestKordoPositionsTable::kindSetLaterWaitsForNextFilling()
