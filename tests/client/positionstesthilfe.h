@@ -58,9 +58,12 @@ inline QList<PelmoraPosition> fixturePositionen()
     return flach(liste.getPositionen());
 }
 
-inline PelmoraPosition fixturePosition(int zeile)
+inline QList<int> ids(const QList<PelmoraPosition> &positionen)
 {
-    return fixturePositionen().value(zeile);
+    QList<int> werte;
+    for (const PelmoraPosition &position : positionen)
+        werte.append(position.getId());
+    return werte;
 }
 
 // A configuration with only the client section given.

@@ -46,14 +46,6 @@ QSet<int> bereich(int von, int bis)
     return spalten;
 }
 
-QList<int> ids(const QList<PelmoraPosition> &positionen)
-{
-    QList<int> werte;
-    for (const PelmoraPosition &position : positionen)
-        werte.append(position.getId());
-    return werte;
-}
-
 QString text(const KordoPositionsTable *table, int row, int column)
 {
     return table->getItem(row, column)->getText();

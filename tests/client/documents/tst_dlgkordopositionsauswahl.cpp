@@ -23,14 +23,6 @@ QList<PelmoraPosition> gefunden()
     return {alle.value(ArtikelMitGebuehr), alle.value(ArtikelTeurer), alle.value(NeinVerkauf)};
 }
 
-QList<int> ids(const QList<PelmoraPosition> &positionen)
-{
-    QList<int> werte;
-    for (const PelmoraPosition &position : positionen)
-        werte.append(position.getId());
-    return werte;
-}
-
 struct Form {
     explicit Form(QDialog *dialog)
         : info(dialog->findChild<QLabel *>(QStringLiteral("Lblv_info")))
