@@ -227,21 +227,30 @@ int KordoPositionsTable::getPositionsID(int row) const
     return getInteger(row, SpPositionsId);
 }
 
-const PelmoraPosition *KordoPositionsTable::getPosition(int row) const
+int KordoPositionsTable::findeListenIndex(int row) const
 {
     if (row < 0 || row >= rowCount())
-        return nullptr;
+        return -1;
     const int id = getPositionsID(row);
-    for (const PelmoraPosition &position : m_positionen) {
-        if (position.getId() == id)
-            return &position;
+    for (int i = 0; i < m_positionen.size(); ++i) {
+        if (m_positionen.at(i).getId() == id)
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+const PelmoraPosition *KordoPositionsTable::getPosition(int row) const
+{
+    const int index = findeListenIndex(row);
+    return index < 0 ? nullptr : &m_positionen.at(index);
 }
 
 PelmoraPosition *KordoPositionsTable::getPositionVeraenderbar(int row)
 {
-    return const_cast<PelmoraPosition *>(getPosition(row));
+    // Through the non-const access, so that copies handed out before keep
+    // the line as it was.
+    const int index = findeListenIndex(row);
+    return index < 0 ? nullptr : &m_positionen[index];
 }
 
 QList<PelmoraPosition> KordoPositionsTable::getMarkiertePositionen() const

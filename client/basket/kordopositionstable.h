@@ -102,6 +102,7 @@ protected slots:
     void slotButtonClicked(int row, int col);
 
 private:
+    int findeListenIndex(int row) const;
     PelmoraPosition *getPositionVeraenderbar(int row);
     int findePosition(const PelmoraPosition &position) const;
     bool fuegeHinzu(const PelmoraPosition &position);

@@ -616,7 +616,10 @@ void TestKordoPositionsTable::returnQuantity()
     QVERIFY(m_table->isEditable(ArtikelMitGebuehr, T::SpRueckgabemenge));
     QVERIFY(!m_table->isEditable(ArtikelMitGebuehr, T::SpMenge));
 
+    const QList<PelmoraPosition> vorher = m_table->getPositionen();
     tippeInZelle(ArtikelMitGebuehr, T::SpRueckgabemenge, eingabe);
+    // Lines handed out before the edit stay as they were.
+    QCOMPARE(vorher.at(ArtikelMitGebuehr).getGutschriftsmenge(), Menge(3.0));
 
     if (meldung.isEmpty()) {
         QCOMPARE(boxen.gezeigt.size(), 0);
