@@ -129,10 +129,10 @@ void TestDlgKordoManuellerArtikel::typedTextsReachTheCaller()
         nummer->setFocus();
         WidgetEingabe::tippe(nummer, artikelnummer);
         for (const QString &text : {hersteller, beschreibung, hinweis}) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            WidgetEingabe::tippe(QApplication::focusWidget(), text);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            WidgetEingabe::tippe(d.focusWidget(), text);
         }
-        QCOMPARE(QApplication::focusWidget(), kind<QLineEdit>(d, "Lineed_hinweis"));
+        QCOMPARE(d.focusWidget(), kind<QLineEdit>(d, "Lineed_hinweis"));
         QTest::mouseClick(kind<QPushButton>(d, "But_ok"), Qt::LeftButton);
     }, &offen);
     QVERIFY(!offen);
