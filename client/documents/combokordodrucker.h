@@ -9,6 +9,8 @@
 // output remembers the kind it ran with.
 class ComboKordoDrucker : public QComboBox
 {
+    Q_OBJECT
+
 public:
     explicit ComboKordoDrucker(QWidget *parent = nullptr);
 };

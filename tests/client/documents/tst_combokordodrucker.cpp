@@ -46,17 +46,23 @@ void TestComboKordoDrucker::init()
 
 void TestComboKordoDrucker::items()
 {
-    ComboKordoDrucker combo;
-    QCOMPARE(combo.count(), 4);
+    QWidget form;
+    auto *combo = new ComboKordoDrucker(&form);
+    combo->setObjectName(QStringLiteral("Combo_drucker"));
+    // The dialogs that hold one find it by its class.
+    QCOMPARE(form.findChild<ComboKordoDrucker *>(), combo);
+    new QComboBox(&form);
+    QCOMPARE(form.findChildren<ComboKordoDrucker *>().size(), 1);
+    QCOMPARE(combo->count(), 4);
     const QStringList texte{QStringLiteral("Nicht Drucken"), QStringLiteral("Als PDF öffnen"),
                             QStringLiteral("Standarddrucker"), Tz::appendEllipsis(QStringLiteral("Druckerauswahl"))};
     QCOMPARE(texte.at(3), QStringLiteral("Druckerauswahl..."));
     const QList<int> icons{Tz::IconLeer, Tz::IconPdf, Tz::IconDrucken, Tz::IconLeer};
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(combo.itemText(i), texte.at(i));
-        QCOMPARE(combo.itemData(i, Qt::UserRole), QVariant(i));
-        QVERIFY2(!combo.itemIcon(i).isNull(), qPrintable(texte.at(i)));
-        QCOMPARE(combo.itemIcon(i).cacheKey(), Tz::getIcon(icons.at(i)).cacheKey());
+        QCOMPARE(combo->itemText(i), texte.at(i));
+        QCOMPARE(combo->itemData(i, Qt::UserRole), QVariant(i));
+        QVERIFY2(!combo->itemIcon(i).isNull(), qPrintable(texte.at(i)));
+        QCOMPARE(combo->itemIcon(i).cacheKey(), Tz::getIcon(icons.at(i)).cacheKey());
     }
 }
 
