@@ -2,6 +2,7 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -54,6 +55,8 @@ private slots:
     void styleSheet();
     void windowName();
     void removeTabDeletesPageLater();
+    void comboDataInt_data();
+    void comboDataInt();
 
     void clipboard();
     void writeTempFile();
@@ -278,6 +281,41 @@ void TestTzWidgetUtils::removeTabDeletesPageLater()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(erste.isNull());
     QVERIFY(!zweite.isNull());
+}
+
+void TestTzWidgetUtils::comboDataInt_data()
+{
+    QTest::addColumn<QVariantList>("daten");
+    QTest::addColumn<int>("aktuell");
+    QTest::addColumn<int>("erwartet");
+
+    QTest::newRow("empty combo") << QVariantList{} << -1 << 0;
+    QTest::newRow("int data") << QVariantList{7, 42} << 1 << 42;
+    QTest::newRow("negative") << QVariantList{-3} << 0 << -3;
+    QTest::newRow("digits as text") << QVariantList{QStringLiteral("12")} << 0 << 12;
+    QTest::newRow("text that is no number") << QVariantList{QStringLiteral("abc")} << 0 << 0;
+    QTest::newRow("item without data") << QVariantList{QVariant()} << 0 << 0;
+    QTest::newRow("no current item") << QVariantList{5} << -1 << 0;
+}
+
+void TestTzWidgetUtils::comboDataInt()
+{
+    QFETCH(QVariantList, daten);
+    QFETCH(int, aktuell);
+    QFETCH(int, erwartet);
+
+    QComboBox combo;
+    for (const QVariant &d : daten)
+        combo.addItem(QStringLiteral("x"), d);
+    combo.setCurrentIndex(aktuell);
+    QCOMPARE(combo.currentIndex(), aktuell);
+    QCOMPARE(Tz::getComboDataInt(&combo), erwartet);
+    // Data kept in another role does not count.
+    if (combo.count() > 0) {
+        combo.setItemData(0, 99, Qt::DisplayRole + 100);
+        QCOMPARE(Tz::getComboDataInt(&combo), erwartet);
+    }
+    QCOMPARE(Tz::getComboDataInt(nullptr), 0);
 }
 
 void TestTzWidgetUtils::clipboard()
