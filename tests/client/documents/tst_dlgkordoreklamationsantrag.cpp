@@ -37,20 +37,27 @@ const QDate kHeute = kJetzt.date();
 const QString kFirma = QStringLiteral("Teilehandel  Muster GmbH");
 const QString kHinweis = QStringLiteral("Bitte Einbaubeleg beilegen.");
 
+// A content read from XML as the client reads the server's.
+template <typename Inhalt>
+Inhalt lies(const QString &xml)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    Inhalt inhalt;
+    inhalt.fromXml(doc.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return inhalt;
+}
+
 // A delivered line of two pieces.
 PelmoraPosition stueckZeile(const QString &offen = QStringLiteral("2"),
                             const QString &lieferdatum = QStringLiteral("2026-02-03"))
 {
-    QDomDocument doc;
-    doc.setContent(QStringLiteral("<position id=\"3001\" typ=\"artikel\" artikelid=\"88123\" "
-                                  "artikelnummer=\"0 986 494 060\" hersteller=\"Bosch\" "
-                                  "herstellernummer=\" 0986  494060 \" beschreibung=\"Bremsbelagsatz\" menge=\"%1\" "
-                                  "offene_gutschriftsmenge=\"%1\" auftragsnummer=\" A  815 \" lieferdatum=\"%2\" "
-                                  "status=\"geliefert\"/>")
-                       .arg(offen, lieferdatum));
-    PelmoraPosition zeile;
-    zeile.fromXml(doc.documentElement(), 0, PelmoraContent::getProtokollVersion());
-    return zeile;
+    return lies<PelmoraPosition>(
+        QStringLiteral("<position id=\"3001\" typ=\"artikel\" artikelid=\"88123\" artikelnummer=\"0 986 494 060\" "
+                       "hersteller=\"Bosch\" herstellernummer=\" 0986  494060 \" beschreibung=\"Bremsbelagsatz\" "
+                       "menge=\"%1\" offene_gutschriftsmenge=\"%1\" auftragsnummer=\" A  815 \" lieferdatum=\"%2\" "
+                       "status=\"geliefert\"/>")
+            .arg(offen, lieferdatum));
 }
 
 // A line of engine oil, 2.5 litres still open.
@@ -64,15 +71,6 @@ PelmoraPosition literZeile()
                       QDate(2026, 2, 10), QStringLiteral("LS 1"), QDate(), QStringLiteral("R 1"),
                       Menge(2.5, Menge::Liter), Prozent());
     return zeile;
-}
-
-PelmoraReklamation liesReklamation(const QString &xml)
-{
-    QDomDocument doc;
-    doc.setContent(xml);
-    PelmoraReklamation reklamation;
-    reklamation.fromXml(doc.documentElement(), 0, PelmoraContent::getProtokollVersion());
-    return reklamation;
 }
 
 const QString kAufgezeichnet = QStringLiteral(
@@ -96,6 +94,13 @@ void setzeKonfiguration(bool bestellung, bool reklamationen, const QString &land
                        "<kontakt show=\"T\" firma=\"%4\" land=\"%5\"/></kordo>")
             .arg(bestellung ? "T" : "F", reklamationen ? "T" : "F", hinweis, kFirma, land);
     KordoSettings::instance()->setConfiguration(ConfigTest::lies(kordo), TzVersion(59, 0, 0, 0));
+}
+
+// Shows the dialog and waits until it has the keyboard, as the user sees it.
+bool zeigeAktiv(QWidget &dlg)
+{
+    dlg.show();
+    return QTest::qWaitForWindowActive(&dlg);
 }
 
 // The widgets of the form, found by their names as a user finds them on screen.
@@ -145,6 +150,12 @@ struct Form
             QTest::keyClick(box, Qt::Key_Down);
         while (box->currentIndex() > ziel)
             QTest::keyClick(box, Qt::Key_Up);
+    }
+    // From the first page to the vehicle page, the vehicle switched on.
+    void fahrzeugEinschalten() const
+    {
+        klicke("But_weiter");
+        klickeCheck("Check_fahrzeug");
     }
     void zurLetztenSeite() const
     {
@@ -446,8 +457,7 @@ void TestDlgKordoReklamationsAntrag::quantityField()
     QFETCH(QString, einheit);
 
     DlgKordoReklamationsAntrag dlg(zeile);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
     QLineEdit *menge = f.edit("Lineed_menge");
     QCOMPARE(menge->text(), anfang);
@@ -539,8 +549,7 @@ void TestDlgKordoReklamationsAntrag::checks()
     QFETCH(QString, seite);
 
     DlgKordoReklamationsAntrag dlg(zeile);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
     // The validator keeps some of these texts from being typed; the check
     // must hold for any text all the same.
@@ -576,13 +585,11 @@ void TestDlgKordoReklamationsAntrag::sentComplaintReadBackByTheServer()
 {
     DlgKordoReklamationsAntrag dlg(stueckZeile(QStringLiteral("3")));
     QSignalSpy zustaendeSpy(&dlg, &DlgKordoReklamationsAntrag::stateChanged);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
 
     f.ersetze("Lineed_menge", QStringLiteral("2"));
-    f.klicke("But_weiter");
-    f.klickeCheck("Check_fahrzeug");
+    f.fahrzeugEinschalten();
     QVERIFY(f.w("Wid_fahrzeug")->isEnabled());
     QLineEdit *hersteller = f.combo("Combo_fahrzeug_hersteller")->lineEdit();
     hersteller->setFocus();
@@ -679,11 +686,9 @@ void TestDlgKordoReklamationsAntrag::sentComplaintReadBackByTheServer()
 void TestDlgKordoReklamationsAntrag::vehicleUncheckedSendsNoVehicle()
 {
     DlgKordoReklamationsAntrag dlg(stueckZeile());
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
-    f.klicke("But_weiter");
-    f.klickeCheck("Check_fahrzeug");
+    f.fahrzeugEinschalten();
     f.ersetze("Lineed_fahrzeug_modell", QStringLiteral("Golf"));
     f.ersetze("Lineed_fahrzeug_leistung", QStringLiteral("103"));
     f.klickeCheck("Check_fahrzeug");
@@ -703,11 +708,9 @@ void TestDlgKordoReklamationsAntrag::vehicleUncheckedSendsNoVehicle()
 void TestDlgKordoReklamationsAntrag::electricEngine()
 {
     DlgKordoReklamationsAntrag dlg(stueckZeile());
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
-    f.klicke("But_weiter");
-    f.klickeCheck("Check_fahrzeug");
+    f.fahrzeugEinschalten();
     f.ersetze("Lineed_fahrzeug_hubraum", QStringLiteral("1998"));
     QList<QWidget *> gesperrt = {f.w("Lineed_fahrzeug_hubraum"), f.w("Lblf_fahrzeug_hubraum"),
                                  f.w("Lblf_fahrzeug_hubraum_einheit"), f.w("Combo_fahrzeug_getriebe"),
@@ -836,8 +839,7 @@ void TestDlgKordoReklamationsAntrag::discardQuestion()
 
     DlgKordoReklamationsAntrag dlg(stueckZeile());
     QSignalSpy abgelehnt(&dlg, &QDialog::rejected);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
     f.klicke("But_weiter");
     f.klicke("But_weiter");
@@ -873,8 +875,7 @@ void TestDlgKordoReklamationsAntrag::clicksDuringTheSendAreIgnored()
     // click on "Senden", Escape or the close button must neither send the
     // complaint again nor ask to discard it.
     DlgKordoReklamationsAntrag dlg(stueckZeile());
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
     f.zurLetztenSeite();
     bool sichtbarBeimSenden = false;
@@ -901,8 +902,7 @@ void TestDlgKordoReklamationsAntrag::withoutPositionNothingIsSent()
     // A line without id (nothing found, or not yet on the server) cannot be
     // complained about: the dialog behaves as a view.
     DlgKordoReklamationsAntrag dlg{PelmoraPosition()};
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(zeigeAktiv(dlg));
     dlg.accept();
     QVERIFY(dlg.isVisible());
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
@@ -917,7 +917,7 @@ void TestDlgKordoReklamationsAntrag::withoutPositionNothingIsSent()
 
 void TestDlgKordoReklamationsAntrag::viewOfARecordedComplaint()
 {
-    const PelmoraReklamation aufgezeichnet = liesReklamation(kAufgezeichnet.arg(kFahrzeug));
+    const PelmoraReklamation aufgezeichnet = lies<PelmoraReklamation>(kAufgezeichnet.arg(kFahrzeug));
     QVERIFY(aufgezeichnet.hatFahrzeug());
     DlgKordoReklamationsAntrag dlg(aufgezeichnet);
     dlg.show();
@@ -991,7 +991,7 @@ void TestDlgKordoReklamationsAntrag::viewWithoutVehicle()
                                             QStringLiteral("einbaukosten=\"0\""))
                                    .replace(QStringLiteral("fehlertyp=\"2\""),
                                             QStringLiteral("fehlertyp=\"0\" fehlertext=\" riecht  verbrannt\""));
-    DlgKordoReklamationsAntrag dlg(liesReklamation(ohneKosten.arg(QString())));
+    DlgKordoReklamationsAntrag dlg(lies<PelmoraReklamation>(ohneKosten.arg(QString())));
     dlg.show();
     Form f(&dlg);
     QStringList seiten;
@@ -1010,7 +1010,7 @@ void TestDlgKordoReklamationsAntrag::viewWithoutVehicle()
     const QString leer = QString(kFahrzeug)
                              .replace(QStringLiteral("leistung=\"103\""), QStringLiteral("leistung=\"0\""))
                              .replace(QStringLiteral("hubraum=\"1968\""), QStringLiteral("hubraum=\"0\""));
-    DlgKordoReklamationsAntrag mitFahrzeug(liesReklamation(kAufgezeichnet.arg(leer)));
+    DlgKordoReklamationsAntrag mitFahrzeug(lies<PelmoraReklamation>(kAufgezeichnet.arg(leer)));
     Form g(&mitFahrzeug);
     QCOMPARE(g.tabs()->count(), 4);
     QCOMPARE(g.edit("Lineed_fahrzeug_leistung")->text(), QString());
@@ -1031,7 +1031,7 @@ void TestDlgKordoReklamationsAntrag::geometryKeptUnderTheClassName()
     }
     QVERIFY(store->hasWindowGeometry(name));
     QCOMPARE(store->getWindowSize(name), groesse);
-    DlgKordoReklamationsAntrag wieder(liesReklamation(kAufgezeichnet.arg(QString())));
+    DlgKordoReklamationsAntrag wieder(lies<PelmoraReklamation>(kAufgezeichnet.arg(QString())));
     QCOMPARE(wieder.size(), groesse);
 }
 
