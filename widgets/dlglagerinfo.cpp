@@ -4,6 +4,7 @@
 #include "utils/tzenums.h"
 #include "utils/tzicons.h"
 #include "utils/tzsettings.h"
+#include "utils/tzweb.h"
 #include "widgets/dlglagerreihenfolge.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztable.h"
@@ -36,6 +37,8 @@ DlgLagerInfo::DlgLagerInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DlgLag
     connect(ui->But_reihenfolge, &QToolButton::clicked, this, &DlgLagerInfo::slotLagerReihenfolge);
 
     ui->Spalten_artikeldaten->setWordWrap(true);
+    ui->Lblv_hinweis->setTextFormat(Qt::RichText);
+    ui->Lblv_lieferinfo->setTextFormat(Qt::RichText);
     ui->But_reihenfolge->hide();
     ui->Group_lieferinfo->hide();
     ui->Group_hinweis->hide();
@@ -124,11 +127,21 @@ QStringList DlgLagerInfo::ohneLeere(const QStringList &zeilen)
     return rest;
 }
 
+// The lines come from the server: each is shown as it reads, never as
+// markup, and only the line breaks between them are the dialog's own.
+QString DlgLagerInfo::getZeilenHtml(const QStringList &zeilen)
+{
+    QStringList html;
+    for (const QString &zeile : zeilen)
+        html.append(Tz::plainTextToHtml(zeile, false));
+    return html.join(QStringLiteral("<br>"));
+}
+
 void DlgLagerInfo::setHinweis(const QString &hinweis)
 {
     m_hinweise = QStringList{hinweis};
     const QStringList zeilen = ohneLeere(m_hinweise);
-    ui->Lblv_hinweis->setText(zeilen.join(QStringLiteral("<br>")));
+    ui->Lblv_hinweis->setText(getZeilenHtml(zeilen));
     ui->Group_hinweis->setVisible(!zeilen.isEmpty());
 }
 
@@ -136,7 +149,7 @@ void DlgLagerInfo::setLieferInfo(const QStringList &zeilen)
 {
     m_lieferInfos = zeilen;
     const QStringList rest = ohneLeere(m_lieferInfos);
-    ui->Lblv_lieferinfo->setText(rest.join(QStringLiteral("<br>")));
+    ui->Lblv_lieferinfo->setText(getZeilenHtml(rest));
     ui->Group_lieferinfo->setVisible(!rest.isEmpty());
 }
 

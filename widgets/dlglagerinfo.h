@@ -79,6 +79,7 @@ protected:
 private:
     void applyReihenfolgeButtonRule();
     static QStringList ohneLeere(const QStringList &zeilen);
+    static QString getZeilenHtml(const QStringList &zeilen);
 
     std::unique_ptr<Ui::DlgLagerInfo> ui;
     QList<WidMultiplexerLagerInfo *> m_bloecke;

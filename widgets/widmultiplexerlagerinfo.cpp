@@ -23,6 +23,8 @@ WidMultiplexerLagerInfo::WidMultiplexerLagerInfo(QButtonGroup *bestellGruppe, in
     ui->Group->setFont(fett);
     ui->wid_font_changer->setFont(normal);
 
+    // The supplier's hint is the server's text, shown as it reads.
+    ui->Lblv_hinweis->setTextFormat(Qt::PlainText);
     ui->Lblv_hinweis->hide();
 
     m_zeileEinkaufspreis = ui->Wid_spalten->addRow(tr("Einkaufspreis"), QString());

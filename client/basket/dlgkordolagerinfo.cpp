@@ -1,0 +1,67 @@
+#include "client/basket/dlgkordolagerinfo.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/lagerinfo.h"
+
+DlgKordoLagerInfo::DlgKordoLagerInfo(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
+                                     QWidget *parent)
+    : DlgLagerInfo(parent)
+{
+    fillArtikel(position, nurMitLieferanten);
+    // The branch order belongs to the wholesaler's own programs.
+    setReihenfolgeButtonVisible(false);
+}
+
+DlgKordoLagerInfo::~DlgKordoLagerInfo() = default;
+
+void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten)
+{
+    // A missing position or article handle is logged by the handle; the
+    // dialog then stays empty.
+    const KordoVerkaufsPosition *pos = position.data();
+    if (!pos)
+        return;
+    const PelmoraArtikelWrapper artikelHandle = pos->getArtikel();
+    if (artikelHandle.isNull())
+        return;
+    const PelmoraArtikel *artikel = artikelHandle.data();
+
+    setArtikelDaten(artikel->getArtikelnummer(), artikel->getHersteller(), artikel->getHerstellerhinweis(),
+                    artikel->getBeschreibung(), artikel->getPfand(), artikel->getUmweltbeitrag(),
+                    artikel->getBeschaffungskosten(), artikel->getGefahrnummer(), artikel->getStoffnummer(),
+                    artikel->getWassergefahrenklasse());
+    setLieferInfo({artikel->getLagermeldung(), artikel->getLieferzeithinweis()});
+    // The server writes its hints as rich text; the dialog shows them as
+    // plain text with their line breaks, so that no markup of theirs acts.
+    setHinweis(artikel->getHinweis(true).trimmed());
+
+    // Suppliers that no delivery charge links cannot be ordered from. The
+    // record is shared, so the article in the basket forgets them too.
+    const LagerInfoWrapper lagerInfo = artikel->getLagerInfo();
+    if (lagerInfo.isNull())
+        return;
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig &config = settings->getConfig();
+    lagerInfo->retainMultiplexerLieferanten(config.getZustellGebuehrLieferantIDs());
+    const bool mitLieferanten = !lagerInfo->getMultiplexerLieferantIds(0, QMap<int, Prozent>()).isEmpty();
+
+    if (!nurMitLieferanten || mitLieferanten) {
+        const Menge benoetigt = qMax(pos->getMenge(), artikel->getVerkaufseinheit());
+        setLagerInfo(lagerInfo, benoetigt, config.getVerhalten().getBestandAnzeige(),
+                     artikel->isKurzfristigBeschaffbar(), artikel->getStaffelPreis(false, benoetigt, 0),
+                     settings->isVerkaufspreiseAnzeigen(), pos->getLieferantId(),
+                     settings->getZielBoniByEinspeiser(artikel->getEinspeiserId()));
+    }
+    if (!mitLieferanten)
+        resize(minimumSizeHint());
+}
+
+QList<int> DlgKordoLagerInfo::getLieferantenReihenfolge()
+{
+    return KordoSettings::instance()->getMultiplexerLieferanten();
+}
+
+void DlgKordoLagerInfo::rememberLieferant(int lieferantId)
+{
+    KordoSettings::instance()->addMultiplexerLieferant(lieferantId);
+}
