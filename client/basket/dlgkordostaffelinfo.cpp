@@ -41,6 +41,7 @@ DlgKordoStaffelInfo::DlgKordoStaffelInfo(const PelmoraArtikelWrapper &artikel,
     } else {
         ui->Frame_multiplexer_hinweis->hide();
         resize(sizeHint());
+        ui->But_abbrechen->setFocus();
     }
 
     tab->adjustAllColumns(0, -1);
@@ -104,6 +105,10 @@ void DlgKordoStaffelInfo::fill(const PelmoraArtikel &artikel, const Menge &aktue
     if (ergebnis >= 0) {
         tab->setRowBold(ergebnis, true);
         tab->setCurrentCell(ergebnis, SpalteMenge);
+    } else {
+        // The table would make its first row current when it gets the focus,
+        // and OK would then take a quantity nobody chose.
+        ui->But_abbrechen->setFocus();
     }
 }
 

@@ -278,6 +278,17 @@ void TestDlgLagerInfo::hinweisUndLieferInfo()
     QVERIFY(sichtbar(kind<QGroupBox>(&dialog, "Group_lieferinfo")));
     QCOMPARE(kind<QLabel>(&dialog, "Lblv_lieferinfo")->text(), QStringLiteral("Lieferung ab Mittwoch<br>Sperrgut"));
 
+    // The lines are the server's texts: whatever they hold reads as written,
+    // and a line break of their own stays one.
+    dialog.setHinweis(QStringLiteral("<b>Achtung</b> & <a href=\"file:///etc\">hier</a>\nzweite Zeile"));
+    dialog.setLieferInfo({QStringLiteral("<img src=x>"), QStringLiteral("5 < 6")});
+    for (const char *name : {"Lblv_hinweis", "Lblv_lieferinfo"})
+        QCOMPARE(kind<QLabel>(&dialog, name)->textFormat(), Qt::RichText);
+    QCOMPARE(kind<QLabel>(&dialog, "Lblv_hinweis")->text(),
+             QStringLiteral("&lt;b&gt;Achtung&lt;/b&gt; &amp; &lt;a href=&quot;file:///etc&quot;&gt;hier&lt;/a&gt;"
+                            "<br>zweite Zeile"));
+    QCOMPARE(kind<QLabel>(&dialog, "Lblv_lieferinfo")->text(), QStringLiteral("&lt;img src=x&gt;<br>5 &lt; 6"));
+
     dialog.setHinweis(QString());
     dialog.setLieferInfo({QString(), QString()});
     QVERIFY(!sichtbar(kind<QGroupBox>(&dialog, "Group_hinweis")));

@@ -166,6 +166,10 @@ void TestWidMultiplexerLagerInfo::hinweis()
     QVERIFY(sichtbar(label));
     QCOMPARE(label->text(), QStringLiteral("Nur Palettenware"));
     QVERIFY(label->font().bold());
+    // The supplier's hint comes from the server and is never read as markup.
+    block.setHinweis(QStringLiteral("<a href=\"file:///etc\">Mindestwert</a> < 50 €"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("<a href=\"file:///etc\">Mindestwert</a> < 50 €"));
     block.setHinweis(QString());
     QVERIFY(!sichtbar(label));
 }
