@@ -90,6 +90,9 @@ int WidSpaltenLabels::addRow(const QString &caption, const QString &value, bool 
 
     setRow(row, caption, value, !nurCaption, extraText);
     setRowIcon(row, icon);
+    // The surrounding layouts keep this list's old size until told; a window
+    // filled before it is first shown would open too small for its rows.
+    updateGeometry();
     return row;
 }
 
@@ -201,6 +204,7 @@ void WidSpaltenLabels::hideRow(int row)
         if (label)
             label->hide();
     }
+    updateGeometry();
 }
 
 void WidSpaltenLabels::showRow(int row)
@@ -216,6 +220,7 @@ void WidSpaltenLabels::showRow(int row)
         zeile.value->setVisible(!zeile.value->text().isEmpty());
     if (zeile.extra)
         zeile.extra->setVisible(!zeile.extra->text().isEmpty());
+    updateGeometry();
 }
 
 void WidSpaltenLabels::clear()
@@ -227,6 +232,7 @@ void WidSpaltenLabels::clear()
         delete zeile.extra;
     }
     m_zeilen.clear();
+    updateGeometry();
 }
 
 QList<QLabel *> WidSpaltenLabels::getAllLabels() const

@@ -166,6 +166,8 @@ void TestDlgKordoArtikelAuswahl::form()
     QCOMPARE(tab->rowCount(), 4);
     QVERIFY(tab->columnWidth(D::SpalteHinweis) <= 300);
 
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     WidgetEingabe::bild(&dialog, QStringLiteral("artikelauswahl"));
 }
 

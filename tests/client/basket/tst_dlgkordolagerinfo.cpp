@@ -160,6 +160,13 @@ void TestDlgKordoLagerInfo::articleBlockAndServerTexts()
     QCOMPARE(klartext(lieferinfo), QStringLiteral("<img src=x>\nLieferung ab Mittwoch"));
     QVERIFY(!lieferinfo->text().contains(QLatin1String("<img")));
 
+    // Every block gets the room it needs when the dialog opens.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const char *name : {"Group_hinweis", "Group_lieferinfo", "Group_filialen"}) {
+        const QGroupBox *gruppe = kind<QGroupBox>(&dialog, name);
+        QVERIFY2(gruppe->height() >= gruppe->minimumSizeHint().height(), name);
+    }
     WidgetEingabe::bild(&dialog, QStringLiteral("lagerinfo"));
 }
 

@@ -140,6 +140,8 @@ void TestDlgKordoStaffelInfo::form()
     QVERIFY(!ok->icon().isNull());
     QVERIFY(!abbrechen->icon().isNull());
 
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     WidgetEingabe::bild(&dialog, QStringLiteral("staffelinfo"));
 }
 
@@ -215,8 +217,11 @@ void TestDlgKordoStaffelInfo::supplierQuantities()
     QCOMPARE(!dialog.findChild<QFrame *>(QStringLiteral("Frame_multiplexer_hinweis"))->isHidden(), hinweis);
     // Without the note the dialog shrinks to what it needs.
     QCOMPARE(dialog.size(), hinweis ? QSize(274, 368) : dialog.sizeHint());
-    if (hinweis)
+    if (hinweis) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         WidgetEingabe::bild(&dialog, QStringLiteral("staffelinfo_multiplexer"));
+    }
 }
 
 void TestDlgKordoStaffelInfo::userChoosesQuantity_data()

@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QTextDocument>
 #include <QUrl>
@@ -40,6 +43,7 @@ private slots:
     void hiddenRowsOutliveClear();
     void rowIcon();
     void spacerRow();
+    void filledBeforeShowGetsItsHeight();
     void setRowsReplacesAll();
     void allLabelsAndFont();
     void optionsApplyToLaterRows();
@@ -306,6 +310,39 @@ void TestWidSpaltenLabels::rowIcon()
     spalten.setRowIcon(1, Tz::IconAmpelRot);
     QVERIFY(!spalten.getIconLabel(1));
     QCOMPARE(spalten.rowCount(), 2);
+}
+
+void TestWidSpaltenLabels::filledBeforeShowGetsItsHeight()
+{
+    // As in the stock dialog: the list sits in a nested layout of a group box
+    // that was hidden and shown again, and is filled, rows hidden and shown
+    // again, before the window is first shown at its minimum size.
+    QWidget fenster;
+    auto *aussen = new QVBoxLayout(&fenster);
+    auto *gruppe = new QGroupBox(QStringLiteral("Filialen"), &fenster);
+    aussen->addWidget(gruppe);
+    auto *innen = new QVBoxLayout(gruppe);
+    auto *zeile = new QHBoxLayout;
+    innen->addLayout(zeile);
+    auto *spalten = new WidSpaltenLabels(gruppe);
+    zeile->addWidget(spalten);
+    zeile->addStretch();
+    aussen->addWidget(new QLabel(QStringLiteral("darunter"), &fenster));
+    gruppe->hide();
+    fenster.resize(fenster.minimumSizeHint());
+
+    gruppe->show();
+    const int preis = spalten->addRow(QStringLiteral("Einkaufspreis"), QStringLiteral("30,00 €"));
+    spalten->hideRow(preis);
+    for (const char *filiale : {"Linz", "Wels", "Graz", "Wien"})
+        spalten->addRow(QString::fromUtf8(filiale), QStringLiteral("verfügbar"));
+    spalten->showRow(preis);
+    fenster.resize(fenster.minimumSizeHint());
+
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QVERIFY(spalten->height() >= spalten->minimumSizeHint().height());
+    QVERIFY(spalten->minimumSizeHint().height() > 4 * spalten->getCaptionLabel(0)->sizeHint().height());
 }
 
 void TestWidSpaltenLabels::spacerRow()
