@@ -235,8 +235,10 @@ void TestKordoWarenkorbTouren::failedMonthStaysEmptyUntilCacheEmptied()
 
     setMonat(QStringLiteral("2026-10-01"), {fahrt(1, "2026-10-25 10:00:00"), fahrt(2, "2026-10-26 10:00:00")});
     m_server.setAntwort(RequestTourFahrtAnfrage, antwort);
+    // Short against the default, yet long enough for the request to reach
+    // the silent server on a loaded machine.
     if (antwort.stumm)
-        KordoSettings::instance()->setServerTimeOut(150);
+        KordoSettings::instance()->setServerTimeOut(2000);
 
     KordoWarenkorb korb;
     korb.addArtikel(einfacherArtikel(1), false);
