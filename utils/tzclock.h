@@ -6,6 +6,10 @@
 // The one clock of the library. Everything that asks for today or now goes
 // through it, so date rules (log names, old-file removal, relative date texts)
 // can be checked at a fixed moment instead of the real one.
+//
+// Beside the wall clock it keeps a monotonic one for measuring how long ago
+// something happened: the wall clock can be set back or forward (by the user
+// or by time synchronisation), which would make an age negative or huge.
 class TzClock
 {
 public:
@@ -14,9 +18,18 @@ public:
     static QDate heute();
     static qint64 getMillisekundenSeitEpoche();
     static qint64 getSekundenSeitEpoche();
+    // Milliseconds on a monotonic clock since an arbitrary start in this
+    // process; never goes back, whatever happens to the wall clock. Only
+    // differences between two readings mean anything.
+    static qint64 getMonotonMillisekunden();
 
     // Test hooks: freeze the clock at a moment, and go back to the system clock.
     static void setJetzt(const QDateTime &zeitpunkt);
+    // Freezes the monotonic clock at a reading (not negative); tests move it
+    // on by setting a larger one.
+    static void setMonotonMillisekunden(qint64 millisekunden);
+    // Both clocks run again: the wall clock is the system's, the monotonic
+    // one the process's own.
     static void reset();
     static bool isFest();
 };

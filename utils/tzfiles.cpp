@@ -92,6 +92,24 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
     return path;
 }
 
+bool createTempDatei(const QString &fileName, QFile &datei)
+{
+    if (datei.isOpen())
+        datei.close();
+    const QString name = getSichererDateiName(fileName);
+    const QDir dir = getTempDir();
+    if (name.isEmpty() || !privatesVerzeichnis(dir))
+        return false;
+    const QString path = dir.absoluteFilePath(name);
+    // The folder is this user's alone, so nobody can put anything under the
+    // name again between the removal and the creation.
+    const QFileInfo alt(path);
+    if ((alt.exists() || alt.isSymLink()) && !QFile::remove(path))
+        return false;
+    datei.setFileName(path);
+    return datei.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 bool openFile(const QByteArray &bytes, const QString &name, const QString &extension)
 {
     const QString fileName = getMd5(name, true) + QLatin1Char('.') + extension;

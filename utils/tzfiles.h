@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // Hands documents to the desktop: a file on the clipboard, bytes in a file of
 // the program's temporary folder, and such a file opened in the system's
 // viewer. Failures show no message; they come back as false or an empty path.
@@ -21,6 +23,13 @@ bool copyFileToClipboard(const QString &path);
 // full path, or an empty text for empty bytes or a file that cannot be
 // written. Path separators and ".." are taken out of the name first.
 QString writeTempFile(const QByteArray &bytes, const QString &fileName);
+
+// Opens a new, empty file of that name in the program's temporary folder for
+// writing, for downloads that are run from there. Whatever stood under the
+// name before (a file or a link left there) is removed first and never written
+// through. False when the folder is not private to this user or the file
+// cannot be made; the name is made safe as in writeTempFile.
+bool createTempDatei(const QString &fileName, QFile &datei);
 
 // The bytes in a temporary file named after the MD5 digest of the name, shown
 // by the desktop's viewer for the extension. Equal names share one file.

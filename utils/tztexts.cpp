@@ -322,6 +322,19 @@ QString getAnzahlText(int anzahl, const QString &singular, const QString &plural
     return text;
 }
 
+void sortNummerNamen(QList<QPair<int, QString>> &liste, bool absteigend)
+{
+    const auto kleiner = [](const QPair<int, QString> &a, const QPair<int, QString> &b) {
+        if (a.second != b.second)
+            return a.second < b.second;
+        return a.first < b.first;
+    };
+    if (absteigend)
+        std::sort(liste.begin(), liste.end(), [&kleiner](const auto &a, const auto &b) { return kleiner(b, a); });
+    else
+        std::sort(liste.begin(), liste.end(), kleiner);
+}
+
 QList<int> stringListToIntList(const QStringList &liste)
 {
     QList<int> zahlen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ QString getAnzahlText(int anzahl, const QString &singular, const QString &plural
 QList<int> stringListToIntList(const QStringList &liste);
 QList<int> splitToIntList(const QString &text, const QString &trenner);
 QSet<int> splitToIntSet(const QString &text, const QString &trenner);
+
+// Sorts (number, name) pairs by name (QString order, so case-sensitive) and
+// equal names by number, descending when asked; lists of suppliers and other
+// numbered names are shown in this order.
+void sortNummerNamen(QList<QPair<int, QString>> &liste, bool absteigend = false);
 
 inline bool hasText(const QString &text)
 {

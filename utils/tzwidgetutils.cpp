@@ -3,6 +3,7 @@
 #include "utils/tztexts.h"
 #include "utils/tzsettings.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -161,6 +162,15 @@ QString getWindowName(const QWidget *widget, const QString &suffix)
     if (!widget)
         return suffix.trimmed();
     return QString::fromLatin1(widget->metaObject()->className()) + suffix.trimmed();
+}
+
+int getComboDataInt(const QComboBox *combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return 0;
+    bool ok = false;
+    const int wert = combo->currentData(Qt::UserRole).toInt(&ok);
+    return ok ? wert : 0;
 }
 
 void removeTab(QTabWidget *tabWidget, int index)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QList>
 
+class QComboBox;
 class QDialog;
 class QTabWidget;
 class QWidget;
@@ -43,6 +44,10 @@ QString getStyleSheet(const QString &selector, const QList<QPair<QString, QStrin
 
 // The class name of the widget followed by the trimmed suffix.
 QString getWindowName(const QWidget *widget, const QString &suffix = QString());
+
+// The item data (user role) of the combo box's current item as an int; 0 when
+// no item is current or its data is no number.
+int getComboDataInt(const QComboBox *combo);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);

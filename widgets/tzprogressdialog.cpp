@@ -69,6 +69,12 @@ void TzProgressDialog::reject()
     // Escape must not cancel; only the cancel button does.
 }
 
+void TzProgressDialog::setFortschritt(qint64 wert, qint64 maximum)
+{
+    setRange(0, maximum);
+    setValue(imIntBereich(qBound<qint64>(0, wert, maximum) >> m_shift));
+}
+
 void TzProgressDialog::slotSetValue(int value)
 {
     setValue(value);

@@ -18,6 +18,9 @@ public:
 
     // Halves the range until it fits the bar; later steps are halved as often.
     void setRange(qint64 minimum, qint64 maximum);
+    // The range 0 to maximum (halved as setRange does) with the value at
+    // wert, for progress reported as bytes received of a total.
+    void setFortschritt(qint64 wert, qint64 maximum);
     // Fills the bar; with the flag the dialog is accepted and hidden.
     void finish(bool schliessen);
     void removeCancelButton();

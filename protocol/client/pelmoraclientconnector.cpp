@@ -43,13 +43,6 @@ QUrl &nutzungsmeldungServer()
     return server;
 }
 
-QSslConfiguration gepruefteTlsKonfiguration(QSslConfiguration tls)
-{
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    tls.setProtocol(QSsl::SecureProtocols);
-    return tls;
-}
-
 QString fingerprint(const QSslCertificate &zertifikat)
 {
     if (zertifikat.isNull())
@@ -169,7 +162,7 @@ bool PelmoraClientConnector::send(RequestType typ)
         body = xml;
 
     QNetworkRequest request(url);
-    request.setSslConfiguration(gepruefteTlsKonfiguration(request.sslConfiguration()));
+    request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, Tz::getContentType(Tz::ContentTypeTextXmlUtf8));
     if (komprimiert) {
         request.setRawHeader(kContentEncoding, kGzip);
@@ -299,7 +292,20 @@ void PelmoraClientConnector::slotDataReadProgress(qlonglong done, qlonglong tota
     emit progressChanged(done, total);
 }
 
+QSslConfiguration PelmoraClientConnector::getTlsKonfiguration(QSslConfiguration tls)
+{
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::SecureProtocols);
+    return tls;
+}
+
 void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler)
+{
+    pruefeZertifikat(reply, fehler, m_profil.zertifikat, m_profil.server);
+}
+
+void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler,
+                                              const QString &vertraut, const QString &server)
 {
     if (reply != m_reply)
         return;
@@ -307,8 +313,7 @@ void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<
     for (int i = 0; zertifikat.isNull() && i < fehler.size(); ++i)
         zertifikat = fehler.at(i).certificate();
     const QString angeboten = fingerprint(zertifikat);
-    if (!angeboten.isEmpty() && !m_profil.zertifikat.isEmpty()
-        && angeboten.compare(m_profil.zertifikat, Qt::CaseInsensitive) == 0) {
+    if (!angeboten.isEmpty() && !vertraut.isEmpty() && angeboten.compare(vertraut, Qt::CaseInsensitive) == 0) {
         // The user has chosen to trust exactly this certificate.
         reply->ignoreSslErrors(fehler);
         return;
@@ -320,9 +325,9 @@ void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<
     m_zertifikatFingerprint = angeboten;
     m_zertifikatFehler = tr("Der Server %1 hat sich mit einem Zertifikat ausgewiesen, dem nicht vertraut wird (%2). "
                             "Die Verbindung wurde nicht aufgebaut. SHA-256-Fingerabdruck des Zertifikats: %3")
-                             .arg(m_profil.server, texte.join(QStringLiteral("; ")),
+                             .arg(server, texte.join(QStringLiteral("; ")),
                                   angeboten.isEmpty() ? tr("unbekannt") : angeboten);
-    Tz::logWarning(QStringLiteral("PelmoraClientConnector: Zertifikat nicht vertrauenswürdig"), m_profil.server,
+    Tz::logWarning(QStringLiteral("PelmoraClientConnector: Zertifikat nicht vertrauenswürdig"), server,
                    texte.join(QStringLiteral("; ")));
 }
 
@@ -360,7 +365,7 @@ void PelmoraClientConnector::sendNutzungsmeldung(ClientType client, QObject *par
     if (settings && settings->isProxy())
         manager->setProxy(settings->getProxy());
     QNetworkRequest request(url);
-    request.setSslConfiguration(gepruefteTlsKonfiguration(request.sslConfiguration()));
+    request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
     QNetworkReply *reply = manager->get(request);
     connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
 #include <QTimer>
@@ -96,6 +97,12 @@ protected:
     // Accepts the certificate errors of a reply when the profile trusts the
     // certificate the server presented; otherwise remembers its fingerprint.
     void pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler);
+    // The same for another server than the profile's: the certificate with
+    // that fingerprint (empty: none) is trusted, the refusal names the server.
+    void pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler, const QString &vertraut,
+                          const QString &server);
+    // The TLS settings of every exchange: the peer is always verified.
+    static QSslConfiguration getTlsKonfiguration(QSslConfiguration tls);
 
     MessageDocument *m_anfrage = nullptr;
     MessageDocument *m_antwort = nullptr;
@@ -108,11 +115,12 @@ protected:
     QNetworkReply *m_reply = nullptr;
     PelmoraClientSettings::Profil m_profil;
     QTimer m_timer;
+    // Set by pruefeZertifikat when the server's certificate was refused.
+    QString m_zertifikatFingerprint;
+    QString m_zertifikatFehler;
 
 private:
     // Checks the reply's clock; false (with the error text set) when it is off
     // by more than ten minutes. Stores the server's offset otherwise.
     bool pruefeServerZeit();
-    QString m_zertifikatFingerprint;
-    QString m_zertifikatFehler;
 };

@@ -6,6 +6,8 @@
 // request is posted to ("/createauftrag"), so it must match the server's
 // routing table exactly.
 enum RequestType {
+    // No resource: the message goes to the server's root path "/".
+    RequestOhneRessource = -1,
     RequestConfig = 0,
     RequestArtikelAnfrage = 1,
     RequestArtikelUpdate = 2,

@@ -12,8 +12,11 @@ namespace {
 
 const QString kZeitFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
+// The root path takes messages without a resource (the client's version question).
 bool isRequestKey(const QString &key)
 {
+    if (key == getRequestKey(RequestOhneRessource))
+        return true;
     for (int typ = RequestConfig; typ <= RequestLagerorte; ++typ) {
         if (getRequestKey(RequestType(typ)) == key)
             return true;
@@ -79,6 +82,17 @@ QString TestPelmoraServer::scheme() const
 QString TestPelmoraServer::serverText() const
 {
     return QStringLiteral("127.0.0.1:") + QString::number(port());
+}
+
+PelmoraClientSettings::Profil TestPelmoraServer::profil() const
+{
+    PelmoraClientSettings::Profil p;
+    p.name = QStringLiteral("Test");
+    p.kundennummer = 4711;
+    p.passwort = QStringLiteral("Geheim 42");
+    p.ssl = isTls();
+    p.server = serverText();
+    return p;
 }
 
 void TestPelmoraServer::setAntwort(RequestType typ, const Antwort &antwort)
@@ -193,6 +207,12 @@ QByteArray TestPelmoraServer::antwortNachricht(const Empfang &empfang, const Ant
     }
     if (!antwort.fehlermeldung.isEmpty())
         root.setAttribute(QStringLiteral("errormessage"), antwort.fehlermeldung);
+    for (const QPair<QString, QString> &attribut : antwort.rootAttribute) {
+        if (attribut.second.isNull())
+            root.removeAttribute(attribut.first);
+        else
+            root.setAttribute(attribut.first, attribut.second);
+    }
 
     if (!antwort.inhaltXml.isEmpty()) {
         nachricht.setContent(nullptr, TzVersion(0));

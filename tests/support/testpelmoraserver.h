@@ -2,6 +2,7 @@
 
 #include "testhttpserver.h"
 
+#include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/model/clienttype.h"
 #include "protocol/model/requesttype.h"
 
@@ -61,6 +62,9 @@ public:
         QByteArray rohBody;    // not null: sent instead of a message
         bool stumm = false;    // never answer
         QList<TestHttpServer::Header> headers;
+        // Root attributes set to these texts after the others ("version",
+        // "kordoversion"); a null text removes the attribute.
+        QList<QPair<QString, QString>> rootAttribute;
 
         static Antwort mitInhalt(const QString &xml);
         static Antwort mitFehlermeldung(const QString &text);
@@ -77,6 +81,9 @@ public:
     QString scheme() const override;
     // "127.0.0.1:port": the server text of a profile that reaches this server.
     QString serverText() const;
+    // A profile "Test" of customer 4711 with password "Geheim 42" that reaches
+    // this server (with TLS when the server speaks it).
+    PelmoraClientSettings::Profil profil() const;
 
     // Replies: by request kind, else the handler, else the standard reply
     // (an empty content).

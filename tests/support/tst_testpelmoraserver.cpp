@@ -54,6 +54,7 @@ void TestTestPelmoraServer::checksRequests_data()
     QTest::addColumn<QString>("fehler"); // empty: the request is sound
 
     QTest::newRow("sound") << "" << "";
+    QTest::newRow("root path without resource") << "root path" << "";
     QTest::newRow("uncompressed") << "uncompressed" << "";
     QTest::newRow("GET") << "GET" << "method GET";
     QTest::newRow("unknown path") << "path" << "unknown resource /konfiguration";
@@ -103,6 +104,8 @@ void TestTestPelmoraServer::checksRequests()
         request.method = "GET";
     } else if (aenderung == QLatin1String("path")) {
         request.path = QStringLiteral("/konfiguration");
+    } else if (aenderung == QLatin1String("root path")) {
+        request.path = QStringLiteral("/");
     } else if (aenderung == QLatin1String("type")) {
         request.headers[0].second = "text/plain";
     } else if (aenderung == QLatin1String("plain body")) {
@@ -116,9 +119,9 @@ void TestTestPelmoraServer::checksRequests()
     const TestPelmoraServer::Empfang empfang = TestPelmoraServer::lese(request);
     if (fehler.isEmpty()) {
         QVERIFY2(empfang.fehler.isEmpty(), qPrintable(empfang.fehler.join(QLatin1Char('\n'))));
-        QCOMPARE(empfang.requestKey, QStringLiteral("config"));
+        QCOMPARE(empfang.requestKey, aenderung == QLatin1String("root path") ? QString() : QStringLiteral("config"));
         QCOMPARE(empfang.client, ClientKordo);
-        QCOMPARE(empfang.gzip, aenderung.isEmpty());
+        QCOMPARE(empfang.gzip, aenderung != QLatin1String("uncompressed"));
         QCOMPARE(empfang.attribut(QStringLiteral("version")), QStringLiteral("59"));
         return;
     }
@@ -154,6 +157,17 @@ void TestTestPelmoraServer::scriptedReplies()
     QCOMPARE(fehler.getErrorMessage(), QStringLiteral("Kunde gesperrt"));
     QVERIFY(!fehler.getTimestamp().isValid());
     QVERIFY(!bytes.contains("responseid"));
+
+    Antwort versionen = Antwort::mitInhalt(QStringLiteral("<config/>"));
+    versionen.rootAttribute = {{QStringLiteral("version"), QStringLiteral("60")},
+                               {QStringLiteral("kordoversion"), QStringLiteral("26.11")},
+                               {QStringLiteral("utcoffset"), QString()}};
+    const QByteArray mitVersionen = TestPelmoraServer::antwortNachricht(empfang, versionen);
+    const MessageDocument neuer(mitVersionen);
+    QCOMPARE(neuer.getVersion().toString(0), QStringLiteral("60"));
+    QCOMPARE(neuer.getKordoVersion().toString(0), QStringLiteral("26.11"));
+    QVERIFY(!mitVersionen.contains("utcoffset"));
+    QVERIFY(neuer.checkPeerId());
 }
 
 QTEST_GUILESS_MAIN(TestTestPelmoraServer)

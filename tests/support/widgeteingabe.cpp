@@ -1,6 +1,8 @@
 #include "tests/support/widgeteingabe.h"
 
+#include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -23,6 +25,23 @@ void bild(QWidget *widget, const QString &name)
     const QString ordner = qEnvironmentVariable("KORDO_BILDER");
     if (!ordner.isEmpty())
         widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+int fuehreAus(QDialog *dialog, const std::function<void()> &aktion, bool *offen)
+{
+    if (offen)
+        *offen = false;
+    QTimer::singleShot(0, dialog, [dialog, aktion, offen]() {
+        if (!QTest::qWaitForWindowExposed(dialog))
+            qWarning("fuehreAus: the dialog was not shown");
+        aktion();
+        if (dialog->isVisible()) {
+            if (offen)
+                *offen = true;
+            dialog->reject();
+        }
+    });
+    return dialog->exec();
 }
 
 } // namespace WidgetEingabe

@@ -36,6 +36,8 @@ private slots:
     void intLists();
     void stringListToIntList();
     void hasText();
+    void sortNummerNamen_data();
+    void sortNummerNamen();
 };
 
 void TestTzTexts::initTestCase()
@@ -370,6 +372,34 @@ void TestTzTexts::intLists()
 void TestTzTexts::stringListToIntList()
 {
     QCOMPARE(Tz::stringListToIntList({" 4", "x", "", "-12 ", "1,5"}), (QList<int>{4, 0, 0, -12, 0}));
+}
+
+using NummerNamen = QList<QPair<int, QString>>;
+
+void TestTzTexts::sortNummerNamen_data()
+{
+    QTest::addColumn<NummerNamen>("liste");
+    QTest::addColumn<bool>("absteigend");
+    QTest::addColumn<NummerNamen>("erwartet");
+
+    const NummerNamen gemischt{{1, "B"}, {5, "A"}, {2, "A"}};
+    QTest::newRow("name first, then number") << gemischt << false << NummerNamen{{2, "A"}, {5, "A"}, {1, "B"}};
+    QTest::newRow("descending") << gemischt << true << NummerNamen{{1, "B"}, {5, "A"}, {2, "A"}};
+    QTest::newRow("lower case after upper case")
+        << NummerNamen{{1, "bremsen"}, {2, "Zubehör"}, {3, "Achsen"}} << false
+        << NummerNamen{{3, "Achsen"}, {2, "Zubehör"}, {1, "bremsen"}};
+    QTest::newRow("empty") << NummerNamen{} << false << NummerNamen{};
+    QTest::newRow("equal pairs stay") << NummerNamen{{4, "X"}, {4, "X"}} << false << NummerNamen{{4, "X"}, {4, "X"}};
+}
+
+void TestTzTexts::sortNummerNamen()
+{
+    QFETCH(NummerNamen, liste);
+    QFETCH(bool, absteigend);
+    QFETCH(NummerNamen, erwartet);
+
+    Tz::sortNummerNamen(liste, absteigend);
+    QCOMPARE(liste, erwartet);
 }
 
 void TestTzTexts::hasText()

@@ -2,6 +2,7 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -54,12 +55,15 @@ private slots:
     void styleSheet();
     void windowName();
     void removeTabDeletesPageLater();
+    void comboDataInt_data();
+    void comboDataInt();
 
     void clipboard();
     void writeTempFile();
     void writeTempFileKeepsToItsFolder_data();
     void writeTempFileKeepsToItsFolder();
     void tempFolderIsPrivate();
+    void createTempDateiStartsNewFile();
     void openPdfUsesDigestName();
 
 private:
@@ -279,6 +283,41 @@ void TestTzWidgetUtils::removeTabDeletesPageLater()
     QVERIFY(!zweite.isNull());
 }
 
+void TestTzWidgetUtils::comboDataInt_data()
+{
+    QTest::addColumn<QVariantList>("daten");
+    QTest::addColumn<int>("aktuell");
+    QTest::addColumn<int>("erwartet");
+
+    QTest::newRow("empty combo") << QVariantList{} << -1 << 0;
+    QTest::newRow("int data") << QVariantList{7, 42} << 1 << 42;
+    QTest::newRow("negative") << QVariantList{-3} << 0 << -3;
+    QTest::newRow("digits as text") << QVariantList{QStringLiteral("12")} << 0 << 12;
+    QTest::newRow("text that is no number") << QVariantList{QStringLiteral("abc")} << 0 << 0;
+    QTest::newRow("item without data") << QVariantList{QVariant()} << 0 << 0;
+    QTest::newRow("no current item") << QVariantList{5} << -1 << 0;
+}
+
+void TestTzWidgetUtils::comboDataInt()
+{
+    QFETCH(QVariantList, daten);
+    QFETCH(int, aktuell);
+    QFETCH(int, erwartet);
+
+    QComboBox combo;
+    for (const QVariant &d : daten)
+        combo.addItem(QStringLiteral("x"), d);
+    combo.setCurrentIndex(aktuell);
+    QCOMPARE(combo.currentIndex(), aktuell);
+    QCOMPARE(Tz::getComboDataInt(&combo), erwartet);
+    // Data kept in another role does not count.
+    if (combo.count() > 0) {
+        combo.setItemData(0, 99, Qt::DisplayRole + 100);
+        QCOMPARE(Tz::getComboDataInt(&combo), erwartet);
+    }
+    QCOMPARE(Tz::getComboDataInt(nullptr), 0);
+}
+
 void TestTzWidgetUtils::clipboard()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -366,6 +405,62 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(!QFile::exists(QDir(woanders.path()).filePath(QStringLiteral("umgeleitet.txt"))));
     QVERIFY(QFile::remove(tempDir()));
 #endif
+}
+
+void TestTzWidgetUtils::createTempDateiStartsNewFile()
+{
+    // A file left under the name is replaced by a new, empty one.
+    const QString alt = Tz::writeTempFile("alter Inhalt", QStringLiteral("setup_1.exe"));
+    QVERIFY(!alt.isEmpty());
+    QFile datei;
+    QVERIFY(Tz::createTempDatei(QStringLiteral("setup_1.exe"), datei));
+    QCOMPARE(QFileInfo(datei.fileName()).absoluteFilePath(), alt);
+    QVERIFY(datei.isOpen());
+    QCOMPARE(datei.size(), qint64(0));
+    QCOMPARE(datei.write("neu"), qint64(3));
+    datei.close();
+    QFile gelesen(alt);
+    QVERIFY(gelesen.open(QIODevice::ReadOnly));
+    QCOMPARE(gelesen.readAll(), QByteArray("neu"));
+
+    // The name is kept inside the folder.
+    QVERIFY(Tz::createTempDatei(QStringLiteral("../setup_2.exe"), datei));
+    QCOMPARE(QFileInfo(datei.fileName()).absoluteFilePath(),
+             QDir(tempDir()).absoluteFilePath(QStringLiteral(".setup_2.exe")));
+    datei.close();
+    QVERIFY(!Tz::createTempDatei(QStringLiteral(".."), datei));
+
+#ifdef Q_OS_UNIX
+    // A link under the name is removed, not written through.
+    QTemporaryDir woanders;
+    QVERIFY(woanders.isValid());
+    const QString ziel = QDir(woanders.path()).filePath(QStringLiteral("opfer.txt"));
+    {
+        QFile opfer(ziel);
+        QVERIFY(opfer.open(QIODevice::WriteOnly));
+        opfer.write("unberuehrt");
+    }
+    const QString link = QDir(tempDir()).filePath(QStringLiteral("setup_3.exe"));
+    QVERIFY(QFile::link(ziel, link));
+    QVERIFY(Tz::createTempDatei(QStringLiteral("setup_3.exe"), datei));
+    datei.write("heruntergeladen");
+    datei.close();
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QFile opfer(ziel);
+    QVERIFY(opfer.open(QIODevice::ReadOnly));
+    QCOMPARE(opfer.readAll(), QByteArray("unberuehrt"));
+#endif
+
+    // Without a private folder nothing is made, not in the shared folder either.
+    QVERIFY(QDir(tempDir()).removeRecursively());
+    {
+        QFile blockade(tempDir());
+        QVERIFY(blockade.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(!Tz::createTempDatei(QStringLiteral("setup_4.exe"), datei));
+    QVERIFY(!datei.isOpen());
+    QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("setup_4.exe"))));
+    QVERIFY(QFile::remove(tempDir()));
 }
 
 void TestTzWidgetUtils::openPdfUsesDigestName()

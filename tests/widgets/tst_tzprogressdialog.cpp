@@ -16,6 +16,8 @@ private slots:
     void range_data();
     void range();
     void valueAndMaximum();
+    void fortschritt_data();
+    void fortschritt();
     void labelText_data();
     void labelText();
     void onlyTheCancelButtonCancels();
@@ -128,6 +130,32 @@ void TestTzProgressDialog::valueAndMaximum()
     QCOMPARE(dialog.value(), 50);
     dialog.slotSetValue(120);
     QCOMPARE(dialog.value(), 120);
+}
+
+void TestTzProgressDialog::fortschritt_data()
+{
+    QTest::addColumn<qlonglong>("wert");
+    QTest::addColumn<qlonglong>("gesamt");
+    QTest::addColumn<int>("balkenWert");
+    QTest::addColumn<int>("balkenMax");
+
+    QTest::newRow("small download") << 2500LL << 10000LL << 2500 << 10000;
+    QTest::newRow("complete") << 10000LL << 10000LL << 10000 << 10000;
+    QTest::newRow("three of six gigabytes") << 3000000000LL << 6000000000LL << 750000000 << 1500000000;
+    QTest::newRow("more than announced stays at the end") << 12000LL << 10000LL << 10000 << 10000;
+}
+
+void TestTzProgressDialog::fortschritt()
+{
+    QFETCH(qlonglong, wert);
+    QFETCH(qlonglong, gesamt);
+    QFETCH(int, balkenWert);
+    QFETCH(int, balkenMax);
+    TzProgressDialog dialog(QStringLiteral("Download"));
+    dialog.setFortschritt(wert, gesamt);
+    QCOMPARE(dialog.minimum(), 0);
+    QCOMPARE(dialog.maximum(), balkenMax);
+    QCOMPARE(dialog.value(), balkenWert);
 }
 
 void TestTzProgressDialog::labelText_data()

@@ -127,13 +127,7 @@ void TestPelmoraClientConnector::cleanup()
 
 PelmoraClientSettings::Profil TestPelmoraClientConnector::profil(bool ssl) const
 {
-    PelmoraClientSettings::Profil p;
-    p.name = QStringLiteral("Test");
-    p.kundennummer = 4711;
-    p.passwort = QStringLiteral("Geheim 42");
-    p.ssl = ssl;
-    p.server = ssl ? m_tls.serverText() : m_http.serverText();
-    return p;
+    return ssl ? m_tls.profil() : m_http.profil();
 }
 
 MessageDocument TestPelmoraClientConnector::anfrage(ClientType client) const
@@ -431,7 +425,9 @@ void TestPelmoraClientConnector::serverOffsetIsStored()
 
 void TestPelmoraClientConnector::timeOutThroughSetting()
 {
-    m_settings.setServerTimeOut(300);
+    // Short against the two minutes of the default, yet long enough for the
+    // request to reach the server on a loaded machine or a sanitized build.
+    m_settings.setServerTimeOut(2000);
     m_http.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::stille());
     PelmoraClientConnector connector(profil(), anfrage());
     QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);

@@ -147,7 +147,7 @@ private slots:
     void gruppiereBelegeCopies();
 
 private:
-    PelmoraClientSettings::Profil profil() const;
+    PelmoraClientSettings::Profil profil() const { return m_server.profil(); }
 
     TestSettings m_settings;
     TestPelmoraServer m_server;
@@ -177,17 +177,6 @@ void TestPelmoraClientRequest::init()
 void TestPelmoraClientRequest::cleanup()
 {
     TzClock::reset();
-}
-
-PelmoraClientSettings::Profil TestPelmoraClientRequest::profil() const
-{
-    PelmoraClientSettings::Profil p;
-    p.name = QStringLiteral("Test");
-    p.kundennummer = 4711;
-    p.passwort = QStringLiteral("Geheim 42");
-    p.ssl = false;
-    p.server = m_server.serverText();
-    return p;
 }
 
 void TestPelmoraClientRequest::config()

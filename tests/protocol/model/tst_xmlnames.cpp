@@ -117,7 +117,7 @@ void TestXmlNames::requestKeys_data()
                                        << QStringLiteral("/reklamationsanfrage");
     QTest::newRow("last") << 22 << QStringLiteral("lagerorte") << QStringLiteral("/lagerorte");
     QTest::newRow("past the end") << 23 << QString() << QStringLiteral("/");
-    QTest::newRow("negative") << -1 << QString() << QStringLiteral("/");
+    QTest::newRow("no resource") << int(RequestOhneRessource) << QString() << QStringLiteral("/");
 }
 
 void TestXmlNames::requestKeys()

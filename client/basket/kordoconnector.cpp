@@ -1,0 +1,318 @@
+#include "client/basket/kordoconnector.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoracontent.h"
+#include "utils/tzfiles.h"
+#include "utils/tzlog.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+#include "utils/tztexts.h"
+#include "utils/tzweb.h"
+#include "widgets/infobox.h"
+#include "widgets/tzprogressdialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+KordoConnector::StartFunktion &startFunktion()
+{
+    static KordoConnector::StartFunktion funktion;
+    return funktion;
+}
+
+TzSettings *store()
+{
+    return KordoSettings::instance()->getTzSettings();
+}
+
+void setUpdateMarke(bool update)
+{
+    KordoSettings::instance()->setPelmoraKordoUpdate(update);
+    // The installation assistant reads the mark while this program may still run.
+    store()->sync();
+}
+
+} // namespace
+
+KordoConnector::KordoConnector(const PelmoraClientSettings::Profil &profil, const MessageDocument &anfrage,
+                               QObject *parent)
+    : PelmoraClientConnector(profil, anfrage, parent)
+{
+    m_anfrage->setKordoVersion();
+}
+
+KordoConnector::~KordoConnector()
+{
+    delete m_downloadDialog.data();
+}
+
+TzVersion KordoConnector::getClientVersion()
+{
+    return Tz::getSystemVersion();
+}
+
+TzVersion KordoConnector::getProtokollVersion()
+{
+    return PelmoraContent::getProtokollVersion();
+}
+
+QString KordoConnector::getUpdateServerKey()
+{
+    return QStringLiteral("UpdateDienst/Server");
+}
+
+QString KordoConnector::getUpdateZertifikatKey()
+{
+    return QStringLiteral("UpdateDienst/Zertifikat");
+}
+
+// The download server is not built in: the installation sets it under
+// "UpdateDienst/Server"; this placeholder resolves nowhere.
+QString KordoConnector::getStandardUpdateServer()
+{
+    return QStringLiteral("download.vellgrund.example");
+}
+
+QString KordoConnector::getInstallerName(const TzVersion &version)
+{
+    return QStringLiteral("pelmora_kordo_") + version.toString(TzVersion::ZahlText) + QStringLiteral(".exe");
+}
+
+QUrl KordoConnector::getUpdateUrl(const TzVersion &version)
+{
+    QString server = store()->getString(getUpdateServerKey(), getStandardUpdateServer()).trimmed();
+    if (server.isEmpty())
+        server = getStandardUpdateServer();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setAuthority(server);
+    url.setPath(QStringLiteral("/download/") + getInstallerName(version));
+    return url;
+}
+
+KordoConnector::StartFunktion KordoConnector::setStartFunktion(StartFunktion funktion)
+{
+    StartFunktion alt = startFunktion();
+    startFunktion() = std::move(funktion);
+    return alt;
+}
+
+void KordoConnector::disableUpdateCheck()
+{
+    m_updateModus = KeinUpdate;
+}
+
+bool KordoConnector::send(RequestType typ)
+{
+    const bool ergebnis = PelmoraClientConnector::send(typ);
+    const TzVersion update = getGewuenschtesUpdate(typ);
+    if (!update.isValid())
+        return ergebnis;
+    return downloadUpdate(update);
+}
+
+TzVersion KordoConnector::getGewuenschtesUpdate(RequestType typ)
+{
+    const TzVersion keines(1);
+    if (m_updateModus == KeinUpdate || m_antwort->getRoot().isNull() || hasFehler())
+        return keines;
+    if (m_updateModus != UpdateOhneFrage && typ != RequestConfig)
+        return keines;
+    // Only a genuine Pelmora server may decide which client is installed; a
+    // reply with an error message is exempt from that test, as in the exchange.
+    if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId())
+        return keines;
+
+    TzVersion angeboten = m_antwort->getKordoVersion();
+    if (!angeboten.isValid())
+        angeboten = getClientVersion();
+    if (m_updateModus == UpdateOhneFrage)
+        return angeboten;
+
+    const TzVersion server = getResponseVersion();
+    int antwort = 1;
+    if (getProtokollVersion() < server || getClientVersion() < angeboten) {
+        // A server that refuses this client outright leaves nothing else to do.
+        const int standard = m_antwort->hasErrorMessage() && !m_antwort->hasContent() ? 0 : 1;
+        antwort = InfoBox::showInformation(tr("Eine neuere Version von Pelmora kordo ist verfügbar. Soll das Update "
+                                              "jetzt ausgeführt werden?"),
+                                           tr("&Ja"), tr("&Nein"), QString(), standard, 1);
+    } else if (server.isValid() && server < getProtokollVersion()) {
+        antwort = InfoBox::showInformation(tr("Eine ältere Version von Pelmora kordo wird zur Kommunikation mit dem "
+                                              "angegebenen Server benötigt. Soll die passende Version jetzt "
+                                              "installiert werden?"),
+                                           tr("&Ja"), tr("&Nein"), QString(), 0, 1);
+    } else {
+        return keines;
+    }
+    return antwort == 0 ? angeboten : keines;
+}
+
+bool KordoConnector::downloadUpdate(const TzVersion &version)
+{
+    if (!version.isValid()) {
+        Tz::logError(QStringLiteral("Fehler: Keine gültige Version für das Update"));
+        return false;
+    }
+
+    QFile datei;
+    if (!Tz::createTempDatei(getInstallerName(version), datei)) {
+        const QString text = tr("Im temporären Verzeichnis kann nicht geschrieben werden.");
+        Tz::logError(QStringLiteral("Fehler: ") + text, getInstallerName(version));
+        InfoBox::showFehler(text);
+        return false;
+    }
+    const QString pfad = QFileInfo(datei).absoluteFilePath();
+    const QUrl url = getUpdateUrl(version);
+    const QString vertraut = store()->getString(getUpdateZertifikatKey()).trimmed();
+
+    m_finished = false;
+    m_timeOut = false;
+    m_zertifikatFingerprint.clear();
+    m_zertifikatFehler.clear();
+
+    auto *dialog = new TzProgressDialog(tr("Download"), QApplication::activeWindow());
+    dialog->setMinimumDuration(0);
+    dialog->setLabelText(Tz::appendEllipsis(
+        tr("Das Update auf Version %1 wird heruntergeladen und installiert").arg(version.toString(TzVersion::ZahlText))));
+    dialog->show();
+    m_downloadDialog = dialog;
+
+    QNetworkRequest request(url);
+    request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
+    QNetworkReply *reply = m_networkManager->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::sslErrors, this, [this, reply, vertraut, url](const QList<QSslError> &fehler) {
+        pruefeZertifikat(reply, fehler, vertraut, url.authority());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &KordoConnector::slotDataReadProgress);
+
+    int timeOut = PelmoraClientSettings::StandardServerTimeOut;
+    if (PelmoraClientSettings *settings = PelmoraClientSettings::instance())
+        timeOut = settings->getServerTimeOut();
+    m_timer.start(timeOut);
+
+    emit stateChanged(Info, Tz::appendEllipsis(tr("Warten auf Antwort")));
+    waitForReply();
+    m_timer.stop();
+    emit stateChanged(Info, tr("Kommunikation mit Server beendet"));
+
+    const bool abgebrochen = m_downloadDialog && m_downloadDialog->wasCanceled();
+    delete m_downloadDialog.data();
+
+    QString fehler;
+    bool geschrieben = false;
+    bool installerErhalten = false;
+    if (abgebrochen) {
+        reply->abort();
+    } else {
+        fehler = m_zertifikatFehler.isEmpty() ? getReplyFehler(reply) : m_zertifikatFehler;
+        // Redirects are not followed and arrive without an error; their page
+        // is no installer, however large it is.
+        const int status = Tz::getHttpStatusCode(reply);
+        installerErhalten = status >= 200 && status < 300;
+        if (fehler.isEmpty() && installerErhalten) {
+            const QByteArray daten = reply->readAll();
+            geschrieben = datei.write(daten) == daten.size();
+        }
+    }
+    datei.close();
+    geschrieben = geschrieben && datei.error() == QFileDevice::NoError;
+    const qint64 groesse = QFileInfo(pfad).size();
+    reply->close();
+    reply->deleteLater();
+    m_reply = nullptr;
+
+    if (abgebrochen) {
+        QFile::remove(pfad);
+        Tz::logInfo(QStringLiteral("Download des Updates abgebrochen"), Tz::getLogUrl(url));
+        return false;
+    }
+
+    QString meldung;
+    if (!fehler.isEmpty())
+        meldung = fehler;
+    else if (installerErhalten && !geschrieben)
+        meldung = tr("Im temporären Verzeichnis kann nicht geschrieben werden.");
+    else if (!installerErhalten || groesse < MindestGroesseInstaller)
+        meldung = tr("Das Update konnte auf dem Server nicht gefunden werden.");
+    if (!meldung.isEmpty()) {
+        // Whatever arrived is no installer; nothing of it may be started later.
+        QFile::remove(pfad);
+        Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url), QString::number(groesse));
+        InfoBox::showFehler(meldung);
+        return false;
+    }
+
+    setUpdateMarke(true);
+    if (starteInstaller(pfad)) {
+        m_updateGestartet = true;
+        return true;
+    }
+    // Without the installer running, the installation assistant must not
+    // start a silent update later.
+    setUpdateMarke(false);
+    const QString text = tr("Das Update kann nicht ausgeführt werden. Eventuell wurde Pelmora kordo nicht mit "
+                            "Administrator-Rechten gestartet. Die benötigte Version von Pelmora kordo kann auch "
+                            "direkt aus dem Internet heruntergeladen und manuell gestartet werden: %1");
+    Tz::logError(QStringLiteral("Fehler: ") + text.arg(url.toString()), pfad);
+    InfoBox::showFehler(text.arg(Tz::linkifyUrls(url.toString())));
+    return false;
+}
+
+bool KordoConnector::starteInstaller(const QString &pfad)
+{
+    if (startFunktion())
+        return startFunktion()(pfad);
+    return Tz::startAsAdmin(pfad, QString());
+}
+
+bool KordoConnector::startManuellesUpdate()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->clearFavicons();
+    const MessageDocument anfrage(ClientKordo, 0);
+    KordoConnector connector(settings->getAktuellesProfil(), anfrage);
+    connector.m_updateModus = UpdateOhneFrage;
+    connector.send(RequestOhneRessource);
+    return connector.isUpdateGestartet();
+}
+
+void KordoConnector::waitForReply()
+{
+    const auto abgebrochen = [this] { return m_downloadDialog && m_downloadDialog->wasCanceled(); };
+    while (!m_finished && !abgebrochen()) {
+        Tz::sleep(getWarteIntervall());
+        // While the download dialog is up the user may press its cancel button.
+        QCoreApplication::processEvents(m_downloadDialog ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void KordoConnector::slotTimeOut()
+{
+    // A large installer may take longer than an exchange; the user can cancel it.
+    if (m_downloadDialog) {
+        m_timeOut = true;
+        return;
+    }
+    PelmoraClientConnector::slotTimeOut();
+}
+
+void KordoConnector::slotDataReadProgress(qlonglong done, qlonglong total)
+{
+    if (total < 1)
+        return;
+    if (m_downloadDialog) {
+        m_downloadDialog->setFortschritt(done, total);
+        return;
+    }
+    PelmoraClientConnector::slotDataReadProgress(done, total);
+}

@@ -1,0 +1,488 @@
+#include "client/basket/kordopositionstable.h"
+
+#include "protocol/client/kordosettings.h"
+#include "utils/tzenums.h"
+#include "utils/tzfarben.h"
+#include "utils/tzicons.h"
+#include "widgets/infobox.h"
+
+#include <QHeaderView>
+
+namespace {
+
+// A text line covers the columns from the article number to the extra
+// currency.
+constexpr int TextSpalten = 15;
+constexpr int StatusIconHoehe = 16;
+constexpr int TecDocIconHoehe = 11;
+
+int statusIcon(int status)
+{
+    switch (status) {
+    case PelmoraPosition::Angefragt:
+    case PelmoraPosition::Bestellt:
+        return Tz::IconPositionAngefragt;
+    case PelmoraPosition::Reserviert:
+        return Tz::IconPositionReserviert;
+    case PelmoraPosition::Rueckstand:
+        return Tz::IconPositionRueckstand;
+    case PelmoraPosition::Geliefert:
+    case PelmoraPosition::GeliefertStreckengeschaeft:
+        return Tz::IconPositionGeliefert;
+    case PelmoraPosition::NeinVerkauf:
+    case PelmoraPosition::Storniert:
+    case PelmoraPosition::Geloescht:
+        return Tz::IconPositionNeinVerkauf;
+    default:
+        return 0;
+    }
+}
+
+bool isTextZeile(const PelmoraPosition &position)
+{
+    return position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2;
+}
+
+// A quantity typed without a unit word, or handed over as a number, is meant
+// in the line's own unit.
+Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
+{
+    const Menge::Einheit einheit = position.getOffeneGutschriftsmenge().getEinheit();
+    if (inhalt.userType() != QMetaType::QString)
+        return inhalt.isValid() ? Menge(inhalt.toDouble(), einheit) : Menge(QString());
+    const QString text = inhalt.toString();
+    Menge menge(text);
+    const QString getrimmt = text.trimmed();
+    if (!getrimmt.isEmpty() && getrimmt.back().isDigit())
+        menge.setEinheit(einheit);
+    return menge;
+}
+
+} // namespace
+
+KordoPositionsTable::KordoPositionsTable(QWidget *parent)
+    : KordoTable(parent)
+{
+    setColumnCount(SpAnzahl);
+    const struct {
+        int spalte;
+        int typ;
+        QString name;
+    } spalten[] = {
+        {SpPositionsId, TzItem::TypInteger, QStringLiteral("Positions-ID")},
+        {SpArtikelId, TzItem::TypInteger, QStringLiteral("Artikel-ID")},
+        {SpArtikelnummer, TzItem::TypString, tr("Artikelnummer")},
+        {SpHersteller, TzItem::TypString, tr("Hersteller")},
+        {SpBeschreibung, TzItem::TypString, tr("Beschreibung")},
+        {SpMenge, TzItem::TypMenge, tr("Menge")},
+        {SpOffeneMenge, TzItem::TypMenge, tr("Offene Menge")},
+        {SpRueckgabemenge, TzItem::TypMenge, tr("Rückgabemenge")},
+        {SpStatus, TzItem::TypString, tr("Status")},
+        {SpListenpreis, TzItem::TypPreis, tr("Listenpreis")},
+        {SpRabatt, TzItem::TypProzent, tr("Rabatt")},
+        {SpEinzelpreis, TzItem::TypPreis, tr("Einzelpreis")},
+        {SpNetto, TzItem::TypPreis, tr("Netto")},
+        {SpMwst, TzItem::TypProzent, tr("MwSt.")},
+        {SpBrutto, TzItem::TypPreis, tr("Brutto")},
+        {SpEinlagerungsgebuehr, TzItem::TypPreis, tr("Einlagerungsgebühr")},
+        {SpZusatzWaehrung, TzItem::TypPreis, QStringLiteral("₤")},
+        {SpAuftrag, TzItem::TypString, tr("Auftrag")},
+        {SpLiefertag, TzItem::TypDatum, tr("Liefertag")},
+        {SpLieferschein, TzItem::TypString, tr("Lieferschein")},
+        {SpRechnung, TzItem::TypString, tr("Rechnung")},
+    };
+    for (const auto &spalte : spalten) {
+        setColumnType(spalte.spalte, spalte.typ);
+        setColumnName(spalte.spalte, spalte.name);
+    }
+
+    verticalHeader()->hide();
+    for (int spalte : {SpPositionsId, SpArtikelId, SpRueckgabemenge, SpEinlagerungsgebuehr, SpZusatzWaehrung,
+                       SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung})
+        setColumnHidden(spalte, true);
+    setStretchSpalte(SpBeschreibung);
+    updatePreisSpalten();
+
+    connect(this, &TzTable::contentChanged, this, &KordoPositionsTable::slotContentChanged);
+    connect(this, &TzTable::buttonClicked, this, &KordoPositionsTable::slotButtonClicked);
+}
+
+KordoPositionsTable::~KordoPositionsTable() = default;
+
+void KordoPositionsTable::setTabellenTyp(int typ)
+{
+    m_tabellenTyp = typ;
+    switch (typ) {
+    case TypAuftrag:
+    case TypAngebot:
+    case TypLieferschein:
+    case TypRechnung:
+        setColumnHidden(SpOffeneMenge, true);
+        setColumnHidden(SpEinlagerungsgebuehr, true);
+        break;
+    case TypPfandteile:
+        setColumnHidden(SpEinlagerungsgebuehr, true);
+        break;
+    case TypRueckgaben:
+        setColumnHidden(SpMenge, true);
+        setColumnHidden(SpRueckgabemenge, false);
+        break;
+    case TypPositionsAuswahl:
+        setSelectionBehavior(SelectRows);
+        setColumnHidden(SpMenge, true);
+        for (int spalte = SpStatus; spalte <= SpZusatzWaehrung; ++spalte)
+            setColumnHidden(spalte, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void KordoPositionsTable::setPositionen(const QList<PelmoraPosition> &positionen)
+{
+    if (&positionen != &m_positionen)
+        m_positionen = positionen;
+    // Rows of an earlier filling go first, so that none keeps the span,
+    // height or hidden state of the line it showed before.
+    setRowCount(0);
+    setRowCount(m_positionen.size());
+    for (int row = 0; row < m_positionen.size(); ++row)
+        setZeile(row, m_positionen.at(row));
+    updateOptionaleSpalten();
+    if (rowCount() > 0)
+        setCurrentCell(0, SpArtikelnummer);
+    adjustAllColumns(0, -1);
+}
+
+bool KordoPositionsTable::fuegeHinzu(const PelmoraPosition &position)
+{
+    for (const PelmoraPosition &gelistet : qAsConst(m_positionen)) {
+        if (gelistet.isSame(position))
+            return false;
+    }
+    m_positionen.append(position);
+    const int row = addRow();
+    setZeile(row, m_positionen.last());
+    return true;
+}
+
+void KordoPositionsTable::addPosition(const PelmoraPosition &position)
+{
+    if (!fuegeHinzu(position))
+        return;
+    updateOptionaleSpalten();
+    adjustAllColumns(0, -1);
+    setCurrentCell(rowCount() - 1, SpArtikelnummer);
+}
+
+void KordoPositionsTable::addPositionen(const QList<PelmoraPosition> &positionen)
+{
+    const int ersteNeueZeile = rowCount();
+    // A copy: the caller may hand in the table's own list.
+    const QList<PelmoraPosition> neu = positionen;
+    bool hinzugefuegt = false;
+    for (const PelmoraPosition &position : neu)
+        hinzugefuegt = fuegeHinzu(position) || hinzugefuegt;
+    if (!hinzugefuegt)
+        return;
+    updateOptionaleSpalten();
+    adjustAllColumns(0, -1);
+    setCurrentCell(ersteNeueZeile, SpArtikelnummer);
+}
+
+int KordoPositionsTable::findePosition(const PelmoraPosition &position) const
+{
+    for (int i = 0; i < m_positionen.size(); ++i) {
+        if (m_positionen.at(i).isSame(position))
+            return i;
+    }
+    return -1;
+}
+
+void KordoPositionsTable::removePositionen(const QList<PelmoraPosition> &positionen)
+{
+    const QList<PelmoraPosition> weg = positionen;
+    bool entfernt = false;
+    for (const PelmoraPosition &position : weg) {
+        const int index = findePosition(position);
+        if (index < 0)
+            continue;
+        m_positionen.removeAt(index);
+        for (int row = 0; row < rowCount(); ++row) {
+            if (getPositionsID(row) == position.getId()) {
+                removeRow(row);
+                break;
+            }
+        }
+        entfernt = true;
+    }
+    if (entfernt)
+        adjustAllColumns(0, -1);
+}
+
+int KordoPositionsTable::getPositionsID(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    return getInteger(row, SpPositionsId);
+}
+
+int KordoPositionsTable::findeListenIndex(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    const int id = getPositionsID(row);
+    for (int i = 0; i < m_positionen.size(); ++i) {
+        if (m_positionen.at(i).getId() == id)
+            return i;
+    }
+    return -1;
+}
+
+const PelmoraPosition *KordoPositionsTable::getPosition(int row) const
+{
+    const int index = findeListenIndex(row);
+    return index < 0 ? nullptr : &m_positionen.at(index);
+}
+
+PelmoraPosition *KordoPositionsTable::getPositionVeraenderbar(int row)
+{
+    // Through the non-const access, so that copies handed out before keep
+    // the line as it was.
+    const int index = findeListenIndex(row);
+    return index < 0 ? nullptr : &m_positionen[index];
+}
+
+QList<PelmoraPosition> KordoPositionsTable::getMarkiertePositionen() const
+{
+    QList<PelmoraPosition> markiert;
+    const QList<int> rows = getSelectedRows();
+    for (int row : rows) {
+        const PelmoraPosition *position = getPosition(row);
+        if (position && position->hasId())
+            markiert.append(*position);
+    }
+    return markiert;
+}
+
+void KordoPositionsTable::selectPosition(const PelmoraPosition &position)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const PelmoraPosition *gelistet = getPosition(row);
+        if (gelistet && gelistet->getId() == position.getId()) {
+            setCurrentCell(row, SpArtikelnummer);
+            return;
+        }
+    }
+}
+
+void KordoPositionsTable::setCurrentRow(int row)
+{
+    setCurrentCell(row, SpArtikelnummer);
+}
+
+void KordoPositionsTable::setLeer(int row, int column)
+{
+    setDisplayText(row, column, QString());
+}
+
+void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const Menge eins = Menge::getEins();
+
+    if (isTextZeile(position)) {
+        setSpan(row, SpArtikelnummer, 1, TextSpalten);
+        clearPixmap(row, SpStatus);
+        QString text = position.getBeschreibung();
+        const int umbrueche = text.count(QLatin1Char('\n'));
+        text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+        // A text row names no line: a row refilled with a text keeps no id
+        // of the line it showed before.
+        setInteger(row, SpPositionsId, 0);
+        setInteger(row, SpArtikelId, 0);
+        setString(row, SpArtikelnummer, text);
+        if (umbrueche > 0) {
+            const int zeilenHoehe = QFontMetrics(verticalHeader()->font()).height() + 2;
+            setRowHeight(row, (umbrueche + 1) * zeilenHoehe);
+        } else {
+            setRowHeight(row, verticalHeader()->defaultSectionSize());
+        }
+    } else {
+        if (columnSpan(row, SpArtikelnummer) > 1) {
+            setSpan(row, SpArtikelnummer, 1, 1);
+            setRowHeight(row, verticalHeader()->defaultSectionSize());
+        }
+        setInteger(row, SpPositionsId, position.getId());
+        setInteger(row, SpArtikelId, position.getArtikelId());
+        setString(row, SpArtikelnummer, position.getArtikelnummer());
+        setString(row, SpHersteller, position.getHersteller());
+        setString(row, SpBeschreibung, position.getBeschreibung());
+
+        if (settings->getConfig().getKordo().showTecDocKatalog() && position.getEinspeiserId() > 0)
+            setButton(row, SpHersteller, true, Tz::IconTecdoc, TecDocIconHoehe);
+        else
+            removeButton(row, SpHersteller, true);
+
+        setMenge(row, SpMenge, position.getMenge());
+        setMenge(row, SpOffeneMenge, position.getOffeneGutschriftsmenge());
+        setMenge(row, SpRueckgabemenge, position.getGutschriftsmenge());
+        setEditable(row, SpRueckgabemenge, true, true);
+
+        setString(row, SpStatus, position.getStatusText());
+
+        if (Tz::isPositionsTypGruppeA(position.getTyp()) && position.getListenpreis().isPositive()) {
+            setPreis(row, SpListenpreis, position.getListenpreis(), eins);
+            const Prozent rabatt(position.getListenpreis(), position.getEinzelpreisNetto());
+            setProzent(row, SpRabatt, rabatt);
+            if (!rabatt.isPositive())
+                setLeer(row, SpRabatt);
+        } else {
+            setPreis(row, SpListenpreis, Preis(0.0), eins);
+            setProzent(row, SpRabatt, Prozent(0.0));
+            setLeer(row, SpListenpreis);
+            setLeer(row, SpRabatt);
+        }
+
+        if (position.getTyp() == PelmoraPosition::Altteilsteuer) {
+            setPreis(row, SpEinzelpreis, Preis(0.0), eins);
+            setPreis(row, SpNetto, Preis(0.0), eins);
+            setProzent(row, SpMwst, Prozent(0.0));
+            setLeer(row, SpEinzelpreis);
+            setLeer(row, SpNetto);
+            setLeer(row, SpMwst);
+        } else {
+            setPreis(row, SpEinzelpreis, position.getEinzelpreisNetto(), eins);
+            setPreis(row, SpNetto, position.getPositionspreisNetto(), eins);
+            setProzent(row, SpMwst, position.getMwst());
+        }
+
+        setPreis(row, SpBrutto, position.getPositionspreisBrutto(), eins);
+
+        Preis gebuehr(0.0);
+        if (position.hasWiedereinlagerungsgebuehr())
+            gebuehr = Preis(position.getEinzelpreisNetto(), position.getGutschriftsmenge(),
+                            position.getWiedereinlagerungsgebuehr());
+        setPreis(row, SpEinlagerungsgebuehr, gebuehr, eins);
+        if (gebuehr.isNull())
+            setLeer(row, SpEinlagerungsgebuehr);
+        getItem(row, SpEinlagerungsgebuehr)->setTextColor(Tz::getFarbeRot());
+
+        setPreis(row, SpZusatzWaehrung, settings->toZusatzWaehrung(position.getPositionspreisBrutto()), eins);
+
+        if (position.isMultiplexer() && position.isArtikel() && position.getEinzelpreisNetto().isNull()) {
+            for (int spalte : {SpRabatt, SpEinzelpreis, SpNetto, SpZusatzWaehrung, SpBrutto, SpMwst})
+                setLeer(row, spalte);
+        }
+        const int icon = statusIcon(position.getStatus());
+        if (icon > 0)
+            setPixmap(row, SpStatus, Tz::getPixmap(icon, StatusIconHoehe), Tz::getIconCacheKey(icon, StatusIconHoehe));
+        else
+            clearPixmap(row, SpStatus);
+    }
+
+    if (position.getEbene() == 0) {
+        setString(row, SpAuftrag, position.getAuftragsnummer());
+        setDatum(row, SpLiefertag, position.getLieferdatum());
+        setString(row, SpLieferschein, position.getLieferscheinnummer());
+        setString(row, SpRechnung, position.getRechnungsnummer());
+    } else {
+        setString(row, SpAuftrag, QString());
+        setDatum(row, SpLiefertag, QDate());
+        setString(row, SpLieferschein, QString());
+        setString(row, SpRechnung, QString());
+    }
+    setRowDarkerFactor(row, KordoSettings::getDarkerFactor(position.getEbene()));
+    if (!settings->isNeinVerkaufAnzeigen())
+        setRowHidden(row, position.getStatus() == PelmoraPosition::NeinVerkauf);
+    refreshRow(row);
+}
+
+void KordoPositionsTable::updateOptionaleSpalten()
+{
+    bool liefertag = false;
+    bool lieferschein = false;
+    bool rechnung = false;
+    for (const PelmoraPosition &position : qAsConst(m_positionen)) {
+        if (position.getEbene() != 0)
+            continue;
+        liefertag = liefertag || position.getLieferdatum().isValid();
+        lieferschein = lieferschein || !position.getLieferscheinnummer().isEmpty();
+        rechnung = rechnung || !position.getRechnungsnummer().isEmpty();
+    }
+    // Matched by index: the fee is a figure of the rows as they were filled.
+    bool gebuehr = false;
+    for (int i = 0; i < m_positionen.size() && i < rowCount(); ++i) {
+        if (getPreis(i, SpEinlagerungsgebuehr).isPositive()) {
+            gebuehr = true;
+            break;
+        }
+    }
+    setColumnHidden(SpAuftrag, m_tabellenTyp == TypAuftrag);
+    setColumnHidden(SpLiefertag, !liefertag);
+    setColumnHidden(SpLieferschein, !(lieferschein && m_tabellenTyp != TypLieferschein));
+    setColumnHidden(SpRechnung, !(rechnung && m_tabellenTyp != TypRechnung));
+    setColumnHidden(SpEinlagerungsgebuehr, !gebuehr);
+}
+
+void KordoPositionsTable::updatePreisSpalten()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    if (settings->isVerkaufspreiseAnzeigen()) {
+        for (int spalte : {SpEinzelpreis, SpNetto, SpBrutto, SpMwst})
+            setColumnHidden(spalte, false);
+        if (settings->isZusatzWaehrungAnzeigen()) {
+            setColumnHidden(SpZusatzWaehrung, false);
+            setColumnName(SpZusatzWaehrung, settings->getZusatzWaehrung());
+            adjustAllColumns(0, -1);
+        } else {
+            setColumnHidden(SpZusatzWaehrung, true);
+        }
+    } else {
+        for (int spalte : {SpEinzelpreis, SpNetto, SpBrutto, SpZusatzWaehrung, SpMwst})
+            setColumnHidden(spalte, true);
+    }
+    setColumnHidden(SpRabatt, !settings->isRabatteAnzeigen());
+}
+
+void KordoPositionsTable::setSummenFarben()
+{
+    setColumnColor(SpNetto, Tz::getFarbe(Tz::FarbeNettoPreis));
+    setColumnColor(SpBrutto, Tz::getFarbe(Tz::FarbeBruttoPreis));
+    setColumnColor(SpZusatzWaehrung, Tz::getFarbe(Tz::FarbeBruttoPreis));
+}
+
+void KordoPositionsTable::slotContentChanged(int row, int col, QVariant content)
+{
+    if (col != SpRueckgabemenge || row < 0 || row >= rowCount())
+        return;
+    PelmoraPosition *position = getPositionVeraenderbar(row);
+    if (!position)
+        return;
+    const Menge menge = leseRueckgabemenge(content, *position);
+    const QString fehler = position->checkRueckgabemenge(menge);
+    if (!fehler.isEmpty()) {
+        InfoBox::showInformation(fehler);
+        restoreEditValue();
+        setCurrentCell(row, SpRueckgabemenge);
+        return;
+    }
+    position->setGutschriftsmenge(menge);
+    setZeile(row, *position);
+}
+
+void KordoPositionsTable::slotButtonClicked(int row, int col)
+{
+    if (col != SpHersteller || !KordoSettings::instance()->getConfig().getKordo().showTecDocKatalog())
+        return;
+    const PelmoraPosition *position = getPosition(row);
+    if (!position || position->getEinspeiserId() <= 0)
+        return;
+    // The maker's number alone: an article number of the wholesaler would
+    // find a foreign article in the catalogue.
+    if (position->getHerstellernummer().isEmpty()) {
+        InfoBox::showWarnung(tr("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
+        return;
+    }
+    emit wantTecDocArtikel(*position);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "client/basket/kordotable.h"
+#include "protocol/model/pelmoraposition.h"
+
+#include <QList>
+#include <QVariant>
+
+// The table of document lines: the detail panel of the document tabs, the
+// deposit-parts and returns tabs and the position choice dialog show their
+// lines here. The table keeps its own copy of the lines and finds the line of
+// a row by the line id in the hidden first column, never by the row number,
+// so sorting and filtering the rows cannot mix lines up. The table kind
+// adapts the visible columns to the place of use. Two cell actions belong to
+// the table itself: typing a return quantity, checked against the line, and
+// the catalogue button of lines that carry a catalogue data supplier.
+class KordoPositionsTable : public KordoTable
+{
+    Q_OBJECT
+
+public:
+    enum Spalte : int {
+        SpPositionsId = 0,
+        SpArtikelId = 1,
+        SpArtikelnummer = 2,
+        SpHersteller = 3,
+        SpBeschreibung = 4,
+        SpMenge = 5,
+        SpOffeneMenge = 6,
+        SpRueckgabemenge = 7,
+        SpStatus = 8,
+        SpListenpreis = 9,
+        SpRabatt = 10,
+        SpEinzelpreis = 11,
+        SpNetto = 12,
+        SpMwst = 13,
+        SpBrutto = 14,
+        SpEinlagerungsgebuehr = 15,
+        SpZusatzWaehrung = 16,
+        SpAuftrag = 17,
+        SpLiefertag = 18,
+        SpLieferschein = 19,
+        SpRechnung = 20,
+        SpAnzahl = 21
+    };
+
+    // Where the table is used; each kind hides or shows its columns.
+    enum TabellenTyp : int {
+        TypAuftrag = 0,
+        TypAngebot = 1,
+        TypLieferschein = 2,
+        TypRechnung = 3,
+        TypPfandteile = 4,
+        TypRueckgaben = 5,
+        TypPositionsAuswahl = 6
+    };
+
+    explicit KordoPositionsTable(QWidget *parent = nullptr);
+    ~KordoPositionsTable() override;
+
+    // Stores the kind and applies its column rule. The rules only hide or
+    // show the columns they name; kinds outside 0 to 6 change no column.
+    void setTabellenTyp(int typ);
+    int getTabellenTyp() const { return m_tabellenTyp; }
+
+    // Replaces the table's lines and rows; the first row becomes current.
+    void setPositionen(const QList<PelmoraPosition> &positionen);
+    // A line stored on the server that is already listed is not added again.
+    void addPosition(const PelmoraPosition &position);
+    // The first added row becomes current.
+    void addPositionen(const QList<PelmoraPosition> &positionen);
+    // Removes each listed line and the first row that carries its id.
+    void removePositionen(const QList<PelmoraPosition> &positionen);
+
+    QList<PelmoraPosition> getPositionen() const { return m_positionen; }
+    int getPositionsID(int row) const;
+    // The lines of the selected rows, in row order; only lines stored on the
+    // server, so rows without a listed line and unsaved lines give nothing.
+    QList<PelmoraPosition> getMarkiertePositionen() const;
+    // The first row of a line with the same id becomes current.
+    void selectPosition(const PelmoraPosition &position);
+    void setCurrentRow(int row);
+    // The listed line of the row, or null.
+    const PelmoraPosition *getPosition(int row) const;
+
+    // Fills one row from the line.
+    void setZeile(int row, const PelmoraPosition &position);
+
+    // Price, discount and extra-currency columns after the display settings;
+    // called again by the owners when the settings changed.
+    void updatePreisSpalten();
+    // The net and gross total columns in the colours of the totals panel.
+    void setSummenFarben();
+
+signals:
+    // The catalogue button of a line with a maker's number was clicked; the
+    // owner looks the article up in the catalogue.
+    void wantTecDocArtikel(const PelmoraPosition &position);
+
+protected slots:
+    void slotContentChanged(int row, int col, QVariant content);
+    void slotButtonClicked(int row, int col);
+
+private:
+    int findeListenIndex(int row) const;
+    PelmoraPosition *getPositionVeraenderbar(int row);
+    int findePosition(const PelmoraPosition &position) const;
+    bool fuegeHinzu(const PelmoraPosition &position);
+    void updateOptionaleSpalten();
+    void setLeer(int row, int column);
+
+    int m_tabellenTyp = TypPositionsAuswahl;
+    QList<PelmoraPosition> m_positionen;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QComboBox>
+
+// Chooses what happens with the document of an order or credit note once the
+// server has created it: nothing, open it as PDF, print it on the standard
+// printer, or print it after a printer dialog. It offers the kind used last;
+// the callers read the choice with Tz::getComboDataInt, and the document
+// output remembers the kind it ran with.
+class ComboKordoDrucker : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ComboKordoDrucker(QWidget *parent = nullptr);
+};

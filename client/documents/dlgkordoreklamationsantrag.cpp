@@ -1,0 +1,404 @@
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "ui_dlgkordoreklamationsantrag.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/fahrzeug.h"
+#include "protocol/model/pelmorafahrzeug.h"
+#include "utils/menge.h"
+#include "utils/preis.h"
+#include "utils/tzdates.h"
+#include "utils/tzicons.h"
+#include "utils/tzrekursionssperre.h"
+#include "utils/tzwidgetutils.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+#include "widgets/views/tzvalidator.h"
+
+#include <QIntValidator>
+#include <QLineEdit>
+
+namespace {
+
+// The integer of a number field; group separators of the field's locale are
+// allowed (its validator lets them through), an empty or unreadable text is 0.
+int ganzzahl(const QLineEdit *feld)
+{
+    bool ok = false;
+    const int wert = feld->locale().toInt(feld->text().trimmed(), &ok);
+    return ok ? wert : 0;
+}
+
+void waehleDaten(QComboBox *combo, int daten)
+{
+    const int index = combo->findData(daten);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+DlgKordoReklamationsAntrag::DlgKordoReklamationsAntrag(const PelmoraPosition &zeile, QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgKordoReklamationsAntrag)
+{
+    ui->setupUi(this);
+    init();
+    initNeu(zeile);
+}
+
+DlgKordoReklamationsAntrag::DlgKordoReklamationsAntrag(const PelmoraReklamation &anzeige, QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgKordoReklamationsAntrag)
+{
+    ui->setupUi(this);
+    init();
+    initAnsicht(anzeige);
+}
+
+DlgKordoReklamationsAntrag::~DlgKordoReklamationsAntrag()
+{
+    Tz::saveWindowGeometry(PelmoraClientSettings::getTzSettings(), this, QString());
+}
+
+// The form's tab order starts at the quantity: the tab widget comes first
+// anyway as the parent of the pages, and an order set between it and one of
+// its own descendants splits Qt 5's focus chain into separate rings.
+void DlgKordoReklamationsAntrag::init()
+{
+    setWindowIcon(Tz::getIcon(Tz::IconReklamation));
+    QTabWidget *tabs = ui->TabWid;
+    tabs->setTabIcon(tabs->indexOf(ui->tab_artikel), Tz::getIcon(Tz::IconArtikel));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_fahrzeug), Tz::getIcon(Tz::IconFahrzeug));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_reklamation), Tz::getIcon(Tz::IconReklamation));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_bemerkungen), Tz::getIcon(Tz::IconTextBearbeiten));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+    ui->But_zurueck->setIcon(Tz::getIcon(Tz::IconPfeilLinks));
+    ui->But_weiter->setIcon(Tz::getIcon(Tz::IconPfeilRechts));
+    ui->But_senden->setIcon(Tz::getIcon(Tz::IconPlay));
+    ui->But_close->setIcon(Tz::getIcon(Tz::IconSchliessen));
+    tabs->setCurrentIndex(0);
+
+    connect(tabs, &QTabWidget::currentChanged, this, &DlgKordoReklamationsAntrag::slotCheckButtons);
+    connect(ui->Check_fahrzeug, &QCheckBox::clicked, this, &DlgKordoReklamationsAntrag::slotCheckWidgets);
+    connect(ui->Check_erstzulassung, &QCheckBox::clicked, this, &DlgKordoReklamationsAntrag::slotCheckWidgets);
+    // The displacement is emptied before the gearbox turns to automatic.
+    connect(ui->Combo_fahrzeug_motor, &ComboMotor::motorActivated, this,
+            &DlgKordoReklamationsAntrag::slotCheckWidgets);
+    connect(ui->Combo_fahrzeug_motor, &ComboMotor::motorActivated, ui->Combo_fahrzeug_getriebe,
+            &ComboGetriebe::slotMotorActivated);
+    connect(ui->But_close, &QPushButton::clicked, this, &DlgKordoReklamationsAntrag::reject);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoReklamationsAntrag::reject);
+    connect(ui->But_zurueck, &QPushButton::clicked, this, &DlgKordoReklamationsAntrag::slotButtonClicked);
+    connect(ui->But_weiter, &QPushButton::clicked, this, &DlgKordoReklamationsAntrag::slotButtonClicked);
+    connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoReklamationsAntrag::accept);
+
+    for (QLineEdit *feld : {ui->Lineed_fahrzeug_hubraum, ui->Lineed_fahrzeug_leistung}) {
+        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        feld->setValidator(new QIntValidator(feld));
+    }
+
+    ui->Combo_fahrzeug_hersteller->lineEdit()->setMaxLength(50);
+    ui->Lineed_fahrzeug_modell->setMaxLength(50);
+    ui->Combo_fahrzeug_typ->lineEdit()->setMaxLength(50);
+    ui->Lineed_fahrzeugcode->setMaxLength(16);
+    ui->Lineed_fahrzeug_fin->setMaxLength(30);
+    ui->Lineed_fahrzeug_kennzeichen->setMaxLength(11);
+    ui->Lineed_fahrzeug_motornummer->setMaxLength(20);
+    ui->Lineed_fahrzeug_motorcode->setMaxLength(20);
+    ui->Lineed_reklamationsgrund->setMaxLength(400);
+    ui->Lineed_internevorgangsnummer->setMaxLength(50);
+
+    ui->Lblf_fahrzeugcode->setText(Fahrzeug::getNummerTypName(KordoSettings::instance()->getLand())
+                                   + QLatin1Char(':'));
+
+    ui->Combo_fahrzeug_typ->addItems(Fahrzeug::getKarosserieformen());
+    ui->Combo_fahrzeug_typ->setCurrentIndex(-1);
+    ui->Combo_fahrzeug_typ->setCurrentText(QString());
+
+    for (QLineEdit *feld : {ui->Lineed_einbau_kmstand, ui->Lineed_ausbau_kmstand}) {
+        feld->setValidator(new QIntValidator(0, 10000000, feld));
+        feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ui->Lineed_einbaukosten->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->Lineed_einbaukosten->setValidator(new PreisValidator(ui->Lineed_einbaukosten, 0));
+
+    ui->DateEdit_einbaudatum->setMaximumDate(Tz::getHeute());
+    ui->DateEdit_ausbaudatum->setMaximumDate(Tz::getHeute());
+
+    slotCheckWidgets();
+    slotCheckButtons(tabs->currentIndex());
+    Tz::restoreWindowGeometry(PelmoraClientSettings::getTzSettings(), this, QString(), QSize());
+}
+
+void DlgKordoReklamationsAntrag::initNeu(const PelmoraPosition &zeile)
+{
+    setWindowTitle(tr("Neuer Reklamationsantrag"));
+    const QString hinweis = KordoSettings::instance()->getConfig().getKordo().getReklamationenHinweis();
+    ui->Lblv_hinweis->setText(hinweis);
+    ui->Group_hinweis->setVisible(!hinweis.isEmpty());
+    ui->Wid_button_ansicht->hide();
+
+    position = zeile;
+    ui->Lblv_auftragsnummer->setText(position.getAuftragsnummer().simplified());
+    ui->Lblv_liefderdatum->setText(Tz::dateToString(position.getLieferdatum(), 0));
+    ui->Lblv_artikelnummer->setText(position.getArtikelnummer());
+    ui->Lblv_herstellernummer->setText(position.getHerstellernummer(false));
+    ui->Lblv_hersteller->setText(position.getHersteller());
+    ui->Lblv_beschreibung->setText(position.getBeschreibung());
+
+    const Menge offen = position.getOffeneGutschriftsmenge();
+    ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, offen.isStueck() ? 0 : 1, 0));
+    ui->Lineed_menge->setText(offen.toString(Menge::Symbol, -1));
+    // The validator keeps only the number of that text, so a unit other than
+    // pieces is named beside the field; "Stück" there would misstate it.
+    if (!offen.isStueck())
+        ui->Lblv_menge_einheit->setText(offen.getEinheitText(Menge::Name));
+    if (offen.isEins()) {
+        ui->Lineed_menge->setReadOnly(true);
+    } else {
+        ui->Lineed_menge->selectAll();
+        ui->Lineed_menge->setFocus();
+    }
+    ui->Lblf_menge_alt->hide();
+    ui->Lblv_menge_alt->hide();
+
+    const QDate lieferdatum = position.getLieferdatum();
+    ui->DateEdit_einbaudatum->setDate(lieferdatum.isValid() ? lieferdatum : Tz::getHeute());
+    ui->DateEdit_ausbaudatum->setDate(Tz::getHeute());
+}
+
+void DlgKordoReklamationsAntrag::initAnsicht(const PelmoraReklamation &anzeige)
+{
+    setWindowTitle(tr("Reklamation %1").arg(anzeige.getBelegnummer()));
+    ui->Group_hinweis->hide();
+    ui->Wid_buttons_neuanlage->hide();
+    for (QWidget *seite : {ui->tab_artikel, ui->tab_fahrzeug, ui->tab_reklamation, ui->tab_bemerkungen})
+        seite->setEnabled(false);
+
+    ui->Lblv_auftragsnummer->setText(anzeige.getAuftragsnummer());
+    ui->Lblv_liefderdatum->setText(Tz::dateToString(anzeige.getLieferdatum(), 0));
+    ui->Lblv_artikelnummer->setText(anzeige.getArtikelnummer());
+    ui->Lblv_herstellernummer->setText(anzeige.getHerstellernummer());
+    ui->Lblv_hersteller->setText(anzeige.getHersteller());
+    ui->Lblv_beschreibung->setText(anzeige.getBeschreibung());
+    ui->Lblv_menge_alt->setText(anzeige.getMenge().toString(Menge::Name, -1));
+    ui->Lblf_menge_neu->hide();
+    ui->Wid_menge_neu->hide();
+
+    if (anzeige.hatFahrzeug()) {
+        ui->Check_fahrzeug->setChecked(true);
+        zeigeFahrzeug(anzeige.getFahrzeug());
+    } else {
+        ui->TabWid->removeTab(ui->TabWid->indexOf(ui->tab_fahrzeug));
+    }
+
+    ui->Lineed_reklamationsgrund->setText(anzeige.getGrund());
+    ui->Lineed_internevorgangsnummer->setText(anzeige.getVorgangsnummer());
+    ui->FehlerTyp->setFehler(anzeige.getFehlertyp(), anzeige.getFehlerText());
+    ui->DateEdit_einbaudatum->setDate(anzeige.getEinbaudatum());
+    ui->Lineed_einbau_kmstand->setText(QString::number(anzeige.getEinbaukm()));
+    ui->DateEdit_ausbaudatum->setDate(anzeige.getAusbaudatum());
+    ui->Lineed_ausbau_kmstand->setText(QString::number(anzeige.getAusbaukm()));
+    if (!anzeige.getEinbaukosten().isNull())
+        ui->Lineed_einbaukosten->setText(anzeige.getEinbaukosten().toString(false, Menge(1.0), 2));
+    ui->PlainTextEdit_bemerkung->setPlainText(anzeige.getBemerkung());
+}
+
+void DlgKordoReklamationsAntrag::zeigeFahrzeug(const Fahrzeug &fahrzeug)
+{
+    ui->Combo_fahrzeug_hersteller->setCurrentText(fahrzeug.getHersteller());
+    ui->Lineed_fahrzeug_modell->setText(fahrzeug.getModell());
+    ui->Combo_fahrzeug_typ->setCurrentText(fahrzeug.getTyp());
+    ui->Lineed_fahrzeugcode->setText(Fahrzeug::formatNummer(fahrzeug.getFahrzeugCode(), false));
+    ui->Lineed_fahrzeug_fin->setText(fahrzeug.getFin());
+    ui->Lineed_fahrzeug_kennzeichen->setText(fahrzeug.getKennzeichen());
+    if (fahrzeug.hasErstzulassung()) {
+        ui->Check_erstzulassung->setChecked(true);
+        ui->DateEdit_erstzulassung->setDate(fahrzeug.getErstzulassung());
+    }
+    waehleDaten(ui->Combo_fahrzeug_motor, fahrzeug.getMotorArt());
+    waehleDaten(ui->Combo_fahrzeug_getriebe, fahrzeug.getGetriebeArt());
+    ui->Lineed_fahrzeug_motornummer->setText(fahrzeug.getMotornummer());
+    ui->Lineed_fahrzeug_motorcode->setText(fahrzeug.getMotorcode());
+    if (fahrzeug.getLeistung() > 0)
+        ui->Lineed_fahrzeug_leistung->setText(QString::number(fahrzeug.getLeistung()));
+    if (fahrzeug.getHubraum() > 0)
+        ui->Lineed_fahrzeug_hubraum->setText(QString::number(fahrzeug.getHubraum()));
+}
+
+void DlgKordoReklamationsAntrag::slotButtonClicked()
+{
+    QTabWidget *tabs = ui->TabWid;
+    if (sender() == ui->But_zurueck)
+        tabs->setCurrentIndex(tabs->currentIndex() - 1);
+    else if (sender() == ui->But_weiter)
+        tabs->setCurrentIndex(tabs->currentIndex() + 1);
+}
+
+void DlgKordoReklamationsAntrag::slotCheckButtons(int index)
+{
+    bool zurueck = false;
+    bool weiter = false;
+    switch (index) {
+    case SeiteArtikel:
+        weiter = true;
+        break;
+    case SeiteFahrzeug:
+    case SeiteReklamation:
+        zurueck = true;
+        weiter = true;
+        break;
+    case SeiteBemerkung:
+        zurueck = true;
+        break;
+    default:
+        return;
+    }
+    const bool senden = index == SeiteBemerkung;
+    ui->But_zurueck->setVisible(true);
+    ui->But_zurueck->setEnabled(zurueck);
+    ui->But_weiter->setVisible(!senden);
+    ui->But_weiter->setEnabled(weiter);
+    ui->But_senden->setVisible(senden);
+    ui->But_senden->setEnabled(senden);
+}
+
+void DlgKordoReklamationsAntrag::slotCheckWidgets()
+{
+    ui->DateEdit_erstzulassung->setEnabled(ui->Check_erstzulassung->isChecked());
+    ui->Wid_fahrzeug->setEnabled(ui->Check_fahrzeug->isChecked());
+
+    // An electric engine has no displacement and no manual gearbox.
+    const bool elektro = ui->Combo_fahrzeug_motor->currentData().toInt() == Fahrzeug::Elektromotor;
+    if (elektro)
+        ui->Lineed_fahrzeug_hubraum->clear();
+    for (QWidget *feld : {static_cast<QWidget *>(ui->Lineed_fahrzeug_hubraum),
+                          static_cast<QWidget *>(ui->Lblf_fahrzeug_hubraum),
+                          static_cast<QWidget *>(ui->Lblf_fahrzeug_hubraum_einheit),
+                          static_cast<QWidget *>(ui->Combo_fahrzeug_getriebe),
+                          static_cast<QWidget *>(ui->Lblf_fahrzeug_getriebe)})
+        feld->setEnabled(!elektro);
+}
+
+bool DlgKordoReklamationsAntrag::checkEingaben()
+{
+    const Menge offen = position.getOffeneGutschriftsmenge();
+    const Menge menge(ui->Lineed_menge->text());
+    QString mengenFehler;
+    if (menge > offen)
+        mengenFehler = tr("Es können nur maximal %1 reklamiert werden.").arg(offen.toString(Menge::Name, -1));
+    else if (!menge.isPositive())
+        mengenFehler = tr("Es können nur positive Mengen reklamiert werden.");
+    if (!mengenFehler.isEmpty()) {
+        ui->TabWid->setCurrentWidget(ui->tab_artikel);
+        InfoBox::showFehler(mengenFehler);
+        ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
+        ui->Lineed_menge->selectAll();
+        return false;
+    }
+
+    QString reklamationsFehler;
+    if (ui->DateEdit_ausbaudatum->date() < ui->DateEdit_einbaudatum->date())
+        reklamationsFehler = tr("Das Einbaudatum kann nicht später als das Ausbaudatum sein.");
+    else if (ganzzahl(ui->Lineed_ausbau_kmstand) < ganzzahl(ui->Lineed_einbau_kmstand))
+        reklamationsFehler = tr("Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht nicht höher sein als zum "
+                                "Ausbauzeitpunkt.");
+    if (!reklamationsFehler.isEmpty()) {
+        ui->TabWid->setCurrentWidget(ui->tab_reklamation);
+        InfoBox::showWarnung(reklamationsFehler);
+        return false;
+    }
+    return true;
+}
+
+PelmoraReklamation DlgKordoReklamationsAntrag::buildReklamation() const
+{
+    PelmoraReklamation antrag(position);
+    antrag.setMenge(Menge(ui->Lineed_menge->text()));
+
+    if (ui->Check_fahrzeug->isChecked()) {
+        Fahrzeug fahrzeug;
+        fahrzeug.setHersteller(ui->Combo_fahrzeug_hersteller->currentText());
+        fahrzeug.setModell(ui->Lineed_fahrzeug_modell->text());
+        fahrzeug.setTyp(ui->Combo_fahrzeug_typ->currentText());
+        fahrzeug.setFahrzeugCode(ui->Lineed_fahrzeugcode->text());
+        fahrzeug.setFin(ui->Lineed_fahrzeug_fin->text());
+        fahrzeug.setKennzeichen(ui->Lineed_fahrzeug_kennzeichen->text());
+        if (ui->Check_erstzulassung->isChecked())
+            fahrzeug.setErstzulassung(Tz::getValidDate(ui->DateEdit_erstzulassung->date()));
+        fahrzeug.setMotorArt(ui->Combo_fahrzeug_motor->currentData().toInt());
+        fahrzeug.setGetriebeArt(ui->Combo_fahrzeug_getriebe->currentData().toInt());
+        fahrzeug.setMotornummer(ui->Lineed_fahrzeug_motornummer->text());
+        fahrzeug.setMotorcode(ui->Lineed_fahrzeug_motorcode->text());
+        fahrzeug.setLeistung(ganzzahl(ui->Lineed_fahrzeug_leistung));
+        fahrzeug.setHubraum(ganzzahl(ui->Lineed_fahrzeug_hubraum));
+        PelmoraFahrzeug pelmoraFahrzeug;
+        pelmoraFahrzeug.setFahrzeug(fahrzeug);
+        antrag.setFahrzeug(pelmoraFahrzeug);
+    }
+
+    antrag.setGrund(ui->Lineed_reklamationsgrund->text());
+    antrag.setVorgangsnummer(ui->Lineed_internevorgangsnummer->text());
+    antrag.setFehler(ui->FehlerTyp->getFehlerTyp(), ui->FehlerTyp->getFehlerText());
+    antrag.setEinbaudatum(Tz::getValidDate(ui->DateEdit_einbaudatum->date()));
+    antrag.setEinbaukm(ganzzahl(ui->Lineed_einbau_kmstand));
+    antrag.setAusbaudatum(Tz::getValidDate(ui->DateEdit_ausbaudatum->date()));
+    antrag.setAusbaukm(ganzzahl(ui->Lineed_ausbau_kmstand));
+    antrag.setEinbaukosten(Preis(ui->Lineed_einbaukosten->text()));
+    antrag.setBemerkung(ui->PlainTextEdit_bemerkung->toPlainText());
+    return antrag;
+}
+
+void DlgKordoReklamationsAntrag::accept()
+{
+    // The view sends nothing, and a click that arrives while the server is
+    // being asked (its event loop runs) must not send the complaint twice.
+    if (!isNeuanlage() || m_sendeSperre > 0)
+        return;
+
+    const PelmoraConfig::Kordo &kordo = KordoSettings::instance()->getConfig().getKordo();
+    if (!kordo.isBestellungEnabled() || !kordo.isReklamationenEnabled()) {
+        InfoBox::showInformation(tr("Beim Lieferanten %1 ist die Bestellmöglichkeit deaktiviert. Es kann daher keine "
+                                    "Reklamation angemeldet werden.")
+                                     .arg(kordo.getKontaktFirma())
+                                     .simplified());
+        QDialog::reject();
+        return;
+    }
+
+    if (!checkEingaben())
+        return;
+
+    const PelmoraReklamation antrag = buildReklamation();
+    TzRekursionsSperre sperre(m_sendeSperre);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoReklamationsAntrag::stateChanged);
+    Tz::setBusyStatus(true);
+    reklamation = request.createReklamation(antrag);
+    Tz::setBusyStatus(false);
+    hide();
+
+    // A connection failure was reported through stateChanged; the dialog
+    // ends rejected.
+    if (request.hasFehler())
+        return;
+    if (request.hasServerMeldung()) {
+        InfoBox::showFehler(request.getServerMeldung());
+        QDialog::reject();
+        return;
+    }
+    QDialog::accept();
+}
+
+void DlgKordoReklamationsAntrag::reject()
+{
+    if (m_sendeSperre > 0)
+        return;
+    if (isNeuanlage()) {
+        const int antwort = InfoBox::showWarnung(tr("Soll der Reklamationsantrag wirklich verworfen werden?"),
+                                                 tr("Ja, Reklamation abbrechen"), tr("Nein"), QString(), 0, 1);
+        if (antwort != 0)
+            return;
+    }
+    QDialog::reject();
+}

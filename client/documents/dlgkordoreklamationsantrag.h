@@ -1,0 +1,67 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/model/pelmoraposition.h"
+#include "protocol/model/pelmorareklamation.h"
+#include "widgets/tzdialog.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class DlgKordoReklamationsAntrag;
+}
+
+// The complaint about one delivered document line: the customer fills in the
+// quantity, the vehicle the part was fitted to, when and why it failed, and
+// sends it to the wholesaler's server. A complaint the server has recorded is
+// shown read-only in the same form.
+class DlgKordoReklamationsAntrag : public TzDialog
+{
+    Q_OBJECT
+
+public:
+    // A new complaint about this line.
+    DlgKordoReklamationsAntrag(const PelmoraPosition &position, QWidget *parent = nullptr);
+    // A recorded complaint, shown read-only.
+    DlgKordoReklamationsAntrag(const PelmoraReklamation &reklamation, QWidget *parent = nullptr);
+    ~DlgKordoReklamationsAntrag() override;
+
+    // The complaint the server returned; its id is above 0 once the server
+    // recorded it.
+    PelmoraReklamation getReklamation() const { return reklamation; }
+
+public slots:
+    // Checks the entries and sends the complaint; ends the dialog once the
+    // server answered. Does nothing in the read-only view.
+    void accept() override;
+    // A new complaint is discarded only when the user confirms it.
+    void reject() override;
+
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
+
+private slots:
+    void slotCheckWidgets();
+    void slotCheckButtons(int index);
+    void slotButtonClicked();
+
+private:
+    enum Seite { SeiteArtikel = 0, SeiteFahrzeug = 1, SeiteReklamation = 2, SeiteBemerkung = 3 };
+
+    void init();
+    void initNeu(const PelmoraPosition &zeile);
+    void initAnsicht(const PelmoraReklamation &anzeige);
+    void zeigeFahrzeug(const Fahrzeug &fahrzeug);
+    // The first failing check shows its message on its page and ends with false.
+    bool checkEingaben();
+    PelmoraReklamation buildReklamation() const;
+    bool isNeuanlage() const { return position.hasId(); }
+
+    std::unique_ptr<Ui::DlgKordoReklamationsAntrag> ui;
+    PelmoraPosition position;
+    PelmoraReklamation reklamation;
+    // Counts sends in progress; the event loop runs while the server is asked.
+    int m_sendeSperre = 0;
+};

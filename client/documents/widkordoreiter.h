@@ -1,0 +1,35 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientconnector.h"
+
+#include <QString>
+#include <QWidget>
+
+// Base of every tab of the client's main window. The main window re-applies
+// the server configuration and the client settings to its tabs through
+// updateConfig, and shows the progress and error reports of their server
+// requests, which each tab passes on through its stateChanged.
+class WidKordoReiter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidKordoReiter(QWidget *parent = nullptr);
+    ~WidKordoReiter() override;
+
+    // Called at login once the server configuration is stored, and on a tab
+    // created later.
+    virtual void updateConfig() = 0;
+
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
+
+protected:
+    // Passes the reports of a request or connector the tab made for one
+    // exchange on through the tab's own signal, unchanged.
+    template <typename Quelle>
+    void leiteStatusWeiter(Quelle *quelle)
+    {
+        connect(quelle, &Quelle::stateChanged, this, &WidKordoReiter::stateChanged);
+    }
+};
