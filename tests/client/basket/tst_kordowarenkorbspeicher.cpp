@@ -108,7 +108,7 @@ void TestKordoWarenkorbSpeicher::initTestCase()
     qRegisterMetaType<PelmoraClientConnector::State>();
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(setProfilFuer(m_server.serverText()));
+    QVERIFY(setProfilFuer(m_server));
     // Client and server read one frozen clock, so the clock check passes.
     TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
 }

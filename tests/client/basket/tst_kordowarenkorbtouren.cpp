@@ -107,7 +107,7 @@ void TestKordoWarenkorbTouren::initTestCase()
     initProgramm();
     QCOMPARE(QDateTime(QDate(2026, 3, 29), QTime(12, 0)).offsetFromUtc(), 7200);
     QVERIFY(m_server.start());
-    QVERIFY(setProfilFuer(m_server.serverText()));
+    QVERIFY(setProfilFuer(m_server));
 }
 
 void TestKordoWarenkorbTouren::init()
