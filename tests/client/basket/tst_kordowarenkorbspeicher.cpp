@@ -108,7 +108,7 @@ void TestKordoWarenkorbSpeicher::initTestCase()
     qRegisterMetaType<PelmoraClientConnector::State>();
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(setProfilFuer(m_server.serverText()));
+    QVERIFY(setProfilFuer(m_server));
     // Client and server read one frozen clock, so the clock check passes.
     TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
 }
@@ -298,8 +298,10 @@ void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry()
     const QString text = QStringLiteral(R"({"menge0":"200","menge2":"150","pos0":11,"pos1":"zu elf","pos2":12})");
     store()->setString(Gruppe + QStringLiteral("Montag"), text);
     m_server.setAntwort(RequestArtikelAnfrage, antwort);
+    // Short against the default, yet long enough for the request to reach
+    // the silent server on a loaded machine.
     if (antwort.stumm)
-        KordoSettings::instance()->setServerTimeOut(150);
+        KordoSettings::instance()->setServerTimeOut(2000);
 
     KordoWarenkorb korb;
     ZustandsMelder melder;

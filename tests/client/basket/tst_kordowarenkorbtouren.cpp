@@ -107,7 +107,7 @@ void TestKordoWarenkorbTouren::initTestCase()
     initProgramm();
     QCOMPARE(QDateTime(QDate(2026, 3, 29), QTime(12, 0)).offsetFromUtc(), 7200);
     QVERIFY(m_server.start());
-    QVERIFY(setProfilFuer(m_server.serverText()));
+    QVERIFY(setProfilFuer(m_server));
 }
 
 void TestKordoWarenkorbTouren::init()
@@ -235,8 +235,10 @@ void TestKordoWarenkorbTouren::failedMonthStaysEmptyUntilCacheEmptied()
 
     setMonat(QStringLiteral("2026-10-01"), {fahrt(1, "2026-10-25 10:00:00"), fahrt(2, "2026-10-26 10:00:00")});
     m_server.setAntwort(RequestTourFahrtAnfrage, antwort);
+    // Short against the default, yet long enough for the request to reach
+    // the silent server on a loaded machine.
     if (antwort.stumm)
-        KordoSettings::instance()->setServerTimeOut(150);
+        KordoSettings::instance()->setServerTimeOut(2000);
 
     KordoWarenkorb korb;
     korb.addArtikel(einfacherArtikel(1), false);

@@ -7,6 +7,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/protocol/client/configtesthelfer.h"
+#include "tests/support/testpelmoraserver.h"
 #include "utils/tzprogram.h"
 
 #include <QDomDocument>
@@ -43,15 +44,10 @@ inline KordoVerkaufsPositionsWrapper position(const PelmoraArtikelWrapper &artik
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, Menge(menge, einheit)));
 }
 
-// Makes a profile that reaches the server the current one.
-inline bool setProfilFuer(const QString &server)
+// Makes the profile that reaches the test server the current one.
+inline bool setProfilFuer(const TestPelmoraServer &server)
 {
-    PelmoraClientSettings::Profil profil;
-    profil.name = QStringLiteral("Test");
-    profil.kundennummer = 4711;
-    profil.passwort = QStringLiteral("Geheim 42");
-    profil.ssl = false;
-    profil.server = server;
+    const PelmoraClientSettings::Profil profil = server.profil();
     if (!KordoSettings::instance()->setProfil(profil))
         return false;
     KordoSettings::instance()->setAktuellesProfil(profil.name);
