@@ -79,7 +79,10 @@ void WidTecDocFahrzeugInfo::setFahrzeug(const TecDocFahrzeug &fahrzeug, bool mit
     updateGeometry();
 
     if (mitBild) {
-        const int breite = spalten->width() - 2 * ui->Image->lineWidth();
+        // The label's frame and margin come on top of the picture; leaving
+        // them out keeps the framed picture within the rows' width, so the
+        // panel does not widen with every vehicle shown.
+        const int breite = spalten->width() - 2 * ui->Image->frameWidth() - 2 * ui->Image->margin();
         const QImage bild = m_fahrzeug.getBild(breite);
         if (!bild.isNull()) {
             ui->Image->setPixmap(QPixmap::fromImage(bild));
