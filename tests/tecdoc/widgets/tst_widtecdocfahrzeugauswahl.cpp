@@ -42,6 +42,7 @@ private slots:
     void fahrzeugSpalten();
     void nutzfahrzeugSpalten();
     void ohneZeileKeinFahrzeug();
+    void fahrzeugeNichtLadbar();
     void auswahlPerDoppelklick();
     void returnTaste();
     void pfeilTasten();
@@ -464,6 +465,21 @@ void TestWidTecDocFahrzeugAuswahl::ohneZeileKeinFahrzeug()
     QVERIFY(f.typen->isVisible());
     QCOMPARE(f.fahrzeuge->rowCount(), 0);
     QCOMPARE(fahrzeugAnfragen(), 0);
+    QVERIFY(!f.widget->getSelectedFahrzeugID().isValid());
+}
+
+void TestWidTecDocFahrzeugAuswahl::fahrzeugeNichtLadbar()
+{
+    Finder f = finder();
+    klickeZeile(f.herstellerModelle, zeileVon(f.herstellerModelle, QStringLiteral("GOLF IV (1J1)")));
+    QCOMPARE(f.fahrzeuge->rowCount(), 4);
+
+    // The vehicles of the next model cannot be read: the list shows, empty.
+    m_katalog.server.setAntwort(QStringLiteral("getLinkageTargets"), TestTecDocServer::fehler(500));
+    klickeZeile(f.herstellerModelle, zeileVon(f.herstellerModelle, QStringLiteral("PASSAT B5 (3B2, 3B5)")));
+    QCOMPARE(fahrzeugAnfragen(), 2);
+    QVERIFY(f.typen->isVisible());
+    QCOMPARE(f.fahrzeuge->rowCount(), 0);
     QVERIFY(!f.widget->getSelectedFahrzeugID().isValid());
 }
 
