@@ -7,18 +7,22 @@
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocfahrzeugcache.h"
 #include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "widgets/views/tztable.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -184,6 +188,82 @@ private:
     inline static const QStringList s_beobachtet{ QStringLiteral("TzInputDialog"),
                                                   QStringLiteral("DlgTecDocFahrzeugAuswahl") };
     QHash<QString, QList<Antwort>> m_antworten;
+};
+
+// The vehicle ids of a vehicles table, top to bottom.
+inline QList<ID> fahrzeugIds(const TzTable *tab)
+{
+    QList<ID> ids;
+    for (int row = 0; row < tab->rowCount(); ++row)
+        ids << ID::fromString(tab->getString(row, 0));
+    return ids;
+}
+
+// The catalogue server and the user of one test program: started once, and
+// for every test function a fresh server state, a fresh user, and the
+// thread's TecDoc settings back at their defaults afterwards.
+struct Testlauf
+{
+    Katalog katalog;
+    std::unique_ptr<Benutzer> benutzer;
+
+    bool start() { return katalog.start(); }
+    void beginne()
+    {
+        katalog.zuruecksetzen();
+        benutzer = std::make_unique<Benutzer>();
+    }
+    // What the user was left with: windows without answer, answers without
+    // window; empty when everything was answered.
+    QString beende()
+    {
+        QStringList fehler;
+        if (benutzer) {
+            if (!benutzer->unbeantwortet.isEmpty())
+                fehler << QStringLiteral("unanswered: ") + benutzer->unbeantwortet.join(QStringLiteral(", "));
+            for (const QString &klasse : { QStringLiteral("TzInputDialog"), QStringLiteral("DlgTecDocFahrzeugAuswahl") }) {
+                if (benutzer->offeneAntworten(klasse) > 0)
+                    fehler << QStringLiteral("answers left for ") + klasse;
+            }
+        }
+        benutzer.reset();
+        if (TecDocSettings *s = TecDocSettings::instance(nullptr, TecDocSettings::Abfragen)) {
+            s->setFahrzeugTyp(0);
+            s->setMotorCodesExakt(true);
+        }
+        return fehler.join(QStringLiteral("; "));
+    }
+};
+
+// A vehicle finder on its own window with a connector to the catalogue.
+struct Finder
+{
+    std::unique_ptr<TecDocConnector> connector;
+    std::unique_ptr<WidTecDocFahrzeugAuswahl> widget;
+    TzTable *herstellerModelle = nullptr;
+    TzTable *fahrzeuge = nullptr;
+    QLineEdit *suche = nullptr;
+    QGroupBox *typen = nullptr;
+    QPushButton *code = nullptr;
+    QToolButton *loeschen = nullptr;
+
+    explicit Finder(const Katalog &katalog, bool anzeigen = true, bool verbinden = true)
+        : connector(katalog.connector()), widget(std::make_unique<WidTecDocFahrzeugAuswahl>())
+    {
+        widget->resize(900, 500);
+        herstellerModelle = widget->findChild<TzTable *>(QStringLiteral("Tab_hersteller_modelle"));
+        fahrzeuge = widget->findChild<TzTable *>(QStringLiteral("Tab_fahrzeuge"));
+        suche = widget->findChild<QLineEdit *>(QStringLiteral("Lineed_suche"));
+        typen = widget->findChild<QGroupBox *>(QStringLiteral("Group_typen"));
+        code = widget->findChild<QPushButton *>(QStringLiteral("But_code"));
+        loeschen = widget->findChild<QToolButton *>(QStringLiteral("But_code_loeschen"));
+        if (anzeigen)
+            widget->show();
+        if (verbinden)
+            widget->setConnector(connector.get());
+        if (anzeigen && !aktivieren(widget.get()))
+            qWarning("finder window not active");
+    }
 };
 
 } // namespace FahrzeugTestHilfe

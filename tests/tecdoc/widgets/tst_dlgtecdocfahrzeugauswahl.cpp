@@ -48,8 +48,8 @@ private:
     static Teile teile(QDialog *dialog);
     static void klickeZelle(TzTable *tab, int row, int column, bool doppelt = false);
 
-    Katalog m_katalog;
-    std::unique_ptr<Benutzer> m_benutzer;
+    Testlauf m_lauf;
+    Katalog &m_katalog = m_lauf.katalog;
     std::unique_ptr<TecDocConnector> m_connector;
 };
 
@@ -76,28 +76,23 @@ void TestDlgTecDocFahrzeugAuswahl::klickeZelle(TzTable *tab, int row, int column
 
 void TestDlgTecDocFahrzeugAuswahl::initTestCase()
 {
-    QVERIFY2(m_katalog.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
+    QVERIFY2(m_lauf.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
     m_katalog.store->remove(QStringLiteral("Anpassen"));
 }
 
 void TestDlgTecDocFahrzeugAuswahl::init()
 {
-    m_katalog.zuruecksetzen();
+    m_lauf.beginne();
     m_connector = m_katalog.connector();
-    m_benutzer = std::make_unique<Benutzer>();
 }
 
 void TestDlgTecDocFahrzeugAuswahl::cleanup()
 {
-    if (m_benutzer) {
-        QVERIFY2(m_benutzer->unbeantwortet.isEmpty(), qPrintable(m_benutzer->unbeantwortet.join(", ")));
-        QCOMPARE(m_benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
-        QCOMPARE(m_benutzer->offeneAntworten(QStringLiteral("DlgTecDocFahrzeugAuswahl")), 0);
-    }
-    m_benutzer.reset();
+    const QString fehler = m_lauf.beende();
     // The next search starts without a code, as after "Code löschen".
     DlgTecDocFahrzeugAuswahl::getInstance(m_connector.get())->getAuswahl()->setCode(QString(), {});
     m_connector.reset();
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 }
 
 void TestDlgTecDocFahrzeugAuswahl::form()
@@ -127,12 +122,12 @@ void TestDlgTecDocFahrzeugAuswahl::form()
 
 void TestDlgTecDocFahrzeugAuswahl::codeAuswahlMitEinemTreffer()
 {
-    m_benutzer->gibCodeEin(QStringLiteral("akl"));
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("akl"));
     QString code;
     QCOMPARE(DlgTecDocFahrzeugAuswahl::codeAuswahl(m_connector.get(), false, &code), pkw(5001));
     QCOMPARE(code, QStringLiteral("AKL"));
     // The dialog itself never showed.
-    QCOMPARE(m_benutzer->gezeigt, QStringList{ "TzInputDialog" });
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList{ "TzInputDialog" });
     QVERIFY(DlgTecDocFahrzeugAuswahl::getInstance(m_connector.get())->isHidden());
     QVERIFY(m_katalog.store->hasWindowGeometry(QStringLiteral("DlgTecDocFahrzeugAuswahl")));
 }
@@ -140,9 +135,9 @@ void TestDlgTecDocFahrzeugAuswahl::codeAuswahlMitEinemTreffer()
 void TestDlgTecDocFahrzeugAuswahl::codeAuswahlAbgebrochenZeigtAlles()
 {
     DlgTecDocFahrzeugAuswahl::getInstance(m_connector.get())->getAuswahl()->setCode(QStringLiteral("AGR"), {});
-    m_benutzer->brichEingabeAb();
+    m_lauf.benutzer->brichEingabeAb();
     QString zustand;
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&zustand](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&zustand](QDialog *dialog) {
         const Teile t = teile(dialog);
         zustand = QStringLiteral("%1 Zeilen, Code '%2'").arg(t.herstellerModelle->rowCount()).arg(t.finder->getCode());
         aktivieren(dialog);
@@ -152,7 +147,7 @@ void TestDlgTecDocFahrzeugAuswahl::codeAuswahlAbgebrochenZeigtAlles()
     });
     QString code = QStringLiteral("alt");
     QCOMPARE(DlgTecDocFahrzeugAuswahl::codeAuswahl(m_connector.get(), false, &code), pkw(19035));
-    QCOMPARE(m_benutzer->eingabeVorgaben, QStringList{ "AGR" });
+    QCOMPARE(m_lauf.benutzer->eingabeVorgaben, QStringList{ "AGR" });
     QCOMPARE(zustand, QStringLiteral("6 Zeilen, Code ''"));
     QVERIFY(code.isEmpty());
     QVERIFY(DlgTecDocFahrzeugAuswahl::getInstance(m_connector.get())->isHidden());
@@ -161,7 +156,7 @@ void TestDlgTecDocFahrzeugAuswahl::codeAuswahlAbgebrochenZeigtAlles()
 void TestDlgTecDocFahrzeugAuswahl::auswahlZeigtAuchEinenTreffer()
 {
     QString zustand;
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&zustand](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&zustand](QDialog *dialog) {
         const Teile t = teile(dialog);
         const bool hinweise = !dialog->findChild<QGroupBox *>(QStringLiteral("Group_identifikationshinweise"))->isHidden();
         zustand = QStringLiteral("%1/%2/%3/%4")
@@ -180,20 +175,20 @@ void TestDlgTecDocFahrzeugAuswahl::auswahlZeigtAuchEinenTreffer()
 void TestDlgTecDocFahrzeugAuswahl::auswahlDirekt()
 {
     QCOMPARE(DlgTecDocFahrzeugAuswahl::auswahl(m_connector.get(), QStringLiteral("AKL"), true, {}), pkw(5001));
-    QCOMPARE(m_benutzer->gezeigt, QStringList());
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList());
 
     // Two vehicles: the dialog opens; cancelled it gives {-1, 0}.
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
         QTest::mouseClick(teile(dialog).abbrechen, Qt::LeftButton);
     });
     QCOMPARE(DlgTecDocFahrzeugAuswahl::auswahl(m_connector.get(), QStringLiteral("AGR"), true, {}), ID(-1, 0));
-    QCOMPARE(m_benutzer->gezeigt, QStringList{ "DlgTecDocFahrzeugAuswahl" });
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList{ "DlgTecDocFahrzeugAuswahl" });
 }
 
 void TestDlgTecDocFahrzeugAuswahl::okOhneFahrzeug()
 {
     bool offenNachOk = false;
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&offenNachOk](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&offenNachOk](QDialog *dialog) {
         const Teile t = teile(dialog);
         QTest::mouseClick(t.ok, Qt::LeftButton);
         offenNachOk = dialog->isVisible();
@@ -202,12 +197,12 @@ void TestDlgTecDocFahrzeugAuswahl::okOhneFahrzeug()
     // Two models and no vehicle shown.
     QCOMPARE(DlgTecDocFahrzeugAuswahl::auswahl(m_connector.get(), QStringLiteral("AFN"), false, {}), ID(-1, 0));
     QVERIFY(offenNachOk);
-    QCOMPARE(m_benutzer->meldungen, QStringList{ "Es muss ein Fahrzeug ausgwählt werden." });
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ "Es muss ein Fahrzeug ausgwählt werden." });
 }
 
 void TestDlgTecDocFahrzeugAuswahl::returnWaehlt()
 {
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
         const Teile t = teile(dialog);
         aktivieren(dialog);
         t.fahrzeuge->setFocus();
@@ -219,7 +214,7 @@ void TestDlgTecDocFahrzeugAuswahl::returnWaehlt()
 
 void TestDlgTecDocFahrzeugAuswahl::zweiteNutzungBehaeltZustand()
 {
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *dialog) {
         dialog->resize(800, 500);
         QTest::mouseClick(teile(dialog).abbrechen, Qt::LeftButton);
     });
@@ -231,7 +226,7 @@ void TestDlgTecDocFahrzeugAuswahl::zweiteNutzungBehaeltZustand()
     m_connector = m_katalog.connector();
     QString zustand;
     QSize groesse;
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&](QDialog *dialog) {
         const Teile t = teile(dialog);
         groesse = dialog->size();
         zustand = t.finder->getCode() + QLatin1Char('/') + t.herstellerModelle->getString(0, 3) + QLatin1Char('/')
@@ -246,7 +241,7 @@ void TestDlgTecDocFahrzeugAuswahl::zweiteNutzungBehaeltZustand()
 void TestDlgTecDocFahrzeugAuswahl::codeOhneEingabe()
 {
     QString bekannt;
-    m_benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&bekannt](QDialog *dialog) {
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&bekannt](QDialog *dialog) {
         const Teile t = teile(dialog);
         bekannt = QString::number(t.fahrzeuge->rowCount());
         QTest::mouseClick(t.ok, Qt::LeftButton);
@@ -255,12 +250,12 @@ void TestDlgTecDocFahrzeugAuswahl::codeOhneEingabe()
     QCOMPARE(DlgTecDocFahrzeugAuswahl::codeAuswahl(m_connector.get(), true, &code), pkw(5003));
     QCOMPARE(bekannt, QStringLiteral("2"));
     QCOMPARE(code, QStringLiteral("agr"));
-    QCOMPARE(m_benutzer->gezeigt, QStringList{ "DlgTecDocFahrzeugAuswahl" });
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList{ "DlgTecDocFahrzeugAuswahl" });
 }
 
 void TestDlgTecDocFahrzeugAuswahl::namenDesKatalogfensters()
 {
-    m_benutzer->gibCodeEin(QStringLiteral("AKL"));
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("AKL"));
     QCOMPARE(DlgTecDocFahrzeugAuswahl::getFahrzeugID(m_connector.get()), pkw(5001));
     QCOMPARE(DlgTecDocFahrzeugAuswahl::getFahrzeugIDByCode(m_connector.get(), QStringLiteral("0603 454"), true, {}),
              pkw(19034));

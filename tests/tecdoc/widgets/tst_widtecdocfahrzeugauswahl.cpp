@@ -51,22 +51,13 @@ private slots:
     void ohneConnector();
 
 private:
-    struct Finder
-    {
-        std::unique_ptr<TecDocConnector> connector;
-        std::unique_ptr<WidTecDocFahrzeugAuswahl> widget;
-        TzTable *herstellerModelle = nullptr;
-        TzTable *fahrzeuge = nullptr;
-        QLineEdit *suche = nullptr;
-        QGroupBox *typen = nullptr;
-    };
-    Finder finder(bool anzeigen = true, bool verbinden = true);
+    Finder finder(bool anzeigen = true, bool verbinden = true) { return Finder(m_lauf.katalog, anzeigen, verbinden); }
     // Model-series lists and vehicle lists the server was asked for.
     int modellAnfragen() const;
     int fahrzeugAnfragen() const;
 
-    Katalog m_katalog;
-    std::unique_ptr<Benutzer> m_benutzer;
+    Testlauf m_lauf;
+    Katalog &m_katalog = m_lauf.katalog;
 };
 
 namespace {
@@ -79,14 +70,6 @@ QStringList sichtbareZeilen(const TzTable *tab)
             zeilen << tab->getString(row, 2) + QLatin1Char(' ') + tab->getString(row, 3);
     }
     return zeilen;
-}
-
-QList<ID> fahrzeugIds(const TzTable *tab)
-{
-    QList<ID> ids;
-    for (int row = 0; row < tab->rowCount(); ++row)
-        ids << ID::fromString(tab->getString(row, 0));
-    return ids;
 }
 
 int zeileVon(const TzTable *tab, const QString &modell)
@@ -112,43 +95,18 @@ const QStringList alleModelle{ "AUDI A4 B5 (8D2)",    "AUDI A3 (8L1)",      "ALF
 
 void TestWidTecDocFahrzeugAuswahl::initTestCase()
 {
-    QVERIFY2(m_katalog.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
+    QVERIFY2(m_lauf.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
 }
 
 void TestWidTecDocFahrzeugAuswahl::init()
 {
-    m_katalog.zuruecksetzen();
-    m_benutzer = std::make_unique<Benutzer>();
+    m_lauf.beginne();
 }
 
 void TestWidTecDocFahrzeugAuswahl::cleanup()
 {
-    if (m_benutzer)
-        QVERIFY2(m_benutzer->unbeantwortet.isEmpty(), qPrintable(m_benutzer->unbeantwortet.join(", ")));
-    m_benutzer.reset();
-    if (TecDocSettings *s = TecDocSettings::instance(nullptr, TecDocSettings::Abfragen)) {
-        s->setFahrzeugTyp(0);
-        s->setMotorCodesExakt(true);
-    }
-}
-
-TestWidTecDocFahrzeugAuswahl::Finder TestWidTecDocFahrzeugAuswahl::finder(bool anzeigen, bool verbinden)
-{
-    Finder f;
-    f.connector = m_katalog.connector();
-    f.widget = std::make_unique<WidTecDocFahrzeugAuswahl>();
-    f.widget->resize(900, 500);
-    f.herstellerModelle = f.widget->findChild<TzTable *>(QStringLiteral("Tab_hersteller_modelle"));
-    f.fahrzeuge = f.widget->findChild<TzTable *>(QStringLiteral("Tab_fahrzeuge"));
-    f.suche = f.widget->findChild<QLineEdit *>(QStringLiteral("Lineed_suche"));
-    f.typen = f.widget->findChild<QGroupBox *>(QStringLiteral("Group_typen"));
-    if (anzeigen)
-        f.widget->show();
-    if (verbinden)
-        f.widget->setConnector(f.connector.get());
-    if (anzeigen && !aktivieren(f.widget.get()))
-        qWarning("finder window not active");
-    return f;
+    const QString fehler = m_lauf.beende();
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 }
 
 int TestWidTecDocFahrzeugAuswahl::modellAnfragen() const
@@ -619,7 +577,7 @@ void TestWidTecDocFahrzeugAuswahl::ohneConnector()
     Finder f = finder(true, false);
     QCOMPARE(f.herstellerModelle->rowCount(), 0);
     QVERIFY(!f.widget->codeEingabe(false).isValid());
-    QCOMPARE(m_benutzer->gezeigt, QStringList());
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList());
     QCOMPARE(m_katalog.server.anzahlAufrufe(), 0);
 
     // A connector that goes away leaves the finder without one.

@@ -43,21 +43,11 @@ private slots:
     void doppelteEntfernen();
 
 private:
-    struct Finder
-    {
-        std::unique_ptr<TecDocConnector> connector;
-        std::unique_ptr<WidTecDocFahrzeugAuswahl> widget;
-        TzTable *herstellerModelle = nullptr;
-        TzTable *fahrzeuge = nullptr;
-        QPushButton *code = nullptr;
-        QToolButton *loeschen = nullptr;
-        QLineEdit *suche = nullptr;
-    };
     Finder finder();
     QStringList aufrufe(const QString &operation, const QString &schluessel) const;
 
-    Katalog m_katalog;
-    std::unique_ptr<Benutzer> m_benutzer;
+    Testlauf m_lauf;
+    Katalog &m_katalog = m_lauf.katalog;
 };
 
 namespace {
@@ -70,14 +60,6 @@ QStringList zeilen(const TzTable *tab)
     return liste;
 }
 
-QList<ID> fahrzeugIds(const TzTable *tab)
-{
-    QList<ID> ids;
-    for (int row = 0; row < tab->rowCount(); ++row)
-        ids << ID::fromString(tab->getString(row, 0));
-    return ids;
-}
-
 Eintrag eintrag(int hersteller, const QString &name, int modell, const QString &modellName)
 {
     return Eintrag{ hersteller, name, TecDocModellreihe(hersteller, modell, modellName) };
@@ -87,42 +69,24 @@ Eintrag eintrag(int hersteller, const QString &name, int modell, const QString &
 
 void TestWidTecDocFahrzeugAuswahlCode::initTestCase()
 {
-    QVERIFY2(m_katalog.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
+    QVERIFY2(m_lauf.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::init()
 {
-    m_katalog.zuruecksetzen();
-    m_benutzer = std::make_unique<Benutzer>();
+    m_lauf.beginne();
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::cleanup()
 {
-    if (m_benutzer) {
-        QVERIFY2(m_benutzer->unbeantwortet.isEmpty(), qPrintable(m_benutzer->unbeantwortet.join(", ")));
-        QCOMPARE(m_benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
-    }
-    m_benutzer.reset();
-    if (TecDocSettings *s = TecDocSettings::instance(nullptr, TecDocSettings::Abfragen)) {
-        s->setFahrzeugTyp(0);
-        s->setMotorCodesExakt(true);
-    }
+    const QString fehler = m_lauf.beende();
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 }
 
-TestWidTecDocFahrzeugAuswahlCode::Finder TestWidTecDocFahrzeugAuswahlCode::finder()
+Finder TestWidTecDocFahrzeugAuswahlCode::finder()
 {
-    Finder f;
-    f.connector = m_katalog.connector();
-    f.widget = std::make_unique<WidTecDocFahrzeugAuswahl>();
-    f.widget->resize(900, 500);
-    f.herstellerModelle = f.widget->findChild<TzTable *>(QStringLiteral("Tab_hersteller_modelle"));
-    f.fahrzeuge = f.widget->findChild<TzTable *>(QStringLiteral("Tab_fahrzeuge"));
-    f.code = f.widget->findChild<QPushButton *>(QStringLiteral("But_code"));
-    f.loeschen = f.widget->findChild<QToolButton *>(QStringLiteral("But_code_loeschen"));
-    f.suche = f.widget->findChild<QLineEdit *>(QStringLiteral("Lineed_suche"));
-    f.widget->show();
-    f.widget->setConnector(f.connector.get());
-    aktivieren(f.widget.get());
+    Finder f(m_katalog);
+    // The calls of each test start here.
     m_katalog.server.clearRequests();
     return f;
 }
@@ -192,7 +156,7 @@ void TestWidTecDocFahrzeugAuswahlCode::codes()
     QCOMPARE(f.widget->getCode(), anzeige);
     QCOMPARE(f.code->text(), QStringLiteral("Code: ") + anzeige);
     QVERIFY(f.loeschen->isEnabled());
-    QCOMPARE(m_benutzer->meldungen, QStringList());
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
     QCOMPARE(f.widget->getSelectedFahrzeugID(), fahrzeuge.isEmpty() ? ID() : fahrzeuge.first());
 
     QStringList gesucht;
@@ -222,18 +186,18 @@ void TestWidTecDocFahrzeugAuswahlCode::eingabeNormalisiertUndNichtGefunden()
     Finder f = finder();
     // Typed with blanks around and two between; nothing carries the code, so
     // the input opens again with it; cancelling that one ends the code.
-    m_benutzer->gibCodeEin(QStringLiteral("  ab  12  "));
-    m_benutzer->brichEingabeAb();
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("  ab  12  "));
+    m_lauf.benutzer->brichEingabeAb();
     QTest::mouseClick(f.code, Qt::LeftButton);
-    QCOMPARE(m_benutzer->eingabeTitel, QStringList{ "Code-Eingabe" });
-    QCOMPARE(m_benutzer->eingabeFragen, QStringList{ "Motorcode, KBA-Nummer oder nationaler Code:" });
-    QCOMPARE(m_benutzer->meldungen, QStringList{ "Mit dem Code AB 12 konnte kein Fahrzeug gefunden werden." });
+    QCOMPARE(m_lauf.benutzer->eingabeTitel, QStringList{ "Code-Eingabe" });
+    QCOMPARE(m_lauf.benutzer->eingabeFragen, QStringList{ "Motorcode, KBA-Nummer oder nationaler Code:" });
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ "Mit dem Code AB 12 konnte kein Fahrzeug gefunden werden." });
     QCOMPARE(aufrufe(QStringLiteral("getLinkageTargets"), QStringLiteral("engineCode")), QStringList{ "AB12" });
     QCOMPARE(f.herstellerModelle->rowCount(), 0);
     QCOMPARE(f.code->text(), QStringLiteral("Code: AB 12"));
 
-    QTRY_COMPARE(m_benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
-    QCOMPARE(m_benutzer->eingabeVorgaben, (QStringList{ "", "AB 12" }));
+    QTRY_COMPARE(m_lauf.benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
+    QCOMPARE(m_lauf.benutzer->eingabeVorgaben, (QStringList{ "", "AB 12" }));
     QTRY_COMPARE(f.code->text(), QStringLiteral("Code-Eingabe..."));
     QVERIFY(!f.loeschen->isEnabled());
     QVERIFY(f.widget->getCode().isEmpty());
@@ -244,16 +208,16 @@ void TestWidTecDocFahrzeugAuswahlCode::eingabeNormalisiertUndNichtGefunden()
 void TestWidTecDocFahrzeugAuswahlCode::buttonBehaeltCodeBeimAbbrechen()
 {
     Finder f = finder();
-    m_benutzer->gibCodeEin(QStringLiteral("agr"));
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("agr"));
     QTest::mouseClick(f.code, Qt::LeftButton);
     QCOMPARE(f.code->text(), QStringLiteral("Code: AGR"));
     QCOMPARE(fahrzeugIds(f.fahrzeuge), (QList<ID>{ pkw(5003), pkw(5004) }));
 
     // Opened through the button, a cancelled input keeps the code.
-    m_benutzer->brichEingabeAb();
+    m_lauf.benutzer->brichEingabeAb();
     aktivieren(f.code);
     QTest::mouseClick(f.code, Qt::LeftButton);
-    QCOMPARE(m_benutzer->eingabeVorgaben.last(), QStringLiteral("AGR"));
+    QCOMPARE(m_lauf.benutzer->eingabeVorgaben.last(), QStringLiteral("AGR"));
     QCOMPARE(f.code->text(), QStringLiteral("Code: AGR"));
     QCOMPARE(zeilen(f.herstellerModelle), QStringList{ "VW GOLF IV" });
     QCOMPARE(f.widget->focusWidget(), f.suche);
@@ -264,16 +228,16 @@ void TestWidTecDocFahrzeugAuswahlCode::buttonBehaeltCodeBeimAbbrechen()
     QCOMPARE(f.code->text(), QStringLiteral("Code-Eingabe..."));
     QVERIFY(!f.loeschen->isEnabled());
     QCOMPARE(zeilen(f.herstellerModelle).size(), 6);
-    QCOMPARE(m_benutzer->meldungen, QStringList());
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::leereEingabeLoescht()
 {
     Finder f = finder();
     f.widget->setCode(QStringLiteral("AKL"), {});
-    m_benutzer->gibCodeEin(QString());
+    m_lauf.benutzer->gibCodeEin(QString());
     QVERIFY(!f.widget->codeEingabe(false).isValid());
-    QCOMPARE(m_benutzer->eingabeVorgaben, QStringList{ "AKL" });
+    QCOMPARE(m_lauf.benutzer->eingabeVorgaben, QStringList{ "AKL" });
     QVERIFY(f.widget->getCode().isEmpty());
     QCOMPARE(zeilen(f.herstellerModelle).size(), 6);
     QVERIFY(f.fahrzeuge->rowCount() == 0);
@@ -282,18 +246,18 @@ void TestWidTecDocFahrzeugAuswahlCode::leereEingabeLoescht()
     f.widget->setCode(QStringLiteral("AKL"), {});
     QVERIFY(!f.widget->codeEingabe(true).isValid());
     QVERIFY(f.widget->getCode().isEmpty());
-    QCOMPARE(m_benutzer->gezeigt, QStringList{ "TzInputDialog" });
+    QCOMPARE(m_lauf.benutzer->gezeigt, QStringList{ "TzInputDialog" });
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::kbaNummerFormatiertInNaechsterEingabe()
 {
     Finder f = finder();
-    m_benutzer->gibCodeEin(QStringLiteral("0603454"));
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("0603454"));
     QCOMPARE(f.widget->codeEingabe(false), pkw(19034));
     QCOMPARE(f.code->text(), QStringLiteral("Code: 0603 454"));
-    m_benutzer->brichEingabeAb();
+    m_lauf.benutzer->brichEingabeAb();
     f.widget->codeEingabe(false);
-    QCOMPARE(m_benutzer->eingabeVorgaben.last(), QStringLiteral("0603 454"));
+    QCOMPARE(m_lauf.benutzer->eingabeVorgaben.last(), QStringLiteral("0603 454"));
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::nutzfahrzeugeOhneSchluesselnummer()
@@ -304,18 +268,18 @@ void TestWidTecDocFahrzeugAuswahlCode::nutzfahrzeugeOhneSchluesselnummer()
     QTest::keyClick(combo, Qt::Key_Down);
     m_katalog.server.clearRequests();
 
-    m_benutzer->gibCodeEin(QStringLiteral("d 2066 lf02"));
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("d 2066 lf02"));
     QCOMPARE(f.widget->codeEingabe(false), ID(1, 9002));
-    QCOMPARE(m_benutzer->eingabeFragen, QStringList{ "Motorcode des Nutzfahrzeugs:" });
+    QCOMPARE(m_lauf.benutzer->eingabeFragen, QStringList{ "Motorcode des Nutzfahrzeugs:" });
     QCOMPARE(zeilen(f.herstellerModelle), QStringList{ "MAN TGA" });
 
     // A KBA number means nothing for commercial vehicles.
     QVERIFY(!f.widget->setCode(QStringLiteral("0603385"), {}).isValid());
     QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getVehiclesByKeyNumberPlates")), 0);
-    QCOMPARE(m_benutzer->meldungen,
+    QCOMPARE(m_lauf.benutzer->meldungen,
              QStringList{ "Mit dem Code 0603385 konnte kein Fahrzeug gefunden werden." });
-    m_benutzer->brichEingabeAb();
-    QTRY_COMPARE(m_benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
+    m_lauf.benutzer->brichEingabeAb();
+    QTRY_COMPARE(m_lauf.benutzer->offeneAntworten(QStringLiteral("TzInputDialog")), 0);
     QTRY_VERIFY(f.widget->getCode().isEmpty());
 }
 
