@@ -42,6 +42,10 @@ public:
     TecDocSettings(const TecDocSettings &) = delete;
     TecDocSettings &operator=(const TecDocSettings &) = delete;
 
+    // The settings store the object was created for (or last acquired with);
+    // the catalogue windows keep their geometry there too.
+    TzSettings *getTzSettings() const { return m_store; }
+
     // Writes the whole object to the store as compact JSON.
     void save();
     // Replaces the object by the document's object (empty when it holds none); not saved.

@@ -49,12 +49,24 @@ public:
     // Answers in turn; the last one stays for every further call.
     void setAntworten(const QString &operation, const QList<Reply> &antworten);
     void setBeantworter(const QString &operation, const Beantworter &beantworter);
+    // The script of an operation, so that a test can wrap it; empty when none.
+    Beantworter getBeantworter(const QString &operation) const { return m_beantworter.value(operation); }
     // A list of entries handed out in pages: the count under zaehler, the
     // page's entries under pfad, "maxAllowedPage" when not negative. Pages in
     // fehlerSeiten answer with status 500.
     void setSeiten(const QString &operation, const QString &zaehler, const QString &pfad, const QJsonArray &eintraege,
                    int maxAllowedPage = -1, const QList<int> &fehlerSeiten = QList<int>());
     void removeAntworten();
+    // A small vehicle catalogue behind "getLinkageTargets" and
+    // "getVehiclesByKeyNumberPlates", answered the way the vehicle selection
+    // asks: the makers and the model series of a vehicle type as facets; the
+    // vehicles of a model series, of an engine and by id, and the engines of
+    // an engine code ("*" at either end for a part of it), each paged. The
+    // vehicles are katalog's "linkageTargets"; KBA numbers (key system 20)
+    // come from their "kbaNumbers", other key systems from katalog's
+    // "keyNumbers" ({keySystemType, keySystemNumber, linkageTargetIds}).
+    // A request of another form gets status 400.
+    void setFahrzeugKatalog(const QJsonObject &katalog);
 
     QList<Aufruf> aufrufe(const QString &operation = QString()) const;
     Aufruf letzterAufruf() const;
@@ -71,6 +83,11 @@ public:
     static QJsonObject datenArray(const QJsonArray &eintraege);
     // A JSON object from tests/data/tecdoc/; empty when it cannot be read.
     static QJsonObject fixture(const QString &name);
+
+    // One page of the entries as a paged operation sends it.
+    static Reply seite(const QJsonObject &parameter, const QString &zaehler, const QString &pfad,
+                       const QJsonArray &eintraege, int maxAllowedPage = -1,
+                       const QList<int> &fehlerSeiten = QList<int>());
 
 private:
     Reply beantworte(const Request &request);

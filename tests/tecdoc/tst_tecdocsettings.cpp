@@ -158,6 +158,7 @@ void TestTecDocSettings::registryUngezaehltDannGezaehlt()
     QCOMPARE(TecDocSettings::instance(nullptr, TecDocSettings::Abfragen), s);
     QCOMPARE(TecDocSettings::instance(m_store, TecDocSettings::Anfordern), s);
     QCOMPARE(TecDocSettings::getAnzahlNutzungen(), 1);
+    QCOMPARE(s->getTzSettings(), m_store);
     QCOMPARE(TecDocSettings::instance(m_store, TecDocSettings::Freigeben), nullptr);
     QCOMPARE(TecDocSettings::getAnzahlNutzungen(), 0);
     QCOMPARE(TecDocSettings::instance(nullptr, TecDocSettings::Abfragen), nullptr);

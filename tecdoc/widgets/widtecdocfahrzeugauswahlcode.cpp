@@ -1,0 +1,187 @@
+// The code entry of the vehicle finder: an engine code, KBA number or
+// national code narrows the maker/model list to the vehicles that carry it,
+// and identification hints of a customer's vehicle show above the lists.
+
+#include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
+#include "ui_widtecdocfahrzeugauswahl.h"
+
+#include "protocol/model/fahrzeug.h"
+#include "tecdoc/tecdocconnector.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+#include "widgets/tzinputdialog.h"
+
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+// Key system numbers of the catalogue's key-number search.
+constexpr int KeySystemKba = 20;
+constexpr int KeySystemNatcode = 6;
+
+} // namespace
+
+void WidTecDocFahrzeugAuswahl::removeDoppelteHerstellerModelle(QList<HerstellerModell> &eintraege)
+{
+    for (int i = eintraege.size() - 1; i > 0; --i) {
+        for (int j = 0; j < i; ++j) {
+            if (eintraege.at(j) == eintraege.at(i)) {
+                eintraege.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+void WidTecDocFahrzeugAuswahl::setHinweise(const Hinweise &hinweise)
+{
+    // The hints 0 to count / 2 go left, the rest right.
+    const int links = hinweise.size() / 2 + 1;
+    ui->Spalten_identifikationshinweise_links->setRows(hinweise.mid(0, links), true);
+    ui->Spalten_identifikationshinweise_rechts->setRows(hinweise.mid(links), true);
+    ui->Group_identifikationshinweise->setVisible(!hinweise.isEmpty());
+}
+
+void WidTecDocFahrzeugAuswahl::updateCodeButtons()
+{
+    const bool aktiv = !m_suchCode.isEmpty();
+    if (aktiv) {
+        // A "&" of the code is shown, not taken as the button's accelerator.
+        QString code = m_anzeigeCode;
+        code.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        ui->But_code->setText(tr("Code") + QStringLiteral(": ") + code);
+    } else {
+        ui->But_code->setText(Tz::appendEllipsis(tr("Code-Eingabe")));
+    }
+    ui->But_code_loeschen->setEnabled(aktiv);
+}
+
+void WidTecDocFahrzeugAuswahl::focusSuche()
+{
+    ui->Lineed_suche->selectAll();
+    ui->Lineed_suche->setFocus();
+}
+
+TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code, const Hinweise &hinweise)
+{
+    setHinweise(hinweise);
+
+    const TecDocFahrzeug::FahrzeugID direkt = TecDocFahrzeug::FahrzeugID::fromString(code);
+    if (direkt.isValid())
+        return direkt;
+
+    m_anzeigeCode = code;
+    m_suchCode = QString(code).remove(QLatin1Char(' '));
+    updateCodeButtons();
+    ui->Lineed_suche->clear();
+    ui->Lineed_suche->setFocus();
+
+    if (m_suchCode.isEmpty()) {
+        loadHerstellerModelle();
+        return TecDocFahrzeug::FahrzeugID();
+    }
+
+    Tz::setBusyStatus(true, tr("Code wird gesucht"));
+    bool ok = false;
+    QList<QPair<TecDocFahrzeug::FahrzeugID, QString>> treffer;
+    const int typ = getFahrzeugTyp();
+
+    // Key numbers exist for passenger cars only.
+    if (m_connector && typ == TecDocFahrzeug::PKW) {
+        const QString nummer = Fahrzeug::normalizedNummer(m_suchCode);
+        const int art = Fahrzeug::getNummerTyp(nummer);
+        if (art == Fahrzeug::KbaNummer || art == Fahrzeug::Natcode) {
+            treffer << m_connector->getFahrzeugeBySchluesselnummer(
+                ok, art == Fahrzeug::KbaNummer ? KeySystemKba : KeySystemNatcode, m_suchCode);
+            if (ok && !treffer.isEmpty()) {
+                m_anzeigeCode = Fahrzeug::formatNummer(nummer, false);
+                updateCodeButtons();
+            }
+        }
+    }
+    // Only the engine-code search decides whether vehicles are loaded.
+    if (m_connector)
+        treffer << m_connector->getFahrzeugNamenByMotorCode(ok, typ, m_suchCode);
+
+    // A vehicle found by key number and by engine code is asked for once.
+    QList<TecDocFahrzeug::FahrzeugID> ids;
+    QSet<TecDocFahrzeug::FahrzeugID> gesehen;
+    for (const auto &t : qAsConst(treffer)) {
+        if (!gesehen.contains(t.first)) {
+            gesehen.insert(t.first);
+            ids << t.first;
+        }
+    }
+
+    QList<HerstellerModell> eintraege;
+    if (ok && m_connector) {
+        const QList<TecDocFahrzeug> fahrzeuge = m_connector->getFahrzeuge(ok, ids);
+        if (ok) {
+            for (const TecDocFahrzeug &f : fahrzeuge)
+                eintraege << HerstellerModell{ f.getHerstellerID(), f.getHerstellerName(), f.getModellreihe() };
+        }
+        removeDoppelteHerstellerModelle(eintraege);
+    }
+    Tz::setBusyStatus(false);
+
+    showHerstellerModelle(eintraege, ids);
+
+    if (eintraege.isEmpty()) {
+        InfoBox::showInformation(tr("Mit dem Code %1 konnte kein Fahrzeug gefunden werden.").arg(m_anzeigeCode));
+        // Asked again once the caller is back in the event loop.
+        QTimer::singleShot(0, this, [this]() { slotCodeEingabe(); });
+        return TecDocFahrzeug::FahrzeugID();
+    }
+    if (!code.isEmpty() && ui->Tab_hersteller_modelle->rowCount() == 1 && ui->Tab_fahrzeuge->rowCount() == 1)
+        return getFahrzeugID(0);
+    return TecDocFahrzeug::FahrzeugID();
+}
+
+TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::codeEingabe(bool ohneDialog)
+{
+    return codeEingabe(ohneDialog, false);
+}
+
+TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::codeEingabe(bool ohneDialog, bool vomButton)
+{
+    if (!m_connector)
+        return TecDocFahrzeug::FahrzeugID();
+
+    QString code;
+    if (!ohneDialog) {
+        const QString frage = getFahrzeugTyp() == TecDocFahrzeug::NKW
+                                  ? tr("Motorcode des Nutzfahrzeugs:")
+                                  : tr("Motorcode, KBA-Nummer oder nationaler Code:");
+        bool ok = false;
+        code = TzInputDialog::getText(this, tr("Code-Eingabe"), frage, m_anzeigeCode, &ok, true, false, 0)
+                   .simplified()
+                   .toUpper();
+        if (!ok) {
+            // Only the button keeps the code on cancel; a question the
+            // finder asked by itself ends the search by code.
+            if (!vomButton)
+                codeEingabe(true, false);
+            focusSuche();
+            return TecDocFahrzeug::FahrzeugID();
+        }
+    }
+
+    const TecDocFahrzeug::FahrzeugID id = setCode(code, Hinweise());
+    if (ohneDialog)
+        focusSuche();
+    return id;
+}
+
+TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::slotCodeEingabe()
+{
+    return codeEingabe(false, sender() == ui->But_code);
+}
+
+void WidTecDocFahrzeugAuswahl::slotCodeLoeschen()
+{
+    if (m_connector)
+        setCode(QString(), Hinweise());
+    focusSuche();
+}
