@@ -5,6 +5,7 @@
 #include "client/documents/widkordobelege.h"
 #include "ui_widkordobelege.h"
 
+#include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "protocol/client/pelmorarechnung.h"
@@ -307,9 +308,10 @@ void WidKordoBelege::slotDrucken(QAction *action)
     }
     if (!action || m_aktuellerBeleg.isNull())
         return;
-    // The document is fetched with its print data by the main window, which
-    // owns the printers and the viewer.
-    Q_UNUSED(action->data().toInt())
+    // The main window fetches the document in its printable form and puts it
+    // out; it owns the printers and the viewer.
+    PelmoraKordo::printBeleg(PelmoraBeleg::Typ(m_aktuellerBeleg->getTyp()), m_aktuellerBeleg->getId(),
+                             action->data().toInt());
 }
 
 void WidKordoBelege::slotBilder(int index)

@@ -1,6 +1,7 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "client/documents/widkordosummen.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/support/widgeteingabe.h"
@@ -9,7 +10,14 @@
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/widbelegbemerkungen.h"
 
+#include <QDataStream>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +29,42 @@
 using namespace BelegTest;
 
 namespace {
+
+// Takes the files the client hands to the desktop's viewer.
+class UrlFaenger : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void oeffnen(const QUrl &url) { urls << url; }
+};
+
+// The server's answer to a print query for an order: its PDF and one page
+// in Qt's picture format.
+QString druckAntwort(int id, const QString &nummer)
+{
+    QPicture bild;
+    QPainter maler(&bild);
+    maler.drawText(QPointF(40, 40), nummer);
+    maler.end();
+    QByteArray seite;
+    QDataStream stream(&seite, QIODevice::WriteOnly);
+    stream << bild;
+
+    PelmoraAuftrag auftrag;
+    auftrag.setId(id);
+    auftrag.setBelegnummer(nummer);
+    auftrag.setPdf("%PDF-1.4");
+    auftrag.setDruckausgaben({seite});
+    PelmoraBelegListe liste;
+    liste.addAuftrag(auftrag);
+    QDomDocument dokument;
+    dokument.appendChild(liste.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+    return dokument.toString(-1);
+}
 
 bool summenFeldSichtbar(const WidSummen *panel, int summe)
 {
@@ -59,6 +103,8 @@ private slots:
     void buttons_data();
     void buttons();
     void salesPricesHidden();
+    void printActions_data();
+    void printActions();
     void creditNoteEntry_data();
     void creditNoteEntry();
     void missingPictureFetchedOnce();
@@ -551,6 +597,69 @@ void TestWidKordoBelege::salesPricesHidden()
     auto *summe2 = mitPreisen.findChild<WidKordoSummen *>(QStringLiteral("Summe"));
     QVERIFY(summenFeldSichtbar(summe2, WidSummen::EinkaufspreisNetto));
     QVERIFY(summenFeldSichtbar(summe2, WidSummen::EinkaufspreisBrutto));
+}
+
+void TestWidKordoBelege::printActions_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("druckausgabe");
+
+    QTest::newRow("open as PDF") << 1 << "pdfbase64";
+    QTest::newRow("default printer") << 2 << "qt";
+    QTest::newRow("printer choice") << 3 << "qt";
+}
+
+void TestWidKordoBelege::printActions()
+{
+    QFETCH(int, art);
+    QFETCH(QString, druckausgabe);
+
+    QList<int> druckerArten;
+    PelmoraKordo::setDruckerFunktion([&druckerArten](QPrinter &, int druckerArt) {
+        druckerArten << druckerArt;
+        return false;
+    });
+    UrlFaenger faenger;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &faenger, "oeffnen");
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    // The server's document number holds separators and "..".
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitInhalt(
+                                                 druckAntwort(5001, QStringLiteral("../..\\A/5001"))));
+    auto *drucken = tab.findChild<QToolButton *>(QStringLiteral("But_drucken"));
+    drucken->menu()->actions().at(art - 1)->trigger();
+
+    // The document is asked for by kind and id in the print form of the kind.
+    const QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
+    QCOMPARE(anfragen.size(), 2);
+    const PelmoraBelegAnfrage::Anfrage anfrage = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(anfrage.typ, int(PelmoraBeleg::Auftrag));
+    QCOMPARE(anfrage.id, 5001);
+    QCOMPARE(m_server.letzterEmpfang().inhalt.documentElement().firstChildElement().attribute(
+                 QStringLiteral("druckausgabe")),
+             druckausgabe);
+
+    if (art == 1) {
+        // The PDF goes into the program's temporary folder under a name
+        // made harmless.
+        QCOMPARE(faenger.urls.size(), 1);
+        const QFileInfo datei(faenger.urls.first().toLocalFile());
+        QCOMPARE(datei.absolutePath(), QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund")));
+        QVERIFY2(datei.fileName().startsWith(QStringLiteral("Beleg_")) && !datei.fileName().contains(QStringLiteral("..")),
+                 qPrintable(datei.fileName()));
+        QVERIFY(datei.fileName().endsWith(QStringLiteral("A5001.pdf")));
+        QFile pdf(datei.absoluteFilePath());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.readAll(), QByteArray("%PDF-1.4"));
+        QVERIFY(druckerArten.isEmpty());
+    } else {
+        QVERIFY(faenger.urls.isEmpty());
+        QCOMPARE(druckerArten, QList<int>{art});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    PelmoraKordo::setDruckerFunktion(PelmoraKordo::DruckerFunktion());
 }
 
 void TestWidKordoBelege::creditNoteEntry_data()
