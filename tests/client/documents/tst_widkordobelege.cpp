@@ -478,8 +478,13 @@ void TestWidKordoBelege::detailPanel()
     QFETCH(int, tabellenTyp);
 
     WidKordoWartezustand tab;
+    tab.resize(1200, 700);
     lade(tab);
     QVERIFY(klicke(baum(&tab), beleg));
+    // The panel's new rows are laid out by the event loop before the user
+    // sees them.
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("wartezustand_") + beleg);
 
     QCOMPARE(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->title(), titel);
     QVERIFY(!tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
@@ -726,6 +731,8 @@ void TestWidKordoBelege::missingPictureFetchedOnce()
     QCOMPARE(eine.id, 5002);
     QVERIFY(eine.bilder);
 
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("wartezustand_bemerkungen"));
     auto *bemerkungen = tab.findChild<WidBelegBemerkungen *>(QStringLiteral("Wid_bemerkung"));
     QCOMPARE(bemerkungen->getBilder().size(), 1);
     QVERIFY(!bemerkungen->getBilder().first().bild.isNull());

@@ -348,9 +348,14 @@ void TestWidKordoRechnungen::invoicePanel()
     QFETCH(QStringList, rechts);
 
     WidKordoRechnungen tab;
+    tab.resize(1200, 700);
     tab.updateConfig();
     lade(tab);
     QVERIFY(klicke(baum(&tab), beleg));
+    // The panel's new rows are laid out by the event loop before the user
+    // sees them.
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("rechnungen_") + beleg);
     QCOMPARE(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->title(), QStringLiteral("Rechnungsdaten"));
     QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"))), links);
     QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_rechts"))), rechts);
