@@ -131,6 +131,9 @@ private:
     // Group number and its row, in the order the rows were made.
     QList<QPair<int, TzTreeRecord *>> m_gruppen;
     QMenu *m_druckMenu = nullptr;
+    // Counts every filling and emptying of the panel, so that a fetch that
+    // waited for the server knows whether the panel changed meanwhile.
+    int m_panelStand = 0;
     bool m_tagesBestellmengenQuelle = false;
     bool m_bemerkungAngeboten = true;
 };

@@ -141,7 +141,12 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     m_aktuellerBeleg = beleg;
 
     if (beleg->hasBemerkungBilder() && !PelmoraBildCache::instance()->hasBilder(beleg->getBemerkungBilder())) {
+        const int stand = m_panelStand;
         if (!reloadAktuellerBeleg(1)) {
+            // While the request waited, the user may have chosen another
+            // document, which the panel now shows with its actions.
+            if (stand != m_panelStand)
+                return;
             // The panel still shows the document it showed before; the
             // actions and the tree go back to that one, so that no action
             // ever runs on another document than the one on screen.
@@ -156,6 +161,7 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
         beleg = m_aktuellerBeleg;
     }
 
+    ++m_panelStand;
     ui->Group_belegdaten->show();
     ui->Group_bemerkung->show();
     ui->Spalte_links->clear();
@@ -253,6 +259,7 @@ void WidKordoBelege::fillKnoepfe(const PelmoraBelegWrapper &beleg)
 
 void WidKordoBelege::resetBelegDetails()
 {
+    ++m_panelStand;
     m_aktuellerBeleg = PelmoraBelegWrapper();
 
     ui->Group_belegdaten->hide();

@@ -109,6 +109,7 @@ private slots:
     void creditNoteEntry();
     void missingPictureFetchedOnce();
     void failedPictureFetchKeepsPanelAndActionsTogether();
+    void otherDocumentChosenWhileThePicturesLoad();
     void picturesOpenInTheViewer();
 
 private:
@@ -781,6 +782,38 @@ void TestWidKordoBelege::failedPictureFetchKeepsPanelAndActionsTogether()
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
     QVERIFY2(m_boxen.first().text.endsWith(QStringLiteral("\nGesperrt")), qPrintable(m_boxen.first().text));
+}
+
+void TestWidKordoBelege::otherDocumentChosenWhileThePicturesLoad()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+
+    // The pictures of A-5002 do not come; while their request waits, the
+    // user chooses A-5003.
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &empfang) {
+        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
+        antwort.status = 500;
+        return antwort;
+    });
+    bool einmal = false;
+    connect(&tab, &WidKordoReiter::stateChanged, &tab, [&]() {
+        if (einmal)
+            return;
+        einmal = true;
+        QVERIFY(klicke(tree, QStringLiteral("A-5003")));
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualRect(zeile(tree, QStringLiteral("A-5002"))->getModelIndex(0)).center());
+    QVERIFY(einmal);
+
+    // Panel, actions and tree agree on the document chosen last.
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5003);
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"))).first(),
+             QStringLiteral("Belegnummer: A-5003"));
+    QCOMPARE(tree->getCurrentRecord(), zeile(tree, QStringLiteral("A-5003")));
 }
 
 void TestWidKordoBelege::picturesOpenInTheViewer()
