@@ -284,6 +284,35 @@ bool WidKordoBelege::reloadAktuellerBeleg(int flags)
     return true;
 }
 
+bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
+                                    PelmoraBelegListe &liste)
+{
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    {
+        const QSignalBlocker sperre(ui->TreeView);
+        liste = anfrage(request);
+    }
+    Tz::setBusyStatus(false);
+
+    if (request.hasFehler()) {
+        removeBelege();
+        return false;
+    }
+    if (request.hasServerMeldung())
+        InfoBox::showFehler(request.getServerMeldung());
+    return true;
+}
+
+void WidKordoBelege::zeigeWiederAn(const PelmoraBelegWrapper &vorher)
+{
+    if (vorher.isNull() || vorher->getId() < 1)
+        resetBelegDetails();
+    else
+        showBeleg(vorher->getTyp(), vorher->getId());
+}
+
 QStringList WidKordoBelege::getSuchTexte(const PelmoraBeleg &beleg)
 {
     QStringList texte{beleg.getBelegnummer(), Tz::dateToString(beleg.getBelegdatum()), beleg.getBestellnummer(),

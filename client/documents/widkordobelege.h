@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -87,6 +88,16 @@ protected:
     bool reloadAktuellerBeleg(int flags);
     // Shows or hides one row for the search text.
     void filterRecord(TzTreeRecord *record, const QString &text);
+
+    // Asks the server for the tab's document list, with the busy indicator on
+    // and the tree quiet; the request's reports go out through the tab. A
+    // connection error empties the tab and gives false; a server message is
+    // shown, and what came back is used.
+    bool ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
+                        PelmoraBelegListe &liste);
+    // After a load: the document shown before it again when the load brought
+    // it back, else an empty panel.
+    void zeigeWiederAn(const PelmoraBelegWrapper &vorher);
 
     // Detail panel.
     void showBelegDetails(PelmoraBelegWrapper beleg);

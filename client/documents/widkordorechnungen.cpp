@@ -3,11 +3,8 @@
 
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorarechnung.h"
-#include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
 #include "utils/tzrekursionssperre.h"
-#include "widgets/infobox.h"
-#include "widgets/tzbusystatus.h"
 
 #include <QSignalBlocker>
 
@@ -41,12 +38,7 @@ void WidKordoRechnungen::slotReload()
     TzRekursionsSperre sperre(s_reloadSperre);
     if (sperre.getTiefe() > 1)
         return;
-    Tz::setBusyStatus(true);
-
-    const PelmoraBelegWrapper aktuell = getAktuellerBeleg();
-    const int typ = aktuell.isNull() ? PelmoraBeleg::Rechnung : aktuell->getTyp();
-    const int id = aktuell.isNull() ? 0 : aktuell->getId();
-
+    const PelmoraBelegWrapper vorher = getAktuellerBeleg();
     const bool gutschriftenSeparat = ui->Check_gutschriften_separat->isChecked();
     ensureGruppe(5);
     ensureGruppe(4);
@@ -57,20 +49,11 @@ void WidKordoRechnungen::slotReload()
     ui->TreeView->adjustColumnWidths(0);
 
     PelmoraBelegListe liste;
-    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    leiteStatusWeiter(&request);
-    {
-        const QSignalBlocker treeSperre(ui->TreeView);
-        liste = request.getRechnungen(ui->Zeitbereich->getVon(), ui->Zeitbereich->getBis(), false);
-    }
-    Tz::setBusyStatus(false);
-
-    if (request.hasFehler()) {
-        removeBelege();
+    const QDate von = ui->Zeitbereich->getVon();
+    const QDate bis = ui->Zeitbereich->getBis();
+    if (!ladeBelegListe([&von, &bis](PelmoraClientRequest &request) { return request.getRechnungen(von, bis, false); },
+                        liste))
         return;
-    }
-    if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
 
     const QSignalBlocker treeSperre(ui->TreeView);
     const QList<BelegGruppe> belege = PelmoraClientRequest::gruppiereBelege(liste, gutschriftenSeparat);
@@ -87,11 +70,7 @@ void WidKordoRechnungen::slotReload()
         removeGruppe(7);
     }
     ui->TreeView->adjustColumnWidths(0);
-
-    if (id < 1)
-        resetBelegDetails();
-    else
-        showBeleg(PelmoraBeleg::Typ(typ), id);
+    zeigeWiederAn(vorher);
 
     letzteAktualisierung = Datum::getJetzt();
     emit offenerBetragChanged(offenerBetrag);

@@ -72,35 +72,16 @@ void WidKordoWartezustand::slotReload()
     TzRekursionsSperre sperre(s_reloadSperre);
     if (sperre.getTiefe() > 1)
         return;
-    Tz::setBusyStatus(true);
-
-    const PelmoraBelegWrapper aktuell = getAktuellerBeleg();
-    const int id = aktuell.isNull() ? 0 : aktuell->getId();
-    const int typ = aktuell.isNull() ? PelmoraBeleg::Auftrag : aktuell->getTyp();
-
+    const PelmoraBelegWrapper vorher = getAktuellerBeleg();
     PelmoraBelegListe liste;
-    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    leiteStatusWeiter(&request);
-    {
-        const QSignalBlocker treeSperre(ui->TreeView);
-        liste = request.getWartezustandBelege(1, Datum());
-    }
-    Tz::setBusyStatus(false);
-
-    if (request.hasFehler()) {
-        removeBelege();
+    if (!ladeBelegListe([](PelmoraClientRequest &request) { return request.getWartezustandBelege(1, Datum()); },
+                        liste))
         return;
-    }
-    if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
 
     const QSignalBlocker treeSperre(ui->TreeView);
     setBelege(PelmoraClientRequest::gruppiereBelege(liste, false));
     ui->TreeView->adjustColumnWidths(0);
-    if (id < 1)
-        resetBelegDetails();
-    else
-        showBeleg(PelmoraBeleg::Typ(typ), id);
+    zeigeWiederAn(vorher);
     letzteAktualisierung = Datum::getJetzt();
 }
 

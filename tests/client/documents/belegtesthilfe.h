@@ -1,19 +1,23 @@
 #pragma once
 
 #include "client/basket/kordopositionstable.h"
+#include "client/basket/kordotagesbestellmengen.h"
 #include "client/documents/widkordobelege.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmorabildcache.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
+#include "utils/tzprogram.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreerecord.h"
 #include "widgets/views/tztreeview.h"
 #include "widgets/views/widspaltenlabels.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDomDocument>
@@ -57,6 +61,72 @@ inline void setzeKonfiguration(const QString &kordo = QString())
     dokument.setContent(QStringLiteral("<config><verhalten artikelrueckgaben=\"T\" pfandteilrueckgaben=\"T\"/><kordo>")
                         + kordo + QStringLiteral("</kordo></config>"));
     KordoSettings::instance()->setConfiguration(PelmoraConfig(dokument), TzVersion(59, 0, 0, 0));
+}
+
+// Once per test program: German numbers, the client's product and the
+// server.
+inline bool starte(TestPelmoraServer &server)
+{
+    qRegisterMetaType<PelmoraClientConnector::State>();
+    setzeDeutscheZahlen();
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    return server.start();
+}
+
+// The queries of a document request as the server read them.
+inline PelmoraBelegAnfrage anfrage(const TestPelmoraServer::Empfang &empfang);
+inline TestPelmoraServer::Antwort fixtureAntwort(const TestPelmoraServer::Empfang &empfang);
+
+// Before each test: the fixtures' day on both clocks (client and server share
+// the wall clock, so the clock check passes), the display settings of a new
+// user, no pictures and no quantities of today known yet, and the server
+// answering with the fixtures.
+inline void vorbereiten(TestPelmoraServer &server)
+{
+    TzClock::setJetzt(kJetzt);
+    TzClock::setMonotonMillisekunden(1000000);
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setVerkaufspreiseAnzeigen(true);
+    settings->setBelegeNachDatumGruppieren(false);
+    settings->setGutschriftenSeparatAnzeigen(false);
+    PelmoraBildCache::instance()->clear();
+    KordoTagesBestellmengen::clear();
+    server.clearAntworten();
+    server.clearEmpfangen();
+    server.setAntwortHandler(&fixtureAntwort);
+}
+
+// Makes the profile "Werkstatt" of customer 4711 on the server the current
+// one.
+inline bool setzeProfil(const TestPelmoraServer &server)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    if (!settings->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"), server.serverText(), false))
+        return false;
+    settings->setAktuellesProfil(QStringLiteral("Werkstatt"));
+    return true;
+}
+
+// Records every box and answers from the queue; the escape index when the
+// queue is empty.
+inline void fangeBoxen(QList<TzMeldung::Box> &boxen, QList<int> &antworten)
+{
+    boxen.clear();
+    antworten.clear();
+    TzMeldung::setBoxHook([&boxen, &antworten](const TzMeldung::Box &box) {
+        boxen << box;
+        return antworten.isEmpty() ? box.escapeButton : antworten.takeFirst();
+    });
+}
+
+// Shows the tab and clicks its reload button, as the user loads the list.
+inline void lade(QWidget &tab)
+{
+    if (!tab.isVisible()) {
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    }
+    QTest::mouseClick(tab.findChild<QAbstractButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
 }
 
 // The queries of a document request as the server read them.

@@ -113,57 +113,30 @@ private slots:
     void picturesOpenInTheViewer();
 
 private:
-    // Loads the fixture into a new tab as the reload button does.
-    void lade(WidKordoWartezustand &tab);
 
     TestPelmoraServer m_server;
     QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
 };
 
 void TestWidKordoBelege::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
     qRegisterMetaType<PelmoraPosition>();
-    setzeDeutscheZahlen();
-    Tz::initProdukt(Tz::ProduktPelmoraKordo);
-    QVERIFY(m_server.start());
-    KordoSettings *settings = KordoSettings::instance();
-    QVERIFY(settings->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"), m_server.serverText(),
-                                false));
-    settings->setAktuellesProfil(QStringLiteral("Werkstatt"));
+    QVERIFY(starte(m_server));
+    QVERIFY(setzeProfil(m_server));
 }
 
 void TestWidKordoBelege::init()
 {
-    // Client and server share the frozen clock, so the clock check passes.
-    TzClock::setJetzt(kJetzt);
+    vorbereiten(m_server);
     setzeKonfiguration();
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setVerkaufspreiseAnzeigen(true);
-    settings->setBelegeNachDatumGruppieren(false);
-    PelmoraBildCache::instance()->clear();
-    KordoTagesBestellmengen::clear();
-    m_server.clearAntworten();
-    m_server.clearEmpfangen();
-    m_server.setAntwortHandler(&fixtureAntwort);
-    m_boxen.clear();
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        return 0;
-    });
+    fangeBoxen(m_boxen, m_antworten);
 }
 
 void TestWidKordoBelege::cleanup()
 {
     TzMeldung::setBoxHook({});
     TzClock::reset();
-}
-
-void TestWidKordoBelege::lade(WidKordoWartezustand &tab)
-{
-    tab.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tab));
-    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
 }
 
 void TestWidKordoBelege::form()

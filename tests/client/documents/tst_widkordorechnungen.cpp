@@ -51,58 +51,30 @@ private slots:
     void oneLoadAtATime();
 
 private:
-    // Clicks the reload button of a tab made as the main window makes it.
-    void lade(WidKordoRechnungen &tab);
 
     TestPelmoraServer m_server;
     QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
 };
 
 void TestWidKordoRechnungen::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
     qRegisterMetaType<Preis>();
-    setzeDeutscheZahlen();
-    Tz::initProdukt(Tz::ProduktPelmoraKordo);
-    QVERIFY(m_server.start());
-    KordoSettings *settings = KordoSettings::instance();
-    QVERIFY(settings->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"), m_server.serverText(),
-                                false));
-    settings->setAktuellesProfil(QStringLiteral("Werkstatt"));
+    QVERIFY(starte(m_server));
+    QVERIFY(setzeProfil(m_server));
 }
 
 void TestWidKordoRechnungen::init()
 {
-    TzClock::setJetzt(kJetzt);
-    TzClock::setMonotonMillisekunden(1000000);
+    vorbereiten(m_server);
     setzeKonfiguration(QStringLiteral("<rechnungen show=\"alle_rechnungen_anzeigen\"/>"));
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setVerkaufspreiseAnzeigen(true);
-    settings->setGutschriftenSeparatAnzeigen(false);
-    PelmoraBildCache::instance()->clear();
-    m_server.clearAntworten();
-    m_server.clearEmpfangen();
-    m_server.setAntwortHandler(&fixtureAntwort);
-    m_boxen.clear();
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        return 0;
-    });
+    fangeBoxen(m_boxen, m_antworten);
 }
 
 void TestWidKordoRechnungen::cleanup()
 {
     TzMeldung::setBoxHook({});
     TzClock::reset();
-}
-
-void TestWidKordoRechnungen::lade(WidKordoRechnungen &tab)
-{
-    if (!tab.isVisible()) {
-        tab.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tab));
-    }
-    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
 }
 
 void TestWidKordoRechnungen::form()

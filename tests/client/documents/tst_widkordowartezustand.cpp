@@ -97,7 +97,6 @@ private slots:
     void nothingToOrder();
 
 private:
-    void lade(WidKordoWartezustand &tab);
     void setzeProfile();
 
     TestPelmoraServer m_server;
@@ -107,19 +106,15 @@ private:
 
 void TestWidKordoWartezustand::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
     qRegisterMetaType<PelmoraBelegWrapper>();
-    setzeDeutscheZahlen();
-    Tz::initProdukt(Tz::ProduktPelmoraKordo);
-    QVERIFY(m_server.start());
+    QVERIFY(starte(m_server));
 }
 
 void TestWidKordoWartezustand::setzeProfile()
 {
     KordoSettings *settings = KordoSettings::instance();
     settings->removeAlleProfile();
-    QVERIFY(settings->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"), m_server.serverText(),
-                                false));
+    QVERIFY(setzeProfil(m_server));
     QVERIFY(settings->setProfil(QStringLiteral("Filiale"), 4712, QStringLiteral("anders 7"), m_server.serverText(),
                                 false));
     QVERIFY(settings->setProfil(QStringLiteral("Fremd"), 4713, QStringLiteral("fremd"), QStringLiteral("127.0.0.1:1"),
@@ -129,39 +124,16 @@ void TestWidKordoWartezustand::setzeProfile()
 
 void TestWidKordoWartezustand::init()
 {
-    TzClock::setJetzt(kJetzt);
-    TzClock::setMonotonMillisekunden(1000000);
+    vorbereiten(m_server);
     setzeKonfiguration();
     setzeProfile();
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setVerkaufspreiseAnzeigen(true);
-    settings->setBelegeNachDatumGruppieren(false);
-    PelmoraBildCache::instance()->clear();
-    KordoTagesBestellmengen::clear();
-    m_server.clearAntworten();
-    m_server.clearEmpfangen();
-    m_server.setAntwortHandler(&fixtureAntwort);
-    m_boxen.clear();
-    m_antworten.clear();
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        return m_antworten.isEmpty() ? box.escapeButton : m_antworten.takeFirst();
-    });
+    fangeBoxen(m_boxen, m_antworten);
 }
 
 void TestWidKordoWartezustand::cleanup()
 {
     TzMeldung::setBoxHook({});
     TzClock::reset();
-}
-
-void TestWidKordoWartezustand::lade(WidKordoWartezustand &tab)
-{
-    if (!tab.isVisible()) {
-        tab.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tab));
-    }
-    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
 }
 
 void TestWidKordoWartezustand::form()
