@@ -10,6 +10,7 @@
 #include "tests/support/widgeteingabe.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
+
+#include <functional>
 
 namespace BestellTest {
 
@@ -191,5 +195,29 @@ struct Form
 
     QWidget *dlg;
 };
+
+// Plays the user in the next modal dialog of that class once it is shown; a
+// dialog the action left open is rejected. gesehen tells whether it came.
+// It looks with short timers, never with a waiting loop of its own, so that a
+// dialog opened later from further up the stack can still be found.
+template <typename Dlg>
+void imNaechstenDialog(const std::function<void(Dlg *)> &aktion, bool *gesehen = nullptr, int versuche = 500)
+{
+    if (gesehen)
+        *gesehen = false;
+    QTimer::singleShot(10, [aktion, gesehen, versuche]() {
+        Dlg *dlg = qobject_cast<Dlg *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) {
+            if (versuche > 0)
+                imNaechstenDialog<Dlg>(aktion, gesehen, versuche - 1);
+            return;
+        }
+        if (gesehen)
+            *gesehen = true;
+        aktion(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
 
 } // namespace BestellTest
