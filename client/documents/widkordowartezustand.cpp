@@ -4,6 +4,7 @@
 #include "client/basket/kordoconnector.h"
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/model/clienttype.h"
@@ -141,7 +142,16 @@ void WidKordoWartezustand::orderBeleg(const PelmoraPosition &position)
         InfoBox::showWarnung(tr("Dieser Beleg beinhaltet keine bestellbaren Positionen."));
         return;
     }
-    Q_UNUSED(position)
+
+    DlgKordoBestellen dlg(beleg, position, this);
+    leiteStatusWeiter(&dlg);
+    if (dlg.exec() != 1)
+        return;
+    const QList<PelmoraAuftrag> auftraege = dlg.getAuftraege().getAuftraege();
+    if (auftraege.isEmpty())
+        return;
+    slotReload();
+    showBeleg(PelmoraBeleg::Auftrag, auftraege.first().getId());
 }
 
 void WidKordoWartezustand::slotContextMenu(int row, int col)

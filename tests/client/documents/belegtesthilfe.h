@@ -290,32 +290,4 @@ inline QStringList kontextMenue(KordoPositionsTable *tabelle, int row, const QSt
     return eintraege;
 }
 
-// Plays the user of the next modal dialog of that class once it shows; a
-// dialog the action leaves open is rejected so that the test cannot hang.
-// Returns a flag that tells whether the dialog came.
-template <typename Dialog>
-std::shared_ptr<bool> spieleDialog(const std::function<void(Dialog *)> &aktion)
-{
-    auto gekommen = std::make_shared<bool>(false);
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto versuche = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, aktion, gekommen, versuche]() {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*versuche > 500)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        *gekommen = true;
-        aktion(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-    return gekommen;
-}
-
 } // namespace BelegTest

@@ -4,6 +4,7 @@
 #include "client/pelmorakordo.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
@@ -797,12 +798,15 @@ void TestWidKordoBelege::picturesOpenInTheViewer()
     auto *bemerkungen = tab.findChild<WidBelegBemerkungen *>(QStringLiteral("Wid_bemerkung"));
     int index = -1;
     int anzahl = 0;
-    const auto gekommen = spieleDialog<DlgBilderAnsicht>([&](DlgBilderAnsicht *dlg) {
-        index = dlg->getIndex();
-        anzahl = dlg->getBilder().size();
-    });
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgBilderAnsicht>(
+        [&](DlgBilderAnsicht *dlg) {
+            index = dlg->getIndex();
+            anzahl = dlg->getBilder().size();
+        },
+        &gekommen);
     emit bemerkungen->bilderWanted(0);
-    QVERIFY(*gekommen);
+    QVERIFY(gekommen);
     QCOMPARE(index, 0);
     QCOMPARE(anzahl, 1);
 }

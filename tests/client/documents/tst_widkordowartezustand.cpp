@@ -1,12 +1,14 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "protocol/client/pelmorabelegbemerkung.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/client/pelmorabelegupdate.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/testzertifikat.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
@@ -95,6 +97,8 @@ private slots:
     void orderLineMenu_data();
     void orderLineMenu();
     void nothingToOrder();
+    void order_data();
+    void order();
 
 private:
     void setzeProfile();
@@ -399,15 +403,18 @@ void TestWidKordoWartezustand::remark()
                             ? TestPelmoraServer::Antwort::mitFehlermeldung(antwort.mid(1))
                             : TestPelmoraServer::Antwort::mitInhalt(antwort));
 
-    const auto gekommen = spieleDialog<DlgKordoBemerkung>([](DlgKordoBemerkung *dlg) {
-        WidgetEingabe::tippe(dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung")),
-                             QStringLiteral("Bitte Rückruf"));
-        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
-    });
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgKordoBemerkung>(
+        [](DlgKordoBemerkung *dlg) {
+            WidgetEingabe::tippe(dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung")),
+                                 QStringLiteral("Bitte Rückruf"));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        },
+        &gekommen);
     auto *knopf = tab.findChild<QAbstractButton *>(QStringLiteral("But_bemerkung"));
     QVERIFY(!knopf->isHidden() && knopf->isEnabled());
     QTest::mouseClick(knopf, Qt::LeftButton);
-    QVERIFY(*gekommen);
+    QVERIFY(gekommen);
 
     QVERIFY(!m_server.empfangen().isEmpty());
     const TestPelmoraServer::Empfang empfang = m_server.empfangen().first();
@@ -451,16 +458,19 @@ void TestWidKordoWartezustand::customerChange()
                             TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Kunde 4712 gesperrt")));
 
     QStringList angeboten;
-    const auto gekommen = spieleDialog<DlgKordoAuftragsKundenWechsel>([&angeboten](DlgKordoAuftragsKundenWechsel *dlg) {
-        auto *liste = dlg->findChild<QTreeWidget *>(QStringLiteral("TreeWidget"));
-        for (int i = 0; i < liste->topLevelItemCount(); ++i)
-            angeboten << liste->topLevelItem(i)->text(0);
-        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-    });
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
+        [&angeboten](DlgKordoAuftragsKundenWechsel *dlg) {
+            auto *liste = dlg->findChild<QTreeWidget *>(QStringLiteral("TreeWidget"));
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                angeboten << liste->topLevelItem(i)->text(0);
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &gekommen);
     auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln"));
     QVERIFY(!knopf->isHidden());
     QTest::mouseClick(knopf, Qt::LeftButton);
-    QVERIFY(*gekommen);
+    QVERIFY(gekommen);
     QCOMPARE(angeboten, QStringList{"Filiale"});
 
     // The request names the document and the target customer with the
@@ -514,11 +524,14 @@ void TestWidKordoWartezustand::customerChangeOverTheTargetsConnection()
     settings->setAktuellesProfil(QStringLiteral("Werkstatt"));
     m_server.clearEmpfangen();
 
-    const auto gekommen = spieleDialog<DlgKordoAuftragsKundenWechsel>([](DlgKordoAuftragsKundenWechsel *dlg) {
-        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-    });
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
+        [](DlgKordoAuftragsKundenWechsel *dlg) {
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &gekommen);
     QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
-    QVERIFY(*gekommen);
+    QVERIFY(gekommen);
 
     QCOMPARE(tls.anzahlEmpfangen(), 1);
     const TestPelmoraServer::Empfang empfang = tls.letzterEmpfang();
@@ -666,6 +679,97 @@ void TestWidKordoWartezustand::nothingToOrder()
         QCOMPARE(box.text, QStringLiteral("Dieser Beleg beinhaltet keine bestellbaren Positionen."));
     }
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoWartezustand::order_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<int>("positionsId"); // 0: the button for the whole document
+    QTest::addColumn<bool>("senden");
+    QTest::addColumn<QList<int>>("positionen");
+
+    QTest::newRow("whole inquiry") << "A-5002" << 0 << true << QList<int>{1201};
+    QTest::newRow("one line of an order in work") << "A-5001" << 1103 << true << QList<int>{1103};
+    QTest::newRow("cancelled") << "A-5002" << 0 << false << QList<int>{};
+}
+
+void TestWidKordoWartezustand::order()
+{
+    QFETCH(QString, beleg);
+    QFETCH(int, positionsId);
+    QFETCH(bool, senden);
+    QFETCH(QList<int>, positionen);
+
+    // The server gives the order dialog its configuration, creates order
+    // 6001 and lists it from then on.
+    bool bestellt = false;
+    m_server.setAntwortHandler([&bestellt](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("config")) {
+            TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
+                QStringLiteral("<config>") + BestellTest::konfiguration() + QStringLiteral("</config>"));
+            antwort.rootAttribute = {{QStringLiteral("version"), QStringLiteral("59")}};
+            return antwort;
+        }
+        const QString neu = QStringLiteral("<beleg id=\"6001\" typ=\"auftrag\" belegnummer=\"A-6001\" "
+                                           "belegdatum=\"2026-03-05\" erstellt=\"2026-03-05 10:00:00\">"
+                                           "<position id=\"1601\" typ=\"artikel\" artikelid=\"9002\" "
+                                           "artikelnummer=\"OC-90\" menge=\"4\" status=\"reserviert\"/></beleg>");
+        if (empfang.requestKey == QLatin1String("createauftrag")) {
+            bestellt = true;
+            return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + neu
+                                                         + QStringLiteral("</belegliste>"));
+        }
+        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
+        if (bestellt)
+            antwort.inhaltXml.replace(QStringLiteral("</belegliste>"), neu + QStringLiteral("</belegliste>"));
+        return antwort;
+    });
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    m_server.clearEmpfangen();
+    QSignalSpy zustaende(&tab, &WidKordoReiter::stateChanged);
+
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        [senden](DlgKordoBestellen *dlg) {
+            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
+        },
+        &gekommen);
+    if (positionsId == 0) {
+        auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
+        QVERIFY(!knopf->isHidden());
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    } else {
+        auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+        const QString eintrag = QStringLiteral("&Artikel %1 bestellen...")
+                                    .arg(tab.getAktuellerBeleg()->getPositionById(positionsId).getArtikelnummer());
+        QCOMPARE(kontextMenue(tabelle, tabellenZeile(tabelle, positionsId), eintrag), QStringList{eintrag});
+    }
+    QVERIFY(gekommen);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.value(0).text));
+
+    if (!senden) {
+        // Nothing was ordered and nothing is loaded again.
+        QCOMPARE(requestKeys(m_server), QStringList{"config"});
+        QVERIFY(!zeile(baum(&tab), QStringLiteral("A-6001")));
+        return;
+    }
+    // One order of the document's lines that wait as inquiries, named by
+    // their ids; then the tab loads again and shows the new order.
+    QCOMPARE(requestKeys(m_server), (QStringList{"config", "createauftrag", "beleganfrage"}));
+    const QDomElement auftrag = m_server.empfangen().at(1).inhalt.documentElement();
+    QCOMPARE(auftrag.attribute(QStringLiteral("positionsids")), QStringLiteral("server"));
+    QList<int> ids;
+    for (QDomElement position = auftrag.firstChildElement(QStringLiteral("position")); !position.isNull();
+         position = position.nextSiblingElement(QStringLiteral("position")))
+        ids << position.attribute(QStringLiteral("id")).toInt();
+    QCOMPARE(ids, positionen);
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 6001);
+    QCOMPARE(baum(&tab)->getCurrentRecord(), zeile(baum(&tab), QStringLiteral("A-6001")));
+    // The dialog's reports went out through the tab.
+    QVERIFY(!zustaende.isEmpty());
 }
 
 QTEST_MAIN(TestWidKordoWartezustand)
