@@ -57,7 +57,6 @@ QString WidKordoSummen::getPreisText(const QString &titel, const Preis &summe)
     return text;
 }
 
-// A discount reads as a deduction ("-5 %"), a surcharge as an addition ("+3 %").
 QString WidKordoSummen::getRabattText(const Prozent &rabatt)
 {
     QString text = rabatt.toString(true, false, -1);

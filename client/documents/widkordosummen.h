@@ -32,7 +32,10 @@ public:
     void setEinkaufspreisSichtbar(bool sichtbar);
     void setListenpreisSichtbar(bool sichtbar);
 
+    // A discount reads as a deduction ("-5 %"), a surcharge as an addition
+    // ("+3 %"); the document panels name it the same way.
+    static QString getRabattText(const Prozent &rabatt);
+
 private:
     static QString getPreisText(const QString &titel, const Preis &summe);
-    static QString getRabattText(const Prozent &rabatt);
 };

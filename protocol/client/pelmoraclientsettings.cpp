@@ -174,6 +174,12 @@ QString PelmoraClientSettings::getLand() const
     return m_config.getKordo().getLand();
 }
 
+void PelmoraClientSettings::addKommission(const QString &kommission)
+{
+    if (!kommission.simplified().isEmpty())
+        m_config.getKordo().addKommission(kommission);
+}
+
 bool PelmoraClientSettings::isArtikelRueckgabenMoeglich() const
 {
     return m_serverVersion >= TzVersion(40, 0, 0, 0) && m_config.getVerhalten().isArtikelRueckgabenErlaubt();

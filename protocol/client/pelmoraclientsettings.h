@@ -66,6 +66,9 @@ public:
 
     // Server configuration
     const PelmoraConfig &getConfig() const { return m_config; }
+    // A commission the user typed joins the configuration's list until the
+    // next configuration arrives (white space simplified, each text once).
+    void addKommission(const QString &kommission);
     TzVersion getServerVersion() const { return m_serverVersion; }
     QString getLand() const;
     bool isArtikelRueckgabenMoeglich() const;

@@ -79,6 +79,13 @@ public:
     // An article line numbered nummer, with one text sub-line per text.
     void addArtikelPosition(int nummer, int artikelId, const Menge &menge, const QString &artikelnummer,
                             const QString &beschreibung, const QString &hersteller, const QStringList &texte);
+    // An article the server does not know: a line without article id, which
+    // the wholesaler's staff identify by its numbers and texts.
+    void addManuellePosition(int nummer, const QString &artikelnummer, const Menge &menge,
+                             const QString &beschreibung, const QString &hersteller, const QStringList &texte)
+    {
+        addArtikelPosition(nummer, 0, menge, artikelnummer, beschreibung, hersteller, texte);
+    }
     // A line naming a line of the server by its id; only with positionsIds.
     void addPositionsId(int id);
     void addPositionsId(int id, const Menge &menge);

@@ -62,6 +62,7 @@ private slots:
     void featureTests_data();
     void featureTests();
     void resetForgetsConfiguration();
+    void typedCommissionJoinsTheConfiguration();
 
     void proxy();
     void clearTextProxyPasswordOfOlderVersionsIsRead();
@@ -393,6 +394,22 @@ void TestPelmoraClientSettings::resetForgetsConfiguration()
     QVERIFY(!configAus(QStringLiteral("<kunde/>")).isGueltig());
     // The ordering client shows white as its accent.
     QCOMPARE(m_settings.getAkzentFarbe(), QColor(Qt::white));
+}
+
+void TestPelmoraClientSettings::typedCommissionJoinsTheConfiguration()
+{
+    m_settings.setConfiguration(
+        configAus(QStringLiteral("<config><kordo><kommission name=\"Lager\"/></kordo></config>")),
+        TzVersion(59, 0, 0, 0));
+    const QStringList vorher = m_settings.getConfig().getKordo().getKommissionen();
+    m_settings.addKommission(QStringLiteral("  Werkstatt   Nord "));
+    m_settings.addKommission(QStringLiteral("Werkstatt Nord"));
+    m_settings.addKommission(QStringLiteral("   "));
+    QCOMPARE(m_settings.getConfig().getKordo().getKommissionen(), vorher + QStringList{"Werkstatt Nord"});
+
+    // The next configuration brings its own list.
+    m_settings.setConfiguration(configAus(QStringLiteral("<config><kordo/></config>")), TzVersion(59, 0, 0, 0));
+    QVERIFY(!m_settings.getConfig().getKordo().getKommissionen().contains(QStringLiteral("Werkstatt Nord")));
 }
 
 void TestPelmoraClientSettings::proxy()

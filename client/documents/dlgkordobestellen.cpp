@@ -1,0 +1,285 @@
+// The order dialog's construction, the hints it shows and what it remembers
+// for the next order. The delivery kinds live in dlgkordobestellenzustellung.cpp,
+// the checks and the sending in dlgkordobestellensenden.cpp.
+
+#include "client/documents/dlgkordobestellen.h"
+#include "ui_dlgkordobestellen.h"
+
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/lagerinfo.h"
+#include "utils/tzdates.h"
+#include "utils/tzfarben.h"
+#include "utils/tzicons.h"
+#include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
+DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QString &warenkorbName, QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgKordoBestellen)
+{
+    m_modus = ModusWarenkorb;
+    QStringList lagermeldungen;
+    for (const KordoWarenkorb &teil : warenkorb.splitNachLieferant()) {
+        const int lieferantId = teil.getLieferantId();
+        m_warenkoerbe.insert(lieferantId, teil);
+        m_nichtPaketfaehig.insert(lieferantId, teil.hasNichtPaketfaehig());
+        m_sperrgut.insert(lieferantId, teil.hasSperrgut());
+        m_gefahrgut.insert(lieferantId, teil.hasGefahrgut());
+        for (const QString &meldung : teil.getLagermeldungen()) {
+            if (!lagermeldungen.contains(meldung))
+                lagermeldungen.append(meldung);
+        }
+    }
+
+    // Tours and desired dates are weighed against the article of the own
+    // branch that arrives last.
+    m_spaetesteLieferung = Datum::getJetzt();
+    for (const KordoVerkaufsPositionsWrapper &position : getWarenkorb(0).getPositionen()) {
+        if (!position->isArtikel())
+            continue;
+        const LagerInfoWrapper lagerInfo = position->getArtikel()->getLagerInfo();
+        if (lagerInfo.isNull())
+            continue;
+        const Datum lieferdatum = lagerInfo->getLieferdatum(Datum::Keine, true);
+        if (lieferdatum.isValid() && lieferdatum > m_spaetesteLieferung)
+            m_spaetesteLieferung = lieferdatum;
+    }
+
+    const QList<int> ids = m_warenkoerbe.keys();
+    initDialog(QSet<int>(ids.begin(), ids.end()), lagermeldungen);
+
+    // The server takes negative quantities only as a request.
+    if (warenkorb.hasNegativeMenge()) {
+        ui->Lblf_hinweis->setText(tr("(Wegen negativer Bestellmenge ist nur eine Anfrage erlaubt)"));
+        Tz::setTextColor(ui->Lblf_hinweis, Tz::getFarbeRot());
+        ui->Radio_anfrage->setChecked(true);
+        ui->Radio_bestellung->setEnabled(false);
+        slotAuftragsTypChanged();
+        ui->Check_ersatzartikel_erlaubt->setChecked(false);
+        ui->Check_ersatzartikel_erlaubt->hide();
+        ui->Lblf_zustellung->hide();
+        ui->Combo_zustellung->hide();
+        ui->Stack_lieferdatum->hide();
+    }
+
+    if (KordoSettings::instance()->isBestellreiterTextVorschlag()) {
+        ui->Combo_bemerkung->setEditText(warenkorbName);
+        ui->Combo_bemerkung->lineEdit()->selectAll();
+        ui->Combo_bemerkung->setFocus();
+    }
+    // A basket the user named himself names the order too.
+    if (!warenkorbName.startsWith(tr("Warenkorb")))
+        ui->Lineed_bestellnummer->setText(warenkorbName);
+}
+
+DlgKordoBestellen::DlgKordoBestellen(const PelmoraBelegWrapper &beleg, const PelmoraPosition &position,
+                                     QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgKordoBestellen), m_beleg(beleg), m_position(position)
+{
+    m_modus = ModusBeleg;
+    const bool ohneBeleg = m_beleg.isNull();
+    if (m_position.hasId()) {
+        m_nichtPaketfaehig.insert(0, !m_position.isPaketfaehig());
+        m_sperrgut.insert(0, m_position.isSperrgut());
+        m_gefahrgut.insert(0, m_position.isGefahrgut());
+    } else if (!ohneBeleg) {
+        m_nichtPaketfaehig.insert(0, m_beleg->hasNichtPaketfaehig());
+        m_sperrgut.insert(0, m_beleg->hasSperrgut());
+        m_gefahrgut.insert(0, m_beleg->hasGefahrgut());
+    }
+
+    initDialog(QSet<int>{0}, QStringList());
+    if (ohneBeleg)
+        return;
+
+    const bool istAuftrag = m_beleg->getTyp() == PelmoraBeleg::Auftrag;
+    if (istAuftrag) {
+        const PelmoraAuftrag *auftrag = m_beleg.auftrag();
+        ui->Wid_rechnungsadressen->addVorlage(auftrag->getRechnungsadresse());
+        if (auftrag->hasLieferadresse())
+            ui->Wid_lieferadressen->addVorlage(auftrag->getLieferadresse(false));
+    }
+    ui->Lineed_bestellnummer->setText(m_beleg->getBestellnummer());
+    if (istAuftrag && !m_beleg->getKommission().isEmpty())
+        ui->Combo_kommission->setEditText(m_beleg->getKommission());
+    if (istAuftrag) {
+        setNurBestellung();
+        ui->Check_ersatzartikel_erlaubt->setChecked(false);
+        ui->Check_ersatzartikel_erlaubt->hide();
+    }
+}
+
+DlgKordoBestellen::~DlgKordoBestellen()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->addBestellerName(ui->Combo_besteller->currentText());
+    settings->addBemerkung(ui->Combo_bemerkung->currentText());
+    // Suppliers with the same kinds of goods share the remembered charge; the
+    // highest supplier id is written last and wins.
+    for (auto it = m_zustellCombos.cbegin(); it != m_zustellCombos.cend(); ++it) {
+        const QComboBox *combo = it.value();
+        const int id = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+        settings->setLetzteZustellgebuehr(m_nichtPaketfaehig.value(it.key()), m_gefahrgut.value(it.key()),
+                                          m_sperrgut.value(it.key()), id);
+    }
+    settings->setErsatzartikelErlaubt(ui->Check_ersatzartikel_erlaubt->isChecked());
+}
+
+void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &lagermeldungen)
+{
+    ui->setupUi(this);
+    ui->But_senden->setIcon(Tz::getIcon(Tz::IconPlay));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+    ui->But_wunschtour->setIcon(Tz::getIcon(Tz::IconTourfahrt));
+    QTabWidget *tabs = ui->TabWid;
+    tabs->setTabIcon(tabs->indexOf(ui->tab_allgemeines), Tz::getIcon(Tz::IconLieferantenbestellung));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_rechnungsadresse), Tz::getIcon(Tz::IconAdresse));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_lieferadresse), Tz::getIcon(Tz::IconLieferant));
+    tabs->setTabIcon(tabs->indexOf(ui->tab_hinweise), Tz::getIcon(Tz::IconInformationGelb));
+
+    // Delivery charges, tours and addresses may have changed since the log-in.
+    if (PelmoraKordo::connectToServer(nullptr, false) != PelmoraKordo::KonfigurationErhalten)
+        rejectLater();
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+
+    ui->Stack_lieferdatum->setCurrentWidget(ui->page_wunschlieferdatum);
+
+    if (lieferantIds.isEmpty())
+        lieferantIds.insert(0);
+    m_multiplexer = lieferantIds.size() > 1 || !lieferantIds.contains(0);
+
+    if (config.getKordo().hasKommissionen() && !m_multiplexer) {
+        for (const QString &kommission : config.getKordo().getKommissionen()) {
+            if (!kommission.isEmpty())
+                ui->Combo_kommission->addItem(kommission);
+        }
+        ui->Combo_kommission->setCurrentIndex(-1);
+        ui->Combo_kommission->setEditText(QString());
+    } else {
+        ui->Lblf_kommission->hide();
+        ui->Combo_kommission->hide();
+    }
+
+    const bool mitFiliale = lieferantIds.contains(0);
+    ui->Lblf_drucken->setVisible(mitFiliale);
+    ui->Combo_drucker->setVisible(mitFiliale);
+    ui->Stack_lieferdatum->setVisible(!m_multiplexer);
+    if (m_multiplexer) {
+        removeTab(ui->tab_rechnungsadresse);
+        removeTab(ui->tab_lieferadresse);
+    }
+
+    QList<int> ids(lieferantIds.begin(), lieferantIds.end());
+    std::sort(ids.begin(), ids.end());
+    initZustellCombos(ids);
+
+    KordoSettings *settings = KordoSettings::instance();
+    ui->Combo_besteller->addItems(settings->getBestellerNamen());
+    ui->Combo_besteller->setCurrentIndex(-1);
+    ui->Combo_besteller->setEditText(QString());
+    ui->Combo_besteller->setFocus();
+    ui->Combo_bemerkung->addItems(settings->getBemerkungen());
+    ui->Combo_bemerkung->setCurrentIndex(-1);
+    ui->Combo_bemerkung->setEditText(QString());
+
+    ui->Wid_rechnungsadressen->setVorlagen(config.getRechnungsAdressen(), 1);
+    const QList<WebAdresse> lieferAdressen = config.getLieferAdressen();
+    ui->Wid_lieferadressen->setVorlagen(lieferAdressen.isEmpty() ? config.getRechnungsAdressen() : lieferAdressen, 0);
+
+    ui->Check_ersatzartikel_erlaubt->setChecked(settings->isErsatzartikelErlaubt());
+    slotCheckHinweis();
+
+    if (lagermeldungen.isEmpty()) {
+        removeTab(ui->tab_hinweise);
+    } else {
+        // One paragraph per message with a rule between two; appended one by
+        // one, the rule's format would carry over to the paragraphs after it.
+        QStringList absaetze;
+        for (const QString &meldung : lagermeldungen)
+            absaetze << QStringLiteral("<p>%1</p>").arg(Qt::mightBeRichText(meldung) ? meldung : meldung.toHtmlEscaped());
+        ui->TextEdit_hinweise->setHtml(absaetze.join(QStringLiteral("<hr>")));
+    }
+
+    ui->DateEdit_wunschlieferdatum->setMinimumDate(Tz::getHeute());
+    ui->DateEdit_wunschlieferdatum->setDate(Tz::getHeute());
+    slotWunschLieferdatum();
+
+    const QSize hinweis = minimumSizeHint();
+    resize(qMax(width(), hinweis.width()), hinweis.height());
+
+    connect(ui->Check_wunschlieferdatum, &QCheckBox::clicked, this, &DlgKordoBestellen::slotWunschLieferdatum);
+    connect(ui->But_wunschtour, &QPushButton::clicked, this, &DlgKordoBestellen::slotWunschTour);
+    connect(ui->Radio_bestellung, &QRadioButton::clicked, this, &DlgKordoBestellen::slotAuftragsTypChanged);
+    connect(ui->Radio_anfrage, &QRadioButton::clicked, this, &DlgKordoBestellen::slotAuftragsTypChanged);
+    connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoBestellen::accept);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoBestellen::reject);
+}
+
+void DlgKordoBestellen::removeTab(QWidget *tab)
+{
+    QTabWidget *tabs = ui->TabWid;
+    const int index = tabs->indexOf(tab);
+    if (index >= 0)
+        tabs->removeTab(index);
+    tabs->tabBar()->setVisible(tabs->count() > 1);
+}
+
+void DlgKordoBestellen::setNurBestellung()
+{
+    ui->Radio_bestellung->setChecked(true);
+    ui->Radio_anfrage->setEnabled(false);
+    ui->wid_auftragstyp->hide();
+    slotAuftragsTypChanged();
+}
+
+KordoWarenkorb DlgKordoBestellen::getWarenkorb(int lieferantId) const
+{
+    return m_warenkoerbe.value(lieferantId);
+}
+
+QString DlgKordoBestellen::getBesteller() const
+{
+    return Tz::firstLetterUpper(ui->Combo_besteller->currentText());
+}
+
+int DlgKordoBestellen::getDruckerTyp() const
+{
+    return Tz::getComboDataInt(ui->Combo_drucker);
+}
+
+void DlgKordoBestellen::slotAuftragsTypChanged()
+{
+    const bool zustellung = ui->Radio_bestellung->isChecked() && ui->Combo_zustellung->count() > 0;
+    ui->Lblf_zustellung->setEnabled(zustellung);
+    ui->Combo_zustellung->setEnabled(zustellung);
+    ui->Stack_lieferdatum->setEnabled(zustellung);
+}
+
+void DlgKordoBestellen::slotCheckHinweis()
+{
+    const QString hinweis = KordoSettings::instance()->getConfig().getKordo().getBestellHinweis();
+    ui->Lblv_hinweis->setText(hinweis);
+    ui->Lblv_hinweis->setVisible(!hinweis.isEmpty());
+
+    bool manuelleArtikel = false;
+    for (const KordoWarenkorb &teil : m_warenkoerbe)
+        manuelleArtikel = manuelleArtikel || teil.hasManuelleArtikel();
+    if (ui->Radio_bestellung->isChecked() && manuelleArtikel) {
+        ui->Lblv_hinweis_manuelle_artikel->show();
+        ui->GroupBox_hinweis->show();
+    } else {
+        ui->Lblv_hinweis_manuelle_artikel->hide();
+        ui->GroupBox_hinweis->setVisible(!hinweis.isEmpty());
+    }
+}
+
+void DlgKordoBestellen::slotWunschLieferdatum()
+{
+    ui->DateEdit_wunschlieferdatum->setEnabled(ui->Check_wunschlieferdatum->isChecked());
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "client/basket/kordowarenkorb.h"
+#include "client/documents/dlgkordotourauswahl.h"
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "protocol/model/pelmorabelegwrapper.h"
+#include "protocol/model/pelmoraposition.h"
+#include "protocol/model/webzustellgebuehr.h"
+#include "utils/datum.h"
+#include "widgets/tzdialog.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+
+namespace Ui {
+class DlgKordoBestellen;
+}
+
+// Sends a basket, or the open request lines of a pending order, to the
+// wholesaler's server: one order or request per supplier (0 is the
+// wholesaler's own branch, a positive id a multiplexer supplier). The user
+// chooses the kind of order, the delivery charge per supplier, for the own
+// branch a tour departure or a desired date, the addresses and the texts. The
+// dialog fetches the server configuration anew when it opens and ends itself
+// rejected when none arrives.
+//
+// Its destructor remembers the orderer name, the remark, the delivery charge
+// per kind of goods and the substitute-article choice for the next order.
+class DlgKordoBestellen : public TzDialog
+{
+    Q_OBJECT
+
+public:
+    // For the whole basket of a basket tab.
+    DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QString &warenkorbName, QWidget *parent = nullptr);
+    // For a document of the pending-documents tab: the one line given, or the
+    // whole document for a line without id.
+    DlgKordoBestellen(const PelmoraBelegWrapper &beleg, const PelmoraPosition &position, QWidget *parent = nullptr);
+    ~DlgKordoBestellen() override;
+
+    // Results, valid once exec() returned 1.
+    QString getBesteller() const;
+    int getDruckerTyp() const;
+    PelmoraBelegListe getAuftraege() const { return m_auftraege; }
+    // Suppliers whose request the server answered with a message.
+    QSet<int> getFehlerLieferanten() const { return m_fehlerLieferanten; }
+    // Suppliers for which the server created an order; only their lines may
+    // leave the basket (KordoWarenkorb::removeGesendete). A request that failed
+    // on the connection counts neither as failed nor as confirmed.
+    QSet<int> getBestaetigteLieferanten() const { return m_bestaetigteLieferanten; }
+
+    // Delivery kind, tour and date per supplier.
+    int getZustellGebuehrId(int lieferantId) const;
+    bool isZustellungGewaehlt(int lieferantId) const;
+    bool isWunschtourGewaehlt(int lieferantId) const;
+    void addZustellGebuehr(QComboBox *combo, const WebZustellGebuehr &zustellGebuehr, int lieferantId);
+    void updateWunschtourButton(const Wunschtour &wunschtour);
+    bool checkVersandartFiliale();
+    // Puts the supplier's tour departure and delivery charge into the request;
+    // false when the tour choice had to be opened instead.
+    bool setZustellung(int lieferantId, PelmoraAuftragsAnfrage &anfrage);
+
+public slots:
+    void accept() override;
+    void slotAuftragsTypChanged();
+    void slotZustellCombo(int index, QComboBox *combo = nullptr);
+    void slotCheckHinweis();
+    void slotWunschLieferdatum();
+    void slotWunschTour();
+
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
+
+private:
+    enum Modus { ModusWarenkorb = 0, ModusBeleg = 1 };
+
+    void initDialog(QSet<int> lieferantIds, const QStringList &lagermeldungen);
+    void initZustellCombos(const QList<int> &lieferantIds);
+    void setNurBestellung();
+    void removeTab(QWidget *tab);
+    // The basket part of the supplier; an empty basket when the dialog has none.
+    KordoWarenkorb getWarenkorb(int lieferantId) const;
+    // The moment the chosen departure leaves.
+    Datum getAbfahrt(const Wunschtour &wunschtour) const;
+    QDate getWunschlieferdatum() const;
+    bool isMultiplexerModus() const { return m_multiplexer; }
+    // The checks of "Senden" before anything is sent; false stops.
+    bool pruefeZustellungen();
+    bool pruefeWunschlieferdatum();
+    // The requests to send, or false when a check stopped the sending.
+    bool baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen);
+    void fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const;
+    void sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
+
+    std::unique_ptr<Ui::DlgKordoBestellen> ui;
+    int m_modus = ModusWarenkorb;
+    bool m_multiplexer = false;
+    PelmoraBelegWrapper m_beleg;
+    PelmoraPosition m_position;
+    QMap<int, KordoWarenkorb> m_warenkoerbe;
+    QMap<int, bool> m_nichtPaketfaehig;
+    QMap<int, bool> m_sperrgut;
+    QMap<int, bool> m_gefahrgut;
+    Datum m_spaetesteLieferung;
+    QMap<int, QComboBox *> m_zustellCombos;
+    PelmoraBelegListe m_auftraege;
+    QSet<int> m_fehlerLieferanten;
+    QSet<int> m_bestaetigteLieferanten;
+    QMap<int, Wunschtour> m_wunschtouren;
+    // Counts sends in progress; the event loop runs while the server is asked.
+    int m_sendeSperre = 0;
+};

@@ -1,0 +1,234 @@
+// "Senden" of the order dialog: the checks of the user's choices, one order
+// request per supplier, and the sending through the request facade.
+
+#include "client/documents/dlgkordobestellen.h"
+#include "ui_dlgkordobestellen.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "utils/tzdates.h"
+#include "utils/tzrekursionssperre.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QComboBox>
+
+namespace {
+
+// The tour choice opens as if the user pressed its button, visibly.
+constexpr int KlickDauer = 100;
+
+} // namespace
+
+void DlgKordoBestellen::accept()
+{
+    // While requests are on their way the event loop runs; a second click
+    // must not send the orders twice.
+    if (m_sendeSperre > 0)
+        return;
+
+    const PelmoraConfig::Kordo &kordo = KordoSettings::instance()->getConfig().getKordo();
+    if (!kordo.isBestellungEnabled()) {
+        InfoBox::showInformation(tr("Beim Lieferanten %1 ist die Bestellmöglichkeit deaktiviert. Es kann daher keine "
+                                    "Bestellung aufgegeben werden.")
+                                     .arg(kordo.getKontaktFirma())
+                                     .simplified());
+        reject();
+        return;
+    }
+    if (!pruefeZustellungen() || !pruefeWunschlieferdatum())
+        return;
+
+    QList<QPair<int, PelmoraAuftragsAnfrage>> anfragen;
+    if (!baueAnfragen(anfragen))
+        return;
+
+    TzRekursionsSperre sperre(m_sendeSperre);
+    ui->But_senden->setEnabled(false);
+    ui->But_abbrechen->setEnabled(false);
+    for (QPair<int, PelmoraAuftragsAnfrage> &paar : anfragen) {
+        fuelleAnfrage(paar.second);
+        sende(paar.first, paar.second);
+    }
+    TzDialog::accept();
+}
+
+bool DlgKordoBestellen::pruefeZustellungen()
+{
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    for (auto it = m_zustellCombos.cbegin(); it != m_zustellCombos.cend(); ++it) {
+        const int lieferantId = it.key();
+        const QComboBox *combo = it.value();
+        if (combo->isEnabled() && (combo->count() == 0 || combo->currentIndex() < 0)) {
+            if (lieferantId == 0) {
+                InfoBox::showWarnung(tr("Es muss eine Zustellungsart für die Filiale ausgewählt werden!"));
+            } else {
+                InfoBox::showWarnung(tr("Es muss eine Zustellungsart für den Lieferant %1 ausgewählt werden!")
+                                         .arg(config.getZustellGebuehrLieferantName(lieferantId)));
+            }
+            return false;
+        }
+        if (combo->isEnabled() && lieferantId == 0) {
+            const WebZustellGebuehr zustellGebuehr = config.getZustellGebuehr(getZustellGebuehrId(0));
+            const KordoWarenkorb::VersandPruefung pruefung = getWarenkorb(0).checkVersandart(zustellGebuehr);
+            if (!pruefung.first) {
+                InfoBox::showWarnung(pruefung.second);
+                return false;
+            }
+        }
+        if (ui->Radio_bestellung->isChecked() && lieferantId < 1 && isWunschtourGewaehlt(lieferantId)) {
+            const Wunschtour wunschtour = m_wunschtouren.value(getZustellGebuehrId(lieferantId));
+            if (!wunschtour.abfahrtAm.isValid() || !m_spaetesteLieferung.isValid())
+                continue;
+            if (getAbfahrt(wunschtour) < m_spaetesteLieferung) {
+                const int antwort = InfoBox::showWarnung(
+                    tr("Die späteste Lieferzeit eines Artikels ist am %1. Es wurde jedoch eine Tour ausgewählt, die zu "
+                       "einem früheren Zeitpunkt ausgefahren wird. Soll die Tour wirklich gewählt werden?")
+                        .arg(m_spaetesteLieferung.toDisplayString(0)),
+                    tr("Ja, mit dieser Tour bestellen"), tr("Nein, eine andere Tour wählen"), QString(), 1, 1);
+                if (antwort == 1) {
+                    ui->But_wunschtour->animateClick(KlickDauer);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool DlgKordoBestellen::pruefeWunschlieferdatum()
+{
+    if (ui->Stack_lieferdatum->currentWidget() != ui->page_wunschlieferdatum
+        || !ui->Check_wunschlieferdatum->isChecked() || !m_spaetesteLieferung.isValid())
+        return true;
+    const QDate wunsch = Tz::getValidDate(ui->DateEdit_wunschlieferdatum->date());
+    const QDate spaetestens = m_spaetesteLieferung.getDate();
+    if (!wunsch.isValid() || !(wunsch < spaetestens))
+        return true;
+    const int antwort = InfoBox::showWarnung(
+        tr("Das Wunschlieferdatum ist früher eingestellt als die längste Lieferzeit eines Artikels. Mit welchem "
+           "Wunschlieferdatum soll bestellt werden?"),
+        tr("Für den %1 bestellen").arg(Tz::dateToString(wunsch)),
+        tr("Für den %1 bestellen").arg(Tz::dateToString(spaetestens)), tr("Abbrechen"), 1, 2);
+    if (antwort == 1)
+        ui->DateEdit_wunschlieferdatum->setDate(spaetestens);
+    return antwort != 2;
+}
+
+bool DlgKordoBestellen::setZustellung(int lieferantId, PelmoraAuftragsAnfrage &anfrage)
+{
+    if (lieferantId == 0 && ui->Stack_lieferdatum->currentWidget() == ui->page_wunschtour
+        && KordoSettings::instance()->getConfig().getKordo().forceTourAuswahl() && !isWunschtourGewaehlt(0)
+        && !KordoSettings::instance()->getTouren(getZustellGebuehrId(0), false).isEmpty()) {
+        ui->But_wunschtour->animateClick(KlickDauer);
+        return false;
+    }
+    const int zustellGebuehrId = getZustellGebuehrId(lieferantId);
+    if (isWunschtourGewaehlt(lieferantId)) {
+        const Wunschtour wunschtour = m_wunschtouren.value(zustellGebuehrId);
+        anfrage.setTourFahrt(wunschtour.tourFahrtId, wunschtour.abfahrtAm);
+    }
+    if (isZustellungGewaehlt(lieferantId) && zustellGebuehrId != 0)
+        anfrage.addZustellGebuehr(zustellGebuehrId);
+    return true;
+}
+
+bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen)
+{
+    if (m_modus == ModusWarenkorb) {
+        m_auftraege = PelmoraBelegListe();
+        for (auto it = m_warenkoerbe.cbegin(); it != m_warenkoerbe.cend(); ++it) {
+            const int lieferantId = it.key();
+            PelmoraAuftragsAnfrage::Typ typ = PelmoraAuftragsAnfrage::Anfrage;
+            if (ui->Radio_bestellung->isChecked())
+                typ = lieferantId < 1 ? PelmoraAuftragsAnfrage::Bestellung : PelmoraAuftragsAnfrage::Multiplexer;
+            PelmoraAuftragsAnfrage anfrage(typ);
+            if (lieferantId > 0)
+                anfrage.setMultiplexerLieferantId(lieferantId);
+            if (typ != PelmoraAuftragsAnfrage::Anfrage && !setZustellung(lieferantId, anfrage))
+                return false;
+            int nummer = 0;
+            for (const KordoVerkaufsPositionsWrapper &position : it.value().getArtikelPositionenMitTexten()) {
+                const PelmoraArtikelWrapper artikel = position->getArtikel();
+                ++nummer;
+                if (artikel->getId() < 1) {
+                    anfrage.addManuellePosition(nummer, artikel->getArtikelnummer(), position->getMenge(),
+                                                artikel->getBeschreibung(), artikel->getHersteller(),
+                                                position->getTexte());
+                } else {
+                    anfrage.addArtikelPosition(nummer, artikel->getId(), position->getMenge(),
+                                               artikel->getArtikelnummer(), artikel->getBeschreibung(),
+                                               artikel->getHersteller(), position->getTexte());
+                }
+            }
+            anfragen.append(qMakePair(lieferantId, anfrage));
+        }
+        return true;
+    }
+
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.setPositionsIds(true);
+    if (!setZustellung(0, anfrage))
+        return false;
+    if (!m_beleg.isNull()) {
+        const int anzahl = m_beleg->getPositionAnzahl(false);
+        for (int i = 0; i < anzahl; ++i) {
+            const PelmoraPosition zeile = m_beleg->getPosition(i, false);
+            if (zeile.isOffeneAnfrage() && (!m_position.hasId() || m_position.isSame(zeile)))
+                anfrage.addPositionsId(zeile.getId());
+        }
+    }
+    if (anfrage.getPositionAnzahl(0) == 0) {
+        InfoBox::showInformation(
+            tr("Im gewählten Auftrag befinden sich keine Positionen, die bestellt werden können."));
+        return false;
+    }
+    anfragen.append(qMakePair(0, anfrage));
+    return true;
+}
+
+QDate DlgKordoBestellen::getWunschlieferdatum() const
+{
+    if (ui->Stack_lieferdatum->currentWidget() != ui->page_wunschlieferdatum
+        || !ui->Check_wunschlieferdatum->isChecked())
+        return QDate();
+    return Tz::getValidDate(ui->DateEdit_wunschlieferdatum->date());
+}
+
+void DlgKordoBestellen::fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const
+{
+    anfrage.setErsatzartikel(ui->Check_ersatzartikel_erlaubt->isChecked());
+    anfrage.setBemerkung(Tz::firstLetterUpper(ui->Combo_bemerkung->currentText()));
+    anfrage.setBestellername(Tz::firstLetterUpper(ui->Combo_besteller->currentText()));
+    anfrage.setBestellnummer(ui->Lineed_bestellnummer->text());
+    if (m_multiplexer)
+        return;
+    anfrage.setRechnungsadresse(ui->Wid_rechnungsadressen->getAdresse());
+    anfrage.setLieferadresse(ui->Wid_lieferadressen->getAdresse());
+    anfrage.setKommission(ui->Combo_kommission->currentText());
+    anfrage.setWunschlieferdatum(getWunschlieferdatum());
+}
+
+void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
+{
+    KordoSettings::instance()->addKommission(ui->Combo_kommission->currentText());
+
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoBestellen::stateChanged);
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+    Tz::setBusyStatus(false);
+
+    // A connection failure has reached the callers through stateChanged; the
+    // supplier's lines stay in the basket without counting as refused.
+    if (!request.hasFehler() && request.hasServerMeldung()) {
+        InfoBox::showFehler(request.getServerMeldung());
+        m_fehlerLieferanten.insert(lieferantId);
+    }
+    if (auftrag.getId() > 0) {
+        m_auftraege.addAuftrag(auftrag);
+        m_bestaetigteLieferanten.insert(lieferantId);
+    }
+}

@@ -1,0 +1,220 @@
+// The order dialog's delivery kinds: one combo of delivery charges per
+// supplier, and for the own branch the tour departure or the desired date
+// that the chosen charge allows.
+
+#include "client/documents/dlgkordobestellen.h"
+#include "ui_dlgkordobestellen.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/webtour.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
+{
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    if (m_modus == ModusWarenkorb) {
+        if (lieferantIds.contains(0)) {
+            for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(0).getZustellGebuehren())
+                addZustellGebuehr(ui->Combo_zustellung, zustellGebuehr, 0);
+            m_zustellCombos.insert(0, ui->Combo_zustellung);
+        }
+        if (lieferantIds.size() == 1) {
+            ui->Group_multiplexer_zustellung->hide();
+            const int lieferantId = lieferantIds.first();
+            if (lieferantId > 0) {
+                ui->Check_ersatzartikel_erlaubt->hide();
+                for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(lieferantId).getMoeglicheZustellGebuehren())
+                    addZustellGebuehr(ui->Combo_zustellung, zustellGebuehr, lieferantId);
+                m_zustellCombos.insert(lieferantId, ui->Combo_zustellung);
+                setNurBestellung();
+            }
+        } else {
+            ui->Check_ersatzartikel_erlaubt->hide();
+            QGridLayout *raster = ui->GridLayout_multiplexer_zustellung;
+            if (lieferantIds.contains(0)) {
+                raster->addWidget(ui->Lblf_zustellung, 0, 0);
+                raster->addWidget(ui->Combo_zustellung, 0, 1);
+                ui->Lblf_zustellung->setText(tr("Filiale") + QLatin1Char(':'));
+            } else {
+                ui->Lblf_zustellung->hide();
+                ui->Combo_zustellung->hide();
+            }
+            ui->Stack_lieferdatum->hide();
+            int zeile = 0;
+            for (int lieferantId : lieferantIds) {
+                if (lieferantId < 1)
+                    continue;
+                ++zeile;
+                auto *label =
+                    new QLabel(config.getZustellGebuehrLieferantName(lieferantId) + QLatin1Char(':'), ui->Wid_multiplexer_zustellung);
+                label->setObjectName(QStringLiteral("Lblf_zustellung_%1").arg(lieferantId));
+                auto *combo = new QComboBox(ui->Wid_multiplexer_zustellung);
+                combo->setObjectName(QStringLiteral("Combo_zustellung_%1").arg(lieferantId));
+                combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                label->setBuddy(combo);
+                raster->addWidget(label, zeile, 0);
+                raster->addWidget(combo, zeile, 1);
+                for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(lieferantId).getMoeglicheZustellGebuehren())
+                    addZustellGebuehr(combo, zustellGebuehr, lieferantId);
+                m_zustellCombos.insert(lieferantId, combo);
+            }
+            setNurBestellung();
+        }
+    } else {
+        ui->Group_multiplexer_zustellung->hide();
+        // A handle without document is reported by the handle itself.
+        if (!m_beleg.isNull()) {
+            for (const WebZustellGebuehr &zustellGebuehr : getMoeglicheZustellGebuehren(m_beleg))
+                addZustellGebuehr(ui->Combo_zustellung, zustellGebuehr, 0);
+            m_zustellCombos.insert(0, ui->Combo_zustellung);
+        }
+    }
+
+    const bool erzwungen = config.getKordo().forceZustellgebuehrAuswahl();
+    for (QComboBox *combo : qAsConst(m_zustellCombos)) {
+        if (erzwungen) {
+            combo->setCurrentIndex(-1);
+            ui->Stack_lieferdatum->hide();
+        }
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this,
+                [this, combo](int index) { slotZustellCombo(index, combo); });
+    }
+    if (m_zustellCombos.values().contains(ui->Combo_zustellung))
+        slotZustellCombo(ui->Combo_zustellung->currentIndex(), ui->Combo_zustellung);
+}
+
+void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebuehr &zustellGebuehr, int lieferantId)
+{
+    QString text = zustellGebuehr.getName().trimmed();
+    if (lieferantId == 0) {
+        QStringList notizen;
+        if (zustellGebuehr.getPreis().isNull())
+            notizen << tr("kostenlos");
+        else
+            notizen << zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2);
+        if (zustellGebuehr.hasMindestwarenwert()
+            && !zustellGebuehr.isMindestwarenwertErreicht(getWarenkorb(0).getWarenwert(false, false))) {
+            notizen << tr("Mindestbestellwert: %1")
+                           .arg(zustellGebuehr.getMindestwarenwert().toString(true, Menge::getEins(), 2));
+        }
+        text += QStringLiteral(" (") + Tz::joinStringList(notizen, true) + QLatin1Char(')');
+    }
+    combo->addItem(text, zustellGebuehr.getId());
+
+    if (KordoSettings::instance()->getConfig().getKordo().forceZustellgebuehrAuswahl())
+        return;
+    bool vorhanden = false;
+    const int letzte = KordoSettings::instance()->getLetzteZustellgebuehr(
+        m_nichtPaketfaehig.value(lieferantId), m_gefahrgut.value(lieferantId), m_sperrgut.value(lieferantId),
+        &vorhanden);
+    if (vorhanden && letzte == zustellGebuehr.getId())
+        combo->setCurrentIndex(combo->count() - 1);
+}
+
+int DlgKordoBestellen::getZustellGebuehrId(int lieferantId) const
+{
+    if (!isZustellungGewaehlt(lieferantId))
+        return -1;
+    return m_zustellCombos.value(lieferantId)->currentData().toInt();
+}
+
+bool DlgKordoBestellen::isZustellungGewaehlt(int lieferantId) const
+{
+    const QComboBox *combo = m_zustellCombos.value(lieferantId);
+    return combo && combo->isEnabled() && combo->count() > 0 && combo->currentIndex() >= 0;
+}
+
+bool DlgKordoBestellen::isWunschtourGewaehlt(int lieferantId) const
+{
+    if (lieferantId != 0 || ui->Stack_lieferdatum->currentWidget() != ui->page_wunschtour)
+        return false;
+    const int zustellGebuehrId = getZustellGebuehrId(0);
+    if (KordoSettings::instance()->getConfig().getTourenFuerZustellGebuehr(zustellGebuehrId).isEmpty())
+        return false;
+    return m_wunschtouren.value(zustellGebuehrId).tourFahrtId > 0;
+}
+
+void DlgKordoBestellen::slotZustellCombo(int index, QComboBox *combo)
+{
+    Q_UNUSED(index)
+    if (!combo)
+        combo = qobject_cast<QComboBox *>(sender());
+    int lieferantId = 0;
+    for (auto it = m_zustellCombos.cbegin(); it != m_zustellCombos.cend(); ++it) {
+        if (it.value() == combo) {
+            lieferantId = it.key();
+            break;
+        }
+    }
+    const int zustellGebuehrId = getZustellGebuehrId(lieferantId);
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+
+    if (!m_multiplexer && combo == ui->Combo_zustellung) {
+        ui->Stack_lieferdatum->show();
+        if (config.getTourenFuerZustellGebuehr(zustellGebuehrId).isEmpty()) {
+            ui->Stack_lieferdatum->setCurrentWidget(ui->page_wunschlieferdatum);
+        } else {
+            updateWunschtourButton(m_wunschtouren.value(zustellGebuehrId));
+            ui->Stack_lieferdatum->setCurrentWidget(ui->page_wunschtour);
+        }
+    }
+
+    const QString hinweis = config.getZustellGebuehr(zustellGebuehrId).getHinweis().trimmed();
+    if (!hinweis.isEmpty())
+        InfoBox::showInformation(hinweis);
+}
+
+bool DlgKordoBestellen::checkVersandartFiliale()
+{
+    if (!m_warenkoerbe.contains(0))
+        return true;
+    const WebZustellGebuehr zustellGebuehr =
+        KordoSettings::instance()->getConfig().getZustellGebuehr(getZustellGebuehrId(0));
+    const KordoWarenkorb::VersandPruefung pruefung = getWarenkorb(0).checkVersandart(zustellGebuehr);
+    if (!pruefung.first)
+        InfoBox::showWarnung(pruefung.second);
+    return pruefung.first;
+}
+
+void DlgKordoBestellen::slotWunschTour()
+{
+    if (!checkVersandartFiliale())
+        return;
+    const int zustellGebuehrId = getZustellGebuehrId(0);
+    DlgKordoTourAuswahl auswahl(getWarenkorb(0), zustellGebuehrId, this);
+    connect(&auswahl, &DlgKordoTourAuswahl::stateChanged, this, &DlgKordoBestellen::stateChanged);
+    const Wunschtour bisher = m_wunschtouren.value(zustellGebuehrId);
+    if (bisher.tourFahrtId > 0)
+        auswahl.setWunschtour(bisher);
+    if (auswahl.exec() == 1) {
+        const Wunschtour gewaehlt = auswahl.getWunschtour();
+        m_wunschtouren.insert(zustellGebuehrId, gewaehlt);
+        updateWunschtourButton(gewaehlt);
+    }
+}
+
+Datum DlgKordoBestellen::getAbfahrt(const Wunschtour &wunschtour) const
+{
+    const WebTour tour = KordoSettings::instance()->getConfig().getTour(wunschtour.tourFahrtId);
+    const Datum abfahrt = tour.getAbfahrtAm(wunschtour.abfahrtAm);
+    // Departures the server plans have ids of their own, which the configured
+    // timetables do not know; the chosen moment then stands for itself
+    // instead of the day's midnight.
+    if (!abfahrt.isValid() || abfahrt.getTime().isMitternacht())
+        return wunschtour.abfahrtAm;
+    return abfahrt;
+}
+
+void DlgKordoBestellen::updateWunschtourButton(const Wunschtour &wunschtour)
+{
+    if (wunschtour.tourFahrtId < 1) {
+        ui->But_wunschtour->setText(tr("W&unschtour"));
+        return;
+    }
+    ui->But_wunschtour->setText(tr("%1 &Uhr").arg(getAbfahrt(wunschtour).toDisplayString(0)));
+}

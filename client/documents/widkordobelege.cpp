@@ -1,0 +1,373 @@
+#include "client/documents/widkordobelege.h"
+#include "ui_widkordobelege.h"
+
+#include "client/basket/kordotagesbestellmengen.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/clienttype.h"
+#include "utils/tzdates.h"
+#include "utils/tzicons.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+#include "widgets/views/tzitem.h"
+#include "widgets/views/tztreerecord.h"
+
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace {
+
+// Height of the marker picture of a document row.
+constexpr int kMarkerHoehe = 11;
+
+} // namespace
+
+WidKordoBelege::WidKordoBelege(QWidget *parent) : WidKordoReloadReiter(parent), ui(new Ui::WidKordoBelege)
+{
+    ui->setupUi(this);
+    // The main window names its two document tabs; settings of the tree and
+    // the table are stored under the names.
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("WidKordoBelege"));
+
+    ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+    ui->But_bemerkung->setIcon(Tz::getIcon(Tz::IconTextBearbeiten));
+    ui->But_kunde_wechseln->setIcon(Tz::getIcon(Tz::IconKundeBearbeiten));
+    ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
+    ui->But_in_warenkorb->setIcon(Tz::getIcon(Tz::IconWarenkorb));
+    ui->But_bestellen->setIcon(Tz::getIcon(Tz::IconPlay));
+    ui->But_drucken->setIcon(Tz::getIcon(Tz::IconDrucken));
+
+    ui->Wid_bemerkung->setKlickbar(false, true);
+    ui->Lblv_bemerkungs_icon->setPixmap(Tz::getPixmap(Tz::IconInformationGruen, 16));
+
+    setupTree();
+    ui->Tab->setTabellenTyp(KordoPositionsTable::TypAuftrag);
+    ui->Tab->setSelectionMode(QAbstractItemView::NoSelection);
+    buildDruckMenu();
+    ui->But_drucken->setEnabled(false);
+    ui->But_bemerkung->setEnabled(false);
+
+    connect(m_druckMenu, &QMenu::triggered, this, &WidKordoBelege::slotDrucken);
+    connect(ui->Wid_bemerkung, &WidBelegBemerkungen::bilderWanted, this, &WidKordoBelege::slotBilder);
+    connect(ui->Check_gruppierung_nach_datum, &QCheckBox::clicked, this, [this]() {
+        slotCheckTreeView();
+        slotReload();
+        KordoSettings::instance()->setBelegeNachDatumGruppieren(ui->Check_gruppierung_nach_datum->isChecked());
+    });
+    connect(ui->Check_gutschriften_separat, &QCheckBox::clicked, this, [this]() {
+        slotReload();
+        KordoSettings::instance()->setGutschriftenSeparatAnzeigen(ui->Check_gutschriften_separat->isChecked());
+    });
+    connect(ui->But_reload, &QPushButton::clicked, this, &WidKordoBelege::slotReload);
+    connect(ui->TreeView, &TzTreeView::currentRecordChanged, this, &WidKordoBelege::slotCurrentRecordChanged);
+    connect(ui->Tab, &TzTable::contextMenuRequested, this, &WidKordoBelege::slotContextMenu);
+    connect(ui->Lineed_volltextsuche, &QLineEdit::textChanged, this, &WidKordoBelege::slotVolltextSuche);
+
+    ui->Splitter->setSizes({300, 900});
+    resetBelegDetails();
+}
+
+WidKordoBelege::~WidKordoBelege() = default;
+
+void WidKordoBelege::setupTree()
+{
+    TzTreeView *tree = ui->TreeView;
+    tree->setColumnCount(SpAnzahl);
+    const QList<QPair<QString, int>> spalten = {
+        {tr("Beleg"), TzItem::TypString},   {tr("Bestellnummer"), TzItem::TypString},
+        {tr("Datum"), TzItem::TypDatum},    {tr("Preis"), TzItem::TypPreis},
+        {QString(), TzItem::TypInteger},    {QString(), TzItem::TypInteger}};
+    for (int spalte = 0; spalte < spalten.size(); ++spalte) {
+        tree->setColumnName(spalte, spalten.at(spalte).first);
+        tree->setColumnType(spalte, spalten.at(spalte).second);
+    }
+    tree->setColumnVisible(SpId, false);
+    tree->setColumnVisible(SpTyp, false);
+    tree->setColumnVisible(SpBestellnummer, false);
+    tree->addSummenSpalte(SpPreis);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setRootIsDecorated(false);
+    tree->setSortingEnabled(true);
+    // A click on a header sorts the documents within their groups; the groups
+    // keep the order in which the tab made them.
+    tree->setSortMode(TzTreeModel::SortUnterEbenen);
+}
+
+void WidKordoBelege::showBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
+{
+    const PelmoraBelegWrapper beleg = m_belege.value(belegtyp).value(belegid);
+    if (beleg.isNull())
+        resetBelegDetails();
+    else
+        showBelegDetails(beleg);
+}
+
+void WidKordoBelege::clear()
+{
+    removeBelege();
+    resetBelegDetails();
+}
+
+void WidKordoBelege::updateConfig()
+{
+    ui->Tab->setSummenFarben();
+    ui->Summe->updateFarben();
+    letzteAktualisierung = Datum();
+}
+
+TzTreeRecord *WidKordoBelege::ensureGruppe(int gruppe)
+{
+    TzTreeRecord *record = nullptr;
+    for (const auto &eintrag : qAsConst(m_gruppen)) {
+        if (eintrag.first == gruppe) {
+            record = eintrag.second;
+            break;
+        }
+    }
+    if (!record) {
+        record = ui->TreeView->addRecord();
+        record->setString(SpBeleg, PelmoraClientRequest::getBelegGruppenTitel(gruppe));
+        record->getItem(SpBeleg)->setBold(true);
+        m_gruppen.append(qMakePair(gruppe, record));
+    }
+    ui->TreeView->expand(record->getModelIndex(0));
+    return record;
+}
+
+void WidKordoBelege::removeGruppe(int gruppe)
+{
+    for (int i = 0; i < m_gruppen.size(); ++i) {
+        if (m_gruppen.at(i).first != gruppe)
+            continue;
+        const TzTreeRecord *record = m_gruppen.takeAt(i).second;
+        ui->TreeView->removeTopLevelRecord(record->getRow());
+        return;
+    }
+}
+
+void WidKordoBelege::removeAlleGruppen()
+{
+    m_gruppen.clear();
+    ui->TreeView->clearRecords();
+}
+
+void WidKordoBelege::addBeleg(const PelmoraBelegWrapper &beleg, int gruppe)
+{
+    if (beleg.isNull())
+        return;
+    m_belege[beleg->getTyp()].insert(beleg->getId(), beleg);
+
+    TzTreeRecord *eltern = ensureGruppe(gruppe);
+    if (ui->Check_gruppierung_nach_datum->isChecked()) {
+        TzTreeRecord *tag = nullptr;
+        for (TzTreeRecord *kind : eltern->getChildren()) {
+            if (kind->getItemDatum(SpDatum)->getDatum() == beleg->getBelegdatum()) {
+                tag = kind;
+                break;
+            }
+        }
+        if (!tag) {
+            tag = eltern->addChild();
+            tag->setDatum(SpDatum, beleg->getBelegdatum());
+            tag->setString(SpBeleg, Tz::dateToString(beleg->getBelegdatum()));
+        }
+        eltern = tag;
+    }
+
+    TzTreeRecord *record = eltern->addChild();
+    record->setInteger(SpTyp, beleg->getTyp());
+    record->setInteger(SpId, beleg->getId());
+    record->setDatum(SpDatum, beleg->getBelegdatum());
+    record->setString(SpBeleg, beleg->getBelegnummer());
+    record->setString(SpBestellnummer, beleg->getBestellnummer());
+    record->setSumme(SpPreis, beleg->getEndpreisBrutto(), Menge::getEins());
+
+    updateBestellnummerSpalte();
+    ui->TreeView->adjustColumnWidths(0);
+
+    if (beleg->hasNeueServerBemerkung())
+        ui->TreeView->setPixmap(record->getModelIndex(SpBeleg),
+                                Tz::getPixmap(Tz::IconInformationGruen, kMarkerHoehe),
+                                QStringLiteral("important_text"));
+    else
+        ui->TreeView->setPixmap(record->getModelIndex(SpBeleg), Tz::getPixmap(Tz::IconLeer, kMarkerHoehe),
+                                QStringLiteral("notext"));
+
+    filterRecord(record, ui->Lineed_volltextsuche->text());
+}
+
+void WidKordoBelege::updateBestellnummerSpalte()
+{
+    bool mitBestellnummer = false;
+    const QList<TzTreeRecord *> records = ui->TreeView->getAllRecords();
+    for (const TzTreeRecord *record : records) {
+        if (!getBeleg(record).isNull() && !record->getItemString(SpBestellnummer)->getString().isEmpty()) {
+            mitBestellnummer = true;
+            break;
+        }
+    }
+    ui->TreeView->setColumnVisible(SpBestellnummer, mitBestellnummer);
+}
+
+void WidKordoBelege::setBelege(const QList<BelegGruppe> &belege)
+{
+    removeBelege();
+    if (m_tagesBestellmengenQuelle)
+        KordoTagesBestellmengen::clear();
+    const QDate heute = Tz::getHeute();
+    for (const BelegGruppe &paar : belege) {
+        addBeleg(paar.first, paar.second);
+        if (!m_tagesBestellmengenQuelle || paar.first.isNull())
+            continue;
+        const int typ = paar.first->getTyp();
+        if ((typ == PelmoraBeleg::Auftrag || typ == PelmoraBeleg::Lieferschein)
+            && paar.first->getBelegdatum() == heute)
+            KordoTagesBestellmengen::addBeleg(paar.first);
+    }
+    if (!ui->Lineed_volltextsuche->text().isEmpty()) {
+        ui->Lineed_volltextsuche->selectAll();
+        ui->Lineed_volltextsuche->setFocus();
+    }
+}
+
+void WidKordoBelege::removeBelege()
+{
+    m_belege.clear();
+    resetBelegDetails();
+    for (const auto &eintrag : qAsConst(m_gruppen))
+        eintrag.second->setChildCount(0);
+}
+
+PelmoraBelegWrapper WidKordoBelege::getBeleg(const TzTreeRecord *record) const
+{
+    if (!record)
+        return PelmoraBelegWrapper();
+    const int typ = record->getItemInteger(SpTyp)->getInteger();
+    const int id = record->getItemInteger(SpId)->getInteger();
+    return m_belege.value(typ).value(id);
+}
+
+TzTreeRecord *WidKordoBelege::getRecord(const PelmoraBelegWrapper &beleg) const
+{
+    if (beleg.isNull())
+        return nullptr;
+    const QList<TzTreeRecord *> records = ui->TreeView->getAllRecords();
+    for (TzTreeRecord *record : records) {
+        if (record->getItemInteger(SpTyp)->getInteger() == beleg->getTyp()
+            && record->getItemInteger(SpId)->getInteger() == beleg->getId())
+            return record;
+    }
+    return nullptr;
+}
+
+bool WidKordoBelege::reloadAktuellerBeleg(int flags)
+{
+    if (m_aktuellerBeleg.isNull())
+        return false;
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    const PelmoraBelegWrapper beleg =
+        request.getBeleg(m_aktuellerBeleg->getTyp(), m_aktuellerBeleg->getId(), (flags & 1) != 0);
+    Tz::setBusyStatus(false);
+
+    if (request.hasFehler())
+        return false;
+    if (request.hasServerMeldung()) {
+        InfoBox::showFehler(request.getServerMeldung());
+        return false;
+    }
+    if (beleg.isNull())
+        return false;
+    m_belege[beleg->getTyp()].insert(beleg->getId(), beleg);
+    m_aktuellerBeleg = beleg;
+    return true;
+}
+
+bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
+                                    PelmoraBelegListe &liste)
+{
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    {
+        const QSignalBlocker sperre(ui->TreeView);
+        liste = anfrage(request);
+    }
+    Tz::setBusyStatus(false);
+
+    if (request.hasFehler()) {
+        removeBelege();
+        return false;
+    }
+    if (request.hasServerMeldung())
+        InfoBox::showFehler(request.getServerMeldung());
+    return true;
+}
+
+void WidKordoBelege::zeigeWiederAn(const PelmoraBelegWrapper &vorher)
+{
+    if (vorher.isNull() || vorher->getId() < 1)
+        resetBelegDetails();
+    else
+        showBeleg(vorher->getTyp(), vorher->getId());
+}
+
+QStringList WidKordoBelege::getSuchTexte(const PelmoraBeleg &beleg)
+{
+    QStringList texte{beleg.getBelegnummer(), Tz::dateToString(beleg.getBelegdatum()), beleg.getBestellnummer(),
+                      beleg.getBestellername(), beleg.getMitarbeiter()};
+    const QList<PelmoraPosition> positionen = beleg.getPositionen(1);
+    for (const PelmoraPosition &position : positionen)
+        texte << position.getArtikelnummer() << position.getBeschreibung() << position.getHersteller()
+              << position.getHerstellernummer(false);
+    return texte;
+}
+
+void WidKordoBelege::filterRecord(TzTreeRecord *record, const QString &text)
+{
+    if (!record)
+        return;
+    const QString suche = text.simplified();
+    bool sichtbar = true;
+    const PelmoraBelegWrapper beleg = getBeleg(record);
+    if (!suche.isEmpty() && !beleg.isNull()) {
+        sichtbar = false;
+        const QStringList texte = getSuchTexte(*beleg.data());
+        for (const QString &eintrag : texte) {
+            if (eintrag.contains(suche, Qt::CaseInsensitive)) {
+                sichtbar = true;
+                break;
+            }
+        }
+    }
+    ui->TreeView->setRowHidden(record->getRow(), record->getParentIndex(), !sichtbar);
+}
+
+void WidKordoBelege::slotVolltextSuche(const QString &text)
+{
+    Tz::setBusyStatus(true);
+    TzTreeRecord *aktuell = ui->TreeView->getCurrentRecord();
+    const QList<TzTreeRecord *> records = ui->TreeView->getAllRecords();
+    for (TzTreeRecord *record : records)
+        filterRecord(record, text);
+    if (aktuell && ui->TreeView->isRecordHidden(aktuell)) {
+        TzTreeRecord *eltern = aktuell->getParent();
+        ui->TreeView->setCurrentRecord(eltern && eltern->getDepth() >= 0 ? eltern : nullptr);
+    }
+    Tz::setBusyStatus(false);
+}
+
+void WidKordoBelege::slotCheckTreeView()
+{
+    ui->TreeView->setColumnVisible(SpDatum, !ui->Check_gruppierung_nach_datum->isChecked());
+    ui->TreeView->adjustColumnWidths(0);
+}
+
+void WidKordoBelege::slotCurrentRecordChanged(TzTreeRecord *record)
+{
+    if (!record)
+        resetBelegDetails();
+    else
+        showBelegDetails(getBeleg(record));
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "client/documents/widkordoreloadreiter.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmorabeleg.h"
+#include "protocol/model/pelmorabelegwrapper.h"
+#include "protocol/model/pelmoraposition.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class TzTreeRecord;
+
+namespace Ui {
+class WidKordoBelege;
+}
+
+// Common base of the two tabs that list the customer's business documents
+// from the ordering server: the invoices and the pending documents. The left
+// pane holds a tree of the documents under their groups (and optionally their
+// days) with a full-text search over the documents and their lines; the right
+// pane shows the document that is current in the tree with its remarks,
+// lines, totals and the actions the document allows. The concrete tabs load
+// their list, sort it into groups and hand it to setBelege.
+class WidKordoBelege : public WidKordoReloadReiter
+{
+    Q_OBJECT
+
+public:
+    using BelegGruppe = PelmoraClientRequest::BelegGruppe;
+
+    // Columns of the document tree.
+    enum Spalte : int {
+        SpBeleg = 0,
+        SpBestellnummer = 1,
+        SpDatum = 2,
+        SpPreis = 3,
+        SpTyp = 4,
+        SpId = 5,
+        SpAnzahl = 6
+    };
+
+    explicit WidKordoBelege(QWidget *parent = nullptr);
+    ~WidKordoBelege() override;
+
+    // Shows a loaded document in the detail panel; empties the panel when
+    // the last load did not bring it.
+    void showBeleg(PelmoraBeleg::Typ belegtyp, int belegid);
+    // Forgets every document and empties the panel.
+    void clear();
+    // Colours of the totals again, and the next activation loads anew.
+    void updateConfig() override;
+
+    // The document the panel and its actions work on (a copy of the handle).
+    PelmoraBelegWrapper getAktuellerBeleg() const { return m_aktuellerBeleg; }
+
+signals:
+    // A delivered line the customer wants credited.
+    void wantGutschrift(const PelmoraPosition &position);
+
+protected:
+    // Replaces the documents of the tree.
+    void setBelege(const QList<BelegGruppe> &belege);
+    // The row of a document group, made (with its title in bold) when missing.
+    TzTreeRecord *ensureGruppe(int gruppe);
+    // Removes the group's row with everything below it.
+    void removeGruppe(int gruppe);
+    // Removes every row and forgets every group.
+    void removeAlleGruppen();
+    void addBeleg(const PelmoraBelegWrapper &beleg, int gruppe);
+    // Forgets every document and removes their rows; the group rows stay.
+    void removeBelege();
+    // The document of a row; an empty handle for group and date rows.
+    PelmoraBelegWrapper getBeleg(const TzTreeRecord *record) const;
+    // The row of a document; null when it has none.
+    TzTreeRecord *getRecord(const PelmoraBelegWrapper &beleg) const;
+    // Fetches the current document again (flag 1: with the pictures of its
+    // remarks); on success it replaces the loaded one and stays current.
+    bool reloadAktuellerBeleg(int flags);
+    // Shows or hides one row for the search text.
+    void filterRecord(TzTreeRecord *record, const QString &text);
+
+    // Asks the server for the tab's document list, with the busy indicator on
+    // and the tree quiet; the request's reports go out through the tab. A
+    // connection error empties the tab and gives false; a server message is
+    // shown, and what came back is used.
+    bool ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
+                        PelmoraBelegListe &liste);
+    // After a load: the document shown before it again when the load brought
+    // it back, else an empty panel.
+    void zeigeWiederAn(const PelmoraBelegWrapper &vorher);
+
+    // Detail panel.
+    void showBelegDetails(PelmoraBelegWrapper beleg);
+    void resetBelegDetails();
+    void updatePreisAnzeige();
+
+    // Whether setBelege refills the register of what was ordered today. Only
+    // the tab that lists today's orders and delivery notes may: the others
+    // would empty it.
+    void setTagesBestellmengenQuelle(bool quelle) { m_tagesBestellmengenQuelle = quelle; }
+    // Whether showing a document offers the remark button.
+    void setBemerkungAngeboten(bool angeboten) { m_bemerkungAngeboten = angeboten; }
+
+    // The texts the full-text search looks at for one document.
+    static QStringList getSuchTexte(const PelmoraBeleg &beleg);
+    // The caption/value rows of the two columns of the detail panel.
+    static QList<QPair<QString, QString>> getLinkeSpalte(const PelmoraBelegWrapper &beleg);
+    static QList<QPair<QString, QString>> getRechteSpalte(const PelmoraBelegWrapper &beleg);
+
+    std::unique_ptr<Ui::WidKordoBelege> ui;
+
+protected slots:
+    void slotDrucken(QAction *action);
+    void slotCurrentRecordChanged(TzTreeRecord *record);
+    void slotCheckTreeView();
+    void slotContextMenu(int row, int col);
+    void slotVolltextSuche(const QString &text);
+    void slotBilder(int index);
+
+private:
+    void setupTree();
+    void buildDruckMenu();
+    void updateBestellnummerSpalte();
+    void fillBemerkungen(const PelmoraBeleg &beleg);
+    void fillKnoepfe(const PelmoraBelegWrapper &beleg);
+    // The tracking numbers of the document as linked text; empty without any.
+    static QString getTrackingHtml(const PelmoraBeleg &beleg);
+
+    PelmoraBelegWrapper m_aktuellerBeleg;
+    // Document type -> document id -> document.
+    QMap<int, QMap<int, PelmoraBelegWrapper>> m_belege;
+    // Group number and its row, in the order the rows were made.
+    QList<QPair<int, TzTreeRecord *>> m_gruppen;
+    QMenu *m_druckMenu = nullptr;
+    // Counts every filling and emptying of the panel, so that a fetch that
+    // waited for the server knows whether the panel changed meanwhile.
+    int m_panelStand = 0;
+    bool m_tagesBestellmengenQuelle = false;
+    bool m_bemerkungAngeboten = true;
+};

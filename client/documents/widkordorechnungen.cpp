@@ -1,0 +1,92 @@
+#include "client/documents/widkordorechnungen.h"
+#include "ui_widkordobelege.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "utils/tzdates.h"
+#include "utils/tzrekursionssperre.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+// One load at a time for every invoices tab: the request processes events
+// while it waits, and a click then must not start a second one.
+int s_reloadSperre = 0;
+
+} // namespace
+
+WidKordoRechnungen::WidKordoRechnungen(QWidget *parent) : WidKordoBelege(parent), offenerBetrag(0.0)
+{
+    ui->Check_gutschriften_separat->setChecked(KordoSettings::instance()->isGutschriftenSeparatAnzeigen());
+    ui->Check_gruppierung_nach_datum->hide();
+    ui->Zeitbereich->setMaximalEinJahr(true);
+    const QDate heute = Tz::getHeute();
+    ui->Zeitbereich->setZeitbereich(heute.addMonths(-3), heute);
+    for (QWidget *knopf : {static_cast<QWidget *>(ui->But_bemerkung), static_cast<QWidget *>(ui->But_bestellen),
+                           static_cast<QWidget *>(ui->But_in_warenkorb), static_cast<QWidget *>(ui->But_loeschen),
+                           static_cast<QWidget *>(ui->But_kunde_wechseln)})
+        knopf->hide();
+    // No action here takes a remark to an invoice.
+    setBemerkungAngeboten(false);
+}
+
+WidKordoRechnungen::~WidKordoRechnungen() = default;
+
+void WidKordoRechnungen::slotReload()
+{
+    TzRekursionsSperre sperre(s_reloadSperre);
+    if (sperre.getTiefe() > 1)
+        return;
+    const PelmoraBelegWrapper vorher = getAktuellerBeleg();
+    const bool gutschriftenSeparat = ui->Check_gutschriften_separat->isChecked();
+    ensureGruppe(5);
+    ensureGruppe(4);
+    if (gutschriftenSeparat) {
+        ensureGruppe(7);
+        ensureGruppe(6);
+    }
+    ui->TreeView->adjustColumnWidths(0);
+
+    PelmoraBelegListe liste;
+    const QDate von = ui->Zeitbereich->getVon();
+    const QDate bis = ui->Zeitbereich->getBis();
+    if (!ladeBelegListe([&von, &bis](PelmoraClientRequest &request) { return request.getRechnungen(von, bis, false); },
+                        liste))
+        return;
+
+    const QSignalBlocker treeSperre(ui->TreeView);
+    const QList<BelegGruppe> belege = PelmoraClientRequest::gruppiereBelege(liste, gutschriftenSeparat);
+    offenerBetrag = Preis(0.0);
+    for (const BelegGruppe &paar : belege) {
+        if (paar.second != 4 && paar.second != 6)
+            continue;
+        if (const PelmoraRechnung *rechnung = paar.first.rechnung())
+            offenerBetrag = offenerBetrag + rechnung->getOffenerBetrag();
+    }
+    setBelege(belege);
+    if (!gutschriftenSeparat) {
+        removeGruppe(6);
+        removeGruppe(7);
+    }
+    ui->TreeView->adjustColumnWidths(0);
+    zeigeWiederAn(vorher);
+
+    letzteAktualisierung = Datum::getJetzt();
+    emit offenerBetragChanged(offenerBetrag);
+}
+
+void WidKordoRechnungen::updateConfig()
+{
+    WidKordoBelege::updateConfig();
+    removeAlleGruppen();
+    const bool gutschriftenSeparat = ui->Check_gutschriften_separat->isChecked();
+    ensureGruppe(4);
+    if (gutschriftenSeparat)
+        ensureGruppe(6);
+    if (KordoSettings::instance()->getConfig().getKordo().getRechnungenAnzeige() == PelmoraConfig::Kordo::NurOffeneRechnungen)
+        return;
+    ensureGruppe(5);
+    if (gutschriftenSeparat)
+        ensureGruppe(7);
+}

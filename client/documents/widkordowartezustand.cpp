@@ -1,0 +1,284 @@
+#include "client/documents/widkordowartezustand.h"
+#include "ui_widkordobelege.h"
+
+#include "client/basket/kordoconnector.h"
+#include "client/documents/dlgkordoauftragskundenwechsel.h"
+#include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorabelegkundenwechsel.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "utils/tzicons.h"
+#include "utils/tzrekursionssperre.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// One load at a time for every pending-documents tab; separate from the
+// invoices tab's.
+int s_reloadSperre = 0;
+
+// Change code of a document update that deletes the document.
+constexpr int kUpdateLoeschen = 1;
+
+// The top-level lines of the document that the predicate accepts.
+template <typename Bedingung>
+QList<PelmoraPosition> getPositionen(const PelmoraBelegWrapper &beleg, Bedingung bedingung)
+{
+    QList<PelmoraPosition> positionen;
+    if (beleg.isNull())
+        return positionen;
+    const QList<PelmoraPosition> alle = beleg->getPositionen(0);
+    for (const PelmoraPosition &position : alle) {
+        if (bedingung(position))
+            positionen << position;
+    }
+    return positionen;
+}
+
+} // namespace
+
+WidKordoWartezustand::WidKordoWartezustand(QWidget *parent) : WidKordoBelege(parent)
+{
+    ui->Wid_zeitbereich->hide();
+    ui->Check_gutschriften_separat->hide();
+    ui->Check_gruppierung_nach_datum->setChecked(KordoSettings::instance()->isBelegeNachDatumGruppieren());
+    // Today's orders and delivery notes are listed here, so this tab keeps
+    // the register of what was ordered today.
+    setTagesBestellmengenQuelle(true);
+
+    connect(ui->But_bemerkung, &QToolButton::clicked, this, &WidKordoWartezustand::slotBemerkung);
+    connect(ui->But_kunde_wechseln, &QPushButton::clicked, this, &WidKordoWartezustand::slotKundeWechseln);
+    connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoWartezustand::slotLoeschen);
+    connect(ui->But_bestellen, &QPushButton::clicked, this, &WidKordoWartezustand::slotAuftragBestellen);
+    connect(ui->Tab, &TzTable::contextMenuRequested, this, &WidKordoWartezustand::slotContextMenu);
+
+    for (int gruppe : {0, 1, 2, 3})
+        ensureGruppe(gruppe);
+}
+
+WidKordoWartezustand::~WidKordoWartezustand() = default;
+
+void WidKordoWartezustand::slotReload()
+{
+    TzRekursionsSperre sperre(s_reloadSperre);
+    if (sperre.getTiefe() > 1)
+        return;
+    const PelmoraBelegWrapper vorher = getAktuellerBeleg();
+    PelmoraBelegListe liste;
+    if (!ladeBelegListe([](PelmoraClientRequest &request) { return request.getWartezustandBelege(1, Datum()); },
+                        liste))
+        return;
+
+    const QSignalBlocker treeSperre(ui->TreeView);
+    setBelege(PelmoraClientRequest::gruppiereBelege(liste, false));
+    ui->TreeView->adjustColumnWidths(0);
+    zeigeWiederAn(vorher);
+    letzteAktualisierung = Datum::getJetzt();
+}
+
+void WidKordoWartezustand::setWarenkorbNamen(const QStringList &namen)
+{
+    QPushButton *knopf = ui->But_in_warenkorb;
+    disconnect(knopf, &QPushButton::clicked, this, &WidKordoWartezustand::slotBelegInWarenkorb);
+    QMenu *altesMenu = knopf->menu();
+    knopf->setMenu(nullptr);
+    if (altesMenu)
+        altesMenu->deleteLater();
+
+    if (namen.size() < 2) {
+        connect(knopf, &QPushButton::clicked, this, &WidKordoWartezustand::slotBelegInWarenkorb);
+        return;
+    }
+    auto *menu = new QMenu(knopf);
+    for (int i = 0; i < namen.size(); ++i) {
+        QAction *action = menu->addAction(Tz::getIcon(Tz::IconWarenkorb), namen.at(i));
+        action->setData(i);
+        connect(action, &QAction::triggered, this, &WidKordoWartezustand::slotBelegInWarenkorb);
+    }
+    knopf->setMenu(menu);
+}
+
+void WidKordoWartezustand::slotBelegInWarenkorb()
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (beleg.isNull())
+        return;
+    const QList<PelmoraPosition> positionen = getPositionen(beleg, [](const PelmoraPosition &position) {
+        return position.isArtikel() && position.getMenge().isPositive();
+    });
+    if (positionen.isEmpty()) {
+        InfoBox::showWarnung(tr("Dieser Beleg beinhaltet keine Positionen, die angefragt werden können."));
+        return;
+    }
+    int lasche = 0;
+    if (const auto *action = qobject_cast<const QAction *>(sender()))
+        lasche = action->data().toInt();
+    emit wantBelegInWarenkorb(beleg, lasche);
+}
+
+void WidKordoWartezustand::slotAuftragBestellen()
+{
+    orderBeleg(PelmoraPosition());
+}
+
+void WidKordoWartezustand::orderBeleg(const PelmoraPosition &position)
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (beleg.isNull())
+        return;
+    const QList<PelmoraPosition> offen =
+        getPositionen(beleg, [](const PelmoraPosition &zeile) { return zeile.isOffeneAnfrage(); });
+    if (offen.isEmpty()) {
+        InfoBox::showWarnung(tr("Dieser Beleg beinhaltet keine bestellbaren Positionen."));
+        return;
+    }
+
+    DlgKordoBestellen dlg(beleg, position, this);
+    leiteStatusWeiter(&dlg);
+    if (dlg.exec() != 1)
+        return;
+    const QList<PelmoraAuftrag> auftraege = dlg.getAuftraege().getAuftraege();
+    if (auftraege.isEmpty())
+        return;
+    slotReload();
+    showBeleg(PelmoraBeleg::Auftrag, auftraege.first().getId());
+}
+
+void WidKordoWartezustand::slotContextMenu(int row, int col)
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (row < 0 || row >= ui->Tab->rowCount() || col < 0 || col >= ui->Tab->columnCount() || beleg.isNull())
+        return;
+    const PelmoraPosition position = beleg->getPositionById(ui->Tab->getPositionsID(row));
+    QMenu menu(this);
+    // An empty line would stand for the whole document here.
+    if (position.hasId() && beleg->isPositionAenderbar(position)) {
+        QAction *action = menu.addAction(
+            Tz::getIcon(Tz::IconPlay),
+            Tz::appendEllipsis(tr("&Artikel %1 bestellen").arg(position.getArtikelnummer())));
+        action->setData(1);
+        connect(action, &QAction::triggered, this, [this, position]() { orderBeleg(position); });
+    }
+    if (!menu.isEmpty())
+        menu.exec(QCursor::pos());
+}
+
+void WidKordoWartezustand::slotBemerkung()
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (beleg.isNull())
+        return;
+    DlgKordoBemerkung dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    const PelmoraBelegWrapper antwort = request.setBelegBemerkung(beleg, dlg.getBemerkung(), dlg.getBilder());
+    if (!antwort.isNull() && antwort->getId() > 0)
+        slotReload();
+    else if (request.hasServerMeldung())
+        InfoBox::showFehler(request.getServerMeldung());
+}
+
+bool WidKordoWartezustand::getKundenwechselVerbindung(const PelmoraClientSettings::Profil &aktuell,
+                                                      const PelmoraClientSettings::Profil &ziel,
+                                                      PelmoraClientSettings::Profil &verbindung, QString *fehler)
+{
+    if (ziel.name.isEmpty() || ziel.name == aktuell.name || ziel.server.isEmpty()
+        || ziel.server.trimmed().compare(aktuell.server.trimmed(), Qt::CaseInsensitive) != 0) {
+        if (fehler)
+            *fehler = tr("Ein Beleg kann nur zu einem anderen Verbindungsprofil desselben Servers verschoben "
+                         "werden.");
+        return false;
+    }
+    verbindung = aktuell;
+    verbindung.ssl = aktuell.ssl || ziel.ssl;
+    if (aktuell.ssl && ziel.ssl)
+        verbindung.zertifikat = aktuell.zertifikat == ziel.zertifikat ? aktuell.zertifikat : QString();
+    else
+        verbindung.zertifikat = aktuell.ssl ? aktuell.zertifikat : ziel.zertifikat;
+    return true;
+}
+
+void WidKordoWartezustand::slotKundeWechseln()
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (beleg.isNull())
+        return;
+    DlgKordoAuftragsKundenWechsel dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraClientSettings::Profil ziel = settings->getProfil(dlg.getProfilName());
+    PelmoraClientSettings::Profil verbindung;
+    QString fehler;
+    if (!getKundenwechselVerbindung(settings->getAktuellesProfil(), ziel, verbindung, &fehler)) {
+        InfoBox::showFehler(fehler);
+        return;
+    }
+
+    PelmoraBelegKundenWechsel wechsel;
+    wechsel.setBeleg(beleg->getTyp(), beleg->getId());
+    wechsel.setZielkunde(ziel.kundennummer, ziel.passwort);
+    MessageDocument anfrage(ClientKordo, 0);
+    anfrage.setContent(&wechsel, PelmoraContent::getProtokollVersion());
+
+    KordoConnector connector(verbindung, anfrage, this);
+    leiteStatusWeiter(&connector);
+    Tz::setBusyStatus(true);
+    const bool ok = connector.send(RequestBelegKundenwechsel);
+    Tz::setBusyStatus(false);
+
+    if (ok) {
+        InfoBox::showInformation(
+            tr("Der Beleg wurde zur Kundennummer %1 verschoben.").arg(QString::number(ziel.kundennummer)));
+        slotReload();
+    } else if (connector.hasServerMeldung()) {
+        InfoBox::showWarnung(connector.getServerMeldung());
+    }
+}
+
+void WidKordoWartezustand::slotLoeschen()
+{
+    const PelmoraBelegWrapper beleg = getAktuellerBeleg();
+    if (beleg.isNull() || beleg->getTyp() != PelmoraBeleg::Auftrag)
+        return;
+    const PelmoraAuftrag *auftrag = beleg.auftrag();
+    const QString nummer = beleg->getBelegnummer();
+    if (!auftrag || !auftrag->isLoeschbar()) {
+        InfoBox::showWarnung(tr("Der Auftrag %1 kann nicht gelöscht werden, da sich Positionen bereits in der "
+                                "Verarbeitung befinden oder Rückgaben enthalten sind.")
+                                 .arg(nummer));
+        return;
+    }
+    if (InfoBox::showWarnung(tr("Soll der Auftrag %1 wirklich gelöscht werden?").arg(nummer), tr("Ja"), tr("Nein"),
+                             QString(), 1, 1)
+        != 0)
+        return;
+
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    request.deleteAuftrag(PelmoraBeleg::Auftrag, beleg->getId(), kUpdateLoeschen);
+    if (!request.hasFehler() && !request.hasServerMeldung()) {
+        InfoBox::showInformation(tr("Der Auftrag %1 wurde gelöscht.").arg(nummer));
+    } else {
+        QString text = tr("Der Auftrag %1 konnte nicht gelöscht werden.").arg(nummer);
+        if (request.hasServerMeldung())
+            text += QLatin1Char('\n') + request.getServerMeldung();
+        InfoBox::showFehler(text);
+    }
+    if (!request.hasFehler())
+        slotReload();
+}

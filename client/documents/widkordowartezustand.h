@@ -1,0 +1,48 @@
+#pragma once
+
+#include "client/documents/widkordobelege.h"
+
+#include <QStringList>
+
+// The tab "Wartezustand": the customer's orders, inquiries, delivery notes and
+// offers of the last year. From here the user orders the lines still waiting
+// as inquiries, copies a document into a basket, adds a remark, moves an order
+// or delivery note to another of his customer accounts on the same server and
+// deletes an order that nobody works on yet.
+class WidKordoWartezustand : public WidKordoBelege
+{
+    Q_OBJECT
+
+public:
+    explicit WidKordoWartezustand(QWidget *parent = nullptr);
+    ~WidKordoWartezustand() override;
+
+    // The names of the main window's basket tabs, for "In Warenkorb kopieren".
+    void setWarenkorbNamen(const QStringList &namen);
+    // Orders the waiting lines of the current document, or only the given one.
+    void orderBeleg(const PelmoraPosition &position);
+
+    // The connection over which a document goes to the customer of another
+    // profile. The request carries that customer's password, so it goes only
+    // to the server both profiles name and, when either profile speaks TLS,
+    // over TLS, trusting a certificate outside the known authorities only when
+    // both profiles trust it. False (with the reason) when the profiles do not
+    // share their server.
+    static bool getKundenwechselVerbindung(const PelmoraClientSettings::Profil &aktuell,
+                                           const PelmoraClientSettings::Profil &ziel,
+                                           PelmoraClientSettings::Profil &verbindung, QString *fehler = nullptr);
+
+signals:
+    void wantBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorblasche);
+
+public slots:
+    void slotReload() override;
+
+protected slots:
+    void slotBelegInWarenkorb();
+    void slotBemerkung();
+    void slotLoeschen();
+    void slotKundeWechseln();
+    void slotAuftragBestellen();
+    void slotContextMenu(int row, int col);
+};

@@ -1,0 +1,223 @@
+#pragma once
+
+// Shared pieces of the order dialog tests: the server configuration the
+// dialog fetches, a loopback server that answers the configuration, tour
+// departure and order requests, and the form's widgets found by name.
+
+#include "client/basket/kordowarenkorb.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <functional>
+
+namespace BestellTest {
+
+inline QDateTime berlin(const QDate &datum, const QTime &zeit)
+{
+    return QDateTime(datum, zeit, QTimeZone("Europe/Berlin"));
+}
+
+// One departure as the server sends it, times in local time.
+inline QString fahrt(int id, const QString &geplant, const QString &schluss = QString(),
+                     const QString &ankunft = QString())
+{
+    return QStringLiteral(R"(<tourfahrt id="%1" name="Tour %1" geplant="%2" abfahrt="%2" ankunft="%3" )"
+                          R"(bestellannahmeschluss="%4"/>)")
+        .arg(id)
+        .arg(geplant, ankunft.isEmpty() ? geplant : ankunft, schluss);
+}
+
+// The delivery charges and tours of the tests:
+// 3 "Paketdienst" parcels up to 30 kg, 4,90, from a goods value of 20;
+// 4 "Abholung" free, for everything, also offered by suppliers 12 and 15;
+// 5 "Tour" free with tours 8 and 9 and a hint;
+// 6 "Spedition" 25,00, only for supplier 12.
+inline const char *Gebuehren = R"(
+    <zustellgebuehr id="3" name="Paketdienst" preis="4,90" maximalgewicht="30000" paketfaehig="T"
+        gefahrgut="F" sperrgut="F" mindestwarenwert="20,00"/>
+    <zustellgebuehr id="4" name="Abholung" preis="0,00" paketfaehig="F" gefahrgut="T" sperrgut="T">
+      <lieferant id="12" name="Bremsen AG"/>
+      <lieferant id="15" name="Filter KG"/>
+    </zustellgebuehr>
+    <zustellgebuehr id="5" name="Tour" preis="0,00" paketfaehig="F" gefahrgut="T" sperrgut="T"
+        hinweis=" Lieferung nur werktags "/>
+    <zustellgebuehr id="6" name="Spedition" preis="25,00" paketfaehig="F" gefahrgut="T" sperrgut="T">
+      <lieferant id="12" name="Bremsen AG"/>
+    </zustellgebuehr>
+    <tour id="8" name="Tour Nord" zgid="5">
+      <tourfahrt wochentag="2" abfahrt="07:30:00" ankunft="09:00:00" bestellannahmeschluss="07:00:00"/>
+      <tourfahrt wochentag="4" abfahrt="13:00:00" ankunft="14:15:00" bestellannahmeschluss="12:30:00"/>
+      <tourfahrt wochentag="4" abfahrt="09:40:00" ankunft="10:10:00"/>
+    </tour>
+    <tour id="9" name="Tour Ost" zgid="5">
+      <tourfahrt wochentag="4" abfahrt="11:00:00" ankunft="12:00:00"/>
+    </tour>)";
+
+inline const char *Kunde = R"(
+    <kunde knr="4711">
+      <rechnungsadresse anrede="1" name="Muster GmbH" strasse="Hauptstr. 1" plz="10115" ort="Berlin" land="DEU"/>
+      <lieferadresse anrede="1" name="Werkstatt Nord" strasse="Nordring 5" plz="13403" ort="Berlin" land="DEU"/>
+    </kunde>)";
+
+// The children of "config": ordering allowed, the contact, the charges and
+// tours above and the customer's addresses, plus what is given.
+inline QString konfiguration(const QString &kordo = QString(), const QString &verhalten = QString(),
+                             const QString &weitere = QString())
+{
+    return QStringLiteral(R"(<verhalten %1/><kordo><bestellung enable="T"/>)"
+                          R"(<kontakt show="T" firma="Teilehandel   Muster GmbH"/>%2</kordo>%3%4%5)")
+        .arg(verhalten, kordo, QString::fromUtf8(Gebuehren), QString::fromUtf8(Kunde), weitere);
+}
+
+// The Pelmora server of the tests: the configuration set last, the
+// departures of each month, and orders answered by a handler.
+class BestellServer : public TestPelmoraServer
+{
+public:
+    using AuftragsHandler = std::function<Antwort(const Empfang &)>;
+
+    BestellServer()
+    {
+        setAntwortHandler([this](const Empfang &empfang) {
+            if (empfang.requestKey == QLatin1String("config"))
+                return konfigAntwort;
+            if (empfang.requestKey == QLatin1String("tourfahrtanfrage")) {
+                if (!tourFehler.isEmpty())
+                    return Antwort::mitFehlermeldung(tourFehler);
+                const QString von = empfang.inhalt.documentElement().attribute(QStringLiteral("datumvon"));
+                return Antwort::mitInhalt(QStringLiteral("<tourfahrtliste>%1</tourfahrtliste>")
+                                              .arg(monate.value(von)));
+            }
+            if (empfang.requestKey == QLatin1String("createauftrag") && auftrag)
+                return auftrag(empfang);
+            return Antwort::mitInhalt(QString());
+        });
+    }
+
+    void setKonfiguration(const QString &inhalt, int version = 59)
+    {
+        konfigAntwort = Antwort::mitInhalt(QStringLiteral("<config>") + inhalt + QStringLiteral("</config>"));
+        konfigAntwort.rootAttribute = {{QStringLiteral("version"), QString::number(version)}};
+        WarenkorbTest::setConfig(inhalt, version);
+    }
+
+    // The requests of one kind, in the order they came.
+    QList<Empfang> empfangen(const QString &key) const
+    {
+        QList<Empfang> liste;
+        for (const Empfang &empfang : TestPelmoraServer::empfangen()) {
+            if (empfang.requestKey == key)
+                liste << empfang;
+        }
+        return liste;
+    }
+
+    Antwort konfigAntwort;
+    // Departures by the first day of their month ("2026-03-01").
+    QMap<QString, QString> monate;
+    // Not empty: departure requests are answered with this server message.
+    QString tourFehler;
+    AuftragsHandler auftrag;
+};
+
+// The widgets of a form, found by their names as a user finds them on screen.
+struct Form
+{
+    explicit Form(QWidget *d) : dlg(d) {}
+
+    template <typename T = QWidget>
+    T *w(const QString &name) const
+    {
+        T *widget = dlg->findChild<T *>(name);
+        if (!widget)
+            qFatal("widget %s missing", qPrintable(name));
+        return widget;
+    }
+    QComboBox *combo(const QString &name) const { return w<QComboBox>(name); }
+    QCheckBox *check(const QString &name) const { return w<QCheckBox>(name); }
+    QPushButton *button(const QString &name) const { return w<QPushButton>(name); }
+    QLabel *label(const QString &name) const { return w<QLabel>(name); }
+
+    // The texts of a combo's items.
+    QStringList eintraege(const QString &name) const
+    {
+        QStringList texte;
+        const QComboBox *box = combo(name);
+        for (int i = 0; i < box->count(); ++i)
+            texte << box->itemText(i);
+        return texte;
+    }
+    void klicke(const QString &name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void klickeCheck(const QString &name) const
+    {
+        QAbstractButton *box = w<QAbstractButton>(name);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    }
+    // Types into an editable combo as the user does: its text is replaced.
+    void tippeInCombo(const QString &name, const QString &text) const
+    {
+        QLineEdit *feld = combo(name)->lineEdit();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        WidgetEingabe::tippe(feld, text);
+    }
+    // Chooses the entry with that item data with the arrow keys, which
+    // activates it as a mouse choice does.
+    void waehle(const QString &name, int daten) const
+    {
+        QComboBox *box = combo(name);
+        box->setFocus();
+        const int ziel = box->findData(daten);
+        if (ziel < 0)
+            qFatal("no entry %d in %s", daten, qPrintable(name));
+        if (box->currentIndex() < 0)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() < ziel)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > ziel)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+    QWidget *dlg;
+};
+
+// Plays the user in the next modal dialog of that class once it is shown; a
+// dialog the action left open is rejected. gesehen tells whether it came.
+// It looks with short timers, never with a waiting loop of its own, so that a
+// dialog opened later from further up the stack can still be found.
+template <typename Dlg>
+void imNaechstenDialog(const std::function<void(Dlg *)> &aktion, bool *gesehen = nullptr, int versuche = 500)
+{
+    if (gesehen)
+        *gesehen = false;
+    QTimer::singleShot(10, [aktion, gesehen, versuche]() {
+        Dlg *dlg = qobject_cast<Dlg *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) {
+            if (versuche > 0)
+                imNaechstenDialog<Dlg>(aktion, gesehen, versuche - 1);
+            return;
+        }
+        if (gesehen)
+            *gesehen = true;
+        aktion(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
+} // namespace BestellTest

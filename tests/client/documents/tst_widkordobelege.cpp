@@ -1,0 +1,815 @@
+#include "client/basket/kordotagesbestellmengen.h"
+#include "client/documents/widkordosummen.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/pelmorabildcache.h"
+#include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzicons.h"
+#include "utils/tzprogram.h"
+#include "widgets/dlgbilderansicht.h"
+#include "widgets/widbelegbemerkungen.h"
+
+#include <QDataStream>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace BelegTest;
+
+namespace {
+
+// Takes the files the client hands to the desktop's viewer.
+class UrlFaenger : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void oeffnen(const QUrl &url) { urls << url; }
+};
+
+// The server's answer to a print query for an order: its PDF and one page
+// in Qt's picture format.
+QString druckAntwort(int id, const QString &nummer)
+{
+    QPicture bild;
+    QPainter maler(&bild);
+    maler.drawText(QPointF(40, 40), nummer);
+    maler.end();
+    QByteArray seite;
+    QDataStream stream(&seite, QIODevice::WriteOnly);
+    stream << bild;
+
+    PelmoraAuftrag auftrag;
+    auftrag.setId(id);
+    auftrag.setBelegnummer(nummer);
+    auftrag.setPdf("%PDF-1.4");
+    auftrag.setDruckausgaben({seite});
+    PelmoraBelegListe liste;
+    liste.addAuftrag(auftrag);
+    QDomDocument dokument;
+    dokument.appendChild(liste.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+    return dokument.toString(-1);
+}
+
+bool summenFeldSichtbar(const WidSummen *panel, int summe)
+{
+    QFrame *feld = panel->getSummenFeld(summe);
+    return feld && feld->isVisibleTo(panel);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PelmoraPosition)
+
+class TestWidKordoBelege : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void documentsUnderTheirGroups();
+    void groupingByDate();
+    void orderNumberColumn_data();
+    void orderNumberColumn();
+    void search_data();
+    void search();
+    void searchHidingTheCurrentDocument();
+    void searchStaysOverAReload();
+    void showBeleg_data();
+    void showBeleg();
+    void todaysQuantities();
+    void detailPanel_data();
+    void detailPanel();
+    void trackingNumbers();
+    void buttons_data();
+    void buttons();
+    void salesPricesHidden();
+    void printActions_data();
+    void printActions();
+    void creditNoteEntry_data();
+    void creditNoteEntry();
+    void missingPictureFetchedOnce();
+    void failedPictureFetchKeepsPanelAndActionsTogether();
+    void otherDocumentChosenWhileThePicturesLoad();
+    void picturesOpenInTheViewer();
+
+private:
+
+    TestPelmoraServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
+};
+
+void TestWidKordoBelege::initTestCase()
+{
+    qRegisterMetaType<PelmoraPosition>();
+    QVERIFY(starte(m_server));
+    QVERIFY(setzeProfil(m_server));
+}
+
+void TestWidKordoBelege::init()
+{
+    vorbereiten(m_server);
+    setzeKonfiguration();
+    fangeBoxen(m_boxen, m_antworten);
+}
+
+void TestWidKordoBelege::cleanup()
+{
+    TzMeldung::setBoxHook({});
+    TzClock::reset();
+}
+
+void TestWidKordoBelege::form()
+{
+    WidKordoWartezustand tab;
+    QCOMPARE(tab.objectName(), QStringLiteral("WidKordoBelege"));
+    QCOMPARE(tab.size(), QSize(732, 482));
+    auto *splitter = tab.findChild<QSplitter *>(QStringLiteral("Splitter"));
+    QCOMPARE(splitter->handleWidth(), 5);
+    QVERIFY(!splitter->childrenCollapsible());
+
+    TzTreeView *tree = baum(&tab);
+    QCOMPARE(tree->columnCount(), 6);
+    QStringList kopf;
+    for (int spalte = 0; spalte < 4; ++spalte)
+        kopf << tree->model()->headerData(spalte, Qt::Horizontal).toString();
+    QCOMPARE(kopf, (QStringList{"Beleg", "Bestellnummer", "Datum", "Preis"}));
+    QVERIFY(tree->isColumnHidden(WidKordoBelege::SpTyp));
+    QVERIFY(tree->isColumnHidden(WidKordoBelege::SpId));
+    QVERIFY(tree->isColumnHidden(WidKordoBelege::SpBestellnummer));
+    QVERIFY(!tree->isColumnHidden(WidKordoBelege::SpDatum));
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->getModel()->getSortMode(), int(TzTreeModel::SortUnterEbenen));
+
+    // The panel starts empty, and the print menu offers the three kinds.
+    QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+    QVERIFY(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+    auto *drucken = tab.findChild<QToolButton *>(QStringLiteral("But_drucken"));
+    QVERIFY(!drucken->isEnabled());
+    QCOMPARE(drucken->popupMode(), QToolButton::InstantPopup);
+    QStringList arten;
+    for (const QAction *action : drucken->menu()->actions())
+        arten << action->text() + QLatin1Char('=') + action->data().toString();
+    QCOMPARE(arten, (QStringList{"Als PDF öffnen=1", "Standarddrucker=2", "Druckerauswahl...=3"}));
+
+    // The four groups of the pending documents, in their order.
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote"));
+    QVERIFY(tree->getTopLevelRecord(0)->getItem(0)->isBold());
+    // Tab order of the form.
+    const QStringList reihenfolge{"Lineed_volltextsuche", "TreeView", "Check_gutschriften_separat",
+                                  "Check_gruppierung_nach_datum", "But_reload", "But_bemerkung", "Tab",
+                                  "But_kunde_wechseln", "But_loeschen", "But_in_warenkorb", "But_bestellen",
+                                  "But_drucken"};
+    for (int i = 0; i + 1 < reihenfolge.size(); ++i) {
+        QWidget *von = tab.findChild<QWidget *>(reihenfolge.at(i));
+        QWidget *naechstes = von->nextInFocusChain();
+        while (naechstes->focusPolicy() == Qt::NoFocus || naechstes->parentWidget() == von)
+            naechstes = naechstes->nextInFocusChain();
+        QVERIFY2(naechstes == tab.findChild<QWidget *>(reihenfolge.at(i + 1)), qPrintable(reihenfolge.at(i)));
+    }
+}
+
+void TestWidKordoBelege::documentsUnderTheirGroups()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
+                                        "Lieferscheine[L-7001] Angebote[AN-8001]"));
+
+    // A document row carries its kind and id in the hidden columns, its date
+    // and its gross total; a group row totals the documents below it.
+    const TzTreeRecord *auftrag = zeile(tree, QStringLiteral("A-5001"));
+    QCOMPARE(auftrag->getItemInteger(WidKordoBelege::SpTyp)->getInteger(), int(PelmoraBeleg::Auftrag));
+    QCOMPARE(auftrag->getItemInteger(WidKordoBelege::SpId)->getInteger(), 5001);
+    QCOMPARE(auftrag->getItemDatum(WidKordoBelege::SpDatum)->getDatum(), QDate(2026, 3, 5));
+    QCOMPARE(auftrag->getItem(WidKordoBelege::SpBestellnummer)->toString(), QStringLiteral("WS-0815"));
+    QCOMPARE(auftrag->getItemPreis(WidKordoBelege::SpPreis)->getPreis().toCentString(), QStringLiteral("22610"));
+    QCOMPARE(tree->getTopLevelRecord(0)->getItemPreis(WidKordoBelege::SpPreis)->getPreis().toCentString(),
+             QStringLiteral("28560"));
+
+    // The marker: the information picture for a new remark of the server.
+    const QImage information = Tz::getPixmap(Tz::IconInformationGruen, 11).toImage();
+    QCOMPARE(zeile(tree, QStringLiteral("A-5002"))->getItem(0)->getPixmap().toImage(), information);
+    const QPixmap leer = auftrag->getItem(0)->getPixmap();
+    QCOMPARE(leer.height(), 11);
+    QVERIFY(leer.toImage() != information);
+
+    // A second load replaces the rows.
+    lade(tab);
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
+                                        "Lieferscheine[L-7001] Angebote[AN-8001]"));
+}
+
+void TestWidKordoBelege::groupingByDate()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    auto *check = tab.findChild<QCheckBox *>(QStringLiteral("Check_gruppierung_nach_datum"));
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+
+    // Documents of one group and day share a day row.
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[05.03.2026[A-5001],01.03.2026[A-5003,A-5004]] "
+                                        "Anfragen[04.03.2026[A-5002,A-5005]] Lieferscheine[05.03.2026[L-7001]] "
+                                        "Angebote[20.02.2026[AN-8001]]"));
+    QVERIFY(tree->isColumnHidden(WidKordoBelege::SpDatum));
+    QVERIFY(KordoSettings::instance()->isBelegeNachDatumGruppieren());
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    // A day row totals its documents and shows no details.
+    TzTreeRecord *tag = zeile(tree, QStringLiteral("01.03.2026"));
+    QCOMPARE(tag->getItemPreis(WidKordoBelege::SpPreis)->getPreis().toCentString(), QStringLiteral("5950"));
+    QVERIFY(klicke(tree, QStringLiteral("01.03.2026")));
+    QVERIFY(tab.getAktuellerBeleg().isNull());
+
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
+                                        "Lieferscheine[L-7001] Angebote[AN-8001]"));
+    QVERIFY(!tree->isColumnHidden(WidKordoBelege::SpDatum));
+    QVERIFY(!KordoSettings::instance()->isBelegeNachDatumGruppieren());
+
+    // The next tab takes the stored choice.
+    KordoSettings::instance()->setBelegeNachDatumGruppieren(true);
+    WidKordoWartezustand neu;
+    QVERIFY(neu.findChild<QCheckBox *>(QStringLiteral("Check_gruppierung_nach_datum"))->isChecked());
+}
+
+void TestWidKordoBelege::orderNumberColumn_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<bool>("sichtbar");
+
+    QTest::newRow("none has an order number") << QList<int>{5002, 5004, 8001} << false;
+    QTest::newRow("one has") << QList<int>{5002, 5003} << true;
+    QTest::newRow("all documents") << QList<int>{} << true;
+}
+
+void TestWidKordoBelege::orderNumberColumn()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(bool, sichtbar);
+
+    if (!ids.isEmpty())
+        m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitInhalt(
+                                                     nurBelege(QStringLiteral("wartezustand.xml"), ids)));
+    WidKordoWartezustand tab;
+    lade(tab);
+    QCOMPARE(!baum(&tab)->isColumnHidden(WidKordoBelege::SpBestellnummer), sichtbar);
+}
+
+void TestWidKordoBelege::search_data()
+{
+    QTest::addColumn<QString>("suche");
+    QTest::addColumn<QString>("baum");
+
+    const QString alle = QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
+                                        "Lieferscheine[L-7001] Angebote[AN-8001]");
+    QTest::newRow("empty") << QString() << alle;
+    QTest::newRow("only blanks") << QStringLiteral("   ") << alle;
+    QTest::newRow("maker's number of a sub-line") << QStringLiteral("hn-sub-77")
+                                                   << QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine "
+                                                                     "Angebote");
+    QTest::newRow("maker, any case, blanks around") << QStringLiteral("  bOSCH ")
+                                                     << QStringLiteral("Bestellungen[A-5001] Anfragen[A-5005] "
+                                                                       "Lieferscheine[L-7001] Angebote");
+    QTest::newRow("order number") << QStringLiteral("WS-0815")
+                                  << QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine[L-7001] Angebote");
+    QTest::newRow("date as shown") << QStringLiteral("04.03.2026")
+                                   << QStringLiteral("Bestellungen Anfragen[A-5002,A-5005] Lieferscheine Angebote");
+    QTest::newRow("orderer with doubled blank") << QStringLiteral("eva  roth")
+                                                << QStringLiteral("Bestellungen Anfragen[A-5002] Lieferscheine "
+                                                                  "Angebote");
+    QTest::newRow("employee") << QStringLiteral("T. Lang")
+                              << QStringLiteral("Bestellungen Anfragen[A-5002] Lieferscheine Angebote");
+    QTest::newRow("description") << QStringLiteral("zündkerze")
+                                 << QStringLiteral("Bestellungen[A-5004] Anfragen Lieferscheine Angebote");
+    QTest::newRow("document number") << QStringLiteral("an-80")
+                                     << QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote[AN-8001]");
+    QTest::newRow("nothing") << QStringLiteral("xyz")
+                             << QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote");
+}
+
+void TestWidKordoBelege::search()
+{
+    QFETCH(QString, suche);
+    QFETCH(QString, baum);
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    auto *zeile = tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    WidgetEingabe::tippe(zeile, suche);
+    QCOMPARE(text(BelegTest::baum(&tab)), baum);
+    // No request is made for searching.
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+}
+
+void TestWidKordoBelege::searchHidingTheCurrentDocument()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5001);
+    QVERIFY(tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+
+    QTest::keyClicks(tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche")), QStringLiteral("Eva"));
+    QCOMPARE(tree->getCurrentRecord(), zeile(tree, QStringLiteral("Bestellungen")));
+    QVERIFY(tab.getAktuellerBeleg().isNull());
+    QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+    QVERIFY(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+}
+
+void TestWidKordoBelege::searchStaysOverAReload()
+{
+    WidKordoWartezustand tab;
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tab));
+    lade(tab);
+    auto *suche = tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    QTest::keyClicks(suche, QStringLiteral("bb-200"));
+    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
+
+    // The new rows are searched as they come; the search text is ready to be
+    // typed over.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine[L-7001] Angebote"));
+    QCOMPARE(suche->selectedText(), QStringLiteral("bb-200"));
+    QVERIFY(suche->hasFocus());
+}
+
+void TestWidKordoBelege::showBeleg_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("gezeigt");
+
+    QTest::newRow("loaded order") << int(PelmoraBeleg::Auftrag) << 5001 << true;
+    QTest::newRow("loaded delivery note") << int(PelmoraBeleg::Lieferschein) << 7001 << true;
+    QTest::newRow("id the load did not bring") << int(PelmoraBeleg::Auftrag) << 5999 << false;
+    QTest::newRow("id of another kind") << int(PelmoraBeleg::Lieferschein) << 5001 << false;
+}
+
+void TestWidKordoBelege::showBeleg()
+{
+    QFETCH(int, typ);
+    QFETCH(int, id);
+    QFETCH(bool, gezeigt);
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    // Something shown before, which must go when the document is unknown.
+    tab.showBeleg(PelmoraBeleg::Angebot, 8001);
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 8001);
+
+    tab.showBeleg(PelmoraBeleg::Typ(typ), id);
+    TzTreeView *tree = baum(&tab);
+    if (gezeigt) {
+        QCOMPARE(tab.getAktuellerBeleg()->getId(), id);
+        QCOMPARE(tree->getCurrentRecord()->getItemInteger(WidKordoBelege::SpId)->getInteger(), id);
+        QVERIFY(tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+    } else {
+        QVERIFY(tab.getAktuellerBeleg().isNull());
+        QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+        QVERIFY(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+    }
+}
+
+void TestWidKordoBelege::todaysQuantities()
+{
+    // Something left from before the load must not stay.
+    KordoTagesBestellmengen::instance().insert(4242, Menge(7.0));
+    WidKordoWartezustand tab;
+    lade(tab);
+
+    // Today's order 5001 and delivery note 7001, top-level article lines only.
+    QHash<int, QString> mengen;
+    for (auto it = KordoTagesBestellmengen::instance().cbegin(); it != KordoTagesBestellmengen::instance().cend(); ++it)
+        mengen.insert(it.key(), it.value().toString(2, -1));
+    const QHash<int, QString> erwartet{{55120, "3 Stück"}, {60311, "2 Stück"}, {9002, "1 Stück"}, {9030, "1 Stück"}};
+    QCOMPARE(mengen, erwartet);
+}
+
+void TestWidKordoBelege::detailPanel_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("rechts");
+    QTest::addColumn<int>("tabellenTyp");
+
+    QTest::newRow("order in work") << "A-5001" << "Auftragsdaten"
+                                   << QStringList{"Belegnummer: A-5001", "Erstellt am: 05.03.2026 08:12",
+                                                  "In Bearbeitung: 05.03.2026 08:20", "Mitarbeiter: S. Kraus",
+                                                  "Status: Aktiv", "Tour: Nord-Tour",
+                                                  "Zustellart: Abholung & Lieferung", "Belegrabatt: -5 %"}
+                                   << QStringList{"Bestellnummer: WS-0815", "Besteller: Jens Brandt",
+                                                  "Kommission: Golf Meier", "Bezahlt: 26,10 €", "Offen: 200,00 €"}
+                                   << int(KordoPositionsTable::TypAuftrag);
+    QTest::newRow("surcharge, two order numbers") << "A-5005" << "Auftragsdaten"
+                                                  << QStringList{"Belegnummer: A-5005",
+                                                                 "Erstellt am: 04.03.2026 14:00",
+                                                                 "In Bearbeitung: nein", "Mitarbeiter: ", "Status: Aktiv",
+                                                                 "Belegrabatt: +5 %"}
+                                                  << QStringList{"Bestellnummern: WS-1, WS-2",
+                                                                 "Besteller: Jens Brandt", "Offen: 29,75 €"}
+                                                  << int(KordoPositionsTable::TypAuftrag);
+    QTest::newRow("multiplexer order") << "A-5003" << "Auftragsdaten"
+                                       << QStringList{"Belegnummer: A-5003", "Erstellt am: 01.03.2026 09:00"}
+                                       << QStringList{"Bestellnummer: WS-0900", "Besteller: Jens Brandt",
+                                                      "Offen: 35,70 €", "Lieferant: Teilegross Nord",
+                                                      "Lieferanten-Bestellnr.: TN-55812"}
+                                       << int(KordoPositionsTable::TypAuftrag);
+    QTest::newRow("offer") << "AN-8001" << "Angebotsdaten"
+                           << QStringList{"Belegnummer: AN-8001", "Erstellt am: 20.02.2026 09:00"}
+                           << QStringList{"Bestellnummer: ", "Besteller: "} << int(KordoPositionsTable::TypAngebot);
+}
+
+void TestWidKordoBelege::detailPanel()
+{
+    QFETCH(QString, beleg);
+    QFETCH(QString, titel);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, rechts);
+    QFETCH(int, tabellenTyp);
+
+    WidKordoWartezustand tab;
+    tab.resize(1200, 700);
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    // The panel's new rows are laid out by the event loop before the user
+    // sees them.
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("wartezustand_") + beleg);
+
+    QCOMPARE(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->title(), titel);
+    QVERIFY(!tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+    QVERIFY(!tab.findChild<QGroupBox *>(QStringLiteral("Group_bemerkung"))->isHidden());
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"))), links);
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_rechts"))), rechts);
+
+    // The lines, each followed by its sub-lines; text rows name no line.
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QCOMPARE(tabelle->getTabellenTyp(), tabellenTyp);
+    const PelmoraBelegWrapper aktuell = tab.getAktuellerBeleg();
+    QCOMPARE(tabelle->rowCount(), aktuell->getPositionAnzahl(1));
+    QList<int> ids;
+    for (int row = 0; row < tabelle->rowCount(); ++row)
+        ids << tabelle->getPositionsID(row);
+    QList<int> erwartet;
+    for (const PelmoraPosition &position : aktuell->getPositionen(1))
+        erwartet << (position.getTyp() == PelmoraPosition::Text ? 0 : position.getId());
+    QCOMPARE(ids, erwartet);
+}
+
+void TestWidKordoBelege::trackingNumbers()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("L-7001")));
+    QCOMPARE(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->title(), QStringLiteral("Lieferscheindaten"));
+    auto *rechts = tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_rechts"));
+    QCOMPARE(zeilen(rechts).last(), QStringLiteral("Trackingnummer: 00340434161094042557, ZX<45>"));
+    // The number with an address is a link to it; the other stays text.
+    const QString html = rechts->getValueLabel(rechts->rowCount() - 1)->text();
+    QVERIFY2(html.contains(QStringLiteral("<a href=\"https://tracking.example/dhl?nr=00340434161094042557\">")),
+             qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("ZX&lt;45&gt;")), qPrintable(html));
+    QCOMPARE(html.count(QStringLiteral("<a ")), 1);
+}
+
+void TestWidKordoBelege::buttons_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<bool>("zweitesProfil");
+    // Visible: change customer, delete, copy to basket, order; then whether
+    // delete, print and remark are enabled.
+    QTest::addColumn<QString>("sichtbar");
+    QTest::addColumn<QString>("aktiv");
+
+    QTest::newRow("order in work") << "A-5001" << true << "KLW-" << "LDB";
+    QTest::newRow("order in work, one profile") << "A-5001" << false << "-LW-" << "LDB";
+    QTest::newRow("inquiry") << "A-5002" << true << "KLWB" << "LDB";
+    QTest::newRow("multiplexer order") << "A-5003" << true << "-LW-" << "---";
+    QTest::newRow("delivery note") << "L-7001" << true << "K---" << "-DB";
+    QTest::newRow("offer") << "AN-8001" << true << "--WB" << "-DB";
+}
+
+void TestWidKordoBelege::buttons()
+{
+    QFETCH(QString, beleg);
+    QFETCH(bool, zweitesProfil);
+    QFETCH(QString, sichtbar);
+    QFETCH(QString, aktiv);
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setProfil(QStringLiteral("Filiale"), 4712, QStringLiteral("anders"), m_server.serverText(), false);
+    settings->setProfil(QStringLiteral("Fremd"), 4713, QStringLiteral("fremd"), QStringLiteral("127.0.0.1:1"), false);
+    if (!zweitesProfil)
+        settings->setProfil(QStringLiteral("Filiale"), 4712, QStringLiteral("anders"), QStringLiteral("127.0.0.1:2"),
+                            false);
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    const auto knopf = [&tab](const char *name) { return tab.findChild<QAbstractButton *>(QString::fromLatin1(name)); };
+    QString istSichtbar;
+    istSichtbar += knopf("But_kunde_wechseln")->isHidden() ? '-' : 'K';
+    istSichtbar += knopf("But_loeschen")->isHidden() ? '-' : 'L';
+    istSichtbar += knopf("But_in_warenkorb")->isHidden() ? '-' : 'W';
+    istSichtbar += knopf("But_bestellen")->isHidden() ? '-' : 'B';
+    QCOMPARE(istSichtbar, sichtbar);
+    QString istAktiv;
+    istAktiv += knopf("But_loeschen")->isHidden() || !knopf("But_loeschen")->isEnabled() ? '-' : 'L';
+    istAktiv += knopf("But_drucken")->isEnabled() ? 'D' : '-';
+    istAktiv += !knopf("But_bemerkung")->isHidden() && knopf("But_bemerkung")->isEnabled() ? 'B' : '-';
+    QCOMPARE(istAktiv, aktiv);
+
+    settings->removeAlleProfile();
+    settings->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"), m_server.serverText(), false);
+    settings->setAktuellesProfil(QStringLiteral("Werkstatt"));
+}
+
+void TestWidKordoBelege::salesPricesHidden()
+{
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(false);
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(baum(&tab)->isColumnHidden(WidKordoBelege::SpPreis));
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    auto *summe = tab.findChild<WidKordoSummen *>(QStringLiteral("Summe"));
+    QVERIFY(!summenFeldSichtbar(summe, WidSummen::EinkaufspreisNetto));
+    QVERIFY(!summenFeldSichtbar(summe, WidSummen::EinkaufspreisBrutto));
+
+    // The print menu only gives the notice; nothing is asked of the server.
+    auto *drucken = tab.findChild<QToolButton *>(QStringLiteral("But_drucken"));
+    drucken->menu()->actions().first()->trigger();
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Hinweis);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit "
+                                                  "von Verkaufspreisen deaktiviert ist."));
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    WidKordoWartezustand mitPreisen;
+    lade(mitPreisen);
+    QVERIFY(!baum(&mitPreisen)->isColumnHidden(WidKordoBelege::SpPreis));
+    QVERIFY(klicke(baum(&mitPreisen), QStringLiteral("A-5001")));
+    auto *summe2 = mitPreisen.findChild<WidKordoSummen *>(QStringLiteral("Summe"));
+    QVERIFY(summenFeldSichtbar(summe2, WidSummen::EinkaufspreisNetto));
+    QVERIFY(summenFeldSichtbar(summe2, WidSummen::EinkaufspreisBrutto));
+}
+
+void TestWidKordoBelege::printActions_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("druckausgabe");
+
+    QTest::newRow("open as PDF") << 1 << "pdfbase64";
+    QTest::newRow("default printer") << 2 << "qt";
+    QTest::newRow("printer choice") << 3 << "qt";
+}
+
+void TestWidKordoBelege::printActions()
+{
+    QFETCH(int, art);
+    QFETCH(QString, druckausgabe);
+
+    QList<int> druckerArten;
+    PelmoraKordo::setDruckerFunktion([&druckerArten](QPrinter &, int druckerArt) {
+        druckerArten << druckerArt;
+        return false;
+    });
+    UrlFaenger faenger;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &faenger, "oeffnen");
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    // The server's document number holds separators and "..".
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitInhalt(
+                                                 druckAntwort(5001, QStringLiteral("../..\\A/5001"))));
+    auto *drucken = tab.findChild<QToolButton *>(QStringLiteral("But_drucken"));
+    drucken->menu()->actions().at(art - 1)->trigger();
+
+    // The document is asked for by kind and id in the print form of the kind.
+    const QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
+    QCOMPARE(anfragen.size(), 2);
+    const PelmoraBelegAnfrage::Anfrage anfrage = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(anfrage.typ, int(PelmoraBeleg::Auftrag));
+    QCOMPARE(anfrage.id, 5001);
+    QCOMPARE(m_server.letzterEmpfang().inhalt.documentElement().firstChildElement().attribute(
+                 QStringLiteral("druckausgabe")),
+             druckausgabe);
+
+    if (art == 1) {
+        // The PDF goes into the program's temporary folder under a name
+        // made harmless.
+        QCOMPARE(faenger.urls.size(), 1);
+        const QFileInfo datei(faenger.urls.first().toLocalFile());
+        QCOMPARE(datei.absolutePath(), QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund")));
+        QVERIFY2(datei.fileName().startsWith(QStringLiteral("Beleg_")) && !datei.fileName().contains(QStringLiteral("..")),
+                 qPrintable(datei.fileName()));
+        QVERIFY(datei.fileName().endsWith(QStringLiteral("A5001.pdf")));
+        QFile pdf(datei.absoluteFilePath());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.readAll(), QByteArray("%PDF-1.4"));
+        QVERIFY(druckerArten.isEmpty());
+    } else {
+        QVERIFY(faenger.urls.isEmpty());
+        QCOMPARE(druckerArten, QList<int>{art});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    PelmoraKordo::setDruckerFunktion(PelmoraKordo::DruckerFunktion());
+}
+
+void TestWidKordoBelege::creditNoteEntry_data()
+{
+    QTest::addColumn<int>("positionsId");
+    QTest::addColumn<QString>("verhalten");
+    QTest::addColumn<QString>("eintrag");
+
+    const QString beide = QStringLiteral("artikelrueckgaben=\"T\" pfandteilrueckgaben=\"T\"");
+    QTest::newRow("delivered article") << 1701 << beide << "Artikel gutschreiben...";
+    QTest::newRow("delivered deposit") << 1702 << beide << "Pfand gutschreiben...";
+    QTest::newRow("drop-shipped article") << 1705 << beide << "Artikel gutschreiben...";
+    QTest::newRow("nothing left to credit") << 1703 << beide << QString();
+    QTest::newRow("still asked for") << 1704 << beide << QString();
+    QTest::newRow("deposit, deposit returns off")
+        << 1702 << QStringLiteral("artikelrueckgaben=\"T\" pfandteilrueckgaben=\"F\"") << QString();
+    QTest::newRow("article, article returns off")
+        << 1701 << QStringLiteral("artikelrueckgaben=\"F\" pfandteilrueckgaben=\"T\"") << QString();
+}
+
+void TestWidKordoBelege::creditNoteEntry()
+{
+    QFETCH(int, positionsId);
+    QFETCH(QString, verhalten);
+    QFETCH(QString, eintrag);
+
+    QDomDocument dokument;
+    dokument.setContent(QStringLiteral("<config><verhalten %1/></config>").arg(verhalten));
+    KordoSettings::instance()->setConfiguration(PelmoraConfig(dokument), TzVersion(59, 0, 0, 0));
+
+    WidKordoWartezustand tab;
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("L-7001")));
+    QSignalSpy spy(&tab, &WidKordoBelege::wantGutschrift);
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    const int row = tabellenZeile(tabelle, positionsId);
+    QVERIFY(row >= 0);
+
+    const QStringList menue = kontextMenue(tabelle, row, eintrag);
+    if (eintrag.isEmpty()) {
+        QVERIFY2(menue.isEmpty(), qPrintable(menue.join(QLatin1Char('|'))));
+        QCOMPARE(spy.count(), 0);
+        return;
+    }
+    QCOMPARE(menue, QStringList{eintrag});
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<PelmoraPosition>().getId(), positionsId);
+}
+
+void TestWidKordoBelege::missingPictureFetchedOnce()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5002")));
+
+    // One query for this document with pictures, then the panel.
+    const QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
+    QCOMPARE(anfragen.size(), 2);
+    const PelmoraBelegAnfrage::Anfrage eine = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(anfragen.last().getAnzahl(), 1);
+    QCOMPARE(eine.typ, int(PelmoraBeleg::Auftrag));
+    QCOMPARE(eine.id, 5002);
+    QVERIFY(eine.bilder);
+
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("wartezustand_bemerkungen"));
+    auto *bemerkungen = tab.findChild<WidBelegBemerkungen *>(QStringLiteral("Wid_bemerkung"));
+    QCOMPARE(bemerkungen->getBilder().size(), 1);
+    QVERIFY(!bemerkungen->getBilder().first().bild.isNull());
+    QVERIFY(!tab.findChild<QLabel *>(QStringLiteral("Lblv_bemerkungs_icon"))->isHidden());
+
+    // Now the picture is known: showing the document again asks nothing.
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    QVERIFY(tab.findChild<QLabel *>(QStringLiteral("Lblv_bemerkungs_icon"))->isHidden());
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5002")));
+    QCOMPARE(belegAnfragen(m_server).size(), 2);
+}
+
+void TestWidKordoBelege::failedPictureFetchKeepsPanelAndActionsTogether()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+    auto *links = tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"));
+    QCOMPARE(zeilen(links).first(), QStringLiteral("Belegnummer: A-5001"));
+
+    // The query for the pictures fails on the connection.
+    TestPelmoraServer::Antwort kaputt;
+    kaputt.status = 500;
+    m_server.setAntwort(RequestBelegAnfrage, kaputt);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualRect(zeile(tree, QStringLiteral("A-5002"))->getModelIndex(0)).center());
+
+    // Panel, actions and tree stay with the order shown before.
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5001);
+    QCOMPARE(zeilen(links).first(), QStringLiteral("Belegnummer: A-5001"));
+    QCOMPARE(tree->getCurrentRecord(), zeile(tree, QStringLiteral("A-5001")));
+    QVERIFY(m_boxen.isEmpty());
+
+    // Without a document shown before, the panel stays empty.
+    WidKordoWartezustand neu;
+    m_server.clearAntworten();
+    m_server.setAntwortHandler(&fixtureAntwort);
+    lade(neu);
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
+    TzTreeView *baum2 = baum(&neu);
+    QTest::mouseClick(baum2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      baum2->visualRect(zeile(baum2, QStringLiteral("A-5002"))->getModelIndex(0)).center());
+    QVERIFY(neu.getAktuellerBeleg().isNull());
+    QVERIFY(!neu.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+    QVERIFY2(m_boxen.first().text.endsWith(QStringLiteral("\nGesperrt")), qPrintable(m_boxen.first().text));
+}
+
+void TestWidKordoBelege::otherDocumentChosenWhileThePicturesLoad()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+
+    // The pictures of A-5002 do not come; while their request waits, the
+    // user chooses A-5003.
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &empfang) {
+        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
+        antwort.status = 500;
+        return antwort;
+    });
+    bool einmal = false;
+    connect(&tab, &WidKordoReiter::stateChanged, &tab, [&]() {
+        if (einmal)
+            return;
+        einmal = true;
+        QVERIFY(klicke(tree, QStringLiteral("A-5003")));
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualRect(zeile(tree, QStringLiteral("A-5002"))->getModelIndex(0)).center());
+    QVERIFY(einmal);
+
+    // Panel, actions and tree agree on the document chosen last.
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5003);
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"))).first(),
+             QStringLiteral("Belegnummer: A-5003"));
+    QCOMPARE(tree->getCurrentRecord(), zeile(tree, QStringLiteral("A-5003")));
+}
+
+void TestWidKordoBelege::picturesOpenInTheViewer()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5002")));
+    auto *bemerkungen = tab.findChild<WidBelegBemerkungen *>(QStringLiteral("Wid_bemerkung"));
+    int index = -1;
+    int anzahl = 0;
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgBilderAnsicht>(
+        [&](DlgBilderAnsicht *dlg) {
+            index = dlg->getIndex();
+            anzahl = dlg->getBilder().size();
+        },
+        &gekommen);
+    emit bemerkungen->bilderWanted(0);
+    QVERIFY(gekommen);
+    QCOMPARE(index, 0);
+    QCOMPARE(anzahl, 1);
+}
+
+QTEST_MAIN(TestWidKordoBelege)
+#include "tst_widkordobelege.moc"

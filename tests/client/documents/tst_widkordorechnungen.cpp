@@ -1,0 +1,384 @@
+#include "client/basket/kordotagesbestellmengen.h"
+#include "client/documents/widkordorechnungen.h"
+#include "protocol/client/pelmorabildcache.h"
+#include "tests/client/documents/belegtesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzdates.h"
+#include "utils/tzprogram.h"
+#include "widgets/widzeitbereich.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace BelegTest;
+
+Q_DECLARE_METATYPE(Preis)
+
+namespace {
+
+const QString kAlleGetrennt = QStringLiteral("Offene Rechnungen[R-9005,R-9002] Offene Gutschriften[G-9003] "
+                                             "Bezahlte Rechnungen[R-9001] Ausbezahlte Gutschriften[G-9004]");
+const QString kAlleZusammen =
+    QStringLiteral("Offene Rechnungen[R-9005,G-9003,R-9002] Bezahlte Rechnungen[G-9004,R-9001]");
+
+} // namespace
+
+class TestWidKordoRechnungen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void groupRowsOfTheConfiguration_data();
+    void groupRowsOfTheConfiguration();
+    void creditNotesApartOrTogether_data();
+    void creditNotesApartOrTogether();
+    void switchingCreditNotesApart();
+    void periodOfTheRequest();
+    void connectionErrorKeepsTheLastLoad();
+    void serverMessage();
+    void shownInvoiceAfterAReload();
+    void invoicePanel_data();
+    void invoicePanel();
+    void todaysQuantitiesStay();
+    void oneLoadAtATime();
+
+private:
+
+    TestPelmoraServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
+};
+
+void TestWidKordoRechnungen::initTestCase()
+{
+    qRegisterMetaType<Preis>();
+    QVERIFY(starte(m_server));
+    QVERIFY(setzeProfil(m_server));
+}
+
+void TestWidKordoRechnungen::init()
+{
+    vorbereiten(m_server);
+    setzeKonfiguration(QStringLiteral("<rechnungen show=\"alle_rechnungen_anzeigen\"/>"));
+    fangeBoxen(m_boxen, m_antworten);
+}
+
+void TestWidKordoRechnungen::cleanup()
+{
+    TzMeldung::setBoxHook({});
+    TzClock::reset();
+}
+
+void TestWidKordoRechnungen::form()
+{
+    KordoSettings::instance()->setGutschriftenSeparatAnzeigen(true);
+    WidKordoRechnungen tab;
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(tab.findChild<QCheckBox *>(QStringLiteral("Check_gutschriften_separat"))->isChecked());
+    QVERIFY(!tab.findChild<QCheckBox *>(QStringLiteral("Check_gutschriften_separat"))->isHidden());
+    QVERIFY(tab.findChild<QCheckBox *>(QStringLiteral("Check_gruppierung_nach_datum"))->isHidden());
+    QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_zeitbereich"))->isHidden());
+    for (const char *name : {"But_bemerkung", "But_bestellen", "But_in_warenkorb", "But_loeschen",
+                             "But_kunde_wechseln"})
+        QVERIFY2(tab.findChild<QWidget *>(QString::fromLatin1(name))->isHidden(), name);
+    auto *zeitbereich = tab.findChild<WidZeitbereich *>(QStringLiteral("Zeitbereich"));
+    QCOMPARE(zeitbereich->getVon(), QDate(2025, 12, 5));
+    QCOMPARE(zeitbereich->getBis(), QDate(2026, 3, 5));
+    // The range is kept within a year.
+    zeitbereich->setZeitbereich(QDate(2024, 1, 1), QDate(2026, 3, 5));
+    QVERIFY(zeitbereich->getVon().daysTo(zeitbereich->getBis()) <= 365);
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("0"));
+    // Nothing is loaded before the tab is asked to.
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoRechnungen::groupRowsOfTheConfiguration_data()
+{
+    QTest::addColumn<QString>("anzeige");
+    QTest::addColumn<bool>("getrennt");
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<QString>("nachher");
+
+    QTest::newRow("all invoices") << "alle_rechnungen_anzeigen" << false
+                                  << "Offene Rechnungen Bezahlte Rechnungen" << kAlleZusammen;
+    QTest::newRow("all invoices, credit notes apart")
+        << "alle_rechnungen_anzeigen" << true
+        << "Offene Rechnungen Offene Gutschriften Bezahlte Rechnungen Ausbezahlte Gutschriften" << kAlleGetrennt;
+    // The rows the configuration leaves out come at the end with the load.
+    QTest::newRow("open invoices only") << "nur_offene_rechnungen" << false << "Offene Rechnungen"
+                                        << "Offene Rechnungen[R-9005,G-9003,R-9002] "
+                                           "Bezahlte Rechnungen[G-9004,R-9001]";
+    QTest::newRow("open invoices only, credit notes apart")
+        << "nur_offene_rechnungen" << true << "Offene Rechnungen Offene Gutschriften"
+        << "Offene Rechnungen[R-9005,R-9002] Offene Gutschriften[G-9003] Bezahlte Rechnungen[R-9001] "
+           "Ausbezahlte Gutschriften[G-9004]";
+}
+
+void TestWidKordoRechnungen::groupRowsOfTheConfiguration()
+{
+    QFETCH(QString, anzeige);
+    QFETCH(bool, getrennt);
+    QFETCH(QString, vorher);
+    QFETCH(QString, nachher);
+
+    setzeKonfiguration(QStringLiteral("<rechnungen show=\"%1\"/>").arg(anzeige));
+    KordoSettings::instance()->setGutschriftenSeparatAnzeigen(getrennt);
+    WidKordoRechnungen tab;
+    tab.checkReload();
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+
+    // The login: the groups are made anew and the next activation loads.
+    tab.updateConfig();
+    QCOMPARE(text(baum(&tab)), vorher);
+    QVERIFY(tab.isVeraltet());
+    tab.checkReload();
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QCOMPARE(text(baum(&tab)), nachher);
+    // Within the minute the activation does not load again.
+    TzClock::setMonotonMillisekunden(1000000 + 60000);
+    tab.checkReload();
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+}
+
+void TestWidKordoRechnungen::creditNotesApartOrTogether_data()
+{
+    QTest::addColumn<bool>("getrennt");
+    QTest::addColumn<QString>("baum");
+
+    QTest::newRow("together") << false << kAlleZusammen;
+    QTest::newRow("apart") << true << kAlleGetrennt;
+}
+
+void TestWidKordoRechnungen::creditNotesApartOrTogether()
+{
+    QFETCH(bool, getrennt);
+    QFETCH(QString, baum);
+
+    KordoSettings::instance()->setGutschriftenSeparatAnzeigen(getrennt);
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    lade(tab);
+    QCOMPARE(text(BelegTest::baum(&tab)), baum);
+
+    // 150,00 still open of R-9002, 119,00 of R-9005, and the credit note of
+    // 20,00 not paid out reduces it, in its own group or among the invoices.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<Preis>().toCentString(), QStringLiteral("24900"));
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
+    // The group rows total their invoices.
+    TzTreeRecord *offen = zeile(BelegTest::baum(&tab), QStringLiteral("Offene Rechnungen"));
+    QCOMPARE(offen->getItemPreis(WidKordoBelege::SpPreis)->getPreis().toCentString(),
+             getrennt ? QStringLiteral("36900") : QStringLiteral("34900"));
+}
+
+void TestWidKordoRechnungen::switchingCreditNotesApart()
+{
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    lade(tab);
+    QCOMPARE(text(baum(&tab)), kAlleZusammen);
+
+    auto *check = tab.findChild<QCheckBox *>(QStringLiteral("Check_gutschriften_separat"));
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    QVERIFY(KordoSettings::instance()->isGutschriftenSeparatAnzeigen());
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    // The credit-note rows were missing: they come at the end.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen[R-9005,R-9002] Bezahlte Rechnungen[R-9001] "
+                                              "Ausbezahlte Gutschriften[G-9004] Offene Gutschriften[G-9003]"));
+
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    QVERIFY(!KordoSettings::instance()->isGutschriftenSeparatAnzeigen());
+    QCOMPARE(m_server.anzahlEmpfangen(), 3);
+    QCOMPARE(text(baum(&tab)), kAlleZusammen);
+}
+
+void TestWidKordoRechnungen::periodOfTheRequest()
+{
+    WidKordoRechnungen tab;
+    lade(tab);
+    QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
+    QCOMPARE(anfragen.size(), 1);
+    QCOMPARE(anfragen.first().getAnzahl(), 1);
+    PelmoraBelegAnfrage::Anfrage anfrage = anfragen.first().getAnfrage(anfragen.first().getIndizes().first());
+    QCOMPARE(anfrage.typ, int(PelmoraBeleg::Rechnung));
+    QCOMPARE(anfrage.von.getDate(), QDate(2025, 12, 5));
+    QCOMPARE(anfrage.bis, QDate(2026, 3, 5));
+    QVERIFY(!anfrage.nuroffenerechnungen);
+
+    // A new period alone loads nothing; the next load asks for it.
+    tab.findChild<WidZeitbereich *>(QStringLiteral("Zeitbereich"))->setZeitbereich(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    lade(tab);
+    anfragen = belegAnfragen(m_server);
+    anfrage = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(anfrage.von.getDate(), QDate(2026, 2, 1));
+    QCOMPARE(anfrage.bis, QDate(2026, 2, 28));
+}
+
+void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
+{
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("R-9002")));
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    QSignalSpy zustaende(&tab, &WidKordoReiter::stateChanged);
+
+    TestPelmoraServer::Antwort kaputt;
+    kaputt.status = 500;
+    m_server.setAntwort(RequestBelegAnfrage, kaputt);
+    TzClock::setMonotonMillisekunden(1000000 + 30000);
+    lade(tab);
+
+    // The tab is empty but keeps its groups; no amount is reported, and the
+    // failure went out through the tab's own reports.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen Bezahlte Rechnungen"));
+    QVERIFY(tab.getAktuellerBeleg().isNull());
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(!zustaende.isEmpty());
+    QCOMPARE(zustaende.last().first().toInt(), int(PelmoraClientConnector::Fehler));
+    // The time of the last good load stands: 31 s after the failure is more
+    // than a minute after it.
+    TzClock::setMonotonMillisekunden(1000000 + 61000);
+    QVERIFY(tab.isVeraltet());
+}
+
+void TestWidKordoRechnungen::serverMessage()
+{
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    m_server.setAntwort(RequestBelegAnfrage,
+                        TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Rechnungen gesperrt")));
+    lade(tab);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+    QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Rechnungen gesperrt")));
+    // What came back (nothing) is shown and its open amount reported.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<Preis>().toCentString(), QStringLiteral("0"));
+    QVERIFY(!tab.isVeraltet());
+}
+
+void TestWidKordoRechnungen::shownInvoiceAfterAReload()
+{
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("R-9002")));
+    lade(tab);
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 9002);
+    QCOMPARE(baum(&tab)->getCurrentRecord(), zeile(baum(&tab), QStringLiteral("R-9002")));
+    QVERIFY(tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+
+    // Gone from the list: the panel is empty.
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitInhalt(
+                                                 nurBelege(QStringLiteral("rechnungen.xml"), {9001, 9005})));
+    lade(tab);
+    QVERIFY(tab.getAktuellerBeleg().isNull());
+    QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
+}
+
+void TestWidKordoRechnungen::invoicePanel_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("rechts");
+
+    QTest::newRow("paid") << "R-9001"
+                          << QStringList{"Belegnummer: R-9001", "Kreditrechnungsnummer: 2026-9001",
+                                         "Rechnungsdatum: 10.01.2026 17:00", "Zustellart: Lieferung"}
+                          << QStringList{"Bestellnummer: ", "Besteller: ", "Bezahlt: ja"};
+    QTest::newRow("partly paid, tracking")
+        << "R-9002"
+        << QStringList{"Belegnummer: R-9002", "Kreditrechnungsnummer: 2026-9002", "Rechnungsdatum: 15.02.2026 17:00",
+                       "Zustellart: Lieferung"}
+        << QStringList{"Bestellnummer: ", "Besteller: ", "Bezahlt: 100,00 €", "Offen: 150,00 €",
+                       "Trackingnummer: ZX45KL"};
+    QTest::newRow("without credit invoice number")
+        << "R-9005"
+        << QStringList{"Belegnummer: R-9005", "Rechnungsdatum: 02.03.2026 16:00", "Zustellart: Abholung",
+                       "Skonto: 2 % bis 12.03.2026"}
+        << QStringList{"Bestellnummer: ", "Besteller: ", "Bezahlt: nein", "Offen: 119,00 €"};
+}
+
+void TestWidKordoRechnungen::invoicePanel()
+{
+    QFETCH(QString, beleg);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, rechts);
+
+    WidKordoRechnungen tab;
+    tab.resize(1200, 700);
+    tab.updateConfig();
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    // The panel's new rows are laid out by the event loop before the user
+    // sees them.
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("rechnungen_") + beleg);
+    QCOMPARE(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->title(), QStringLiteral("Rechnungsdaten"));
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links"))), links);
+    QCOMPARE(zeilen(tab.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_rechts"))), rechts);
+    QCOMPARE(tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"))->getTabellenTyp(),
+             int(KordoPositionsTable::TypRechnung));
+    // Printing is offered; the actions of pending documents are not.
+    QVERIFY(tab.findChild<QWidget *>(QStringLiteral("But_drucken"))->isEnabled());
+    for (const char *name : {"But_bemerkung", "But_bestellen", "But_in_warenkorb", "But_loeschen",
+                             "But_kunde_wechseln"})
+        QVERIFY2(tab.findChild<QWidget *>(QString::fromLatin1(name))->isHidden(), name);
+}
+
+void TestWidKordoRechnungen::todaysQuantitiesStay()
+{
+    // What the pending-documents tab registered as ordered today.
+    KordoTagesBestellmengen::clear();
+    KordoTagesBestellmengen::instance().insert(55120, Menge(3.0));
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    lade(tab);
+    QCOMPARE(text(baum(&tab)), kAlleZusammen);
+    QCOMPARE(KordoTagesBestellmengen::getMenge(55120).toCentString(), QStringLiteral("300"));
+    QCOMPARE(KordoTagesBestellmengen::instance().size(), 1);
+}
+
+void TestWidKordoRechnungen::oneLoadAtATime()
+{
+    WidKordoRechnungen tab;
+    WidKordoRechnungen zweiter;
+    tab.updateConfig();
+    // While the first load waits for the server, events run: a click and the
+    // other invoices tab try to load too.
+    int versuche = 0;
+    connect(&tab, &WidKordoReiter::stateChanged, &tab, [&]() {
+        if (versuche++ > 0)
+            return;
+        QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
+        zweiter.slotReload();
+    });
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    QSignalSpy zweiterSpy(&zweiter, &WidKordoRechnungen::offenerBetragChanged);
+    tab.slotReload();
+    QVERIFY(versuche > 0);
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(zweiterSpy.count(), 0);
+
+    // Afterwards the guard is free again.
+    zweiter.slotReload();
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+}
+
+QTEST_MAIN(TestWidKordoRechnungen)
+#include "tst_widkordorechnungen.moc"
