@@ -43,9 +43,9 @@ bool isTextZeile(const PelmoraPosition &position)
     return position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2;
 }
 
-// A quantity typed without a unit word, or handed over as a number, is meant
-// in the line's own unit.
-Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
+} // namespace
+
+Menge KordoPositionsTable::leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
 {
     const Menge::Einheit einheit = position.getOffeneGutschriftsmenge().getEinheit();
     if (inhalt.userType() != QMetaType::QString)
@@ -57,8 +57,6 @@ Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position
         menge.setEinheit(einheit);
     return menge;
 }
-
-} // namespace
 
 KordoPositionsTable::KordoPositionsTable(QWidget *parent)
     : KordoTable(parent)
