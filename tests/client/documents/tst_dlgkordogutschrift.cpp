@@ -251,8 +251,9 @@ void TestDlgKordoGutschrift::formOfOneLine()
     DlgKordoGutschrift dlg({position});
     Form f(&dlg);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     WidgetEingabe::bild(&dlg, QStringLiteral("gutschrift_eine_") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Gutschrift senden"));
     QVERIFY(!f.w("Tab_artikel")->isVisible());
@@ -377,8 +378,9 @@ void TestDlgKordoGutschrift::formOfSeveralLines()
     DlgKordoGutschrift dlg(zeilenMitOel(xml));
     Form f(&dlg);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     WidgetEingabe::bild(&dlg, QStringLiteral("gutschrift_tabelle_") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
     TzTable *tab = f.tabelle();
     QVERIFY(tab->isVisible());

@@ -182,6 +182,14 @@ QList<int> TestWidKordoPfandteile::gelistet() const
 
 void TestWidKordoPfandteile::formOfTheTab()
 {
+    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(m_tab->isVeraltet());
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    m_tab->resize(900, 300);
+    m_tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+    lade();
+    WidgetEingabe::bild(m_tab, QStringLiteral("pfandteile"));
     zeige();
     QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("Vo&lltextsuche:"));
     QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
@@ -200,12 +208,6 @@ void TestWidKordoPfandteile::formOfTheTab()
     QCOMPARE(tabelle()->getTabellenTyp(), int(T::TypPfandteile));
     QCOMPARE(tabelle()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(tabelle()->selectionBehavior(), QAbstractItemView::SelectRows);
-    QVERIFY(tabelle()->isEmpty());
-    QVERIFY(m_tab->isVeraltet());
-    QCOMPARE(m_server.anzahlEmpfangen(), 0);
-
-    lade();
-    WidgetEingabe::bild(m_tab, QStringLiteral("pfandteile"));
 }
 
 void TestWidKordoPfandteile::loadFillsTableAndTotals_data()

@@ -175,6 +175,13 @@ int TestWidKordoReklamationen::anzahl(const QString &requestKey) const
 
 void TestWidKordoReklamationen::formOfTheTab()
 {
+    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(m_tab->isVeraltet());
+    m_tab->resize(700, 300);
+    m_tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+    m_tab->checkReload();
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen"));
     zeige();
     QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("&Artikelnummer:"));
     QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
@@ -202,11 +209,6 @@ void TestWidKordoReklamationen::formOfTheTab()
     QCOMPARE(tab->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(tab->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(tab->isSortingEnabled());
-    QVERIFY(tab->isEmpty());
-    QVERIFY(m_tab->isVeraltet());
-
-    m_tab->checkReload();
-    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen"));
 }
 
 void TestWidKordoReklamationen::loadFillsTheTable()

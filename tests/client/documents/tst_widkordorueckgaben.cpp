@@ -173,6 +173,14 @@ QList<int> TestWidKordoRueckgaben::gelistet() const
 
 void TestWidKordoRueckgaben::formOfTheTab()
 {
+    QCOMPARE(m_tab->getAnzahlPositionen(), 0);
+    m_tab->resize(800, 300);
+    m_tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
+    WidgetEingabe::bild(m_tab, QStringLiteral("rueckgaben"));
+    QCOMPARE(m_tab->getAnzahlPositionen(), 2);
     zeige();
     QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("&Artikelnummer:"));
     QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
@@ -196,12 +204,6 @@ void TestWidKordoRueckgaben::formOfTheTab()
     QCOMPARE(tab->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(tab->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(tab->isSortingEnabled());
-    QCOMPARE(m_tab->getAnzahlPositionen(), 0);
-
-    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
-    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
-    WidgetEingabe::bild(m_tab, QStringLiteral("rueckgaben"));
-    QCOMPARE(m_tab->getAnzahlPositionen(), 2);
 }
 
 void TestWidKordoRueckgaben::searchWithoutArticleNumber_data()
