@@ -107,23 +107,13 @@ void DlgKordoGutschrift::initTabelle()
 {
     ui->Wid_ein_artikel->hide();
     TzTable *tab = ui->Tab_artikel;
-    tab->setColumnCount(SpAnzahl);
-    const struct {
-        int spalte;
-        int typ;
-        QString name;
-    } spalten[] = {
-        {SpId, TzItem::TypInteger, QString()},
-        {SpMenge, TzItem::TypMenge, tr("Menge")},
-        {SpGebuehr, TzItem::TypPreis, tr("Gebühr")},
-        {SpArtikelnummer, TzItem::TypString, tr("Artikelnummer")},
-        {SpHersteller, TzItem::TypString, tr("Hersteller")},
-        {SpBeschreibung, TzItem::TypString, tr("Beschreibung")},
-    };
-    for (const auto &spalte : spalten) {
-        tab->setColumnType(spalte.spalte, spalte.typ);
-        tab->setColumnName(spalte.spalte, spalte.name);
-    }
+    // In the order of the column numbers.
+    tab->setSpalten({{TzItem::TypInteger, QString()},
+                     {TzItem::TypMenge, tr("Menge")},
+                     {TzItem::TypPreis, tr("Gebühr")},
+                     {TzItem::TypString, tr("Artikelnummer")},
+                     {TzItem::TypString, tr("Hersteller")},
+                     {TzItem::TypString, tr("Beschreibung")}});
     tab->setColumnHidden(SpId, true);
     tab->setSelectionMode(QAbstractItemView::NoSelection);
     tab->setSortingEnabled(true);

@@ -50,22 +50,12 @@ WidKordoReklamationen::WidKordoReklamationen(QWidget *parent)
     connect(ui->But_reload, &QPushButton::clicked, this, &WidKordoReklamationen::slotReload);
     connect(ui->But_anzeigen, &QPushButton::clicked, this, &WidKordoReklamationen::slotReklamationAnzeigen);
 
-    tab->setColumnCount(SpAnzahl);
-    const struct {
-        int spalte;
-        int typ;
-        QString name;
-    } spalten[] = {
-        {SpId, TzItem::TypInteger, QStringLiteral("ID")},
-        {SpArtikelnummer, TzItem::TypString, tr("Artikelnummer")},
-        {SpHersteller, TzItem::TypString, tr("Hersteller")},
-        {SpDatum, TzItem::TypDatum, tr("Datum")},
-        {SpStatus, TzItem::TypString, tr("Status")},
-    };
-    for (const auto &spalte : spalten) {
-        tab->setColumnType(spalte.spalte, spalte.typ);
-        tab->setColumnName(spalte.spalte, spalte.name);
-    }
+    // In the order of the column numbers.
+    tab->setSpalten({{TzItem::TypInteger, QStringLiteral("ID")},
+                     {TzItem::TypString, tr("Artikelnummer")},
+                     {TzItem::TypString, tr("Hersteller")},
+                     {TzItem::TypDatum, tr("Datum")},
+                     {TzItem::TypString, tr("Status")}});
     tab->setColumnHidden(SpId, true);
     tab->verticalHeader()->hide();
 

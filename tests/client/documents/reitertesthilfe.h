@@ -202,6 +202,43 @@ inline std::unique_ptr<Spieler> imMenu(const QString &wahl, QStringList *eintrae
         });
 }
 
+// Shows the widget as a window with the keyboard, as the user has it.
+inline bool zeigeAktiv(QWidget *widget, const QSize &groesse)
+{
+    widget->resize(groesse);
+    widget->show();
+    QApplication::setActiveWindow(widget);
+    return QTest::qWaitForWindowActive(widget);
+}
+
+// A key as the window system delivers it, so that shortcuts take it. A
+// button clicks a moment after its shortcut key; the callers wait for the
+// effect.
+inline void drueckeTaste(QWidget *fenster, Qt::Key taste)
+{
+    QTest::keyClick(fenster->windowHandle(), taste);
+}
+
+// Marks the rows by mouse: a click on the first, Ctrl-clicks on the others.
+inline void markiere(QAbstractItemView *table, const QList<int> &rows, int column)
+{
+    table->setFocus();
+    table->clearSelection();
+    for (int i = 0; i < rows.size(); ++i) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          table->visualRect(table->model()->index(rows.at(i), column)).center());
+    }
+}
+
+// How many requests of that kind the server received.
+inline int anzahlAnfragen(const TestPelmoraServer &server, const QString &requestKey)
+{
+    int anzahl = 0;
+    for (const TestPelmoraServer::Empfang &empfang : server.empfangen())
+        anzahl += empfang.requestKey == requestKey ? 1 : 0;
+    return anzahl;
+}
+
 // A right click into the table's viewport at that point, as the system
 // reports it.
 inline void rechtsklick(QAbstractItemView *table, const QPoint &punkt)

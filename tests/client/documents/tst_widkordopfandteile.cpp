@@ -99,7 +99,6 @@ private slots:
 private:
     void zeige();
     void lade();
-    void drueckeTaste(Qt::Key taste) { QTest::keyClick(m_tab->windowHandle(), taste); }
     void markiere(const QList<int> &rows);
     T *tabelle() const { return kind<T>(m_tab, "Tab"); }
     WidKordoSummen *summe() const { return kind<WidKordoSummen>(m_tab, "Summe"); }
@@ -141,10 +140,7 @@ void TestWidKordoPfandteile::cleanup()
 
 void TestWidKordoPfandteile::zeige()
 {
-    m_tab->resize(900, 300);
-    m_tab->show();
-    QApplication::setActiveWindow(m_tab);
-    QVERIFY(QTest::qWaitForWindowActive(m_tab));
+    QVERIFY(zeigeAktiv(m_tab, QSize(900, 300)));
 }
 
 // The load as the main window runs it when the tab becomes current.
@@ -155,21 +151,13 @@ void TestWidKordoPfandteile::lade()
 
 void TestWidKordoPfandteile::markiere(const QList<int> &rows)
 {
-    T *tab = tabelle();
-    tab->setFocus();
-    tab->clearSelection();
-    for (int i = 0; i < rows.size(); ++i)
-        QTest::mouseClick(tab->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                          zellMitte(tab, rows.at(i), T::SpArtikelnummer));
-    QCOMPARE(tab->getSelectedRows(), rows);
+    ReiterTest::markiere(tabelle(), rows, T::SpArtikelnummer);
+    QCOMPARE(tabelle()->getSelectedRows(), rows);
 }
 
 int TestWidKordoPfandteile::anzahl(const QString &requestKey) const
 {
-    int n = 0;
-    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
-        n += empfang.requestKey == requestKey ? 1 : 0;
-    return n;
+    return anzahlAnfragen(m_server, requestKey);
 }
 
 QList<int> TestWidKordoPfandteile::gelistet() const
@@ -247,7 +235,7 @@ void TestWidKordoPfandteile::loadFillsTableAndTotals()
     // Within the minute the tab is not asked again; F5 loads at once.
     lade();
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
-    drueckeTaste(Qt::Key_F5);
+    drueckeTaste(m_tab, Qt::Key_F5);
     QTRY_COMPARE(m_server.anzahlEmpfangen(), 2);
     QCOMPARE(gelistet(), (QList<int>{701, 702, 703}));
 }
@@ -347,7 +335,7 @@ void TestWidKordoPfandteile::creditForTheMarkedParts()
             imDialogGelistet << tab->getString(row, DlgKordoGutschrift::SpArtikelnummer);
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
     });
-    drueckeTaste(Qt::Key_F12);
+    drueckeTaste(m_tab, Qt::Key_F12);
 
     QTRY_VERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());

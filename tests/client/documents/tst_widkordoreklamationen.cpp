@@ -107,7 +107,6 @@ private slots:
 
 private:
     void zeige();
-    void drueckeTaste(Qt::Key taste) { QTest::keyClick(m_tab->windowHandle(), taste); }
     void suche(const QString &muster);
     TzTable *tabelle() const { return kind<TzTable>(m_tab, "Tab_reklamationen"); }
     QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
@@ -148,10 +147,7 @@ void TestWidKordoReklamationen::cleanup()
 
 void TestWidKordoReklamationen::zeige()
 {
-    m_tab->resize(700, 300);
-    m_tab->show();
-    QApplication::setActiveWindow(m_tab);
-    QVERIFY(QTest::qWaitForWindowActive(m_tab));
+    QVERIFY(zeigeAktiv(m_tab, QSize(700, 300)));
 }
 
 void TestWidKordoReklamationen::suche(const QString &muster)
@@ -167,10 +163,7 @@ QStringList TestWidKordoReklamationen::spalte(int column) const
 
 int TestWidKordoReklamationen::anzahl(const QString &requestKey) const
 {
-    int n = 0;
-    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
-        n += empfang.requestKey == requestKey ? 1 : 0;
-    return n;
+    return anzahlAnfragen(m_server, requestKey);
 }
 
 void TestWidKordoReklamationen::formOfTheTab()
@@ -233,7 +226,7 @@ void TestWidKordoReklamationen::loadFillsTheTable()
     // each time from an empty table.
     m_tab->checkReload();
     QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 1);
-    drueckeTaste(Qt::Key_F5);
+    drueckeTaste(m_tab, Qt::Key_F5);
     QTRY_COMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 2);
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
     QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 3);
@@ -481,7 +474,7 @@ void TestWidKordoReklamationen::showRecordedComplaint()
     if (weg == QLatin1String("doppelklick")) {
         TabellenTest::doppelklick(tabelle(), punkt);
     } else if (weg == QLatin1String("F12")) {
-        drueckeTaste(Qt::Key_F12);
+        drueckeTaste(m_tab, Qt::Key_F12);
     } else if (weg == QLatin1String("knopf")) {
         QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
     } else {

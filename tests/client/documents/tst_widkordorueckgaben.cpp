@@ -101,10 +101,6 @@ private:
     // Types the pattern and clicks "Suchen".
     void suche(const QString &muster);
     void markiere(const QList<int> &rows);
-    // A key as the window system delivers it, so that shortcuts take it.
-    // A button clicks a moment after its shortcut key; the callers wait for
-    // the effect.
-    void drueckeTaste(Qt::Key taste) { QTest::keyClick(m_tab->windowHandle(), taste); }
     T *tabelle() const { return kind<T>(m_tab, "Tab_positionen"); }
     QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
     QList<int> gelistet() const;
@@ -140,10 +136,7 @@ void TestWidKordoRueckgaben::cleanup()
 
 void TestWidKordoRueckgaben::zeige()
 {
-    m_tab->resize(800, 300);
-    m_tab->show();
-    QApplication::setActiveWindow(m_tab);
-    QVERIFY(QTest::qWaitForWindowActive(m_tab));
+    QVERIFY(zeigeAktiv(m_tab, QSize(800, 300)));
 }
 
 void TestWidKordoRueckgaben::suche(const QString &muster)
@@ -154,13 +147,8 @@ void TestWidKordoRueckgaben::suche(const QString &muster)
 
 void TestWidKordoRueckgaben::markiere(const QList<int> &rows)
 {
-    T *tab = tabelle();
-    tab->setFocus();
-    tab->clearSelection();
-    for (int i = 0; i < rows.size(); ++i)
-        QTest::mouseClick(tab->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                          zellMitte(tab, rows.at(i), T::SpArtikelnummer));
-    QCOMPARE(tab->getSelectedRows(), rows);
+    ReiterTest::markiere(tabelle(), rows, T::SpArtikelnummer);
+    QCOMPARE(tabelle()->getSelectedRows(), rows);
 }
 
 QList<int> TestWidKordoRueckgaben::gelistet() const
@@ -360,7 +348,7 @@ void TestWidKordoRueckgaben::creditRequestForAllLines()
         zeilenImDialog = kind<TzTable>(dlg, "Tab_artikel")->rowCount();
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
     });
-    drueckeTaste(Qt::Key_F12);
+    drueckeTaste(m_tab, Qt::Key_F12);
 
     QTRY_VERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());
@@ -377,7 +365,7 @@ void TestWidKordoRueckgaben::creditRequestWithoutLines()
     zeige();
     Boxen boxen;
     const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *) {});
-    drueckeTaste(Qt::Key_F12);
+    drueckeTaste(m_tab, Qt::Key_F12);
     QTRY_COMPARE(boxen.texte(), QStringList{"Es sind keine Positionen für die Rückgabe vorhanden."});
     QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
     QVERIFY(!spieler->gespielt());
@@ -478,17 +466,17 @@ void TestWidKordoRueckgaben::deleteKey()
     // In the search field the key deletes text.
     ersetze(suchfeld(), QStringLiteral("BP"));
     suchfeld()->setCursorPosition(0);
-    drueckeTaste(Qt::Key_Delete);
+    drueckeTaste(m_tab, Qt::Key_Delete);
     QCOMPARE(suchfeld()->text(), QStringLiteral("P"));
 
     tabelle()->setFocus();
     tabelle()->clearSelection();
-    drueckeTaste(Qt::Key_Delete);
+    drueckeTaste(m_tab, Qt::Key_Delete);
     QTRY_COMPARE(boxen.texte(), QStringList{"Es sind keine Positionen zum Löschen markiert."});
     QCOMPARE(gelistet(), (QList<int>{501, 502}));
 
     markiere({0});
-    drueckeTaste(Qt::Key_Delete);
+    drueckeTaste(m_tab, Qt::Key_Delete);
     QTRY_COMPARE(gelistet(), QList<int>{502});
     QCOMPARE(boxen.gezeigt.size(), 1);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(suchfeld()));
