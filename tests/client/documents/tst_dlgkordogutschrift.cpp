@@ -4,6 +4,7 @@
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/urloeffner.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzfarben.h"
@@ -146,16 +147,6 @@ struct Form
 
 } // namespace
 
-// Stands in for the desktop's viewer.
-class Oeffner : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl &url) { urls << url; }
-};
-
 class TestDlgKordoGutschrift : public QObject
 {
     Q_OBJECT
@@ -186,7 +177,7 @@ private slots:
 
 private:
     TestPelmoraServer m_server;
-    Oeffner m_oeffner;
+    UrlOeffner m_oeffner;
     QList<int> m_druckerArten;
 };
 
@@ -195,7 +186,6 @@ void TestDlgKordoGutschrift::initTestCase()
     initProgramm();
     QVERIFY(m_server.start());
     QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_oeffner, "oeffnen");
     PelmoraKordo::setDruckerFunktion([this](QPrinter &drucker, int art) {
         m_druckerArten << art;
         drucker.setOutputFormat(QPrinter::PdfFormat);
@@ -223,7 +213,6 @@ void TestDlgKordoGutschrift::init()
 
 void TestDlgKordoGutschrift::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     PelmoraKordo::setDruckerFunktion({});
 }
 
