@@ -43,9 +43,9 @@ bool isTextZeile(const PelmoraPosition &position)
     return position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2;
 }
 
-// A quantity typed without a unit word, or handed over as a number, is meant
-// in the line's own unit.
-Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
+} // namespace
+
+Menge KordoPositionsTable::leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
 {
     const Menge::Einheit einheit = position.getOffeneGutschriftsmenge().getEinheit();
     if (inhalt.userType() != QMetaType::QString)
@@ -58,43 +58,33 @@ Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position
     return menge;
 }
 
-} // namespace
-
 KordoPositionsTable::KordoPositionsTable(QWidget *parent)
     : KordoTable(parent)
 {
-    setColumnCount(SpAnzahl);
-    const struct {
-        int spalte;
-        int typ;
-        QString name;
-    } spalten[] = {
-        {SpPositionsId, TzItem::TypInteger, QStringLiteral("Positions-ID")},
-        {SpArtikelId, TzItem::TypInteger, QStringLiteral("Artikel-ID")},
-        {SpArtikelnummer, TzItem::TypString, tr("Artikelnummer")},
-        {SpHersteller, TzItem::TypString, tr("Hersteller")},
-        {SpBeschreibung, TzItem::TypString, tr("Beschreibung")},
-        {SpMenge, TzItem::TypMenge, tr("Menge")},
-        {SpOffeneMenge, TzItem::TypMenge, tr("Offene Menge")},
-        {SpRueckgabemenge, TzItem::TypMenge, tr("Rückgabemenge")},
-        {SpStatus, TzItem::TypString, tr("Status")},
-        {SpListenpreis, TzItem::TypPreis, tr("Listenpreis")},
-        {SpRabatt, TzItem::TypProzent, tr("Rabatt")},
-        {SpEinzelpreis, TzItem::TypPreis, tr("Einzelpreis")},
-        {SpNetto, TzItem::TypPreis, tr("Netto")},
-        {SpMwst, TzItem::TypProzent, tr("MwSt.")},
-        {SpBrutto, TzItem::TypPreis, tr("Brutto")},
-        {SpEinlagerungsgebuehr, TzItem::TypPreis, tr("Einlagerungsgebühr")},
-        {SpZusatzWaehrung, TzItem::TypPreis, QStringLiteral("₤")},
-        {SpAuftrag, TzItem::TypString, tr("Auftrag")},
-        {SpLiefertag, TzItem::TypDatum, tr("Liefertag")},
-        {SpLieferschein, TzItem::TypString, tr("Lieferschein")},
-        {SpRechnung, TzItem::TypString, tr("Rechnung")},
-    };
-    for (const auto &spalte : spalten) {
-        setColumnType(spalte.spalte, spalte.typ);
-        setColumnName(spalte.spalte, spalte.name);
-    }
+    // In the order of the column numbers.
+    setSpalten({
+        {TzItem::TypInteger, QStringLiteral("Positions-ID")}, // SpPositionsId
+        {TzItem::TypInteger, QStringLiteral("Artikel-ID")}, // SpArtikelId
+        {TzItem::TypString, tr("Artikelnummer")}, // SpArtikelnummer
+        {TzItem::TypString, tr("Hersteller")}, // SpHersteller
+        {TzItem::TypString, tr("Beschreibung")}, // SpBeschreibung
+        {TzItem::TypMenge, tr("Menge")}, // SpMenge
+        {TzItem::TypMenge, tr("Offene Menge")}, // SpOffeneMenge
+        {TzItem::TypMenge, tr("Rückgabemenge")}, // SpRueckgabemenge
+        {TzItem::TypString, tr("Status")}, // SpStatus
+        {TzItem::TypPreis, tr("Listenpreis")}, // SpListenpreis
+        {TzItem::TypProzent, tr("Rabatt")}, // SpRabatt
+        {TzItem::TypPreis, tr("Einzelpreis")}, // SpEinzelpreis
+        {TzItem::TypPreis, tr("Netto")}, // SpNetto
+        {TzItem::TypProzent, tr("MwSt.")}, // SpMwst
+        {TzItem::TypPreis, tr("Brutto")}, // SpBrutto
+        {TzItem::TypPreis, tr("Einlagerungsgebühr")}, // SpEinlagerungsgebuehr
+        {TzItem::TypPreis, QStringLiteral("₤")}, // SpZusatzWaehrung
+        {TzItem::TypString, tr("Auftrag")}, // SpAuftrag
+        {TzItem::TypDatum, tr("Liefertag")}, // SpLiefertag
+        {TzItem::TypString, tr("Lieferschein")}, // SpLieferschein
+        {TzItem::TypString, tr("Rechnung")} // SpRechnung
+    });
 
     verticalHeader()->hide();
     for (int spalte : {SpPositionsId, SpArtikelId, SpRueckgabemenge, SpEinlagerungsgebuehr, SpZusatzWaehrung,

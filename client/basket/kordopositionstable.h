@@ -83,6 +83,10 @@ public:
     // The listed line of the row, or null.
     const PelmoraPosition *getPosition(int row) const;
 
+    // A return quantity as typed into a cell or handed over as a number; a
+    // quantity without a unit word is meant in the line's own unit.
+    static Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position);
+
     // Fills one row from the line.
     void setZeile(int row, const PelmoraPosition &position);
 

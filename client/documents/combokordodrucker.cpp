@@ -1,6 +1,8 @@
 #include "client/documents/combokordodrucker.h"
 
+#include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorabeleganfrage.h"
 #include "utils/tzicons.h"
 
 ComboKordoDrucker::ComboKordoDrucker(QWidget *parent)
@@ -20,4 +22,17 @@ ComboKordoDrucker::ComboKordoDrucker(QWidget *parent)
     const int letzter = findData(KordoSettings::instance()->getLetzterDruckertyp(), Qt::UserRole, Qt::MatchExactly);
     if (letzter >= 0)
         setCurrentIndex(letzter);
+}
+
+int ComboKordoDrucker::getDruckausgabe(int druckertyp)
+{
+    switch (druckertyp) {
+    case PelmoraKordo::AlsPdf:
+        return PelmoraBelegAnfrage::DruckausgabePdfBase64;
+    case PelmoraKordo::Standarddrucker:
+    case PelmoraKordo::Druckerauswahl:
+        return PelmoraBelegAnfrage::DruckausgabeQt;
+    default:
+        return PelmoraBelegAnfrage::KeineDruckausgabe;
+    }
 }

@@ -13,4 +13,9 @@ class ComboKordoDrucker : public QComboBox
 
 public:
     explicit ComboKordoDrucker(QWidget *parent = nullptr);
+
+    // The form in which the server is to send the created document along
+    // (PelmoraBelegAnfrage::Druckausgabe) for a printer kind: the PDF for
+    // opening it, page pictures for printing, nothing when nothing is printed.
+    static int getDruckausgabe(int druckertyp);
 };

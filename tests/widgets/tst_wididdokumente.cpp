@@ -1,4 +1,5 @@
 #include "tests/support/testenv.h"
+#include "tests/support/urloeffner.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -19,16 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Stands in for the desktop's viewer: records what would have been opened.
-class Oeffner : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl &url) { urls << url; }
-};
 
 // One entry of the context menu as the user saw it.
 struct Eintrag
@@ -98,7 +89,7 @@ private:
     // entry is named, that entry is chosen.
     QList<Eintrag> menue(WidIDDokumente &w, const QString &waehle = QString());
 
-    Oeffner m_oeffner;
+    UrlOeffner m_oeffner;
     QList<TzMeldung::Box> m_boxen;
     QList<int> m_antworten;
     QList<TzMeldung::DateiDialog> m_dateiDialoge;
@@ -136,7 +127,6 @@ QList<Eintrag> TestWidIDDokumente::menue(WidIDDokumente &w, const QString &waehl
 void TestWidIDDokumente::initTestCase()
 {
     TzSettings::instance(TzSettings::PelmoraKordo);
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_oeffner, "oeffnen");
 }
 
 void TestWidIDDokumente::cleanupTestCase()

@@ -298,6 +298,15 @@ void TzTable::setColumnCount(int columns)
     updateFrozenGeometry();
 }
 
+void TzTable::setSpalten(const QList<SpaltenDefinition> &spalten)
+{
+    setColumnCount(spalten.size());
+    for (int column = 0; column < spalten.size(); ++column) {
+        setColumnType(column, spalten.at(column).typ);
+        setColumnName(column, spalten.at(column).name);
+    }
+}
+
 void TzTable::adjustColumn(int column, int mode)
 {
     if (isColumnHidden(column))

@@ -69,6 +69,12 @@ public:
     // Where exported rows go.
     enum ExportZiel : int { Zwischenablage = 0, CSVDatei = 1 };
 
+    // A column as a screen sets it up: the type of its cells and its caption.
+    struct SpaltenDefinition {
+        int typ = TzItem::TypString;
+        QString name;
+    };
+
     explicit TzTable(QWidget *parent = nullptr);
     ~TzTable() override;
 
@@ -93,6 +99,8 @@ public:
 
     // Columns.
     void setColumnCount(int columns);
+    // As many columns as given, in their order, each with its type and caption.
+    void setSpalten(const QList<SpaltenDefinition> &spalten);
     virtual void adjustColumn(int column, int mode);
     virtual void adjustAllColumns(int mode = 0, int exceptColumn = -1);
     void setColumnVisible(int column, bool visible);

@@ -83,6 +83,7 @@ private slots:
     void selectRowsSignalsOnce();
 
     void adjustColumn();
+    void columnsFromDefinitions();
     void overlayText();
     void restoreEditValue_data();
     void restoreEditValue();
@@ -760,6 +761,32 @@ void TestTzTable::contextMenus()
     emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(SpPreis) + 2, 2));
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.at(0).at(0).toInt(), int(SpPreis));
+}
+
+void TestTzTable::columnsFromDefinitions()
+{
+    const auto titel = [this]() {
+        QStringList liste;
+        for (int column = 0; column < m_table->columnCount(); ++column)
+            liste << m_table->model()->headerData(column, Qt::Horizontal).toString();
+        return liste;
+    };
+
+    // Fewer columns than the table had: the others go.
+    m_table->setSpalten({{TzItem::TypPreis, QStringLiteral("Preis")}, {TzItem::TypInteger, QStringLiteral("Nr")}});
+    QCOMPARE(m_table->columnCount(), 2);
+    QCOMPARE(titel(), (QStringList{"Preis", "Nr"}));
+    QCOMPARE(m_table->getColumnType(0), int(TzItem::TypPreis));
+    QCOMPARE(m_table->getColumnType(1), int(TzItem::TypInteger));
+    m_table->setPreis(0, 0, Preis(2.5));
+    QCOMPARE(m_table->getPreis(0, 0), Preis(2.5));
+
+    // More columns: the new ones are typed too, a default definition is text.
+    m_table->setSpalten({{TzItem::TypMenge, QStringLiteral("Menge")}, {}, {TzItem::TypDatum, QStringLiteral("Tag")}});
+    QCOMPARE(titel(), (QStringList{"Menge", "", "Tag"}));
+    QCOMPARE(m_table->getColumnType(0), int(TzItem::TypMenge));
+    QCOMPARE(m_table->getColumnType(1), int(TzItem::TypString));
+    QCOMPARE(m_table->getColumnType(2), int(TzItem::TypDatum));
 }
 
 QTEST_MAIN(TestTzTable)

@@ -1,0 +1,340 @@
+#include "client/documents/dlgkordogutschrift.h"
+#include "ui_dlgkordogutschrift.h"
+
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/combokordodrucker.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "utils/tzfarben.h"
+#include "utils/tzicons.h"
+#include "utils/tzrekursionssperre.h"
+#include "utils/tzwidgetutils.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+#include "widgets/views/tzvalidator.h"
+
+#include <QHeaderView>
+
+namespace {
+
+// The amount without currency sign, then the percentage in brackets, as the
+// table shows the fee.
+QString gebuehrText(const Preis &gebuehr, const Prozent &prozent)
+{
+    return gebuehr.toString(false, Menge::getEins(), 2) + QStringLiteral(" (") + prozent.toString(true)
+        + QLatin1Char(')');
+}
+
+bool isPlusMinusEins(const Menge &menge)
+{
+    return menge.isEins() || Menge(-menge.toDouble(), menge.getEinheit()).isEins();
+}
+
+} // namespace
+
+DlgKordoGutschrift::DlgKordoGutschrift(const QList<PelmoraPosition> &zeilen, QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgKordoGutschrift), positionen(zeilen)
+{
+    ui->setupUi(this);
+    setWindowIcon(Tz::getIcon(Tz::IconGutschreiben));
+    ui->But_senden->setIcon(Tz::getIcon(Tz::IconPlay));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+
+    connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoGutschrift::accept);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoGutschrift::reject);
+    connect(ui->Tab_artikel, &TzTable::contentChanged, this, &DlgKordoGutschrift::slotContentChanged);
+    connect(ui->Lineed_menge, &QLineEdit::textChanged, this, &DlgKordoGutschrift::slotUpdateEinlagerungsGebuehr);
+
+    KordoSettings *settings = KordoSettings::instance();
+    ui->Combo_besteller->addItems(settings->getBestellerNamen());
+    ui->Combo_besteller->setCurrentIndex(-1);
+    ui->Combo_besteller->clearEditText();
+    ui->Combo_besteller->setFocus();
+
+    QStringList kommissionen = settings->getConfig().getKordo().getKommissionen();
+    kommissionen.removeAll(QString());
+    ui->Combo_kommission->addItems(kommissionen);
+    ui->Combo_kommission->setCurrentIndex(-1);
+    ui->Combo_kommission->clearEditText();
+
+    ui->Combo_bemerkung->addItems(settings->getBemerkungen());
+    ui->Combo_bemerkung->setCurrentIndex(-1);
+    ui->Combo_bemerkung->clearEditText();
+
+    if (positionen.isEmpty()) {
+        rejectLater();
+    } else if (positionen.size() == 1) {
+        initEinePosition();
+    } else {
+        initTabelle();
+    }
+    slotUpdateEinlagerungsGebuehr();
+}
+
+DlgKordoGutschrift::~DlgKordoGutschrift()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->addBestellerName(ui->Combo_besteller->currentText());
+    settings->addBemerkung(ui->Combo_bemerkung->currentText());
+}
+
+Preis DlgKordoGutschrift::getEinlagerungsGebuehr(const PelmoraPosition &position, const Menge &menge)
+{
+    return Preis(position.getEinzelpreisNetto(), menge, position.getWiedereinlagerungsgebuehr());
+}
+
+void DlgKordoGutschrift::initEinePosition()
+{
+    ui->Tab_artikel->hide();
+    const PelmoraPosition &position = positionen.constFirst();
+    ui->Lblv_artikelnummer->setText(position.getArtikelnummer());
+    ui->Lblv_beschreibung->setText(position.getBeschreibung());
+    ui->Lblv_hersteller->setText(position.getHersteller());
+
+    const Menge menge = position.getGutschriftsmenge();
+    ui->Lineed_menge->setText(menge.toString(Menge::Symbol));
+    ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, menge.isStueck() ? 0 : 1, 0));
+    const QString einheit = menge.getEinheitText(Menge::Symbol);
+    ui->Lblv_einheit->setText(einheit);
+    ui->Lblv_einheit->setVisible(!einheit.isEmpty());
+    resize(minimumSizeHint());
+}
+
+void DlgKordoGutschrift::initTabelle()
+{
+    ui->Wid_ein_artikel->hide();
+    TzTable *tab = ui->Tab_artikel;
+    // In the order of the column numbers.
+    tab->setSpalten({{TzItem::TypInteger, QString()},
+                     {TzItem::TypMenge, tr("Menge")},
+                     {TzItem::TypPreis, tr("Gebühr")},
+                     {TzItem::TypString, tr("Artikelnummer")},
+                     {TzItem::TypString, tr("Hersteller")},
+                     {TzItem::TypString, tr("Beschreibung")}});
+    tab->setColumnHidden(SpId, true);
+    tab->setSelectionMode(QAbstractItemView::NoSelection);
+    tab->setSortingEnabled(true);
+    tab->verticalHeader()->hide();
+
+    tab->setRowCount(positionen.size());
+    for (int row = 0; row < positionen.size(); ++row) {
+        const PelmoraPosition &position = positionen.at(row);
+        tab->setInteger(row, SpId, position.getId());
+        tab->setMenge(row, SpMenge, position.getGutschriftsmenge());
+        tab->setEditable(row, SpMenge, true);
+        tab->setString(row, SpArtikelnummer, position.getArtikelnummer());
+        tab->setString(row, SpHersteller, position.getHersteller());
+        tab->setString(row, SpBeschreibung, position.getBeschreibung());
+    }
+    slotUpdateEinlagerungsGebuehr();
+    tab->adjustAllColumns(0, -1);
+    // Only the table form keeps its size: the form of one line always opens
+    // as small as it can be.
+    rememberGeometry(QString(), size());
+}
+
+PelmoraPosition DlgKordoGutschrift::getZeilenPosition(int row) const
+{
+    const int id = ui->Tab_artikel->getInteger(row, SpId);
+    for (const PelmoraPosition &position : positionen) {
+        if (position.getId() == id)
+            return position;
+    }
+    return PelmoraPosition();
+}
+
+Menge DlgKordoGutschrift::getEinzelMenge() const
+{
+    return KordoPositionsTable::leseRueckgabemenge(ui->Lineed_menge->text(), positionen.constFirst());
+}
+
+void DlgKordoGutschrift::slotUpdateEinlagerungsGebuehr()
+{
+    if (positionen.size() == 1) {
+        const PelmoraPosition &position = positionen.constFirst();
+        const bool gebuehr = position.hasWiedereinlagerungsgebuehr();
+        ui->Lblv_gebuehr_preis->setText(
+            getEinlagerungsGebuehr(position, getEinzelMenge()).toString(true, Menge::getEins(), 2));
+        ui->Lblv_gebuehr_prozent->setText(gebuehr ? QStringLiteral("(%1)").arg(
+                                                        position.getWiedereinlagerungsgebuehr().toString(true))
+                                                  : QString());
+        for (QWidget *feld : {ui->Lblf_gebuehr, ui->Lblv_gebuehr_preis, ui->Lblv_gebuehr_prozent})
+            feld->setVisible(gebuehr);
+        return;
+    }
+    if (positionen.size() < 2)
+        return;
+
+    TzTable *tab = ui->Tab_artikel;
+    bool gebuehrSichtbar = false;
+    for (int row = 0; row < tab->rowCount(); ++row) {
+        const PelmoraPosition position = getZeilenPosition(row);
+        const Preis gebuehr = getEinlagerungsGebuehr(position, tab->getMenge(row, SpMenge));
+        tab->setPreis(row, SpGebuehr, gebuehr);
+        tab->setDisplayText(row, SpGebuehr, gebuehrText(gebuehr, position.getWiedereinlagerungsgebuehr()));
+        tab->getItem(row, SpGebuehr)->setTextColor(Tz::getFarbeRot());
+        tab->refreshCell(row, SpGebuehr);
+        gebuehrSichtbar = gebuehrSichtbar || position.hasWiedereinlagerungsgebuehr();
+    }
+    tab->setColumnHidden(SpGebuehr, !gebuehrSichtbar);
+}
+
+void DlgKordoGutschrift::slotContentChanged(int row, int col, QVariant content)
+{
+    TzTable *tab = ui->Tab_artikel;
+    if (col != SpMenge || row < 0 || row >= tab->rowCount())
+        return;
+    const PelmoraPosition position = getZeilenPosition(row);
+    const QString fehler = position.checkRueckgabemenge(KordoPositionsTable::leseRueckgabemenge(content, position));
+    if (!fehler.isEmpty()) {
+        InfoBox::showInformation(fehler);
+        tab->restoreEditValue();
+        tab->setCurrentCell(row, SpMenge);
+    }
+    slotUpdateEinlagerungsGebuehr();
+}
+
+bool DlgKordoGutschrift::pruefeMengen()
+{
+    if (positionen.size() == 1) {
+        const PelmoraPosition &position = positionen.constFirst();
+        const Menge menge = getEinzelMenge();
+        const Menge offen = position.getOffeneGutschriftsmenge();
+        QString fehler;
+        if (!menge.isPositive()) {
+            fehler = tr("Es muss ein positive Menge angegeben werden.");
+        } else if (menge > offen) {
+            const QString text = isPlusMinusEins(offen) ? tr("Es kann maximal %1 gutgeschrieben werden.")
+                                                        : tr("Es können maximal %1 gutgeschrieben werden.");
+            fehler = text.arg(offen.toString(Menge::Name));
+        } else {
+            // Decimals for a line counted in pieces; the field's validator
+            // keeps them out as the user types, not when a text is set.
+            fehler = position.checkRueckgabemenge(menge);
+        }
+        if (fehler.isEmpty())
+            return true;
+        InfoBox::showInformation(fehler);
+        ui->Lineed_menge->selectAll();
+        ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    TzTable *tab = ui->Tab_artikel;
+    for (int row = 0; row < tab->rowCount(); ++row) {
+        const QString fehler = getZeilenPosition(row).checkRueckgabemenge(tab->getMenge(row, SpMenge));
+        if (fehler.isEmpty())
+            continue;
+        InfoBox::showInformation(fehler);
+        tab->setCurrentCell(row, SpMenge);
+        return false;
+    }
+    return true;
+}
+
+PelmoraAuftragsAnfrage DlgKordoGutschrift::buildAnfrage(int &zeilenAnzahl) const
+{
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Gutschrift);
+    anfrage.setBemerkung(ui->Combo_bemerkung->currentText().simplified());
+    anfrage.setBestellername(ui->Combo_besteller->currentText().simplified());
+    anfrage.setBestellnummer(ui->Lineed_bestellnummer->text().simplified());
+    anfrage.setKommission(ui->Combo_kommission->currentText());
+    anfrage.setDruckausgabe(ComboKordoDrucker::getDruckausgabe(Tz::getComboDataInt(ui->Combo_drucker)));
+    anfrage.setPositionsIds(true);
+
+    // Only lines the server knows can be credited; a line without an id or
+    // without an open quantity would be refused as a whole request.
+    zeilenAnzahl = 0;
+    const auto fuegeHinzu = [&anfrage, &zeilenAnzahl](const PelmoraPosition &position, const Menge &menge) {
+        if (!position.hasId() || !position.getOffeneGutschriftsmenge().isPositive())
+            return;
+        anfrage.addPositionsId(position.getId(), menge);
+        ++zeilenAnzahl;
+    };
+    if (positionen.size() == 1) {
+        fuegeHinzu(positionen.constFirst(), getEinzelMenge());
+    } else {
+        const TzTable *tab = ui->Tab_artikel;
+        for (int row = 0; row < tab->rowCount(); ++row)
+            fuegeHinzu(getZeilenPosition(row), tab->getMenge(row, SpMenge));
+    }
+    return anfrage;
+}
+
+void DlgKordoGutschrift::accept()
+{
+    // A click that arrives while the server is asked (its event loop runs)
+    // must not send the request twice.
+    if (m_sendeSperre > 0 || positionen.isEmpty())
+        return;
+
+    const PelmoraConfig::Kordo &kordo = KordoSettings::instance()->getConfig().getKordo();
+    if (!kordo.isBestellungEnabled()) {
+        InfoBox::showInformation(tr("Beim Lieferanten %1 ist die Bestellmöglichkeit deaktiviert. Es kann daher "
+                                    "keine Rückgabe angemeldet werden.")
+                                     .arg(kordo.getKontaktFirma())
+                                     .simplified());
+        QDialog::reject();
+        return;
+    }
+
+    if (!pruefeMengen())
+        return;
+
+    int zeilenAnzahl = 0;
+    const PelmoraAuftragsAnfrage anfrage = buildAnfrage(zeilenAnzahl);
+    if (zeilenAnzahl == 0) {
+        InfoBox::showHinweis(tr("Es sind keine Positionen für die Rückgabe vorhanden."));
+        QDialog::reject();
+        return;
+    }
+    sende(anfrage);
+}
+
+void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
+{
+    TzRekursionsSperre sperre(m_sendeSperre);
+    const int druckertyp = Tz::getComboDataInt(ui->Combo_drucker);
+
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoGutschrift::stateChanged);
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+    Tz::setBusyStatus(false);
+    hide();
+
+    // A connection failure was reported through stateChanged; the hidden
+    // dialog ends without acceptance.
+    if (request.hasFehler())
+        return;
+    if (request.hasServerMeldung()) {
+        InfoBox::showFehler(request.getServerMeldung());
+        QDialog::reject();
+        return;
+    }
+    // A reply without the order that records the credit note is no success:
+    // the caller would drop lines that were never credited.
+    if (auftrag.getId() <= 0) {
+        InfoBox::showFehler(tr("Die Gutschrift konnte nicht erfasst werden."));
+        QDialog::reject();
+        return;
+    }
+
+    if (druckertyp != PelmoraKordo::NichtDrucken)
+        PelmoraKordo::printBelegDaten(&auftrag, druckertyp);
+    else
+        KordoSettings::instance()->setLetzterDruckertyp(PelmoraKordo::NichtDrucken);
+    InfoBox::showInformation(
+        tr("Die Gutschrift wurde erfolgreich im Auftrag %1 erfasst.").arg(auftrag.getBelegnummer()));
+    QDialog::accept();
+}
+
+void DlgKordoGutschrift::reject()
+{
+    if (m_sendeSperre > 0)
+        return;
+    QDialog::reject();
+}

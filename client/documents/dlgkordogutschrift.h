@@ -1,0 +1,82 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmoraposition.h"
+#include "widgets/tzdialog.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace Ui {
+class DlgKordoGutschrift;
+}
+
+// Asks the wholesaler for a credit note on delivered lines that the customer
+// sends back: the user sets how much of each line goes back, sees the
+// restocking fee the wholesaler charges for it, names order number, orderer
+// and remark and chooses what happens with the document. The server records
+// the credit note in an order document, which is then opened or printed.
+// The returns and deposit-parts tabs run it on their lines; exec() returns 1
+// only when the server recorded the credit note, so that they keep the lines
+// in every other case.
+class DlgKordoGutschrift : public TzDialog
+{
+    Q_OBJECT
+
+public:
+    // Columns of the table shown for several lines.
+    enum Spalte : int {
+        SpId = 0,
+        SpMenge = 1,
+        SpGebuehr = 2,
+        SpArtikelnummer = 3,
+        SpHersteller = 4,
+        SpBeschreibung = 5,
+        SpAnzahl = 6
+    };
+
+    // Without lines the dialog ends at once: exec() returns 0 without
+    // showing it.
+    explicit DlgKordoGutschrift(const QList<PelmoraPosition> &positionen, QWidget *parent = nullptr);
+    // Remembers the typed orderer and remark, also when nothing was sent.
+    ~DlgKordoGutschrift() override;
+
+    // The restocking fee the wholesaler charges when this much of the line
+    // goes back; 0 for a line without fee.
+    static Preis getEinlagerungsGebuehr(const PelmoraPosition &position, const Menge &menge);
+
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
+
+public slots:
+    // Checks the quantities and sends the request; ends the dialog once the
+    // server answered.
+    void accept() override;
+    // Ignored while the request waits for the server.
+    void reject() override;
+    void slotContentChanged(int row, int col, QVariant content);
+    void slotUpdateEinlagerungsGebuehr();
+
+private:
+    void initEinePosition();
+    void initTabelle();
+    // The line behind a table row, found by its id; an empty line when the
+    // row names none of them.
+    PelmoraPosition getZeilenPosition(int row) const;
+    Menge getEinzelMenge() const;
+    // Shows the first failing check and ends with false.
+    bool pruefeMengen();
+    // The request with every line that can be credited; zeilenAnzahl tells how
+    // many went in.
+    PelmoraAuftragsAnfrage buildAnfrage(int &zeilenAnzahl) const;
+    void sende(const PelmoraAuftragsAnfrage &anfrage);
+
+    std::unique_ptr<Ui::DlgKordoGutschrift> ui;
+    QList<PelmoraPosition> positionen;
+    // Counts sends in progress; the event loop runs while the server is asked.
+    int m_sendeSperre = 0;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "client/documents/widkordoreloadreiter.h"
+#include "protocol/model/pelmorareklamation.h"
+
+#include <QMap>
+
+#include <memory>
+
+namespace Ui {
+class WidKordoReklamationen;
+}
+
+// The tab of the customer's complaints as the wholesaler's server records
+// them, with their state. A new complaint starts from an article number: the
+// tab finds the delivered line it concerns and opens the complaint request on
+// it; a recorded complaint opens read-only in the same dialog.
+class WidKordoReklamationen : public WidKordoReloadReiter
+{
+    Q_OBJECT
+
+public:
+    // Columns of the complaints table.
+    enum Spalte : int {
+        SpId = 0,
+        SpArtikelnummer = 1,
+        SpHersteller = 2,
+        SpDatum = 3,
+        SpStatus = 4,
+        SpAnzahl = 5
+    };
+
+    explicit WidKordoReklamationen(QWidget *parent = nullptr);
+    ~WidKordoReklamationen() override;
+
+    // Empties the table and the search field; the main window calls it at
+    // each login, since the complaints belong to the customer logged in.
+    void clear();
+    // Appends a row for the complaint; a complaint of the same id that is
+    // stored already is replaced in the store.
+    void addReklamation(const PelmoraReklamation &reklamation);
+
+    void updateConfig() override;
+
+    // The icon of a customer status; 0 for none.
+    static int getStatusIcon(int statusId);
+
+protected slots:
+    void slotContextMenu(int row, int col);
+    void slotArtikelSuche();
+    void slotReload() override;
+    void slotReklamationAnzeigen();
+
+private:
+    // The line the complaint is to be about, found by the article number;
+    // a line without id when there is none to choose or the user cancelled.
+    PelmoraPosition suchePosition(const QString &suchmuster);
+
+    std::unique_ptr<Ui::WidKordoReklamationen> ui;
+    QMap<int, PelmoraReklamation> reklamationen;
+};

@@ -1,0 +1,177 @@
+#include "client/documents/widkordorueckgaben.h"
+#include "ui_widkordorueckgaben.h"
+
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmorapositionsliste.h"
+#include "protocol/model/clienttype.h"
+#include "utils/tzicons.h"
+#include "utils/tzrekursionssperre.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+enum MenuEintrag : int { MenuZurueckgeben = 1, MenuLoeschen = 2 };
+
+} // namespace
+
+WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
+    : WidKordoReiter(parent), ui(new Ui::WidKordoRueckgaben)
+{
+    ui->setupUi(this);
+    ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
+    ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
+    ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
+    ui->But_rueckgabe->setShortcut(QKeySequence(Qt::Key_F12));
+    ui->But_loeschen->setShortcut(QKeySequence(Qt::Key_Delete));
+
+    ui->Tab_positionen->setTabellenTyp(KordoPositionsTable::TypRueckgaben);
+
+    connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, ui->But_suchen, [this]() {
+        ui->But_suchen->animateClick();
+    });
+    connect(ui->Tab_positionen, &TzTable::contextMenuRequested, this, &WidKordoRueckgaben::slotContextMenu);
+    connect(ui->But_suchen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotSuche);
+    connect(ui->But_rueckgabe, &QPushButton::clicked, this, &WidKordoRueckgaben::slotGutschrift);
+    connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotLoeschen);
+
+    clear();
+}
+
+WidKordoRueckgaben::~WidKordoRueckgaben() = default;
+
+void WidKordoRueckgaben::clear()
+{
+    ui->Tab_positionen->setPositionen({});
+    ui->Tab_positionen->adjustAllColumns(0, -1);
+    ui->Lineed_artikelnummer->clear();
+    ui->Tab_positionen->updatePreisSpalten();
+}
+
+int WidKordoRueckgaben::getAnzahlPositionen() const
+{
+    return ui->Tab_positionen->rowCount();
+}
+
+void WidKordoRueckgaben::addPosition(const PelmoraPosition &position)
+{
+    for (const PelmoraPosition &gelistet : ui->Tab_positionen->getPositionen()) {
+        if (gelistet.isSame(position)) {
+            ui->Tab_positionen->selectPosition(position);
+            return;
+        }
+    }
+    ui->Tab_positionen->addPosition(position);
+}
+
+void WidKordoRueckgaben::updateConfig()
+{
+    ui->Tab_positionen->setSummenFarben();
+}
+
+void WidKordoRueckgaben::focusInEvent(QFocusEvent *event)
+{
+    WidKordoReiter::focusInEvent(event);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    ui->Lineed_artikelnummer->selectAll();
+}
+
+void WidKordoRueckgaben::slotSuche()
+{
+    TzRekursionsSperre sperre(m_suchSperre);
+    if (sperre.getTiefe() > 1)
+        return;
+
+    const QString suchmuster = ui->Lineed_artikelnummer->text().simplified();
+    if (suchmuster.isEmpty()) {
+        InfoBox::showHinweis(tr("Es muss eine Artikelnummer angegeben werden."));
+        return;
+    }
+
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    PelmoraPositionsListe liste = request.getPositionsListe(suchmuster);
+    Tz::setBusyStatus(false);
+    if (request.hasServerMeldung())
+        InfoBox::showFehler(request.getServerMeldung());
+
+    liste.removePositionen(ui->Tab_positionen->getPositionen());
+    const QList<PelmoraPosition> gefunden = liste.getPositionen();
+    if (gefunden.size() == 1) {
+        ui->Tab_positionen->addPosition(gefunden.constFirst());
+    } else if (gefunden.size() > 1) {
+        DlgKordoPositionsAuswahl auswahl(gefunden, suchmuster, this);
+        if (auswahl.exec() == QDialog::Accepted) {
+            const QList<PelmoraPosition> gewaehlt = auswahl.getMarkiertePositionen();
+            ui->Tab_positionen->addPositionen(gewaehlt);
+            if (!gewaehlt.isEmpty())
+                ui->Lineed_artikelnummer->clear();
+        }
+    } else {
+        InfoBox::showHinweis(
+            tr("Für \"%1\" konnte keine Position für eine Rückgabe gefunden werden.").arg(suchmuster));
+    }
+}
+
+void WidKordoRueckgaben::slotGutschrift()
+{
+    if (ui->Tab_positionen->isEmpty()) {
+        InfoBox::showHinweis(tr("Es sind keine Positionen für die Rückgabe vorhanden."));
+        return;
+    }
+    requestGutschrift(ui->Tab_positionen->getPositionen());
+}
+
+void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positionen)
+{
+    DlgKordoGutschrift dialog(positionen, this);
+    leiteStatusWeiter(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        ui->Tab_positionen->removePositionen(positionen);
+}
+
+void WidKordoRueckgaben::slotLoeschen()
+{
+    const QList<PelmoraPosition> markiert = ui->Tab_positionen->getMarkiertePositionen();
+    if (markiert.isEmpty()) {
+        InfoBox::showHinweis(tr("Es sind keine Positionen zum Löschen markiert."));
+        return;
+    }
+    ui->Tab_positionen->removePositionen(markiert);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+}
+
+void WidKordoRueckgaben::slotContextMenu(int row, int)
+{
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    if (row < 0 || row >= tab->rowCount() || tab->getSelectedRows().isEmpty())
+        return;
+
+    QMenu menu(this);
+    QAction *zurueckgeben =
+        menu.addAction(Tz::getIcon(Tz::IconGutschreiben), Tz::appendEllipsis(tr("Zurückgeben")));
+    zurueckgeben->setData(MenuZurueckgeben);
+    QAction *loeschen = menu.addAction(Tz::getIcon(Tz::IconLoeschen), tr("Löschen"));
+    loeschen->setData(MenuLoeschen);
+
+    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    if (!gewaehlt)
+        return;
+    // The marked lines are read after the menu closed: the table may have
+    // changed while it was open.
+    const QList<PelmoraPosition> markiert = tab->getMarkiertePositionen();
+    if (markiert.isEmpty())
+        return;
+    if (gewaehlt->data().toInt() == MenuZurueckgeben)
+        requestGutschrift(markiert);
+    else if (gewaehlt->data().toInt() == MenuLoeschen)
+        tab->removePositionen(markiert);
+}

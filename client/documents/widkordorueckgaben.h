@@ -1,0 +1,57 @@
+#pragma once
+
+#include "client/documents/widkordoreiter.h"
+#include "protocol/model/pelmoraposition.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class WidKordoRueckgaben;
+}
+
+// The tab in which the customer collects delivered lines he wants to send
+// back and then asks the wholesaler for the credit note on them. Lines come
+// from a search by article number (the customer's delivered lines that can
+// still be credited) or from a documents tab through the main window. The
+// user sets the return quantity per line in the table. Nothing of the tab is
+// stored: the lines live here until the credit note is recorded or the user
+// drops them.
+class WidKordoRueckgaben : public WidKordoReiter
+{
+    Q_OBJECT
+
+public:
+    explicit WidKordoRueckgaben(QWidget *parent = nullptr);
+    ~WidKordoRueckgaben() override;
+
+    // Adds the line; a line already listed only becomes the current row.
+    void addPosition(const PelmoraPosition &position);
+    // Drops every line and empties the search field.
+    void clear();
+    int getAnzahlPositionen() const;
+
+    void updateConfig() override;
+
+public slots:
+    // Credit-note request for all listed lines.
+    void slotGutschrift();
+
+protected slots:
+    void slotContextMenu(int row, int col);
+    void slotSuche();
+    void slotLoeschen();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    // Runs the credit-note dialog on the lines; those lines leave the tab
+    // once the server recorded the credit note.
+    void requestGutschrift(const QList<PelmoraPosition> &positionen);
+
+    std::unique_ptr<Ui::WidKordoRueckgaben> ui;
+    // Counts searches in progress; the event loop runs while the server is asked.
+    int m_suchSperre = 0;
+};

@@ -1,0 +1,553 @@
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
+#include "utils/tzclock.h"
+#include "utils/tzicons.h"
+#include "utils/tzdates.h"
+#include "widgets/views/tztable.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ReiterTest;
+using Antwort = TestPelmoraServer::Antwort;
+using W = WidKordoReklamationen;
+
+namespace {
+
+const QString kKeineZeile =
+    QStringLiteral("Für \"BP 100\" konnte keine Position für eine Reklamation gefunden werden.");
+
+QString reklamation(int id, const QString &artikelnummer, int status, const QString &statusText = QString())
+{
+    const QString kundenstatus =
+        status != 0 ? QStringLiteral("<kundenstatus id=\"%1\" text=\"%2\"/>").arg(status).arg(statusText) : QString();
+    return QStringLiteral("<reklamation reklamationsid=\"%1\" belegnummer=\"RE-%1\" datum=\"2026-02-%2\" "
+                          "artikelnummer=\"%3\" hersteller=\"Bosch\" beschreibung=\"Teil %3\" positionsid=\"%4\" "
+                          "menge=\"1\">%5</reklamation>")
+        .arg(id)
+        .arg(10 + id % 10)
+        .arg(artikelnummer)
+        .arg(500 + id)
+        .arg(kundenstatus);
+}
+
+QString liste(const QStringList &reklamationen)
+{
+    return QStringLiteral("<reklamationsliste>") + reklamationen.join(QString())
+        + QStringLiteral("</reklamationsliste>");
+}
+
+QStringList zweiReklamationen()
+{
+    return {reklamation(71, QStringLiteral("BP 100"), 2, QStringLiteral("In Bearbeitung")),
+            reklamation(72, QStringLiteral("OC 90"), 3, QStringLiteral("Anerkannt"))};
+}
+
+// The delivered line "BP 100" (id 501), delivered in the past so that the
+// complaint's dates check out.
+QString zeile501()
+{
+    return zeileXml(501, QStringLiteral("BP 100"), QStringLiteral("2"), QStringLiteral("lieferdatum=\"2026-01-05\""));
+}
+QString zeile502()
+{
+    return zeileXml(502, QStringLiteral("BP 100"), QStringLiteral("1"), QStringLiteral("lieferdatum=\"2026-01-06\""));
+}
+
+// Goes through the pages of a new complaint and sends it.
+void sendeReklamation(DlgKordoReklamationsAntrag *dlg)
+{
+    auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+    while (weiter->isVisible())
+        QTest::mouseClick(weiter, Qt::LeftButton);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestWidKordoReklamationen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formOfTheTab();
+    void loadFillsTheTable();
+    void statusIcons_data();
+    void statusIcons();
+    void complaintsSwitchedOff();
+    void failedLoadCountsAsLoad();
+    void searchWithoutArticleNumber_data();
+    void searchWithoutArticleNumber();
+    void searchFindingOneLine_data();
+    void searchFindingOneLine();
+    void searchFindingSeveralLines_data();
+    void searchFindingSeveralLines();
+    void searchFindingNoLine();
+    void serverMessageOnTheSearch();
+    void showRecordedComplaint_data();
+    void showRecordedComplaint();
+    void showWithoutCurrentRow();
+    void rowWithoutStoredComplaint();
+    void contextMenuBelowTheLastRow();
+    void clearAndUpdateConfig();
+
+private:
+    void zeige();
+    void suche(const QString &muster);
+    TzTable *tabelle() const { return kind<TzTable>(m_tab, "Tab_reklamationen"); }
+    QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
+    QStringList spalte(int column) const;
+    int anzahl(const QString &requestKey) const;
+
+    TestPelmoraServer m_server;
+    WidKordoReklamationen *m_tab = nullptr;
+};
+
+void TestWidKordoReklamationen::initTestCase()
+{
+    initProgramm();
+    QVERIFY(m_server.start());
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+}
+
+void TestWidKordoReklamationen::init()
+{
+    setConfig();
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    TzClock::setMonotonMillisekunden(1000000);
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeile501()})));
+    m_server.setAntwort(RequestReklamation,
+                        Antwort::mitInhalt(reklamation(88, QStringLiteral("BP 100"), 1, QStringLiteral("Neu"))));
+    m_tab = new WidKordoReklamationen;
+}
+
+void TestWidKordoReklamationen::cleanup()
+{
+    delete m_tab;
+    m_tab = nullptr;
+    TzClock::reset();
+}
+
+void TestWidKordoReklamationen::zeige()
+{
+    QVERIFY(zeigeAktiv(m_tab, QSize(700, 300)));
+}
+
+void TestWidKordoReklamationen::suche(const QString &muster)
+{
+    ersetze(suchfeld(), muster);
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_suchen"), Qt::LeftButton);
+}
+
+QStringList TestWidKordoReklamationen::spalte(int column) const
+{
+    return TabellenTest::spalte(tabelle(), column);
+}
+
+int TestWidKordoReklamationen::anzahl(const QString &requestKey) const
+{
+    return anzahlAnfragen(m_server, requestKey);
+}
+
+void TestWidKordoReklamationen::formOfTheTab()
+{
+    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(m_tab->isVeraltet());
+    m_tab->resize(700, 300);
+    m_tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+    m_tab->checkReload();
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen"));
+    zeige();
+    QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("&Artikelnummer:"));
+    QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
+    const QList<QPair<const char *, QString>> knoepfe = {{"But_suchen", QStringLiteral("&Suchen")},
+                                                         {"But_reload", QStringLiteral("&Aktualisieren (F5)")},
+                                                         {"But_anzeigen", QStringLiteral("Details &anzeigen...")}};
+    for (const auto &knopf : knoepfe) {
+        auto *button = kind<QPushButton>(m_tab, knopf.first);
+        QCOMPARE(button->text(), knopf.second);
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QCOMPARE(kind<QPushButton>(m_tab, "But_anzeigen")->shortcut(), QKeySequence(Qt::Key_F12));
+    QCOMPARE(kind<QPushButton>(m_tab, "But_reload")->shortcut(), QKeySequence(Qt::Key_F5));
+
+    TzTable *tab = tabelle();
+    QCOMPARE(tab->columnCount(), int(W::SpAnzahl));
+    QStringList titel;
+    for (int spalte = 0; spalte < W::SpAnzahl; ++spalte)
+        titel << tab->model()->headerData(spalte, Qt::Horizontal).toString();
+    QCOMPARE(titel, (QStringList{"ID", "Artikelnummer", "Hersteller", "Datum", "Status"}));
+    QVERIFY(tab->isColumnHidden(W::SpId));
+    QVERIFY(!tab->verticalHeader()->isVisible());
+    QCOMPARE(tab->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(tab->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(tab->isSortingEnabled());
+}
+
+void TestWidKordoReklamationen::loadFillsTheTable()
+{
+    zeige();
+    QSignalSpy zustaende(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::stateChanged);
+    m_tab->checkReload();
+
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 1);
+    QVERIFY(m_server.letzterEmpfang().inhalt.documentElement().isNull());
+    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    QCOMPARE(spalte(W::SpArtikelnummer), (QStringList{"BP 100", "OC 90"}));
+    QCOMPARE(spalte(W::SpHersteller), (QStringList{"Bosch", "Bosch"}));
+    QCOMPARE(tabelle()->getDatum(0, W::SpDatum), QDate(2026, 2, 11));
+    QCOMPARE(spalte(W::SpStatus), (QStringList{"In Bearbeitung", "Anerkannt"}));
+    QCOMPARE(tabelle()->currentRow(), 0);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpArtikelnummer));
+    QVERIFY(!m_tab->isVeraltet());
+    QVERIFY(!zustaende.isEmpty());
+
+    // Within the minute nothing is asked; F5 and the button load at once,
+    // each time from an empty table.
+    m_tab->checkReload();
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 1);
+    drueckeTaste(m_tab, Qt::Key_F5);
+    QTRY_COMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 2);
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 3);
+    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+}
+
+void TestWidKordoReklamationen::statusIcons_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("1 asked") << 1 << int(Tz::IconAmpelFragezeichen);
+    QTest::newRow("2 in work") << 2 << int(Tz::IconAmpelGelb);
+    QTest::newRow("3 granted") << 3 << int(Tz::IconAmpelGruen);
+    QTest::newRow("4 refused") << 4 << int(Tz::IconAmpelRot);
+    QTest::newRow("5 like granted") << 5 << int(Tz::IconAmpelGruen);
+    QTest::newRow("6 like granted") << 6 << int(Tz::IconAmpelGruen);
+    QTest::newRow("0 none") << 0 << 0;
+    QTest::newRow("9 unknown") << 9 << 0;
+}
+
+void TestWidKordoReklamationen::statusIcons()
+{
+    QFETCH(int, status);
+    QFETCH(int, icon);
+
+    QCOMPARE(W::getStatusIcon(status), icon);
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(liste({reklamation(71, QStringLiteral("BP 100"), status, "x")})));
+    m_tab->checkReload();
+    QCOMPARE(tabelle()->rowCount(), 1);
+    QCOMPARE(tabelle()->hasPixmap(0, W::SpStatus), icon != 0);
+    if (icon != 0) {
+        QCOMPARE(tabelle()->getItem(0, W::SpStatus)->getPixmap().toImage(),
+                 Tz::getPixmap(icon, 16).toImage());
+    }
+}
+
+void TestWidKordoReklamationen::complaintsSwitchedOff()
+{
+    zeige();
+    m_tab->checkReload();
+    setConfig(true, false);
+    m_tab->updateConfig();
+    Boxen boxen;
+    m_tab->checkReload();
+    m_tab->checkReload();
+    const QString text = QStringLiteral("Beim Lieferanten Teilehandel Muster GmbH sind die Reklamationen deaktiviert.");
+    QCOMPARE(boxen.texte(), (QStringList{text, text}));
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Information);
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 1);
+    QCOMPARE(tabelle()->rowCount(), 2);
+    QVERIFY(m_tab->isVeraltet());
+}
+
+void TestWidKordoReklamationen::failedLoadCountsAsLoad()
+{
+    zeige();
+    m_tab->checkReload();
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Wartung")));
+    Boxen boxen;
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+    QVERIFY(boxen.texte().first().contains(QStringLiteral("Wartung")));
+    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(!m_tab->isVeraltet());
+    // Nothing is left to show.
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
+    QCOMPARE(boxen.gezeigt.size(), 1);
+}
+
+void TestWidKordoReklamationen::searchWithoutArticleNumber_data()
+{
+    QTest::addColumn<QString>("muster");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+}
+
+void TestWidKordoReklamationen::searchWithoutArticleNumber()
+{
+    QFETCH(QString, muster);
+    zeige();
+    Boxen boxen;
+    suche(muster);
+    QCOMPARE(boxen.texte(), QStringList{"Es muss eine Artikelnummer angegeben werden."});
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoReklamationen::searchFindingOneLine_data()
+{
+    QTest::addColumn<bool>("senden");
+    QTest::newRow("complaint sent") << true;
+    QTest::newRow("complaint dropped") << false;
+}
+
+void TestWidKordoReklamationen::searchFindingOneLine()
+{
+    QFETCH(bool, senden);
+
+    zeige();
+    m_tab->checkReload();
+    Boxen boxen;
+    // Dropping the complaint is confirmed with the first button.
+    boxen.antworten << 0;
+    QString artikel;
+    const auto spieler = imDialog<DlgKordoReklamationsAntrag>([&artikel, senden](DlgKordoReklamationsAntrag *dlg) {
+        artikel = kind<QLabel>(dlg, "Lblv_artikelnummer")->text();
+        if (senden)
+            sendeReklamation(dlg);
+        else
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    suche(QStringLiteral(" BP  100"));
+
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(artikel, QStringLiteral("BP 100"));
+    QCOMPARE(m_server.empfangen().at(1).inhalt.documentElement().attribute(QStringLiteral("suchmuster")),
+             QStringLiteral("BP 100"));
+    QCOMPARE(suchfeld()->text(), QString());
+    if (senden) {
+        QCOMPARE(anzahl(QStringLiteral("reklamation")), 1);
+        QCOMPARE(m_server.letzterEmpfang().inhalt.documentElement().attribute(QStringLiteral("positionsid")),
+                 QStringLiteral("501"));
+        // Added as the last row, without a reload.
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72", "88"}));
+        QCOMPARE(boxen.texte().last(),
+                 QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen."));
+        QCOMPARE(boxen.arten().last(), TzMeldung::BoxArt::Information);
+    } else {
+        QCOMPARE(anzahl(QStringLiteral("reklamation")), 0);
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+        QCOMPARE(boxen.gezeigt.size(), 1);
+    }
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 1);
+}
+
+void TestWidKordoReklamationen::searchFindingSeveralLines_data()
+{
+    QTest::addColumn<bool>("waehlen");
+    QTest::newRow("second line chosen") << true;
+    QTest::newRow("choice cancelled") << false;
+}
+
+void TestWidKordoReklamationen::searchFindingSeveralLines()
+{
+    QFETCH(bool, waehlen);
+
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeile501(), zeile502()})));
+    zeige();
+    Boxen boxen;
+    bool mehrfachSichtbar = true;
+    const auto auswahl = imDialog<DlgKordoPositionsAuswahl>([&](DlgKordoPositionsAuswahl *dlg) {
+        mehrfachSichtbar = kind<QCheckBox>(dlg, "Check_mehrfachauswahl")->isVisible();
+        auto *tab = kind<KordoPositionsTable>(dlg, "Tab");
+        QTest::mouseClick(tab->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          zellMitte(tab, 1, KordoPositionsTable::SpArtikelnummer));
+        QTest::mouseClick(kind<QPushButton>(dlg, waehlen ? "But_ok" : "But_abbrechen"), Qt::LeftButton);
+    });
+    // The complaint dialog is played only once the choice is over.
+    std::unique_ptr<Spieler> antrag;
+    QString positionsid;
+    QTimer warte;
+    warte.setInterval(5);
+    connect(&warte, &QTimer::timeout, this, [&]() {
+        if (!auswahl->gespielt())
+            return;
+        warte.stop();
+        antrag = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) { sendeReklamation(dlg); });
+    });
+    warte.start();
+    suche(QStringLiteral("BP 100"));
+
+    QVERIFY(auswahl->gespielt());
+    QVERIFY(!mehrfachSichtbar);
+    QVERIFY(boxen.texte().filter(QStringLiteral("konnte keine Position")).isEmpty());
+    if (waehlen) {
+        QVERIFY(antrag && antrag->gespielt());
+        QCOMPARE(m_server.letzterEmpfang().requestKey, QStringLiteral("reklamation"));
+        QCOMPARE(m_server.letzterEmpfang().inhalt.documentElement().attribute(QStringLiteral("positionsid")),
+                 QStringLiteral("502"));
+        QCOMPARE(spalte(W::SpId), QStringList{"88"});
+    } else {
+        QVERIFY(!antrag || !antrag->gespielt());
+        QVERIFY(boxen.gezeigt.isEmpty());
+        QCOMPARE(anzahl(QStringLiteral("reklamation")), 0);
+        QCOMPARE(suchfeld()->text(), QStringLiteral("BP 100"));
+    }
+}
+
+void TestWidKordoReklamationen::searchFindingNoLine()
+{
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({})));
+    zeige();
+    Boxen boxen;
+    const auto antrag = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *) {});
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(boxen.texte(), QStringList{kKeineZeile});
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
+    QVERIFY(!antrag->gespielt());
+    QCOMPARE(suchfeld()->text(), QStringLiteral("BP 100"));
+}
+
+void TestWidKordoReklamationen::serverMessageOnTheSearch()
+{
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Kunde gesperrt")));
+    zeige();
+    Boxen boxen;
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(boxen.arten(), (QList<TzMeldung::BoxArt>{TzMeldung::BoxArt::Fehler, TzMeldung::BoxArt::Hinweis}));
+    QVERIFY(boxen.texte().first().contains(QStringLiteral("Kunde gesperrt")));
+    QCOMPARE(boxen.texte().last(), kKeineZeile);
+}
+
+void TestWidKordoReklamationen::showRecordedComplaint_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("double click") << "doppelklick";
+    QTest::newRow("F12") << "F12";
+    QTest::newRow("button") << "knopf";
+    QTest::newRow("context menu") << "menu";
+}
+
+void TestWidKordoReklamationen::showRecordedComplaint()
+{
+    QFETCH(QString, weg);
+
+    zeige();
+    m_tab->checkReload();
+    tabelle()->setFocus();
+    tabelle()->setCurrentCell(1, W::SpArtikelnummer);
+    Boxen boxen;
+    QString titel;
+    bool sendenSichtbar = true;
+    const auto ansicht = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+        titel = dlg->windowTitle();
+        sendenSichtbar = kind<QPushButton>(dlg, "But_senden")->isVisible();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_close"), Qt::LeftButton);
+    });
+    QStringList eintraege;
+    std::unique_ptr<Spieler> menu;
+    const QPoint punkt = zellMitte(tabelle(), 1, W::SpHersteller);
+    if (weg == QLatin1String("doppelklick")) {
+        TabellenTest::doppelklick(tabelle(), punkt);
+    } else if (weg == QLatin1String("F12")) {
+        drueckeTaste(m_tab, Qt::Key_F12);
+    } else if (weg == QLatin1String("knopf")) {
+        QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
+    } else {
+        menu = imMenu(QStringLiteral("&Details anzeigen..."), &eintraege);
+        rechtsklick(tabelle(), punkt);
+    }
+
+    QTRY_VERIFY(ansicht->gespielt());
+    QVERIFY(!ansicht->offenGelassen());
+    QCOMPARE(titel, QStringLiteral("Reklamation RE-72"));
+    QVERIFY(!sendenSichtbar);
+    if (menu)
+        QCOMPARE(eintraege, QStringList{"&Details anzeigen..."});
+    QVERIFY(boxen.gezeigt.isEmpty());
+    QCOMPARE(anzahl(QStringLiteral("reklamation")), 0);
+}
+
+void TestWidKordoReklamationen::showWithoutCurrentRow()
+{
+    zeige();
+    Boxen boxen;
+    const auto ansicht = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *) {});
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
+    QVERIFY(!ansicht->gespielt());
+    QVERIFY(boxen.gezeigt.isEmpty());
+}
+
+void TestWidKordoReklamationen::rowWithoutStoredComplaint()
+{
+    zeige();
+    m_tab->checkReload();
+    // A row whose id names no stored complaint.
+    tabelle()->setInteger(0, W::SpId, 999);
+    tabelle()->setCurrentCell(0, W::SpArtikelnummer);
+    Boxen boxen;
+    const auto ansicht = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *) {});
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
+    QCOMPARE(boxen.texte(), QStringList{"Die Reklamation konnte nicht gefunden werden."});
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    QVERIFY(!ansicht->gespielt());
+}
+
+void TestWidKordoReklamationen::contextMenuBelowTheLastRow()
+{
+    zeige();
+    m_tab->checkReload();
+    const auto menu = imMenu(QString());
+    const QRect letzte = tabelle()->visualRect(tabelle()->model()->index(1, W::SpArtikelnummer));
+    rechtsklick(tabelle(), QPoint(letzte.center().x(), letzte.bottom() + 20));
+    QCoreApplication::processEvents();
+    QVERIFY(!menu->gespielt());
+}
+
+void TestWidKordoReklamationen::clearAndUpdateConfig()
+{
+    zeige();
+    m_tab->checkReload();
+    suchfeld()->setText(QStringLiteral("BP"));
+    m_tab->clear();
+    QVERIFY(tabelle()->isEmpty());
+    QCOMPARE(suchfeld()->text(), QString());
+    // Cleared rows leave nothing to show.
+    Boxen boxen;
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
+    QVERIFY(boxen.gezeigt.isEmpty());
+
+    QVERIFY(!m_tab->isVeraltet());
+    m_tab->updateConfig();
+    QVERIFY(m_tab->isVeraltet());
+    m_tab->checkReload();
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), 2);
+    QCOMPARE(tabelle()->rowCount(), 2);
+}
+
+QTEST_MAIN(TestWidKordoReklamationen)
+#include "tst_widkordoreklamationen.moc"

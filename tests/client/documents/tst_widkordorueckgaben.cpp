@@ -1,0 +1,519 @@
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/client/positionstesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ReiterTest;
+using Antwort = TestPelmoraServer::Antwort;
+using T = KordoPositionsTable;
+
+namespace {
+
+const QString kKeineZeile = QStringLiteral("Für \"BP 100\" konnte keine Position für eine Rückgabe gefunden werden.");
+
+QString zeile501()
+{
+    return zeileXml(501, QStringLiteral("BP 100"), QStringLiteral("3"));
+}
+QString zeile502()
+{
+    return zeileXml(502, QStringLiteral("BP 100"), QStringLiteral("2"));
+}
+QString zeile503()
+{
+    return zeileXml(503, QStringLiteral("BP 100"), QStringLiteral("1"));
+}
+
+QString auftragsAntwort()
+{
+    PelmoraAuftrag auftrag;
+    auftrag.setId(90);
+    auftrag.setBelegnummer(QStringLiteral("AU-90"));
+    PelmoraBelegListe liste;
+    liste.addAuftrag(auftrag);
+    QDomDocument dokument;
+    dokument.appendChild(liste.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+    return dokument.toString(-1);
+}
+
+// The ids of the lines of the credit requests the server received.
+QList<QList<int>> gutschriftsIds(const QList<TestPelmoraServer::Empfang> &empfangen)
+{
+    QList<QList<int>> anfragen;
+    for (const TestPelmoraServer::Empfang &empfang : empfangen) {
+        if (empfang.requestKey != QLatin1String("createauftrag"))
+            continue;
+        QList<int> ids;
+        for (const QDomElement &e : auftragsZeilen(empfang.inhalt.documentElement()))
+            ids << e.attribute(QStringLiteral("id")).toInt();
+        anfragen << ids;
+    }
+    return anfragen;
+}
+
+} // namespace
+
+class TestWidKordoRueckgaben : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formOfTheTab();
+    void searchWithoutArticleNumber_data();
+    void searchWithoutArticleNumber();
+    void searchFindingOneLine();
+    void searchFindingSeveralLines_data();
+    void searchFindingSeveralLines();
+    void searchFindingOnlyListedLines();
+    void serverMessageOnTheSearch();
+    void enterInTheSearchFieldSearches();
+    void lineHandedOverTwiceIsListedOnce();
+    void creditRequestForAllLines_data();
+    void creditRequestForAllLines();
+    void creditRequestWithoutLines();
+    void returnQuantityFromTheTableIsSent();
+    void contextMenu_data();
+    void contextMenu();
+    void contextMenuBelowTheLastRow();
+    void deleteKey();
+    void clearForgetsTheLines();
+    void focusGoesToTheSearchField();
+
+private:
+    void zeige();
+    // Types the pattern and clicks "Suchen".
+    void suche(const QString &muster);
+    void markiere(const QList<int> &rows);
+    T *tabelle() const { return kind<T>(m_tab, "Tab_positionen"); }
+    QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
+    QList<int> gelistet() const;
+
+    TestPelmoraServer m_server;
+    WidKordoRueckgaben *m_tab = nullptr;
+};
+
+void TestWidKordoRueckgaben::initTestCase()
+{
+    initProgramm();
+    QVERIFY(m_server.start());
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+}
+
+void TestWidKordoRueckgaben::init()
+{
+    PositionsTest::standardEinstellungen();
+    setConfig();
+    KordoSettings::instance()->setLetzterDruckertyp(0);
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeile501()})));
+    m_server.setAntwort(RequestCreateAuftrag, Antwort::mitInhalt(auftragsAntwort()));
+    m_tab = new WidKordoRueckgaben;
+}
+
+void TestWidKordoRueckgaben::cleanup()
+{
+    delete m_tab;
+    m_tab = nullptr;
+}
+
+void TestWidKordoRueckgaben::zeige()
+{
+    QVERIFY(zeigeAktiv(m_tab, QSize(800, 300)));
+}
+
+void TestWidKordoRueckgaben::suche(const QString &muster)
+{
+    ersetze(suchfeld(), muster);
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_suchen"), Qt::LeftButton);
+}
+
+void TestWidKordoRueckgaben::markiere(const QList<int> &rows)
+{
+    ReiterTest::markiere(tabelle(), rows, T::SpArtikelnummer);
+    QCOMPARE(tabelle()->getSelectedRows(), rows);
+}
+
+QList<int> TestWidKordoRueckgaben::gelistet() const
+{
+    QList<int> ids;
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        ids << tabelle()->getPositionsID(row);
+    return ids;
+}
+
+void TestWidKordoRueckgaben::formOfTheTab()
+{
+    QCOMPARE(m_tab->getAnzahlPositionen(), 0);
+    m_tab->resize(800, 300);
+    m_tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
+    WidgetEingabe::bild(m_tab, QStringLiteral("rueckgaben"));
+    QCOMPARE(m_tab->getAnzahlPositionen(), 2);
+    zeige();
+    QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("&Artikelnummer:"));
+    QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
+    const QList<QPair<const char *, QString>> knoepfe = {{"But_suchen", QStringLiteral("&Suchen")},
+                                                         {"But_loeschen", QStringLiteral("&Löschen")},
+                                                         {"But_rueckgabe", QStringLiteral("&Rückgabe... (F12)")}};
+    for (const auto &knopf : knoepfe) {
+        auto *button = kind<QPushButton>(m_tab, knopf.first);
+        QCOMPARE(button->text(), knopf.second);
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+    }
+    QCOMPARE(kind<QPushButton>(m_tab, "But_rueckgabe")->shortcut(), QKeySequence(Qt::Key_F12));
+    QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    T *tab = tabelle();
+    QCOMPARE(tab->getTabellenTyp(), int(T::TypRueckgaben));
+    QVERIFY(!tab->isColumnHidden(T::SpRueckgabemenge));
+    QVERIFY(tab->isColumnHidden(T::SpMenge));
+    QCOMPARE(tab->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(tab->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(tab->isSortingEnabled());
+}
+
+void TestWidKordoRueckgaben::searchWithoutArticleNumber_data()
+{
+    QTest::addColumn<QString>("muster");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+}
+
+void TestWidKordoRueckgaben::searchWithoutArticleNumber()
+{
+    QFETCH(QString, muster);
+    zeige();
+    Boxen boxen;
+    suche(muster);
+    QCOMPARE(boxen.texte(), QStringList{"Es muss eine Artikelnummer angegeben werden."});
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoRueckgaben::searchFindingOneLine()
+{
+    zeige();
+    Boxen boxen;
+    QSignalSpy zustaende(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::stateChanged);
+    const auto spieler = imDialog<DlgKordoPositionsAuswahl>([](DlgKordoPositionsAuswahl *) {});
+    suche(QStringLiteral("  BP   100 "));
+
+    QVERIFY(boxen.gezeigt.isEmpty());
+    QVERIFY(!spieler->gespielt());
+    QCOMPARE(gelistet(), QList<int>{501});
+    QCOMPARE(tabelle()->currentRow(), 0);
+    QCOMPARE(suchfeld()->text(), QStringLiteral("  BP   100 "));
+    // The request as the server read it; its progress reached the tab's signal.
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    const TestPelmoraServer::Empfang empfang = m_server.letzterEmpfang();
+    QCOMPARE(empfang.requestKey, QStringLiteral("positionsanfrage"));
+    const QDomElement anfrage = empfang.inhalt.documentElement();
+    QCOMPARE(anfrage.attribute(QStringLiteral("suchmuster")), QStringLiteral("BP 100"));
+    QCOMPARE(anfrage.attribute(QStringLiteral("typ")), QStringLiteral("artikel"));
+    QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoRueckgaben::searchFindingSeveralLines_data()
+{
+    QTest::addColumn<bool>("bestaetigen");
+    QTest::addColumn<QList<int>>("gewaehlt");
+    QTest::addColumn<QList<int>>("liste");
+    QTest::addColumn<QString>("feld");
+
+    QTest::newRow("two chosen") << true << QList<int>{0, 2} << QList<int>{501, 503} << "";
+    QTest::newRow("cancelled") << false << QList<int>{0, 2} << QList<int>{} << "BP 100";
+}
+
+void TestWidKordoRueckgaben::searchFindingSeveralLines()
+{
+    QFETCH(bool, bestaetigen);
+    QFETCH(QList<int>, gewaehlt);
+    QFETCH(QList<int>, liste);
+    QFETCH(QString, feld);
+
+    m_server.setAntwort(RequestPositionsAnfrage,
+                        Antwort::mitInhalt(listeXml({zeile501(), zeile502(), zeile503()})));
+    zeige();
+    Boxen boxen;
+    bool mehrfachSichtbar = false;
+    const auto spieler = imDialog<DlgKordoPositionsAuswahl>([&](DlgKordoPositionsAuswahl *dlg) {
+        auto *mehrfach = kind<QCheckBox>(dlg, "Check_mehrfachauswahl");
+        mehrfachSichtbar = mehrfach->isVisible();
+        QTest::mouseClick(mehrfach, Qt::LeftButton, Qt::NoModifier, QPoint(5, mehrfach->height() / 2));
+        auto *tab = kind<T>(dlg, "Tab");
+        for (int i = 0; i < gewaehlt.size(); ++i)
+            QTest::mouseClick(tab->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              zellMitte(tab, gewaehlt.at(i), T::SpArtikelnummer));
+        QTest::mouseClick(kind<QPushButton>(dlg, bestaetigen ? "But_ok" : "But_abbrechen"), Qt::LeftButton);
+    });
+    suche(QStringLiteral("BP 100"));
+
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QVERIFY(mehrfachSichtbar);
+    QVERIFY(boxen.gezeigt.isEmpty());
+    QCOMPARE(gelistet(), liste);
+    QCOMPARE(suchfeld()->text(), feld);
+}
+
+void TestWidKordoRueckgaben::searchFindingOnlyListedLines()
+{
+    zeige();
+    Boxen boxen;
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(gelistet(), QList<int>{501});
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(boxen.texte(), QStringList{kKeineZeile});
+    QCOMPARE(gelistet(), QList<int>{501});
+}
+
+void TestWidKordoRueckgaben::serverMessageOnTheSearch()
+{
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Kunde gesperrt")));
+    zeige();
+    Boxen boxen;
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(boxen.gezeigt.size(), 2);
+    QCOMPARE(boxen.arten(), (QList<TzMeldung::BoxArt>{TzMeldung::BoxArt::Fehler, TzMeldung::BoxArt::Hinweis}));
+    QVERIFY(boxen.texte().first().contains(QStringLiteral("Kunde gesperrt")));
+    QCOMPARE(boxen.texte().last(), kKeineZeile);
+    QVERIFY(gelistet().isEmpty());
+}
+
+void TestWidKordoRueckgaben::enterInTheSearchFieldSearches()
+{
+    zeige();
+    ersetze(suchfeld(), QStringLiteral("BP 100"));
+    QTest::keyClick(suchfeld(), Qt::Key_Return);
+    QTRY_COMPARE(gelistet(), QList<int>{501});
+}
+
+void TestWidKordoRueckgaben::lineHandedOverTwiceIsListedOnce()
+{
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
+    QCOMPARE(tabelle()->currentRow(), 1);
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    QCOMPARE(gelistet(), (QList<int>{501, 502}));
+    QCOMPARE(tabelle()->currentRow(), 0);
+    QCOMPARE(m_tab->getAnzahlPositionen(), 2);
+}
+
+void TestWidKordoRueckgaben::creditRequestForAllLines_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QList<int>>("bleiben");
+
+    QTest::newRow("recorded") << Antwort::mitInhalt(auftragsAntwort()) << QList<int>{};
+    QTest::newRow("refused") << Antwort::mitFehlermeldung(QStringLiteral("Frist abgelaufen"))
+                             << QList<int>{501, 502};
+}
+
+void TestWidKordoRueckgaben::creditRequestForAllLines()
+{
+    QFETCH(Antwort, antwort);
+    QFETCH(QList<int>, bleiben);
+
+    m_server.setAntwort(RequestCreateAuftrag, antwort);
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
+    Boxen boxen;
+    QSignalSpy zustaende(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::stateChanged);
+    int zeilenImDialog = 0;
+    const auto spieler = imDialog<DlgKordoGutschrift>([&zeilenImDialog](DlgKordoGutschrift *dlg) {
+        zeilenImDialog = kind<TzTable>(dlg, "Tab_artikel")->rowCount();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+
+    QTRY_VERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(zeilenImDialog, 2);
+    QCOMPARE(gutschriftsIds(m_server.empfangen()), (QList<QList<int>>{{501, 502}}));
+    QCOMPARE(gelistet(), bleiben);
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    // The dialog's reports reach the tab's signal.
+    QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoRueckgaben::creditRequestWithoutLines()
+{
+    zeige();
+    Boxen boxen;
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *) {});
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_COMPARE(boxen.texte(), QStringList{"Es sind keine Positionen für die Rückgabe vorhanden."});
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
+    QVERIFY(!spieler->gespielt());
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
+{
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    T *tab = tabelle();
+    tab->setFocus();
+    tab->setCurrentCell(0, T::SpRueckgabemenge);
+    QTest::keyClicks(tab, QStringLiteral("1"));
+    QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+
+    Boxen boxen;
+    QString mengeImDialog;
+    const auto spieler = imDialog<DlgKordoGutschrift>([&mengeImDialog](DlgKordoGutschrift *dlg) {
+        mengeImDialog = kind<QLineEdit>(dlg, "Lineed_menge")->text();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_rueckgabe"), Qt::LeftButton);
+
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(mengeImDialog, QStringLiteral("1"));
+    const QList<QDomElement> gesendet = auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement());
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(gesendet.first().attribute(QStringLiteral("menge")), QStringLiteral("1"));
+    QVERIFY(gelistet().isEmpty());
+}
+
+void TestWidKordoRueckgaben::contextMenu_data()
+{
+    QTest::addColumn<QString>("eintrag");
+    QTest::addColumn<QList<QList<int>>>("anfragen");
+    QTest::addColumn<QList<int>>("bleiben");
+
+    QTest::newRow("return the marked line") << "Zurückgeben..." << QList<QList<int>>{{502}}
+                                            << QList<int>{501, 503};
+    QTest::newRow("delete the marked line") << "Löschen" << QList<QList<int>>{} << QList<int>{501, 503};
+    QTest::newRow("menu closed") << "" << QList<QList<int>>{} << QList<int>{501, 502, 503};
+}
+
+void TestWidKordoRueckgaben::contextMenu()
+{
+    QFETCH(QString, eintrag);
+    QFETCH(QList<QList<int>>, anfragen);
+    QFETCH(QList<int>, bleiben);
+
+    zeige();
+    for (const QString &xml : {zeile501(), zeile502(), zeile503()})
+        m_tab->addPosition(zeilen({xml}).value(0));
+    markiere({1});
+    Boxen boxen;
+    const auto dialog = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QStringList eintraege;
+    const auto menu = imMenu(eintrag, &eintraege);
+    rechtsklick(tabelle(), zellMitte(tabelle(), 1, T::SpArtikelnummer));
+
+    QVERIFY(menu->gespielt());
+    QCOMPARE(eintraege, (QStringList{"Zurückgeben...", "Löschen"}));
+    QCOMPARE(dialog->gespielt(), !anfragen.isEmpty());
+    QCOMPARE(gutschriftsIds(m_server.empfangen()), anfragen);
+    QCOMPARE(gelistet(), bleiben);
+    // Deleting from the menu leaves the focus in the table.
+    if (eintrag == QLatin1String("Löschen"))
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tabelle()));
+}
+
+void TestWidKordoRueckgaben::contextMenuBelowTheLastRow()
+{
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+    markiere({0});
+    const auto menu = imMenu(QString());
+    const QRect letzte = tabelle()->visualRect(tabelle()->model()->index(0, T::SpArtikelnummer));
+    rechtsklick(tabelle(), QPoint(letzte.center().x(), letzte.bottom() + 20));
+    // Nothing selected: no menu either.
+    tabelle()->clearSelection();
+    rechtsklick(tabelle(), letzte.center());
+    QCoreApplication::processEvents();
+    QVERIFY(!menu->gespielt());
+    QCOMPARE(gelistet(), QList<int>{501});
+}
+
+void TestWidKordoRueckgaben::deleteKey()
+{
+    zeige();
+    Boxen boxen;
+    for (const QString &xml : {zeile501(), zeile502()})
+        m_tab->addPosition(zeilen({xml}).value(0));
+    // In the search field the key deletes text.
+    ersetze(suchfeld(), QStringLiteral("BP"));
+    suchfeld()->setCursorPosition(0);
+    drueckeTaste(m_tab, Qt::Key_Delete);
+    QCOMPARE(suchfeld()->text(), QStringLiteral("P"));
+
+    tabelle()->setFocus();
+    tabelle()->clearSelection();
+    drueckeTaste(m_tab, Qt::Key_Delete);
+    QTRY_COMPARE(boxen.texte(), QStringList{"Es sind keine Positionen zum Löschen markiert."});
+    QCOMPARE(gelistet(), (QList<int>{501, 502}));
+
+    markiere({0});
+    drueckeTaste(m_tab, Qt::Key_Delete);
+    QTRY_COMPARE(gelistet(), QList<int>{502});
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(suchfeld()));
+}
+
+void TestWidKordoRueckgaben::clearForgetsTheLines()
+{
+    zeige();
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(gelistet(), QList<int>{501});
+    m_tab->clear();
+    QCOMPARE(m_tab->getAnzahlPositionen(), 0);
+    QCOMPARE(suchfeld()->text(), QString());
+
+    // The line can be found again, and the request carries only the lines
+    // listed since.
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeile502()})));
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(gelistet(), QList<int>{502});
+    Boxen boxen;
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    m_tab->slotGutschrift();
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(gutschriftsIds(m_server.empfangen()), (QList<QList<int>>{{502}}));
+}
+
+void TestWidKordoRueckgaben::focusGoesToTheSearchField()
+{
+    zeige();
+    suchfeld()->setText(QStringLiteral("BP 100"));
+    tabelle()->setFocus();
+    m_tab->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(suchfeld()));
+    QCOMPARE(suchfeld()->selectedText(), QStringLiteral("BP 100"));
+}
+
+QTEST_MAIN(TestWidKordoRueckgaben)
+#include "tst_widkordorueckgaben.moc"
