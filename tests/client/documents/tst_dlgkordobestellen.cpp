@@ -672,6 +672,7 @@ void TestDlgKordoBestellen::tourChoice()
     m_boxen.clear();
     bool gesehen = false;
     imNaechstenDialog<DlgKordoTourAuswahl>(
+            &dlg,
         [&](DlgKordoTourAuswahl *auswahl) {
             Form tour(auswahl);
             auto *tabelle = tour.w<TzTable>("Tab_zeiten");
@@ -702,7 +703,7 @@ void TestDlgKordoBestellen::tourChoiceKeptPerCharge()
     bool gesehen = false;
     WidgetEingabe::fuehreAus(&dlg, [&]() {
         form.waehle("Combo_zustellung", 5);
-        imNaechstenDialog<DlgKordoTourAuswahl>([](DlgKordoTourAuswahl *auswahl) { Form(auswahl).klicke("But_ok"); });
+        imNaechstenDialog<DlgKordoTourAuswahl>(&dlg, [](DlgKordoTourAuswahl *auswahl) { Form(auswahl).klicke("But_ok"); });
         form.klicke("But_wunschtour");
         knoepfe << form.button("But_wunschtour")->text();
 
@@ -717,6 +718,7 @@ void TestDlgKordoBestellen::tourChoiceKeptPerCharge()
 
         // The tour choice opens with it preselected; cancelling keeps it.
         imNaechstenDialog<DlgKordoTourAuswahl>(
+            &dlg,
             [&vorgewaehlt](DlgKordoTourAuswahl *auswahl) {
                 vorgewaehlt = Form(auswahl).w<TzTable>("Tab_zeiten")->currentRow();
                 Form(auswahl).klicke("But_abbrechen");
