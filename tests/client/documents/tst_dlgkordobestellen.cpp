@@ -222,6 +222,20 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
     datum->setDate(QDate(2026, 3, 1));
     QCOMPARE(datum->date(), QDate(2026, 3, 10));
 
+    // Tab walks the whole form once and comes back.
+    QStringList kette;
+    QWidget *widget = form.w("Radio_bestellung");
+    for (int i = 0; i < 200 && (kette.isEmpty() || widget != form.w("Radio_bestellung")); ++i) {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()
+            && !widget->objectName().startsWith(QLatin1String("qt_")))
+            kette << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(widget, form.w("Radio_bestellung"));
+    QCOMPARE(kette.mid(0, 11),
+             (QStringList{"Radio_bestellung", "Radio_anfrage", "Combo_besteller", "Lineed_bestellnummer",
+                          "Combo_bemerkung", "Combo_zustellung", "Combo_drucker", "Check_ersatzartikel_erlaubt",
+                          "But_senden", "But_abbrechen", "TabWid"}));
     QCOMPARE(dlg.height(), dlg.minimumSizeHint().height());
     QVERIFY(dlg.width() >= dlg.minimumSizeHint().width());
     QVERIFY(m_boxen.isEmpty());
