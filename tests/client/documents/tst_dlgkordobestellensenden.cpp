@@ -18,23 +18,7 @@ using Antwort = TestPelmoraServer::Antwort;
 
 namespace {
 
-// Tuesday, 10 March 2026, half past nine.
-const QDateTime kJetzt = berlin(QDate(2026, 3, 10), QTime(9, 30));
 const QString kZeitUeberschreitung = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
-
-KordoVerkaufsPositionsWrapper beiLieferant(const KordoVerkaufsPositionsWrapper &p, int lieferantId)
-{
-    p->setLieferantId(lieferantId);
-    return p;
-}
-
-KordoWarenkorb korb(const QList<KordoVerkaufsPositionsWrapper> &positionen)
-{
-    KordoWarenkorb k;
-    for (const KordoVerkaufsPositionsWrapper &p : positionen)
-        k.appendPosition(p);
-    return k;
-}
 
 // An article of 10,00 net that the own branch delivers on Thursday noon.
 PelmoraArtikelWrapper spaeterArtikel(int id)
@@ -140,17 +124,8 @@ private:
 
 void TestDlgKordoBestellenSenden::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
-    WarenkorbTest::initProgramm();
-    QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
-        if (frage && !m_antworten.isEmpty())
-            return m_antworten.takeFirst();
-        return box.escapeButton;
-    });
+    QVERIFY(m_server.starte());
+    setBoxHook(m_boxen, &m_antworten);
     m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
         const PelmoraAuftragsAnfrage anfrage = anfrageAus(empfang);
         const int lieferant = anfrage.getMultiplexerLieferantId();
@@ -173,22 +148,12 @@ void TestDlgKordoBestellenSenden::initTestCase()
 
 void TestDlgKordoBestellenSenden::init()
 {
-    TzClock::setJetzt(kJetzt);
-    m_server.setKonfiguration(konfiguration());
-    m_server.monate.clear();
-    m_server.monate.insert(QStringLiteral("2026-03-01"),
-                           fahrt(31, "2026-03-12 13:00:00", "2026-03-12 12:30:00", "2026-03-12 14:15:00")
-                               + fahrt(8, "2026-03-12 09:40:00", QString(), "2026-03-12 10:10:00"));
-    m_server.clearEmpfangen();
+    m_server.setzeZurueck(donnerstag());
     m_boxen.clear();
     m_antworten.clear();
     m_ausgang.clear();
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
-    TzSettings *settings = KordoSettings::instance()->getTzSettings();
-    for (const QString &key : settings->allKeys()) {
-        if (key.startsWith(QLatin1String("LetzteZustellgebuehr")) || key == QLatin1String("ErsatzartikelErlaubt"))
-            settings->remove(key);
-    }
+    vergissEingaben();
 }
 
 void TestDlgKordoBestellenSenden::cleanupTestCase()
