@@ -40,14 +40,6 @@ public slots:
     void oeffnen(const QUrl &url) { urls << url; }
 };
 
-QString unerreichbar()
-{
-    QTcpServer frei;
-    if (!frei.listen(QHostAddress::LocalHost))
-        return QString();
-    return QStringLiteral("127.0.0.1:%1").arg(frei.serverPort());
-}
-
 QDir tempDir()
 {
     return QDir(QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund")));
@@ -260,7 +252,7 @@ void TestPelmoraKordo::connectToServer()
     m_pelmora.setStandardAntwort(serverAntwort);
     const PelmoraClientSettings::Profil profil = settings()->getAktuellesProfil();
     if (fall == QLatin1String("aus")) {
-        const QString server = unerreichbar();
+        const QString server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(!server.isEmpty());
         QVERIFY(WarenkorbTest::setProfilFuer(server));
     }

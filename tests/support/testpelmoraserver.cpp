@@ -135,6 +135,14 @@ QTcpSocket *TestPelmoraServer::createSocket(qintptr descriptor)
     return createTlsSocket(descriptor, m_zertifikat, m_schluessel);
 }
 
+QString TestPelmoraServer::unerreichbarerServer()
+{
+    QTcpServer frei;
+    if (!frei.listen(QHostAddress::LocalHost))
+        return QString();
+    return QStringLiteral("127.0.0.1:%1").arg(frei.serverPort());
+}
+
 TestPelmoraServer::Empfang TestPelmoraServer::lese(const TestHttpServer::Request &request)
 {
     Empfang empfang;

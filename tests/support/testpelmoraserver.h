@@ -100,6 +100,10 @@ public:
     int anzahlEmpfangen() const { return m_empfangen.size(); }
     void clearEmpfangen() { m_empfangen.clear(); }
 
+    // A server text of a loopback port on which nothing listens (empty when
+    // no port could be had), for tests of a server that is not there.
+    static QString unerreichbarerServer();
+
     // Reads one request as the server does (for tests of the checks themselves).
     static Empfang lese(const TestHttpServer::Request &request);
     // The reply bytes of a scripted reply to a request, before compression.

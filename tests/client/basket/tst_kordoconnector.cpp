@@ -48,15 +48,6 @@ QByteArray installer(int groesse)
     return daten;
 }
 
-// The address of a port on which nothing listens.
-QString unerreichbar()
-{
-    QTcpServer frei;
-    if (!frei.listen(QHostAddress::LocalHost))
-        return QString();
-    return QStringLiteral("127.0.0.1:%1").arg(frei.serverPort());
-}
-
 QString programmTempDir()
 {
     return QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund"));
@@ -348,7 +339,7 @@ void TestKordoConnector::noCheckAfterFailedExchange()
                              {QStringLiteral("kordoversion"), QStringLiteral("26.11")}};
     PelmoraClientSettings::Profil p = profil();
     if (fall == QLatin1String("aus")) {
-        p.server = unerreichbar();
+        p.server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(!p.server.isEmpty());
     } else if (fall == QLatin1String("stumm")) {
         antwort.stumm = true;
@@ -632,7 +623,7 @@ void TestKordoConnector::manualUpdate()
     KordoSettings *settings = KordoSettings::instance();
     PelmoraClientSettings::Profil p = profil();
     if (!erreichbar) {
-        p.server = unerreichbar();
+        p.server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(!p.server.isEmpty());
     }
     QVERIFY(settings->setProfil(p));

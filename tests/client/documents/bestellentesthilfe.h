@@ -8,6 +8,9 @@
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzsettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +34,50 @@ inline QDateTime berlin(const QDate &datum, const QTime &zeit)
     return QDateTime(datum, zeit, QTimeZone("Europe/Berlin"));
 }
 
+// The moment of the tests: Tuesday, 10 March 2026, half past nine.
+inline QDateTime jetzt()
+{
+    return berlin(QDate(2026, 3, 10), QTime(9, 30));
+}
+
+inline KordoVerkaufsPositionsWrapper beiLieferant(const KordoVerkaufsPositionsWrapper &position, int lieferantId)
+{
+    position->setLieferantId(lieferantId);
+    return position;
+}
+
+inline KordoWarenkorb korb(const QList<KordoVerkaufsPositionsWrapper> &positionen)
+{
+    KordoWarenkorb warenkorb;
+    for (const KordoVerkaufsPositionsWrapper &position : positionen)
+        warenkorb.appendPosition(position);
+    return warenkorb;
+}
+
+// Message boxes are recorded; a question takes the next of the answers given,
+// any other box (and a question without answer left) its escape button.
+inline void setBoxHook(QList<TzMeldung::Box> &boxen, QList<int> *antworten = nullptr)
+{
+    TzMeldung::setBoxHook([&boxen, antworten](const TzMeldung::Box &box) {
+        boxen << box;
+        const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
+        if (frage && antworten && !antworten->isEmpty())
+            return antworten->takeFirst();
+        return box.escapeButton;
+    });
+}
+
+// Forgets what earlier order dialogs remembered.
+inline void vergissEingaben()
+{
+    TzSettings *settings = KordoSettings::instance()->getTzSettings();
+    for (const QString &key : settings->allKeys()) {
+        if (key.startsWith(QLatin1String("LetzteZustellgebuehr")) || key.startsWith(QLatin1String("Bemerkungen"))
+            || key == QLatin1String("BestellerNamen") || key == QLatin1String("ErsatzartikelErlaubt"))
+            settings->remove(key);
+    }
+}
+
 // One departure as the server sends it, times in local time.
 inline QString fahrt(int id, const QString &geplant, const QString &schluss = QString(),
                      const QString &ankunft = QString())
@@ -39,6 +86,14 @@ inline QString fahrt(int id, const QString &geplant, const QString &schluss = QS
                           R"(bestellannahmeschluss="%4"/>)")
         .arg(id)
         .arg(geplant, ankunft.isEmpty() ? geplant : ankunft, schluss);
+}
+
+// Thursday the 12th: a departure of the server and one of the configured
+// tour 8 (09:40, arriving 10:10).
+inline QString donnerstag()
+{
+    return fahrt(31, "2026-03-12 13:00:00", "2026-03-12 12:30:00", "2026-03-12 14:15:00")
+           + fahrt(8, "2026-03-12 09:40:00", QString(), "2026-03-12 10:10:00");
 }
 
 // The delivery charges and tours of the tests:
@@ -106,6 +161,26 @@ public:
                 return auftrag(empfang);
             return Antwort::mitInhalt(QString());
         });
+    }
+
+    // Starts the server and makes it the current profile's.
+    bool starte()
+    {
+        qRegisterMetaType<PelmoraClientConnector::State>();
+        WarenkorbTest::initProgramm();
+        return start() && WarenkorbTest::setProfilFuer(serverText());
+    }
+
+    // The clock at the tests' moment, the standard configuration, March's
+    // departures, nothing received.
+    void setzeZurueck(const QString &maerz)
+    {
+        TzClock::setJetzt(jetzt());
+        setKonfiguration(konfiguration());
+        tourFehler.clear();
+        monate.clear();
+        monate.insert(QStringLiteral("2026-03-01"), maerz);
+        clearEmpfangen();
     }
 
     void setKonfiguration(const QString &inhalt, int version = 59)
@@ -199,17 +274,20 @@ struct Form
 // Plays the user in the next modal dialog of that class once it is shown; a
 // dialog the action left open is rejected. gesehen tells whether it came.
 // It looks with short timers, never with a waiting loop of its own, so that a
-// dialog opened later from further up the stack can still be found.
+// dialog opened later from further up the stack can still be found. The
+// looking ends with the context object (the dialog that opens the other), so
+// that nothing of one test reaches into the next.
 template <typename Dlg>
-void imNaechstenDialog(const std::function<void(Dlg *)> &aktion, bool *gesehen = nullptr, int versuche = 500)
+void imNaechstenDialog(QObject *kontext, const std::function<void(Dlg *)> &aktion, bool *gesehen = nullptr,
+                       int versuche = 500)
 {
     if (gesehen)
         *gesehen = false;
-    QTimer::singleShot(10, [aktion, gesehen, versuche]() {
+    QTimer::singleShot(10, kontext, [kontext, aktion, gesehen, versuche]() {
         Dlg *dlg = qobject_cast<Dlg *>(QApplication::activeModalWidget());
         if (!dlg || !dlg->isVisible()) {
             if (versuche > 0)
-                imNaechstenDialog<Dlg>(aktion, gesehen, versuche - 1);
+                imNaechstenDialog<Dlg>(kontext, aktion, gesehen, versuche - 1);
             return;
         }
         if (gesehen)

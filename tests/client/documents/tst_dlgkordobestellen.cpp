@@ -23,24 +23,6 @@ using WarenkorbTest::position;
 
 namespace {
 
-// Tuesday, 10 March 2026, half past nine.
-const QDateTime kJetzt = berlin(QDate(2026, 3, 10), QTime(9, 30));
-
-KordoVerkaufsPositionsWrapper beiLieferant(const KordoVerkaufsPositionsWrapper &p, int lieferantId)
-{
-    p->setLieferantId(lieferantId);
-    return p;
-}
-
-// A basket of the own branch: one article of 11,90 gross per quantity.
-KordoWarenkorb korb(const QList<KordoVerkaufsPositionsWrapper> &positionen)
-{
-    KordoWarenkorb k;
-    for (const KordoVerkaufsPositionsWrapper &p : positionen)
-        k.appendPosition(p);
-    return k;
-}
-
 KordoWarenkorb eigenerKorb(double menge = 2.0)
 {
     return korb({position(einfacherArtikel(11), menge)});
@@ -122,32 +104,15 @@ private:
 
 void TestDlgKordoBestellen::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
-    WarenkorbTest::initProgramm();
-    QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        return box.escapeButton;
-    });
+    QVERIFY(m_server.starte());
+    setBoxHook(m_boxen);
 }
 
 void TestDlgKordoBestellen::init()
 {
-    TzClock::setJetzt(kJetzt);
-    m_server.setKonfiguration(konfiguration());
-    m_server.monate.clear();
-    m_server.monate.insert(QStringLiteral("2026-03-01"),
-                           fahrt(31, "2026-03-12 13:00:00", "2026-03-12 12:30:00", "2026-03-12 14:15:00")
-                               + fahrt(8, "2026-03-12 09:40:00", QString(), "2026-03-12 10:10:00"));
-    m_server.clearEmpfangen();
+    m_server.setzeZurueck(donnerstag());
     m_boxen.clear();
-    TzSettings *settings = KordoSettings::instance()->getTzSettings();
-    for (const QString &key : settings->allKeys()) {
-        if (key.startsWith(QLatin1String("LetzteZustellgebuehr")) || key.startsWith(QLatin1String("Bemerkungen"))
-            || key == QLatin1String("BestellerNamen") || key == QLatin1String("ErsatzartikelErlaubt"))
-            settings->remove(key);
-    }
+    vergissEingaben();
     KordoSettings::instance()->setBestellreiterTextVorschlag(false);
 }
 
@@ -222,6 +187,20 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
     datum->setDate(QDate(2026, 3, 1));
     QCOMPARE(datum->date(), QDate(2026, 3, 10));
 
+    // Tab walks the whole form once and comes back.
+    QStringList kette;
+    QWidget *widget = form.w("Radio_bestellung");
+    for (int i = 0; i < 200 && (kette.isEmpty() || widget != form.w("Radio_bestellung")); ++i) {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()
+            && !widget->objectName().startsWith(QLatin1String("qt_")))
+            kette << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(widget, form.w("Radio_bestellung"));
+    QCOMPARE(kette.mid(0, 11),
+             (QStringList{"Radio_bestellung", "Radio_anfrage", "Combo_besteller", "Lineed_bestellnummer",
+                          "Combo_bemerkung", "Combo_zustellung", "Combo_drucker", "Check_ersatzartikel_erlaubt",
+                          "But_senden", "But_abbrechen", "TabWid"}));
     QCOMPARE(dlg.height(), dlg.minimumSizeHint().height());
     QVERIFY(dlg.width() >= dlg.minimumSizeHint().width());
     QVERIFY(m_boxen.isEmpty());
@@ -672,6 +651,7 @@ void TestDlgKordoBestellen::tourChoice()
     m_boxen.clear();
     bool gesehen = false;
     imNaechstenDialog<DlgKordoTourAuswahl>(
+            &dlg,
         [&](DlgKordoTourAuswahl *auswahl) {
             Form tour(auswahl);
             auto *tabelle = tour.w<TzTable>("Tab_zeiten");
@@ -702,7 +682,7 @@ void TestDlgKordoBestellen::tourChoiceKeptPerCharge()
     bool gesehen = false;
     WidgetEingabe::fuehreAus(&dlg, [&]() {
         form.waehle("Combo_zustellung", 5);
-        imNaechstenDialog<DlgKordoTourAuswahl>([](DlgKordoTourAuswahl *auswahl) { Form(auswahl).klicke("But_ok"); });
+        imNaechstenDialog<DlgKordoTourAuswahl>(&dlg, [](DlgKordoTourAuswahl *auswahl) { Form(auswahl).klicke("But_ok"); });
         form.klicke("But_wunschtour");
         knoepfe << form.button("But_wunschtour")->text();
 
@@ -717,6 +697,7 @@ void TestDlgKordoBestellen::tourChoiceKeptPerCharge()
 
         // The tour choice opens with it preselected; cancelling keeps it.
         imNaechstenDialog<DlgKordoTourAuswahl>(
+            &dlg,
             [&vorgewaehlt](DlgKordoTourAuswahl *auswahl) {
                 vorgewaehlt = Form(auswahl).w<TzTable>("Tab_zeiten")->currentRow();
                 Form(auswahl).klicke("But_abbrechen");

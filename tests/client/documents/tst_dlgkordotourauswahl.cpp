@@ -18,9 +18,6 @@ const QString kKeineZeit = QStringLiteral("Es muss eine Zeit der Tour ausgewähl
 const QString kKeineGueltigeTour =
     QStringLiteral("Es konnte keine gültige Tour mit der ausgewählten Zustellgebühr gefunden werden.");
 
-// Tuesday, 10 March 2026, half past nine.
-const QDateTime kJetzt = berlin(QDate(2026, 3, 10), QTime(9, 30));
-
 // The rows as the user reads them: deadline and arrival, with the hidden id
 // and departure time in front.
 QStringList zeilen(TzTable *tabelle)
@@ -73,28 +70,17 @@ private:
 
 void TestDlgKordoTourAuswahl::initTestCase()
 {
-    qRegisterMetaType<PelmoraClientConnector::State>();
-    WarenkorbTest::initProgramm();
-    QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        m_boxen << box;
-        return box.escapeButton;
-    });
+    QVERIFY(m_server.starte());
+    setBoxHook(m_boxen);
 }
 
 void TestDlgKordoTourAuswahl::init()
 {
-    TzClock::setJetzt(kJetzt);
-    m_server.setKonfiguration(konfiguration());
-    m_server.monate.clear();
     // Thursday the 12th: three departures, sent out of order; Friday one.
-    m_server.monate.insert(QStringLiteral("2026-03-01"),
-                           fahrt(31, "2026-03-12 13:00:00", "2026-03-12 12:30:00", "2026-03-12 14:15:00")
-                               + fahrt(32, "2026-03-12 07:30:00", "2026-03-12 07:00:00", "2026-03-12 09:00:00")
-                               + fahrt(33, "2026-03-12 09:40:00", QString(), "2026-03-12 10:10:00")
-                               + fahrt(34, "2026-03-13 08:00:00", "2026-03-13 00:00:00", "2026-03-13 09:00:00"));
-    m_server.clearEmpfangen();
+    m_server.setzeZurueck(fahrt(31, "2026-03-12 13:00:00", "2026-03-12 12:30:00", "2026-03-12 14:15:00")
+                          + fahrt(32, "2026-03-12 07:30:00", "2026-03-12 07:00:00", "2026-03-12 09:00:00")
+                          + fahrt(33, "2026-03-12 09:40:00", QString(), "2026-03-12 10:10:00")
+                          + fahrt(34, "2026-03-13 08:00:00", "2026-03-13 00:00:00", "2026-03-13 09:00:00"));
     m_boxen.clear();
 }
 

@@ -1,0 +1,722 @@
+#include "client/documents/dlgkordobestellen.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/connectorzustaende.h"
+#include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzsettings.h"
+#include "widgets/views/tztable.h"
+
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace BestellTest;
+using WarenkorbTest::einfacherArtikel;
+using WarenkorbTest::position;
+using Antwort = TestPelmoraServer::Antwort;
+
+namespace {
+
+const QString kZeitUeberschreitung = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+
+// An article of 10,00 net that the own branch delivers on Thursday noon.
+PelmoraArtikelWrapper spaeterArtikel(int id)
+{
+    return WarenkorbTest::artikel(QStringLiteral(R"(id="%1" mwst="19" paketfaehig="T")").arg(id),
+                                  QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"
+                                                 R"(<lagerinfo filialid="1" status="ja" lieferzeit="2026-03-12 12:00:00"/>)"));
+}
+
+// The order request a received message carries.
+PelmoraAuftragsAnfrage anfrageAus(const TestPelmoraServer::Empfang &empfang)
+{
+    PelmoraAuftragsAnfrage anfrage;
+    anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return anfrage;
+}
+
+// The lines of a request's XML: line number, "a" and the article id (none
+// for an article the server does not know), "x" and the quantity, the article
+// number, and the texts of its sub-lines. A line that names a line of the
+// server carries its id only.
+QStringList zeilen(const TestPelmoraServer::Empfang &empfang)
+{
+    QStringList texte;
+    const QDomElement auftrag = empfang.inhalt.documentElement();
+    for (QDomElement p = auftrag.firstChildElement(QStringLiteral("position")); !p.isNull();
+         p = p.nextSiblingElement(QStringLiteral("position"))) {
+        QStringList teile{p.attribute(QStringLiteral("id"))};
+        if (p.hasAttribute(QStringLiteral("artikelid")))
+            teile << QStringLiteral("a") + p.attribute(QStringLiteral("artikelid"));
+        if (p.hasAttribute(QStringLiteral("menge")))
+            teile << QStringLiteral("x") + p.attribute(QStringLiteral("menge"));
+        if (p.hasAttribute(QStringLiteral("artikelnummer")))
+            teile << p.attribute(QStringLiteral("artikelnummer"));
+        QStringList unter;
+        for (QDomElement u = p.firstChildElement(QStringLiteral("position")); !u.isNull();
+             u = u.nextSiblingElement(QStringLiteral("position")))
+            unter << u.attribute(QStringLiteral("beschreibung"));
+        if (!unter.isEmpty())
+            teile << QStringLiteral("[%1]").arg(unter.join(QLatin1Char('|')));
+        texte << teile.join(QLatin1Char(' '));
+    }
+    return texte;
+}
+
+QStringList auftragsnummern(const PelmoraBelegListe &liste)
+{
+    QStringList nummern;
+    for (const PelmoraAuftrag &auftrag : liste.getAuftraege())
+        nummern << auftrag.getBelegnummer();
+    return nummern;
+}
+
+QList<int> sortiert(const QSet<int> &menge)
+{
+    QList<int> liste(menge.begin(), menge.end());
+    std::sort(liste.begin(), liste.end());
+    return liste;
+}
+
+} // namespace
+
+class TestDlgKordoBestellenSenden : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void orderingSwitchedOff();
+    void missingDeliveryKind_data();
+    void missingDeliveryKind();
+    void shippingMethodOfTheOwnBranch();
+    void tourLeavesBeforeTheLatestDelivery_data();
+    void tourLeavesBeforeTheLatestDelivery();
+    void desiredDateBeforeTheLatestDelivery_data();
+    void desiredDateBeforeTheLatestDelivery();
+    void forcedTourOpensTheTourChoice();
+
+    void onePerSupplier();
+    void ownBranchWithAddressesCommissionAndDate();
+    void requestCarriesNoDeliveryKind();
+    void outcomePerSupplier_data();
+    void outcomePerSupplier();
+    void onlyRequestTimesOut();
+    void documentLines_data();
+    void documentLines();
+    void secondSendIsIgnored();
+
+private:
+    // Runs the dialog, plays the user and clicks "Senden"; the result of exec().
+    int sende(DlgKordoBestellen &dlg, const std::function<void(Form &)> &vorher = {}, bool *offen = nullptr);
+
+    BestellServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    // Answers to the questions, in turn; the escape button when none is left.
+    QList<int> m_antworten;
+    // How the server answers each supplier's order; "ok" when not named.
+    QMap<int, QString> m_ausgang;
+};
+
+void TestDlgKordoBestellenSenden::initTestCase()
+{
+    QVERIFY(m_server.starte());
+    setBoxHook(m_boxen, &m_antworten);
+    m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
+        const PelmoraAuftragsAnfrage anfrage = anfrageAus(empfang);
+        const int lieferant = anfrage.getMultiplexerLieferantId();
+        const QString ausgang = m_ausgang.value(lieferant, QStringLiteral("ok"));
+        if (ausgang == QLatin1String("meldung"))
+            return Antwort::mitFehlermeldung(QStringLiteral("Lieferant %1 nimmt nichts an").arg(lieferant));
+        if (ausgang == QLatin1String("fehler")) {
+            Antwort antwort;
+            antwort.status = 503;
+            return antwort;
+        }
+        if (ausgang == QLatin1String("stumm"))
+            return Antwort::stille();
+        // An order numbered after the supplier.
+        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="A-%1"/>)"
+                                                 R"(</belegliste>)")
+                                      .arg(900 + lieferant));
+    };
+}
+
+void TestDlgKordoBestellenSenden::init()
+{
+    m_server.setzeZurueck(donnerstag());
+    m_boxen.clear();
+    m_antworten.clear();
+    m_ausgang.clear();
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    vergissEingaben();
+}
+
+void TestDlgKordoBestellenSenden::cleanupTestCase()
+{
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    TzClock::reset();
+}
+
+int TestDlgKordoBestellenSenden::sende(DlgKordoBestellen &dlg, const std::function<void(Form &)> &vorher, bool *offen)
+{
+    Form form(&dlg);
+    return WidgetEingabe::fuehreAus(
+        &dlg,
+        [&form, &vorher]() {
+            if (vorher)
+                vorher(form);
+            form.klicke("But_senden");
+        },
+        offen);
+}
+
+void TestDlgKordoBestellenSenden::orderingSwitchedOff()
+{
+    m_server.setKonfiguration(konfiguration(QStringLiteral(R"(<bestellung enable="F"/>)")));
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    bool offen = true;
+    QCOMPARE(sende(dlg, {}, &offen), 0);
+    QVERIFY(!offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Information);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Beim Lieferanten Teilehandel Muster GmbH ist die "
+                                                  "Bestellmöglichkeit deaktiviert. Es kann daher keine Bestellung "
+                                                  "aufgegeben werden."));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+void TestDlgKordoBestellenSenden::missingDeliveryKind_data()
+{
+    QTest::addColumn<QList<int>>("lieferanten");
+    QTest::addColumn<bool>("anfrage");
+    QTest::addColumn<QString>("meldung"); // empty: sent
+
+    QTest::newRow("own branch") << QList<int>{0} << false
+                                << "Es muss eine Zustellungsart für die Filiale ausgewählt werden!";
+    QTest::newRow("one supplier") << QList<int>{12} << false
+                                  << "Es muss eine Zustellungsart für den Lieferant Bremsen AG ausgewählt werden!";
+    // The own branch is asked first.
+    QTest::newRow("own branch and supplier") << QList<int>{12, 0} << false
+                                             << "Es muss eine Zustellungsart für die Filiale ausgewählt werden!";
+    QTest::newRow("a request needs none") << QList<int>{0} << true << QString();
+}
+
+void TestDlgKordoBestellenSenden::missingDeliveryKind()
+{
+    QFETCH(QList<int>, lieferanten);
+    QFETCH(bool, anfrage);
+    QFETCH(QString, meldung);
+    m_server.setKonfiguration(konfiguration(QStringLiteral(R"(<zustellgebuehrauswahl force="T"/>)")));
+    QList<KordoVerkaufsPositionsWrapper> positionen;
+    for (int lieferant : lieferanten)
+        positionen << beiLieferant(position(einfacherArtikel(50 + lieferant), 2.0), lieferant > 0 ? lieferant : -1);
+    DlgKordoBestellen dlg(korb(positionen), QStringLiteral("Warenkorb"));
+    bool offen = false;
+    const int ergebnis = sende(
+        dlg,
+        [anfrage](Form &form) {
+            if (anfrage)
+                form.klickeCheck("Radio_anfrage");
+        },
+        &offen);
+    if (meldung.isEmpty()) {
+        QCOMPARE(ergebnis, 1);
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
+        QVERIFY(anfrageAus(m_server.empfangen(QStringLiteral("createauftrag")).first()).getZustellGebuehren().isEmpty());
+        return;
+    }
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text, meldung);
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+void TestDlgKordoBestellenSenden::shippingMethodOfTheOwnBranch()
+{
+    // One piece of 11,90 by parcel service, which wants 20,00.
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 1.0)}), QStringLiteral("Warenkorb"));
+    bool offen = false;
+    sende(dlg, [](Form &form) { form.waehle("Combo_zustellung", 3); }, &offen);
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Die Versandart kann erst ab einem Warenwert von 20,00 € verwendet werden."));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+void TestDlgKordoBestellenSenden::tourLeavesBeforeTheLatestDelivery_data()
+{
+    QTest::addColumn<bool>("spaet");       // the article arrives on Thursday noon
+    QTest::addColumn<int>("zeile");        // the departure chosen first
+    QTest::addColumn<QList<int>>("antworten");
+    QTest::addColumn<QString>("frage");    // empty: none
+    QTest::addColumn<int>("tourFahrtId");  // of the order sent
+    QTest::addColumn<QDateTime>("abfahrt");
+
+    const QString thursday = QStringLiteral("12.03.2026 12:00");
+    // The first departure is the configured tour's, which arrives 10:10.
+    QTest::newRow("order with the earlier tour") << true << 0 << QList<int>{0} << thursday << 8
+                                                 << QDateTime(QDate(2026, 3, 12), QTime(9, 40));
+    QTest::newRow("choose another tour") << true << 0 << QList<int>{1} << thursday << 31
+                                         << QDateTime(QDate(2026, 3, 12), QTime(13, 0));
+    QTest::newRow("late enough") << true << 1 << QList<int>() << QString() << 31
+                                 << QDateTime(QDate(2026, 3, 12), QTime(13, 0));
+    // Without a delivery date the latest delivery is the moment the dialog was built.
+    QTest::newRow("no delivery date: earlier than now") << false << -1 << QList<int>{0}
+                                                        << QStringLiteral("10.03.2026 09:30") << 35
+                                                        << QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+}
+
+void TestDlgKordoBestellenSenden::tourLeavesBeforeTheLatestDelivery()
+{
+    QFETCH(bool, spaet);
+    QFETCH(int, zeile);
+    QFETCH(QList<int>, antworten);
+    QFETCH(QString, frage);
+    QFETCH(int, tourFahrtId);
+    QFETCH(QDateTime, abfahrt);
+
+    if (zeile < 0) {
+        // Today a departure that left at nine without a deadline.
+        m_server.monate[QStringLiteral("2026-03-01")] += fahrt(35, "2026-03-10 09:00:00");
+        zeile = 0;
+    }
+    DlgKordoBestellen dlg(korb({position(spaet ? spaeterArtikel(11) : einfacherArtikel(11), 2.0)}),
+                          QStringLiteral("Warenkorb"));
+    m_antworten = antworten;
+    const auto waehleZeile = [](int nummer) {
+        return [nummer](DlgKordoTourAuswahl *auswahl) {
+            auto *tabelle = Form(auswahl).w<TzTable>("Tab_zeiten");
+            QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tabelle->visualRect(tabelle->getModel()->index(nummer, 3)).center());
+            Form(auswahl).klicke("But_ok");
+        };
+    };
+    bool zweiteAuswahl = false;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        Form form(&dlg);
+        form.waehle("Combo_zustellung", 5);
+        imNaechstenDialog<DlgKordoTourAuswahl>(&dlg, waehleZeile(zeile));
+        form.klicke("But_wunschtour");
+        // "Nein, eine andere Tour wählen" opens the tour choice again.
+        if (antworten == QList<int>{1})
+            imNaechstenDialog<DlgKordoTourAuswahl>(&dlg, waehleZeile(1), &zweiteAuswahl);
+        form.klicke("But_senden");
+        if (antworten == QList<int>{1}) {
+            QTRY_VERIFY(zweiteAuswahl);
+            QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+            form.klicke("But_senden");
+        }
+    });
+    QCOMPARE(ergebnis, 1);
+
+    QStringList fragen;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
+        if (box.icon == QMessageBox::Warning)
+            fragen << box.text;
+    }
+    if (frage.isEmpty()) {
+        QVERIFY(fragen.isEmpty());
+    } else {
+        QCOMPARE(fragen.size(), 1);
+        QCOMPARE(fragen.first(), QStringLiteral("Die späteste Lieferzeit eines Artikels ist am %1. Es wurde jedoch "
+                                                "eine Tour ausgewählt, die zu einem früheren Zeitpunkt ausgefahren "
+                                                "wird. Soll die Tour wirklich gewählt werden?")
+                                     .arg(frage));
+        const TzMeldung::Box box = m_boxen.last().icon == QMessageBox::Warning ? m_boxen.last() : m_boxen.at(1);
+        QCOMPARE(box.buttons.mid(0, 2),
+                 (QStringList{"Ja, mit dieser Tour bestellen", "Nein, eine andere Tour wählen"}));
+        QCOMPARE(box.defaultButton, 1);
+        QCOMPARE(box.escapeButton, 1);
+    }
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 1);
+    const PelmoraAuftragsAnfrage anfrage = anfrageAus(auftraege.first());
+    QCOMPARE(anfrage.getTourFahrtId(), tourFahrtId);
+    QCOMPARE(anfrage.getTourFahrtAbfahrt().toQDateTime().toLocalTime(), abfahrt);
+    QCOMPARE(anfrage.getZustellGebuehren(), QList<int>{5});
+    QVERIFY(!anfrage.getWunschlieferdatum().isValid());
+}
+
+void TestDlgKordoBestellenSenden::desiredDateBeforeTheLatestDelivery_data()
+{
+    QTest::addColumn<QDate>("wunsch");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("frage");
+    QTest::addColumn<QDate>("gesendet"); // invalid: nothing sent
+
+    QTest::newRow("keep the earlier date") << QDate(2026, 3, 11) << 0 << true << QDate(2026, 3, 11);
+    QTest::newRow("take the later date") << QDate(2026, 3, 11) << 1 << true << QDate(2026, 3, 12);
+    QTest::newRow("cancel") << QDate(2026, 3, 11) << 2 << true << QDate();
+    QTest::newRow("on the delivery day") << QDate(2026, 3, 12) << 0 << false << QDate(2026, 3, 12);
+    QTest::newRow("later") << QDate(2026, 3, 20) << 0 << false << QDate(2026, 3, 20);
+}
+
+void TestDlgKordoBestellenSenden::desiredDateBeforeTheLatestDelivery()
+{
+    QFETCH(QDate, wunsch);
+    QFETCH(int, antwort);
+    QFETCH(bool, frage);
+    QFETCH(QDate, gesendet);
+
+    DlgKordoBestellen dlg(korb({position(spaeterArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    m_antworten = {antwort};
+    bool offen = false;
+    sende(
+        dlg,
+        [&wunsch](Form &form) {
+            form.klickeCheck("Check_wunschlieferdatum");
+            form.w<QDateEdit>("DateEdit_wunschlieferdatum")->setDate(wunsch);
+        },
+        &offen);
+
+    QCOMPARE(m_boxen.size(), frage ? 1 : 0);
+    if (frage) {
+        const TzMeldung::Box box = m_boxen.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QStringLiteral("Das Wunschlieferdatum ist früher eingestellt als die längste Lieferzeit "
+                                          "eines Artikels. Mit welchem Wunschlieferdatum soll bestellt werden?"));
+        QCOMPARE(box.buttons, (QStringList{"Für den 11.03.2026 bestellen", "Für den 12.03.2026 bestellen",
+                                           "Abbrechen"}));
+        QCOMPARE(box.defaultButton, 1);
+        QCOMPARE(box.escapeButton, 2);
+    }
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(offen, !gesendet.isValid());
+    QCOMPARE(auftraege.size(), gesendet.isValid() ? 1 : 0);
+    if (gesendet.isValid())
+        QCOMPARE(anfrageAus(auftraege.first()).getWunschlieferdatum(), gesendet);
+}
+
+void TestDlgKordoBestellenSenden::forcedTourOpensTheTourChoice()
+{
+    m_server.setKonfiguration(konfiguration(QStringLiteral(R"(<tourauswahl force="T"/>)")));
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    bool ersteAuswahl = false;
+    bool zweiteAuswahl = false;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        Form form(&dlg);
+        form.waehle("Combo_zustellung", 5);
+        // Without a tour the tour choice comes up in place of the sending;
+        // cancelled, nothing goes out.
+        imNaechstenDialog<DlgKordoTourAuswahl>(&dlg, [](DlgKordoTourAuswahl *auswahl) { Form(auswahl).klicke("But_abbrechen"); },
+                                               &ersteAuswahl);
+        form.klicke("But_senden");
+        QTRY_VERIFY(ersteAuswahl);
+        QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+        // The box for no particular tour is not offered then; a departure is chosen.
+        imNaechstenDialog<DlgKordoTourAuswahl>(
+            &dlg,
+            [](DlgKordoTourAuswahl *auswahl) {
+                QVERIFY(Form(auswahl).check("Check_keine_tour")->isHidden());
+                Form(auswahl).klicke("But_ok");
+            },
+            &zweiteAuswahl);
+        form.klicke("But_senden");
+        QTRY_VERIFY(zweiteAuswahl);
+        form.klicke("But_senden");
+    });
+    QCOMPARE(ergebnis, 1);
+    // The charge's hint, and nothing else.
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 1);
+    QCOMPARE(anfrageAus(auftraege.first()).getTourFahrtId(), 8);
+}
+
+void TestDlgKordoBestellenSenden::onePerSupplier()
+{
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(beiLieferant(position(einfacherArtikel(61), 1.0), 15));
+    warenkorb.addPosition(position(einfacherArtikel(11), 2.0));
+    warenkorb.addPosition(position(WarenkorbTest::artikel(QStringLiteral(
+                                       R"(id="-4" artikelnummer="XY-1" beschreibung="Spiegel links" hersteller="Acme")")),
+                                   1.0),
+                          QStringLiteral("  Farbe   rot "));
+    warenkorb.addPosition(beiLieferant(position(einfacherArtikel(60), 3.0), 12));
+
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    QSignalSpy zustaende(&dlg, &DlgKordoBestellen::stateChanged);
+    QCOMPARE(sende(dlg,
+                   [](Form &form) {
+                       form.waehle("Combo_zustellung_12", 6);
+                       form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+                       form.tippeInCombo("Combo_bemerkung", QStringLiteral("bitte schnell"));
+                       form.w<QLineEdit>("Lineed_bestellnummer")->setFocus();
+                       WidgetEingabe::tippe(form.w<QLineEdit>("Lineed_bestellnummer"), QStringLiteral(" B-1"));
+                   }),
+             1);
+    QVERIFY(m_boxen.isEmpty());
+
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 3);
+    QStringList typen;
+    QList<int> lieferanten;
+    for (const TestPelmoraServer::Empfang &empfang : auftraege) {
+        QCOMPARE(empfang.client, ClientKordo);
+        const PelmoraAuftragsAnfrage anfrage = anfrageAus(empfang);
+        typen << PelmoraAuftragsAnfrage::typToKey(anfrage.getTyp());
+        lieferanten << anfrage.getMultiplexerLieferantId();
+        QCOMPARE(anfrage.getBestellername(), QStringLiteral("Meyer"));
+        QCOMPARE(anfrage.getBemerkung(), QStringLiteral("Bitte schnell"));
+        QCOMPARE(anfrage.getBestellnummer(), QStringLiteral(" B-1"));
+        // The hidden tick still travels.
+        QVERIFY(anfrage.isErsatzartikel());
+        // Multiplexer mode: no addresses, commission, date or tour.
+        QVERIFY(anfrage.getRechnungsadresse().isLeer());
+        QVERIFY(anfrage.getLieferadresse().isLeer());
+        QVERIFY(anfrage.getKommission().isEmpty());
+        QVERIFY(!anfrage.getWunschlieferdatum().isValid());
+        QCOMPARE(anfrage.getTourFahrtId(), 0);
+    }
+    QCOMPARE(typen, (QStringList{"bestellung", "multiplexer", "multiplexer"}));
+    QCOMPARE(lieferanten, (QList<int>{0, 12, 15}));
+    QCOMPARE(anfrageAus(auftraege.at(0)).getZustellGebuehren(), QList<int>{4});
+    QCOMPARE(anfrageAus(auftraege.at(1)).getZustellGebuehren(), QList<int>{6});
+    QCOMPARE(anfrageAus(auftraege.at(2)).getZustellGebuehren(), QList<int>{4});
+    // The article the server does not know goes without id, with its number
+    // and its remark as a sub-line.
+    QCOMPARE(zeilen(auftraege.at(0)), (QStringList{"1 a11 x2", "2 x1 XY-1 [Farbe rot]"}));
+    QCOMPARE(auftraege.at(0).inhalt.documentElement().elementsByTagName("position").at(1).toElement().attribute(
+                 "beschreibung"),
+             QStringLiteral("Spiegel links"));
+    QCOMPARE(zeilen(auftraege.at(1)), (QStringList{"1 a60 x3"}));
+    QCOMPARE(zeilen(auftraege.at(2)), (QStringList{"1 a61 x1"}));
+
+    QCOMPARE(auftragsnummern(dlg.getAuftraege()), (QStringList{"A-900", "A-912", "A-915"}));
+    QCOMPARE(sortiert(dlg.getBestaetigteLieferanten()), (QList<int>{0, 12, 15}));
+    QVERIFY(dlg.getFehlerLieferanten().isEmpty());
+    QVERIFY(!zustaende.isEmpty());
+    QCOMPARE(dlg.getBesteller(), QStringLiteral("Meyer"));
+}
+
+void TestDlgKordoBestellenSenden::ownBranchWithAddressesCommissionAndDate()
+{
+    m_server.setKonfiguration(konfiguration(QStringLiteral(R"(<kommission name="Lager"/>)")));
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    int drucker = -1;
+    QCOMPARE(sende(dlg,
+                   [&drucker](Form &form) {
+                       form.waehle("Combo_zustellung", 3);
+                       form.tippeInCombo("Combo_kommission", QStringLiteral("  Werkstatt   Nord "));
+                       form.klickeCheck("Check_wunschlieferdatum");
+                       form.w<QDateEdit>("DateEdit_wunschlieferdatum")->setDate(QDate(2026, 3, 13));
+                       form.waehle("Combo_drucker", 1);
+                       drucker = form.combo("Combo_drucker")->currentData().toInt();
+                   }),
+             1);
+    QVERIFY(m_boxen.isEmpty());
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 1);
+    const PelmoraAuftragsAnfrage anfrage = anfrageAus(auftraege.first());
+    QCOMPARE(PelmoraAuftragsAnfrage::typToKey(anfrage.getTyp()), QStringLiteral("bestellung"));
+    QCOMPARE(anfrage.getRechnungsadresse().getName(), QStringLiteral("Muster GmbH"));
+    QCOMPARE(anfrage.getLieferadresse().getName(), QStringLiteral("Werkstatt Nord"));
+    QCOMPARE(anfrage.getKommission(), QStringLiteral("Werkstatt Nord"));
+    QCOMPARE(anfrage.getWunschlieferdatum(), QDate(2026, 3, 13));
+    QCOMPARE(anfrage.getZustellGebuehren(), QList<int>{3});
+    QCOMPARE(anfrage.getTourFahrtId(), 0);
+    QCOMPARE(anfrage.getMultiplexerLieferantId(), 0);
+    // The typed commission is offered with the configured ones from now on.
+    QCOMPARE(KordoSettings::instance()->getConfig().getKordo().getKommissionen(),
+             (QStringList{"Lager", "Werkstatt Nord"}));
+    QCOMPARE(dlg.getDruckerTyp(), drucker);
+    QCOMPARE(drucker, 1);
+}
+
+void TestDlgKordoBestellenSenden::requestCarriesNoDeliveryKind()
+{
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    QCOMPARE(sende(dlg,
+                   [](Form &form) {
+                       form.waehle("Combo_zustellung", 3);
+                       form.klickeCheck("Check_wunschlieferdatum");
+                       form.w<QDateEdit>("DateEdit_wunschlieferdatum")->setDate(QDate(2026, 3, 16));
+                       form.klickeCheck("Radio_anfrage");
+                   }),
+             1);
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 1);
+    const PelmoraAuftragsAnfrage anfrage = anfrageAus(auftraege.first());
+    QCOMPARE(PelmoraAuftragsAnfrage::typToKey(anfrage.getTyp()), QStringLiteral("anfrage"));
+    QVERIFY(anfrage.getZustellGebuehren().isEmpty());
+    QCOMPARE(anfrage.getTourFahrtId(), 0);
+    QCOMPARE(anfrage.getWunschlieferdatum(), QDate(2026, 3, 16));
+    // The shipping-method check belongs to orders only.
+    QVERIFY(m_boxen.isEmpty());
+}
+
+void TestDlgKordoBestellenSenden::outcomePerSupplier_data()
+{
+    QTest::addColumn<QString>("ausgang");
+    QTest::addColumn<QStringList>("auftraege");
+    QTest::addColumn<QList<int>>("fehler");
+    QTest::addColumn<QList<int>>("bestaetigt");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("zustand");    // the state the failure reported; -1 none
+    QTest::addColumn<QStringList>("rest"); // the basket's article numbers after removal
+
+    QTest::newRow("both created") << "ok" << QStringList{"A-900", "A-912", "A-915"} << QList<int>()
+                                  << QList<int>{0, 12, 15} << QString() << -1 << QStringList();
+    QTest::newRow("server message") << "meldung" << QStringList{"A-900", "A-915"} << QList<int>{12}
+                                    << QList<int>{0, 15} << "Lieferant 12 nimmt nichts an" << 3
+                                    << QStringList{"N-60"};
+    QTest::newRow("connection error") << "fehler" << QStringList{"A-900", "A-915"} << QList<int>()
+                                      << QList<int>{0, 15} << QString() << 1 << QStringList{"N-60"};
+    QTest::newRow("time-out") << "stumm" << QStringList{"A-900", "A-915"} << QList<int>() << QList<int>{0, 15}
+                              << QString() << 2 << QStringList{"N-60"};
+}
+
+void TestDlgKordoBestellenSenden::outcomePerSupplier()
+{
+    QFETCH(QString, ausgang);
+    QFETCH(QStringList, auftraege);
+    QFETCH(QList<int>, fehler);
+    QFETCH(QList<int>, bestaetigt);
+    QFETCH(QString, box);
+    QFETCH(int, zustand);
+    QFETCH(QStringList, rest);
+
+    // Supplier 12 is sent between the own branch and supplier 15.
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(position(einfacherArtikel(11, QStringLiteral(R"(artikelnummer="N-11")")), 2.0));
+    warenkorb.addPosition(beiLieferant(position(einfacherArtikel(60, QStringLiteral(R"(artikelnummer="N-60")")), 1.0), 12));
+    warenkorb.addPosition(beiLieferant(position(einfacherArtikel(61, QStringLiteral(R"(artikelnummer="N-61")")), 1.0), 15));
+    m_ausgang.insert(12, ausgang);
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    KordoSettings::instance()->setServerTimeOut(800);
+    QSignalSpy zustaende(&dlg, &DlgKordoBestellen::stateChanged);
+    QCOMPARE(sende(dlg), 1);
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 3);
+    QCOMPARE(auftragsnummern(dlg.getAuftraege()), auftraege);
+    QCOMPARE(sortiert(dlg.getFehlerLieferanten()), fehler);
+    QCOMPARE(sortiert(dlg.getBestaetigteLieferanten()), bestaetigt);
+    if (box.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+    } else {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().icon, QMessageBox::Critical);
+        QVERIFY2(m_boxen.first().text.endsWith(box), qPrintable(m_boxen.first().text));
+    }
+    // The failure reaches the callers through the state reports.
+    bool gemeldet = zustand < 0;
+    for (const auto &eintrag : ConnectorZustaende::zustaende(zustaende))
+        gemeldet = gemeldet || eintrag.first == zustand;
+    QVERIFY(gemeldet);
+
+    // The basket loses the lines of confirmed orders only.
+    const QList<KordoVerkaufsPositionsWrapper> angeboten = warenkorb.getPositionen();
+    warenkorb.removeGesendete(angeboten, dlg.getBestaetigteLieferanten());
+    QStringList uebrig;
+    for (const KordoVerkaufsPositionsWrapper &p : warenkorb.getPositionen())
+        uebrig << p->getArtikel()->getArtikelnummer();
+    QCOMPARE(uebrig, rest);
+}
+
+void TestDlgKordoBestellenSenden::onlyRequestTimesOut()
+{
+    m_ausgang.insert(0, QStringLiteral("stumm"));
+    KordoWarenkorb warenkorb = korb({position(einfacherArtikel(11), 2.0), position(einfacherArtikel(12), 1.0)});
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    KordoSettings::instance()->setServerTimeOut(500);
+    QSignalSpy zustaende(&dlg, &DlgKordoBestellen::stateChanged);
+    QCOMPARE(sende(dlg), 1);
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+
+    QCOMPARE(dlg.getAuftraege().getAnzahl(), 0);
+    QVERIFY(dlg.getFehlerLieferanten().isEmpty());
+    QVERIFY(dlg.getBestaetigteLieferanten().isEmpty());
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(ConnectorZustaende::zustaende(zustaende).contains(qMakePair(2, kZeitUeberschreitung)));
+    warenkorb.removeGesendete(warenkorb.getPositionen(), dlg.getBestaetigteLieferanten());
+    QCOMPARE(warenkorb.getAnzahl(), 2);
+}
+
+void TestDlgKordoBestellenSenden::documentLines_data()
+{
+    QTest::addColumn<int>("zeile");           // the line the dialog is opened for; 0: whole document
+    QTest::addColumn<QStringList>("gesendet"); // empty: the "no lines" message
+
+    QTest::newRow("whole document") << 0 << QStringList{"1 x0", "3 x0"};
+    QTest::newRow("one open line") << 3 << QStringList{"3 x0"};
+    QTest::newRow("a line already ordered") << 2 << QStringList();
+}
+
+void TestDlgKordoBestellenSenden::documentLines()
+{
+    QFETCH(int, zeile);
+    QFETCH(QStringList, gesendet);
+
+    const QList<PelmoraBelegWrapper> belege = WarenkorbTest::belege(QStringLiteral(
+        R"(<beleg typ="auftrag" id="815" bestellnummer="B-77">)"
+        R"(<rechnungsadresse name="Rechnung Süd" land="DEU"/>)"
+        R"(<position id="1" typ="artikel" status="angefragt" artikelid="11" menge="2"/>)"
+        R"(<position id="2" typ="artikel" status="bestellt" artikelid="12" menge="1"/>)"
+        R"(<position id="3" typ="artikel" status="angefragt" artikelid="13" menge="1"/>)"
+        R"(<position id="4" typ="artikel" status="angefragt" artikelid="14" menge="0"/></beleg>)"));
+    PelmoraPosition position;
+    for (const PelmoraPosition &p : belege.first()->getPositionen(false)) {
+        if (p.getId() == zeile)
+            position = p;
+    }
+    DlgKordoBestellen dlg(belege.first(), position);
+    bool offen = false;
+    const int ergebnis = sende(dlg, {}, &offen);
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    if (gesendet.isEmpty()) {
+        QVERIFY(offen);
+        QVERIFY(auftraege.isEmpty());
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().text, QStringLiteral("Im gewählten Auftrag befinden sich keine Positionen, die "
+                                                      "bestellt werden können."));
+        return;
+    }
+    QCOMPARE(ergebnis, 1);
+    QCOMPARE(auftraege.size(), 1);
+    QCOMPARE(zeilen(auftraege.first()), gesendet);
+    const PelmoraAuftragsAnfrage anfrage = anfrageAus(auftraege.first());
+    QVERIFY(anfrage.isPositionsIds());
+    QCOMPARE(PelmoraAuftragsAnfrage::typToKey(anfrage.getTyp()), QStringLiteral("bestellung"));
+    QCOMPARE(anfrage.getBestellnummer(), QStringLiteral("B-77"));
+    QCOMPARE(anfrage.getRechnungsadresse().getName(), QStringLiteral("Rechnung Süd"));
+    QCOMPARE(anfrage.getZustellGebuehren(), QList<int>{4});
+    QVERIFY(!anfrage.isErsatzartikel());
+    QCOMPARE(auftragsnummern(dlg.getAuftraege()), QStringList{"A-900"});
+}
+
+void TestDlgKordoBestellenSenden::secondSendIsIgnored()
+{
+    KordoWarenkorb warenkorb = korb({position(einfacherArtikel(11), 2.0),
+                                     beiLieferant(position(einfacherArtikel(60), 1.0), 12)});
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    // While the first order is on its way the user presses Return on the
+    // dialog, which would send again.
+    const BestellServer::AuftragsHandler normal = m_server.auftrag;
+    bool einmal = false;
+    m_server.auftrag = [&](const TestPelmoraServer::Empfang &empfang) {
+        if (!einmal) {
+            einmal = true;
+            dlg.accept();
+        }
+        return normal(empfang);
+    };
+    QCOMPARE(sende(dlg), 1);
+    m_server.auftrag = normal;
+    QVERIFY(einmal);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 2);
+    QCOMPARE(dlg.getAuftraege().getAnzahl(), 2);
+}
+
+QTEST_MAIN(TestDlgKordoBestellenSenden)
+#include "tst_dlgkordobestellensenden.moc"
