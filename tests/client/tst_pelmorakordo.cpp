@@ -139,7 +139,7 @@ void TestPelmoraKordo::initTestCase()
     QVERIFY(m_pelmora.start());
     QVERIFY2(m_download.zertifikat().isValid(), qPrintable(m_download.zertifikat().getFehler()));
     QVERIFY(m_download.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
 
     TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
         m_boxen << box;
@@ -254,13 +254,16 @@ void TestPelmoraKordo::connectToServer()
     if (fall == QLatin1String("aus")) {
         const QString server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(!server.isEmpty());
-        QVERIFY(WarenkorbTest::setProfilFuer(server));
+        PelmoraClientSettings::Profil niemand = m_pelmora.profil();
+        niemand.server = server;
+        niemand.ssl = false;
+        QVERIFY(WarenkorbTest::setAktuellesProfil(niemand));
     }
     m_antwort = antwort;
 
     PelmoraKordo fenster;
     const int erhalten = PelmoraKordo::connectToServer(&fenster, versionsPruefung);
-    QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
     m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<config/>")));
 
     QCOMPARE(erhalten, ergebnis);

@@ -44,15 +44,20 @@ inline KordoVerkaufsPositionsWrapper position(const PelmoraArtikelWrapper &artik
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, Menge(menge, einheit)));
 }
 
-// Makes the profile that reaches the test server the current one.
-inline bool setProfilFuer(const TestPelmoraServer &server)
+inline bool setAktuellesProfil(const PelmoraClientSettings::Profil &profil)
 {
-    const PelmoraClientSettings::Profil profil = server.profil();
     if (!KordoSettings::instance()->setProfil(profil))
         return false;
     KordoSettings::instance()->setAktuellesProfil(profil.name);
     return true;
 }
+
+// Makes the profile that reaches the test server the current one.
+inline bool setProfilFuer(const TestPelmoraServer &server)
+{
+    return setAktuellesProfil(server.profil());
+}
+
 
 // The configuration of the session, read from the children of "config".
 inline void setConfig(const QString &inhalt, int serverVersion = 59)

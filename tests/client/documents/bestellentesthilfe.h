@@ -168,7 +168,7 @@ public:
     {
         qRegisterMetaType<PelmoraClientConnector::State>();
         WarenkorbTest::initProgramm();
-        return start() && WarenkorbTest::setProfilFuer(serverText());
+        return start() && WarenkorbTest::setProfilFuer(*this);
     }
 
     // The clock at the tests' moment, the standard configuration, March's

@@ -185,7 +185,7 @@ void TestDlgKordoGutschrift::initTestCase()
 {
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
     PelmoraKordo::setDruckerFunktion([this](QPrinter &drucker, int art) {
         m_druckerArten << art;
         drucker.setOutputFormat(QPrinter::PdfFormat);

@@ -114,7 +114,7 @@ void TestWidKordoPfandteile::initTestCase()
 {
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
 }
 
 void TestWidKordoPfandteile::init()

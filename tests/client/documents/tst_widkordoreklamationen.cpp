@@ -121,7 +121,7 @@ void TestWidKordoReklamationen::initTestCase()
 {
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
 }
 
 void TestWidKordoReklamationen::init()

@@ -113,7 +113,7 @@ void TestWidKordoRueckgaben::initTestCase()
 {
     initProgramm();
     QVERIFY(m_server.start());
-    QVERIFY(WarenkorbTest::setProfilFuer(m_server.serverText()));
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
 }
 
 void TestWidKordoRueckgaben::init()
