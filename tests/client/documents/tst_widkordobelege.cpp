@@ -800,6 +800,7 @@ void TestWidKordoBelege::picturesOpenInTheViewer()
     int anzahl = 0;
     bool gekommen = false;
     BestellTest::imNaechstenDialog<DlgBilderAnsicht>(
+        &tab,
         [&](DlgBilderAnsicht *dlg) {
             index = dlg->getIndex();
             anzahl = dlg->getBilder().size();

@@ -405,6 +405,7 @@ void TestWidKordoWartezustand::remark()
 
     bool gekommen = false;
     BestellTest::imNaechstenDialog<DlgKordoBemerkung>(
+        &tab,
         [](DlgKordoBemerkung *dlg) {
             WidgetEingabe::tippe(dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung")),
                                  QStringLiteral("Bitte Rückruf"));
@@ -460,6 +461,7 @@ void TestWidKordoWartezustand::customerChange()
     QStringList angeboten;
     bool gekommen = false;
     BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
+        &tab,
         [&angeboten](DlgKordoAuftragsKundenWechsel *dlg) {
             auto *liste = dlg->findChild<QTreeWidget *>(QStringLiteral("TreeWidget"));
             for (int i = 0; i < liste->topLevelItemCount(); ++i)
@@ -526,6 +528,7 @@ void TestWidKordoWartezustand::customerChangeOverTheTargetsConnection()
 
     bool gekommen = false;
     BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
+        &tab,
         [](DlgKordoAuftragsKundenWechsel *dlg) {
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
         },
@@ -733,6 +736,7 @@ void TestWidKordoWartezustand::order()
 
     bool gekommen = false;
     BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        &tab,
         [senden](DlgKordoBestellen *dlg) {
             BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
         },
