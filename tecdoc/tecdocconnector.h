@@ -143,6 +143,11 @@ public:
     // good (the window sets it just before it deletes its connector).
     void abort() { m_stop = true; }
     bool isAbgebrochen() const { return m_stop; }
+    // Lets this connector's requests go past a subclass's answer table (for a
+    // list the user asked to see fresh) without switching the table off for
+    // the other connectors of the thread, which read the same settings.
+    void setCacheUmgehen(bool umgehen) { m_cacheUmgehen = umgehen; }
+    bool isCacheUmgehen() const { return m_cacheUmgehen; }
 
     // Data suppliers, languages and data version.
     bool ensureEinspeiserLoaded();
@@ -261,6 +266,7 @@ private:
     static QString getLandCode();
 
     bool m_stop = false;
+    bool m_cacheUmgehen = false;
     QString m_providerId;
     QString m_apiKey;
     TzSettings *m_store = nullptr;

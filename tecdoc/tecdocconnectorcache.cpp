@@ -39,7 +39,7 @@ QString TecDocConnectorCache::getStandardCacheDatei()
 QJsonDocument TecDocConnectorCache::sendRequest(bool &ok, const QJsonDocument &anfrage)
 {
     const TecDocSettings *settings = getSettings();
-    const QString datei = settings && !settings->isCache() ? QString() : getCacheDatei();
+    const QString datei = isCacheUmgehen() || (settings && !settings->isCache()) ? QString() : getCacheDatei();
     if (datei.isEmpty())
         return TecDocConnector::sendRequest(ok, anfrage);
 

@@ -127,6 +127,7 @@ public:
     bool isVerkaufspreiseAnzeigen() const { return m_verkaufspreiseAnzeigen; }
     void setVerkaufspreiseAnzeigen(bool anzeigen) { m_verkaufspreiseAnzeigen = anzeigen; }
     QMap<int, QList<int>> getBaugruppenVorgaben() const { return m_baugruppenEinspeiser; }
+    QMap<int, int> getBaugruppenSortierung() const { return m_baugruppenSortierung; }
     void setBaugruppenVorgaben(const QMap<int, QList<int>> &einspeiser, const QMap<int, int> &sortierung);
 
 private:

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -257,9 +259,16 @@ bool exportDatei(const QString &extension, const QByteArray &data)
     }
     bool ok = temp.write(data) == data.size();
     temp.close();
-    QFile ziel(name);
-    ok = ok && packDatei(&temp, &ziel);
+    // The packed bytes reach the target through a save file, so a failed
+    // export never leaves a half-written file in place of an older one.
+    QBuffer gepackt;
+    ok = ok && packDatei(&temp, &gepackt);
     temp.remove();
+    if (ok) {
+        QSaveFile ziel(name);
+        ok = ziel.open(QIODevice::WriteOnly) && ziel.write(gepackt.data()) == gepackt.data().size()
+             && ziel.commit();
+    }
 
     if (ok)
         TzMeldung::showInformation(tr("Die Daten wurden erfolgreich exportiert."));

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tecdoc/tecdocbaugruppe.h"
+#include "tecdoc/tecdocfahrzeug.h"
+
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+class QKeyEvent;
+class TecDocConnector;
+class TzTreeRecord;
+
+namespace Ui {
+class WidTecDocBaugruppen;
+}
+
+// The assembly groups of one vehicle as a tree with a full-text filter line:
+// the catalogue's step between vehicle and articles. Groups that the supplier
+// presets hide stay out of sight. With the supplier management switched on it
+// also opens the presets editor and the statistics of the suppliers chosen
+// most often in a group.
+class WidTecDocBaugruppen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Spalte : int { SpalteName = 0, SpalteID = 1, SpalteSichtbar = 2, AnzahlSpalten = 3 };
+
+    explicit WidTecDocBaugruppen(QWidget *parent = nullptr);
+    ~WidTecDocBaugruppen() override;
+
+    void setConnector(TecDocConnector *connector, const QSet<int> &einspeiserIds);
+    void clear();
+    // True when the connector supplied the group list.
+    bool loadBaugruppen(bool nurBaugruppen, const TecDocFahrzeug::FahrzeugID &fahrzeug, bool auswahlBehalten,
+                        const QSet<int> &ausgeblendet);
+
+    TecDocBaugruppe getBaugruppe(int baugruppenId) const;
+    int getBaugruppenID(bool nurBlaetter) const;
+    bool hasBaugruppen() const;
+    int getAnzahlUnterBaugruppen(int baugruppenId) const;
+    TecDocFahrzeug::FahrzeugID getFahrzeugID() const { return m_fahrzeugId; }
+
+    void deselectBaugruppe();
+    void selectBaugruppe(int baugruppenId);
+    void selectVisibleBaugruppe(int baugruppenId);
+    void setFocusVolltextSuche();
+    void setEinspeiserVerwaltung(bool anzeigen, bool aktionen);
+    void execEinspeiserVerwaltung(int baugruppenId);
+    void showRelevanteHersteller(int baugruppenId);
+
+public slots:
+    void slotBaugruppenVolltextSuche(QString string);
+    void slotBaugruppenVolltextSucheAndCollapse(QString string, bool collapse_all_items);
+    void slotBaugruppeSelected();
+    void slotContextMenuRequested(QModelIndex modelindex);
+    void slotBaugruppenHerstellerVerwaltung();
+
+signals:
+    void baugruppeSelected(int baugruppenid);
+    void baugruppenEinspeiserChanged(QMap<int, QList<int>> konfiguration);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    TzTreeRecord *neuerRecord(TzTreeRecord *vater, int id, const QString &name, bool sichtbar);
+
+    std::unique_ptr<Ui::WidTecDocBaugruppen> ui;
+    TecDocConnector *m_connector = nullptr;
+    QSet<int> m_einspeiserIds;
+    QMap<int, TzTreeRecord *> m_records;
+    QMap<int, TecDocBaugruppe> m_baugruppen;
+    TecDocFahrzeug::FahrzeugID m_fahrzeugId;
+    bool m_aktionen = false;
+};
