@@ -1,6 +1,7 @@
 #include "client/pelmorakordo.h"
 
 #include "client/basket/kordoconnector.h"
+#include "client/documents/combokordodrucker.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraconfig.h"
@@ -158,10 +159,7 @@ void PelmoraKordo::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
     belegAnfrage.addAnfrage(0, typ);
     belegAnfrage.setId(0, id);
     belegAnfrage.setPositionen(0, false);
-    if (art == AlsPdf)
-        belegAnfrage.setDruckausgabe(0, PelmoraBelegAnfrage::DruckausgabePdfBase64);
-    else if (art == Standarddrucker || art == Druckerauswahl)
-        belegAnfrage.setDruckausgabe(0, PelmoraBelegAnfrage::DruckausgabeQt);
+    belegAnfrage.setDruckausgabe(0, ComboKordoDrucker::getDruckausgabe(art));
 
     const TzVersion version(59, 0, 0, 0);
     MessageDocument anfrage(ClientKordo, 0);
