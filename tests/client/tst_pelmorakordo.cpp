@@ -5,6 +5,7 @@
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/urloeffner.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -27,18 +28,6 @@ using Antwort = TestPelmoraServer::Antwort;
 const QString kKeineDaten = QStringLiteral("Es konnten keine PDF-Daten empfangen werden.");
 const QString kNichtGespeichert = QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden.");
 const QString kKonfiguration = QStringLiteral("<config><kordo><motd>Guten Morgen</motd></kordo></config>");
-
-// Takes the files the client hands to the desktop's viewer.
-class Oeffner : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void oeffnen(const QUrl &url) { urls << url; }
-};
 
 QDir tempDir()
 {
@@ -122,7 +111,8 @@ private:
 
     TestPelmoraServer m_pelmora;
     TestTlsServer m_download;
-    Oeffner m_oeffner;
+    // Takes the files the client hands to the desktop's viewer.
+    UrlOeffner m_oeffner;
     QList<TzMeldung::Box> m_boxen;
     int m_antwort = 1;
     QStringList m_gestartet;
@@ -158,7 +148,6 @@ void TestPelmoraKordo::initTestCase()
         drucker.setOutputFileName(m_druckDatei);
         return true;
     });
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_oeffner, "oeffnen");
 }
 
 void TestPelmoraKordo::init()
@@ -188,7 +177,6 @@ void TestPelmoraKordo::init()
 
 void TestPelmoraKordo::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     KordoConnector::setStartFunktion(KordoConnector::StartFunktion());
     PelmoraKordo::setDruckerFunktion(PelmoraKordo::DruckerFunktion());
