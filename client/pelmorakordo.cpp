@@ -130,17 +130,11 @@ void PelmoraKordo::printBelegDaten(const PelmoraBeleg *beleg, int art)
         if (pdf.isEmpty()) {
             InfoBox::showFehler(keineDaten());
         } else {
-            QFile datei;
-            if (Tz::createTempDatei(getPdfDateiName(*beleg), datei) && datei.write(pdf) == pdf.size()
-                && datei.flush()) {
-                datei.close();
-                QDesktopServices::openUrl(QUrl::fromLocalFile(datei.fileName()));
-            } else {
-                datei.close();
-                if (!datei.fileName().isEmpty())
-                    QFile::remove(datei.fileName());
+            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
+            if (pfad.isEmpty())
                 InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
-            }
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
         }
     } else {
         const QList<QByteArray> seiten = beleg->getDruckausgaben();

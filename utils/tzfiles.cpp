@@ -75,21 +75,16 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
 {
     if (bytes.isEmpty())
         return QString();
-    const QString name = getSichererDateiName(fileName);
-    const QDir dir = getTempDir();
-    if (name.isEmpty() || !privatesVerzeichnis(dir))
-        return QString();
-    const QString path = dir.absoluteFilePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    if (!createTempDatei(fileName, file))
         return QString();
     const bool geschrieben = file.write(bytes) == bytes.size();
     file.close();
     if (!geschrieben || file.error() != QFileDevice::NoError) {
-        QFile::remove(path);
+        QFile::remove(file.fileName());
         return QString();
     }
-    return path;
+    return file.fileName();
 }
 
 bool createTempDatei(const QString &fileName, QFile &datei)

@@ -21,7 +21,8 @@ bool copyFileToClipboard(const QString &path);
 
 // The bytes in a file of that name in the program's temporary folder; the
 // full path, or an empty text for empty bytes or a file that cannot be
-// written. Path separators and ".." are taken out of the name first.
+// written. Path separators and ".." are taken out of the name first, and the
+// file is made new as createTempDatei makes it.
 QString writeTempFile(const QByteArray &bytes, const QString &fileName);
 
 // Opens a new, empty file of that name in the program's temporary folder for
