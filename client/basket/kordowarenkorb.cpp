@@ -2,6 +2,7 @@
 
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tznumbers.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,6 +13,18 @@ namespace {
 KordoVerkaufsPositionsWrapper neueTextZeile(const QString &text, bool verkaufstext, int bezugsId)
 {
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(text, verkaufstext, bezugsId));
+}
+
+// A hand-entered article comes back under a new temporary id: the stored one
+// belonged to an earlier run and may be taken by another article of this one.
+PelmoraArtikelWrapper handArtikel(const QVariantMap &daten)
+{
+    PelmoraArtikelWrapper artikel(new PelmoraArtikel);
+    artikel->setId(Tz::getNextNegativeId(), PelmoraArtikel::Einzelartikel);
+    artikel->setArtikelnummer(daten.value(QStringLiteral("artikelnummer")).toString().simplified());
+    artikel->setBeschreibung(daten.value(QStringLiteral("beschreibung")).toString().simplified());
+    artikel->setHersteller(0, daten.value(QStringLiteral("hersteller")).toString().simplified());
+    return artikel;
 }
 
 } // namespace
@@ -286,8 +299,15 @@ bool KordoWarenkorb::save(const QString &name)
     // What a failed load could not restore goes back first, where it was.
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
-        if (position->isArtikel())
+        if (position->isManuellerArtikel()) {
+            const PelmoraArtikelWrapper &artikel = position->getArtikel();
+            eintraege.append(KordoSettings::Warenkorbeintrag(
+                KordoSettings::handArtikelEintrag(artikel->getId(), artikel->getArtikelnummer(),
+                                                  artikel->getBeschreibung(), artikel->getHersteller()),
+                position->getMenge()));
+        } else if (position->isArtikel()) {
             eintraege.append(KordoSettings::Warenkorbeintrag(position->getArtikel()->getId(), position->getMenge()));
+        }
         else if (position->getTyp() == KordoVerkaufsPosition::Text)
             eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
     }
@@ -315,7 +335,7 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
     QList<PelmoraClientRequest::ArtikelPosition> anfragen;
     QMap<int, int> anfrageZuEintrag;
     for (int i = 0; i < eintraege.size(); ++i) {
-        if (eintraege.at(i).first.type() == QVariant::String)
+        if (eintraege.at(i).first.type() != QVariant::Int)
             continue;
         PelmoraClientRequest::ArtikelPosition anfrage;
         anfrage.index = anfragen.size() + 1;
@@ -346,6 +366,11 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
         const KordoSettings::Warenkorbeintrag &eintrag = eintraege.at(i);
         if (eintrag.first.type() == QVariant::String) {
             m_positionen.append(neueTextZeile(eintrag.first.toString(), false, 0));
+            continue;
+        }
+        if (eintrag.first.type() == QVariant::Map) {
+            m_positionen.append(KordoVerkaufsPositionsWrapper(
+                new KordoVerkaufsPosition(handArtikel(eintrag.first.toMap()), eintrag.second)));
             continue;
         }
         const QList<PelmoraArtikelWrapper> artikel = antwort.getArtikel(anfrageZuEintrag.value(i));

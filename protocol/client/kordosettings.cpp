@@ -459,10 +459,18 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString
             break;
         const auto einheit = static_cast<Menge::Einheit>(objekt.value(QStringLiteral("einheit") + nummer).toInt(0));
         const Menge menge = Menge::fromCentString(objekt.value(QStringLiteral("menge") + nummer).toString(), einheit);
-        if (pos.isString())
+        const QJsonValue hand = objekt.value(QStringLiteral("artikel") + nummer);
+        if (pos.isString()) {
             eintraege << Warenkorbeintrag(pos.toString(), menge);
-        else
+        } else if (hand.isObject()) {
+            const QJsonObject daten = hand.toObject();
+            eintraege << Warenkorbeintrag(handArtikelEintrag(pos.toInt(0), daten.value(QStringLiteral("artikelnummer")).toString(),
+                                                             daten.value(QStringLiteral("beschreibung")).toString(),
+                                                             daten.value(QStringLiteral("hersteller")).toString()),
+                                          menge);
+        } else {
             eintraege << Warenkorbeintrag(pos.toInt(0), menge);
+        }
     }
     return eintraege;
 }
@@ -475,8 +483,18 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
     for (int i = 0; i < eintraege.size(); ++i) {
         const QString nummer = QString::number(i);
         const Warenkorbeintrag &eintrag = eintraege.at(i);
-        if (eintrag.first.type() == QVariant::Int) {
-            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toInt());
+        const bool hand = eintrag.first.type() == QVariant::Map;
+        if (eintrag.first.type() == QVariant::Int || hand) {
+            const QVariantMap daten = eintrag.first.toMap();
+            objekt.insert(QStringLiteral("pos") + nummer, hand ? daten.value(QStringLiteral("id")).toInt() : eintrag.first.toInt());
+            // A hand-entered article is known to no server: what the user
+            // typed is kept beside the entry, which older clients ignore.
+            if (hand) {
+                QJsonObject artikel;
+                for (const char *feld : {"artikelnummer", "beschreibung", "hersteller"})
+                    artikel.insert(QLatin1String(feld), daten.value(QLatin1String(feld)).toString());
+                objekt.insert(QStringLiteral("artikel") + nummer, artikel);
+            }
             objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
             // Pieces, by far the most common unit, need no key, so such a
             // basket reads the same in every version of the client.
@@ -489,6 +507,15 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
     store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
                        QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     return true;
+}
+
+QVariantMap KordoSettings::handArtikelEintrag(int id, const QString &artikelnummer, const QString &beschreibung,
+                                              const QString &hersteller)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("artikelnummer"), artikelnummer},
+            {QStringLiteral("beschreibung"), beschreibung},
+            {QStringLiteral("hersteller"), hersteller}};
 }
 
 QStringList KordoSettings::getWarenkorbNamen() const

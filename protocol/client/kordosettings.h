@@ -23,9 +23,14 @@
 class KordoSettings : public PelmoraClientSettings
 {
 public:
-    // One line of a stored basket: an article id (int) or the text of a
-    // free-text line (QString), with its quantity.
+    // One line of a stored basket: an article id (int), the text of a
+    // free-text line (QString), or an article the user described by hand
+    // (QVariantMap with the keys of handArtikelEintrag), with its quantity.
     using Warenkorbeintrag = QPair<QVariant, Menge>;
+    // The stored description of a hand-entered article: "artikelnummer",
+    // "beschreibung" and "hersteller", plus its temporary "id".
+    static QVariantMap handArtikelEintrag(int id, const QString &artikelnummer, const QString &beschreibung,
+                                          const QString &hersteller);
 
     // Recent remarks and text snippets keep this many entries, orderer names
     // the smaller number.

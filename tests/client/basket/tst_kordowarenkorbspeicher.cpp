@@ -4,6 +4,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/zustandsmelder.h"
 #include "utils/tzclock.h"
+#include "utils/tznumbers.h"
 #include "utils/tzsettings.h"
 
 #include <QSignalSpy>
@@ -94,6 +95,7 @@ private slots:
     void emptyBasketReplacesOnlyTheDefault();
     void refusedNameKeepsStoredBasket();
     void saveAndLoadRoundTrip();
+    void handEnteredArticlesComeBack();
     void loadDropsArticlesTheServerCannotName();
     void loadOfUnknownNameAsksNothing();
     void failedLoadKeepsEveryEntry_data();
@@ -246,6 +248,65 @@ void TestKordoWarenkorbSpeicher::saveAndLoadRoundTrip()
     store()->remove(QStringLiteral("Warenkorb"));
     QVERIFY(geladen.save(QStringLiteral("Montag")));
     QCOMPARE(gespeichert(QStringLiteral("Montag")), text);
+}
+
+void TestKordoWarenkorbSpeicher::handEnteredArticlesComeBack()
+{
+    // An article the user described by hand, with its hint line, between
+    // two articles of the server.
+    PelmoraArtikelWrapper hand(new PelmoraArtikel);
+    hand->setId(-5, PelmoraArtikel::Einzelartikel);
+    hand->setArtikelnummer(QStringLiteral("AB 12"));
+    hand->setBeschreibung(QStringLiteral("Bremsbelag \"hinten\""));
+    hand->setHersteller(0, QStringLiteral("Zulieferer"));
+    KordoWarenkorb korb;
+    korb.addArtikel(einfacherArtikel(11), false);
+    korb.addPosition(position(hand, 2.5, Menge::Meter), QStringLiteral("Hinweis für unbekannten Artikel: blau"));
+    korb.addArtikel(einfacherArtikel(12), false);
+    QVERIFY(korb.save(QStringLiteral("Hand")));
+    const QString text = gespeichert(QStringLiteral("Hand"));
+    QCOMPARE(text, QStringLiteral(R"({"artikel1":{"artikelnummer":"AB 12","beschreibung":"Bremsbelag \"hinten\"",)"
+                                  R"("hersteller":"Zulieferer"},"einheit1":2,"menge0":"100","menge1":"250",)"
+                                  R"("menge3":"100","pos0":11,"pos1":-5,"pos2":"Hinweis für unbekannten Artikel: blau",)"
+                                  R"("pos3":12})"));
+
+    KordoWarenkorb geladen;
+    QVERIFY(geladen.load(QStringLiteral("Hand")));
+    // The server is asked only for its own articles.
+    QCOMPARE(anfragen(m_server.letzterEmpfang()), (QStringList{"1:11:1", "2:12:1"}));
+    QCOMPARE(geladen.getAnzahl(), 4);
+    const KordoVerkaufsPositionsWrapper zurueck = geladen.getPosition(1);
+    QVERIFY(zurueck->isManuellerArtikel());
+    QCOMPARE(zurueck->getArtikel()->getArtikelnummer(), QStringLiteral("AB 12"));
+    QCOMPARE(zurueck->getArtikel()->getBeschreibung(), QStringLiteral("Bremsbelag \"hinten\""));
+    QCOMPARE(zurueck->getArtikel()->getHersteller(), QStringLiteral("Zulieferer"));
+    QCOMPARE(zurueck->getMenge().toString(QStringLiteral(".")), QStringLiteral("2.5"));
+    QCOMPARE(zurueck->getMenge().getEinheit(), Menge::Meter);
+    QCOMPARE(geladen.getPosition(2)->getText(), QStringLiteral("Hinweis für unbekannten Artikel: blau"));
+
+    // It comes back under a temporary id of this run, so an article typed by
+    // hand now never shares it.
+    const int neueId = zurueck->getArtikel()->getId();
+    QVERIFY(neueId < 0);
+    QVERIFY(Tz::getNextNegativeId() != neueId);
+
+    // Stored again, only the id differs.
+    store()->remove(QStringLiteral("Warenkorb"));
+    QVERIFY(geladen.save(QStringLiteral("Hand")));
+    QCOMPARE(gespeichert(QStringLiteral("Hand")),
+             QString(text).replace(QStringLiteral(R"("pos1":-5)"), QStringLiteral(R"("pos1":%1)").arg(neueId)));
+
+    // A basket of hand-entered articles and texts needs no server at all.
+    m_server.clearEmpfangen();
+    store()->setString(Gruppe + QStringLiteral("Nur Hand"),
+                       QStringLiteral(R"({"artikel0":{"artikelnummer":"X1","beschreibung":"","hersteller":""},)"
+                                      R"("menge0":"300","pos0":-1,"pos1":"Text"})"));
+    QVERIFY(geladen.load(QStringLiteral("Nur Hand")));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    QCOMPARE(geladen.getAnzahl(), 2);
+    QVERIFY(geladen.getPosition(0)->isManuellerArtikel());
+    QCOMPARE(geladen.getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("X1"));
+    QCOMPARE(geladen.getPosition(0)->getMenge().toString(QStringLiteral(".")), QStringLiteral("3"));
 }
 
 void TestKordoWarenkorbSpeicher::loadDropsArticlesTheServerCannotName()
