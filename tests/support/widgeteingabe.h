@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 // Typing and looking at widgets the way a user does, for the widget tests.
@@ -22,5 +25,32 @@ void bild(QWidget *widget, const QString &name);
 // user. A dialog the action left open is rejected, so a test that misses its
 // button fails instead of hanging; open then tells it was still shown.
 int fuehreAus(QDialog *dialog, const std::function<void()> &aktion, bool *offen = nullptr);
+
+// Plays the user in the next modal dialog of that class once it is shown; a
+// dialog the action left open is rejected. gesehen tells whether it came.
+// It looks with short timers, never with a waiting loop of its own, so that a
+// dialog opened later from further up the stack can still be found. The
+// looking ends with the context object (the dialog that opens the other), so
+// that nothing of one test reaches into the next.
+template <typename Dlg>
+void imNaechstenDialog(QObject *kontext, const std::function<void(Dlg *)> &aktion, bool *gesehen = nullptr,
+                       int versuche = 500)
+{
+    if (gesehen)
+        *gesehen = false;
+    QTimer::singleShot(10, kontext, [kontext, aktion, gesehen, versuche]() {
+        Dlg *dlg = qobject_cast<Dlg *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) {
+            if (versuche > 0)
+                imNaechstenDialog<Dlg>(kontext, aktion, gesehen, versuche - 1);
+            return;
+        }
+        if (gesehen)
+            *gesehen = true;
+        aktion(dlg);
+        if (dlg->isVisible())
+            static_cast<QDialog *>(dlg)->reject();
+    });
+}
 
 } // namespace WidgetEingabe
