@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTcpServer>
 
 #include <QtTest>
 
@@ -69,13 +68,11 @@ TestSmtpServer::Optionen mitLogin(TestSmtpServer::Tls tls = TestSmtpServer::Tls:
     return optionen;
 }
 
-// A port on which nothing listens.
-quint16 freierPort()
+TestSmtpServer::Optionen ohneTls()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    return server.serverPort();
+    TestSmtpServer::Optionen optionen;
+    optionen.tls = TestSmtpServer::Tls::Keine;
+    return optionen;
 }
 
 } // namespace
@@ -388,9 +385,7 @@ void TestTzEmailGateway::anhaengeMitTypUndName()
 
 void TestTzEmailGateway::ohneTlsKeineZugangsdaten()
 {
-    TestSmtpServer::Optionen optionen;
-    optionen.tls = TestSmtpServer::Tls::Keine;
-    TestSmtpServer server(optionen);
+    TestSmtpServer server(ohneTls());
     QVERIFY2(server.isBereit(), qPrintable(server.getFehler()));
     konto(server.port(), TzEmailKonto::VerbindungTcp, QString());
 
@@ -504,7 +499,7 @@ void TestTzEmailGateway::fehlschlaege()
         optionen.haengenBei = QStringLiteral("MAIL");
     TestSmtpServer server(optionen);
     QVERIFY2(server.isBereit(), qPrintable(server.getFehler()));
-    const quint16 port = fall == QLatin1String("unreachable") ? freierPort() : server.port();
+    const quint16 port = fall == QLatin1String("unreachable") ? TestSmtpServer::freierPort() : server.port();
     QVERIFY(port != 0);
     // One second as the base of the time-outs, so that waiting ends soon.
     konto(port, TzEmailKonto::VerbindungStartTls, server.zertifikatDatei(),
@@ -576,9 +571,7 @@ void TestTzEmailGateway::fremdesZertifikatWirdAbgelehnt()
 
 void TestTzEmailGateway::serverOhneStartTlsBekommtNichts()
 {
-    TestSmtpServer::Optionen optionen;
-    optionen.tls = TestSmtpServer::Tls::Keine;
-    TestSmtpServer server(optionen);
+    TestSmtpServer server(ohneTls());
     QVERIFY2(server.isBereit(), qPrintable(server.getFehler()));
     konto(server.port(), TzEmailKonto::VerbindungStartTls, QString());
 

@@ -7,8 +7,6 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
-#include <QTcpServer>
-
 #include <QtTest>
 
 // The consent e-mail: its exact subject, body and addresses, the check box
@@ -290,13 +288,8 @@ void TestZustimmungsEmail::imHausKeineMail()
 
 void TestZustimmungsEmail::nichtVersendbarWirdTrotzdemAngenommen()
 {
-    // Nothing listens on the port.
-    quint16 port = 0;
-    {
-        QTcpServer frei;
-        QVERIFY(frei.listen(QHostAddress::LocalHost));
-        port = frei.serverPort();
-    }
+    const quint16 port = TestSmtpServer::freierPort();
+    QVERIFY(port != 0);
     TzEmailKonto konto;
     konto.host = QStringLiteral("127.0.0.1");
     konto.port = port;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 
 namespace {
 
@@ -148,4 +149,12 @@ QList<TestSmtpServer::Nachricht> TestSmtpServer::nachrichten()
 {
     lesen();
     return m_nachrichten;
+}
+
+quint16 TestSmtpServer::freierPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    return server.serverPort();
 }

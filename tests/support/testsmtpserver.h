@@ -78,6 +78,9 @@ public:
     // The server's certificate as a PEM file, for a client to trust it.
     QString zertifikatDatei() const { return m_zertifikatDatei; }
 
+    // A loopback port on which nothing listens (for an unreachable server).
+    static quint16 freierPort();
+
     // The messages received so far. The server records a message before it
     // answers the end of its data, so a send that has returned finds its
     // message here.
