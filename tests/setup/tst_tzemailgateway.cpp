@@ -40,6 +40,7 @@ private slots:
     void fehltAdresse();
     void fehlschlaege_data();
     void fehlschlaege();
+    void nachrichtBleibtStecken();
     void fremdesZertifikatWirdAbgelehnt_data();
     void fremdesZertifikatWirdAbgelehnt();
     void serverOhneStartTlsBekommtNichts();
@@ -525,6 +526,29 @@ void TestTzEmailGateway::fehlschlaege()
     }
     QVERIFY(!gateway.getMeldung().contains(passwort));
     QCOMPARE(server.nachrichten().size(), 0);
+}
+
+void TestTzEmailGateway::nachrichtBleibtStecken()
+{
+    TestSmtpServer::Optionen optionen;
+    optionen.datenStau = true;
+    TestSmtpServer server(optionen);
+    QVERIFY2(server.isBereit(), qPrintable(server.getFehler()));
+    // One second as the base: the message may stall for eight.
+    konto(server.port(), TzEmailKonto::VerbindungTcp, QString(), passwort, 0, 1);
+
+    // More than the socket buffers of both ends hold.
+    TzEmail email = beispiel();
+    email.addAnhang(QStringLiteral("gross.bin"), QByteArray(24 * 1024 * 1024, 'k'), 0);
+    TzEmailGateway gateway;
+    QElapsedTimer uhr;
+    uhr.start();
+    QVERIFY(!gateway.sendEmail(email));
+    QVERIFY2(uhr.elapsed() >= 7500 && uhr.elapsed() < 20000, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(gateway.getLetzterSmtpFehler(), int(TzEmailGateway::SendeZeitueberschreitung));
+    QCOMPARE(gateway.getMeldung(), QStringLiteral("Die E-Mail konnte nicht versendet werden.\n"
+                                                  "Zeitüberschreitung beim Versenden an E-Mail-Server.\n"
+                                                  "Letzter Rückgabewert 354: End data with <CR><LF>.<CR><LF>"));
 }
 
 void TestTzEmailGateway::fremdesZertifikatWirdAbgelehnt_data()

@@ -67,6 +67,8 @@ TestSmtpServer::TestSmtpServer(const Optionen &optionen)
     QStringList argumente{TestEnv::sourceDir() + QStringLiteral("/tests/support/testsmtpserver.py")};
     if (optionen.stumm) {
         argumente << QStringLiteral("--silent");
+    } else if (optionen.datenStau) {
+        argumente << QStringLiteral("--stall-data");
     } else {
         if (optionen.tls != Tls::Keine) {
             if (!m_zertifikat.isValid()) {

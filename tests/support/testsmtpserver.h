@@ -33,6 +33,8 @@ public:
         QString haengenBei;
         // Accepts connections and never says a word, not even a greeting.
         bool stumm = false;
+        // A plain server that stops reading the message after DATA's 354.
+        bool datenStau = false;
     };
 
     // One leaf part of a received message, its content decoded.

@@ -17,6 +17,8 @@ Options:
   --refuse-rcpt ADDRESS          answer RCPT TO for this address with 550
   --hang-at COMMAND              never answer this command (MAIL, RCPT, DATA)
   --silent                       accept connections and never say a word
+  --stall-data                   a plain server that stops reading the
+                                 message after its 354 reply
 """
 
 import argparse
@@ -122,6 +124,30 @@ async def silent_client(reader, writer):
     writer.close()
 
 
+async def stalling_client(reader, writer):
+    # Just enough SMTP to reach the message; then the client's writes pile
+    # up until the socket buffers are full.
+    writer.write(b"220 testsmtp.localhost ESMTP\r\n")
+    while True:
+        line = await reader.readline()
+        if not line:
+            break
+        command = line[:4].upper()
+        if command == b"DATA":
+            writer.write(b"354 End data with <CR><LF>.<CR><LF>\r\n")
+            await writer.drain()
+            writer.transport.pause_reading()
+            await asyncio.Event().wait()
+        elif command == b"QUIT":
+            writer.write(b"221 Bye\r\n")
+            await writer.drain()
+            break
+        else:
+            writer.write(b"250 OK\r\n")
+        await writer.drain()
+    writer.close()
+
+
 async def main():
     # The failures the tests provoke (refused certificates, dropped
     # connections) are expected; aiosmtpd's own warnings about them and about
@@ -138,11 +164,14 @@ async def main():
     parser.add_argument("--refuse-rcpt", action="append")
     parser.add_argument("--hang-at")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--stall-data", action="store_true")
     args = parser.parse_args()
 
     loop = asyncio.get_running_loop()
     if args.silent:
         server = await asyncio.start_server(silent_client, "127.0.0.1", 0)
+    elif args.stall_data:
+        server = await asyncio.start_server(stalling_client, "127.0.0.1", 0)
     else:
         context = None
         if args.tls != "none":
