@@ -171,6 +171,9 @@ struct Verlauf
     int letzterCode = 0;
     QString letzterText;
     bool startTlsAngenommen = false;
+    // From AUTH until its last 334 challenge is answered: the lines curl sends
+    // then are credentials, not commands.
+    bool imLogin = false;
     bool rcptGesendet = false;
     // Between DATA's 354 and the reply to the end of the message.
     bool imDatenteil = false;
@@ -198,6 +201,8 @@ struct Verlauf
             return;
         letzterCode = code;
         letzterText = QString::fromUtf8(text.mid(4));
+        if (code != 334)
+            imLogin = false;
         if (letzterBefehl == "STARTTLS")
             startTlsAngenommen = code == 220;
         if (letzterBefehl == "DATA" && code == 354) {
@@ -210,8 +215,11 @@ struct Verlauf
 
     void befehl(const QByteArray &zeile)
     {
+        if (imLogin)
+            return;
         if (zeile.startsWith("AUTH ")) {
             letzterBefehl = "AUTH";
+            imLogin = true;
             if (schritt == Verbinden)
                 schritt = Anmelden;
         } else if (zeile.startsWith("MAIL FROM:")) {
@@ -227,7 +235,7 @@ struct Verlauf
         } else if (zeile.startsWith("QUIT")) {
             abgeschlossen = true;
         } else if (zeile.startsWith("EHLO ") || zeile.startsWith("HELO ")) {
-            letzterBefehl = zeile.left(4);
+            letzterBefehl = "EHLO";
         }
     }
 };
@@ -241,9 +249,10 @@ int debugFunktion(CURL *, curl_infotype art, char *daten, size_t laenge, void *z
         const QList<QByteArray> zeilen = QByteArray(daten, int(laenge)).split('\n');
         for (const QByteArray &zeile : zeilen)
             verlauf->antwort(zeile);
+    } else if (art == CURLINFO_HEADER_OUT) {
+        // Read in place: a login line is not copied anywhere.
+        verlauf->befehl(QByteArray::fromRawData(daten, int(laenge)));
     }
-    else if (art == CURLINFO_HEADER_OUT)
-        verlauf->befehl(QByteArray(daten, int(laenge)));
     return 0;
 }
 

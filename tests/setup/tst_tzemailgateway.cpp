@@ -469,6 +469,12 @@ void TestTzEmailGateway::fehlschlaege_data()
                        QStringLiteral("Fehler beim E-Mail-Versand."),
                        QStringLiteral("Letzter Rückgabewert 535: 5.7.8 Authentication credentials invalid")}
         << QString();
+    QTest::newRow("wrong password, AUTH LOGIN")
+        << "login-login" << 6
+        << QStringList{QStringLiteral("Die Zugangsdaten wurden vom E-Mail-Server nicht akzeptiert."),
+                       QStringLiteral("Fehler beim E-Mail-Versand."),
+                       QStringLiteral("Letzter Rückgabewert 535: 5.7.8 Authentication credentials invalid")}
+        << QString();
     QTest::newRow("nothing listens")
         << "unreachable" << 0 << QStringList{keineVerbindung, QString(), QStringLiteral("Letzter Rückgabewert 0: ")}
         << "connect";
@@ -504,7 +510,8 @@ void TestTzEmailGateway::fehlschlaege()
     QVERIFY(port != 0);
     // One second as the base of the time-outs, so that waiting ends soon.
     konto(port, TzEmailKonto::VerbindungStartTls, server.zertifikatDatei(),
-          fall == QLatin1String("login") ? QStringLiteral("falsch") : passwort, 0, 1);
+          fall.startsWith(QLatin1String("login")) ? QStringLiteral("falsch") : passwort,
+          fall == QLatin1String("login-login") ? TzEmailKonto::AuthLogin : TzEmailKonto::AuthPlain, 1);
 
     TzEmail email = beispiel();
     email.setEmpfaenger({QStringLiteral("support@vellgrund.example"), QStringLiteral("info@vellgrund.example")},
