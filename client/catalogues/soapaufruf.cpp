@@ -86,9 +86,10 @@ bool SoapAufruf::senden()
     nachricht = methode;
 
     KDSoapHeaders header;
+    // KDSoap writes the children of a header message into the header.
     for (const KDSoapValue &h : qAsConst(m_header)) {
         KDSoapMessage m;
-        m = h;
+        m.arguments().append(h);
         header.append(m);
     }
 
