@@ -165,7 +165,15 @@ void TestExternerWarenkorb::dateien_data()
     QTest::newRow("TecDoc leer") << 1 << "leer.xml" << "TCDBEST3.TXT" << true << 0 << "" << "" << "";
     QTest::newRow("TecDoc fehlt") << 1 << "" << "TCDBEST3.TXT" << false << 0 << "" << "" << "D";
     QTest::newRow("CENTROdigital") << 2 << "centro.dat" << "" << true << 2 << "W 712/75" << "Ölfilter" << "";
+    // Fixed-length lines: a UTF-8 umlaut makes a line one character longer than its layout.
+    QTest::newRow("CENTROdigital in UTF-8") << 2 << "utf8/centro.dat" << "" << true << 0 << "" << "" << "";
+    QTest::newRow("CENTROdigital beschädigt") << 2 << "centro_kaputt.dat" << "" << true << 1 << "" << "Ölwechsel durchführenmit Filter"
+                                              << "";
+    QTest::newRow("CENTROdigital leer") << 2 << "leer.xml" << "korb.dat" << true << 0 << "" << "" << "";
     QTest::newRow("Scania") << 17 << "auftrag.ord" << "" << true << 2 << "1234567" << "Luftfilter Einsatz" << "";
+    QTest::newRow("Scania in UTF-8") << 17 << "utf8/auftrag.ord" << "" << true << 2 << "1234567" << "Luftfilter Einsatz"
+                                     << "";
+    QTest::newRow("Scania leer") << 17 << "leer.xml" << "auftrag.ord" << true << 0 << "" << "" << "";
     QTest::newRow("RepDoc") << 3 << "repdoc/neu.rcsc" << "" << true << 5 << " 24.0122-0123.1 " << "Bremsscheibe"
                             << "";
     QTest::newRow("RepDoc ISO-8859-1") << 3 << "repdoc_latin1.xml" << "" << true << 1 << "BKR6E" << "Zündkerze" << "";
@@ -174,6 +182,7 @@ void TestExternerWarenkorb::dateien_data()
     QTest::newRow("RepDoc fehlt") << 3 << "" << "korb.xml" << false << 0 << "" << "" << "*";
     QTest::newRow("Autoteilepilot") << 16 << "atp/korb.xml" << "" << true << 2 << "C 27 192/1" << "Luftfilter" << "";
     QTest::newRow("Autoteilepilot fehlt") << 16 << "" << "korb.xml" << false << 0 << "" << "" << "";
+    QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << false << 0 << "" << "" << "*";
     QTest::newRow("Autoteilepilot kaputt") << 16 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
     QTest::newRow("PartsFinder") << 15 << "centro.dat" << "" << true << 0 << "" << "" << "";
     QTest::newRow("MDM") << 7 << "centro.dat" << "" << true << 0 << "" << "" << "";
@@ -495,6 +504,15 @@ void TestExternerWarenkorb::armin()
 
 void TestExternerWarenkorb::arminFehler()
 {
+    TestHttpServer server;
+    QVERIFY(server.start());
+    server.setReply(QStringLiteral("/ExternalServices/CartApi/CartApi.aspx"),
+                    TestHttpServer::Reply::ok(inhalt(TestEnv::dataFile(QStringLiteral("catalogues/armin_kaputt.xml")))));
+    const auto kaputt = dienst(12, QStringLiteral("127.0.0.1:%1").arg(server.port()), 0, QStringLiteral("u"), QString());
+    QVERIFY(!kaputt->isOk());
+    QVERIFY(!kaputt->getFehlerText().isEmpty());
+    QCOMPARE(kaputt->count(), 0);
+
     // A failed request shows as the parser's word on its empty body.
     const auto korb = dienst(12, geschlossenerHost(), 0, QStringLiteral("u"), QString());
     QVERIFY(!korb->isOk());
