@@ -54,6 +54,19 @@ void setzePreis(ExternerWarenkorbArtikel &artikel, int preisArt, Preis betrag, c
     }
 }
 
+// The entries of a generation-2 basket answer that are objects with content.
+QList<QJsonObject> eintraege(const QJsonDocument &dokument, const QString &ergebnis)
+{
+    QList<QJsonObject> liste;
+    const QJsonArray items =
+        dokument.object().value(ergebnis).toObject().value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &wert : items) {
+        if (!wert.toObject().isEmpty())
+            liste.append(wert.toObject());
+    }
+    return liste;
+}
+
 QString soapText(const KDSoapValue &eltern, const char *name)
 {
     return SoapAufruf::findeKind(eltern, QString::fromLatin1(name), DVSEBasket::BasketNamespace).value().toString();
@@ -318,59 +331,37 @@ ExternerWarenkorbArtikelListe DVSEBasket::getArtikel() const
     if (generation != 2)
         return liste;
 
-    const QJsonDocument teile = postJSON(PartsBasket);
-    if (!teile.isEmpty()) {
-        const QJsonArray eintraege = teile.object()
-                                         .value(QStringLiteral("getPartsBasketExtendedResult"))
-                                         .toObject()
-                                         .value(QStringLiteral("items"))
-                                         .toArray();
-        for (const QJsonValue &wert : eintraege) {
-            const QJsonObject o = wert.toObject();
-            if (o.isEmpty())
-                continue;
-            ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
-            a.beschreibung = o.value(QStringLiteral("genbez")).toString().simplified();
-            a.einspeiserId = jsonZahl(o.value(QStringLiteral("einspnr")));
-            a.hersteller = o.value(QStringLiteral("einspcode")).toString().simplified();
-            a.artikelnummer = o.value(QStringLiteral("eartnr")).toString().simplified();
-            a.ean = o.value(QStringLiteral("eanr")).toString().trimmed();
-            a.menge = jsonMenge(o.value(QStringLiteral("menge")));
-            const Menge preisEinheit = jsonMenge(o.value(QStringLiteral("pe")));
-            const QJsonValue cent = o.value(QStringLiteral("preis"));
-            setzePreis(a, jsonZahl(o.value(QStringLiteral("prart"))),
-                       Preis::fromCentString(cent.isDouble() ? QString::number(cent.toDouble(), 'f', 0)
-                                                             : cent.toString().trimmed()),
-                       preisEinheit);
-            for (const QJsonValue &p : o.value(QStringLiteral("prices")).toArray()) {
-                const QJsonObject preis = p.toObject();
-                setzePreis(a, jsonZahl(preis.value(QStringLiteral("pricecode"))),
-                           Preis(preis.value(QStringLiteral("value")).toDouble()), preisEinheit);
-            }
-            liste.append(a);
+    for (const QJsonObject &o : eintraege(postJSON(PartsBasket), QStringLiteral("getPartsBasketExtendedResult"))) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+        a.beschreibung = o.value(QStringLiteral("genbez")).toString().simplified();
+        a.einspeiserId = jsonZahl(o.value(QStringLiteral("einspnr")));
+        a.hersteller = o.value(QStringLiteral("einspcode")).toString().simplified();
+        a.artikelnummer = o.value(QStringLiteral("eartnr")).toString().simplified();
+        a.ean = o.value(QStringLiteral("eanr")).toString().trimmed();
+        a.menge = jsonMenge(o.value(QStringLiteral("menge")));
+        const Menge preisEinheit = jsonMenge(o.value(QStringLiteral("pe")));
+        const QJsonValue cent = o.value(QStringLiteral("preis"));
+        setzePreis(a, jsonZahl(o.value(QStringLiteral("prart"))),
+                   Preis::fromCentString(cent.isDouble() ? QString::number(cent.toDouble(), 'f', 0)
+                                                         : cent.toString().trimmed()),
+                   preisEinheit);
+        for (const QJsonValue &p : o.value(QStringLiteral("prices")).toArray()) {
+            const QJsonObject preis = p.toObject();
+            setzePreis(a, jsonZahl(preis.value(QStringLiteral("pricecode"))),
+                       Preis(preis.value(QStringLiteral("value")).toDouble()), preisEinheit);
         }
+        liste.append(a);
     }
 
-    const QJsonDocument arbeiten = postJSON(RepairTimesBasket);
-    if (!arbeiten.isEmpty()) {
-        const QJsonArray eintraege = arbeiten.object()
-                                         .value(QStringLiteral("getRepairTimesBasketResult"))
-                                         .toObject()
-                                         .value(QStringLiteral("items"))
-                                         .toArray();
-        for (const QJsonValue &wert : eintraege) {
-            const QJsonObject o = wert.toObject();
-            if (o.isEmpty())
-                continue;
-            ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
-            a.beschreibung = o.value(QStringLiteral("awbez")).toString().simplified();
-            a.artikelnummer = o.value(QStringLiteral("awnr")).toString().simplified();
-            const QJsonValue awWert = o.value(QStringLiteral("awwert"));
-            const double rohwert = awWert.isDouble() ? awWert.toDouble()
-                                                            : Tz::stringToDouble(awWert.toString().trimmed());
-            a.menge = Menge(rohwert / 600.0, Menge::Arbeitswert);
-            liste.append(a);
-        }
+    for (const QJsonObject &o : eintraege(postJSON(RepairTimesBasket), QStringLiteral("getRepairTimesBasketResult"))) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
+        a.beschreibung = o.value(QStringLiteral("awbez")).toString().simplified();
+        a.artikelnummer = o.value(QStringLiteral("awnr")).toString().simplified();
+        const QJsonValue awWert = o.value(QStringLiteral("awwert"));
+        const double rohwert =
+            awWert.isDouble() ? awWert.toDouble() : Tz::stringToDouble(awWert.toString().trimmed());
+        a.menge = Menge(rohwert / 600.0, Menge::Arbeitswert);
+        liste.append(a);
     }
     return liste;
 }

@@ -420,6 +420,7 @@ void TestDVSEBasket::jsonFehler_data()
                                   << 0 << 0;
     QTest::newRow("Login verweigert") << TestHttpServer::Reply::withStatus(403, "{}") << teile
                                       << Tz::getNetworkErrorText(201) << 0 << 0;
+    QTest::newRow("Login abgelehnt") << TestHttpServer::Reply::close() << teile << Tz::getNetworkErrorText(2) << 0 << 0;
     QTest::newRow("Teile laufen ab") << ok << TestHttpServer::Reply::silent()
                                      << Tz::getNetworkErrorText(4) << 2 << 0;
     QTest::newRow("Teile kein JSON") << ok << TestHttpServer::Reply::ok("<html/>") << "" << 2 << 0;

@@ -9,6 +9,7 @@
 #include "utils/tzweb.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -512,6 +513,15 @@ void TestExternerWarenkorb::arminFehler()
     QVERIFY(!kaputt->isOk());
     QVERIFY(!kaputt->getFehlerText().isEmpty());
     QCOMPARE(kaputt->count(), 0);
+
+    WebBasket::setZeitLimit(1);
+    server.setReply(QStringLiteral("/ExternalServices/CartApi/CartApi.aspx"), TestHttpServer::Reply::silent());
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto still = dienst(12, QStringLiteral("127.0.0.1:%1").arg(server.port()), 0, QStringLiteral("u"), QString());
+    QVERIFY(uhr.elapsed() < 5000);
+    QVERIFY(!still->isOk());
+    QCOMPARE(still->count(), 0);
 
     // A failed request shows as the parser's word on its empty body.
     const auto korb = dienst(12, geschlossenerHost(), 0, QStringLiteral("u"), QString());
