@@ -1,0 +1,388 @@
+#include "client/catalogues/dvsebasket.h"
+
+#include "client/catalogues/soapaufruf.h"
+#include "utils/tzlog.h"
+#include "utils/tznumbers.h"
+#include "utils/tzweb.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+const QString DVSEBasket::BasketNamespace = QStringLiteral("DVSE.Web.Services.V31");
+const QString DVSEBasket::LoginNamespace = QStringLiteral("http://tempuri.org/");
+
+namespace {
+
+const int kJsonZeitLimit = 10;
+
+int jsonZahl(const QJsonValue &wert)
+{
+    if (wert.isDouble())
+        return wert.toInt();
+    return wert.toString().trimmed().toInt();
+}
+
+// Quantities come as numbers or as texts with an optional unit word.
+Menge jsonMenge(const QJsonValue &wert)
+{
+    if (wert.isDouble())
+        return Menge(wert.toDouble());
+    return Menge(wert.toString());
+}
+
+// Prices are sent per price unit; the basket holds them per piece.
+void setzePreis(ExternerWarenkorbArtikel &artikel, int preisArt, Preis betrag, const Menge &preisEinheit)
+{
+    if (preisEinheit.isPositive()) {
+        betrag = betrag / preisEinheit;
+        betrag.runden(2);
+    }
+    switch (preisArt) {
+    case 1:
+        artikel.listenpreis = betrag;
+        break;
+    case 3:
+        artikel.pfand = betrag;
+        break;
+    case 4:
+        artikel.einkaufspreis = betrag;
+        break;
+    default:
+        break;
+    }
+}
+
+// The entries of a generation-2 basket answer that are objects with content.
+QList<QJsonObject> eintraege(const QJsonDocument &dokument, const QString &ergebnis)
+{
+    QList<QJsonObject> liste;
+    const QJsonArray items =
+        dokument.object().value(ergebnis).toObject().value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &wert : items) {
+        if (!wert.toObject().isEmpty())
+            liste.append(wert.toObject());
+    }
+    return liste;
+}
+
+QString soapText(const KDSoapValue &eltern, const char *name)
+{
+    return SoapAufruf::findeKind(eltern, QString::fromLatin1(name), DVSEBasket::BasketNamespace).value().toString();
+}
+
+} // namespace
+
+DVSEBasket::DVSEBasket(int generation, const QString &host, const QString &user, const QString &pass,
+                       int katalogId, const QString &authId, int kundennummer)
+    : generation(generation), host(host), user(user), pass(pass), katalogId(katalogId), authId(authId),
+      kundennummer(kundennummer)
+{
+}
+
+QString DVSEBasket::getPfad(bool login, BasketType typ) const
+{
+    switch (generation) {
+    case 0:
+        return login ? QStringLiteral("/v31/login.asmx") : QStringLiteral("/v31/basket.asmx");
+    case 1:
+        return login ? QStringLiteral("/wsvc/Login.asmx") : QStringLiteral("/wsvc/Services/BasketServices.asmx");
+    case 2:
+        if (login)
+            return QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken");
+        return QStringLiteral("/data/TM.Next.Dms/api/portal/service/v1/gsi/basketV31/")
+               + (typ == RepairTimesBasket ? QStringLiteral("GetRepairTimesBasket")
+                                           : QStringLiteral("GetPartsBasketExtended"));
+    default:
+        return QString();
+    }
+}
+
+QUrl DVSEBasket::getUrl(bool login, BasketType typ) const
+{
+    return getServiceUrl(QStringLiteral("https"), host, getPfad(login, typ));
+}
+
+QList<QPair<QString, QString>> DVSEBasket::getServerListe(int generation)
+{
+    QList<QPair<QString, QString>> liste;
+    switch (generation) {
+    case 0:
+        liste.append({QStringLiteral("webservice.dvse.example"), QStringLiteral("webservice.dvse.example")});
+        break;
+    case 1:
+        for (int i = 1; i <= 8; ++i) {
+            const QString server = QStringLiteral("ws%1.dvse.example").arg(i);
+            liste.append({server, server});
+        }
+        break;
+    case 2:
+        for (int i = 1; i <= 4; ++i) {
+            const QString server = QStringLiteral("next%1.dvse.example").arg(i);
+            liste.append({server, server});
+        }
+        liste.append({QStringLiteral("Testsystem"), QStringLiteral("next-test.dvse.example")});
+        break;
+    default:
+        break;
+    }
+    return liste;
+}
+
+QString DVSEBasket::getStandardServer(int generation)
+{
+    const QList<QPair<QString, QString>> liste = getServerListe(generation);
+    return liste.isEmpty() ? QString() : liste.first().second;
+}
+
+void DVSEBasket::setFehler(const QString &text, const QString &detail) const
+{
+    fehlerText = text;
+    Tz::logError(text, detail);
+}
+
+int DVSEBasket::jsonZeitLimit() const
+{
+    return qMin(kJsonZeitLimit, getZeitLimit());
+}
+
+bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
+{
+    if (aufruf.isFault()) {
+        fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
+        return false;
+    }
+    if (!aufruf.isReturnValid())
+        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml());
+    return true;
+}
+
+bool DVSEBasket::checkLoginToken() const
+{
+    if (!token.isEmpty())
+        return true;
+    token = generation == 2 ? getLoginTokenJSON() : getLoginTokenSOAP();
+    return !token.isEmpty();
+}
+
+QString DVSEBasket::getLoginTokenSOAP() const
+{
+    const QUrl url = getUrl(true);
+    if (!url.isValid()) {
+        setFehler(getUrlFehlerText(host), QString());
+        return QString();
+    }
+    SoapAufruf aufruf(url, LoginNamespace + QStringLiteral("GetSessionMDM"), LoginNamespace,
+                      QStringLiteral("GetSessionMDM"));
+    aufruf.addArgument(QStringLiteral("Username"), user);
+    aufruf.addArgument(QStringLiteral("Password"), pass);
+    aufruf.addArgument(QStringLiteral("KatalogId"), katalogId);
+    aufruf.addArgument(QStringLiteral("LanguageId"), 1);
+    if (kundennummer > 0)
+        aufruf.addArgument(QStringLiteral("customerId"), kundennummer);
+    aufruf.senden();
+
+    if (aufruf.isFault()) {
+        pruefeSoapAntwort(aufruf);
+        return QString();
+    }
+    if (!aufruf.isReturnValid()) {
+        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml());
+        return QString();
+    }
+    const KDSoapValue antwort = aufruf.getAntwort();
+    KDSoapValue ergebnis;
+    if (antwort.name() == QLatin1String("GetSessionMDMResponse") && antwort.namespaceUri() == LoginNamespace)
+        ergebnis = SoapAufruf::findeKind(antwort, QStringLiteral("GetSessionMDMResult"), LoginNamespace);
+    if (ergebnis.isNull()) {
+        setFehler(tr("Kein Returnwert"), aufruf.getAntwortXml());
+        return QString();
+    }
+    const KDSoapValue fehlerCode = SoapAufruf::findeKind(ergebnis, QStringLiteral("ErrorCode"), LoginNamespace);
+    if (fehlerCode.isNull()) {
+        setFehler(tr("Kein Errorcode"), aufruf.getAntwortXml());
+        return QString();
+    }
+    const int code = fehlerCode.value().toString().trimmed().toInt();
+    if (code < 0) {
+        setFehler(tr("Errorcode ") + QString::number(code), aufruf.getAntwortXml());
+        return QString();
+    }
+    const QList<KDSoapValue> items = SoapAufruf::findeAlle(ergebnis, QStringLiteral("Item"), LoginNamespace);
+    return items.size() == 1 ? items.first().value().toString() : QString();
+}
+
+QString DVSEBasket::getLoginTokenJSON() const
+{
+    const QUrl url = getUrl(true);
+    if (!url.isValid()) {
+        setFehler(getUrlFehlerText(host), QString());
+        return QString();
+    }
+    QJsonObject anmeldung;
+    anmeldung.insert(QStringLiteral("authId"), authId);
+    anmeldung.insert(QStringLiteral("username"), user);
+    anmeldung.insert(QStringLiteral("password"), pass);
+    anmeldung.insert(QStringLiteral("languageId"), QStringLiteral("1"));
+    if (kundennummer > 0)
+        anmeldung.insert(QStringLiteral("customerNo"), QString::number(kundennummer));
+
+    Tz::UrlRequest optionen(jsonZeitLimit(), 1, 0);
+    optionen.setBody(QJsonDocument(anmeldung).toJson(QJsonDocument::Compact), Tz::ContentTypeJson);
+    const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, optionen);
+    const QString body = QString::fromUtf8(antwort.getData());
+    if (antwort.getError() != 0) {
+        setFehler(Tz::getNetworkErrorText(antwort.getError()), body);
+        return QString();
+    }
+    const QJsonDocument dokument = QJsonDocument::fromJson(antwort.getData());
+    if (!dokument.isObject() || !dokument.object().contains(QStringLiteral("token"))) {
+        setFehler(tr("Ungültige Antwort"), body);
+        return QString();
+    }
+    const QString neu = dokument.object().value(QStringLiteral("token")).toString();
+    if (neu.isEmpty())
+        setFehler(tr("Leeren Token erhalten"), body);
+    return neu;
+}
+
+KDSoapValue DVSEBasket::getBasketSOAP(BasketType typ) const
+{
+    if (!checkLoginToken())
+        return KDSoapValue();
+    const QUrl url = getUrl(false, typ);
+    if (!url.isValid()) {
+        setFehler(getUrlFehlerText(host), QString());
+        return KDSoapValue();
+    }
+    QString methode;
+    if (typ == RepairTimesBasket)
+        methode = QStringLiteral("GetRepairTimesBasket");
+    else
+        methode = generation == 0 ? QStringLiteral("GetPartsBasket") : QStringLiteral("GetPartsBasketExtended");
+
+    SoapAufruf aufruf(url, BasketNamespace + QLatin1Char('/') + methode, BasketNamespace, methode);
+    aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
+    aufruf.addArgument(QStringLiteral("SprNr"), 1);
+    aufruf.addArgument(QStringLiteral("InstanceId"), 0);
+    aufruf.senden();
+    pruefeSoapAntwort(aufruf);
+
+    const QList<KDSoapValue> items = SoapAufruf::findeAlle(aufruf.getAntwort(), QStringLiteral("Items"), BasketNamespace);
+    return items.size() == 1 ? items.first() : KDSoapValue();
+}
+
+QJsonDocument DVSEBasket::postJSON(BasketType typ) const
+{
+    if (!checkLoginToken())
+        return QJsonDocument();
+    const QUrl url = getUrl(false, typ);
+    if (!url.isValid()) {
+        setFehler(getUrlFehlerText(host), QString());
+        return QJsonDocument();
+    }
+    QNetworkRequest anfrage(url);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
+    anfrage.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    anfrage.setRawHeader("Accept", "application/json; charset=utf-8");
+    QNetworkReply *antwort = Tz::sendNetworkRequest(Tz::VerbPost, anfrage, false, QByteArray());
+    if (!antwort) {
+        setFehler(Tz::getNetworkErrorText(99), QString());
+        return QJsonDocument();
+    }
+    int fehler = 0;
+    Tz::waitForReply(antwort, jsonZeitLimit(), QEventLoop::ExcludeUserInputEvents, false, &fehler);
+    if (!antwort->isFinished())
+        antwort->abort();
+    const QByteArray body = antwort->readAll();
+    antwort->deleteLater();
+    if (fehler != 0) {
+        setFehler(Tz::getNetworkErrorText(fehler), QString::fromUtf8(body));
+        return QJsonDocument();
+    }
+    return QJsonDocument::fromJson(body);
+}
+
+ExternerWarenkorbArtikelListe DVSEBasket::getArtikel() const
+{
+    ExternerWarenkorbArtikelListe liste;
+    if (generation == 0 || generation == 1) {
+        const KDSoapValue items = getBasketSOAP(PartsBasket);
+        if (items.isNull())
+            return liste;
+        const QString name = generation == 0 ? QStringLiteral("OutBasketArticle")
+                                             : QStringLiteral("OutBasketArticleExtended");
+        for (const KDSoapValue &eintrag : SoapAufruf::findeAlle(items, name, BasketNamespace)) {
+            ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+            a.beschreibung = soapText(eintrag, "GENBEZ").simplified();
+            a.einspeiserId = soapText(eintrag, "EINSPNR").trimmed().toInt();
+            a.hersteller = soapText(eintrag, "EINSPCODE").simplified();
+            a.artikelnummer = soapText(eintrag, "EARTNR").simplified();
+            a.ean = soapText(eintrag, "EANR").trimmed();
+            a.menge = Menge(soapText(eintrag, "MENGE"));
+            setzePreis(a, soapText(eintrag, "PRART").trimmed().toInt(),
+                       Preis::fromCentString(soapText(eintrag, "PREIS").trimmed()), Menge(soapText(eintrag, "PE")));
+            liste.append(a);
+        }
+        return liste;
+    }
+    if (generation != 2)
+        return liste;
+
+    for (const QJsonObject &o : eintraege(postJSON(PartsBasket), QStringLiteral("getPartsBasketExtendedResult"))) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+        a.beschreibung = o.value(QStringLiteral("genbez")).toString().simplified();
+        a.einspeiserId = jsonZahl(o.value(QStringLiteral("einspnr")));
+        a.hersteller = o.value(QStringLiteral("einspcode")).toString().simplified();
+        a.artikelnummer = o.value(QStringLiteral("eartnr")).toString().simplified();
+        a.ean = o.value(QStringLiteral("eanr")).toString().trimmed();
+        a.menge = jsonMenge(o.value(QStringLiteral("menge")));
+        const Menge preisEinheit = jsonMenge(o.value(QStringLiteral("pe")));
+        const QJsonValue cent = o.value(QStringLiteral("preis"));
+        setzePreis(a, jsonZahl(o.value(QStringLiteral("prart"))),
+                   Preis::fromCentString(cent.isDouble() ? QString::number(cent.toDouble(), 'f', 0)
+                                                         : cent.toString().trimmed()),
+                   preisEinheit);
+        for (const QJsonValue &p : o.value(QStringLiteral("prices")).toArray()) {
+            const QJsonObject preis = p.toObject();
+            setzePreis(a, jsonZahl(preis.value(QStringLiteral("pricecode"))),
+                       Preis(preis.value(QStringLiteral("value")).toDouble()), preisEinheit);
+        }
+        liste.append(a);
+    }
+
+    for (const QJsonObject &o : eintraege(postJSON(RepairTimesBasket), QStringLiteral("getRepairTimesBasketResult"))) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
+        a.beschreibung = o.value(QStringLiteral("awbez")).toString().simplified();
+        a.artikelnummer = o.value(QStringLiteral("awnr")).toString().simplified();
+        const QJsonValue awWert = o.value(QStringLiteral("awwert"));
+        const double rohwert =
+            awWert.isDouble() ? awWert.toDouble() : Tz::stringToDouble(awWert.toString().trimmed());
+        a.menge = Menge(rohwert / 600.0, Menge::Arbeitswert);
+        liste.append(a);
+    }
+    return liste;
+}
+
+bool DVSEBasket::clearBasket() const
+{
+    if (generation == 2)
+        return true;
+    if (!checkLoginToken())
+        return false;
+    const QUrl url = getUrl(false, PartsBasket);
+    if (!url.isValid()) {
+        setFehler(getUrlFehlerText(host), QString());
+        return false;
+    }
+    SoapAufruf aufruf(url, BasketNamespace + QStringLiteral("/DeletePartsBasket"), BasketNamespace,
+                      QStringLiteral("DeletePartsBasket"));
+    aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
+    aufruf.addArgument(QStringLiteral("InstanceId"), 0);
+    aufruf.senden();
+    pruefeSoapAntwort(aufruf);
+    const QList<KDSoapValue> items = SoapAufruf::findeAlle(aufruf.getAntwort(), QStringLiteral("Item"), BasketNamespace);
+    return items.size() == 1 && Tz::stringToBool(items.first().value().toString());
+}

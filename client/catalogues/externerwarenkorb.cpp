@@ -1,0 +1,500 @@
+#include "client/catalogues/externerwarenkorb.h"
+
+#include "client/catalogues/dvsebasket.h"
+#include "client/catalogues/externewarenkorbformate.h"
+#include "client/catalogues/nextisbasket.h"
+#include "client/catalogues/vidikatbasket.h"
+#include "utils/katalogsystemsettings.h"
+#include "utils/tzclock.h"
+#include "utils/tzhtml.h"
+#include "utils/tzlog.h"
+#include "utils/tzprogram.h"
+#include "utils/tzweb.h"
+#include "utils/tzzeichensatz.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+// The service's answers to a cart request name UTF-16 but are UTF-8.
+const QByteArray kFalscheKodierung = QByteArrayLiteral("utf-16");
+const int kArminZeitLimit = 10;
+
+QByteArray pruefsumme(const QByteArray &inhalt)
+{
+    return QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256);
+}
+
+// File names a basket folder is searched for, by import kind. Kinds without a
+// known file name read only a file named directly.
+QStringList dateiMuster(int importArt)
+{
+    switch (importArt) {
+    case ExternerWarenkorb::ImportTecDoc:
+        return {QStringLiteral("*.txt")};
+    case ExternerWarenkorb::ImportRepDoc:
+        return {QStringLiteral("*.rcsc"), QStringLiteral("*.xml")};
+    case ExternerWarenkorb::ImportAutoteilepilot:
+        return {QStringLiteral("*.xml")};
+    case ExternerWarenkorb::ImportScania:
+        return {QStringLiteral("*.ord")};
+    default:
+        return {};
+    }
+}
+
+QString percent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+ExternerWarenkorb::ExternerWarenkorb(int typ, const QString &ort, bool herstellerMatch, bool reverse,
+                                     int lieferantenNummer, bool ignoreEK, int nr, const QString &user,
+                                     const QString &pass, const QString &subPass, const QString &knr)
+    : typ(typ), ort(ort), herstellerMatch(herstellerMatch), reverse(reverse),
+      lieferantenNummer(lieferantenNummer), ignoreEK(ignoreEK)
+{
+    const int importArt = getImportArt(typ);
+    switch (importArt) {
+    case ImportKeine:
+        setzeDatei();
+        break;
+    case ImportTecDoc:
+    case ImportCentro:
+    case ImportMdm:
+    case ImportPartsFinder:
+    case ImportScania:
+        liesTextDatei(importArt);
+        break;
+    case ImportRepDoc:
+    case ImportAutoteilepilot:
+        liesXmlDatei(importArt);
+        break;
+    case ImportTecCatOnline:
+        liesTecCatOnline(nr, user, pass);
+        break;
+    case ImportArmin:
+        liesArmin(nr, user);
+        break;
+    case ImportDvse: {
+        const int generation = typ == 19 ? 1 : (typ == 18 ? 2 : 0);
+        webBasket.reset(new DVSEBasket(generation, ort, user, pass, nr, generation == 2 ? subPass : QString(),
+                                       knr.trimmed().toInt()));
+        break;
+    }
+    case ImportNextis:
+        webBasket.reset(new NextisBasket(ort, pass, user.trimmed().toInt(), subPass));
+        break;
+    case ImportVidiKat:
+        webBasket.reset(new VidiKatBasket(knr, user, pass));
+        break;
+    default:
+        break;
+    }
+
+    if (webBasket) {
+        if (webBasket->isLeerendesLesen()) {
+            // Fetching would empty the basket at the server: that waits for
+            // the take-over. What an earlier fetch left unconfirmed shows now.
+            ablageDatei = getAblageDatei(QStringLiteral("%1\n%2\n%3").arg(typ).arg(ort.trimmed(), user.trimmed()));
+            abholungOffen = true;
+            ok = ladeAblage();
+        } else {
+            artikel = webBasket->getArtikel();
+            ok = !webBasket->hasFehler();
+            fehlerText = webBasket->getFehlerText();
+        }
+    }
+}
+
+ExternerWarenkorb::~ExternerWarenkorb() = default;
+
+QString ExternerWarenkorb::getName(int typ)
+{
+    switch (typ) {
+    case 1: return QStringLiteral("TecDoc");
+    case 2: return QStringLiteral("CENTROdigital");
+    case 3: return QStringLiteral("RepDoc");
+    case 4: return QStringLiteral("TecCat-Online");
+    case 5: return QStringLiteral("TecCat");
+    case 6: return QStringLiteral("ATRis");
+    case 7: return QStringLiteral("MDM (Master Data Maintenance des DVSE-Smartclients)");
+    case 8: return QStringLiteral("Carwis");
+    case 9: return QStringLiteral("Coparts");
+    case 10: return QStringLiteral("STAkis");
+    case 11: return QStringLiteral("WM-KAT");
+    case 12: return QStringLiteral("Armin");
+    case 13: return QStringLiteral("DVSE Basket Webservice");
+    case 14: return QStringLiteral("Nextis Webservice");
+    case 15: return QStringLiteral("PartsFinder");
+    case 16: return QStringLiteral("Autoteilepilot Plus");
+    case 17: return QStringLiteral("Scania Multidealer");
+    case 18: return QStringLiteral("DVSE Next Basket Webservice");
+    case 19: return QStringLiteral("DVSE Basket Webservice (Extended)");
+    case 20: return QStringLiteral("VidiKAT / ") + VidiKatBasket::StandardServer;
+    default: return QString();
+    }
+}
+
+int ExternerWarenkorb::getImportArt(int typ)
+{
+    return KatalogSystemSettings::getImportArt(typ);
+}
+
+QSet<int> ExternerWarenkorb::getTypen()
+{
+    QSet<int> typen;
+    for (int typ = 0; typ <= 19; ++typ) {
+        if (typ != 15)
+            typen.insert(typ);
+    }
+    return typen;
+}
+
+void ExternerWarenkorb::anmelden()
+{
+    KatalogSystemSettings::setWarenkorbFabrik([](const ExternerWarenkorbParameter &p) {
+        return new ExternerWarenkorb(p.typ, p.pfad, p.herstellerMatch, p.reverse, p.liefNum, p.ignoreEk, p.nr,
+                                     p.user, p.pass, p.subPass, p.knr);
+    });
+}
+
+QString ExternerWarenkorb::getDateiPfad() const
+{
+    return datei ? datei->fileName() : QString();
+}
+
+QString ExternerWarenkorb::getHaendlernummer(int row) const
+{
+    return lieferantenNummer == 0 ? QString() : artikel.at(row).haendlernummer;
+}
+
+void ExternerWarenkorb::addArtikel(const QString &artikelnummer, const QString &beschreibung,
+                                   const QString &hersteller, const Menge &menge, const Preis &listenpreis,
+                                   const Preis &einkaufspreis, const QString &ean, int einspeiserId,
+                                   const QString &haendlernummer, const Preis &pfand)
+{
+    ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+    a.artikelnummer = artikelnummer;
+    a.beschreibung = beschreibung;
+    a.hersteller = hersteller;
+    a.menge = menge;
+    a.listenpreis = listenpreis;
+    a.einkaufspreis = einkaufspreis;
+    a.ean = ean;
+    a.einspeiserId = einspeiserId;
+    a.haendlernummer = haendlernummer;
+    a.pfand = pfand;
+    artikel.append(a);
+}
+
+void ExternerWarenkorb::setzeDatei()
+{
+    datei.reset(new QFile(ort));
+}
+
+void ExternerWarenkorb::loeseOrtAuf(int importArt)
+{
+    const QFileInfo info(ort);
+    if (!info.isDir())
+        return;
+    const QStringList muster = dateiMuster(importArt);
+    if (muster.isEmpty())
+        return;
+    const QFileInfoList dateien = QDir(ort).entryInfoList(muster, QDir::Files | QDir::Readable, QDir::Time);
+    if (!dateien.isEmpty())
+        ort = dateien.first().absoluteFilePath();
+}
+
+void ExternerWarenkorb::liesTextDatei(int importArt)
+{
+    loeseOrtAuf(importArt);
+    setzeDatei();
+    if (!datei->exists() || !datei->open(QIODevice::ReadOnly)) {
+        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
+        return;
+    }
+    const QByteArray inhalt = datei->readAll();
+    datei->close();
+    if (datei->error() != QFileDevice::NoError) {
+        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
+        return;
+    }
+    ok = true;
+    dateiPruefsumme = pruefsumme(inhalt);
+
+    QTextStream stream(inhalt);
+    Tz::setTextStreamCodec(stream, Tz::ZeichensatzLatin1);
+    ExterneWarenkorbFormate::TecDocSatzLeser tecDoc(artikel, ExterneWarenkorbFormate::TecDocSatzLeser::getVersion(ort),
+                                                    reverse);
+    QString zeile;
+    while (stream.readLineInto(&zeile)) {
+        switch (importArt) {
+        case ImportTecDoc:
+            tecDoc.lese(zeile);
+            break;
+        case ImportCentro:
+            ExterneWarenkorbFormate::leseCentroZeile(zeile, artikel);
+            break;
+        case ImportScania:
+            ExterneWarenkorbFormate::leseScaniaZeile(zeile, artikel);
+            break;
+        default:
+            // These systems hand over no basket layout the client knows.
+            break;
+        }
+    }
+    fahrzeug = tecDoc.getFahrzeug();
+}
+
+void ExternerWarenkorb::liesXmlDatei(int importArt)
+{
+    loeseOrtAuf(importArt);
+    setzeDatei();
+    if (importArt == ImportAutoteilepilot && !datei->exists())
+        return;
+    const QByteArray inhalt = Tz::readFile(ort);
+    QDomDocument dokument;
+    ok = Tz::loadXml(dokument, inhalt, fehlerText, 0);
+    if (!ok)
+        return;
+    dateiPruefsumme = pruefsumme(inhalt);
+    if (importArt == ImportRepDoc)
+        ExterneWarenkorbFormate::leseRepDoc(dokument, artikel);
+    else
+        ExterneWarenkorbFormate::leseAutoteilepilot(dokument, artikel);
+}
+
+QUrl ExternerWarenkorb::getQueryUrl() const
+{
+    if (!url)
+        return QUrl();
+    QStringList teile;
+    for (const auto &eintrag : query)
+        teile.append(eintrag.first + QLatin1Char('=') + eintrag.second);
+    QUrl ergebnis = *url;
+    ergebnis.setQuery(teile.join(QLatin1Char('&')), QUrl::TolerantMode);
+    return ergebnis;
+}
+
+void ExternerWarenkorb::setQueryWert(const QString &name, const QString &wert)
+{
+    for (int i = query.size() - 1; i >= 0; --i) {
+        if (query.at(i).first == name)
+            query.removeAt(i);
+    }
+    query.append({name, wert});
+}
+
+void ExternerWarenkorb::liesTecCatOnline(int nr, const QString &user, const QString &pass)
+{
+    const QUrl adresse = WebBasket::getServiceUrl(QStringLiteral("https"), ort, QStringLiteral("/ootrans.aspx"));
+    if (!adresse.isValid()) {
+        fehlerText = WebBasket::getUrlFehlerText(ort);
+        return;
+    }
+    url.reset(new QUrl(adresse));
+    query = {{QStringLiteral("FMT"), QStringLiteral("tcdbest3")},
+             {QStringLiteral("VER"), QStringLiteral("1")},
+             {QStringLiteral("SPR"), QStringLiteral("1")},
+             {QStringLiteral("MODE"), QStringLiteral("1")},
+             {QStringLiteral("KAT"), QString::number(nr)}};
+    // Customer number and password go in the body, so that no address (in
+    // a log, a proxy or a server's access list) carries them.
+    postDaten = "KD=" + QUrl::toPercentEncoding(user) + "&PW=" + QUrl::toPercentEncoding(pass);
+
+    Tz::UrlRequest optionen(WebBasket::getZeitLimit(), 0, 0);
+    optionen.setBody(postDaten, Tz::ContentTypeFormular);
+    const Tz::UrlResponse antwort = Tz::sendUrlRequest(getQueryUrl(), optionen);
+    if (antwort.getError() != 0)
+        fehlerText = Tz::getNetworkErrorText(antwort.getError());
+    else
+        ok = true;
+
+    ExterneWarenkorbFormate::TecDocSatzLeser tecDoc(artikel, 1, reverse);
+    const QList<QByteArray> zeilen = antwort.getData().split('\n');
+    for (int i = 1; i < zeilen.size(); ++i) {
+        QString zeile = QString::fromLatin1(zeilen.at(i));
+        if (zeile.endsWith(QLatin1Char('\r')))
+            zeile.chop(1);
+        tecDoc.lese(zeile);
+    }
+    fahrzeug = tecDoc.getFahrzeug();
+}
+
+void ExternerWarenkorb::liesArmin(int nr, const QString &user)
+{
+    const bool sicher = nr == 1;
+    const QUrl adresse = WebBasket::getServiceUrl(
+        sicher ? QStringLiteral("https") : QStringLiteral("http"), ort,
+        sicher ? QStringLiteral("/api/api/VellgrundCartApi/Cart") : QStringLiteral("/ExternalServices/CartApi/CartApi.aspx"));
+    if (!adresse.isValid()) {
+        fehlerText = WebBasket::getUrlFehlerText(ort);
+        return;
+    }
+    url.reset(new QUrl(adresse));
+    // The key of the day: Base64 of the MD5 of the UTC date.
+    const QByteArray datum = TzClock::jetzt().toUTC().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    const QString schluessel = QString::fromLatin1(QCryptographicHash::hash(datum, QCryptographicHash::Md5).toBase64());
+    query = {{QStringLiteral("user"), percent(user)},
+             {QStringLiteral("key"), percent(schluessel)},
+             {QStringLiteral("method"), QStringLiteral("getSalesCart")}};
+
+    const Tz::UrlResponse antwort =
+        Tz::sendUrlRequest(getQueryUrl(), Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0));
+    QByteArray inhalt = antwort.getData();
+    inhalt.replace(kFalscheKodierung, QByteArrayLiteral("utf-8"));
+    QDomDocument dokument;
+    ok = Tz::loadXml(dokument, inhalt, fehlerText, 0);
+    if (ok)
+        ExterneWarenkorbFormate::leseArmin(dokument, artikel);
+}
+
+QString ExternerWarenkorb::getAblageVerzeichnis()
+{
+    return Tz::getAppDataDir().filePath(QStringLiteral("ExterneWarenkoerbe"));
+}
+
+QString ExternerWarenkorb::getAblageDatei(const QString &schluessel) const
+{
+    const QByteArray name = QCryptographicHash::hash(schluessel.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QDir(getAblageVerzeichnis()).filePath(QString::fromLatin1(name) + QStringLiteral(".json"));
+}
+
+bool ExternerWarenkorb::ladeAblage()
+{
+    if (!QFile::exists(ablageDatei))
+        return true;
+    QFile ablage(ablageDatei);
+    if (!ablage.open(QIODevice::ReadOnly)) {
+        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ablageDatei);
+        return false;
+    }
+    QJsonParseError fehler;
+    const QJsonDocument dokument = QJsonDocument::fromJson(ablage.readAll(), &fehler);
+    if (fehler.error != QJsonParseError::NoError || !dokument.isArray()) {
+        // Left in place: it may be the only copy of a basket.
+        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ablageDatei);
+        return false;
+    }
+    for (const QJsonValue &wert : dokument.array())
+        artikel.append(ExternerWarenkorbArtikel::fromJson(wert.toObject()));
+    return true;
+}
+
+bool ExternerWarenkorb::speichereAblage()
+{
+    QJsonArray liste;
+    for (const ExternerWarenkorbArtikel &a : qAsConst(artikel))
+        liste.append(a.toJson());
+    QDir().mkpath(getAblageVerzeichnis());
+    QSaveFile ablage(ablageDatei);
+    if (!ablage.open(QIODevice::WriteOnly) || ablage.write(QJsonDocument(liste).toJson()) < 0 || !ablage.commit()) {
+        Tz::logError(QStringLiteral("Abgeholter Warenkorb konnte nicht gesichert werden"), ablageDatei,
+                     ablage.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ExternerWarenkorb::abholen()
+{
+    if (!abholungOffen || !webBasket)
+        return ok;
+    if (!ok) {
+        // The copy of an earlier fetch could not be read: a new fetch would
+        // have nowhere safe to go.
+        return false;
+    }
+    abholungOffen = false;
+    const ExternerWarenkorbArtikelListe neu = webBasket->getArtikel();
+    ok = !webBasket->hasFehler();
+    fehlerText = webBasket->getFehlerText();
+    if (neu.isEmpty())
+        return ok;
+    artikel.append(neu);
+    if (!speichereAblage()) {
+        ok = false;
+        fehlerText = tr("Der abgeholte Warenkorb konnte nicht gesichert werden. Bitte übernehmen Sie ihn jetzt.");
+    }
+    return ok;
+}
+
+bool ExternerWarenkorb::bestaetigeUebernahme()
+{
+    if (ablageDatei.isEmpty() || !QFile::exists(ablageDatei))
+        return true;
+    return QFile::remove(ablageDatei);
+}
+
+bool ExternerWarenkorb::dateiUnveraendert() const
+{
+    return pruefsumme(Tz::readFile(datei->fileName())) == dateiPruefsumme;
+}
+
+bool ExternerWarenkorb::clearWarenkorb()
+{
+    const int importArt = getImportArt(typ);
+    if (datei && datei->exists()) {
+        if (datei->isOpen())
+            datei->close();
+        switch (importArt) {
+        case ImportTecDoc:
+        case ImportCentro:
+        case ImportRepDoc:
+        case ImportAutoteilepilot:
+        case ImportScania:
+            break;
+        default:
+            return false;
+        }
+        // A basket that was not read, or that the catalogue program added
+        // to since, would be lost.
+        if (!ok)
+            return false;
+        if (!dateiUnveraendert()) {
+            fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
+                             .arg(datei->fileName());
+            return false;
+        }
+        if (importArt == ImportTecDoc || importArt == ImportCentro) {
+            if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            datei->close();
+            return true;
+        }
+        return datei->remove();
+    }
+    if (url) {
+        if (importArt == ImportTecCatOnline) {
+            setQueryWert(QStringLiteral("MODE"), QStringLiteral("0"));
+            Tz::UrlRequest optionen(WebBasket::getZeitLimit(), 0, 0);
+            optionen.setBody(postDaten, Tz::ContentTypeFormular);
+            return Tz::sendUrlRequest(getQueryUrl(), optionen).getError() == 0;
+        }
+        if (importArt == ImportArmin) {
+            setQueryWert(QStringLiteral("method"), QStringLiteral("clearCarts"));
+            return Tz::sendUrlRequest(getQueryUrl(), Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0))
+                       .getError()
+                   == 0;
+        }
+        return true;
+    }
+    if (webBasket) {
+        if (webBasket->isLeerendesLesen() && !bestaetigeUebernahme())
+            return false;
+        return webBasket->clearBasket();
+    }
+    return true;
+}

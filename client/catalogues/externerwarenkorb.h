@@ -1,0 +1,151 @@
+#pragma once
+
+#include "client/catalogues/externerwarenkorbartikel.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QFile;
+struct FeldFehler;
+class WebBasket;
+
+// The basket of one configured outside catalogue system: read from the
+// system's basket file or fetched from its service when the reader is built,
+// then offered to the user for take-over, and emptied at its source once the
+// user took it over. A reader of system type 0 reads nothing and only holds
+// the target file of a basket export (exportieren).
+//
+// The class is also the catalogue of the outside system types: display name
+// and import kind (how the basket is fetched) per type id.
+class ExternerWarenkorb
+{
+    Q_DECLARE_TR_FUNCTIONS(ExternerWarenkorb)
+
+public:
+    enum ImportArt {
+        ImportKeine = 0,
+        ImportTecDoc = 1,
+        ImportCentro = 2,
+        ImportRepDoc = 3,
+        ImportTecCatOnline = 4,
+        ImportMdm = 5,
+        ImportArmin = 6,
+        ImportDvse = 7,
+        ImportNextis = 8,
+        ImportPartsFinder = 9,
+        ImportAutoteilepilot = 10,
+        ImportScania = 11,
+        ImportVidiKat = 12
+    };
+
+    enum ExportArt {
+        ExportTecDoc = 0,
+        ExportCsv = 1
+    };
+
+    ExternerWarenkorb(int typ, const QString &ort, bool herstellerMatch, bool reverse, int lieferantenNummer,
+                      bool ignoreEK, int nr, const QString &user, const QString &pass, const QString &subPass,
+                      const QString &knr);
+    ~ExternerWarenkorb();
+
+    ExternerWarenkorb(const ExternerWarenkorb &) = delete;
+    ExternerWarenkorb &operator=(const ExternerWarenkorb &) = delete;
+
+    static QString getName(int typ);
+    static int getImportArt(int typ);
+    // The types the settings page offers.
+    static QSet<int> getTypen();
+    // Lets the catalogue-system settings build readers of this class; run
+    // once at program start.
+    static void anmelden();
+
+    int getTyp() const { return typ; }
+    bool isHerstellerMatch() const { return herstellerMatch; }
+    bool isOk() const { return ok; }
+    QString getFehlerText() const { return fehlerText; }
+    // The vehicle the TecDoc records named last.
+    QString getFahrzeug() const { return fahrzeug; }
+    // The basket file actually read (for a folder: the newest matching file).
+    QString getDateiPfad() const;
+
+    int count() const { return artikel.count(); }
+    const ExternerWarenkorbArtikel &getArtikel(int row) const { return artikel.at(row); }
+    QString getArtikelnummer(int row) const { return artikel.at(row).artikelnummer; }
+    QString getBeschreibung(int row) const { return artikel.at(row).beschreibung; }
+    QString getEAN(int row) const { return artikel.at(row).ean; }
+    QString getHersteller(int row) const { return artikel.at(row).hersteller; }
+    int getEinspeiserID(int row) const { return artikel.at(row).einspeiserId; }
+    Menge getMenge(int row) const { return artikel.at(row).menge; }
+    QString getHaendlernummer(int row) const;
+
+    void addArtikel(const QString &artikelnummer, const QString &beschreibung, const QString &hersteller,
+                    const Menge &menge, const Preis &listenpreis, const Preis &einkaufspreis, const QString &ean,
+                    int einspeiserId, const QString &haendlernummer, const Preis &pfand);
+
+    // A source whose fetch empties the basket at the server is not fetched
+    // when the reader is built: abholen fetches it when the user takes it
+    // over. Until then the reader holds only what an earlier fetch left
+    // behind unconfirmed (see bestaetigeUebernahme).
+    bool isAbholungOffen() const { return abholungOffen; }
+    bool abholen();
+    // The articles are in the client's basket now: the copy kept of a basket
+    // that its source emptied on fetching is dropped. Other sources keep
+    // nothing and return true.
+    bool bestaetigeUebernahme();
+
+    // Empties the basket at its source. A basket file is emptied only when
+    // it was read successfully and has not changed since.
+    bool clearWarenkorb();
+
+    bool exportieren(int art, const QString &bearbeiter, bool anhaengen);
+
+    // The folder in which fetched baskets wait for their take-over.
+    static QString getAblageVerzeichnis();
+
+private:
+    void liesTextDatei(int importArt);
+    void liesXmlDatei(int importArt);
+    void liesTecCatOnline(int nr, const QString &user, const QString &pass);
+    void liesArmin(int nr, const QString &user);
+    void setzeDatei();
+    void loeseOrtAuf(int importArt);
+    bool dateiUnveraendert() const;
+    QUrl getQueryUrl() const;
+    void setQueryWert(const QString &name, const QString &wert);
+    QString getAblageDatei(const QString &schluessel) const;
+    bool ladeAblage();
+    bool speichereAblage();
+    QByteArray baueTecDocDatei(const QString &bearbeiter, FeldFehler &fehler);
+    QByteArray baueCsvDatei(bool mitKopf) const;
+
+    int typ;
+    QString ort;
+    bool herstellerMatch = true;
+    bool reverse = false;
+    int lieferantenNummer = 1;
+    bool ok = false;
+    QString fehlerText;
+    bool ignoreEK = false;
+    std::unique_ptr<QFile> datei;
+    std::unique_ptr<QUrl> url;
+    std::unique_ptr<WebBasket> webBasket;
+    QString fahrzeug;
+    ExternerWarenkorbArtikelListe artikel;
+
+    // What the file held when it was read, to see a change before emptying it.
+    QByteArray dateiPruefsumme;
+    // The query of url, each value percent-encoded, in order.
+    QList<QPair<QString, QString>> query;
+    // Access data that travels in the request body, never in the address.
+    QByteArray postDaten;
+    bool abholungOffen = false;
+    QString ablageDatei;
+};

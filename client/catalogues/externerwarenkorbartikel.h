@@ -1,0 +1,42 @@
+#pragma once
+
+#include "utils/menge.h"
+#include "utils/preis.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// One line of a basket that an outside catalogue program or service hands
+// over: an article, or a work item (labour time in work values). The readers
+// fill it from the source's layout; the take-over dialog and the export writer
+// read it. A plain record, copied by value.
+struct ExternerWarenkorbArtikel
+{
+    enum Typ {
+        TypArtikel = 0,
+        TypArbeitswert = 1
+    };
+
+    explicit ExternerWarenkorbArtikel(int typ = TypArtikel) : typ(typ) {}
+
+    // Every field, for keeping a fetched basket on disk until it is taken over.
+    QJsonObject toJson() const;
+    static ExternerWarenkorbArtikel fromJson(const QJsonObject &objekt);
+
+    int typ = TypArtikel;
+    QString artikelnummer;
+    QString beschreibung;
+    Menge menge;
+    QString haendlernummer;
+    QString ean;
+    QString hersteller;
+    int einspeiserId = 0;
+    Preis listenpreis;
+    Preis pfand;
+    Preis einkaufspreis;
+    QStringList textzeilen;
+    QString fahrzeug;
+};
+
+using ExternerWarenkorbArtikelListe = QList<ExternerWarenkorbArtikel>;

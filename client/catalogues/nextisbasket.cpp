@@ -1,0 +1,58 @@
+#include "client/catalogues/nextisbasket.h"
+
+#include "client/catalogues/soapaufruf.h"
+#include "utils/tzlog.h"
+
+const QString NextisBasket::ServiceNamespace = QStringLiteral("http://tempuri.org/");
+
+NextisBasket::NextisBasket(const QString &host, const QString &wsPasswort, int kundenLogin,
+                           const QString &kundenPasswort)
+    : host(host), wsPasswort(wsPasswort), kundenLogin(kundenLogin), kundenPasswort(kundenPasswort)
+{
+}
+
+KDSoapValue NextisBasket::getBasket() const
+{
+    // The call carries both passwords: it goes over verified TLS only.
+    const QUrl url = getServiceUrl(QStringLiteral("https"), host, QStringLiteral("/PublicWs.svc"));
+    if (!url.isValid()) {
+        fehlerText = getUrlFehlerText(host);
+        Tz::logError(fehlerText);
+        return KDSoapValue();
+    }
+    const QString methode = QStringLiteral("GetBasketAndRemoveItsContent");
+    SoapAufruf aufruf(url, ServiceNamespace + QStringLiteral("IPublicWS/") + methode, ServiceNamespace, methode);
+    aufruf.addArgument(QStringLiteral("customerLogin"), kundenLogin);
+    aufruf.addArgument(QStringLiteral("customerPassword"), kundenPasswort);
+    aufruf.addArgument(QStringLiteral("wsPassword"), wsPasswort);
+    aufruf.senden();
+    if (aufruf.isFault()) {
+        fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
+        return KDSoapValue();
+    }
+    if (!aufruf.isReturnValid()) {
+        fehlerText = tr("Ungültiges Ergebnis");
+        Tz::logError(QStringLiteral("Ungültiges Ergebnis"), aufruf.getAntwortXml());
+    }
+    return aufruf.getAntwort();
+}
+
+ExternerWarenkorbArtikelListe NextisBasket::getArtikel() const
+{
+    ExternerWarenkorbArtikelListe liste;
+    const KDSoapValue antwort = getBasket();
+    if (antwort.isNull())
+        return liste;
+    // The items are data contracts of the service's own namespace: they are
+    // found by name alone.
+    for (const KDSoapValue &eintrag : SoapAufruf::findeAlle(antwort, QStringLiteral("BasketContentItem"), QString())) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+        a.beschreibung = SoapAufruf::findeKind(eintrag, QStringLiteral("_Name"), QString()).value().toString();
+        a.hersteller = SoapAufruf::findeKind(eintrag, QStringLiteral("_Manufacturer"), QString()).value().toString();
+        a.artikelnummer = SoapAufruf::findeKind(eintrag, QStringLiteral("_GroupCode"), QString()).value().toString();
+        a.menge = Menge(SoapAufruf::findeKind(eintrag, QStringLiteral("_Amount"), QString()).value().toString());
+        liste.append(a);
+    }
+    return liste;
+}

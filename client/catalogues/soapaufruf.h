@@ -1,0 +1,61 @@
+#pragma once
+
+#include <KDSoapClient/KDSoapValue.h>
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+// One SOAP 1.1 request to a basket web service and its answer. The request is
+// posted as UTF-8 XML with "Content-Type" "text/xml; charset=utf-8" and
+// "Accept-Language" "*"; the method and its arguments are qualified in the
+// service's namespace. Waiting processes events without user input, so no
+// click can start another request while one is under way, and gives up after
+// the basket sources' time-limit. TLS peers are verified with the default
+// configuration.
+class SoapAufruf
+{
+public:
+    SoapAufruf(const QUrl &url, const QString &soapAction, const QString &methodenNamespace,
+               const QString &methode);
+
+    void addArgument(const QString &name, const QVariant &wert);
+    // A header structure in the namespace with one text value.
+    void setHeader(const QString &name, const QString &headerNamespace, const QString &feld, const QString &wert);
+
+    // Sends and waits; true when an answer came back that is no fault.
+    bool senden();
+
+    // The answer is a SOAP fault, or the request failed on its way (refused,
+    // timed out, TLS refused): then the fault string is the network layer's
+    // German text.
+    bool isFault() const { return m_fault; }
+    QString getFaultString() const { return m_faultString; }
+    // The answer's method element has a return value (at least one child).
+    bool isReturnValid() const;
+    // The answer's method element (the first element of the body).
+    KDSoapValue getAntwort() const { return m_antwort; }
+    // The answer as XML text, for the log.
+    QString getAntwortXml() const;
+
+    // Every value named so in that namespace below wurzel (wurzel included),
+    // in document order; a null namespace matches any.
+    static QList<KDSoapValue> findeAlle(const KDSoapValue &wurzel, const QString &name, const QString &ns);
+    // The first child of that name in that namespace (a null one matches any).
+    static KDSoapValue findeKind(const KDSoapValue &eltern, const QString &name, const QString &ns);
+
+private:
+    KDSoapValue wert(const QString &name, const QVariant &inhalt) const;
+
+    QUrl m_url;
+    QString m_soapAction;
+    QString m_namespace;
+    QString m_methode;
+    KDSoapValueList m_argumente;
+    KDSoapValueList m_header;
+
+    bool m_fault = false;
+    QString m_faultString;
+    KDSoapValue m_antwort;
+};

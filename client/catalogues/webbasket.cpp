@@ -1,0 +1,47 @@
+#include "client/catalogues/webbasket.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+
+namespace {
+QAtomicInt s_zeitLimit(WebBasket::StandardZeitLimit);
+}
+
+WebBasket::~WebBasket() = default;
+
+int WebBasket::getZeitLimit()
+{
+    return s_zeitLimit.loadRelaxed();
+}
+
+void WebBasket::setZeitLimit(int sekunden)
+{
+    s_zeitLimit.storeRelaxed(sekunden > 0 ? sekunden : StandardZeitLimit);
+}
+
+QUrl WebBasket::getServiceUrl(const QString &scheme, const QString &host, const QString &pfad)
+{
+    static const QRegularExpression muster(QStringLiteral("^([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(:([0-9]{1,5}))?$"));
+    const QRegularExpressionMatch treffer = muster.match(host.trimmed());
+    if (!treffer.hasMatch())
+        return QUrl();
+    QUrl url;
+    url.setScheme(scheme);
+    QString name = treffer.captured(1);
+    if (name.startsWith(QLatin1Char('[')))
+        name = name.mid(1, name.size() - 2);
+    url.setHost(name);
+    if (!treffer.captured(3).isEmpty()) {
+        const int port = treffer.captured(3).toInt();
+        if (port < 1 || port > 65535)
+            return QUrl();
+        url.setPort(port);
+    }
+    url.setPath(pfad);
+    return url.isValid() ? url : QUrl();
+}
+
+QString WebBasket::getUrlFehlerText(const QString &host)
+{
+    return tr("Die Serveradresse \"%1\" ist ungültig.").arg(host);
+}

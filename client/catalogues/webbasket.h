@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client/catalogues/externerwarenkorbartikel.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QUrl>
+
+// A basket that an outside catalogue system keeps on its server. The basket
+// reader fetches it once through getArtikel and, after the user took the
+// articles over, asks the source to empty it with clearBasket. Fetching and
+// emptying are const: what they change (a session token, the error text) is
+// state of the connection, not of the basket.
+class WebBasket
+{
+    Q_DECLARE_TR_FUNCTIONS(WebBasket)
+
+public:
+    virtual ~WebBasket();
+
+    // The last error of the source; empty when none occurred.
+    virtual QString getFehlerText() const = 0;
+    virtual ExternerWarenkorbArtikelListe getArtikel() const = 0;
+    virtual bool clearBasket() const = 0;
+    // Sources whose fetch already empties the basket at the server. Their
+    // basket must only be fetched when the user takes it over, never just
+    // to show or count it.
+    virtual bool isLeerendesLesen() const { return false; }
+
+    bool hasFehler() const { return !getFehlerText().isEmpty(); }
+
+    // How long one request to a basket source may take, in seconds, for
+    // every source of the program. Tests shorten it.
+    static int getZeitLimit();
+    static void setZeitLimit(int sekunden);
+    static constexpr int StandardZeitLimit = 30;
+
+    // The address of a service: scheme, the configured host (a name or
+    // address, optionally with ":" and a port) and the path. Invalid when the
+    // host is anything else, so that a configured text can never add a user,
+    // a path or a query of its own.
+    static QUrl getServiceUrl(const QString &scheme, const QString &host, const QString &pfad);
+    static QString getUrlFehlerText(const QString &host);
+};

@@ -1,0 +1,227 @@
+#include "client/catalogues/externerwarenkorb.h"
+#include "tests/client/catalogues/katalogtesthilfe.h"
+#include "utils/tzclock.h"
+#include "utils/tznumbers.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace KatalogTestHilfe;
+
+class TestExternerWarenkorbExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void tecDocDatei();
+    void tecDocDateiOhneEinkaufUndHaendlernummer();
+    void csvDatei_data();
+    void csvDatei();
+    void leererWarenkorb();
+    void zuGrosseZahlSchreibtNichts();
+    void fehlschlaegeMelden_data();
+    void fehlschlaegeMelden();
+    void exportNummerBeginntNach999Neu();
+
+private:
+    std::unique_ptr<ExternerWarenkorb> korb(const QString &name, bool ignoreEk = false, int liefNum = 1,
+                                            bool mitArtikeln = true) const;
+    QString pfad(const QString &name) const { return QDir(m_ordner.path()).filePath(name); }
+    static QByteArray erwartet(const QString &name)
+    {
+        return inhalt(TestEnv::dataFile(QStringLiteral("catalogues/export/") + name));
+    }
+
+    QTemporaryDir m_ordner;
+};
+
+void TestExternerWarenkorbExport::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    Tz::getLocale(QLocale(QStringLiteral("de_DE")));
+    QVERIFY(m_ordner.isValid());
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+}
+
+void TestExternerWarenkorbExport::cleanupTestCase()
+{
+    TzClock::reset();
+}
+
+void TestExternerWarenkorbExport::init()
+{
+    for (const QString &name : QDir(m_ordner.path()).entryList(QDir::Files))
+        QFile::remove(pfad(name));
+}
+
+std::unique_ptr<ExternerWarenkorb> TestExternerWarenkorbExport::korb(const QString &name, bool ignoreEk, int liefNum,
+                                                                   bool mitArtikeln) const
+{
+    auto k = std::make_unique<ExternerWarenkorb>(0, pfad(name), true, false, liefNum, ignoreEk, 0, QString(),
+                                                 QString(), QString(), QString());
+    if (!mitArtikeln)
+        return k;
+    k->addArtikel(QStringLiteral("0 986 494 123"), QStringLiteral("Bremsbeläge vorn"), QStringLiteral("BOSCH"),
+                  Menge(2.5), Preis(12.30), Preis(7.99), QStringLiteral("4047024123456"), 30, QStringLiteral("H-4711"),
+                  Preis(1.5));
+    k->addArtikel(QStringLiteral("1234567890123456789012XYZ"),
+                  QStringLiteral("Beschreibung; mit Semikolon und\nZeilenumbruch, die länger als sechzig Zeichen ist"),
+                  QStringLiteral("HERSTELLER12"), Menge(1.0), Preis(0.0), Preis(0.0), QString(), 0,
+                  QStringLiteral("HAENDLERNUMMER-LANG-1234"), Preis(0.0));
+    k->addArtikel(QStringLiteral("RUECK-1"), QStringLiteral("Rückgabe"), QStringLiteral("ATE"), Menge(-1.0),
+                  Preis(5.0), Preis(4.0), QString(), 1, QString(), Preis(0.0));
+    return k;
+}
+
+void TestExternerWarenkorbExport::tecDocDatei()
+{
+    // The first TecDoc export of the run carries the sequence number 1.
+    const auto k = korb(QStringLiteral("TCDBEST3.TXT"));
+    QVERIFY(!k->isOk());
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportTecDoc, QStringLiteral("Werkstatt Müller"), false));
+    QCOMPARE(inhalt(pfad(QStringLiteral("TCDBEST3.TXT"))), erwartet(QStringLiteral("TCDBEST3.TXT")));
+
+    // Read back as a TecDoc basket: purchase prices and whole quantities.
+    const ExternerWarenkorb zurueck(1, pfad(QStringLiteral("TCDBEST3.TXT")), true, false, 1, false, 0, QString(),
+                                    QString(), QString(), QString());
+    QVERIFY(zurueck.isOk());
+    QCOMPARE(zurueck.count(), 3);
+    QCOMPARE(zurueck.getArtikelnummer(0), QStringLiteral("0 986 494 123"));
+    QCOMPARE(zurueck.getBeschreibung(0), QStringLiteral("Bremsbeläge vorn"));
+    QCOMPARE(zurueck.getMenge(0).toDouble(), 2.0);
+    QCOMPARE(zurueck.getArtikel(0).einkaufspreis.toCent(), 799);
+    QCOMPARE(zurueck.getArtikel(0).listenpreis.toCent(), 0);
+    QCOMPARE(zurueck.getHaendlernummer(0), QStringLiteral("H-4711"));
+    QCOMPARE(zurueck.getArtikelnummer(1), QStringLiteral("1234567890123456789012"));
+    QCOMPARE(zurueck.getHersteller(1), QStringLiteral("HERSTELLER"));
+    QCOMPARE(zurueck.getMenge(2).toDouble(), -1.0);
+    QCOMPARE(zurueck.getEinspeiserID(2), 1);
+}
+
+void TestExternerWarenkorbExport::tecDocDateiOhneEinkaufUndHaendlernummer()
+{
+    const auto k = korb(QStringLiteral("TCDBEST3.TXT"), true, 0);
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportTecDoc,
+                           QStringLiteral("Ein Bearbeiter mit einem sehr langen Namen, der abgeschnitten wird"), false));
+    QCOMPARE(inhalt(pfad(QStringLiteral("TCDBEST3.TXT"))), erwartet(QStringLiteral("TCDBEST3_ignoreek.TXT")));
+}
+
+void TestExternerWarenkorbExport::csvDatei_data()
+{
+    QTest::addColumn<bool>("ignoreEk");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("mit Einkaufspreis") << false << "korb.csv";
+    QTest::newRow("ohne Einkaufspreis") << true << "korb_ignoreek.csv";
+}
+
+void TestExternerWarenkorbExport::csvDatei()
+{
+    QFETCH(bool, ignoreEk);
+    QFETCH(QString, erwartet);
+    // An older file of the same name is replaced when not appending.
+    {
+        QFile alt(pfad(QStringLiteral("korb.csv")));
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt\n");
+    }
+    const auto k = korb(QStringLiteral("korb.csv"), ignoreEk, 0);
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportCsv, QStringLiteral("ignoriert"), false));
+    QCOMPARE(inhalt(pfad(QStringLiteral("korb.csv"))), this->erwartet(erwartet));
+
+    // Appending to a file that holds lines writes no second header.
+    const auto ohneEk = korb(QStringLiteral("korb.csv"), !ignoreEk, 0);
+    QVERIFY(ohneEk->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
+    if (!ignoreEk)
+        QCOMPARE(inhalt(pfad(QStringLiteral("korb.csv"))), this->erwartet(QStringLiteral("korb_angehaengt.csv")));
+    else
+        QCOMPARE(inhalt(pfad(QStringLiteral("korb.csv"))).count("Artikelnummer;"), 1);
+
+    // The same reader exports again: its file is no longer held open.
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
+    QCOMPARE(inhalt(pfad(QStringLiteral("korb.csv"))).count("RUECK-1;"), 3);
+}
+
+void TestExternerWarenkorbExport::leererWarenkorb()
+{
+    const auto csv = korb(QStringLiteral("leer.csv"), false, 1, false);
+    QVERIFY(csv->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
+    QCOMPARE(inhalt(pfad(QStringLiteral("leer.csv"))), erwartet(QStringLiteral("korb.csv")).split('\n').first() + '\n');
+    QVERIFY(csv->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
+    QCOMPARE(inhalt(pfad(QStringLiteral("leer.csv"))).count('\n'), 1);
+
+    const auto tecDoc = korb(QStringLiteral("leer.txt"), false, 1, false);
+    QVERIFY(tecDoc->exportieren(ExternerWarenkorb::ExportTecDoc, QStringLiteral("B"), false));
+    const QList<QByteArray> saetze = inhalt(pfad(QStringLiteral("leer.txt"))).split('\n');
+    QCOMPARE(saetze.size(), 3); // header, vehicle, and nothing after the last line end
+    QCOMPARE(saetze.at(0).size(), 299);
+    QVERIFY(saetze.at(1).mid(3, 4) == "1120");
+    QVERIFY(saetze.at(2).isEmpty());
+}
+
+void TestExternerWarenkorbExport::zuGrosseZahlSchreibtNichts()
+{
+    // A quantity of 1,000,000 needs nine digits in an eight-digit field:
+    // cut, it would order 100,000. The old file stays as it was.
+    const QString ziel = pfad(QStringLiteral("TCDBEST3.TXT"));
+    {
+        QFile alt(ziel);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("vorher\r\n");
+    }
+    const auto k = korb(QStringLiteral("TCDBEST3.TXT"));
+    k->addArtikel(QStringLiteral("VIEL"), QString(), QString(), Menge(1000000.0), Preis(1.0), Preis(1.0), QString(), 0,
+                  QString(), Preis(0.0));
+    QVERIFY(!k->exportieren(ExternerWarenkorb::ExportTecDoc, QString(), true));
+    QVERIFY(k->getFehlerText().contains(QStringLiteral("100000000")));
+    QCOMPARE(inhalt(ziel), QByteArray("vorher\r\n"));
+
+    // The same basket fits the CSV file, which has no widths.
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
+    QVERIFY(inhalt(ziel).startsWith("vorher\r\n0 986 494 123;"));
+    QVERIFY(inhalt(ziel).endsWith("\nVIEL;;1000000;;;;1;1;0\n"));
+}
+
+void TestExternerWarenkorbExport::fehlschlaegeMelden_data()
+{
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<int>("art");
+    QTest::newRow("Ordner fehlt TecDoc") << "fehlt/TCDBEST3.TXT" << 0;
+    QTest::newRow("Ordner fehlt CSV") << "fehlt/korb.csv" << 1;
+    QTest::newRow("unbekannte Art") << "korb.csv" << 2;
+    QTest::newRow("negative Art") << "korb.csv" << -1;
+}
+
+void TestExternerWarenkorbExport::fehlschlaegeMelden()
+{
+    QFETCH(QString, ziel);
+    QFETCH(int, art);
+    const auto k = korb(ziel);
+    QVERIFY(!k->exportieren(art, QStringLiteral("B"), false));
+    QVERIFY(!QFile::exists(pfad(ziel)));
+}
+
+void TestExternerWarenkorbExport::exportNummerBeginntNach999Neu()
+{
+    const auto k = korb(QStringLiteral("nummer.txt"), false, 1, false);
+    QByteArray nummer;
+    for (int i = 0; i < 1000 && nummer != "999"; ++i) {
+        QVERIFY(k->exportieren(ExternerWarenkorb::ExportTecDoc, QString(), false));
+        nummer = inhalt(pfad(QStringLiteral("nummer.txt"))).split('\n').at(1).left(3);
+    }
+    QCOMPARE(nummer, QByteArray("999"));
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportTecDoc, QString(), false));
+    const QByteArray satz = inhalt(pfad(QStringLiteral("nummer.txt"))).split('\n').at(1);
+    QCOMPARE(satz.left(7), QByteArray("0011120"));
+    QCOMPARE(satz.size(), 299);
+}
+
+QTEST_GUILESS_MAIN(TestExternerWarenkorbExport)
+#include "tst_externerwarenkorbexport.moc"
