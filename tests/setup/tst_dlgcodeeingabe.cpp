@@ -66,7 +66,11 @@ void TestDlgCodeEingabe::cleanup()
 
 void TestDlgCodeEingabe::form()
 {
-    DlgCodeEingabe dialog(QStringLiteral("ja"), QStringLiteral("Hinweis"));
+    DlgCodeEingabe dialog(QStringLiteral("ja"),
+                          QStringLiteral("<strong>Hinweis beim Einsatz von Virenscannern</strong><br><br>Virenscanner "
+                                         "spüren verdächtige Tätigkeiten auf dem Computer auf und versuchen diese zu "
+                                         "eliminieren oder zu unterbinden.\nDie Datenbank muss als Dienst mit "
+                                         "Administratorrechten registriert werden."));
     QCOMPARE(dialog.objectName(), QStringLiteral("DlgCodeEingabe"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Zustimmung"));
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
@@ -83,7 +87,7 @@ void TestDlgCodeEingabe::form()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("Check_email"))->isHidden());
-    QCOMPARE(QApplication::focusWidget(), feld(dialog));
+    QCOMPARE(dialog.focusWidget(), feld(dialog));
     QVERIFY(!ok(dialog)->isEnabled());
     WidgetEingabe::bild(&dialog, QStringLiteral("dlgcodeeingabe"));
 }
