@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -115,6 +116,15 @@ QSettings *SetupPlattform::openUninstallRegistry(QObject *parent)
 bool SetupPlattform::isLink(const QFileInfo &info)
 {
     return info.isSymLink();
+}
+
+bool SetupPlattform::kannAuflisten(const QString &ordner)
+{
+    DIR *verzeichnis = ::opendir(QFile::encodeName(ordner).constData());
+    if (!verzeichnis)
+        return false;
+    ::closedir(verzeichnis);
+    return true;
 }
 
 bool SetupPlattform::kopiereLink(const QString &quelle, const QString &ziel)

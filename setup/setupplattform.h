@@ -68,6 +68,9 @@ public:
     // A symbolic link is never followed by the copy and the removal of
     // directories: it is copied as a link and removed as a link.
     static bool isLink(const QFileInfo &info);
+    // Whether the folder's entries can be read; an empty listing of a folder
+    // that cannot be read would otherwise pass for an empty folder.
+    static bool kannAuflisten(const QString &ordner);
     // Creates a link at the target path that says exactly what the link at
     // the source path says, so a relative link stays relative.
     static bool kopiereLink(const QString &quelle, const QString &ziel);

@@ -55,6 +55,8 @@ bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage)
         QDir().mkpath(ziel.absolutePath());
     if (!ziel.exists())
         return false;
+    if (!SetupPlattform::kannAuflisten(quelle.absolutePath()))
+        return false;
 
     const QFileInfoList eintraege = SetupVerzeichnisse::getEintraege(quelle);
     for (const QFileInfo &eintrag : eintraege) {
