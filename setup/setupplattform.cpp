@@ -88,6 +88,13 @@ QString SetupPlattform::getUninstallRegistryPfad() const
     return systemSettings.fileName();
 }
 
+QString SetupPlattform::getDienstePfad() const
+{
+    const QSettings systemSettings(QSettings::IniFormat, QSettings::SystemScope,
+                                   TzSettings::getOrganisationName(), QStringLiteral("Dienste"));
+    return systemSettings.fileName();
+}
+
 QString SetupPlattform::getUserName(bool mitHost, bool mitDomain)
 {
     QString name;

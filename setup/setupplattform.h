@@ -10,12 +10,13 @@ class QSettings;
 
 // The services of the operating system that the installation assistant needs
 // beyond Qt: administrator rights, the user's name, the system's version, the
-// root of the program folders, the store of the uninstall entries and links in
-// the file system. The assistant was made for a system with a registry and
-// administrator groups; here these are small stand-ins of our own: the
-// uninstall entries live in an INI file beside the machine-wide settings, an
-// administrator is the effective user root, and the system version is a value
-// that a test may set. Tests put a fake in place with setInstance.
+// root of the program folders, the stores of the uninstall entries and of the
+// services, and links in the file system. The assistant was made for a system
+// with a registry, a service manager and administrator groups; here these are
+// small stand-ins of our own: the uninstall entries and the services live in
+// INI files beside the machine-wide settings, an administrator is the
+// effective user root, and the system version is a value that a test may set.
+// Tests put a fake in place with setInstance.
 class SetupPlattform
 {
 public:
@@ -56,6 +57,8 @@ public:
     virtual QString getProgrammOrdner() const;
     // The INI file that holds the uninstall entries, one group per product.
     virtual QString getUninstallRegistryPfad() const;
+    // The INI file that stands for the system's service manager (SetupDienst).
+    virtual QString getDienstePfad() const;
 
     // The user's name, with "@" and the host name, and "." and the local
     // domain name when asked for and known. The name is asked for once and

@@ -12,7 +12,8 @@
 #include <memory>
 
 // A platform whose answers the test sets: administrator rights, the user,
-// the system version, the program folder and the file of the uninstall entries.
+// the system version, the program folder and the files of the uninstall
+// entries and of the services.
 class TestPlattform : public SetupPlattform
 {
 public:
@@ -21,12 +22,14 @@ public:
     SystemVersion version = SystemNeuer;
     QString programmOrdner = QStringLiteral("/opt");
     QString registryPfad;
+    QString dienstePfad;
 
     bool isAdministrator() const override { return administrator; }
     QString getLoginName() const override { return login; }
     SystemVersion getSystemVersion() const override { return version; }
     QString getProgrammOrdner() const override { return programmOrdner; }
     QString getUninstallRegistryPfad() const override { return registryPfad; }
+    QString getDienstePfad() const override { return dienstePfad; }
 };
 
 // Puts a TestPlattform in place while it lives and brings the real one back.
