@@ -135,7 +135,10 @@ void TestSetupVerzeichnisse::defaultDirectory_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("ergebnis");
 
-    QTest::newRow("opt") << "/opt" << "Kesvan" << "/opt/Vellgrund/Kesvan";
+    QTest::newRow("Kesvan") << "/opt" << "Kesvan" << "/opt/Vellgrund/Kesvan";
+    QTest::newRow("PostgreSQL") << "/opt" << "PostgreSQL" << "/opt/Vellgrund/PostgreSQL";
+    QTest::newRow("PelmoraKordo") << "/opt" << "PelmoraKordo" << "/opt/Vellgrund/PelmoraKordo";
+    QTest::newRow("KesvanApp") << "/opt" << "KesvanApp" << "/opt/Vellgrund/KesvanApp";
     QTest::newRow("eigener Ordner") << "/srv/programme" << "PelmoraKordoApp" << "/srv/programme/Vellgrund/PelmoraKordoApp";
 }
 
@@ -186,22 +189,29 @@ void TestSetupVerzeichnisse::folderName()
 
 void TestSetupVerzeichnisse::targetDirectory_data()
 {
+    QTest::addColumn<QString>("produkt");
     QTest::addColumn<bool>("hausrechner");
     QTest::addColumn<QString>("gespeichert");
     QTest::addColumn<QString>("ergebnis");
 
     // "@" is the test's folder, "#" the default directory's folder.
-    QTest::newRow("nichts gespeichert") << false << "" << "#/Kesvan";
-    QTest::newRow("gespeichert vorhanden") << false << "@/alt/Kesvan" << "@/alt/Kesvan";
-    QTest::newRow("gespeichert entfernt") << false << "@/weg/Kesvan" << "#/Kesvan";
-    QTest::newRow("gespeichert ist Datei") << false << "@/alt/datei" << "@/alt/datei";
-    QTest::newRow("Hausrechner nichts gespeichert") << true << "" << "#/Kesvan-26.10-Qt5";
-    QTest::newRow("Hausrechner gespeichert") << true << "@/alt/Kesvan" << "@/alt/Kesvan-26.10-Qt5";
-    QTest::newRow("Hausrechner gespeichert entfernt") << true << "@/weg/Kesvan" << "@/weg/Kesvan-26.10-Qt5";
+    QTest::newRow("nichts gespeichert") << "Kesvan" << false << "" << "#/Kesvan";
+    QTest::newRow("gespeichert vorhanden") << "Kesvan" << false << "@/alt/Kesvan" << "@/alt/Kesvan";
+    QTest::newRow("gespeichert entfernt") << "Kesvan" << false << "@/weg/Kesvan" << "#/Kesvan";
+    QTest::newRow("gespeichert ist Datei") << "Kesvan" << false << "@/alt/datei" << "@/alt/datei";
+    QTest::newRow("Kordo nichts gespeichert") << "PelmoraKordo" << false << "" << "#/PelmoraKordo";
+    QTest::newRow("Kordo gespeichert entfernt") << "PelmoraKordo" << false << "@/weg/Kordo" << "#/PelmoraKordo";
+    QTest::newRow("Kordo App gespeichert") << "PelmoraKordoApp" << false << "@/alt/Kesvan" << "@/alt/Kesvan";
+    QTest::newRow("Kesvan App nichts gespeichert") << "KesvanApp" << false << "" << "#/KesvanApp";
+    QTest::newRow("Hausrechner nichts gespeichert") << "Kesvan" << true << "" << "#/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner gespeichert") << "Kesvan" << true << "@/alt/Kesvan" << "@/alt/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner gespeichert entfernt") << "Kesvan" << true << "@/weg/Kesvan" << "@/weg/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner Kordo") << "PelmoraKordo" << true << "" << "#/PelmoraKordo-26.10-Qt5";
 }
 
 void TestSetupVerzeichnisse::targetDirectory()
 {
+    QFETCH(QString, produkt);
     QFETCH(bool, hausrechner);
     QFETCH(QString, gespeichert);
     QFETCH(QString, ergebnis);
@@ -213,7 +223,7 @@ void TestSetupVerzeichnisse::targetDirectory()
     ergebnis.replace(QLatin1Char('@'), pfad()).replace(QLatin1Char('#'), pfad(QStringLiteral("programme/Vellgrund")));
 
     Tz::setTzOfficeForTesting(hausrechner);
-    QCOMPARE(SetupVerzeichnisse::getTargetDirectory(QStringLiteral("Kesvan"), gespeichert, release), ergebnis);
+    QCOMPARE(SetupVerzeichnisse::getTargetDirectory(produkt, gespeichert, release), ergebnis);
 }
 
 void TestSetupVerzeichnisse::zaehlen()

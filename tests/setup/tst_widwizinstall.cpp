@@ -156,8 +156,17 @@ void TestWidWizInstall::uninstallFortschritt()
 {
     Seite<WidWizUninstall> seite;
     QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->setTitle(QStringLiteral("Deinstallation von Pelmora kordo"));
+    seite.page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_pelmora.png")));
+    seite.page->setTask(QStringLiteral("Pelmora kordo wird entfernt"));
     seite.page->setProgressRange(12);
     QVERIFY(seite.sichtbar("Progress"));
+    seite.page->decProgress();
+    seite.page->decProgress();
+    seite.page->decProgress();
+    QCOMPARE(seite.balken()->value(), 9);
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizuninstall_fortschritt"));
+    seite.page->setProgressRange(12);
     QCOMPARE(seite.balken()->value(), 12);
     QCOMPARE(seite.balken()->maximum(), 12);
     for (int i = 0; i < 12; ++i)

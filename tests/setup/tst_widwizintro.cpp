@@ -87,7 +87,7 @@ void TestWidWizIntro::begruessung()
     auto *page = new WidWizIntro(install, &wizard);
     page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_pelmora.png")));
     page->setApplicationName(name);
-    page->setTitle(QStringLiteral("Installation von %1").arg(name));
+    page->setTitle((install ? QStringLiteral("Installation von %1") : QStringLiteral("Deinstallation von %1")).arg(name));
     wizard.setPage(0, page);
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
