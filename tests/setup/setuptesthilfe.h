@@ -2,14 +2,47 @@
 
 #include "setup/setupplattform.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QString>
+#include <QWizard>
+#include <QtTest>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <memory>
+
+// A page of the assistant in a wizard of the assistant's style, under its
+// page id; with a following page "Weiter" shows, without it the page is the
+// last one and offers "Beenden".
+template <typename Page>
+struct WizardSeite {
+    QWizard wizard;
+    Page *page;
+
+    WizardSeite(Page *neu, int id, bool mitFolgeseite = true)
+        : page(neu)
+    {
+        wizard.setWizardStyle(QWizard::ModernStyle);
+        wizard.setPage(id, page);
+        if (mitFolgeseite)
+            wizard.setPage(id + 1, new QWizardPage(&wizard));
+    }
+    bool zeige()
+    {
+        wizard.show();
+        return QTest::qWaitForWindowExposed(&wizard);
+    }
+    template <typename T>
+    T *teil(const char *name) const
+    {
+        return page->template findChild<T *>(QLatin1String(name));
+    }
+    bool weiterAn() const { return wizard.button(QWizard::NextButton)->isEnabled(); }
+    void weiter() { QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton); }
+};
 
 // A platform whose answers the test sets: administrator rights, the user,
 // the system version, the program folder and the files of the uninstall

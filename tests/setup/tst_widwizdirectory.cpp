@@ -51,30 +51,12 @@ private:
 
 namespace {
 
-// A wizard with the page and one behind it, as the assistant places them.
-struct Seite {
-    QWizard wizard;
-    WidWizDirectory *page = nullptr;
-
+struct Seite : WizardSeite<WidWizDirectory> {
     explicit Seite(const QString &name = QStringLiteral("Kesvan"))
+        : WizardSeite(new WidWizDirectory(name), 2)
     {
-        wizard.setWizardStyle(QWizard::ModernStyle);
-        page = new WidWizDirectory(name, &wizard);
-        wizard.setPage(2, page);
-        wizard.setPage(3, new QWizardPage(&wizard));
-    }
-    bool zeige()
-    {
-        wizard.show();
-        return QTest::qWaitForWindowExposed(&wizard);
-    }
-    template <typename T>
-    T *teil(const char *name) const
-    {
-        return page->findChild<T *>(QLatin1String(name));
     }
     QString anzeige() const { return teil<QLabel>("Lblv_directory")->text(); }
-    void weiter() { QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton); }
 };
 
 } // namespace
@@ -139,7 +121,7 @@ void TestWidWizDirectory::form()
     seite.page->setApplicationDirName(QStringLiteral("PelmoraKordo"));
     seite.page->setDirectory(QDir(QStringLiteral("/opt/Vellgrund")), true);
     QVERIFY(seite.zeige());
-    QVERIFY(seite.wizard.button(QWizard::NextButton)->isEnabled());
+    QVERIFY(seite.weiterAn());
     WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizdirectory"));
 }
 

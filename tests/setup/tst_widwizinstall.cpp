@@ -1,6 +1,7 @@
 #include "setup/setupressourcen.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizuninstall.h"
+#include "tests/setup/setuptesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 
 #include <QAbstractButton>
@@ -37,23 +38,18 @@ T *teil(QWidget *page, const char *name)
     return page->findChild<T *>(QLatin1String(name));
 }
 
-// The page alone in a wizard, as its final page.
+// The page as the last page of a wizard, with its title and picture.
 template <typename Page>
-struct Seite {
-    QWizard wizard;
-    Page *page = nullptr;
-
+struct Seite : WizardSeite<Page> {
     Seite()
+        : WizardSeite<Page>(new Page, 7, false)
     {
-        wizard.setWizardStyle(QWizard::ModernStyle);
-        page = new Page(&wizard);
-        page->setTitle(QStringLiteral("Installation von Kesvan"));
-        page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_kesvan.png")));
-        wizard.setPage(7, page);
-        wizard.show();
+        this->page->setTitle(QStringLiteral("Installation von Kesvan"));
+        this->page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_kesvan.png")));
+        this->wizard.show();
     }
-    bool sichtbar(const char *name) const { return teil<QWidget>(page, name)->isVisible(); }
-    QProgressBar *balken() const { return teil<QProgressBar>(page, "Progress"); }
+    bool sichtbar(const char *name) const { return teil<QWidget>(this->page, name)->isVisible(); }
+    QProgressBar *balken() const { return teil<QProgressBar>(this->page, "Progress"); }
 };
 
 } // namespace

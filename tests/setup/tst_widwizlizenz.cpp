@@ -1,6 +1,7 @@
 #include "setup/setupressourcen.h"
 #include "setup/wideula.h"
 #include "setup/widwizlizenz.h"
+#include "tests/setup/setuptesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
 
@@ -36,29 +37,16 @@ private slots:
 
 namespace {
 
-// A wizard with the page and a page behind it, so that "Weiter" shows.
-struct Seite {
-    QWizard wizard;
-    WidWizLizenz *page = nullptr;
-
+struct Seite : WizardSeite<WidWizLizenz> {
     explicit Seite(const QString &name = QStringLiteral("PostgreSQL"))
+        : WizardSeite(new WidWizLizenz(name), 3)
     {
-        wizard.setWizardStyle(QWizard::ModernStyle);
-        page = new WidWizLizenz(name, &wizard);
         page->setTitle(QStringLiteral("Lizenzvereinbarungen für %1").arg(name));
-        wizard.setPage(3, page);
-        wizard.setPage(4, new QWizardPage(&wizard));
-    }
-    bool zeige()
-    {
-        wizard.show();
-        return QTest::qWaitForWindowExposed(&wizard);
     }
     QCheckBox *check() const { return page->findChild<QCheckBox *>(QStringLiteral("Check_install")); }
     QRadioButton *ja() const { return page->findChild<QRadioButton *>(QStringLiteral("Radio_ja")); }
     QRadioButton *nein() const { return page->findChild<QRadioButton *>(QStringLiteral("Radio_nein")); }
     WidEula *eula() const { return page->findChild<WidEula *>(QStringLiteral("Eula")); }
-    bool weiter() const { return wizard.button(QWizard::NextButton)->isEnabled(); }
 };
 
 void klicke(QAbstractButton *button)
@@ -155,7 +143,7 @@ void TestWidWizLizenz::zustaende()
     QCOMPARE(seite.check()->isChecked(), haken);
     QCOMPARE(seite.eula()->isEnabled(), eulaAn);
     QCOMPARE(seite.page->isComplete(), weiter);
-    QCOMPARE(seite.weiter(), weiter);
+    QCOMPARE(seite.weiterAn(), weiter);
     QCOMPARE(seite.page->isInstallSelected(), gewaehlt);
     // With the product left out, the answer cannot be changed.
     if (!haken) {
@@ -172,23 +160,23 @@ void TestWidWizLizenz::pflichtProduktWartetAufJa()
     QVERIFY(seite.check()->isHidden());
     QVERIFY(seite.check()->isChecked());
     QVERIFY(seite.eula()->isEnabled());
-    QVERIFY(!seite.weiter());
+    QVERIFY(!seite.weiterAn());
     QVERIFY(!seite.page->isInstallSelected());
 
     klicke(seite.ja());
-    QVERIFY(seite.weiter());
+    QVERIFY(seite.weiterAn());
     QVERIFY(seite.page->isInstallSelected());
     klicke(seite.nein());
-    QVERIFY(!seite.weiter());
+    QVERIFY(!seite.weiterAn());
 
     // The answer stays when the user goes on and comes back.
     klicke(seite.ja());
-    QTest::mouseClick(seite.wizard.button(QWizard::NextButton), Qt::LeftButton);
+    seite.weiter();
     QCOMPARE(seite.wizard.currentId(), 4);
     seite.wizard.back();
     QCOMPARE(seite.wizard.currentId(), 3);
     QVERIFY(seite.ja()->isChecked());
-    QVERIFY(seite.weiter());
+    QVERIFY(seite.weiterAn());
 }
 
 void TestWidWizLizenz::hausrechnerStimmtZu()
@@ -198,7 +186,7 @@ void TestWidWizLizenz::hausrechnerStimmtZu()
     seite.page->setInstallOption(true, false);
     QVERIFY(seite.zeige());
     QVERIFY(seite.ja()->isChecked());
-    QVERIFY(seite.weiter());
+    QVERIFY(seite.weiterAn());
     QVERIFY(seite.page->isInstallSelected());
 }
 
@@ -212,11 +200,11 @@ void TestWidWizLizenz::setEulaAccepted()
 
     seite.page->setEulaAccepted(false);
     QVERIFY(seite.nein()->isChecked());
-    QVERIFY(!seite.weiter());
+    QVERIFY(!seite.weiterAn());
 
     seite.page->setEulaAccepted(true);
     QVERIFY(seite.ja()->isChecked());
-    QVERIFY(seite.weiter());
+    QVERIFY(seite.weiterAn());
     QVERIFY(seite.page->isInstallSelected());
 
     // False cannot clear the selected button of the pair.
@@ -237,7 +225,7 @@ void TestWidWizLizenz::klickAufGewaehlteAntwort()
     QCOMPARE(geaendert.count(), 1);
     QCOMPARE(vollstaendig.count(), 1);
     QVERIFY(seite.nein()->isChecked());
-    QVERIFY(!seite.weiter());
+    QVERIFY(!seite.weiterAn());
 }
 
 QTEST_MAIN(TestWidWizLizenz)
