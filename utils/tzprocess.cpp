@@ -107,6 +107,26 @@ int getZufallsZahl()
     return static_cast<int>(QRandomGenerator::global()->generate() & 0x7fffffffu);
 }
 
+QString getZufallsString(int alphabet, int laenge)
+{
+    QString zeichen;
+    if (alphabet == ZufallsZiffernOhneNull)
+        zeichen = QStringLiteral("123456789");
+    if (zeichen.isEmpty() || laenge <= 0)
+        return QString();
+    const quint64 anzahl = static_cast<quint64>(zeichen.size());
+    QString ergebnis;
+    ergebnis.reserve(laenge);
+    while (ergebnis.size() < laenge) {
+        const int index = static_cast<int>((anzahl * QRandomGenerator::global()->generate()) >> 32);
+        ergebnis.append(zeichen.at(index));
+        // A leading zero would vanish wherever the text is read as a number.
+        if (ergebnis.size() == laenge && ergebnis.startsWith(QLatin1Char('0')))
+            ergebnis.remove(0, 1);
+    }
+    return ergebnis;
+}
+
 QList<int> shuffleList(QList<int> zahlen)
 {
     QList<int> ergebnis;

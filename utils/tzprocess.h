@@ -32,6 +32,13 @@ bool isMainThread();
 void sleep(int millisekunden);
 
 int getZufallsZahl();
+// Alphabets of getZufallsString.
+enum ZufallsAlphabet {
+    ZufallsZiffernOhneNull = 1
+};
+// A random text of that many characters of the alphabet, never beginning with
+// "0"; empty for a length of 0 or less or an unknown alphabet.
+QString getZufallsString(int alphabet, int laenge);
 QList<int> shuffleList(QList<int> zahlen);
 
 // Removes the regular files in the folder (as filtered by its name filters)

@@ -21,6 +21,8 @@ private slots:
     void parseArgumente();
     void mainThreadAndSleep();
     void zufall();
+    void zufallsString_data();
+    void zufallsString();
     void shuffleList_data();
     void shuffleList();
     void deleteAlteDateien_data();
@@ -139,6 +141,38 @@ void TestTzProcess::zufall()
         gesehen.insert(zahl);
     }
     QVERIFY(gesehen.size() > 19000);
+}
+
+void TestTzProcess::zufallsString_data()
+{
+    QTest::addColumn<int>("alphabet");
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<int>("erwartet");
+
+    QTest::newRow("vier Ziffern") << 1 << 4 << 4;
+    QTest::newRow("zehn Ziffern") << 1 << 10 << 10;
+    QTest::newRow("Laenge 0") << 1 << 0 << 0;
+    QTest::newRow("negative Laenge") << 1 << -3 << 0;
+    QTest::newRow("unbekanntes Alphabet") << 7 << 4 << 0;
+}
+
+void TestTzProcess::zufallsString()
+{
+    QFETCH(int, alphabet);
+    QFETCH(int, laenge);
+    QFETCH(int, erwartet);
+
+    QSet<QChar> gesehen;
+    for (int i = 0; i < 500; ++i) {
+        const QString text = Tz::getZufallsString(alphabet, laenge);
+        QCOMPARE(text.size(), erwartet);
+        for (const QChar zeichen : text) {
+            QVERIFY2(zeichen >= QLatin1Char('1') && zeichen <= QLatin1Char('9'), qPrintable(text));
+            gesehen.insert(zeichen);
+        }
+    }
+    // Every digit of the alphabet turns up, so the draw covers all of it.
+    QCOMPARE(gesehen.size(), erwartet > 0 ? 9 : 0);
 }
 
 void TestTzProcess::shuffleList_data()

@@ -1,0 +1,111 @@
+#include "setup/setupdienst.h"
+
+#include "setup/setupplattform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+const QString schluesselProgramm = QStringLiteral("Programm");
+const QString schluesselLaeuft = QStringLiteral("Laeuft");
+
+std::unique_ptr<QSettings> oeffneDienste()
+{
+    return std::unique_ptr<QSettings>(
+        new QSettings(SetupPlattform::instance()->getDienstePfad(), QSettings::IniFormat));
+}
+
+QString getProtokollPfad()
+{
+    const QFileInfo dienste(SetupPlattform::instance()->getDienstePfad());
+    return dienste.absolutePath() + QLatin1Char('/') + dienste.completeBaseName() + QStringLiteral(".log");
+}
+
+} // namespace
+
+SetupDienst::SetupDienst(const QString &name)
+    : m_name(name)
+{
+}
+
+bool SetupDienst::isInstalled() const
+{
+    return oeffneDienste()->childGroups().contains(m_name);
+}
+
+bool SetupDienst::isRunning() const
+{
+    return oeffneDienste()->value(m_name + QLatin1Char('/') + schluesselLaeuft, false).toBool();
+}
+
+QString SetupDienst::serviceFilePath() const
+{
+    return oeffneDienste()->value(m_name + QLatin1Char('/') + schluesselProgramm).toString();
+}
+
+bool SetupDienst::stop()
+{
+    protokolliere(QStringLiteral("stop ") + m_name);
+    if (!isRunning())
+        return false;
+    oeffneDienste()->setValue(m_name + QLatin1Char('/') + schluesselLaeuft, false);
+    return true;
+}
+
+bool SetupDienst::start()
+{
+    protokolliere(QStringLiteral("start ") + m_name);
+    if (!isInstalled() || isRunning() || !QFileInfo(serviceFilePath()).isFile())
+        return false;
+    oeffneDienste()->setValue(m_name + QLatin1Char('/') + schluesselLaeuft, true);
+    return true;
+}
+
+bool SetupDienst::uninstall()
+{
+    protokolliere(QStringLiteral("uninstall ") + m_name);
+    if (!isInstalled())
+        return false;
+    oeffneDienste()->remove(m_name);
+    return true;
+}
+
+bool SetupDienst::install(const QString &name, const QString &programm, const QString &account,
+                          const QString &password)
+{
+    Q_UNUSED(password)
+    const QString pfad = QDir::toNativeSeparators(QFileInfo(programm).absoluteFilePath());
+    protokolliere(QStringLiteral("install ") + name + QLatin1Char(' ') + pfad
+                  + (account.isEmpty() ? QString() : QStringLiteral(" als ") + account));
+    if (name.isEmpty() || !QFileInfo(programm).isFile())
+        return false;
+    std::unique_ptr<QSettings> dienste = oeffneDienste();
+    dienste->beginGroup(name);
+    dienste->setValue(schluesselProgramm, pfad);
+    dienste->setValue(schluesselLaeuft, false);
+    dienste->endGroup();
+    return true;
+}
+
+QStringList SetupDienst::getProtokoll()
+{
+    QFile datei(getProtokollPfad());
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringList();
+    return QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void SetupDienst::protokolliere(const QString &zeile)
+{
+    const QString pfad = getProtokollPfad();
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile datei(pfad);
+    if (datei.open(QIODevice::Append | QIODevice::Text))
+        datei.write(zeile.toUtf8() + '\n');
+}

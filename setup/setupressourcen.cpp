@@ -1,0 +1,8 @@
+#include "setup/setupressourcen.h"
+
+#include <QtGlobal>
+
+void initSetupRessourcen()
+{
+    Q_INIT_RESOURCE(setup);
+}

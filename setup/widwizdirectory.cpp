@@ -1,0 +1,134 @@
+#include "setup/widwizdirectory.h"
+#include "ui_widwizdirectory.h"
+
+#include "setup/setupplattform.h"
+#include "setup/setupverzeichnisse.h"
+#include "utils/tzeingabemuster.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "widgets/infobox.h"
+
+#include <QFileDialog>
+#include <QStyle>
+
+WidWizDirectory::WidWizDirectory(const QString &name, QWidget *parent)
+    : QWizardPage(parent)
+    , ui(new Ui::WidWizDirectory)
+    , applicationName(name)
+{
+    ui->setupUi(this);
+    ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+    ui->Check_exec_application->setText(text(tr("%1 nach der Installation ausführen")));
+    connect(ui->But_suchen, &QPushButton::clicked, this, &WidWizDirectory::slotSearchDir);
+    ui->But_suchen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+}
+
+WidWizDirectory::~WidWizDirectory() = default;
+
+QString WidWizDirectory::text(const QString &muster) const
+{
+    QString ergebnis = muster;
+    return ergebnis.replace(QStringLiteral("%1"), applicationName);
+}
+
+void WidWizDirectory::setPixmap(const QPixmap &pixmap)
+{
+    ui->Lbl_pixmap->setPixmap(pixmap);
+}
+
+void WidWizDirectory::setApplicationDirName(const QString &name)
+{
+    QString bereinigt = name;
+    if (!Tz::isTzOffice())
+        bereinigt.remove(Tz::getRegularExpression(Tz::MusterKeinBuchstabeZiffer, false));
+    bereinigt = bereinigt.trimmed();
+    if (!bereinigt.isEmpty())
+        applicationDirName = bereinigt;
+}
+
+void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
+{
+    directory = neu;
+    // The folder name is recognised in any letter case: a user who chose a
+    // folder of that name meant it, and gets no second level of the same name.
+    if (applicationDirName.isEmpty())
+        directory = QDir(directory.absolutePath());
+    else if (directory.dirName().toLower() != applicationDirName.toLower())
+        directory = QDir(directory.absoluteFilePath(applicationDirName));
+
+    const QString pfad = directory.absolutePath();
+    ui->Lblv_directory->setText(QDir::toNativeSeparators(pfad));
+    ui->But_suchen->setEnabled(changeable);
+    if (changeable) {
+        ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+        ui->Group_verzeichnis->setTitle(tr("Zielverzeichnis"));
+    } else {
+        ui->Lblv_application->setText(
+            text(tr("%1 wird aus dem unten angegebenen Verzeichnis mit dem lokalen Computer verknüpft.")));
+        ui->Group_verzeichnis->setTitle(tr("Quellverzeichnis"));
+    }
+    emit directoryPathChanged(pfad);
+    emit completeChanged();
+}
+
+void WidWizDirectory::setExecApplicationVisible(bool visible)
+{
+    ui->Check_exec_application->setVisible(visible);
+    if (!visible)
+        ui->Check_exec_application->setChecked(false);
+}
+
+bool WidWizDirectory::isExecApplicationChecked() const
+{
+    return ui->Check_exec_application->isChecked();
+}
+
+bool WidWizDirectory::isDirectoryWritable() const
+{
+    return SetupVerzeichnisse::isBeschreibbar(directory);
+}
+
+void WidWizDirectory::slotSetInvalidDirectoryPath(QString invalid_path)
+{
+    invalidDirectoryPath = invalid_path;
+}
+
+void WidWizDirectory::slotSearchDir()
+{
+    const QString gewaehlt = TzMeldung::getExistingDirectory(tr("Verzeichnis wählen"), directory.absolutePath(),
+                                                             this, QFileDialog::ShowDirsOnly);
+    if (gewaehlt.isEmpty())
+        return;
+    setDirectory(QDir(gewaehlt), ui->But_suchen->isEnabled());
+}
+
+bool WidWizDirectory::validatePage()
+{
+    const QString pfad = directory.absolutePath();
+    if (!invalidDirectoryPath.isEmpty()
+        && SetupVerzeichnisse::liegtIn(pfad, QDir::fromNativeSeparators(invalidDirectoryPath))) {
+        InfoBox::showFehler(text(tr("Das ausgewählte Verzeichnis für %1 ist ungültig, da es ein Unterverzeichnis von "
+                                    "%2 ist"))
+                                .replace(QStringLiteral("%2"), QDir::toNativeSeparators(invalidDirectoryPath)));
+        return false;
+    }
+    if (!isDirectoryWritable()) {
+        InfoBox::showFehler(text(tr("Für das angegebene Verzeichnis für %1 bestehen keine Schreibrechte.")));
+        return false;
+    }
+    if (!SetupPlattform::instance()->isAdministrator() && !SetupVerzeichnisse::liegtIn(pfad, QDir::home().absolutePath())) {
+        const int antwort = InfoBox::showFehler(
+            text(tr("Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird empfohlen, %1 in das "
+                    "eigene Benutzerverzeichnis zu installieren. Soll trotzdem versucht werden, %1 ins angegebene "
+                    "Verzeichnis zu installieren?")),
+            tr("&Ja"), tr("&Benutzerverzeichnis verwenden"), tr("&Nein"), 1, 1);
+        if (antwort != 0) {
+            if (antwort != 2)
+                setDirectory(QDir(QDir::homePath() + QStringLiteral("/Vellgrund/") + applicationDirName),
+                             ui->But_suchen->isEnabled());
+            return false;
+        }
+    }
+    emit directoryPathChanged(pfad);
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+namespace Ui {
+class WidWizDirectory;
+}
+
+// The page on which the user sees, and may change, the directory of one
+// product: normally the target of its installation; for a product that is
+// linked with this computer from where it lies, its source, which cannot be
+// changed. A chosen directory gets the product's folder name appended. When
+// "Weiter" is pressed the directory must lie outside a forbidden location and
+// be writable, and a user without administrator rights is advised to install
+// inside the own home directory. Every new directory is announced, so that
+// the wizard can keep the database out of the directory of the
+// merchandise-management system.
+class WidWizDirectory : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    WidWizDirectory(const QString &applicationName, QWidget *parent = nullptr);
+    ~WidWizDirectory() override;
+
+    void setPixmap(const QPixmap &pixmap);
+    // The product's folder name, cleaned of everything but ASCII letters and
+    // digits (on the maker's own machines taken as it is); an empty result
+    // keeps the name before.
+    void setApplicationDirName(const QString &name);
+    QString getApplicationDirName() const { return applicationDirName; }
+    void setDirectory(const QDir &directory, bool changeable);
+    QDir getDirectory() const { return directory; }
+    void setExecApplicationVisible(bool visible);
+    bool isExecApplicationChecked() const;
+    // Whether a new file can be created in the directory or, when it does not
+    // exist yet, in its deepest existing parent. Nothing that lies there is
+    // touched.
+    bool isDirectoryWritable() const;
+    bool validatePage() override;
+
+signals:
+    // The absolute path of the directory, with "/" separators.
+    void directoryPathChanged(QString path);
+
+public slots:
+    void slotSetInvalidDirectoryPath(QString invalid_path);
+
+protected slots:
+    void slotSearchDir();
+
+private:
+    QString text(const QString &muster) const;
+
+    std::unique_ptr<Ui::WidWizDirectory> ui;
+    QString applicationName;
+    QDir directory;
+    QString applicationDirName;
+    QString invalidDirectoryPath;
+};

@@ -1,0 +1,69 @@
+#include "setup/widwizfortschritt.h"
+#include "ui_widwizfortschritt.h"
+
+#include "utils/tztexts.h"
+
+#include <QCoreApplication>
+
+WidWizFortschritt::WidWizFortschritt(QWizardPage *page, const char *klassenName)
+    : ui(new Ui::WidWizFortschritt)
+{
+    const bool ohneName = page->objectName().isEmpty();
+    ui->setupUi(page);
+    if (ohneName)
+        page->setObjectName(QString::fromLatin1(klassenName));
+    ui->Lblv_task->hide();
+    ui->Progress->hide();
+    ui->Lblv_finish->hide();
+}
+
+WidWizFortschritt::~WidWizFortschritt() = default;
+
+void WidWizFortschritt::setPixmap(const QPixmap &pixmap)
+{
+    ui->Lbl_pixmap->setPixmap(pixmap);
+}
+
+void WidWizFortschritt::setTask(const QString &task)
+{
+    ui->Lblv_task->setText(Tz::appendEllipsis(task));
+    ui->Lblv_task->show();
+    ui->Progress->hide();
+}
+
+void WidWizFortschritt::setRange(int anzahl)
+{
+    ui->Progress->setRange(0, anzahl);
+    ui->Progress->show();
+}
+
+void WidWizFortschritt::setValue(int wert)
+{
+    ui->Progress->setValue(qBound(ui->Progress->minimum(), wert, ui->Progress->maximum()));
+    ui->Progress->show();
+}
+
+int WidWizFortschritt::getValue() const
+{
+    return ui->Progress->value();
+}
+
+int WidWizFortschritt::getMaximum() const
+{
+    return ui->Progress->maximum();
+}
+
+void WidWizFortschritt::complete()
+{
+    ui->Progress->setValue(ui->Progress->maximum());
+    ui->Progress->repaint();
+}
+
+void WidWizFortschritt::showFinishText(const QString &text)
+{
+    ui->Lblv_task->hide();
+    ui->Progress->hide();
+    ui->Lblv_finish->setText(text);
+    ui->Lblv_finish->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+
+class QWizardPage;
+
+namespace Ui {
+class WidWizFortschritt;
+}
+
+// The form and the common operations of the two progress pages of the
+// assistant (install and uninstall): beside the product's picture one line
+// with the current task, a progress bar, and at the end one finish text. A
+// new page shows only its picture; the task hides the bar, every progress
+// step shows it again, and the finish text leaves only itself visible.
+class WidWizFortschritt
+{
+public:
+    // Builds the form on the page, which is named by its class unless it has a name.
+    WidWizFortschritt(QWizardPage *page, const char *klassenName);
+    ~WidWizFortschritt();
+
+    void setPixmap(const QPixmap &pixmap);
+    void setTask(const QString &task);
+    // Only the range; the value is the caller's.
+    void setRange(int anzahl);
+    void setValue(int wert);
+    int getValue() const;
+    int getMaximum() const;
+    // The bar at its maximum, painted at once, while the run still holds the event loop.
+    void complete();
+    void showFinishText(const QString &text);
+
+private:
+    std::unique_ptr<Ui::WidWizFortschritt> ui;
+};

@@ -1,0 +1,68 @@
+#include "setup/widwizinstall.h"
+
+#include "setup/widwizfortschritt.h"
+
+WidWizInstall::WidWizInstall(QWidget *parent)
+    : QWizardPage(parent)
+    , fortschritt(new WidWizFortschritt(this, "WidWizInstall"))
+{
+}
+
+WidWizInstall::~WidWizInstall() = default;
+
+void WidWizInstall::setPixmap(const QPixmap &pixmap)
+{
+    fortschritt->setPixmap(pixmap);
+}
+
+void WidWizInstall::setTask(const QString &task)
+{
+    fortschritt->setTask(task);
+}
+
+void WidWizInstall::setProgressRange(int count)
+{
+    fortschritt->setRange(count);
+}
+
+void WidWizInstall::incProgress()
+{
+    fortschritt->setValue(fortschritt->getValue() + 1);
+}
+
+void WidWizInstall::completeProgress()
+{
+    fortschritt->complete();
+}
+
+int WidWizInstall::getProgressValue() const
+{
+    return fortschritt->getValue();
+}
+
+int WidWizInstall::getProgressMaximum() const
+{
+    return fortschritt->getMaximum();
+}
+
+void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp)
+{
+    QString text;
+    if (kesvan && datenbank)
+        text = tr("Kesvan und die Datenbank wurden erfolgreich installiert. Kesvan kann nun gestartet werden. Auf dem "
+                  "Desktop wurde ein Symbol zum Staren von Kesvan angelegt.");
+    else if (kesvan)
+        text = tr("Kesvan wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop wurde ein "
+                  "Symbol zum Starten von Kesvan angelegt.");
+    else if (datenbank)
+        text = tr("Die Datenbank wurde erfolgreich installiert.");
+    else if (kordo)
+        text = tr("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop wurde "
+                  "ein Symbol zum Starten von Pelmora kordo angelegt.");
+    else if (kordoApp)
+        text = tr("Die Pelmora kordo App wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop "
+                  "wurde ein Symbol zum Starten der Pelmora kordo App angelegt.");
+    else
+        text = tr("Es wurden keine Komponenten zum Installieren ausgewählt.");
+    fortschritt->showFinishText(text);
+}

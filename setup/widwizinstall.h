@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+class WidWizFortschritt;
+
+// The last page of an installation: beside the product's picture it shows
+// what the install run is doing, a bar that fills as files are copied, and
+// at the end what was installed. The run drives it; the page takes no input.
+class WidWizInstall : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit WidWizInstall(QWidget *parent = nullptr);
+    ~WidWizInstall() override;
+
+    void setPixmap(const QPixmap &pixmap);
+    void setTask(const QString &task);
+    // The range 0 .. count; the value stays where an earlier run left it.
+    void setProgressRange(int count);
+    void incProgress();
+    void completeProgress();
+    int getProgressValue() const;
+    int getProgressMaximum() const;
+    void showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp);
+
+private:
+    std::unique_ptr<WidWizFortschritt> fortschritt;
+};

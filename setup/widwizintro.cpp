@@ -1,0 +1,30 @@
+#include "setup/widwizintro.h"
+#include "ui_widwizintro.h"
+
+WidWizIntro::WidWizIntro(bool installModus, QWidget *parent)
+    : QWizardPage(parent)
+    , ui(new Ui::WidWizIntro)
+    , install(installModus)
+{
+    ui->setupUi(this);
+    if (!install)
+        ui->Lblf_disclaimer->hide();
+}
+
+WidWizIntro::~WidWizIntro() = default;
+
+void WidWizIntro::setApplicationName(const QString &name)
+{
+    QString text = install ? tr("Herzlich willkommen zum Setup von %1. Dieses Programm installiert %1 auf diesem "
+                                "Computer.")
+                           : tr("Dieses Programm entfernt %1 von diesem Computer. Es werden alle Daten und auch "
+                                "eventuell mit dem Programm installierte Datenbanken von der Festplatte "
+                                "unwiderruflich gelöscht.");
+    text.replace(QStringLiteral("%1"), name);
+    ui->Lblv_greeting->setText(text);
+}
+
+void WidWizIntro::setPixmap(const QPixmap &pixmap)
+{
+    ui->Lbl_pixmap->setPixmap(pixmap.scaled(120, 260));
+}

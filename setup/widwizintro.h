@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+namespace Ui {
+class WidWizIntro;
+}
+
+// The first page of the installation assistant: it greets the user and names
+// the product about to be installed, or says which product is about to be
+// removed with all its data. In install mode a notice against unauthorised
+// copying stands under the greeting. The page asks nothing and is always complete.
+class WidWizIntro : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    WidWizIntro(bool install, QWidget *parent = nullptr);
+    ~WidWizIntro() override;
+
+    void setApplicationName(const QString &name);
+    void setPixmap(const QPixmap &pixmap);
+
+private:
+    std::unique_ptr<Ui::WidWizIntro> ui;
+    const bool install;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+class WidWizFortschritt;
+
+// The last page of an uninstallation: beside the product's picture it shows
+// what the uninstall run is doing, a bar that starts full and empties as
+// files are deleted, and at the end what was removed.
+class WidWizUninstall : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit WidWizUninstall(QWidget *parent = nullptr);
+    ~WidWizUninstall() override;
+
+    void setPixmap(const QPixmap &pixmap);
+    void setTask(const QString &task);
+    // The range 0 .. count, with the bar full.
+    void setProgressRange(int count);
+    void decProgress();
+    int getProgressValue() const;
+    int getProgressMaximum() const;
+    // kesvan: Kesvan or its app, kordo: the client or its app.
+    void showFinishText(bool kesvan, bool datenbank, bool kordo);
+
+private:
+    std::unique_ptr<WidWizFortschritt> fortschritt;
+};

@@ -1,0 +1,565 @@
+#include "setup/setupverzeichnisse.h"
+#include "setup/widwizinstall.h"
+#include "setup/widwizuninstall.h"
+#include "tests/setup/setuptesthilfe.h"
+#include "utils/tzclock.h"
+#include "utils/tzprogram.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Target directories of the products, and copying and removing directory
+// trees on real temporary folders: hidden entries, links inside and out of
+// the tree, files that cannot be read or removed, progress on the pages; the
+// uninstall entries written to and read back from their INI file.
+class TestSetupVerzeichnisse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultDirectory_data();
+    void defaultDirectory();
+    void defaultDirectoryAusUmgebung();
+    void folderName_data();
+    void folderName();
+    void targetDirectory_data();
+    void targetDirectory();
+    void zaehlen();
+    void kopieren();
+    void kopierenMitFortschritt();
+    void kopierFehler_data();
+    void kopierFehler();
+    void entfernen_data();
+    void entfernen();
+    void entfernenLinks();
+    void entfernenMitFortschritt();
+    void uninstallEintrag_data();
+    void uninstallEintrag();
+    void uninstallEintragBehaeltAndereWerte();
+
+private:
+    QString pfad(const QString &relativ = QString()) const
+    {
+        return relativ.isEmpty() ? m_ordner->path() : m_ordner->path() + QLatin1Char('/') + relativ;
+    }
+    // Files (with their own name as content), folders ("name/") and links
+    // ("name -> target") below the folder.
+    void baue(const QString &ordner, const QStringList &eintraege) const;
+    // Every entry below the folder, hidden ones and links included, with "/"
+    // after folders and " -> target" after links, sorted.
+    QStringList inhalt(const QString &ordner) const;
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+};
+
+namespace {
+
+const TzVersion release(26, 10, 1);
+
+} // namespace
+
+void TestSetupVerzeichnisse::baue(const QString &ordner, const QStringList &eintraege) const
+{
+    for (const QString &eintrag : eintraege) {
+        const QString ziel = ordner + QLatin1Char('/') + eintrag.section(QStringLiteral(" -> "), 0, 0);
+        if (eintrag.contains(QStringLiteral(" -> "))) {
+            QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+            QVERIFY(QFile::link(eintrag.section(QStringLiteral(" -> "), 1), ziel));
+        } else if (eintrag.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(ziel));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+            QFile datei(ziel);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            datei.write(QFile::encodeName(eintrag));
+        }
+    }
+}
+
+QStringList TestSetupVerzeichnisse::inhalt(const QString &ordner) const
+{
+    QStringList liste;
+    const QDir basis(ordner);
+    const QFileInfoList eintraege =
+        basis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &eintrag : eintraege) {
+        const QString name = eintrag.fileName();
+        if (eintrag.isSymLink()) {
+            // The link's own text, as readlink gives it.
+            const QByteArray ziel = QFile::encodeName(eintrag.absoluteFilePath());
+            char puffer[4096];
+            const ssize_t laenge = ::readlink(ziel.constData(), puffer, sizeof(puffer));
+            liste.append(name + QStringLiteral(" -> ") + QString::fromLocal8Bit(puffer, int(qMax<ssize_t>(0, laenge))));
+        } else if (eintrag.isDir()) {
+            liste.append(name + QLatin1Char('/'));
+            for (const QString &unten : inhalt(eintrag.absoluteFilePath()))
+                liste.append(name + QLatin1Char('/') + unten);
+        } else {
+            liste.append(name);
+        }
+    }
+    liste.sort();
+    return liste;
+}
+
+void TestSetupVerzeichnisse::init()
+{
+    m_ordner.reset(new QTemporaryDir);
+    QVERIFY(m_ordner->isValid());
+}
+
+void TestSetupVerzeichnisse::cleanup()
+{
+    Tz::setTzOfficeForTesting(false);
+    qunsetenv("ProgramFiles");
+    // Folders that a test closed are opened again, so that they can be removed.
+    const QFileInfoList alle = QDir(pfad()).entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::function<void(const QString &)> oeffne = [&oeffne](const QString &ordner) {
+        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QFileInfoList unten =
+            QDir(ordner).entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo &eintrag : unten)
+            oeffne(eintrag.absoluteFilePath());
+    };
+    oeffne(pfad());
+    m_ordner.reset();
+}
+
+void TestSetupVerzeichnisse::defaultDirectory_data()
+{
+    QTest::addColumn<QString>("programmOrdner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("Kesvan") << "/opt" << "Kesvan" << "/opt/Vellgrund/Kesvan";
+    QTest::newRow("PostgreSQL") << "/opt" << "PostgreSQL" << "/opt/Vellgrund/PostgreSQL";
+    QTest::newRow("PelmoraKordo") << "/opt" << "PelmoraKordo" << "/opt/Vellgrund/PelmoraKordo";
+    QTest::newRow("KesvanApp") << "/opt" << "KesvanApp" << "/opt/Vellgrund/KesvanApp";
+    QTest::newRow("eigener Ordner") << "/srv/programme" << "PelmoraKordoApp" << "/srv/programme/Vellgrund/PelmoraKordoApp";
+}
+
+void TestSetupVerzeichnisse::defaultDirectory()
+{
+    QFETCH(QString, programmOrdner);
+    QFETCH(QString, name);
+    QFETCH(QString, ergebnis);
+
+    MitTestPlattform plattform;
+    plattform->programmOrdner = programmOrdner;
+    QCOMPARE(SetupVerzeichnisse::getDefaultDirectory(name), ergebnis);
+}
+
+void TestSetupVerzeichnisse::defaultDirectoryAusUmgebung()
+{
+    qunsetenv("ProgramFiles");
+    QCOMPARE(SetupVerzeichnisse::getDefaultDirectory(QStringLiteral("PostgreSQL")),
+             QStringLiteral("/opt/Vellgrund/PostgreSQL"));
+    qputenv("ProgramFiles", "/srv/programme");
+    QCOMPARE(SetupVerzeichnisse::getDefaultDirectory(QStringLiteral("Kesvan")),
+             QStringLiteral("/srv/programme/Vellgrund/Kesvan"));
+}
+
+void TestSetupVerzeichnisse::folderName_data()
+{
+    QTest::addColumn<bool>("hausrechner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("Kunde") << false << "Kesvan" << "-" << "Kesvan";
+    QTest::newRow("Kunde Anzeigename") << false << "Pelmora kordo" << " " << "Pelmora kordo";
+    QTest::newRow("Hausrechner") << true << "Kesvan" << "-" << "Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner Anzeigename") << true << "Kesvan" << " " << "Kesvan 26.10 Qt5";
+}
+
+void TestSetupVerzeichnisse::folderName()
+{
+    QFETCH(bool, hausrechner);
+    QFETCH(QString, name);
+    QFETCH(QString, trenner);
+    QFETCH(QString, ergebnis);
+
+    Tz::setTzOfficeForTesting(hausrechner);
+    QCOMPARE(SetupVerzeichnisse::getFolderName(name, release, trenner), ergebnis);
+}
+
+void TestSetupVerzeichnisse::targetDirectory_data()
+{
+    QTest::addColumn<QString>("produkt");
+    QTest::addColumn<bool>("hausrechner");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("ergebnis");
+
+    // "@" is the test's folder, "#" the default directory's folder.
+    QTest::newRow("nichts gespeichert") << "Kesvan" << false << "" << "#/Kesvan";
+    QTest::newRow("gespeichert vorhanden") << "Kesvan" << false << "@/alt/Kesvan" << "@/alt/Kesvan";
+    QTest::newRow("gespeichert entfernt") << "Kesvan" << false << "@/weg/Kesvan" << "#/Kesvan";
+    QTest::newRow("gespeichert ist Datei") << "Kesvan" << false << "@/alt/datei" << "@/alt/datei";
+    QTest::newRow("Kordo nichts gespeichert") << "PelmoraKordo" << false << "" << "#/PelmoraKordo";
+    QTest::newRow("Kordo gespeichert entfernt") << "PelmoraKordo" << false << "@/weg/Kordo" << "#/PelmoraKordo";
+    QTest::newRow("Kordo App gespeichert") << "PelmoraKordoApp" << false << "@/alt/Kesvan" << "@/alt/Kesvan";
+    QTest::newRow("Kesvan App nichts gespeichert") << "KesvanApp" << false << "" << "#/KesvanApp";
+    QTest::newRow("Hausrechner nichts gespeichert") << "Kesvan" << true << "" << "#/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner gespeichert") << "Kesvan" << true << "@/alt/Kesvan" << "@/alt/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner gespeichert entfernt") << "Kesvan" << true << "@/weg/Kesvan" << "@/weg/Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner Kordo") << "PelmoraKordo" << true << "" << "#/PelmoraKordo-26.10-Qt5";
+}
+
+void TestSetupVerzeichnisse::targetDirectory()
+{
+    QFETCH(QString, produkt);
+    QFETCH(bool, hausrechner);
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, ergebnis);
+
+    baue(pfad(), {QStringLiteral("alt/Kesvan/"), QStringLiteral("alt/datei")});
+    MitTestPlattform plattform;
+    plattform->programmOrdner = pfad(QStringLiteral("programme"));
+    gespeichert.replace(QLatin1Char('@'), pfad());
+    ergebnis.replace(QLatin1Char('@'), pfad()).replace(QLatin1Char('#'), pfad(QStringLiteral("programme/Vellgrund")));
+
+    Tz::setTzOfficeForTesting(hausrechner);
+    QCOMPARE(SetupVerzeichnisse::getTargetDirectory(produkt, gespeichert, release), ergebnis);
+}
+
+void TestSetupVerzeichnisse::zaehlen()
+{
+    QCOMPARE(SetupVerzeichnisse::countDirectoryEntries(QDir(pfad(QStringLiteral("fehlt")))), 0);
+    baue(pfad(QStringLiteral("leer")), {QStringLiteral("./")});
+    QCOMPARE(SetupVerzeichnisse::countDirectoryEntries(QDir(pfad(QStringLiteral("leer")))), 1);
+
+    baue(pfad(QStringLiteral("baum")),
+         {QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("unter/c.txt"), QStringLiteral("unter/tief/"),
+          QStringLiteral(".versteckt"), QStringLiteral("unter/.versteckt/d.txt"),
+          QStringLiteral("verweis -> a.txt"), QStringLiteral("ordnerverweis -> unter"),
+          QStringLiteral("kaputt -> nirgends")});
+    // The folder, three files, two sub-folders and three links; hidden ones
+    // are not counted and a link to a folder is one entry.
+    QCOMPARE(SetupVerzeichnisse::countDirectoryEntries(QDir(pfad(QStringLiteral("baum")))), 9);
+    QStringList namen;
+    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(QDir(pfad(QStringLiteral("baum")))))
+        namen.append(eintrag.fileName());
+    QCOMPARE(namen, (QStringList{QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("kaputt"),
+                                 QStringLiteral("ordnerverweis"), QStringLiteral("unter"), QStringLiteral("verweis")}));
+}
+
+void TestSetupVerzeichnisse::kopieren()
+{
+    baue(pfad(QStringLiteral("draussen")), {QStringLiteral("geheim.txt")});
+    baue(pfad(QStringLiteral("quelle")),
+         {QStringLiteral("bin/kesvan.exe"), QStringLiteral("bin/plugins/"), QStringLiteral("daten/leer/"),
+          QStringLiteral("daten/liste.csv"), QStringLiteral(".versteckt"), QStringLiteral("daten/.cache/x"),
+          QStringLiteral("bin/start -> kesvan.exe"), QStringLiteral("bin/daten -> ../daten"),
+          QStringLiteral("raus -> ") + pfad(QStringLiteral("draussen")), QStringLiteral("kaputt -> nirgends"),
+          QStringLiteral("daten/schleife -> .")});
+
+    QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle"))), QDir(pfad(QStringLiteral("ziel/neu/Kesvan")))));
+    // Links are copied as they read, never followed: the loop is not
+    // entered and nothing of the folder outside comes in.
+    QCOMPARE(inhalt(pfad(QStringLiteral("ziel/neu/Kesvan"))),
+             (QStringList{QStringLiteral("bin/"), QStringLiteral("bin/daten -> ../daten"),
+                          QStringLiteral("bin/kesvan.exe"), QStringLiteral("bin/plugins/"),
+                          QStringLiteral("bin/start -> kesvan.exe"), QStringLiteral("daten/"),
+                          QStringLiteral("daten/leer/"), QStringLiteral("daten/liste.csv"),
+                          QStringLiteral("daten/schleife -> ."), QStringLiteral("kaputt -> nirgends"),
+                          QStringLiteral("raus -> ") + pfad(QStringLiteral("draussen"))}));
+    QFile kopie(pfad(QStringLiteral("ziel/neu/Kesvan/daten/liste.csv")));
+    QVERIFY(kopie.open(QIODevice::ReadOnly));
+    QCOMPARE(kopie.readAll(), QByteArray("daten/liste.csv"));
+    QCOMPARE(inhalt(pfad(QStringLiteral("draussen"))), QStringList{QStringLiteral("geheim.txt")});
+
+    // A second copy into the same target stops at the first file that is there.
+    QVERIFY(!SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle"))), QDir(pfad(QStringLiteral("ziel/neu/Kesvan")))));
+}
+
+void TestSetupVerzeichnisse::kopierenMitFortschritt()
+{
+    baue(pfad(QStringLiteral("quelle")),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("unter/c"), QStringLiteral("unter/leer/"),
+          QStringLiteral("verweis -> a")});
+    WidWizInstall page;
+    QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle"))), QDir(pfad(QStringLiteral("ziel"))), &page));
+    // Range: the folder and six entries; full at the end.
+    QCOMPARE(page.getProgressMaximum(), 7);
+    QCOMPARE(page.getProgressValue(), 7);
+
+    // The next copy sets only its range: the bar goes on from where it was.
+    baue(pfad(QStringLiteral("leer")), {QStringLiteral("./")});
+    page.setProgressRange(10);
+    QCOMPARE(page.getProgressValue(), 7);
+    QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("leer"))), QDir(pfad(QStringLiteral("ziel2"))), &page));
+    QVERIFY(QFileInfo(pfad(QStringLiteral("ziel2"))).isDir());
+    QCOMPARE(page.getProgressMaximum(), 1);
+    QCOMPARE(page.getProgressValue(), 1);
+
+    // A failed copy still ends with a full bar.
+    page.setProgressRange(50);
+    QVERIFY(!SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle"))), QDir(pfad(QStringLiteral("ziel"))), &page));
+    QCOMPARE(page.getProgressValue(), page.getProgressMaximum());
+}
+
+void TestSetupVerzeichnisse::kopierFehler_data()
+{
+    QTest::addColumn<QString>("quelle");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<QStringList>("zielDanach");
+
+    QTest::newRow("Quelle fehlt") << "fehlt" << "ziel" << QStringList();
+    QTest::newRow("Datei schon da") << "quelle" << "voll" << QStringList{"a", "b", "unter/", "unter/c"};
+    QTest::newRow("Ziel ist Datei") << "quelle" << "datei" << QStringList();
+    QTest::newRow("Ziel unter Datei") << "quelle" << "datei/Kesvan" << QStringList();
+    QTest::newRow("Datei nicht lesbar") << "gesperrt" << "ziel" << QStringList{"a"};
+    QTest::newRow("Ordner nicht lesbar") << "ordnergesperrt" << "ziel" << QStringList{"innen/"};
+    QTest::newRow("Ziel nicht beschreibbar") << "quelle" << "zu/Kesvan" << QStringList();
+    QTest::newRow("Ziel in der Quelle") << "quelle" << "quelle/unter/Kesvan" << QStringList();
+    QTest::newRow("Ziel gleich Quelle") << "quelle" << "quelle" << QStringList{"a", "b", "unter/", "unter/c"};
+}
+
+void TestSetupVerzeichnisse::kopierFehler()
+{
+    QFETCH(QString, quelle);
+    QFETCH(QString, ziel);
+    QFETCH(QStringList, zielDanach);
+
+    baue(pfad(), {QStringLiteral("quelle/a"), QStringLiteral("quelle/b"), QStringLiteral("quelle/unter/c"),
+                  QStringLiteral("voll/unter/c"), QStringLiteral("voll/a"), QStringLiteral("voll/b"), QStringLiteral("datei"),
+                  QStringLiteral("gesperrt/a"), QStringLiteral("gesperrt/b"), QStringLiteral("gesperrt/c"),
+                  QStringLiteral("ordnergesperrt/innen/x"), QStringLiteral("zu/")});
+    QFile::setPermissions(pfad(QStringLiteral("gesperrt/b")), QFileDevice::Permissions());
+    QFile::setPermissions(pfad(QStringLiteral("ordnergesperrt/innen")), QFileDevice::Permissions());
+    QFile::setPermissions(pfad(QStringLiteral("zu")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QStringList vorher = inhalt(pfad());
+
+    bool ergebnis = true;
+    {
+        OhneDateiRechte ohneRechte;
+        QVERIFY2(OhneDateiRechte::wirkt(pfad()), "the permission bits cannot be tested here");
+        ergebnis = SetupVerzeichnisse::copyDirectory(QDir(pfad(quelle)), QDir(pfad(ziel)));
+    }
+    QVERIFY(!ergebnis);
+    // The walk stops at the first failure; what was copied before stays.
+    QCOMPARE(inhalt(pfad(ziel)), zielDanach);
+    if (ziel != QLatin1String("ziel"))
+        QCOMPARE(inhalt(pfad()), vorher);
+    QFile datei(pfad(QStringLiteral("datei")));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), QByteArray("datei"));
+}
+
+void TestSetupVerzeichnisse::entfernen_data()
+{
+    QTest::addColumn<QStringList>("baum");
+    QTest::addColumn<bool>("behalten");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<QString>("failedName");
+    QTest::addColumn<QStringList>("danach");
+
+    const QStringList baum = {"a", "b", "c", "eins/d", "zwei/e", "zwei/leer/"};
+    QTest::newRow("geleert") << baum << true << true << "" << QStringList{};
+    QTest::newRow("entfernt") << baum << false << true << "" << QStringList{};
+    QTest::newRow("schreibgeschuetzte Datei") << QStringList{"a", "nurlesen!"} << false << true << ""
+                                              << QStringList{};
+    QTest::newRow("Datei in gesperrtem Ordner")
+        << QStringList{"a", "eins/b", "zu/x", "zu#", "z"} << true << false << "x" << QStringList{"zu/", "zu/x"};
+    QTest::newRow("tief gesperrt")
+        << QStringList{"a", "eins/zwei/zu/x", "eins/zwei/zu#"} << false << false << "x"
+        << QStringList{"eins/", "eins/zwei/", "eins/zwei/zu/", "eins/zwei/zu/x"};
+    QTest::newRow("Ordner in gesperrtem Ordner")
+        << QStringList{"zu/leer/", "zu#"} << true << false << "leer" << QStringList{"zu/", "zu/leer/"};
+    QTest::newRow("versteckte Datei im Unterordner")
+        << QStringList{"a", "eins/.versteckt", "zwei/b"} << true << false << "eins"
+        << QStringList{"eins/", "eins/.versteckt"};
+    QTest::newRow("versteckte Datei oben") << QStringList{"a", ".versteckt"} << false << true << ""
+                                           << QStringList{".versteckt"};
+    QTest::newRow("Thumbs.db ueberall")
+        << QStringList{"Thumbs.db", "eins/Thumbs.db", "zwei/drei/Thumbs.db", "zwei/drei/f"} << false << true << ""
+        << QStringList{};
+}
+
+void TestSetupVerzeichnisse::entfernen()
+{
+    QFETCH(QStringList, baum);
+    QFETCH(bool, behalten);
+    QFETCH(bool, ergebnis);
+    QFETCH(QString, failedName);
+    QFETCH(QStringList, danach);
+
+    // "name!" is a file without write permission, "name#" closes the folder name.
+    QStringList gesperrt;
+    QStringList nurLesen;
+    QStringList eintraege;
+    for (const QString &eintrag : baum) {
+        if (eintrag.endsWith(QLatin1Char('#')))
+            gesperrt.append(eintrag.chopped(1));
+        else if (eintrag.endsWith(QLatin1Char('!')))
+            nurLesen.append(eintrag.chopped(1));
+        else
+            eintraege.append(eintrag);
+    }
+    const QString ordner = pfad(QStringLiteral("Kesvan"));
+    baue(ordner, eintraege + nurLesen);
+    baue(ordner, {QStringLiteral("./")});
+    for (const QString &name : nurLesen)
+        QFile::setPermissions(ordner + QLatin1Char('/') + name, QFileDevice::ReadOwner);
+    for (const QString &name : gesperrt)
+        QFile::setPermissions(ordner + QLatin1Char('/') + name, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    QString fehler;
+    bool entfernt = false;
+    {
+        OhneDateiRechte ohneRechte;
+        QVERIFY2(OhneDateiRechte::wirkt(pfad()), "the permission bits cannot be tested here");
+        entfernt = SetupVerzeichnisse::removeDirectory(QDir(ordner), behalten, fehler);
+    }
+    QCOMPARE(entfernt, ergebnis);
+    QCOMPARE(fehler, failedName);
+    QCOMPARE(inhalt(ordner), danach);
+    QCOMPARE(QFileInfo(ordner).isDir(), behalten || !danach.isEmpty());
+
+    // A folder that is not there is no failure and names nothing.
+    QString nichts;
+    QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(pfad(QStringLiteral("fehlt"))), false, nichts));
+    QVERIFY(nichts.isEmpty());
+}
+
+void TestSetupVerzeichnisse::entfernenLinks()
+{
+    baue(pfad(QStringLiteral("draussen")), {QStringLiteral("wichtig.txt"), QStringLiteral("unter/auch.txt")});
+    const QString draussen = pfad(QStringLiteral("draussen"));
+    baue(pfad(QStringLiteral("Kesvan")),
+         {QStringLiteral("a"), QStringLiteral("ordner -> ") + draussen,
+          QStringLiteral("datei -> ") + draussen + QStringLiteral("/wichtig.txt"),
+          QStringLiteral("bin/relativ -> ../../draussen/unter"), QStringLiteral("kaputt -> nirgends"),
+          QStringLiteral("bin/schleife -> ..")});
+    // A folder given as a file is no folder: nothing happens to it.
+    QString fehler;
+    QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(draussen + QStringLiteral("/wichtig.txt")), false, fehler));
+    QVERIFY(QFileInfo(draussen + QStringLiteral("/wichtig.txt")).isFile());
+
+    QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(pfad(QStringLiteral("Kesvan"))), false, fehler));
+    QVERIFY(fehler.isEmpty());
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("Kesvan"))));
+    QCOMPARE(inhalt(draussen),
+             (QStringList{QStringLiteral("unter/"), QStringLiteral("unter/auch.txt"), QStringLiteral("wichtig.txt")}));
+}
+
+void TestSetupVerzeichnisse::entfernenMitFortschritt()
+{
+    // Ten entries below the folder: six files, four folders.
+    baue(pfad(QStringLiteral("Kesvan")),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("eins/c"), QStringLiteral("eins/d"),
+          QStringLiteral("zwei/drei/e"), QStringLiteral("zwei/f"), QStringLiteral("vier/")});
+    WidWizUninstall page;
+    QString fehler;
+    QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(pfad(QStringLiteral("Kesvan"))), false, fehler, &page));
+    QCOMPARE(page.getProgressMaximum(), 11);
+    // Down by one for each file and each sub-folder.
+    QCOMPARE(page.getProgressValue(), 1);
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("Kesvan"))));
+
+    // The count of the next removal starts full again.
+    baue(pfad(QStringLiteral("PostgreSQL")), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(pfad(QStringLiteral("PostgreSQL"))), true, fehler, &page));
+    QCOMPARE(page.getProgressMaximum(), 3);
+    QCOMPARE(page.getProgressValue(), 1);
+    QVERIFY(QFileInfo(pfad(QStringLiteral("PostgreSQL"))).isDir());
+}
+
+void TestSetupVerzeichnisse::uninstallEintrag_data()
+{
+    QTest::addColumn<bool>("hausrechner");
+    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<QString>("programm");
+    QTest::addColumn<QString>("anzeigeName");
+    QTest::addColumn<QString>("gruppe");
+    QTest::addColumn<QString>("anzeige");
+
+    QTest::newRow("Kesvan") << false << "Kesvan" << "kesvan.exe" << "Kesvan" << "Kesvan" << "Kesvan";
+    QTest::newRow("Kordo") << false << "PelmoraKordo" << "pelmorakordo.exe" << "Pelmora kordo" << "PelmoraKordo"
+                           << "Pelmora kordo";
+    QTest::newRow("Kesvan Hausrechner") << true << "Kesvan" << "kesvan.exe" << "Kesvan" << "Kesvan-26.10-Qt5"
+                                        << "Kesvan 26.10 Qt5";
+}
+
+void TestSetupVerzeichnisse::uninstallEintrag()
+{
+    QFETCH(bool, hausrechner);
+    QFETCH(QString, schluessel);
+    QFETCH(QString, programm);
+    QFETCH(QString, anzeigeName);
+    QFETCH(QString, gruppe);
+    QFETCH(QString, anzeige);
+
+    MitTestPlattform plattform;
+    plattform->registryPfad = pfad(QStringLiteral("etc/Vellgrund/Uninstall.ini"));
+    plattform->programmOrdner = pfad(QStringLiteral("programme"));
+    Tz::setTzOfficeForTesting(hausrechner);
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 7), QTime(9, 30)));
+    const QString verzeichnis = SetupVerzeichnisse::getDefaultDirectory(schluessel);
+    baue(verzeichnis, {QStringLiteral("bin/") + programm});
+    baue(pfad(QStringLiteral("ohnebin")), {programm});
+    {
+        std::unique_ptr<QSettings> registry(SetupPlattform::openUninstallRegistry(nullptr));
+        SetupVerzeichnisse::writeUninstallEntry(registry.get(), schluessel, QDir(verzeichnis), programm, anzeigeName,
+                                                release, QStringLiteral("uninstall.exe"));
+        // Without a folder "bin" nothing is written, and without a store neither.
+        SetupVerzeichnisse::writeUninstallEntry(registry.get(), QStringLiteral("OhneBin"),
+                                                QDir(pfad(QStringLiteral("ohnebin"))), programm, anzeigeName, release,
+                                                QStringLiteral("uninstall.exe"));
+        SetupVerzeichnisse::writeUninstallEntry(nullptr, schluessel, QDir(verzeichnis), programm, anzeigeName, release,
+                                                QStringLiteral("uninstall.exe"));
+    }
+    TzClock::reset();
+
+    // Read back from the file, as the next run of the assistant reads it.
+    QSettings gelesen(plattform->registryPfad, QSettings::IniFormat);
+    QCOMPARE(gelesen.childGroups(), QStringList{gruppe});
+    gelesen.beginGroup(gruppe);
+    QCOMPARE(gelesen.childKeys(),
+             (QStringList{QStringLiteral("DisplayIcon"), QStringLiteral("DisplayName"), QStringLiteral("DisplayVersion"),
+                          QStringLiteral("InstallDate"), QStringLiteral("InstallLocation"), QStringLiteral("NoModify"),
+                          QStringLiteral("NoRepair"), QStringLiteral("Publisher"), QStringLiteral("URLInfoAbout"),
+                          QStringLiteral("UninstallString")}));
+    QCOMPARE(gelesen.value(QStringLiteral("InstallLocation")).toString(), QDir::toNativeSeparators(verzeichnis));
+    QCOMPARE(gelesen.value(QStringLiteral("DisplayIcon")).toString(),
+             QDir::toNativeSeparators(verzeichnis + QStringLiteral("/bin/") + programm));
+    QCOMPARE(gelesen.value(QStringLiteral("DisplayName")).toString(), anzeige);
+    QCOMPARE(gelesen.value(QStringLiteral("InstallDate")).toString(), QStringLiteral("20260307"));
+    QCOMPARE(gelesen.value(QStringLiteral("DisplayVersion")).toString(), QStringLiteral("26.10"));
+    QCOMPARE(gelesen.value(QStringLiteral("Publisher")).toString(), QStringLiteral("Vellgrund"));
+    QCOMPARE(gelesen.value(QStringLiteral("UninstallString")).toString(),
+             QDir::toNativeSeparators(verzeichnis + QStringLiteral("/bin/uninstall.exe")));
+    QVERIFY(gelesen.value(QStringLiteral("URLInfoAbout")).toString().startsWith(QStringLiteral("https://")));
+    QCOMPARE(gelesen.value(QStringLiteral("NoModify")).toInt(), 1);
+    QCOMPARE(gelesen.value(QStringLiteral("NoRepair")).toInt(), 1);
+}
+
+void TestSetupVerzeichnisse::uninstallEintragBehaeltAndereWerte()
+{
+    const QString datei = pfad(QStringLiteral("Uninstall.ini"));
+    {
+        QSettings vorher(datei, QSettings::IniFormat);
+        vorher.setValue(QStringLiteral("PelmoraKordo/Comments"), QStringLiteral("vom Administrator"));
+        vorher.setValue(QStringLiteral("PelmoraKordo/InstallDate"), QStringLiteral("20200101"));
+        vorher.setValue(QStringLiteral("Kesvan/InstallDate"), QStringLiteral("20200101"));
+    }
+    baue(pfad(QStringLiteral("Kordo")), {QStringLiteral("bin/")});
+    {
+        QSettings registry(datei, QSettings::IniFormat);
+        SetupVerzeichnisse::writeUninstallEntry(&registry, QStringLiteral("PelmoraKordo"), QDir(pfad(QStringLiteral("Kordo"))),
+                                                QStringLiteral("pelmorakordo.exe"), QStringLiteral("Pelmora kordo"),
+                                                release, QStringLiteral("uninstall.exe"));
+    }
+    QSettings gelesen(datei, QSettings::IniFormat);
+    QCOMPARE(gelesen.value(QStringLiteral("PelmoraKordo/Comments")).toString(), QStringLiteral("vom Administrator"));
+    QCOMPARE(gelesen.value(QStringLiteral("PelmoraKordo/InstallDate")).toString(),
+             TzClock::heute().toString(QStringLiteral("yyyyMMdd")));
+    QCOMPARE(gelesen.value(QStringLiteral("Kesvan/InstallDate")).toString(), QStringLiteral("20200101"));
+}
+
+QTEST_MAIN(TestSetupVerzeichnisse)
+#include "tst_setupverzeichnisse.moc"

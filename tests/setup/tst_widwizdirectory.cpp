@@ -1,0 +1,423 @@
+#include "setup/setupressourcen.h"
+#include "setup/widwizdirectory.h"
+#include "tests/setup/setuptesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWizard>
+#include <QtTest>
+
+// The target directory page inside a wizard: the folder name appended to a
+// chosen directory, the chooser, the write test on real folders and the
+// rules that decide whether "Weiter" leaves the page.
+class TestWidWizDirectory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void form();
+    void ordnerName_data();
+    void ordnerName();
+    void verzeichnis_data();
+    void verzeichnis();
+    void quellverzeichnis();
+    void auswahl();
+    void ausfuehrenAusgeblendet();
+    void schreibtest_data();
+    void schreibtest();
+    void pruefung_data();
+    void pruefung();
+    void benutzerverzeichnisVorschlag();
+
+private:
+    QString pfad(const QString &relativ) const { return m_ordner->path() + QLatin1Char('/') + relativ; }
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    QByteArray m_home;
+    QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
+};
+
+namespace {
+
+struct Seite : WizardSeite<WidWizDirectory> {
+    explicit Seite(const QString &name = QStringLiteral("Kesvan"))
+        : WizardSeite(new WidWizDirectory(name), 2)
+    {
+    }
+    QString anzeige() const { return teil<QLabel>("Lblv_directory")->text(); }
+};
+
+} // namespace
+
+void TestWidWizDirectory::initTestCase()
+{
+    initSetupRessourcen();
+    m_home = qgetenv("HOME");
+}
+
+void TestWidWizDirectory::init()
+{
+    m_ordner.reset(new QTemporaryDir);
+    QVERIFY(m_ordner->isValid());
+    // The user's home lies beside the other folders of the test, so that a
+    // folder outside it is at hand.
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("home"))));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("aussen"))));
+    qputenv("HOME", QFile::encodeName(pfad(QStringLiteral("home"))));
+    m_boxen.clear();
+    m_antworten.clear();
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen.append(box);
+        return m_antworten.isEmpty() ? box.escapeButton : m_antworten.takeFirst();
+    });
+}
+
+void TestWidWizDirectory::cleanup()
+{
+    TzMeldung::setBoxHook(nullptr);
+    TzMeldung::setDateiHook(nullptr);
+    Tz::setTzOfficeForTesting(false);
+    qputenv("HOME", m_home);
+    // Folders that a test closed are opened again, so that they can be removed.
+    const QStringList verschlossen = {pfad(QStringLiteral("gesperrt")), pfad(QStringLiteral("aussen"))};
+    for (const QString &ordner : verschlossen)
+        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_ordner.reset();
+}
+
+void TestWidWizDirectory::form()
+{
+    Seite seite(QStringLiteral("Pelmora kordo"));
+    QCOMPARE(seite.page->objectName(), QStringLiteral("WidWizDirectory"));
+    QCOMPARE(seite.teil<QLabel>("Lblv_application")->text(),
+             QStringLiteral("Pelmora kordo wird in das unten angegebene Verzeichnis installiert."));
+    QCOMPARE(seite.teil<QLabel>("Lblf_hint")->text(),
+             QStringLiteral("Klicken sie auf \"Weiter\", um mit der Installation fortzufahren oder klicken sie auf "
+                            "\"Suchen\" um ein anderes Installationsverzeichnis zu wählen."));
+    QCOMPARE(seite.teil<QGroupBox>("Group_verzeichnis")->title(), QStringLiteral("Zielverzeichnis"));
+    QCOMPARE(seite.teil<QPushButton>("But_suchen")->text(), QStringLiteral("&Suchen..."));
+    QVERIFY(!seite.teil<QPushButton>("But_suchen")->icon().isNull());
+    QCOMPARE(seite.teil<QCheckBox>("Check_exec_application")->text(),
+             QStringLiteral("Pelmora kordo nach der Installation ausführen"));
+    QVERIFY(seite.page->isExecApplicationChecked());
+    QCOMPARE(seite.teil<QLabel>("Lbl_pixmap")->maximumSize(), QSize(120, 260));
+    // Until a directory is given, the page holds the current one.
+    QCOMPARE(seite.page->getDirectory().absolutePath(), QDir::currentPath());
+
+    seite.page->setTitle(QStringLiteral("Verzeichnis für Pelmora kordo"));
+    seite.page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_pelmora.png")));
+    seite.page->setApplicationDirName(QStringLiteral("PelmoraKordo"));
+    seite.page->setDirectory(QDir(QStringLiteral("/opt/Vellgrund")), true);
+    QVERIFY(seite.zeige());
+    QVERIFY(seite.weiterAn());
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizdirectory"));
+}
+
+void TestWidWizDirectory::ordnerName_data()
+{
+    QTest::addColumn<bool>("hausrechner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("schlicht") << false << "Kesvan" << "Kesvan";
+    QTest::newRow("Leerzeichen") << false << "Pelmora kordo" << "Pelmorakordo";
+    QTest::newRow("Version") << false << "Kesvan-26.10-Qt5" << "Kesvan2610Qt5";
+    QTest::newRow("Umlaute und Pfad") << false << "../Bücher" << "Bcher";
+    QTest::newRow("nichts uebrig") << false << " -/ " << "Vorher";
+    QTest::newRow("leer") << false << "" << "Vorher";
+    QTest::newRow("Hausrechner Version") << true << "Kesvan-26.10-Qt5" << "Kesvan-26.10-Qt5";
+    QTest::newRow("Hausrechner getrimmt") << true << "  Kesvan App " << "Kesvan App";
+    QTest::newRow("Hausrechner leer") << true << "   " << "Vorher";
+}
+
+void TestWidWizDirectory::ordnerName()
+{
+    QFETCH(bool, hausrechner);
+    QFETCH(QString, name);
+    QFETCH(QString, ergebnis);
+
+    Tz::setTzOfficeForTesting(hausrechner);
+    WidWizDirectory page(QStringLiteral("Kesvan"));
+    page.setApplicationDirName(QStringLiteral("Vorher"));
+    page.setApplicationDirName(name);
+    QCOMPARE(page.getApplicationDirName(), ergebnis);
+}
+
+void TestWidWizDirectory::verzeichnis_data()
+{
+    QTest::addColumn<QString>("ordnerName");
+    QTest::addColumn<QString>("gewaehlt");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("Ordner angehaengt") << "Kesvan" << "/srv/Programme" << "/srv/Programme/Kesvan";
+    QTest::newRow("Ordner schon da") << "Kesvan" << "/srv/Programme/Kesvan" << "/srv/Programme/Kesvan";
+    QTest::newRow("andere Schreibweise") << "Kesvan" << "/srv/KESVAN" << "/srv/KESVAN";
+    QTest::newRow("Wurzel") << "Kesvan" << "/" << "/Kesvan";
+    QTest::newRow("nur aehnlich") << "Kesvan" << "/srv/Kesvan2" << "/srv/Kesvan2/Kesvan";
+    QTest::newRow("ohne Ordnername") << "" << "/srv/Datenbank" << "/srv/Datenbank";
+    QTest::newRow("ohne Ordnername relativ") << "" << "daten" << "@/daten";
+}
+
+void TestWidWizDirectory::verzeichnis()
+{
+    QFETCH(QString, ordnerName);
+    QFETCH(QString, gewaehlt);
+    QFETCH(QString, ergebnis);
+    ergebnis.replace(QLatin1Char('@'), QDir::currentPath());
+
+    Seite seite;
+    seite.page->setApplicationDirName(ordnerName);
+    QSignalSpy pfadGeaendert(seite.page, &WidWizDirectory::directoryPathChanged);
+    QSignalSpy vollstaendig(seite.page, &QWizardPage::completeChanged);
+    seite.page->setDirectory(QDir(gewaehlt), true);
+    QCOMPARE(seite.page->getDirectory().absolutePath(), ergebnis);
+    QCOMPARE(seite.anzeige(), QDir::toNativeSeparators(ergebnis));
+    QCOMPARE(pfadGeaendert.count(), 1);
+    QCOMPARE(pfadGeaendert.at(0).at(0).toString(), ergebnis);
+    QCOMPARE(vollstaendig.count(), 1);
+
+    // The same directory once more is announced again and gets no second level.
+    seite.page->setDirectory(seite.page->getDirectory(), true);
+    QCOMPARE(seite.page->getDirectory().absolutePath(), ergebnis);
+    QCOMPARE(pfadGeaendert.count(), 2);
+}
+
+void TestWidWizDirectory::quellverzeichnis()
+{
+    Seite seite;
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    seite.page->setDirectory(QDir(QStringLiteral("/srv/paket")), false);
+    QVERIFY(seite.zeige());
+    QVERIFY(!seite.teil<QPushButton>("But_suchen")->isEnabled());
+    QCOMPARE(seite.teil<QLabel>("Lblv_application")->text(),
+             QStringLiteral("Kesvan wird aus dem unten angegebenen Verzeichnis mit dem lokalen Computer verknüpft."));
+    QCOMPARE(seite.teil<QGroupBox>("Group_verzeichnis")->title(), QStringLiteral("Quellverzeichnis"));
+    QCOMPARE(seite.anzeige(), QStringLiteral("/srv/paket/Kesvan"));
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizdirectory_quelle"));
+
+    seite.page->setDirectory(QDir(QStringLiteral("/srv/ziel")), true);
+    QVERIFY(seite.teil<QPushButton>("But_suchen")->isEnabled());
+    QCOMPARE(seite.teil<QGroupBox>("Group_verzeichnis")->title(), QStringLiteral("Zielverzeichnis"));
+}
+
+void TestWidWizDirectory::auswahl()
+{
+    Seite seite;
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    seite.page->setDirectory(QDir(pfad(QStringLiteral("home"))), true);
+    QVERIFY(seite.zeige());
+
+    QList<TzMeldung::DateiDialog> dialoge;
+    QString antwort = pfad(QStringLiteral("aussen"));
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &dialog) {
+        dialoge.append(dialog);
+        return antwort;
+    });
+    QTest::mouseClick(seite.teil<QPushButton>("But_suchen"), Qt::LeftButton);
+    QCOMPARE(dialoge.size(), 1);
+    QCOMPARE(dialoge.at(0).art, TzMeldung::DateiDialogArt::Verzeichnis);
+    QCOMPARE(dialoge.at(0).titel, QStringLiteral("Verzeichnis wählen"));
+    QCOMPARE(dialoge.at(0).verzeichnis, pfad(QStringLiteral("home/Kesvan")));
+    QCOMPARE(dialoge.at(0).parent, seite.page);
+    QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(QStringLiteral("aussen/Kesvan")));
+
+    // A cancelled chooser changes and announces nothing.
+    QSignalSpy pfadGeaendert(seite.page, &WidWizDirectory::directoryPathChanged);
+    antwort.clear();
+    QTest::mouseClick(seite.teil<QPushButton>("But_suchen"), Qt::LeftButton);
+    QCOMPARE(dialoge.size(), 2);
+    QCOMPARE(pfadGeaendert.count(), 0);
+    QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(QStringLiteral("aussen/Kesvan")));
+}
+
+void TestWidWizDirectory::ausfuehrenAusgeblendet()
+{
+    Seite seite(QStringLiteral("PostgreSQL"));
+    QVERIFY(seite.zeige());
+    seite.page->setExecApplicationVisible(false);
+    QVERIFY(seite.teil<QCheckBox>("Check_exec_application")->isHidden());
+    QVERIFY(!seite.page->isExecApplicationChecked());
+    seite.page->setExecApplicationVisible(true);
+    QVERIFY(seite.teil<QCheckBox>("Check_exec_application")->isVisible());
+    QTest::mouseClick(seite.teil<QCheckBox>("Check_exec_application"), Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    QVERIFY(seite.page->isExecApplicationChecked());
+}
+
+void TestWidWizDirectory::schreibtest_data()
+{
+    QTest::addColumn<QString>("verzeichnis");
+    QTest::addColumn<bool>("gesperrt");
+    QTest::addColumn<QString>("probeOrdner");
+    QTest::addColumn<bool>("ergebnis");
+
+    QTest::newRow("vorhanden") << "frei" << false << "frei" << true;
+    QTest::newRow("fehlt, Eltern beschreibbar") << "frei/Vellgrund/Kesvan" << false << "frei" << true;
+    QTest::newRow("gesperrt") << "gesperrt" << true << "gesperrt" << false;
+    QTest::newRow("fehlt unter gesperrtem") << "gesperrt/Vellgrund/Kesvan" << true << "gesperrt" << false;
+    QTest::newRow("Datei statt Ordner") << "frei/datei/Kesvan" << false << "frei" << true;
+}
+
+void TestWidWizDirectory::schreibtest()
+{
+    QFETCH(QString, verzeichnis);
+    QFETCH(bool, gesperrt);
+    QFETCH(QString, probeOrdner);
+    QFETCH(bool, ergebnis);
+
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("frei"))));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("gesperrt"))));
+    QFile datei(pfad(QStringLiteral("frei/datei")));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    // A file of the probe's old name is left as it is.
+    const QString alteProbe = pfad(probeOrdner + QStringLiteral("/testfile"));
+    QFile alt(alteProbe);
+    QVERIFY(alt.open(QIODevice::WriteOnly));
+    alt.write("Inhalt");
+    alt.close();
+    QFile::setPermissions(pfad(QStringLiteral("gesperrt")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QStringList vorher = QDir(pfad(probeOrdner)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    Seite seite;
+    seite.page->setDirectory(QDir(pfad(verzeichnis)), true);
+    bool beschreibbar = false;
+    {
+        OhneDateiRechte ohneRechte;
+        if (gesperrt)
+            QVERIFY2(OhneDateiRechte::wirkt(pfad(QStringLiteral("frei"))), "the permission bits cannot be tested here");
+        beschreibbar = seite.page->isDirectoryWritable();
+    }
+    QCOMPARE(beschreibbar, ergebnis);
+    QCOMPARE(QDir(pfad(probeOrdner)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), vorher);
+    QVERIFY(alt.open(QIODevice::ReadOnly));
+    QCOMPARE(alt.readAll(), QByteArray("Inhalt"));
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("frei/Vellgrund"))));
+}
+
+void TestWidWizDirectory::pruefung_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QString>("verzeichnis");
+    QTest::addColumn<QString>("verboten");
+    QTest::addColumn<QList<int>>("antworten");
+    QTest::addColumn<bool>("angenommen");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QString>("danach");
+
+    const QString unterverzeichnis = QStringLiteral(
+        "Das ausgewählte Verzeichnis für Kesvan ist ungültig, da es ein Unterverzeichnis von @/aussen/db ist");
+    const QString keineRechte = QStringLiteral("Für das angegebene Verzeichnis für Kesvan bestehen keine Schreibrechte.");
+    const QString frage = QStringLiteral(
+        "Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird empfohlen, Kesvan in das eigene "
+        "Benutzerverzeichnis zu installieren. Soll trotzdem versucht werden, Kesvan ins angegebene Verzeichnis zu "
+        "installieren?");
+
+    QTest::newRow("gleich dem verbotenen") << true << "aussen/db" << "aussen/db" << QList<int>() << false
+                                           << QStringList{unterverzeichnis} << "aussen/db";
+    QTest::newRow("unter dem verbotenen") << true << "aussen/db/x" << "aussen/db" << QList<int>() << false
+                                          << QStringList{unterverzeichnis} << "aussen/db/x";
+    QTest::newRow("neben dem verbotenen") << true << "aussen/db2" << "aussen/db" << QList<int>() << true
+                                          << QStringList() << "aussen/db2";
+    QTest::newRow("keine Schreibrechte") << true << "gesperrt/neu" << "" << QList<int>() << false
+                                         << QStringList{keineRechte} << "gesperrt/neu";
+    QTest::newRow("Administrator aussen") << true << "aussen/x" << "" << QList<int>() << true << QStringList()
+                                          << "aussen/x";
+    QTest::newRow("Benutzer im Home") << false << "home/x" << "" << QList<int>() << true << QStringList() << "home/x";
+    QTest::newRow("Benutzer aussen Ja") << false << "aussen/x" << "" << QList<int>{0} << true << QStringList{frage}
+                                        << "aussen/x";
+    QTest::newRow("Benutzer aussen Nein") << false << "aussen/x" << "" << QList<int>{2} << false
+                                          << QStringList{frage} << "aussen/x";
+    QTest::newRow("Benutzer aussen Benutzerverzeichnis")
+        << false << "aussen/x" << "" << QList<int>{1} << false << QStringList{frage} << "home/Vellgrund/Kesvan";
+    QTest::newRow("Benutzer aussen Escape") << false << "aussen/x" << "" << QList<int>() << false
+                                            << QStringList{frage} << "home/Vellgrund/Kesvan";
+}
+
+void TestWidWizDirectory::pruefung()
+{
+    QFETCH(bool, administrator);
+    QFETCH(QString, verzeichnis);
+    QFETCH(QString, verboten);
+    QFETCH(QList<int>, antworten);
+    QFETCH(bool, angenommen);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QString, danach);
+
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("gesperrt"))));
+    QFile::setPermissions(pfad(QStringLiteral("gesperrt")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    MitTestPlattform plattform;
+    plattform->administrator = administrator;
+    m_antworten = antworten;
+
+    Seite seite;
+    // Taken under its own name, so that no folder level is added; the
+    // product's name counts for the proposal in the home directory.
+    seite.page->setApplicationDirName(QFileInfo(verzeichnis).fileName());
+    seite.page->setDirectory(QDir(pfad(verzeichnis)), true);
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    if (!verboten.isEmpty())
+        seite.page->slotSetInvalidDirectoryPath(pfad(verboten));
+    QVERIFY(seite.zeige());
+    QSignalSpy pfadGeaendert(seite.page, &WidWizDirectory::directoryPathChanged);
+    {
+        OhneDateiRechte ohneRechte;
+        QVERIFY2(OhneDateiRechte::wirkt(pfad(QStringLiteral("home"))), "the permission bits cannot be tested here");
+        seite.weiter();
+    }
+    QCOMPARE(seite.wizard.currentId(), angenommen ? 3 : 2);
+    QStringList texte;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
+        texte.append(box.text);
+        QCOMPARE(box.titel, QStringLiteral("Fehler"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+    }
+    for (QString &meldung : meldungen)
+        meldung.replace(QLatin1Char('@'), m_ordner->path());
+    QCOMPARE(texte, meldungen);
+    if (m_boxen.value(0).text.startsWith(QStringLiteral("Sie sind nicht"))) {
+        QCOMPARE(m_boxen.first().buttons,
+                 (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Benutzerverzeichnis verwenden"),
+                              QStringLiteral("&Nein")}));
+        QCOMPARE(m_boxen.first().defaultButton, 1);
+        QCOMPARE(m_boxen.first().escapeButton, 1);
+    }
+    QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(danach));
+    // An accepted page announces its directory, a proposal announces the new one.
+    QCOMPARE(pfadGeaendert.count(), (angenommen || danach != verzeichnis) ? 1 : 0);
+    if (!pfadGeaendert.isEmpty())
+        QCOMPARE(pfadGeaendert.last().at(0).toString(), pfad(danach));
+}
+
+void TestWidWizDirectory::benutzerverzeichnisVorschlag()
+{
+    // After the proposal the user presses "Weiter" again and is not asked again.
+    MitTestPlattform plattform;
+    m_antworten = {1};
+    Seite seite;
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    seite.page->setDirectory(QDir(pfad(QStringLiteral("aussen"))), false);
+    QVERIFY(seite.zeige());
+    seite.weiter();
+    QCOMPARE(seite.wizard.currentId(), 2);
+    QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(QStringLiteral("home/Vellgrund/Kesvan")));
+    // The proposal keeps the page as unchangeable as it was.
+    QVERIFY(!seite.teil<QPushButton>("But_suchen")->isEnabled());
+    seite.weiter();
+    QCOMPARE(seite.wizard.currentId(), 3);
+    QCOMPARE(m_boxen.size(), 1);
+}
+
+QTEST_MAIN(TestWidWizDirectory)
+#include "tst_widwizdirectory.moc"

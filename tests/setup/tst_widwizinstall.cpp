@@ -1,0 +1,256 @@
+#include "setup/setupressourcen.h"
+#include "setup/widwizinstall.h"
+#include "setup/widwizuninstall.h"
+#include "tests/setup/setuptesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWizard>
+#include <QtTest>
+
+// The install and uninstall progress pages as the runs drive them: the task
+// line, the bar filling or emptying within its range, and the one finish text.
+class TestWidWizInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void neueSeite_data();
+    void neueSeite();
+    void aufgabe_data();
+    void aufgabe();
+    void installFortschritt();
+    void uninstallFortschritt();
+    void installAbschluss_data();
+    void installAbschluss();
+    void uninstallAbschluss_data();
+    void uninstallAbschluss();
+};
+
+namespace {
+
+template <typename T>
+T *teil(QWidget *page, const char *name)
+{
+    return page->findChild<T *>(QLatin1String(name));
+}
+
+// The page as the last page of a wizard, with its title and picture.
+template <typename Page>
+struct Seite : WizardSeite<Page> {
+    Seite()
+        : WizardSeite<Page>(new Page, 7, false)
+    {
+        this->page->setTitle(QStringLiteral("Installation von Kesvan"));
+        this->page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_kesvan.png")));
+        this->wizard.show();
+    }
+    bool sichtbar(const char *name) const { return teil<QWidget>(this->page, name)->isVisible(); }
+    QProgressBar *balken() const { return teil<QProgressBar>(this->page, "Progress"); }
+};
+
+} // namespace
+
+void TestWidWizInstall::initTestCase()
+{
+    initSetupRessourcen();
+}
+
+void TestWidWizInstall::neueSeite_data()
+{
+    QTest::addColumn<bool>("install");
+    QTest::newRow("Installation") << true;
+    QTest::newRow("Deinstallation") << false;
+}
+
+void TestWidWizInstall::neueSeite()
+{
+    QFETCH(bool, install);
+
+    QWizard wizard;
+    QWizardPage *page = install ? static_cast<QWizardPage *>(new WidWizInstall(&wizard))
+                                : static_cast<QWizardPage *>(new WidWizUninstall(&wizard));
+    QCOMPARE(page->objectName(), install ? QStringLiteral("WidWizInstall") : QStringLiteral("WidWizUninstall"));
+    QCOMPARE(page->size(), QSize(361, 278));
+    QCOMPARE(teil<QLabel>(page, "Lbl_pixmap")->minimumSize(), QSize(120, 260));
+    wizard.setPage(7, page);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QVERIFY(teil<QLabel>(page, "Lbl_pixmap")->isVisible());
+    QVERIFY(!teil<QLabel>(page, "Lblv_task")->isVisible());
+    QVERIFY(!teil<QProgressBar>(page, "Progress")->isVisible());
+    QVERIFY(!teil<QLabel>(page, "Lblv_finish")->isVisible());
+    // The last page of the wizard: it offers "Beenden" and is complete.
+    QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
+    QVERIFY(page->isComplete());
+}
+
+void TestWidWizInstall::aufgabe_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("anzeige");
+
+    QTest::newRow("ohne Punkte") << "PostgreSQL wird gestoppt" << "PostgreSQL wird gestoppt...";
+    QTest::newRow("ein Punkt") << "Dateien werden kopiert." << "Dateien werden kopiert...";
+    QTest::newRow("drei Punkte") << "Dienste werden gestartet..." << "Dienste werden gestartet...";
+    QTest::newRow("Leerzeichen") << "  Kesvan wird entfernt  " << "Kesvan wird entfernt...";
+    QTest::newRow("leer") << "" << "...";
+}
+
+void TestWidWizInstall::aufgabe()
+{
+    QFETCH(QString, task);
+    QFETCH(QString, anzeige);
+
+    Seite<WidWizInstall> install;
+    Seite<WidWizUninstall> uninstall;
+    QVERIFY(QTest::qWaitForWindowExposed(&uninstall.wizard));
+    install.page->setProgressRange(5);
+    uninstall.page->setProgressRange(5);
+    QVERIFY(install.sichtbar("Progress"));
+    install.page->setTask(task);
+    uninstall.page->setTask(task);
+    QCOMPARE(teil<QLabel>(install.page, "Lblv_task")->text(), anzeige);
+    QCOMPARE(teil<QLabel>(uninstall.page, "Lblv_task")->text(), anzeige);
+    QVERIFY(install.sichtbar("Lblv_task"));
+    // A new task hides the bar until the next progress step.
+    QVERIFY(!install.sichtbar("Progress"));
+    QVERIFY(!uninstall.sichtbar("Progress"));
+    install.page->incProgress();
+    uninstall.page->decProgress();
+    QVERIFY(install.sichtbar("Progress"));
+    QVERIFY(uninstall.sichtbar("Progress"));
+}
+
+void TestWidWizInstall::installFortschritt()
+{
+    Seite<WidWizInstall> seite;
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->setTask(QStringLiteral("Dateien werden kopiert"));
+    seite.page->setProgressRange(3);
+    QVERIFY(seite.sichtbar("Progress"));
+    QCOMPARE(seite.balken()->maximum(), 3);
+    for (int i = 1; i <= 5; ++i)
+        seite.page->incProgress();
+    // Never beyond the maximum.
+    QCOMPARE(seite.balken()->value(), 3);
+
+    // A later range leaves the value where the earlier copy left it.
+    seite.page->setProgressRange(100);
+    QCOMPARE(seite.balken()->value(), 3);
+    seite.page->incProgress();
+    QCOMPARE(seite.balken()->value(), 4);
+    seite.page->completeProgress();
+    QCOMPARE(seite.balken()->value(), 100);
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizinstall_fortschritt"));
+}
+
+void TestWidWizInstall::uninstallFortschritt()
+{
+    Seite<WidWizUninstall> seite;
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->setTitle(QStringLiteral("Deinstallation von Pelmora kordo"));
+    seite.page->setPixmap(QPixmap(QStringLiteral(":/setup/images/panel_pelmora.png")));
+    seite.page->setTask(QStringLiteral("Pelmora kordo wird entfernt"));
+    seite.page->setProgressRange(12);
+    QVERIFY(seite.sichtbar("Progress"));
+    seite.page->decProgress();
+    seite.page->decProgress();
+    seite.page->decProgress();
+    QCOMPARE(seite.balken()->value(), 9);
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizuninstall_fortschritt"));
+    seite.page->setProgressRange(12);
+    QCOMPARE(seite.balken()->value(), 12);
+    QCOMPARE(seite.balken()->maximum(), 12);
+    for (int i = 0; i < 12; ++i)
+        seite.page->decProgress();
+    QCOMPARE(seite.balken()->value(), 0);
+    seite.page->decProgress();
+    QCOMPARE(seite.balken()->value(), 0);
+}
+
+void TestWidWizInstall::installAbschluss_data()
+{
+    QTest::addColumn<bool>("kesvan");
+    QTest::addColumn<bool>("datenbank");
+    QTest::addColumn<bool>("kordo");
+    QTest::addColumn<bool>("kordoApp");
+    QTest::addColumn<QString>("text");
+
+    const QString beide = QStringLiteral("Kesvan und die Datenbank wurden erfolgreich installiert. Kesvan kann nun "
+                                         "gestartet werden. Auf dem Desktop wurde ein Symbol zum Staren von Kesvan "
+                                         "angelegt.");
+    const QString kesvan = QStringLiteral("Kesvan wurde erfolgreich installiert und kann nun gestartet werden. Auf dem "
+                                          "Desktop wurde ein Symbol zum Starten von Kesvan angelegt.");
+    const QString datenbank = QStringLiteral("Die Datenbank wurde erfolgreich installiert.");
+    const QString kordo = QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden. "
+                                         "Auf dem Desktop wurde ein Symbol zum Starten von Pelmora kordo angelegt.");
+    const QString app = QStringLiteral("Die Pelmora kordo App wurde erfolgreich installiert und kann nun gestartet "
+                                       "werden. Auf dem Desktop wurde ein Symbol zum Starten der Pelmora kordo App "
+                                       "angelegt.");
+    QTest::newRow("alles") << true << true << true << true << beide;
+    QTest::newRow("Kesvan und Kordo") << true << false << true << false << kesvan;
+    QTest::newRow("Datenbank, Kordo und App") << false << true << true << true << datenbank;
+    QTest::newRow("Kordo und App") << false << false << true << true << kordo;
+    QTest::newRow("App") << false << false << false << true << app;
+    QTest::newRow("nichts") << false << false << false << false
+                            << "Es wurden keine Komponenten zum Installieren ausgewählt.";
+}
+
+void TestWidWizInstall::installAbschluss()
+{
+    QFETCH(bool, kesvan);
+    QFETCH(bool, datenbank);
+    QFETCH(bool, kordo);
+    QFETCH(bool, kordoApp);
+    QFETCH(QString, text);
+
+    Seite<WidWizInstall> seite;
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->setTask(QStringLiteral("Kesvan wird eingerichtet"));
+    seite.page->setProgressRange(4);
+    seite.page->showFinishText(kesvan, datenbank, kordo, kordoApp);
+    QCOMPARE(teil<QLabel>(seite.page, "Lblv_finish")->text(), text);
+    QVERIFY(seite.sichtbar("Lblv_finish"));
+    QVERIFY(!seite.sichtbar("Lblv_task"));
+    QVERIFY(!seite.sichtbar("Progress"));
+    if (kesvan && datenbank)
+        WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizinstall_fertig"));
+}
+
+void TestWidWizInstall::uninstallAbschluss_data()
+{
+    QTest::addColumn<bool>("kesvan");
+    QTest::addColumn<bool>("datenbank");
+    QTest::addColumn<bool>("kordo");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("alles") << true << true << true << "Kesvan und die Datenbank wurden erfolgreich deinstalliert.";
+    QTest::newRow("Kesvan und Kordo") << true << false << true << "Kesvan wurde erfolgreich deinstalliert.";
+    QTest::newRow("Datenbank und Kordo") << false << true << true << "Die Datenbank wurde erfolgreich deinstalliert.";
+    QTest::newRow("Kordo") << false << false << true << "Pelmora kordo wurde erfolgreich deinstalliert.";
+    QTest::newRow("nichts") << false << false << false << "Es wurden keine Komponenten zur Deinstallation ausgewählt.";
+}
+
+void TestWidWizInstall::uninstallAbschluss()
+{
+    QFETCH(bool, kesvan);
+    QFETCH(bool, datenbank);
+    QFETCH(bool, kordo);
+    QFETCH(QString, text);
+
+    Seite<WidWizUninstall> seite;
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->setTask(QStringLiteral("Kesvan wird entfernt"));
+    seite.page->showFinishText(kesvan, datenbank, kordo);
+    QCOMPARE(teil<QLabel>(seite.page, "Lblv_finish")->text(), text);
+    QVERIFY(seite.sichtbar("Lblv_finish"));
+    QVERIFY(!seite.sichtbar("Lblv_task"));
+    QVERIFY(!seite.sichtbar("Progress"));
+}
+
+QTEST_MAIN(TestWidWizInstall)
+#include "tst_widwizinstall.moc"
