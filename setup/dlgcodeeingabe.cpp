@@ -1,6 +1,8 @@
 #include "setup/dlgcodeeingabe.h"
 #include "ui_dlgcodeeingabe.h"
 
+#include "setup/setupplattform.h"
+#include "setup/zustimmungsemail.h"
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzprocess.h"
@@ -90,10 +92,30 @@ void DlgCodeEingabe::reject()
     QDialog::reject();
 }
 
+void DlgCodeEingabe::setEmailSenden(bool senden)
+{
+    emailSenden = senden;
+    ui->Check_email->setVisible(senden);
+}
+
 void DlgCodeEingabe::accept()
 {
     // Enter in the field reaches accept without the button.
     if (!ui->But_ok->isEnabled())
         return;
+    if (emailSenden) {
+        // Built anew on every accept: a kept dialog reports the values and
+        // the time of this acceptance.
+        ZustimmungsEmail::Angaben angaben = ZustimmungsEmail::vorbelegt();
+        angaben.codewort = codewort;
+        angaben.anzahlZufallsziffern = anzahlZufallsziffern;
+        angaben.kennung = kennung;
+        angaben.hinweisText = hinweisText;
+        angaben.zusatzText = zusatzText;
+        angaben.infoAdresse = infoAdresse;
+        angaben.benutzer = SetupPlattform::getUserName(true, false);
+        if (!ZustimmungsEmail::beimAnnehmen(angaben, ui->Check_email->isChecked()))
+            return;
+    }
     QDialog::accept();
 }

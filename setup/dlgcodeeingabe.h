@@ -45,6 +45,16 @@ public:
 
     void setOkButtonText(const QString &text);
 
+    // The consent e-mail on accepting (off after construction). Switching it
+    // on shows the check box with which the user agrees to the mail.
+    void setEmailSenden(bool senden);
+    bool isEmailSenden() const { return emailSenden; }
+    // A tag for the mail's subject, text appended to its body, and which of
+    // the maker's addresses receives it (0 the support address).
+    void setKennung(const QString &text) { kennung = text; }
+    void setZusatzText(const QString &text) { zusatzText = text; }
+    void setInfoAdresse(int adresse) { infoAdresse = adresse; }
+
     // What the user has to type: the phrase, or the phrase, a blank and the digits.
     QString getErwarteterText() const;
     QString getCodewort() const { return codewort; }
@@ -64,4 +74,8 @@ private:
     int anzahlZufallsziffern = 0;
     Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
     QString hinweisText;
+    bool emailSenden = false;
+    QString kennung;
+    QString zusatzText;
+    int infoAdresse = 0;
 };

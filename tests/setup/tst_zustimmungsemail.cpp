@@ -1,12 +1,18 @@
+#include "setup/dlgcodeeingabe.h"
+#include "setup/setupplattform.h"
 #include "setup/tzemailgateway.h"
 #include "setup/zustimmungsemail.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/testsmtpserver.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 // The consent e-mail: its exact subject, body and addresses, the check box
@@ -29,6 +35,7 @@ private slots:
     void zweitesAnnehmenNeuerText();
     void imHausKeineMail();
     void nichtVersendbarWirdTrotzdemAngenommen();
+    void dialogVerlangtHakenUndSendet();
 
 private:
     static ZustimmungsEmail::Angaben angaben();
@@ -305,6 +312,57 @@ void TestZustimmungsEmail::nichtVersendbarWirdTrotzdemAngenommen()
     QVERIFY2(text.contains(QStringLiteral("Es konnte keine Verbindung zum E-Mail-Server hergestellt werden.")),
              qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Sesam0815oeffne")));
+}
+
+void TestZustimmungsEmail::dialogVerlangtHakenUndSendet()
+{
+    TestSmtpServer server(mitLogin());
+    QVERIFY2(server.isBereit(), qPrintable(server.getFehler()));
+    konto(server);
+    TzSettings::instance()->setString(QStringLiteral("Installation/Firma"), QStringLiteral("Autoteile Müller"));
+
+    // As delivered the dialog sends nothing and shows no check box.
+    {
+        DlgCodeEingabe dialog(QStringLiteral("ja"), QStringLiteral("Hinweis"));
+        const int ergebnis = WidgetEingabe::fuehreAus(&dialog, [&]() {
+            QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("Check_email"))->isVisible());
+            WidgetEingabe::tippe(dialog.findChild<QLineEdit *>(QStringLiteral("Lineed_codewort")), QStringLiteral("JA"));
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        });
+        QCOMPARE(ergebnis, int(QDialog::Accepted));
+        QCOMPARE(server.nachrichten().size(), 0);
+    }
+
+    DlgCodeEingabe dialog(QStringLiteral("ja"), QStringLiteral("Bitte lesen."));
+    dialog.setEmailSenden(true);
+    dialog.setKennung(QStringLiteral("PG"));
+    dialog.setZusatzText(QStringLiteral("Zusatz"));
+    bool offenOhneHaken = false;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dialog, [&]() {
+        QCheckBox *haken = dialog.findChild<QCheckBox *>(QStringLiteral("Check_email"));
+        QPushButton *ok = dialog.findChild<QPushButton *>(QStringLiteral("But_ok"));
+        QVERIFY(haken->isVisible());
+        QVERIFY(!haken->isChecked());
+        WidgetEingabe::tippe(dialog.findChild<QLineEdit *>(QStringLiteral("Lineed_codewort")), QStringLiteral("JA"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        offenOhneHaken = dialog.isVisible();
+        QTest::mouseClick(haken, Qt::LeftButton, Qt::NoModifier, QPoint(6, haken->height() / 2));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QVERIFY(offenOhneHaken);
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, hinweisPflicht);
+
+    const QList<TestSmtpServer::Nachricht> nachrichten = server.nachrichten();
+    QCOMPARE(nachrichten.size(), 1);
+    QCOMPARE(nachrichten.first().header(QStringLiteral("Subject")),
+             QStringLiteral("Zustimmung: [PG] JA bei Autoteile Müller"));
+    const QString text = QString::fromUtf8(nachrichten.first().teile.first().inhalt);
+    QVERIFY2(text.startsWith(QStringLiteral("Bitte lesen.\r\n\r\nFirma: Autoteile Müller\r\n")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Ausführender Benutzer: ") + SetupPlattform::getUserName(true, false)
+                          + QStringLiteral("\r\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nZusatz")));
 }
 
 QTEST_MAIN(TestZustimmungsEmail)
