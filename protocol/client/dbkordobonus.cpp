@@ -19,7 +19,12 @@ QString s_pfad;
 } // namespace
 
 DBKordoBonus::DBKordoBonus(const QString &datei)
-    : DBDealerBase(DBPool::SQLiteVerbindung, datei)
+    : DBKordoBonus(DBPool::SQLiteVerbindung, datei)
+{
+}
+
+DBKordoBonus::DBKordoBonus(int verbindungsArt, const QString &datei)
+    : DBDealerBase(verbindungsArt, datei)
 {
     checkTabelle();
 }
@@ -74,8 +79,10 @@ bool DBKordoBonus::checkTabelle()
             }
         }
         if (!gefunden) {
-            // Existing rows read the default text "false" as 0.
-            if (!exec(generateAddColumnQuery(Tabelle, definition.name, definition.typ, QStringLiteral("false"),
+            // Existing rows get 0. (A default text such as "false" would
+            // also read as 0 from SQLite, but PostgreSQL refuses it for an
+            // integer column.)
+            if (!exec(generateAddColumnQuery(Tabelle, definition.name, definition.typ, QStringLiteral("0"),
                                              definition.laenge, definition.nullable)))
                 return false;
         } else if (gefunden->typ != definition.typ) {

@@ -17,6 +17,9 @@ class DBKordoBonus : public DBDealerBase
 public:
     // Opens the file and creates or completes the table.
     explicit DBKordoBonus(const QString &datei);
+    // The same table on another connection of the pool (a
+    // DBPool::VerbindungsArt); the program itself uses the file only.
+    DBKordoBonus(int verbindungsArt, const QString &datei);
     ~DBKordoBonus() override;
 
     // "multiplexer.db" in the data folder, worked out once per process.
