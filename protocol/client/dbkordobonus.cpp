@@ -3,8 +3,13 @@
 #include "utils/db/dbtransaktion.h"
 #include "utils/tzprogram.h"
 
+#include <QAtomicInt>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -57,6 +62,39 @@ QList<DBSpaltenDefinition> DBKordoBonus::getSpaltenDefinitionen()
         spalten << spalte;
     }
     return spalten;
+}
+
+bool DBKordoBonus::isGueltigeDatei(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly) || datei.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    datei.close();
+
+    static QAtomicInt zaehler;
+    const QString name = QStringLiteral("kordobonuspruefung%1").arg(zaehler.fetchAndAddOrdered(1));
+    bool gueltig = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(pfad);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery abfrage(db);
+            const bool intakt = abfrage.exec(QStringLiteral("PRAGMA integrity_check")) && abfrage.next()
+                && abfrage.value(0).toString() == QLatin1String("ok");
+            QStringList spalten;
+            if (intakt && abfrage.exec(QStringLiteral("PRAGMA table_info(") + Tabelle + QLatin1Char(')'))) {
+                while (abfrage.next())
+                    spalten << abfrage.value(1).toString();
+            }
+            gueltig = intakt && spalten.contains(LieferantId) && spalten.contains(EinspeiserId)
+                && abfrage.exec(QStringLiteral("SELECT ") + LieferantId + QLatin1Char(',') + EinspeiserId
+                                + QStringLiteral(" FROM ") + Tabelle);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return gueltig;
 }
 
 bool DBKordoBonus::checkTabelle()
