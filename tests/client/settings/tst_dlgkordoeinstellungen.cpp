@@ -78,6 +78,8 @@ private slots:
     void proxyStoredEvenWhenOff();
     void trustedCertificateShownAndRemoved();
     void cancelDiscardsEverything();
+    void acceptedByKeyAndDoubleClick_data();
+    void acceptedByKeyAndDoubleClick();
 
 private:
     template <typename T>
@@ -498,6 +500,32 @@ void TestDlgKordoEinstellungen::cancelDiscardsEverything()
     QCOMPARE(gespeichert(), vorher);
     QVERIFY(!KordoSettings::instance()->isProxy());
     QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("A"));
+}
+
+void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick_data()
+{
+    QTest::addColumn<bool>("doppelklick");
+    QTest::newRow("Ctrl+Return") << false;
+    QTest::newRow("double click on a profile") << true;
+}
+
+void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick()
+{
+    QFETCH(bool, doppelklick);
+    speichere({profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *liste = kind<QListWidget>(d, "ListWidget");
+    if (doppelklick) {
+        const QPoint punkt = liste->visualItemRect(liste->item(1)).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+    } else {
+        liste->setCurrentRow(1);
+        QTest::keyClick(&d, Qt::Key_Return, Qt::ControlModifier);
+    }
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("B"));
 }
 
 QTEST_MAIN(TestDlgKordoEinstellungen)

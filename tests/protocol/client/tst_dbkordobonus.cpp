@@ -60,6 +60,8 @@ private slots:
     void missingColumnIsAdded();
     void columnOfAnotherTypeFailsTheCheck_data() { DBTestHilfe::treiberSpalten(); }
     void columnOfAnotherTypeFailsTheCheck();
+    void failedWriteKeepsOldRows_data() { DBTestHilfe::treiberSpalten(); }
+    void failedWriteKeepsOldRows();
     void settingsObjectUsesTheFile();
 
 private:
@@ -230,6 +232,39 @@ void TestDBKordoBonus::columnOfAnotherTypeFailsTheCheck()
                                         "NULL, zielbonus DATE NOT NULL, PRIMARY KEY(lieferantid,einspeiserid))")});
     DBKordoBonus bonus(art, datei());
     QVERIFY(!bonus.checkTabelle());
+}
+
+void TestDBKordoBonus::failedWriteKeepsOldRows()
+{
+    TREIBER();
+    DBKordoBonus bonus(art, datei());
+    bonus.setZielBonus(1, {{10, Prozent(1.0)}});
+    bonus.setZielBonus(2, {{10, Prozent(2.0)}});
+    // The database refuses rows for data supplier 99.
+    if (art == DBPool::SQLiteVerbindung) {
+        // The trigger body holds a ";", which the dealer's statement
+        // handling does not take; a connection of its own runs it whole.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+            db.setDatabaseName(datei());
+            QVERIFY(db.open());
+            QSqlQuery abfrage(db);
+            QVERIFY2(abfrage.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON bonus WHEN NEW.einspeiserid = "
+                                                 "99 BEGIN SELECT RAISE(ABORT, 'nein'); END")),
+                     qPrintable(abfrage.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    } else {
+        ausfuehren(art, datei(),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION nein() RETURNS trigger AS $$ BEGIN IF "
+                                   "NEW.einspeiserid = 99 THEN RAISE EXCEPTION 'nein'; END IF; RETURN NEW; END $$ "
+                                   "LANGUAGE plpgsql"),
+                    QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON bonus FOR EACH ROW EXECUTE FUNCTION nein()")});
+    }
+    // The delete and the rows before the failing one are rolled back.
+    bonus.setZielBonus(1, {{5, Prozent(3.0)}, {99, Prozent(4.0)}});
+    QCOMPARE(zeilen(art, datei()), (QStringList{"1/10=100", "2/10=200"}));
 }
 
 void TestDBKordoBonus::settingsObjectUsesTheFile()
