@@ -1,5 +1,6 @@
 #include "client/settings/dlgkordoeinstellungen.h"
 #include "protocol/client/kordosettings.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
@@ -18,6 +19,9 @@
 
 using Profil = PelmoraClientSettings::Profil;
 Q_DECLARE_METATYPE(PelmoraClientSettings::Profil)
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
 
 namespace {
 
@@ -82,20 +86,6 @@ private slots:
     void acceptedByKeyAndDoubleClick();
 
 private:
-    template <typename T>
-    static T *kind(QDialog &d, const char *name)
-    {
-        T *w = d.findChild<T *>(QLatin1String(name));
-        if (!w)
-            qWarning("Widget %s fehlt", name);
-        return w;
-    }
-    static void zeige(QDialog &d)
-    {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QVERIFY(QTest::qWaitForWindowActive(&d));
-    }
     static void ersetze(QLineEdit *feld, const QString &text)
     {
         feld->setFocus();

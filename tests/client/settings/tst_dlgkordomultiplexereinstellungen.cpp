@@ -5,8 +5,8 @@
 #include "protocol/client/pelmoraclientconnector.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
-#include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -22,6 +22,9 @@
 
 using Antwort = TestPelmoraServer::Antwort;
 using Boni = QMap<int, Prozent>;
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
 
 namespace {
 
@@ -86,20 +89,6 @@ private slots:
     void import();
 
 private:
-    template <typename T>
-    static T *kind(QWidget &d, const char *name)
-    {
-        T *w = d.findChild<T *>(QLatin1String(name));
-        if (!w)
-            qWarning("Widget %s fehlt", name);
-        return w;
-    }
-    static void zeige(QDialog &d)
-    {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QVERIFY(QTest::qWaitForWindowActive(&d));
-    }
     static QList<int> ids(QDialog &d)
     {
         QList<int> liste;
@@ -129,14 +118,7 @@ private:
             if (t->getInteger(i, 1) == einspeiserId)
                 row = i;
         QVERIFY(row >= 0);
-        t->setFocus();
-        t->setCurrentCell(row, 2);
-        QTest::keyClicks(t, text.left(1));
-        QWidget *editor = TabellenTest::delegateOf(t)->getOpenEditor();
-        QVERIFY(qobject_cast<QLineEdit *>(editor));
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!TabellenTest::delegateOf(t)->getOpenEditor());
+        EinstellungenTest::tippeInZelle(t, row, 2, text);
     }
     static void klicke(QWidget &d, const char *name) { QTest::mouseClick(kind<QAbstractButton>(d, name), Qt::LeftButton); }
     QString pfad(const QString &name) const { return m_ordner.filePath(name); }

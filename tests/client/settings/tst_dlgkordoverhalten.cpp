@@ -1,6 +1,7 @@
 #include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -19,6 +20,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
 
 // The behaviour settings dialog as the user drives it: options are loaded
 // from the settings, stored on confirmation, hidden where the server's
@@ -47,20 +51,6 @@ private slots:
     void languageChangeAsksForRestart();
 
 private:
-    template <typename T>
-    static T *kind(QDialog &d, const char *name)
-    {
-        T *w = d.findChild<T *>(QLatin1String(name));
-        if (!w)
-            qWarning("Widget %s fehlt", name);
-        return w;
-    }
-    static void zeige(QDialog &d)
-    {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QVERIFY(QTest::qWaitForWindowActive(&d));
-    }
     // Check boxes are clicked on their box, buttons in their middle.
     static void klicke(QDialog &d, const char *name)
     {

@@ -1,8 +1,8 @@
 #include "client/settings/widonlinesystemdatenkordomultiplexer.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
-#include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "widgets/views/tztable.h"
@@ -93,20 +93,9 @@ private slots:
 
 private:
     static TzTable *tabelle(Seite &seite) { return seite.findChild<TzTable *>(QStringLiteral("Tab_zielbonus")); }
-    // Types into the bonus cell of the row the way a user does: select the
-    // cell, type (which opens the editor) and press Return.
     static void tippeBonus(Seite &seite, int row, const QString &text)
     {
-        TzTable *t = tabelle(seite);
-        t->setFocus();
-        t->setCurrentCell(row, 2);
-        // The first key opens the editor in place of the cell's text.
-        QTest::keyClicks(t, text.left(1));
-        QWidget *editor = TabellenTest::delegateOf(t)->getOpenEditor();
-        QVERIFY(qobject_cast<QLineEdit *>(editor));
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!TabellenTest::delegateOf(t)->getOpenEditor());
+        EinstellungenTest::tippeInZelle(tabelle(seite), row, 2, text);
     }
 
     QList<TzMeldung::Box> m_boxen;
