@@ -2,6 +2,8 @@
 #include "ui_widonlinesystemdatenkordomultiplexer.h"
 
 #include "protocol/client/kordosettings.h"
+#include "utils/import/dateibase.h"
+#include "utils/tztexts.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
 
@@ -226,6 +228,39 @@ bool WidOnlineSystemDatenKordoMultiplexer::checkEingaben(const QString &lieferan
     InfoBox::showFehler(tr("Beim Lieferanten %1 muss mindestens eine Zustellgebühr zugewiesen werden.")
                             .arg(lieferantName));
     return false;
+}
+
+int WidOnlineSystemDatenKordoMultiplexer::importiereZielBoni(DateiBase &datei)
+{
+    if (!datei.hasAttribut(ImportEinspeiserId) || !datei.hasAttribut(ImportBonus)) {
+        InfoBox::showInformation(
+            tr("Um einen Import aus einer CSV-Datei zu starten, müssen beide Spalten zugewiesen werden."));
+        return -1;
+    }
+    TzTable *tabelle = ui->Tab_zielbonus;
+    int anzahl = 0;
+    datei.open(true);
+    while (datei.readNextRecord() == 0) {
+        bool ok = false;
+        int id = datei.getAttributWert(ImportEinspeiserId).trimmed().toInt(&ok);
+        if (!ok)
+            id = 0;
+        for (int row = 0; row < tabelle->rowCount(); ++row) {
+            if (tabelle->getInteger(row, SpEinspeiserId) != id)
+                continue;
+            // The range a typed bonus must keep holds for imported ones too.
+            const Prozent bonus(datei.getAttributWert(ImportBonus));
+            if (!bonus.isValid() || bonus < Prozent(0.0) || Prozent::getHundert() < bonus)
+                continue;
+            tabelle->setProzent(row, SpBonus, bonus);
+            ++anzahl;
+        }
+    }
+    datei.closeDatei();
+    InfoBox::showInformation(Tz::getAnzahlText(anzahl, tr("Es wurde ein Zielbonus erfolgreich importiert."),
+                                               tr("Es wurden %1 Zielboni importiert.").arg(anzahl),
+                                               tr("Es wurde kein Zielbonus importiert.")));
+    return anzahl;
 }
 
 void WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged(int row, int col, QVariant value)

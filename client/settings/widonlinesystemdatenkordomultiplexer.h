@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class DateiBase;
 class PelmoraConfig;
 
 namespace Ui {
@@ -58,6 +59,15 @@ public:
     void setZielBoni(const QMap<int, Prozent> &zielBoni);
 
     OnlineSystemDaten getOnlineSystemDaten() const;
+    // Import attributes of a bonus CSV file: the column of the data-supplier
+    // id and the column of the bonus.
+    enum ImportAttribut { ImportEinspeiserId = 0, ImportBonus = 1 };
+    // Takes the bonuses of a prepared reader into the table (rows of data
+    // suppliers the table lacks, and values outside 0 % to 100 %, are
+    // skipped) and tells the user how many were taken; -1 without touching
+    // the table when a column is not assigned.
+    int importiereZielBoni(DateiBase &datei);
+
     // A fresh record with the chosen links and the hint only.
     MultiplexerLieferantEinstellungen getEinstellungen() const;
     // Data supplier id -> bonus for every row, 0 % included.

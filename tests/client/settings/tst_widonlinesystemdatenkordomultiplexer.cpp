@@ -3,6 +3,8 @@
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/import/csvimportformat.h"
+#include "utils/import/dateicsv.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "widgets/views/tztable.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Seite = WidOnlineSystemDatenKordoMultiplexer;
@@ -90,6 +93,8 @@ private slots:
     void bonusTable();
     void bonusEditChecked_data();
     void bonusEditChecked();
+    void bonusCsvImport_data();
+    void bonusCsvImport();
 
 private:
     static TzTable *tabelle(Seite &seite) { return seite.findChild<TzTable *>(QStringLiteral("Tab_zielbonus")); }
@@ -99,6 +104,7 @@ private:
     }
 
     QList<TzMeldung::Box> m_boxen;
+    QTemporaryDir m_ordner;
 };
 
 void TestWidOnlineSystemDatenKordoMultiplexer::initTestCase()
@@ -319,6 +325,66 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusEditChecked()
     if (!angenommen)
         QCOMPARE(m_boxen.first().text,
                  QStringLiteral("Es muss ein gültiger Prozentwert zwischen 0% und 100% eingegeben werden."));
+}
+
+void TestWidOnlineSystemDatenKordoMultiplexer::bonusCsvImport_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("beideSpalten");
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("boni");
+
+    // Header line, then id;bonus. 35 twice: the later value stays, both count.
+    QTest::newRow("several") << QByteArray("Id;Bonus\n35;2,5\n2;1.25%\n35;4\n")
+                             << true << 3 << "Es wurden 3 Zielboni importiert." << "2=1.25 7=0 35=4";
+    QTest::newRow("one") << QByteArray("Id;Bonus\n7;100\n") << true << 1
+                         << "Es wurde ein Zielbonus erfolgreich importiert." << "2=0 7=100 35=1";
+    // Above 100 %, below 0 %, no number, an id the supplier lacks, an id that is no number.
+    QTest::newRow("none taken") << QByteArray("Id;Bonus\n7;150\n7;-1\n7;viel\n99;5\nx;5\n") << true << 0
+                                << "Es wurde kein Zielbonus importiert." << "2=0 7=0 35=1";
+    QTest::newRow("column missing")
+        << QByteArray("Id;Bonus\n7;5\n") << false << -1
+        << "Um einen Import aus einer CSV-Datei zu starten, müssen beide Spalten zugewiesen werden."
+        << "2=0 7=0 35=1";
+}
+
+void TestWidOnlineSystemDatenKordoMultiplexer::bonusCsvImport()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, beideSpalten);
+    QFETCH(int, anzahl);
+    QFETCH(QString, meldung);
+    QFETCH(QString, boni);
+
+    QVERIFY(m_ordner.isValid());
+    QFile datei(m_ordner.filePath(QStringLiteral("zielboni.csv")));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(csv);
+    datei.close();
+    CSVImportFormat format;
+    format.ersteDatei = datei.fileName();
+    format.trenner = QLatin1Char(';');
+    format.begrenzer = QLatin1Char('"');
+    format.startZeile = 1;
+    format.spaltenListe = {{0, Seite::ImportEinspeiserId}};
+    if (beideSpalten)
+        format.spaltenListe.append({1, Seite::ImportBonus});
+    DateiCSV leser(format);
+
+    Seite seite;
+    seite.setOnlineSystemDaten(daten(7));
+    seite.setEinstellungen(einstellungen({}, {}, {{35, "Bremsen"}, {2, "Filter"}, {7, "Mitte"}}),
+                           {{35, Prozent(1.0)}});
+    QCOMPARE(seite.importiereZielBoni(leser), anzahl);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Information"));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QStringList werte;
+    const Boni ergebnis = seite.getZielBoni();
+    for (auto it = ergebnis.cbegin(); it != ergebnis.cend(); ++it)
+        werte << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toDouble());
+    QCOMPARE(werte.join(QLatin1Char(' ')), boni);
 }
 
 QTEST_MAIN(TestWidOnlineSystemDatenKordoMultiplexer)
