@@ -2,6 +2,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
+#include "tecdoc/tecdocsettings.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -49,6 +50,7 @@ private slots:
     void manualRate();
     void languageChangeAsksForRestart_data();
     void languageChangeAsksForRestart();
+    void holdsTecDocSettingsWhileOpen();
 
 private:
     // Check boxes are clicked on their box, buttons in their middle.
@@ -415,6 +417,17 @@ void TestDlgKordoVerhalten::languageChangeAsksForRestart()
     QVERIFY(box.buttons.value(2).isEmpty());
     QCOMPARE(box.defaultButton, 0);
     QCOMPARE(box.escapeButton, 1);
+}
+
+void TestDlgKordoVerhalten::holdsTecDocSettingsWhileOpen()
+{
+    const int vorher = TecDocSettings::getAnzahlNutzungen();
+    {
+        DlgKordoVerhalten d;
+        QCOMPARE(TecDocSettings::getAnzahlNutzungen(), vorher + 1);
+    }
+    // Released, so the next user reads the settings afresh.
+    QCOMPARE(TecDocSettings::getAnzahlNutzungen(), vorher);
 }
 
 QTEST_MAIN(TestDlgKordoVerhalten)
