@@ -3,8 +3,13 @@
 #include "utils/db/dbtransaktion.h"
 #include "utils/tzprogram.h"
 
+#include <QAtomicInt>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -19,7 +24,12 @@ QString s_pfad;
 } // namespace
 
 DBKordoBonus::DBKordoBonus(const QString &datei)
-    : DBDealerBase(DBPool::SQLiteVerbindung, datei)
+    : DBKordoBonus(DBPool::SQLiteVerbindung, datei)
+{
+}
+
+DBKordoBonus::DBKordoBonus(int verbindungsArt, const QString &datei)
+    : DBDealerBase(verbindungsArt, datei)
 {
     checkTabelle();
 }
@@ -54,6 +64,39 @@ QList<DBSpaltenDefinition> DBKordoBonus::getSpaltenDefinitionen()
     return spalten;
 }
 
+bool DBKordoBonus::isGueltigeDatei(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly) || datei.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    datei.close();
+
+    static QAtomicInt zaehler;
+    const QString name = QStringLiteral("kordobonuspruefung%1").arg(zaehler.fetchAndAddOrdered(1));
+    bool gueltig = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(pfad);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery abfrage(db);
+            const bool intakt = abfrage.exec(QStringLiteral("PRAGMA integrity_check")) && abfrage.next()
+                && abfrage.value(0).toString() == QLatin1String("ok");
+            QStringList spalten;
+            if (intakt && abfrage.exec(QStringLiteral("PRAGMA table_info(") + Tabelle + QLatin1Char(')'))) {
+                while (abfrage.next())
+                    spalten << abfrage.value(1).toString();
+            }
+            gueltig = intakt && spalten.contains(LieferantId) && spalten.contains(EinspeiserId)
+                && abfrage.exec(QStringLiteral("SELECT ") + LieferantId + QLatin1Char(',') + EinspeiserId
+                                + QStringLiteral(" FROM ") + Tabelle);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return gueltig;
+}
+
 bool DBKordoBonus::checkTabelle()
 {
     // The file is small and can be written again from the dialog.
@@ -74,8 +117,10 @@ bool DBKordoBonus::checkTabelle()
             }
         }
         if (!gefunden) {
-            // Existing rows read the default text "false" as 0.
-            if (!exec(generateAddColumnQuery(Tabelle, definition.name, definition.typ, QStringLiteral("false"),
+            // Existing rows get 0. (A default text such as "false" would
+            // also read as 0 from SQLite, but PostgreSQL refuses it for an
+            // integer column.)
+            if (!exec(generateAddColumnQuery(Tabelle, definition.name, definition.typ, QStringLiteral("0"),
                                              definition.laenge, definition.nullable)))
                 return false;
         } else if (gefunden->typ != definition.typ) {

@@ -17,6 +17,9 @@ class DBKordoBonus : public DBDealerBase
 public:
     // Opens the file and creates or completes the table.
     explicit DBKordoBonus(const QString &datei);
+    // The same table on another connection of the pool (a
+    // DBPool::VerbindungsArt); the program itself uses the file only.
+    DBKordoBonus(int verbindungsArt, const QString &datei);
     ~DBKordoBonus() override;
 
     // "multiplexer.db" in the data folder, worked out once per process.
@@ -24,6 +27,11 @@ public:
     // Lets tests keep the file in a folder of their own.
     static void setDateiPfad(const QString &pfad);
     static QList<DBSpaltenDefinition> getSpaltenDefinitionen();
+    // Whether the file is an intact SQLite database holding the bonus table
+    // with its key columns: what a settings import may put in place of the
+    // live file. Checked read-only on a connection of its own, so the shared
+    // SQLite connection stays on the live file.
+    static bool isGueltigeDatei(const QString &pfad);
 
     // Sets the connection up and creates the table or adds missing columns;
     // false when a column cannot be added or has another type.

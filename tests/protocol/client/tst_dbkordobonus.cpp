@@ -1,5 +1,6 @@
 #include "protocol/client/dbkordobonus.h"
 #include "protocol/client/kordosettings.h"
+#include "tests/utils/db/dbtesthilfe.h"
 #include "utils/tzprogram.h"
 
 #include <QFileInfo>
@@ -11,9 +12,9 @@ namespace {
 using Boni = QMap<int, Prozent>;
 
 // The rows of the bonus table as "lieferantid/einspeiserid=zielbonus", in key order.
-QStringList zeilen(const QString &datei)
+QStringList zeilen(int art, const QString &datei)
 {
-    DBDealerBase dealer(DBPool::SQLiteVerbindung, datei);
+    DBDealerBase dealer(art, datei);
     QStringList liste;
     if (!dealer.exec(QStringLiteral("SELECT lieferantid, einspeiserid, zielbonus FROM bonus "
                                     "ORDER BY lieferantid, einspeiserid")))
@@ -24,9 +25,14 @@ QStringList zeilen(const QString &datei)
     return liste;
 }
 
-void ausfuehren(const QString &datei, const QStringList &statements)
+QStringList zeilen(const QString &datei)
 {
-    DBDealerBase dealer(DBPool::SQLiteVerbindung, datei);
+    return zeilen(DBPool::SQLiteVerbindung, datei);
+}
+
+void ausfuehren(int art, const QString &datei, const QStringList &statements)
+{
+    DBDealerBase dealer(art, datei);
     for (const QString &sql : statements)
         QVERIFY2(dealer.exec(sql), qPrintable(sql));
 }
@@ -39,19 +45,31 @@ class TestDBKordoBonus : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
+    void firstUseCreatesTable_data() { DBTestHilfe::treiberSpalten(); }
     void firstUseCreatesTable();
     void valuesStoredAsHundredths_data();
     void valuesStoredAsHundredths();
+    void writingReplacesTheSuppliersRows_data() { DBTestHilfe::treiberSpalten(); }
     void writingReplacesTheSuppliersRows();
+    void readingByEitherId_data() { DBTestHilfe::treiberSpalten(); }
     void readingByEitherId();
+    void missingColumnIsAdded_data() { DBTestHilfe::treiberSpalten(); }
     void missingColumnIsAdded();
+    void columnOfAnotherTypeFailsTheCheck_data() { DBTestHilfe::treiberSpalten(); }
     void columnOfAnotherTypeFailsTheCheck();
+    void failedWriteKeepsOldRows_data() { DBTestHilfe::treiberSpalten(); }
+    void failedWriteKeepsOldRows();
     void settingsObjectUsesTheFile();
 
 private:
     QString datei() const { return m_ordner.filePath(QStringLiteral("multiplexer.db")); }
+    // Readies the driver of the current row: for PostgreSQL the test
+    // database without a bonus table (SQLite rows work on the fresh file).
+    // False when the server is missing and not required.
+    static bool bereite(int art);
 
     QTemporaryDir m_ordner;
 };
@@ -59,9 +77,15 @@ private:
 void TestDBKordoBonus::initTestCase()
 {
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    DBTestHilfe::postgresVorbereiten();
     QVERIFY(m_ordner.isValid());
     QVERIFY(DBKordoBonus::getDateiPfad().endsWith(QStringLiteral("/multiplexer.db")));
     QVERIFY(QFileInfo(DBKordoBonus::getDateiPfad()).isAbsolute());
+}
+
+void TestDBKordoBonus::cleanupTestCase()
+{
+    DBTestHilfe::postgresAufraeumen();
 }
 
 void TestDBKordoBonus::init()
@@ -69,11 +93,31 @@ void TestDBKordoBonus::init()
     QFile::remove(datei());
 }
 
+bool TestDBKordoBonus::bereite(int art)
+{
+    if (art != DBPool::ThreadVerbindung)
+        return true;
+    if (!DBTestHilfe::postgresEinrichten())
+        return false;
+    DBDealerBase dealer(art, QString());
+    return dealer.exec(QStringLiteral("DROP TABLE IF EXISTS bonus"));
+}
+
+#define TREIBER()                                                                                                \
+    QFETCH(int, art);                                                                                            \
+    if (!bereite(art)) {                                                                                         \
+        if (DBTestHilfe::postgresPflicht())                                                                      \
+            QFAIL(qPrintable(QStringLiteral("PostgreSQL required but not usable: ")                              \
+                             + DBTestHilfe::postgresZustand().fehler));                                          \
+        QSKIP("no PostgreSQL server for this test run");                                                         \
+    }
+
 void TestDBKordoBonus::firstUseCreatesTable()
 {
+    TREIBER();
     QVERIFY(!QFile::exists(datei()));
     {
-        DBKordoBonus bonus(datei());
+        DBKordoBonus bonus(art, datei());
         QVERIFY(bonus.getTabellen().contains(QStringLiteral("bonus")));
         QCOMPARE(bonus.getPrimaerSchluessel(QStringLiteral("bonus")).spalten,
                  (QStringList{"lieferantid", "einspeiserid"}));
@@ -86,35 +130,44 @@ void TestDBKordoBonus::firstUseCreatesTable()
         QCOMPARE(namen, (QStringList{"lieferantid", "einspeiserid", "zielbonus"}));
         bonus.setZielBonus(21, {{35, Prozent(2.5)}});
     }
-    QVERIFY(QFile::exists(datei()));
+    QCOMPARE(QFile::exists(datei()), art == DBPool::SQLiteVerbindung);
     // A second use finds the table and keeps its rows.
-    DBKordoBonus wieder(datei());
+    DBKordoBonus wieder(art, datei());
     QVERIFY(wieder.checkTabelle());
-    QCOMPARE(zeilen(datei()), QStringList{"21/35=250"});
+    QCOMPARE(zeilen(art, datei()), QStringList{"21/35=250"});
 }
 
 void TestDBKordoBonus::valuesStoredAsHundredths_data()
 {
+    QTest::addColumn<int>("art");
     QTest::addColumn<double>("wert");
     QTest::addColumn<QString>("gespeichert");
     QTest::addColumn<double>("gelesen");
-    QTest::newRow("2.5 %") << 2.5 << "250" << 2.5;
-    QTest::newRow("zero") << 0.0 << "0" << 0.0;
-    QTest::newRow("negative") << -1.25 << "-125" << -1.25;
-    QTest::newRow("rounded up") << 2.345 << "235" << 2.35;
-    QTest::newRow("rounded away from zero") << -2.345 << "-235" << -2.35;
-    QTest::newRow("rounded down") << 3.334 << "333" << 3.33;
+    const struct
+    {
+        const char *name;
+        int art;
+    } treiberListe[] = {{"sqlite", DBPool::SQLiteVerbindung}, {"postgres", DBPool::ThreadVerbindung}};
+    for (const auto &t : treiberListe) {
+        QTest::addRow("%s: 2.5 %%", t.name) << t.art << 2.5 << "250" << 2.5;
+        QTest::addRow("%s: zero", t.name) << t.art << 0.0 << "0" << 0.0;
+        QTest::addRow("%s: negative", t.name) << t.art << -1.25 << "-125" << -1.25;
+        QTest::addRow("%s: rounded up", t.name) << t.art << 2.345 << "235" << 2.35;
+        QTest::addRow("%s: rounded away from zero", t.name) << t.art << -2.345 << "-235" << -2.35;
+        QTest::addRow("%s: rounded down", t.name) << t.art << 3.334 << "333" << 3.33;
+    }
 }
 
 void TestDBKordoBonus::valuesStoredAsHundredths()
 {
+    TREIBER();
     QFETCH(double, wert);
     QFETCH(QString, gespeichert);
     QFETCH(double, gelesen);
 
-    DBKordoBonus bonus(datei());
+    DBKordoBonus bonus(art, datei());
     bonus.setZielBonus(7, {{3, Prozent(wert)}});
-    QCOMPARE(zeilen(datei()), QStringList{QStringLiteral("7/3=") + gespeichert});
+    QCOMPARE(zeilen(art, datei()), QStringList{QStringLiteral("7/3=") + gespeichert});
     const Prozent ergebnis = bonus.getZielBoniByLieferant(7).value(3);
     QCOMPARE(ergebnis.toDouble(), gelesen);
     QVERIFY(ergebnis.isValid());
@@ -122,23 +175,25 @@ void TestDBKordoBonus::valuesStoredAsHundredths()
 
 void TestDBKordoBonus::writingReplacesTheSuppliersRows()
 {
-    DBKordoBonus bonus(datei());
+    TREIBER();
+    DBKordoBonus bonus(art, datei());
     bonus.setZielBonus(1, {{10, Prozent(1.0)}, {11, Prozent(2.0)}});
     bonus.setZielBonus(2, {{10, Prozent(5.0)}});
-    QCOMPARE(zeilen(datei()), (QStringList{"1/10=100", "1/11=200", "2/10=500"}));
+    QCOMPARE(zeilen(art, datei()), (QStringList{"1/10=100", "1/11=200", "2/10=500"}));
 
     // Writing the same supplier again: no key conflict, old rows gone.
     bonus.setZielBonus(1, {{11, Prozent(3.0)}, {12, Prozent(4.0)}});
-    QCOMPARE(zeilen(datei()), (QStringList{"1/11=300", "1/12=400", "2/10=500"}));
+    QCOMPARE(zeilen(art, datei()), (QStringList{"1/11=300", "1/12=400", "2/10=500"}));
 
     // An empty map removes every bonus of that supplier, and only those.
     bonus.setZielBonus(1, {});
-    QCOMPARE(zeilen(datei()), QStringList{"2/10=500"});
+    QCOMPARE(zeilen(art, datei()), QStringList{"2/10=500"});
 }
 
 void TestDBKordoBonus::readingByEitherId()
 {
-    DBKordoBonus bonus(datei());
+    TREIBER();
+    DBKordoBonus bonus(art, datei());
     bonus.setZielBonus(21, {{35, Prozent(2.5)}, {2, Prozent(1.0)}});
     bonus.setZielBonus(22, {{35, Prozent(4.0)}});
 
@@ -157,10 +212,11 @@ void TestDBKordoBonus::readingByEitherId()
 
 void TestDBKordoBonus::missingColumnIsAdded()
 {
-    ausfuehren(datei(), {QStringLiteral("CREATE TABLE bonus (lieferantid INTEGER NOT NULL, einspeiserid INTEGER NOT "
+    TREIBER();
+    ausfuehren(art, datei(), {QStringLiteral("CREATE TABLE bonus (lieferantid INTEGER NOT NULL, einspeiserid INTEGER NOT "
                                         "NULL, PRIMARY KEY(lieferantid,einspeiserid))"),
                          QStringLiteral("INSERT INTO bonus (lieferantid, einspeiserid) VALUES (4, 8)")});
-    DBKordoBonus bonus(datei());
+    DBKordoBonus bonus(art, datei());
     QVERIFY(bonus.checkTabelle());
     const Boni boni = bonus.getZielBoniByLieferant(4);
     QCOMPARE(boni.keys(), QList<int>{8});
@@ -171,10 +227,44 @@ void TestDBKordoBonus::missingColumnIsAdded()
 
 void TestDBKordoBonus::columnOfAnotherTypeFailsTheCheck()
 {
-    ausfuehren(datei(), {QStringLiteral("CREATE TABLE bonus (lieferantid INTEGER NOT NULL, einspeiserid INTEGER NOT "
+    TREIBER();
+    ausfuehren(art, datei(), {QStringLiteral("CREATE TABLE bonus (lieferantid INTEGER NOT NULL, einspeiserid INTEGER NOT "
                                         "NULL, zielbonus DATE NOT NULL, PRIMARY KEY(lieferantid,einspeiserid))")});
-    DBKordoBonus bonus(datei());
+    DBKordoBonus bonus(art, datei());
     QVERIFY(!bonus.checkTabelle());
+}
+
+void TestDBKordoBonus::failedWriteKeepsOldRows()
+{
+    TREIBER();
+    DBKordoBonus bonus(art, datei());
+    bonus.setZielBonus(1, {{10, Prozent(1.0)}});
+    bonus.setZielBonus(2, {{10, Prozent(2.0)}});
+    // The database refuses rows for data supplier 99.
+    if (art == DBPool::SQLiteVerbindung) {
+        // The trigger body holds a ";", which the dealer's statement
+        // handling does not take; a connection of its own runs it whole.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+            db.setDatabaseName(datei());
+            QVERIFY(db.open());
+            QSqlQuery abfrage(db);
+            QVERIFY2(abfrage.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON bonus WHEN NEW.einspeiserid = "
+                                                 "99 BEGIN SELECT RAISE(ABORT, 'nein'); END")),
+                     qPrintable(abfrage.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    } else {
+        ausfuehren(art, datei(),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION nein() RETURNS trigger AS $$ BEGIN IF "
+                                   "NEW.einspeiserid = 99 THEN RAISE EXCEPTION 'nein'; END IF; RETURN NEW; END $$ "
+                                   "LANGUAGE plpgsql"),
+                    QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON bonus FOR EACH ROW EXECUTE FUNCTION nein()")});
+    }
+    // The delete and the rows before the failing one are rolled back.
+    bonus.setZielBonus(1, {{5, Prozent(3.0)}, {99, Prozent(4.0)}});
+    QCOMPARE(zeilen(art, datei()), (QStringList{"1/10=100", "2/10=200"}));
 }
 
 void TestDBKordoBonus::settingsObjectUsesTheFile()

@@ -1,0 +1,250 @@
+#include "client/settings/dlgkordoeinstellungen.h"
+#include "ui_dlgkordoeinstellungen.h"
+
+#include "protocol/client/kordosettings.h"
+#include "utils/tzeingabemuster.h"
+#include "utils/tzicons.h"
+#include "utils/tzprogram.h"
+#include "widgets/infobox.h"
+
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+
+DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DlgKordoEinstellungen)
+{
+    ui->setupUi(this);
+    setWindowIcon(Tz::getIcon(Tz::IconPelmora));
+    ui->But_ok->setIcon(Tz::getIcon(Tz::IconOk));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+    ui->But_neu->setIcon(Tz::getIcon(Tz::IconNeu));
+    ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
+    ui->Lineed_kundennummer->setValidator(
+        new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterZiffern, false), ui->Lineed_kundennummer));
+
+    KordoSettings *settings = KordoSettings::instance();
+    m_profile = settings->getProfile();
+    QString auswahl = settings->getAktuellesProfilName();
+    if (auswahl.isEmpty())
+        auswahl = settings->getGespeichertesProfil();
+    for (const PelmoraClientSettings::Profil &profil : qAsConst(m_profile)) {
+        ui->ListWidget->addItem(profil.name);
+        if (profil.name == auswahl)
+            ui->ListWidget->setCurrentRow(ui->ListWidget->count() - 1);
+    }
+    if (auswahl.isEmpty() && ui->ListWidget->count() > 0)
+        ui->ListWidget->setCurrentRow(0);
+    if (ui->ListWidget->count() == 0) {
+        addProfil(tr("Standardprofil"));
+        ui->Lineed_server->setFocus();
+    }
+
+    for (QLineEdit *feld : {ui->Lineed_server, ui->Lineed_proxy_server})
+        feld->setValidator(
+            new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterHostMitPort, false), feld));
+
+    ui->GroupBox_proxy->setChecked(settings->isProxy());
+    ui->Lineed_proxy_server->setText(settings->getProxyServer());
+    ui->Spin_proxy_port->setValue(settings->getProxyPort());
+    ui->Lineed_proxy_benutzer->setText(settings->getProxyUser());
+    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort());
+
+    connect(ui->But_ok, &QPushButton::clicked, this, &DlgKordoEinstellungen::accept);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(shortcut, &QShortcut::activated, this, &DlgKordoEinstellungen::accept);
+    connect(ui->ListWidget, &QListWidget::itemDoubleClicked, this, &DlgKordoEinstellungen::accept);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->But_neu, &QPushButton::clicked, this, &DlgKordoEinstellungen::slotNeu);
+    connect(ui->But_loeschen, &QPushButton::clicked, this, &DlgKordoEinstellungen::slotLoeschen);
+    connect(ui->ListWidget, &QListWidget::currentRowChanged, this, &DlgKordoEinstellungen::slotRefreshProfil);
+    connect(ui->But_zertifikat_entfernen, &QPushButton::clicked, this,
+            &DlgKordoEinstellungen::slotZertifikatEntfernen);
+    connectProfilWidgets(true);
+    slotRefreshProfil();
+}
+
+DlgKordoEinstellungen::~DlgKordoEinstellungen() = default;
+
+void DlgKordoEinstellungen::connectProfilWidgets(bool verbinden)
+{
+    disconnect(ui->Lineed_profilname, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    disconnect(ui->Lineed_server, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    disconnect(ui->Lineed_kundennummer, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    disconnect(ui->Lineed_passwort, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    disconnect(ui->Check_ssl, &QCheckBox::toggled, this, &DlgKordoEinstellungen::slotProfilChanged);
+    if (!verbinden)
+        return;
+    connect(ui->Lineed_profilname, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    connect(ui->Lineed_server, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    connect(ui->Lineed_kundennummer, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    connect(ui->Lineed_passwort, &QLineEdit::textChanged, this, &DlgKordoEinstellungen::slotProfilChanged);
+    connect(ui->Check_ssl, &QCheckBox::toggled, this, &DlgKordoEinstellungen::slotProfilChanged);
+}
+
+void DlgKordoEinstellungen::zeigeZertifikat(const QString &fingerprint)
+{
+    // Pairs of hex digits, the way certificate viewers show a fingerprint.
+    QStringList paare;
+    for (int i = 0; i < fingerprint.size(); i += 2)
+        paare << fingerprint.mid(i, 2).toUpper();
+    ui->Lineed_zertifikat->setText(paare.join(QLatin1Char(':')));
+    ui->Lineed_zertifikat->setCursorPosition(0);
+    ui->Lineed_zertifikat->setToolTip(ui->Lineed_zertifikat->text());
+    ui->But_zertifikat_entfernen->setEnabled(!fingerprint.isEmpty());
+}
+
+void DlgKordoEinstellungen::slotRefreshProfil()
+{
+    const int row = ui->ListWidget->currentRow();
+    connectProfilWidgets(false);
+    if (row < 0 || row >= m_profile.size()) {
+        ui->Group_profil->setEnabled(false);
+        ui->Lineed_profilname->clear();
+        ui->Lineed_kundennummer->clear();
+        ui->Lineed_passwort->clear();
+        ui->Lineed_server->clear();
+        ui->Check_ssl->setChecked(false);
+        zeigeZertifikat(QString());
+    } else {
+        const PelmoraClientSettings::Profil &profil = m_profile.at(row);
+        ui->Group_profil->setEnabled(true);
+        ui->Lineed_profilname->setText(profil.name);
+        ui->Lineed_kundennummer->setText(profil.kundennummer < 1 ? QString() : QString::number(profil.kundennummer));
+        ui->Lineed_passwort->setText(profil.passwort);
+        ui->Lineed_server->setText(profil.server);
+        ui->Check_ssl->setChecked(profil.ssl);
+        zeigeZertifikat(profil.zertifikat);
+    }
+    connectProfilWidgets(true);
+}
+
+void DlgKordoEinstellungen::slotProfilChanged()
+{
+    const int row = ui->ListWidget->currentRow();
+    if (row < 0 || row >= m_profile.size())
+        return;
+    PelmoraClientSettings::Profil &profil = m_profile[row];
+    profil.name = ui->Lineed_profilname->text().trimmed();
+    ui->ListWidget->item(row)->setText(profil.name);
+    bool ok = false;
+    const int kundennummer = ui->Lineed_kundennummer->text().toInt(&ok);
+    profil.kundennummer = ok ? kundennummer : 0;
+    profil.passwort = ui->Lineed_passwort->text();
+    profil.server = ui->Lineed_server->text().trimmed();
+    profil.ssl = ui->Check_ssl->isChecked();
+}
+
+void DlgKordoEinstellungen::slotZertifikatEntfernen()
+{
+    const int row = ui->ListWidget->currentRow();
+    if (row < 0 || row >= m_profile.size())
+        return;
+    m_profile[row].zertifikat.clear();
+    zeigeZertifikat(QString());
+}
+
+void DlgKordoEinstellungen::addProfil(const QString &name)
+{
+    QString neuerName = name;
+    if (neuerName.isNull()) {
+        neuerName = tr("Neues Profil");
+        if (!m_profile.isEmpty())
+            neuerName += QLatin1Char(' ') + QString::number(m_profile.size());
+    }
+    PelmoraClientSettings::Profil profil;
+    profil.name = neuerName;
+    m_profile << profil;
+    ui->ListWidget->addItem(neuerName);
+    ui->ListWidget->setCurrentRow(ui->ListWidget->count() - 1);
+    ui->Lineed_profilname->selectAll();
+    ui->Lineed_profilname->setFocus();
+}
+
+void DlgKordoEinstellungen::slotNeu()
+{
+    addProfil(QString());
+}
+
+void DlgKordoEinstellungen::slotLoeschen()
+{
+    const int row = ui->ListWidget->currentRow();
+    if (row < 0 || row >= m_profile.size())
+        return;
+    m_profile.removeAt(row);
+    const bool blockiert = ui->ListWidget->blockSignals(true);
+    delete ui->ListWidget->takeItem(row);
+    slotRefreshProfil();
+    ui->ListWidget->blockSignals(blockiert);
+}
+
+bool DlgKordoEinstellungen::pruefeProfil(int index)
+{
+    const PelmoraClientSettings::Profil &profil = m_profile.at(index);
+    QString meldung;
+    QWidget *feld = nullptr;
+    bool gleicherName = false;
+    bool gleicheKundennummer = false;
+    for (int i = 0; i < index; ++i) {
+        gleicherName = gleicherName || m_profile.at(i).name == profil.name;
+        gleicheKundennummer = gleicheKundennummer
+            || (m_profile.at(i).server == profil.server && m_profile.at(i).kundennummer == profil.kundennummer);
+    }
+    QString namensFehler;
+    if (profil.name.isEmpty()) {
+        meldung = tr("Es muss ein Name für das Profil eingetragen werden.");
+        feld = ui->Lineed_profilname;
+    } else if (gleicherName) {
+        meldung = tr("Es können keine identischen Namen für die Profile verwendet werden.");
+        feld = ui->Lineed_profilname;
+    } else if (!PelmoraClientSettings::isGruppenNameGueltig(profil.name, &namensFehler)) {
+        // Such a name would put the profile's keys into another group of the
+        // store, so the profile would be lost or mixed with another.
+        meldung = namensFehler;
+        feld = ui->Lineed_profilname;
+    } else if (profil.server.isEmpty()) {
+        meldung = tr("Es muss ein Hostname oder eine IP-Adresse für den Server eingetragen werden.");
+        feld = ui->Lineed_server;
+    } else if (profil.kundennummer < 1) {
+        meldung = tr("Leere Kundennummern sind für die Zugangsdaten nicht erlaubt.");
+        feld = ui->Lineed_kundennummer;
+    } else if (gleicheKundennummer && !Tz::isTzOffice()) {
+        meldung = tr("Es können keine identischen Kundennummern für zwei unterschiedliche Profile eingetragen "
+                     "werden, die auf den selben Server zugreifen.");
+        feld = ui->Lineed_kundennummer;
+    } else if (profil.passwort.isEmpty()) {
+        meldung = tr("Leere Passwörter sind für die Zugangsdaten nicht erlaubt.");
+        feld = ui->Lineed_passwort;
+    }
+    if (!feld)
+        return true;
+    InfoBox::showFehler(meldung);
+    feld->setFocus();
+    return false;
+}
+
+void DlgKordoEinstellungen::accept()
+{
+    const int auswahl = ui->ListWidget->currentRow();
+    for (int i = 0; i < m_profile.size(); ++i) {
+        ui->ListWidget->setCurrentRow(i);
+        if (!pruefeProfil(i))
+            return;
+    }
+    // Checking walked through the list; the user's choice stays the selection.
+    ui->ListWidget->setCurrentRow(auswahl);
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setProxy(ui->GroupBox_proxy->isChecked());
+    settings->setProxyServer(ui->Lineed_proxy_server->text());
+    settings->setProxyPort(quint16(ui->Spin_proxy_port->value()));
+    settings->setProxyUser(ui->Lineed_proxy_benutzer->text());
+    settings->setProxyPasswort(ui->Lineed_proxy_passwort->text());
+
+    settings->removeAlleProfile();
+    for (int i = 0; i < m_profile.size(); ++i) {
+        settings->setProfil(m_profile.at(i));
+        if (i == auswahl)
+            settings->setAktuellesProfil(m_profile.at(i).name);
+    }
+    QDialog::accept();
+}

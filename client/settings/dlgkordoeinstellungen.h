@@ -1,0 +1,50 @@
+#pragma once
+
+#include "protocol/client/pelmoraclientsettings.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class DlgKordoEinstellungen;
+}
+
+// The connection profiles of the client (one per server account) and the
+// proxy of its internet connection. The dialog edits copies and writes
+// nothing until the user confirms; then every profile is checked, all of them
+// replace the stored ones, and the profile selected in the list becomes the
+// current one. A certificate the user once chose to trust for a profile is
+// shown here and can be withdrawn.
+class DlgKordoEinstellungen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DlgKordoEinstellungen(QWidget *parent = nullptr);
+    ~DlgKordoEinstellungen() override;
+
+    // Appends a profile with default values and selects it; a null name
+    // gives "Neues Profil", numbered when other profiles exist.
+    void addProfil(const QString &name);
+
+protected slots:
+    void accept() override;
+    void slotNeu();
+    void slotLoeschen();
+    void slotRefreshProfil();
+    void slotProfilChanged();
+    void slotZertifikatEntfernen();
+
+private:
+    void connectProfilWidgets(bool verbinden);
+    void zeigeZertifikat(const QString &fingerprint);
+    // Checks the profile at index; false after showing why, with the focus
+    // in the field to correct.
+    bool pruefeProfil(int index);
+
+    std::unique_ptr<Ui::DlgKordoEinstellungen> ui;
+    QList<PelmoraClientSettings::Profil> m_profile;
+};

@@ -1,0 +1,263 @@
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
+#include "ui_dlgkordomultiplexereinstellungen.h"
+
+#include "client/settings/widonlinesystemdatenkordomultiplexer.h"
+#include "protocol/client/dbkordobonus.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "utils/db/dbpool.h"
+#include "utils/tzcompression.h"
+#include "utils/tzfiles.h"
+#include "utils/tzicons.h"
+#include "widgets/infobox.h"
+#include "widgets/views/tzitem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+enum Spalte { SpId = 0, SpLieferant = 1 };
+
+bool vorLieferant(const MultiplexerLieferant &a, const MultiplexerLieferant &b)
+{
+    if (a.name != b.name)
+        return a.name < b.name;
+    if (a.onlineSystemDaten < b.onlineSystemDaten || b.onlineSystemDaten < a.onlineSystemDaten)
+        return a.onlineSystemDaten < b.onlineSystemDaten;
+    if (a.einstellungen < b.einstellungen || b.einstellungen < a.einstellungen)
+        return a.einstellungen < b.einstellungen;
+    return a.id < b.id;
+}
+
+} // namespace
+
+DlgKordoMultiplexerEinstellungen::DlgKordoMultiplexerEinstellungen(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DlgKordoMultiplexerEinstellungen), m_hauptfenster(parent)
+{
+    ui->setupUi(this);
+    ui->But_speichern->setIcon(Tz::getIcon(Tz::IconStyleSpeichern));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+    ui->But_export->setIcon(Tz::getIcon(Tz::IconExport));
+    ui->But_import->setIcon(Tz::getIcon(Tz::IconImport));
+
+    TzTable *tabelle = ui->Tab_lieferanten;
+    tabelle->setListStyle();
+    tabelle->verticalHeader()->hide();
+    tabelle->horizontalHeader()->setStretchLastSection(true);
+    tabelle->setColumnCount(2);
+    tabelle->setColumnName(SpId, QStringLiteral("ID"));
+    tabelle->setColumnType(SpId, TzItem::TypInteger);
+    tabelle->setColumnName(SpLieferant, tr("Lieferant"));
+    tabelle->setColumnType(SpLieferant, TzItem::TypString);
+    tabelle->setColumnVisible(SpId, false);
+
+    loadLieferanten(0);
+
+    connect(tabelle, &TzTable::selectedRowsChanged, this, &DlgKordoMultiplexerEinstellungen::slotLieferantChanged);
+    connect(ui->But_speichern, &QPushButton::clicked, this, &DlgKordoMultiplexerEinstellungen::accept);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->But_export, &QToolButton::clicked, this, &DlgKordoMultiplexerEinstellungen::slotExport);
+    connect(ui->But_import, &QToolButton::clicked, this, &DlgKordoMultiplexerEinstellungen::slotImport);
+    slotLieferantChanged();
+}
+
+DlgKordoMultiplexerEinstellungen::~DlgKordoMultiplexerEinstellungen() = default;
+
+MultiplexerLieferant DlgKordoMultiplexerEinstellungen::getLieferant(int id) const
+{
+    for (const MultiplexerLieferant &lieferant : m_lieferanten)
+        if (lieferant.id == id)
+            return lieferant;
+    return MultiplexerLieferant();
+}
+
+int DlgKordoMultiplexerEinstellungen::getSelectedLieferantId() const
+{
+    const QList<int> zeilen = ui->Tab_lieferanten->getSelectedRows();
+    return zeilen.isEmpty() ? 0 : ui->Tab_lieferanten->getInteger(zeilen.first(), SpId);
+}
+
+void DlgKordoMultiplexerEinstellungen::loadLieferanten(int modus)
+{
+    TzTable *tabelle = ui->Tab_lieferanten;
+    const bool blockiert = tabelle->blockSignals(true);
+    const int auswahl = getSelectedLieferantId();
+    tabelle->setRowCount(0);
+
+    KordoSettings *settings = KordoSettings::instance();
+    if (modus == 0) {
+        qDeleteAll(m_seiten);
+        m_seiten.clear();
+    } else {
+        for (auto it = m_seiten.cbegin(); it != m_seiten.cend(); ++it)
+            it.value()->setZielBoni(settings->getZielBoniByLieferant(it.key()));
+    }
+
+    m_lieferanten = settings->getKonfigMultiplexerLieferanten();
+    std::stable_sort(m_lieferanten.begin(), m_lieferanten.end(), vorLieferant);
+    tabelle->setRowCount(m_lieferanten.size());
+    int auswahlZeile = -1;
+    for (int row = 0; row < m_lieferanten.size(); ++row) {
+        tabelle->setInteger(row, SpId, m_lieferanten.at(row).id);
+        tabelle->setString(row, SpLieferant, m_lieferanten.at(row).name);
+        if (m_lieferanten.at(row).id == auswahl)
+            auswahlZeile = row;
+    }
+    tabelle->selectRows(auswahlZeile >= 0 ? QList<int>{auswahlZeile} : QList<int>());
+    slotLieferantChanged();
+    tabelle->blockSignals(blockiert);
+}
+
+void DlgKordoMultiplexerEinstellungen::slotLieferantChanged()
+{
+    ui->Stack->setCurrentWidget(ui->page_leer);
+    const int id = getSelectedLieferantId();
+    if (id < 1)
+        return;
+    if (!m_seiten.contains(id)) {
+        for (const MultiplexerLieferant &lieferant : qAsConst(m_lieferanten)) {
+            if (lieferant.id != id)
+                continue;
+            auto *seite = new WidOnlineSystemDatenKordoMultiplexer(ui->Stack);
+            OnlineSystemDaten daten = lieferant.onlineSystemDaten;
+            daten.setBeschreibung(lieferant.name.simplified());
+            seite->setOnlineSystemDaten(daten);
+            seite->setEinstellungen(lieferant.einstellungen,
+                                    KordoSettings::instance()->getZielBoniByLieferant(lieferant.id));
+            ui->Stack->addWidget(seite);
+            m_seiten.insert(id, seite);
+            break;
+        }
+    }
+    if (WidOnlineSystemDatenKordoMultiplexer *seite = m_seiten.value(id))
+        ui->Stack->setCurrentWidget(seite);
+}
+
+void DlgKordoMultiplexerEinstellungen::accept()
+{
+    for (auto it = m_seiten.cbegin(); it != m_seiten.cend(); ++it) {
+        if (!it.value()->checkEingaben(getLieferant(it.key()).name)) {
+            ui->Stack->setCurrentWidget(it.value());
+            return;
+        }
+    }
+    if (save(false))
+        QDialog::accept();
+}
+
+bool DlgKordoMultiplexerEinstellungen::save(bool nurZielBoni)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    PelmoraConfig config;
+    for (auto it = m_seiten.cbegin(); it != m_seiten.cend(); ++it) {
+        if (!nurZielBoni) {
+            MultiplexerLieferant lieferant;
+            lieferant.id = it.key();
+            lieferant.name = getLieferant(it.key()).name;
+            lieferant.onlineSystemDaten = it.value()->getOnlineSystemDaten();
+            lieferant.einstellungen = it.value()->getEinstellungen();
+            bool ersetzt = false;
+            for (MultiplexerLieferant &vorhanden : m_lieferanten) {
+                if (vorhanden.id == lieferant.id) {
+                    vorhanden = lieferant;
+                    ersetzt = true;
+                    break;
+                }
+            }
+            if (!ersetzt)
+                m_lieferanten.append(lieferant);
+        }
+        settings->setZielBonus(it.key(), it.value()->getZielBoni());
+    }
+    if (nurZielBoni)
+        return true;
+
+    config.getKordo().setMultiplexerLieferanten(m_lieferanten);
+    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    static const char *const SlotName = "slotStateChanged(PelmoraClientConnector::State,QString)";
+    if (m_hauptfenster && m_hauptfenster->metaObject()->indexOfSlot(SlotName) >= 0)
+        connect(&request, SIGNAL(stateChanged(PelmoraClientConnector::State, QString)), m_hauptfenster,
+                SLOT(slotStateChanged(PelmoraClientConnector::State, QString)));
+    TzVersion serverVersion;
+    const PelmoraConfig antwort = request.getConfig(config, serverVersion);
+    if (request.hasFehler())
+        return false;
+    if (request.hasServerMeldung()) {
+        InfoBox::showFehler(request.getServerMeldung());
+        return false;
+    }
+    if (!antwort.isGueltig()) {
+        // Taking an empty answer over would drop the session's whole
+        // configuration, the multiplexer suppliers included.
+        InfoBox::showFehler(tr("Der Server hat keine gültige Konfiguration zurückgegeben."));
+        return false;
+    }
+    settings->setConfiguration(antwort, serverVersion);
+    return true;
+}
+
+void DlgKordoMultiplexerEinstellungen::slotExport()
+{
+    if (!save(true))
+        return;
+    QFile datei(DBKordoBonus::getDateiPfad());
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = datei.readAll();
+    datei.close();
+    Tz::exportDatei(QStringLiteral("cfgz"), bytes);
+}
+
+bool DlgKordoMultiplexerEinstellungen::ersetzeDatenbank(const QByteArray &bytes, QString *meldung)
+{
+    // The whole file is checked as a database before anything is touched.
+    const QString kandidat = Tz::writeTempFile(bytes, QStringLiteral("multiplexer-import.db"));
+    const bool gueltig = !kandidat.isEmpty() && DBKordoBonus::isGueltigeDatei(kandidat);
+    if (!kandidat.isEmpty())
+        QFile::remove(kandidat);
+    if (!gueltig) {
+        *meldung = tr("Die Datei beinhaltet keine gültigen Einstellungen.");
+        return false;
+    }
+
+    *meldung = tr("Die Einstellungen konnten nicht importiert werden.");
+    // The shared SQLite connection must let go of the file before it is
+    // replaced; the next accessor opens it again.
+    DBPool::instance()->getConnectionSQLite(DBPool::Zurueckgeben, QString());
+
+    const QString pfad = DBKordoBonus::getDateiPfad();
+    if (QFileInfo::exists(pfad)) {
+        // The previous settings stay at hand beside the new ones.
+        const QString sicherung = pfad + QStringLiteral(".bak");
+        QFile::remove(sicherung);
+        if (!QFile::copy(pfad, sicherung))
+            return false;
+    }
+    // Written beside the target and renamed over it, so the database is
+    // either the old or the new one, never half of each.
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size())
+        return false;
+    return datei.commit();
+}
+
+void DlgKordoMultiplexerEinstellungen::slotImport()
+{
+    bool ok = false;
+    const QByteArray bytes = Tz::importDatei(QStringLiteral("cfgz"), &ok);
+    if (!ok)
+        return;
+    QString meldung;
+    if (!ersetzeDatenbank(bytes, &meldung)) {
+        InfoBox::showFehler(meldung);
+        return;
+    }
+    loadLieferanten(1);
+    InfoBox::showInformation(tr("Die Einstellungen wurden erfolgreich importiert."));
+}

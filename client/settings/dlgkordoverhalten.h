@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class DlgKordoVerhalten;
+}
+
+// The user's behaviour options of the ordering client: what the tables show,
+// the language of the user interface, the colours of stock, delivery times
+// and sums, the automatic export of ordered baskets and an additional
+// currency. Everything is stored on confirmation except the additional
+// currency and its rate, which take effect as soon as they are chosen. A
+// change of language restarts the program when the user agrees.
+class DlgKordoVerhalten : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DlgKordoVerhalten(QWidget *parent = nullptr);
+    ~DlgKordoVerhalten() override;
+
+    // Replaces the restart after a language change (start the program again
+    // and end this process); an empty function brings the real one back.
+    static void setNeustart(const std::function<void()> &neustart);
+
+private slots:
+    void accept() override;
+    void slotCheckWidgets();
+    void slotWaehrungChanged();
+    void slotKursChanged(const QString &kurs);
+
+private:
+    static void neuStarten();
+
+    std::unique_ptr<Ui::DlgKordoVerhalten> ui;
+    QMap<QString, double> m_kurse;
+};

@@ -1,0 +1,275 @@
+#include "client/settings/widonlinesystemdatenkordomultiplexer.h"
+#include "ui_widonlinesystemdatenkordomultiplexer.h"
+
+#include "protocol/client/kordosettings.h"
+#include "utils/import/dateibase.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+#include "widgets/views/tzitem.h"
+
+#include <QHeaderView>
+#include <QSet>
+
+namespace {
+
+enum Spalte { SpHersteller = 0, SpEinspeiserId = 1, SpBonus = 2 };
+
+} // namespace
+
+WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidOnlineSystemDatenKordoMultiplexer)
+{
+    ui->setupUi(this);
+    ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_lieferanteneinstellungen), Tz::getIcon(Tz::IconLieferant));
+
+    TzTable *tabelle = ui->Tab_zielbonus;
+    tabelle->verticalHeader()->hide();
+    tabelle->setColumnCount(3);
+    tabelle->setColumnName(SpHersteller, tr("Hersteller"));
+    tabelle->setColumnType(SpHersteller, TzItem::TypString);
+    tabelle->setColumnName(SpEinspeiserId, tr("Einspeiser-ID"));
+    tabelle->setColumnType(SpEinspeiserId, TzItem::TypInteger);
+    tabelle->setColumnAlignment(SpEinspeiserId, Qt::AlignHCenter | Qt::AlignVCenter);
+    tabelle->setColumnName(SpBonus, tr("Bonus"));
+    tabelle->setColumnType(SpBonus, TzItem::TypProzent);
+
+    connect(tabelle, &TzTable::contentChanged, this, &WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged);
+    slotCheckWidgets();
+}
+
+WidOnlineSystemDatenKordoMultiplexer::~WidOnlineSystemDatenKordoMultiplexer() = default;
+
+QList<WidOnlineSystemDatenKordoMultiplexer::ZustellGebuehrZeile>
+WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrZeilen(OnlineSystemDaten::Typ typ,
+                                                              const QList<QPair<int, QString>> &gebuehren,
+                                                              const PelmoraConfig &config)
+{
+    const bool mitGebuehren = OnlineSystemDaten::hatZustellGebuehr(typ);
+    QList<ZustellGebuehrWahl> wahl{{NichtVerwenden, Tz::IconLeer, tr("Nicht verwenden")}};
+    if (mitGebuehren) {
+        if (OnlineSystemDaten::isZustellGebuehrOptional(typ))
+            wahl.append({0, Tz::IconAmpelGruen, tr("Ohne Zustellgebühr bestellen")});
+        const QSet<QString> bekannt = config.getKordo().getOnlineSystemZustellGebuehren(typ);
+        QSet<int> werte;
+        for (const ZustellGebuehrWahl &w : qAsConst(wahl))
+            werte.insert(w.wert);
+        for (const auto &gebuehr : gebuehren) {
+            if (werte.contains(gebuehr.first))
+                continue;
+            werte.insert(gebuehr.first);
+            wahl.append({gebuehr.first, OnlineSystemDaten::getZustellGebuehrIcon(typ, gebuehr.second, bekannt),
+                         gebuehr.second});
+        }
+    } else {
+        wahl.append({0, Tz::IconLeer, tr("Verwenden")});
+    }
+
+    QList<ZustellGebuehrZeile> zeilen;
+    for (int i = 0; i < config.getZustellGebuehrAnzahl(); ++i) {
+        const WebZustellGebuehr charge = config.getZustellGebuehrAt(i);
+        if (charge.getId() <= 0)
+            continue;
+        ZustellGebuehrZeile zeile;
+        zeile.id = charge.getId();
+        zeile.label = mitGebuehren ? tr("%1 bestellen als:").arg(charge.getName())
+                                   : charge.getName() + QLatin1Char(':');
+        zeile.wahl = wahl;
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+QList<QPair<Tz::Icon, QString>>
+WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrLegende(const QList<ZustellGebuehrZeile> &zeilen)
+{
+    QSet<int> icons;
+    for (const ZustellGebuehrZeile &zeile : zeilen)
+        for (const ZustellGebuehrWahl &wahl : zeile.wahl)
+            icons.insert(wahl.icon);
+    QList<QPair<Tz::Icon, QString>> legende;
+    for (const auto &eintrag : OnlineSystemDaten::getZustellGebuehrLegende())
+        if (icons.contains(eintrag.first))
+            legende << eintrag;
+    return legende;
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::refreshZustellGebuehrLinks()
+{
+    m_zeilen = getZustellGebuehrZeilen(m_onlineSystemDaten.getTyp(), m_zustellGebuehren,
+                                       KordoSettings::instance()->getConfig());
+    m_zeilenIds.clear();
+    m_auswahl.clear();
+    for (const ZustellGebuehrZeile &zeile : qAsConst(m_zeilen)) {
+        m_zeilenIds << zeile.id;
+        m_auswahl << -1;
+    }
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::setOnlineSystemDaten(const OnlineSystemDaten &daten)
+{
+    slotOnlineSystemChanged(daten.getTyp());
+    m_onlineSystemDaten = daten;
+    const QString name = OnlineSystemDaten::getTypName(daten.getTyp());
+    ui->Lblv_onlinesystem->setText(daten.getTyp() == 0 || name.isEmpty() ? tr("Nicht verwenden") : name);
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::slotOnlineSystemChanged(OnlineSystemDaten::Typ typ)
+{
+    // Another system starts from empty access data and unchosen links.
+    m_onlineSystemDaten = OnlineSystemDaten();
+    m_onlineSystemDaten.setTyp(typ);
+    refreshZustellGebuehrLinks();
+    ui->TabWid->setEnabled(typ != 0);
+    ui->TabWid->setCurrentIndex(0);
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::setEinstellungen(const MultiplexerLieferantEinstellungen &einstellungen,
+                                                            const QMap<int, Prozent> &zielBoni)
+{
+    m_zustellGebuehren = einstellungen.getZustellGebuehren();
+    QList<QPair<int, int>> links = einstellungen.getZustellGebuehrLinks();
+    refreshZustellGebuehrLinks();
+    for (int id : qAsConst(m_zeilenIds)) {
+        bool verlinkt = false;
+        for (const auto &link : qAsConst(links))
+            verlinkt = verlinkt || link.first == id;
+        if (!verlinkt)
+            links.append({id, NichtVerwenden});
+    }
+    // Each row takes the first link that names one of its choices; links of
+    // charges the configuration no longer has find no row and are dropped.
+    for (int zeile = 0; zeile < m_zeilen.size(); ++zeile) {
+        for (const auto &link : qAsConst(links)) {
+            if (link.first != m_zeilen.at(zeile).id)
+                continue;
+            bool angeboten = false;
+            for (const ZustellGebuehrWahl &wahl : m_zeilen.at(zeile).wahl)
+                angeboten = angeboten || wahl.wert == link.second;
+            if (angeboten) {
+                m_auswahl[zeile] = link.second;
+                break;
+            }
+        }
+    }
+    m_hinweis = einstellungen.getHinweis();
+
+    TzTable *tabelle = ui->Tab_zielbonus;
+    const QList<int> ids = einstellungen.getEinspeiserIDs();
+    tabelle->setRowCount(ids.size());
+    for (int row = 0; row < ids.size(); ++row) {
+        tabelle->setString(row, SpHersteller, einstellungen.getEinspeiserName(ids.at(row)));
+        tabelle->setInteger(row, SpEinspeiserId, ids.at(row));
+        tabelle->setProzent(row, SpBonus, Prozent(0.0));
+        tabelle->setEditable(row, SpBonus, true);
+    }
+    tabelle->sortByColumn(SpHersteller, Qt::AscendingOrder);
+    setZielBoni(zielBoni);
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::setZielBoni(const QMap<int, Prozent> &zielBoni)
+{
+    TzTable *tabelle = ui->Tab_zielbonus;
+    for (int row = 0; row < tabelle->rowCount(); ++row)
+        tabelle->setProzent(row, SpBonus, zielBoni.value(tabelle->getInteger(row, SpEinspeiserId), Prozent(0.0)));
+    slotCheckWidgets();
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::slotCheckWidgets()
+{
+    ui->Group_zielbonus->setVisible(ui->Tab_zielbonus->rowCount() > 0);
+    ui->Tab_zielbonus->adjustAllColumns(0, -1);
+}
+
+OnlineSystemDaten WidOnlineSystemDatenKordoMultiplexer::getOnlineSystemDaten() const
+{
+    return m_onlineSystemDaten;
+}
+
+QList<QPair<int, int>> WidOnlineSystemDatenKordoMultiplexer::leseLinks() const
+{
+    QList<QPair<int, int>> links;
+    for (int zeile = 0; zeile < m_zeilen.size(); ++zeile)
+        if (m_auswahl.at(zeile) != -1 && m_auswahl.at(zeile) != NichtVerwenden)
+            links.append({m_zeilen.at(zeile).id, m_auswahl.at(zeile)});
+    return links;
+}
+
+MultiplexerLieferantEinstellungen WidOnlineSystemDatenKordoMultiplexer::getEinstellungen() const
+{
+    MultiplexerLieferantEinstellungen einstellungen;
+    einstellungen.setZustellGebuehrLinks(leseLinks());
+    einstellungen.setHinweis(m_hinweis);
+    return einstellungen;
+}
+
+QMap<int, Prozent> WidOnlineSystemDatenKordoMultiplexer::getZielBoni() const
+{
+    QMap<int, Prozent> boni;
+    const TzTable *tabelle = ui->Tab_zielbonus;
+    for (int row = 0; row < tabelle->rowCount(); ++row)
+        boni.insert(tabelle->getInteger(row, SpEinspeiserId), tabelle->getProzent(row, SpBonus));
+    return boni;
+}
+
+bool WidOnlineSystemDatenKordoMultiplexer::checkEingaben(const QString &lieferantName)
+{
+    if (m_onlineSystemDaten.getTyp() == 0)
+        return true;
+    if (!leseLinks().isEmpty())
+        return true;
+    // When no row offers anything to link (the configuration has no delivery
+    // charges, or the system takes fees the supplier does not have), asking
+    // for a link would keep the whole dialog from ever being saved.
+    bool verlinkbar = false;
+    for (const ZustellGebuehrZeile &zeile : qAsConst(m_zeilen))
+        verlinkbar = verlinkbar || zeile.wahl.size() > 1;
+    if (!verlinkbar)
+        return true;
+    InfoBox::showFehler(tr("Beim Lieferanten %1 muss mindestens eine Zustellgebühr zugewiesen werden.")
+                            .arg(lieferantName));
+    return false;
+}
+
+int WidOnlineSystemDatenKordoMultiplexer::importiereZielBoni(DateiBase &datei)
+{
+    if (!datei.hasAttribut(ImportEinspeiserId) || !datei.hasAttribut(ImportBonus)) {
+        InfoBox::showInformation(
+            tr("Um einen Import aus einer CSV-Datei zu starten, müssen beide Spalten zugewiesen werden."));
+        return -1;
+    }
+    TzTable *tabelle = ui->Tab_zielbonus;
+    int anzahl = 0;
+    datei.open(true);
+    while (datei.readNextRecord() == 0) {
+        bool ok = false;
+        int id = datei.getAttributWert(ImportEinspeiserId).trimmed().toInt(&ok);
+        if (!ok)
+            id = 0;
+        for (int row = 0; row < tabelle->rowCount(); ++row) {
+            if (tabelle->getInteger(row, SpEinspeiserId) != id)
+                continue;
+            // The range a typed bonus must keep holds for imported ones too.
+            const Prozent bonus(datei.getAttributWert(ImportBonus));
+            if (!bonus.isValid() || bonus < Prozent(0.0) || Prozent::getHundert() < bonus)
+                continue;
+            tabelle->setProzent(row, SpBonus, bonus);
+            ++anzahl;
+        }
+    }
+    datei.closeDatei();
+    InfoBox::showInformation(Tz::getAnzahlText(anzahl, tr("Es wurde ein Zielbonus erfolgreich importiert."),
+                                               tr("Es wurden %1 Zielboni importiert.").arg(anzahl),
+                                               tr("Es wurde kein Zielbonus importiert.")));
+    return anzahl;
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged(int row, int col, QVariant value)
+{
+    if (col != SpBonus || row < 0 || row >= ui->Tab_zielbonus->rowCount())
+        return;
+    const Prozent bonus(value.toString());
+    if (bonus.isValid() && Prozent(0.0) <= bonus && bonus <= Prozent::getHundert())
+        return;
+    InfoBox::showFehler(tr("Es muss ein gültiger Prozentwert zwischen 0% und 100% eingegeben werden."));
+    ui->Tab_zielbonus->restoreEditValue();
+}

@@ -1,0 +1,522 @@
+#include "client/settings/dlgkordoeinstellungen.h"
+#include "protocol/client/kordosettings.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzicons.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QtTest>
+
+using Profil = PelmoraClientSettings::Profil;
+Q_DECLARE_METATYPE(PelmoraClientSettings::Profil)
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
+
+namespace {
+
+Profil profil(const QString &name, int kundennummer, const QString &passwort, const QString &server, bool ssl = true,
+              const QString &zertifikat = QString())
+{
+    Profil p;
+    p.name = name;
+    p.kundennummer = kundennummer;
+    p.passwort = passwort;
+    p.server = server;
+    p.ssl = ssl;
+    p.zertifikat = zertifikat;
+    return p;
+}
+
+// Name, customer number, password, server, TLS flag and trusted certificate
+// of each stored profile, in the store's order.
+QStringList gespeichert()
+{
+    QStringList liste;
+    for (const Profil &p : KordoSettings::instance()->getProfile())
+        liste << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(p.name)
+                     .arg(p.kundennummer)
+                     .arg(p.passwort, p.server, p.ssl ? QStringLiteral("SSL") : QStringLiteral("-"), p.zertifikat);
+    return liste;
+}
+
+const QString Fingerprint = QStringLiteral("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
+
+} // namespace
+
+// The connection profiles dialog as the user drives it: profiles are added,
+// renamed, removed and chosen; every profile is checked before anything is
+// stored; the proxy settings and a trusted certificate go with them.
+class TestDlgKordoEinstellungen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void firstOpenOffersStandardProfile();
+    void storedProfilesAndSelection();
+    void newProfileNames();
+    void renameAndChoose();
+    void deleteAllStoresNothing();
+    void checksOnAccept_data();
+    void checksOnAccept();
+    void serverWithPortCountsAsAnotherServer();
+    void customerNumberOutOfRange_data();
+    void customerNumberOutOfRange();
+    void passwordsStoredScrambled();
+    void proxyStoredEvenWhenOff();
+    void trustedCertificateShownAndRemoved();
+    void cancelDiscardsEverything();
+    void acceptedByKeyAndDoubleClick_data();
+    void acceptedByKeyAndDoubleClick();
+
+private:
+    static void ersetze(QLineEdit *feld, const QString &text)
+    {
+        feld->setFocus();
+        feld->selectAll();
+        if (!feld->text().isEmpty())
+            QTest::keyClick(feld, Qt::Key_Backspace);
+        WidgetEingabe::tippe(feld, text);
+    }
+    static void klicke(QDialog &d, const char *name) { QTest::mouseClick(kind<QPushButton>(d, name), Qt::LeftButton); }
+    static void speichere(const QList<Profil> &profile, const QString &aktuell)
+    {
+        for (const Profil &p : profile)
+            QVERIFY(KordoSettings::instance()->setProfil(p));
+        if (!aktuell.isEmpty())
+            KordoSettings::instance()->setAktuellesProfil(aktuell);
+    }
+    static QStringList zeilen(QDialog &d)
+    {
+        QStringList liste;
+        auto *list = kind<QListWidget>(d, "ListWidget");
+        for (int i = 0; i < list->count(); ++i)
+            liste << list->item(i)->text();
+        return liste;
+    }
+
+    QList<TzMeldung::Box> m_boxen;
+};
+
+void TestDlgKordoEinstellungen::initTestCase()
+{
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    KordoSettings::instance();
+}
+
+void TestDlgKordoEinstellungen::init()
+{
+    Tz::setTzOfficeForTesting(false);
+    m_boxen.clear();
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return box.escapeButton;
+    });
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    settings->setAktuellesProfil(QString());
+    TzSettings *store = KordoSettings::getTzSettings();
+    for (const char *key : {"Profile", "IsProxy", "ProxyServer", "ProxyPort", "ProxyUser", "ProxyPassword"})
+        store->remove(QLatin1String(key));
+}
+
+void TestDlgKordoEinstellungen::cleanup()
+{
+    TzMeldung::setBoxHook({});
+}
+
+void TestDlgKordoEinstellungen::form()
+{
+    speichere({profil("Haus", 4711, "geheim", "pelmora.example:9229")}, "Haus");
+    DlgKordoEinstellungen d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Verbindungen"));
+    QCOMPARE(d.size(), QSize(522, 471));
+    QCOMPARE(d.windowIcon().cacheKey(), Tz::getIcon(Tz::IconPelmora).cacheKey());
+    QCOMPARE(kind<QGroupBox>(d, "groupBox")->title(), QStringLiteral("Profile"));
+    QCOMPARE(kind<QGroupBox>(d, "Group_profil")->title(), QStringLiteral("Profileinstellungen"));
+    auto *proxy = kind<QGroupBox>(d, "GroupBox_proxy");
+    QCOMPARE(proxy->title(), QStringLiteral("Internetverbindung &über Proxyserver"));
+    QVERIFY(proxy->isCheckable());
+    QCOMPARE(kind<QPushButton>(d, "But_neu")->text(), QStringLiteral("&Neu"));
+    QCOMPARE(kind<QPushButton>(d, "But_loeschen")->text(), QStringLiteral("&Löschen"));
+    QCOMPARE(kind<QPushButton>(d, "But_ok")->icon().cacheKey(), Tz::getIcon(Tz::IconOk).cacheKey());
+    QVERIFY(kind<QPushButton>(d, "But_ok")->isDefault());
+    QCOMPARE(kind<QLineEdit>(d, "Lineed_passwort")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    QCOMPARE(kind<QLineEdit>(d, "Lineed_proxy_passwort")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    auto *port = kind<QSpinBox>(d, "Spin_proxy_port");
+    QCOMPARE(port->minimum(), 1);
+    QCOMPARE(port->maximum(), 9999);
+    QCOMPARE(port->value(), 1080);
+    QCOMPARE(kind<QLabel>(d, "label_3")->buddy(), kind<QWidget>(d, "Lineed_server"));
+
+    // The customer number takes digits only; the server a host with a port.
+    auto *kundennummer = kind<QLineEdit>(d, "Lineed_kundennummer");
+    ersetze(kundennummer, QStringLiteral("12a3"));
+    QCOMPARE(kundennummer->text(), QStringLiteral("123"));
+    auto *server = kind<QLineEdit>(d, "Lineed_server");
+    ersetze(server, QStringLiteral("host name"));
+    QCOMPARE(server->text(), QStringLiteral("hostname"));
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordoeinstellungen"));
+}
+
+void TestDlgKordoEinstellungen::firstOpenOffersStandardProfile()
+{
+    DlgKordoEinstellungen d;
+    zeige(d);
+    QCOMPARE(zeilen(d), QStringList{"Standardprofil"});
+    QCOMPARE(kind<QLineEdit>(d, "Lineed_profilname")->text(), QStringLiteral("Standardprofil"));
+    QVERIFY(kind<QCheckBox>(d, "Check_ssl")->isChecked());
+    QVERIFY(kind<QGroupBox>(d, "Group_profil")->isEnabled());
+    QCOMPARE(d.focusWidget(), kind<QWidget>(d, "Lineed_server"));
+    QVERIFY(kind<QLineEdit>(d, "Lineed_kundennummer")->text().isEmpty());
+}
+
+void TestDlgKordoEinstellungen::storedProfilesAndSelection()
+{
+    speichere({profil("A", 1, "pa", "a.example", false), profil("B", 2, "pb", "b.example:8228", true)}, "B");
+    {
+        DlgKordoEinstellungen d;
+        QCOMPARE(zeilen(d), (QStringList{"A", "B"}));
+        QCOMPARE(kind<QListWidget>(d, "ListWidget")->currentRow(), 1);
+        QCOMPARE(kind<QLineEdit>(d, "Lineed_server")->text(), QStringLiteral("b.example:8228"));
+        QCOMPARE(kind<QLineEdit>(d, "Lineed_kundennummer")->text(), QStringLiteral("2"));
+        QCOMPARE(kind<QLineEdit>(d, "Lineed_passwort")->text(), QStringLiteral("pb"));
+        kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+        QCOMPARE(kind<QLineEdit>(d, "Lineed_profilname")->text(), QStringLiteral("A"));
+        QVERIFY(!kind<QCheckBox>(d, "Check_ssl")->isChecked());
+    }
+    // A stored name that matches no profile leaves the list without a choice.
+    KordoSettings::instance()->setAktuellesProfil(QStringLiteral("Weg"));
+    DlgKordoEinstellungen d;
+    QCOMPARE(kind<QListWidget>(d, "ListWidget")->currentRow(), -1);
+    QVERIFY(!kind<QGroupBox>(d, "Group_profil")->isEnabled());
+}
+
+void TestDlgKordoEinstellungen::newProfileNames()
+{
+    speichere({profil("A", 1, "pa", "a.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    klicke(d, "But_neu");
+    QCOMPARE(zeilen(d), (QStringList{"A", "Neues Profil 1"}));
+    auto *name = kind<QLineEdit>(d, "Lineed_profilname");
+    QCOMPARE(name->text(), QStringLiteral("Neues Profil 1"));
+    QCOMPARE(d.focusWidget(), static_cast<QWidget *>(name));
+    QCOMPARE(name->selectedText(), name->text());
+    klicke(d, "But_neu");
+    QCOMPARE(zeilen(d).last(), QStringLiteral("Neues Profil 2"));
+
+    // After deleting them all, a new one has no number.
+    while (kind<QListWidget>(d, "ListWidget")->count() > 0) {
+        kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+        klicke(d, "But_loeschen");
+    }
+    klicke(d, "But_neu");
+    QCOMPARE(zeilen(d), QStringList{"Neues Profil"});
+    QVERIFY(kind<QCheckBox>(d, "Check_ssl")->isChecked());
+}
+
+void TestDlgKordoEinstellungen::renameAndChoose()
+{
+    speichere({profil("A", 1, "pa", "a.example", true, Fingerprint), profil("B", 2, "pb", "b.example")}, "B");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+    ersetze(kind<QLineEdit>(d, "Lineed_profilname"), QStringLiteral("  Zentrale  "));
+    QCOMPARE(zeilen(d), (QStringList{"Zentrale", "B"}));
+    ersetze(kind<QLineEdit>(d, "Lineed_server"), QStringLiteral("zentrale.example:9229"));
+    QTest::mouseClick(kind<QCheckBox>(d, "Check_ssl"), Qt::LeftButton);
+
+    klicke(d, "But_neu");
+    ersetze(kind<QLineEdit>(d, "Lineed_profilname"), QStringLiteral("Filiale"));
+    ersetze(kind<QLineEdit>(d, "Lineed_server"), QStringLiteral("filiale.example"));
+    ersetze(kind<QLineEdit>(d, "Lineed_kundennummer"), QStringLiteral("33"));
+    ersetze(kind<QLineEdit>(d, "Lineed_passwort"), QStringLiteral(" mit Blank "));
+    // The profile selected at confirmation becomes the current one.
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+
+    // The renamed profile keeps its trusted certificate.
+    QCOMPARE(gespeichert(), (QStringList{"B|2|pb|b.example|SSL|", "Filiale|33| mit Blank |filiale.example|SSL|",
+                                         "Zentrale|1|pa|zentrale.example:9229|-|" + Fingerprint}));
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("Zentrale"));
+    QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QStringLiteral("Zentrale"));
+}
+
+void TestDlgKordoEinstellungen::deleteAllStoresNothing()
+{
+    speichere({profil("A", 1, "pa", "a.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    klicke(d, "But_loeschen");
+    QVERIFY(zeilen(d).isEmpty());
+    QVERIFY(!kind<QGroupBox>(d, "Group_profil")->isEnabled());
+    QVERIFY(kind<QLineEdit>(d, "Lineed_profilname")->text().isEmpty());
+    QVERIFY(kind<QLineEdit>(d, "Lineed_server")->text().isEmpty());
+    QVERIFY(!kind<QCheckBox>(d, "Check_ssl")->isChecked());
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(gespeichert().isEmpty());
+    QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QStringLiteral("A"));
+}
+
+void TestDlgKordoEinstellungen::checksOnAccept_data()
+{
+    QTest::addColumn<QList<Profil>>("profile");
+    QTest::addColumn<bool>("tzOffice");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<QString>("feld");
+
+    const Profil gut = profil("Gut", 1, "pw", "s.example");
+    QTest::newRow("empty name, empty password: name first")
+        << QList<Profil>{gut, profil("", 2, "", "s.example")} << false
+        << "Es muss ein Name für das Profil eingetragen werden." << 1 << "Lineed_profilname";
+    QTest::newRow("blank name held as empty")
+        << QList<Profil>{profil("   ", 2, "pw", "s.example")} << false
+        << "Es muss ein Name für das Profil eingetragen werden." << 0 << "Lineed_profilname";
+    QTest::newRow("same name") << QList<Profil>{gut, profil("Gut", 2, "pw", "t.example")} << false
+                               << "Es können keine identischen Namen für die Profile verwendet werden." << 1
+                               << "Lineed_profilname";
+    QTest::newRow("slash in name") << QList<Profil>{profil("A/B", 2, "pw", "t.example")} << false
+                                   << "Der Name \"A/B\" darf die Zeichen \"/\" und \"\\\" nicht enthalten." << 0
+                                   << "Lineed_profilname";
+    QTest::newRow("empty server")
+        << QList<Profil>{profil("X", 2, "pw", " ")} << false
+        << "Es muss ein Hostname oder eine IP-Adresse für den Server eingetragen werden." << 0 << "Lineed_server";
+    QTest::newRow("customer number 0")
+        << QList<Profil>{gut, profil("X", 0, "pw", "s.example")} << false
+        << "Leere Kundennummern sind für die Zugangsdaten nicht erlaubt." << 1 << "Lineed_kundennummer";
+    QTest::newRow("same server and customer")
+        << QList<Profil>{gut, profil("X", 1, "pw", "s.example")} << false
+        << "Es können keine identischen Kundennummern für zwei unterschiedliche Profile eingetragen werden, die "
+           "auf den selben Server zugreifen."
+        << 1 << "Lineed_kundennummer";
+    QTest::newRow("same server and customer, in-house: password checked next")
+        << QList<Profil>{gut, profil("X", 1, "", "s.example")} << true
+        << "Leere Passwörter sind für die Zugangsdaten nicht erlaubt." << 1 << "Lineed_passwort";
+    QTest::newRow("empty password") << QList<Profil>{gut, profil("X", 3, "", "s.example")} << false
+                                    << "Leere Passwörter sind für die Zugangsdaten nicht erlaubt." << 1
+                                    << "Lineed_passwort";
+}
+
+void TestDlgKordoEinstellungen::checksOnAccept()
+{
+    QFETCH(QList<Profil>, profile);
+    QFETCH(bool, tzOffice);
+    QFETCH(QString, meldung);
+    QFETCH(int, zeile);
+    QFETCH(QString, feld);
+
+    Tz::setTzOfficeForTesting(tzOffice);
+    speichere({profil("Alt", 9, "alt", "alt.example")}, "Alt");
+    KordoSettings::instance()->setProxyServer(QStringLiteral("vorher"));
+    DlgKordoEinstellungen d;
+    zeige(d);
+    // The dialog works on its own list: build the case through the form.
+    klicke(d, "But_loeschen");
+    for (const Profil &p : profile) {
+        klicke(d, "But_neu");
+        ersetze(kind<QLineEdit>(d, "Lineed_profilname"), p.name);
+        ersetze(kind<QLineEdit>(d, "Lineed_server"), p.server);
+        ersetze(kind<QLineEdit>(d, "Lineed_kundennummer"), p.kundennummer ? QString::number(p.kundennummer) : QString());
+        ersetze(kind<QLineEdit>(d, "Lineed_passwort"), p.passwort);
+    }
+    kind<QGroupBox>(d, "GroupBox_proxy")->setChecked(true);
+    ersetze(kind<QLineEdit>(d, "Lineed_proxy_server"), QStringLiteral("proxy.example"));
+    klicke(d, "But_ok");
+
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Fehler"));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QVERIFY(d.isVisible());
+    QCOMPARE(kind<QListWidget>(d, "ListWidget")->currentRow(), zeile);
+    QCOMPARE(d.focusWidget(), kind<QWidget>(d, qPrintable(feld)));
+    // Nothing is stored, the proxy neither.
+    QCOMPARE(gespeichert(), QStringList{"Alt|9|alt|alt.example|SSL|"});
+    QCOMPARE(KordoSettings::instance()->getProxyServer(), QStringLiteral("vorher"));
+    QVERIFY(!KordoSettings::instance()->isProxy());
+}
+
+void TestDlgKordoEinstellungen::serverWithPortCountsAsAnotherServer()
+{
+    speichere({profil("A", 5, "pa", "s.example"), profil("B", 5, "pb", "s.example:9229")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    klicke(d, "But_ok");
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(gespeichert().size(), 2);
+}
+
+void TestDlgKordoEinstellungen::customerNumberOutOfRange_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("beyond 32 bits") << "2147483648";
+}
+
+void TestDlgKordoEinstellungen::customerNumberOutOfRange()
+{
+    QFETCH(QString, eingabe);
+    speichere({profil("A", 5, "pa", "s.example"), profil("B", 6, "pb", "t.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    ersetze(kind<QLineEdit>(d, "Lineed_kundennummer"), eingabe);
+    auto *liste = kind<QListWidget>(d, "ListWidget");
+    liste->setCurrentRow(1);
+    liste->setCurrentRow(0);
+    // Held as 0, so shown empty when the profile is selected again.
+    QVERIFY(kind<QLineEdit>(d, "Lineed_kundennummer")->text().isEmpty());
+    klicke(d, "But_ok");
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Leere Kundennummern sind für die Zugangsdaten nicht erlaubt."));
+}
+
+void TestDlgKordoEinstellungen::passwordsStoredScrambled()
+{
+    DlgKordoEinstellungen d;
+    zeige(d);
+    ersetze(kind<QLineEdit>(d, "Lineed_server"), QStringLiteral("s.example"));
+    ersetze(kind<QLineEdit>(d, "Lineed_kundennummer"), QStringLiteral("17"));
+    ersetze(kind<QLineEdit>(d, "Lineed_passwort"), QStringLiteral("Kennwort42"));
+    kind<QGroupBox>(d, "GroupBox_proxy")->setChecked(true);
+    ersetze(kind<QLineEdit>(d, "Lineed_proxy_passwort"), QStringLiteral("Proxygeheim"));
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    KordoSettings::getTzSettings()->sync();
+
+    // Neither password stands in the settings file; both read back plain.
+    QFile datei(KordoSettings::getTzSettings()->fileName());
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = datei.readAll();
+    QVERIFY(inhalt.contains("Standardprofil"));
+    QVERIFY(!inhalt.contains("Kennwort42"));
+    QVERIFY(!inhalt.contains("Proxygeheim"));
+    QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("Standardprofil")).passwort,
+             QStringLiteral("Kennwort42"));
+    QCOMPARE(KordoSettings::instance()->getProxyPasswort(), QStringLiteral("Proxygeheim"));
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("Standardprofil"));
+}
+
+void TestDlgKordoEinstellungen::proxyStoredEvenWhenOff()
+{
+    speichere({profil("A", 5, "pa", "s.example")}, "A");
+    {
+        DlgKordoEinstellungen d;
+        zeige(d);
+        auto *gruppe = kind<QGroupBox>(d, "GroupBox_proxy");
+        QVERIFY(!gruppe->isChecked());
+        gruppe->setChecked(true);
+        ersetze(kind<QLineEdit>(d, "Lineed_proxy_server"), QStringLiteral("proxy.example"));
+        auto *port = kind<QSpinBox>(d, "Spin_proxy_port");
+        port->setValue(3128);
+        ersetze(kind<QLineEdit>(d, "Lineed_proxy_benutzer"), QStringLiteral("nutzer"));
+        gruppe->setChecked(false);
+        klicke(d, "But_ok");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    KordoSettings *settings = KordoSettings::instance();
+    QVERIFY(!settings->isProxy());
+    QCOMPARE(settings->getProxyServer(), QStringLiteral("proxy.example"));
+    QCOMPARE(settings->getProxyPort(), quint16(3128));
+    QCOMPARE(settings->getProxyUser(), QStringLiteral("nutzer"));
+
+    DlgKordoEinstellungen wieder;
+    QVERIFY(!kind<QGroupBox>(wieder, "GroupBox_proxy")->isChecked());
+    QCOMPARE(kind<QLineEdit>(wieder, "Lineed_proxy_server")->text(), QStringLiteral("proxy.example"));
+    QCOMPARE(kind<QSpinBox>(wieder, "Spin_proxy_port")->value(), 3128);
+}
+
+void TestDlgKordoEinstellungen::trustedCertificateShownAndRemoved()
+{
+    speichere({profil("A", 1, "pa", "a.example", true, Fingerprint), profil("B", 2, "pb", "b.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *anzeige = kind<QLineEdit>(d, "Lineed_zertifikat");
+    auto *entfernen = kind<QPushButton>(d, "But_zertifikat_entfernen");
+    QVERIFY(anzeige->isReadOnly());
+    QCOMPARE(anzeige->text(), QStringLiteral("0A:1B:2C:3D:4E:5F:60:71:82:93:A4:B5:C6:D7:E8:F9:"
+                                             "0A:1B:2C:3D:4E:5F:60:71:82:93:A4:B5:C6:D7:E8:F9"));
+    QVERIFY(entfernen->isEnabled());
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(1);
+    QVERIFY(anzeige->text().isEmpty());
+    QVERIFY(!entfernen->isEnabled());
+
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+    QTest::mouseClick(entfernen, Qt::LeftButton);
+    QVERIFY(anzeige->text().isEmpty());
+    QVERIFY(!entfernen->isEnabled());
+    // Until confirmation the store still trusts it.
+    QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("A")).zertifikat, Fingerprint);
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(KordoSettings::instance()->getProfil(QStringLiteral("A")).zertifikat.isEmpty());
+    QVERIFY(KordoSettings::instance()->getAktuellesProfil().zertifikat.isEmpty());
+}
+
+void TestDlgKordoEinstellungen::cancelDiscardsEverything()
+{
+    speichere({profil("A", 1, "pa", "a.example", true, Fingerprint), profil("B", 2, "pb", "b.example")}, "A");
+    const QStringList vorher = gespeichert();
+    DlgKordoEinstellungen d;
+    const int ergebnis = WidgetEingabe::fuehreAus(&d, [&] {
+        QTest::mouseClick(kind<QPushButton>(d, "But_zertifikat_entfernen"), Qt::LeftButton);
+        ersetze(kind<QLineEdit>(d, "Lineed_profilname"), QStringLiteral("Neu"));
+        kind<QListWidget>(d, "ListWidget")->setCurrentRow(1);
+        QTest::mouseClick(kind<QPushButton>(d, "But_loeschen"), Qt::LeftButton);
+        kind<QGroupBox>(d, "GroupBox_proxy")->setChecked(true);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QCOMPARE(ergebnis, int(QDialog::Rejected));
+    QCOMPARE(gespeichert(), vorher);
+    QVERIFY(!KordoSettings::instance()->isProxy());
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("A"));
+}
+
+void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick_data()
+{
+    QTest::addColumn<bool>("doppelklick");
+    QTest::newRow("Ctrl+Return") << false;
+    QTest::newRow("double click on a profile") << true;
+}
+
+void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick()
+{
+    QFETCH(bool, doppelklick);
+    speichere({profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example")}, "A");
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *liste = kind<QListWidget>(d, "ListWidget");
+    if (doppelklick) {
+        const QPoint punkt = liste->visualItemRect(liste->item(1)).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+    } else {
+        liste->setCurrentRow(1);
+        QTest::keyClick(&d, Qt::Key_Return, Qt::ControlModifier);
+    }
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("B"));
+}
+
+QTEST_MAIN(TestDlgKordoEinstellungen)
+#include "tst_dlgkordoeinstellungen.moc"

@@ -1,0 +1,462 @@
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
+#include "client/settings/widonlinesystemdatenkordomultiplexer.h"
+#include "protocol/client/dbkordobonus.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientconnector.h"
+#include "tests/protocol/client/configtesthelfer.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzcompression.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "widgets/views/tztable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using Antwort = TestPelmoraServer::Antwort;
+using Boni = QMap<int, Prozent>;
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
+
+namespace {
+
+// Three suppliers in an order that sorting must change. 21 is reached through
+// system kind 7 and links both delivery charges; 23 has the same name as 22
+// and a description that sorts before it.
+const char *const Lieferanten =
+    "<zustellgebuehr id=\"3\" name=\"Paketdienst\"/><zustellgebuehr id=\"4\" name=\"Abholung\"/>"
+    "<kordo><multiplexer>"
+    "<lieferant id=\"22\" name=\"Bremsen AG\" onlinesystemdaten=\"{&quot;typ&quot;: 9, &quot;beschreibung&quot;: "
+    "&quot;Zweig&quot;}\" hinweis=\"\"/>"
+    "<lieferant id=\"21\" name=\"Teilegroß\" onlinesystemdaten=\"{&quot;typ&quot;: 7, &quot;benutzername&quot;: "
+    "&quot;kunde21&quot;}\" hinweis=\"  Lieferung nur werktags  \">"
+    "<lieferantzustellgebuehr id=\"1\" name=\"Standard\"/><lieferantzustellgebuehr id=\"2\" name=\"Express\"/>"
+    "<zustellgebuehrlink vkid=\"3\" ekid=\"1\"/><zustellgebuehrlink vkid=\"4\" ekid=\"2\"/>"
+    "<einspeiser id=\"35\" name=\"Bremsen Marke\"/><einspeiser id=\"2\" name=\"Filter Marke\"/>"
+    "</lieferant>"
+    "<lieferant id=\"23\" name=\"Bremsen AG\" onlinesystemdaten=\"{&quot;typ&quot;: 9, &quot;beschreibung&quot;: "
+    "&quot;Ast&quot;}\" hinweis=\"\"/>"
+    "<onlinesystem typ=\"7\"><zustellgebuehr name=\"Standard\"/></onlinesystem><onlinesystem typ=\"9\"/>"
+    "</multiplexer></kordo>";
+
+} // namespace
+
+// Stands in for the main window, which shows the state of server exchanges.
+class Hauptfenster : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QStringList zustaende;
+
+public slots:
+    void slotStateChanged(PelmoraClientConnector::State state, const QString &text)
+    {
+        zustaende << QString::number(int(state)) + QLatin1Char(' ') + text;
+    }
+};
+
+// The multiplexer settings dialog as the user drives it, against the loopback
+// ordering server: suppliers listed and sorted, one page per supplier, the
+// supplier list sent in a configuration request and the reply taken over,
+// and the target-bonus database exported and imported as a settings file.
+class TestDlgKordoMultiplexerEinstellungen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void withoutSuppliers();
+    void suppliersSorted();
+    void pagesStayWhileSwitching();
+    void saveSendsSuppliersAndTakesReply();
+    void saveFails_data();
+    void saveFails();
+    void pageCheckStopsSaving();
+    void exportWritesEditedBonuses();
+    void import_data();
+    void import();
+
+private:
+    static QList<int> ids(QDialog &d)
+    {
+        QList<int> liste;
+        auto *t = kind<TzTable>(d, "Tab_lieferanten");
+        for (int row = 0; row < t->rowCount(); ++row)
+            liste << t->getInteger(row, 0);
+        return liste;
+    }
+    static void waehle(QDialog &d, int lieferantId)
+    {
+        auto *t = kind<TzTable>(d, "Tab_lieferanten");
+        for (int row = 0; row < t->rowCount(); ++row)
+            if (t->getInteger(row, 0) == lieferantId)
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  t->visualRect(t->model()->index(row, 1)).center());
+    }
+    static WidOnlineSystemDatenKordoMultiplexer *seite(QDialog &d)
+    {
+        return qobject_cast<WidOnlineSystemDatenKordoMultiplexer *>(kind<QStackedWidget>(d, "Stack")->currentWidget());
+    }
+    // Types a bonus into the row of the data supplier on the shown page.
+    static void tippeBonus(QDialog &d, int einspeiserId, const QString &text)
+    {
+        TzTable *t = seite(d)->findChild<TzTable *>(QStringLiteral("Tab_zielbonus"));
+        int row = -1;
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (t->getInteger(i, 1) == einspeiserId)
+                row = i;
+        QVERIFY(row >= 0);
+        EinstellungenTest::tippeInZelle(t, row, 2, text);
+    }
+    static void klicke(QWidget &d, const char *name) { QTest::mouseClick(kind<QAbstractButton>(d, name), Qt::LeftButton); }
+    QString pfad(const QString &name) const { return m_ordner.filePath(name); }
+    // A settings file: the bytes packed as the program packs them.
+    QString packe(const QByteArray &bytes, const QString &name) const
+    {
+        QFile quelle(pfad(name + QStringLiteral(".roh")));
+        if (!quelle.open(QIODevice::WriteOnly) || quelle.write(bytes) != bytes.size())
+            return QString();
+        quelle.close();
+        QFile ziel(pfad(name));
+        return Tz::packDatei(&quelle, &ziel) ? ziel.fileName() : QString();
+    }
+    static QByteArray lies(const QString &datei)
+    {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TestPelmoraServer m_server;
+    QTemporaryDir m_ordner;
+    QList<TzMeldung::Box> m_boxen;
+    QString m_datei;
+};
+
+void TestDlgKordoMultiplexerEinstellungen::initTestCase()
+{
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    ConfigTest::setupLocale();
+    QVERIFY(m_ordner.isValid());
+    QVERIFY(m_server.listen());
+    DBKordoBonus::setDateiPfad(pfad(QStringLiteral("multiplexer.db")));
+    KordoSettings *settings = KordoSettings::instance();
+    QVERIFY(settings->setProfil(m_server.profil()));
+    settings->setAktuellesProfil(m_server.profil().name);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::init()
+{
+    m_boxen.clear();
+    m_datei.clear();
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return box.escapeButton;
+    });
+    TzMeldung::setDateiHook([this](const TzMeldung::DateiDialog &) { return m_datei; });
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAktuellesProfil(m_server.profil().name);
+    settings->setConfiguration(ConfigTest::lies(QString::fromUtf8(Lieferanten)), TzVersion(59, 0, 0, 0));
+    for (int id : {21, 22, 23})
+        settings->setZielBonus(id, {});
+    QFile::remove(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak"));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::cleanup()
+{
+    TzMeldung::setBoxHook({});
+    TzMeldung::setDateiHook({});
+}
+
+void TestDlgKordoMultiplexerEinstellungen::withoutSuppliers()
+{
+    KordoSettings::instance()->setConfiguration(PelmoraConfig(), TzVersion(59, 0, 0, 0));
+    m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QStringLiteral("<config/>")));
+    DlgKordoMultiplexerEinstellungen d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Multiplexer-Einstellungen"));
+    QCOMPARE(d.size(), QSize(945, 510));
+    QCOMPARE(kind<QPushButton>(d, "But_speichern")->text(), QStringLiteral("&Speichern"));
+    QCOMPARE(kind<QToolButton>(d, "But_export")->toolTip(), QStringLiteral("Export"));
+    zeige(d);
+    QCOMPARE(kind<TzTable>(d, "Tab_lieferanten")->rowCount(), 0);
+    QCOMPARE(kind<QStackedWidget>(d, "Stack")->currentWidget(), kind<QWidget>(d, "page_leer"));
+    QCOMPARE(kind<QLabel>(d, "label")->text(), QStringLiteral("Kein Lieferant gewählt"));
+    QCOMPARE(d.getSelectedLieferantId(), 0);
+
+    // Saving still sends the (empty) supplier list.
+    klicke(d, "But_speichern");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    const TestPelmoraServer::Empfang empfang = m_server.letzterEmpfang();
+    QCOMPARE(empfang.requestKey, QStringLiteral("config"));
+    QVERIFY2(empfang.fehler.isEmpty(), qPrintable(empfang.fehler.join(QStringLiteral("; "))));
+    QVERIFY(PelmoraConfig(empfang.inhalt).getKordo().getMultiplexerLieferanten().isEmpty());
+}
+
+void TestDlgKordoMultiplexerEinstellungen::suppliersSorted()
+{
+    DlgKordoMultiplexerEinstellungen d;
+    // Same name: the description "Ast" before "Zweig".
+    QCOMPARE(ids(d), (QList<int>{23, 22, 21}));
+    auto *t = kind<TzTable>(d, "Tab_lieferanten");
+    QCOMPARE(t->getString(2, 1), QStringLiteral("Teilegroß"));
+    QVERIFY(t->isColumnHidden(0));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::pagesStayWhileSwitching()
+{
+    DlgKordoMultiplexerEinstellungen d;
+    d.resize(945, 510);
+    zeige(d);
+    waehle(d, 21);
+    QCOMPARE(d.getSelectedLieferantId(), 21);
+    WidOnlineSystemDatenKordoMultiplexer *erste = seite(d);
+    QVERIFY(erste);
+    // The page shows the supplier's name as the description of its access data.
+    QCOMPARE(erste->getOnlineSystemDaten().getBeschreibung(), QStringLiteral("Teilegroß"));
+    tippeBonus(d, 35, QStringLiteral("4,5"));
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordomultiplexereinstellungen"));
+
+    waehle(d, 22);
+    QVERIFY(seite(d) && seite(d) != erste);
+    waehle(d, 21);
+    QCOMPARE(seite(d), erste);
+    QCOMPARE(erste->getZielBoni().value(35).toDouble(), 4.5);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::saveSendsSuppliersAndTakesReply()
+{
+    m_server.setAntwort(RequestConfig,
+                        Antwort::mitInhalt(QStringLiteral("<config><kordo><multiplexer><lieferant id=\"30\" "
+                                                          "name=\"Neu vom Server\" onlinesystemdaten=\"{}\"/>"
+                                                          "</multiplexer></kordo></config>")));
+    Hauptfenster fenster;
+    DlgKordoMultiplexerEinstellungen d(&fenster);
+    zeige(d);
+    waehle(d, 21);
+    tippeBonus(d, 35, QStringLiteral("2,5"));
+    klicke(d, "But_speichern");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    const TestPelmoraServer::Empfang empfang = m_server.letzterEmpfang();
+    QCOMPARE(empfang.requestKey, QStringLiteral("config"));
+    QCOMPARE(empfang.client, ClientKordo);
+    const QList<MultiplexerLieferant> gesendet = PelmoraConfig(empfang.inhalt).getKordo().getMultiplexerLieferanten();
+    QCOMPARE(gesendet.size(), 3);
+    const QList<MultiplexerLieferant> vorher = ConfigTest::lies(QString::fromUtf8(Lieferanten))
+                                                   .getKordo()
+                                                   .getMultiplexerLieferanten();
+    for (const MultiplexerLieferant &l : gesendet) {
+        if (l.id == 21) {
+            // The edited page: its links and hint, with the name as description.
+            QCOMPARE(l.einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{{3, 1}, {4, 2}}));
+            QCOMPARE(l.einstellungen.getHinweis(), QStringLiteral("Lieferung nur werktags"));
+            QCOMPARE(l.onlineSystemDaten.getTyp(), 7);
+            QCOMPARE(l.onlineSystemDaten.getBenutzername(), QStringLiteral("kunde21"));
+            QCOMPARE(l.onlineSystemDaten.getBeschreibung(), QStringLiteral("Teilegroß"));
+            continue;
+        }
+        // Suppliers whose page was never opened go as loaded.
+        bool gefunden = false;
+        for (const MultiplexerLieferant &v : vorher) {
+            if (v.id != l.id)
+                continue;
+            gefunden = true;
+            QCOMPARE(l.name, v.name);
+            QCOMPARE(l.onlineSystemDaten.getBeschreibung(), v.onlineSystemDaten.getBeschreibung());
+            QCOMPARE(l.onlineSystemDaten.getTyp(), v.onlineSystemDaten.getTyp());
+        }
+        QVERIFY(gefunden);
+    }
+
+    // The bonuses are stored, the reply is the configuration now.
+    QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).value(35).toDouble(), 2.5);
+    QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).keys(), (QList<int>{2, 35}));
+    const QList<MultiplexerLieferant> jetzt = KordoSettings::instance()->getKonfigMultiplexerLieferanten();
+    QCOMPARE(jetzt.size(), 1);
+    QCOMPARE(jetzt.first().name, QStringLiteral("Neu vom Server"));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::saveFails_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("server message") << "meldung" << "Lieferant 21 ist gesperrt.";
+    QTest::newRow("server not reachable") << "unerreichbar" << QString();
+    QTest::newRow("reply without configuration")
+        << "leer" << "Der Server hat keine gültige Konfiguration zurückgegeben.";
+}
+
+void TestDlgKordoMultiplexerEinstellungen::saveFails()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, box);
+
+    KordoSettings *settings = KordoSettings::instance();
+    if (fall == QLatin1String("meldung")) {
+        m_server.setAntwort(RequestConfig, Antwort::mitFehlermeldung(QStringLiteral("Lieferant 21 ist gesperrt.")));
+    } else if (fall == QLatin1String("leer")) {
+        m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QString()));
+    } else {
+        PelmoraClientSettings::Profil weg = m_server.profil();
+        weg.name = QStringLiteral("Weg");
+        weg.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(!weg.server.isEmpty());
+        QVERIFY(settings->setProfil(weg));
+        settings->setAktuellesProfil(weg.name);
+    }
+    Hauptfenster fenster;
+    DlgKordoMultiplexerEinstellungen d(&fenster);
+    zeige(d);
+    waehle(d, 21);
+    tippeBonus(d, 2, QStringLiteral("1"));
+    klicke(d, "But_speichern");
+
+    QVERIFY(d.isVisible());
+    if (box.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+        // The main window shows the connection error.
+        QVERIFY(!fenster.zustaende.isEmpty());
+        QVERIFY(fenster.zustaende.last().startsWith(QString::number(int(PelmoraClientConnector::Fehler))));
+    } else {
+        // The server's message comes as the request words it.
+        QCOMPARE(m_boxen.size(), 1);
+        QVERIFY2(m_boxen.first().text.endsWith(box), qPrintable(m_boxen.first().text));
+    }
+    // The bonuses were stored before the request; the configuration stays.
+    QCOMPARE(settings->getZielBoniByLieferant(21).value(2).toDouble(), 1.0);
+    QCOMPARE(settings->getKonfigMultiplexerLieferanten().size(), 3);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::pageCheckStopsSaving()
+{
+    // Supplier 21 without links: its page refuses, and nothing is sent.
+    QString ohneLinks = QString::fromUtf8(Lieferanten);
+    ohneLinks.remove(QStringLiteral("<zustellgebuehrlink vkid=\"3\" ekid=\"1\"/><zustellgebuehrlink vkid=\"4\" "
+                                    "ekid=\"2\"/>"));
+    KordoSettings::instance()->setConfiguration(ConfigTest::lies(ohneLinks), TzVersion(59, 0, 0, 0));
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    WidOnlineSystemDatenKordoMultiplexer *teilegross = seite(d);
+    waehle(d, 22);
+    klicke(d, "But_speichern");
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Beim Lieferanten Teilegroß muss mindestens eine Zustellgebühr zugewiesen werden."));
+    QCOMPARE(seite(d), teilegross);
+    QCOMPARE(d.getSelectedLieferantId(), 22);
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::exportWritesEditedBonuses()
+{
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    tippeBonus(d, 35, QStringLiteral("6,25"));
+    m_datei = pfad(QStringLiteral("einstellungen"));
+    klicke(d, "But_export");
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Die Daten wurden erfolgreich exportiert."));
+
+    // The file is the packed database, with the edited bonus in it.
+    QFile gepackt(m_datei + QStringLiteral(".cfgz"));
+    QFile entpackt(pfad(QStringLiteral("entpackt.db")));
+    QVERIFY(Tz::unpackDatei(&gepackt, &entpackt));
+    QCOMPARE(lies(entpackt.fileName()), lies(DBKordoBonus::getDateiPfad()));
+    QVERIFY(DBKordoBonus::isGueltigeDatei(entpackt.fileName()));
+    DBKordoBonus kopie(entpackt.fileName());
+    QCOMPARE(kopie.getZielBoniByLieferant(21).value(35).toDouble(), 6.25);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::import_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("good") << "gut" << "Die Einstellungen wurden erfolgreich importiert.";
+    QTest::newRow("damaged container") << "beschaedigt" << "Die Datei ist keine gültige Importdatei.";
+    QTest::newRow("foreign content") << "fremd" << "Die Datei beinhaltet keine gültigen Einstellungen.";
+    QTest::newRow("SQLite header only") << "kopf" << "Die Datei beinhaltet keine gültigen Einstellungen.";
+    QTest::newRow("database without bonus table")
+        << "andere" << "Die Datei beinhaltet keine gültigen Einstellungen.";
+}
+
+void TestDlgKordoMultiplexerEinstellungen::import()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+
+    // The settings file: a bonus database of another workstation, or worse.
+    const QString fremdeDb = pfad(art + QStringLiteral(".db"));
+    QFile::remove(fremdeDb);
+    QByteArray bytes;
+    if (art == QLatin1String("gut") || art == QLatin1String("beschaedigt")) {
+        {
+            DBKordoBonus andere(fremdeDb);
+            andere.setZielBonus(21, {{35, Prozent(7.5)}});
+        }
+        bytes = lies(fremdeDb);
+    } else if (art == QLatin1String("fremd")) {
+        bytes = QByteArrayLiteral("<katalog>Baugruppen</katalog>");
+    } else if (art == QLatin1String("kopf")) {
+        bytes = QByteArray("SQLite format 3", 16) + QByteArray(200, 'x');
+    } else {
+        {
+            DBDealerBase andere(DBPool::SQLiteVerbindung, fremdeDb);
+            QVERIFY(andere.exec(QStringLiteral("CREATE TABLE kunden (id INTEGER)")));
+        }
+        bytes = lies(fremdeDb);
+    }
+    m_datei = packe(bytes, art + QStringLiteral(".cfgz"));
+    QVERIFY(!m_datei.isEmpty());
+    if (art == QLatin1String("beschaedigt")) {
+        QFile datei(m_datei);
+        QVERIFY(datei.resize(datei.size() - 10));
+    }
+
+    KordoSettings::instance()->setZielBonus(21, {{35, Prozent(1.0)}, {2, Prozent(3.0)}});
+    const QByteArray vorher = lies(DBKordoBonus::getDateiPfad());
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 1.0);
+    klicke(d, "But_import");
+
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, meldung);
+    if (art != QLatin1String("gut")) {
+        QCOMPARE(m_boxen.first().titel, QStringLiteral("Fehler"));
+        // Nothing replaced, no backup made, the page unchanged.
+        QCOMPARE(lies(DBKordoBonus::getDateiPfad()), vorher);
+        QVERIFY(!QFile::exists(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak")));
+        QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 1.0);
+        return;
+    }
+    QCOMPARE(lies(DBKordoBonus::getDateiPfad()), bytes);
+    QCOMPARE(lies(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak")), vorher);
+    // The selection stays, and the open page shows the imported bonuses.
+    QCOMPARE(d.getSelectedLieferantId(), 21);
+    QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 7.5);
+    QCOMPARE(seite(d)->getZielBoni().value(2).toDouble(), 0.0);
+    QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).keys(), QList<int>{35});
+}
+
+QTEST_MAIN(TestDlgKordoMultiplexerEinstellungen)
+#include "tst_dlgkordomultiplexereinstellungen.moc"

@@ -1,0 +1,434 @@
+#include "client/settings/dlgkordoverhalten.h"
+#include "protocol/client/kordosettings.h"
+#include "tests/protocol/client/configtesthelfer.h"
+#include "tests/client/settings/einstellungentesthilfe.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzfarben.h"
+#include "utils/tzicons.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "widgets/colorbutton.h"
+#include "widgets/spinanzahl.h"
+#include "widgets/widdateisystemauswahl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using EinstellungenTest::kind;
+using EinstellungenTest::zeige;
+
+// The behaviour settings dialog as the user drives it: options are loaded
+// from the settings, stored on confirmation, hidden where the server's
+// configuration forbids them; the additional currency is stored at once; a
+// new language asks for a restart.
+class TestDlgKordoVerhalten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void optionsStoredAndRestored();
+    void configurationHidesOptions_data();
+    void configurationHidesOptions();
+    void noPricesNoDiscounts();
+    void deliveryTimeColourOff();
+    void appendChoiceNeedsFileName();
+    void currencyFromRateTableStoredAtOnce();
+    void manualRate_data();
+    void manualRate();
+    void languageChangeAsksForRestart_data();
+    void languageChangeAsksForRestart();
+    void holdsTecDocSettingsWhileOpen();
+
+private:
+    // Check boxes are clicked on their box, buttons in their middle.
+    static void klicke(QDialog &d, const char *name)
+    {
+        QWidget *w = kind<QWidget>(d, name);
+        if (qobject_cast<QCheckBox *>(w))
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
+        else
+            QTest::mouseClick(w, Qt::LeftButton);
+    }
+    static void konfiguration(const QString &inhalt)
+    {
+        KordoSettings::instance()->setConfiguration(ConfigTest::lies(inhalt), TzVersion(59, 0, 0, 0));
+    }
+    static const char *standardKonfiguration()
+    {
+        return "<kordo><verkaufspreis show=\"T\"/><rabatt show=\"T\"/><bestellung enable=\"T\"/>"
+               "<rechnungen show=\"nur_offene_rechnungen\"/><tecdoc_katalog show=\"T\"/></kordo>"
+               "<filialen><filiale id=\"1\" name=\"Nord\"/><filiale id=\"2\" name=\"Süd\"/></filialen>"
+               "<kurse datum=\"2026-03-02\"><kurs name=\"USD\" rate=\"1.0842\"/>"
+               "<kurs name=\"CHF\" rate=\"0.9375\"/></kurse>";
+    }
+
+    QList<TzMeldung::Box> m_boxen;
+    int m_antwort = -1;
+    int m_neustarts = 0;
+    QTemporaryDir m_ordner;
+};
+
+void TestDlgKordoVerhalten::initTestCase()
+{
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    ConfigTest::setupLocale();
+    KordoSettings::instance()->setAktuellesProfil(QStringLiteral("Haus"));
+    QVERIFY(m_ordner.isValid());
+    DlgKordoVerhalten::setNeustart([this] { ++m_neustarts; });
+}
+
+void TestDlgKordoVerhalten::init()
+{
+    m_boxen.clear();
+    m_antwort = -1;
+    m_neustarts = 0;
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return m_antwort < 0 ? box.escapeButton : m_antwort;
+    });
+    TzSettings *store = KordoSettings::getTzSettings();
+    for (const QString &key : store->allKeys())
+        if (!key.startsWith(QLatin1String("Profiles")))
+            store->remove(key);
+    KordoSettings::instance()->setSprache(QLocale(QLocale::German, QLocale::Germany));
+    konfiguration(QString::fromUtf8(standardKonfiguration()));
+}
+
+void TestDlgKordoVerhalten::cleanup()
+{
+    TzMeldung::setBoxHook({});
+}
+
+void TestDlgKordoVerhalten::form()
+{
+    DlgKordoVerhalten d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Verhaltenseinstellungen"));
+    QCOMPARE(d.size(), QSize(734, 606));
+    QCOMPARE(d.windowIcon().cacheKey(), Tz::getIcon(Tz::IconBearbeiten).cacheKey());
+    auto *tabs = kind<QTabWidget>(d, "TabWid");
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Allgemeines"));
+    QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Externe Katalogsysteme"));
+    QCOMPARE(kind<QCheckBox>(d, "Check_verkaufspreise")->text(), QStringLiteral("&Einkaufspreise anzeigen"));
+    QCOMPARE(kind<QGroupBox>(d, "Group_waehrung")->title(), QStringLiteral("Zusätzliche &Währung anzeigen"));
+    QVERIFY(!kind<QPushButton>(d, "But_ok")->isDefault());
+    QVERIFY(!kind<QPushButton>(d, "But_abbrechen")->autoDefault());
+
+    auto *sprache = kind<QComboBox>(d, "Combo_sprache");
+    QStringList sprachen;
+    for (int i = 0; i < sprache->count(); ++i)
+        sprachen << sprache->itemText(i) + QLatin1Char('=') + sprache->itemData(i).toString();
+    QCOMPARE(sprachen, (QStringList{"Čeština=cs_CZ", "Deutsch=de_DE", "English=en_US", "Français=fr_FR",
+                                    "Lithuanian=lt_LT", "Nederlands=nl_NL", "Polski=pl_PL", "Русский язык=ru_RU",
+                                    "日本語=ja_JP"}));
+    auto *waehrung = kind<QComboBox>(d, "Combo_waehrung");
+    QCOMPARE(waehrung->count(), 3);
+    QCOMPARE(waehrung->itemText(0), QStringLiteral("Manuell"));
+    QCOMPARE(waehrung->itemText(1), QStringLiteral("CHF"));
+    QCOMPARE(waehrung->itemText(2), QStringLiteral("USD"));
+    QCOMPARE(kind<QLabel>(d, "Lblv_kursdatum")->text(),
+             QStringLiteral("Letzte Aktualisierung des Währungskurses am 02.03.2026"));
+    // The kind of the spin box's unit shows in its suffix.
+    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->suffix().trimmed(), QStringLiteral("Tage"));
+    zeige(d);
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordoverhalten"));
+}
+
+void TestDlgKordoVerhalten::optionsStoredAndRestored()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setBestaendeAnzeigen(false);
+    settings->setLieferscheineInBestelltstatus(true);
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(1);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(QStringLiteral("bestellt.csv"), true);
+    settings->setColorLieferZeitTage(5);
+    settings->setColorFilialBestand(true);
+    {
+        DlgKordoVerhalten d;
+        zeige(d);
+        QVERIFY(!kind<QCheckBox>(d, "Check_bestaende")->isChecked());
+        QVERIFY(kind<QCheckBox>(d, "Check_lieferscheine_in_bestelltstatus")->isChecked());
+        QVERIFY(kind<QGroupBox>(d, "Group_automatischer_export")->isChecked());
+        QCOMPARE(kind<QComboBox>(d, "Combo_automatischer_export_typ")->currentText(), QStringLiteral("CSV"));
+        QCOMPARE(kind<WidDateiSystemAuswahl>(d, "DateisystemAuswahl_automatischer_export")->getDir(),
+                 QDir(m_ordner.path()));
+        QCOMPARE(kind<QLineEdit>(d, "Lineed_automatischer_export_dateiname")->text(), QStringLiteral("bestellt.csv"));
+        QCOMPARE(kind<QComboBox>(d, "Combo_automatischer_export_append")->currentText(),
+                 QStringLiteral("Datei erweitern"));
+        QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->value(), 5);
+        QVERIFY(kind<QCheckBox>(d, "Check_farbe_filialbestand")->isChecked());
+
+        klicke(d, "Check_bestaende");
+        klicke(d, "Check_neinverkauf");
+        klicke(d, "Check_bestellreiter_vorschlag");
+        klicke(d, "Check_farbe_externbestand");
+        kind<QComboBox>(d, "Combo_automatischer_export_typ")->setCurrentIndex(0);
+        kind<QComboBox>(d, "Combo_automatischer_export_append")->setCurrentIndex(1);
+        QDir manuell(m_ordner.path());
+        QVERIFY(manuell.mkpath(QStringLiteral("manuell")));
+        kind<WidDateiSystemAuswahl>(d, "DateisystemAuswahl_manueller_export")
+            ->setPfad(m_ordner.filePath(QStringLiteral("manuell")));
+        kind<ColorButton>(d, "But_preisfarbe_netto")->setFarbe(QColor(10, 20, 30));
+        klicke(d, "But_ok");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(settings->isBestaendeAnzeigen());
+    QVERIFY(!settings->isNeinVerkaufAnzeigen());
+    QVERIFY(settings->isBestellreiterTextVorschlag());
+    QVERIFY(!settings->isColorExternBestand());
+    QVERIFY(settings->isColorFilialBestand());
+    QCOMPARE(settings->getWarenkorbExportTyp(), 0);
+    QVERIFY(!settings->isWarenkorbExportDateiAppend());
+    QCOMPARE(settings->getWarenkorbExportDateiName(), QStringLiteral("bestellt.csv"));
+    QCOMPARE(settings->getWarenkorbExportDir(0).absolutePath(), m_ordner.filePath(QStringLiteral("manuell")));
+    QCOMPARE(settings->getColorLieferZeitTage(), 5);
+    QCOMPARE(Tz::getFarbe(Tz::FarbeNettoPreis), QColor(10, 20, 30));
+    // The export settings belong to the current profile.
+    QVERIFY(KordoSettings::getTzSettings()->contains(QStringLiteral("Haus/WarenkorbExportTyp")));
+
+    // Cancelling stores nothing of the options.
+    DlgKordoVerhalten d;
+    zeige(d);
+    klicke(d, "Check_bestaende");
+    klicke(d, "But_abbrechen");
+    QVERIFY(settings->isBestaendeAnzeigen());
+}
+
+void TestDlgKordoVerhalten::configurationHidesOptions_data()
+{
+    QTest::addColumn<QString>("kordo");
+    QTest::addColumn<QString>("filialen");
+    QTest::addColumn<QStringList>("versteckt");
+
+    QTest::newRow("everything offered") << "<verkaufspreis show=\"T\"/><rabatt show=\"T\"/>"
+                                           "<rechnungen show=\"alle_rechnungen_anzeigen\"/>"
+                                        << "<filiale id=\"1\"/><filiale id=\"2\"/>" << QStringList();
+    QTest::newRow("no prices") << "<verkaufspreis show=\"F\"/><rechnungen show=\"nur_offene_rechnungen\"/>"
+                               << "<filiale id=\"1\"/><filiale id=\"2\"/>" << QStringList{"Check_verkaufspreise"};
+    QTest::newRow("no discounts, no invoices, one branch")
+        << "<rabatt show=\"F\"/><rechnungen show=\"nicht_anzeigen\"/>"
+        << "<filiale id=\"1\"/>"
+        << QStringList{"Check_rabatte", "Check_offene_posten_anzeigen", "Check_farbe_filialbestand"};
+}
+
+void TestDlgKordoVerhalten::configurationHidesOptions()
+{
+    QFETCH(QString, kordo);
+    QFETCH(QString, filialen);
+    QFETCH(QStringList, versteckt);
+
+    konfiguration(QStringLiteral("<kordo>") + kordo + QStringLiteral("</kordo><filialen>") + filialen
+                  + QStringLiteral("</filialen>"));
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setColorFilialBestand(true);
+    settings->setOffenePostenAnzeigen(false);
+    DlgKordoVerhalten d;
+    zeige(d);
+    for (const char *name : {"Check_verkaufspreise", "Check_rabatte", "Check_offene_posten_anzeigen",
+                             "Check_farbe_filialbestand", "Check_bestaende"})
+        QCOMPARE(kind<QCheckBox>(d, name)->isVisible(), !versteckt.contains(QLatin1String(name)));
+    // Hidden options keep their stored state through a confirmation.
+    klicke(d, "But_ok");
+    QVERIFY(settings->isColorFilialBestand());
+    QVERIFY(!settings->isOffenePostenAnzeigen());
+    QVERIFY(settings->getVerkaufspreiseFlag());
+}
+
+void TestDlgKordoVerhalten::noPricesNoDiscounts()
+{
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *rabatte = kind<QCheckBox>(d, "Check_rabatte");
+    QVERIFY(rabatte->isChecked());
+    QVERIFY(rabatte->isEnabled());
+    klicke(d, "Check_verkaufspreise");
+    QVERIFY(!rabatte->isChecked());
+    QVERIFY(!rabatte->isEnabled());
+    klicke(d, "But_ok");
+    QVERIFY(!KordoSettings::instance()->getVerkaufspreiseFlag());
+    QVERIFY(!KordoSettings::instance()->getRabatteFlag());
+
+    // Hidden by the server, the stored "no prices" still disables discounts.
+    konfiguration(QStringLiteral("<kordo><verkaufspreis show=\"F\"/></kordo>"));
+    DlgKordoVerhalten wieder;
+    zeige(wieder);
+    QVERIFY(!kind<QCheckBox>(wieder, "Check_verkaufspreise")->isVisible());
+    QVERIFY(!kind<QCheckBox>(wieder, "Check_rabatte")->isEnabled());
+}
+
+void TestDlgKordoVerhalten::deliveryTimeColourOff()
+{
+    {
+        DlgKordoVerhalten d;
+        zeige(d);
+        auto *spin = kind<SpinAnzahl>(d, "Spin_tage_lieferzeit");
+        QVERIFY(kind<QCheckBox>(d, "Check_farbe_lieferzeit")->isChecked());
+        QCOMPARE(spin->value(), 2);
+        spin->setValue(4);
+        klicke(d, "Check_farbe_lieferzeit");
+        QVERIFY(!spin->isEnabled());
+        klicke(d, "But_ok");
+    }
+    QCOMPARE(KordoSettings::instance()->getColorLieferZeitTage(), 0);
+    DlgKordoVerhalten d;
+    QVERIFY(!kind<QCheckBox>(d, "Check_farbe_lieferzeit")->isChecked());
+    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->value(), 2);
+    QVERIFY(!kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->isEnabled());
+}
+
+void TestDlgKordoVerhalten::appendChoiceNeedsFileName()
+{
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *name = kind<QLineEdit>(d, "Lineed_automatischer_export_dateiname");
+    auto *anhaengen = kind<QComboBox>(d, "Combo_automatischer_export_append");
+    kind<QGroupBox>(d, "Group_automatischer_export")->setChecked(true);
+    QVERIFY(!anhaengen->isEnabled());
+    WidgetEingabe::tippe(name, QStringLiteral("   "));
+    QVERIFY(!anhaengen->isEnabled());
+    WidgetEingabe::tippe(name, QStringLiteral("x.txt"));
+    QVERIFY(anhaengen->isEnabled());
+    klicke(d, "But_ok");
+    QCOMPARE(KordoSettings::instance()->getWarenkorbExportDateiName(), QStringLiteral("x.txt"));
+}
+
+void TestDlgKordoVerhalten::currencyFromRateTableStoredAtOnce()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setZusatzWaehrung(QStringLiteral("XYZ"), 0.0);
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *combo = kind<QComboBox>(d, "Combo_waehrung");
+    auto *kurs = kind<QLineEdit>(d, "Lineed_kurs");
+    // An unknown stored currency leaves the manual entry; its rate field is open.
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(!kurs->isReadOnly());
+    QVERIFY(!kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
+
+    // The user switches the currency on and picks the last entry, "USD", with
+    // the keyboard.
+    kind<QGroupBox>(d, "Group_waehrung")->setChecked(true);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("USD"));
+    QCOMPARE(kurs->text(), QStringLiteral("1,0842"));
+    QVERIFY(kurs->isReadOnly());
+    QVERIFY(kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
+    QVERIFY(kind<QLabel>(d, "Lblf_kurshinweis")->isVisible());
+    klicke(d, "But_abbrechen");
+    // Stored although the dialog was cancelled.
+    QCOMPARE(settings->getZusatzWaehrung(), QStringLiteral("USD"));
+    QCOMPARE(settings->getZusatzWaehrungsKurs(), 1.0842);
+    QVERIFY(!settings->isZusatzWaehrungAnzeigen());
+}
+
+void TestDlgKordoVerhalten::manualRate_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<double>("kurs");
+    QTest::newRow("decimal comma") << "1,5" << 1.5;
+    QTest::newRow("decimal point") << "1.5" << 1.5;
+    QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestDlgKordoVerhalten::manualRate()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(double, kurs);
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setZusatzWaehrung(QStringLiteral("\u00a4"), 2.0);
+    settings->setZusatzWaehrungAnzeigen(true);
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *feld = kind<QLineEdit>(d, "Lineed_kurs");
+    QCOMPARE(feld->text(), QStringLiteral("2,0000"));
+    QCOMPARE(d.focusWidget(), static_cast<QWidget *>(feld));
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    WidgetEingabe::tippe(feld, eingabe);
+    QCOMPARE(settings->getZusatzWaehrungsKurs(), kurs);
+    klicke(d, "But_ok");
+    QCOMPARE(settings->getZusatzWaehrung(), QStringLiteral("\u00a4"));
+    QCOMPARE(settings->getZusatzWaehrungsKurs(), kurs);
+    QVERIFY(settings->isZusatzWaehrungAnzeigen());
+}
+
+void TestDlgKordoVerhalten::languageChangeAsksForRestart_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<int>("neustarts");
+
+    QTest::newRow("unchanged") << "de_DE" << 1 << 0 << "de_DE" << 0;
+    QTest::newRow("Spanish shows German, restart now") << "es_ES" << -1 << 0 << "de_DE" << 1;
+    QTest::newRow("English, restart later") << "de_DE" << 2 << 1 << "en_US" << 0;
+}
+
+void TestDlgKordoVerhalten::languageChangeAsksForRestart()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(int, index);
+    QFETCH(int, antwort);
+    QFETCH(QString, neu);
+    QFETCH(int, neustarts);
+
+    KordoSettings::instance()->setSprache(QLocale(gespeichert));
+    m_antwort = antwort;
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *combo = kind<QComboBox>(d, "Combo_sprache");
+    if (index < 0)
+        QCOMPARE(combo->currentText(), QStringLiteral("Deutsch"));
+    else
+        combo->setCurrentIndex(index);
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(KordoSettings::instance()->getSprache().name(), neu);
+    QCOMPARE(m_neustarts, neustarts);
+    if (neu == gespeichert) {
+        QVERIFY(m_boxen.isEmpty());
+        return;
+    }
+    QCOMPARE(m_boxen.size(), 1);
+    const TzMeldung::Box &box = m_boxen.first();
+    QCOMPARE(box.titel, QStringLiteral("Information"));
+    QCOMPARE(box.text, QStringLiteral("Pelmora kordo muss neu gestartet werden, damit die Spracheinstellungen "
+                                      "aktiviert werden. Soll der Neustart nun durchgeführt werden?"));
+    QCOMPARE(box.buttons.mid(0, 2), (QStringList{"Ja, jetzt neu starten", "Nein, später manuell neu starten"}));
+    QVERIFY(box.buttons.value(2).isEmpty());
+    QCOMPARE(box.defaultButton, 0);
+    QCOMPARE(box.escapeButton, 1);
+}
+
+void TestDlgKordoVerhalten::holdsTecDocSettingsWhileOpen()
+{
+    const int vorher = TecDocSettings::getAnzahlNutzungen();
+    {
+        DlgKordoVerhalten d;
+        QCOMPARE(TecDocSettings::getAnzahlNutzungen(), vorher + 1);
+    }
+    // Released, so the next user reads the settings afresh.
+    QCOMPARE(TecDocSettings::getAnzahlNutzungen(), vorher);
+}
+
+QTEST_MAIN(TestDlgKordoVerhalten)
+#include "tst_dlgkordoverhalten.moc"
