@@ -99,7 +99,15 @@ void WidFilterTeilBedingung::saveBedingung()
     m_bedingung->setVergleichsArt(m_ui->Radio_zeichenfolgenvergleich->isChecked()
                                       ? DatenFilter::FilterBedingung::VergleichZeichenFolgen
                                       : DatenFilter::FilterBedingung::VergleichFormel);
-    m_bedingung->setFormeln(m_ui->Formel1->getFormel(), m_ui->Formel2->getFormel());
+    // A stored formula the field only shows in another case or spacing is
+    // kept as stored, so that an unchanged condition is stored unchanged.
+    const auto formel = [](const WidFormelLineEdit *feld, const QString &gespeichert) {
+        return feld->getFormel() == gespeichert.simplified().toUpper() ? gespeichert : feld->getFormel();
+    };
+    const QString formel1 = formel(m_ui->Formel1, m_bedingung->getFormel1());
+    const QString formel2 = formel(m_ui->Formel2, m_bedingung->getFormel2());
+    if (formel1 != m_bedingung->getFormel1() || formel2 != m_bedingung->getFormel2())
+        m_bedingung->setFormeln(formel1, formel2);
     // An unknown stored operator leaves no item current; the stored value stays.
     const QVariant formelArt = m_ui->Combo_formel->currentData();
     if (formelArt.isValid())

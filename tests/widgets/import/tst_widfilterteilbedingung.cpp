@@ -163,8 +163,9 @@ void TestWidFilterTeilBedingung::beschreibung_data()
                                      << QStringLiteral("\"AB\" nicht am Anfang");
     QTest::newRow("nur Formel 1") << 1 << 0 << QString() << true << QStringLiteral("LN") << QString() << 2 << leer;
     QTest::newRow("nur Formel 2") << 1 << 0 << QString() << true << QString() << QStringLiteral("2") << 2 << leer;
+    // Shown upper-cased, but kept as stored while unchanged.
     QTest::newRow("kleiner") << 1 << 0 << QString() << true << QStringLiteral("menge / #ek")
-                             << QStringLiteral("1,3") << 2 << QStringLiteral("MENGE / #EK < 1,3");
+                             << QStringLiteral("1,3") << 2 << QStringLiteral("Menge / #ek < 1,3");
     QTest::newRow("ungleich") << 1 << 0 << QStringLiteral("egal") << true << QStringLiteral("EK")
                               << QStringLiteral("VK") << 5 << QStringLiteral("EK <> VK");
 }
@@ -335,17 +336,23 @@ void TestWidFilterTeilBedingung::unveraendertBleibtGleich()
     e.bedingung.setFormeln(formel1, formel2);
     e.bedingung.setFormelVergleichsArt(DatenFilter::FilterBedingung::KleinerGleich);
 
-    // What an unchanged widget writes back: the same, formulas upper-cased
-    // and simplified.
-    DatenFilter::FilterBedingung erwartet(e.bedingung);
-    erwartet.setFormeln(formel1.simplified().toUpper(), formel2.simplified().toUpper());
-    const QJsonObject vorher = json(erwartet);
+    // An unchanged widget writes back exactly what was stored, formulas in
+    // their stored case and spacing included.
+    const QJsonObject vorher = json(e.bedingung);
 
     e.zeige();
     e.wid->getBeschreibung();
     QCOMPARE(json(e.bedingung), vorher);
     e.wid->getBeschreibung();
     QCOMPARE(json(e.bedingung), vorher);
+
+    // A real edit stores the formula as the field shows it.
+    if (vergleichsArt == 1) {
+        WidgetEingabe::tippe(e.kind<WidFormelLineEdit>("Formel2")->lineEdit(), QStringLiteral("+1"));
+        e.wid->getBeschreibung();
+        QCOMPARE(e.bedingung.getFormel2(), (formel2.simplified() + QStringLiteral("+1")).toUpper());
+        QCOMPARE(e.bedingung.getFormel1(), formel1);
+    }
 }
 
 void TestWidFilterTeilBedingung::ohneSpalten()
