@@ -117,6 +117,8 @@ void DlgFilter::saveVergleichsListe()
     f->setDefaultZielwert(m_ui->Check_vergleichsliste_default_zielwert->isChecked(),
                           m_ui->Lineed_vergleichsliste_default_zielwert->text());
 
+    // The ignore-case switch changes which patterns repeat each other.
+    checkVergleichsListe();
     const TzTable *tabelle = m_ui->Tab_vergleichsliste;
     DatenFilter::FilterVergleichsListe::Liste liste;
     for (int row = 0; row < tabelle->rowCount() - 1; ++row)
