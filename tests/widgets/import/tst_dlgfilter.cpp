@@ -419,6 +419,7 @@ void TestDlgFilter::bedingungen()
     QCOMPARE(tabs->currentIndex(), 1);
     QVERIFY(tabs->tabsClosable());
     QCOMPARE(caption->text(), QStringLiteral("Wenn alle Bedingungen erfüllt sind, führe folgende Änderung durch:"));
+    QApplication::processEvents();
     WidgetEingabe::bild(&dlg, QStringLiteral("dlgfilter_bedingungen"));
 
     boxen.antworten = {1};
