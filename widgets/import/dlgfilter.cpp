@@ -157,34 +157,6 @@ DlgFilter::~DlgFilter()
     delete m_ui;
 }
 
-QIcon DlgFilter::getFilterIcon(int typ)
-{
-    switch (typ) {
-    case DatenFilter::TypLoeschen:
-        return Tz::getIcon(Tz::IconFilterLoeschen);
-    case DatenFilter::TypIgnorieren:
-        return Tz::getIcon(Tz::IconFilterIgnorieren);
-    case DatenFilter::TypEinfuegen:
-        return Tz::getIcon(Tz::IconFilterEinfuegen);
-    case DatenFilter::TypBerechnen:
-        return Tz::getIcon(Tz::IconFilterBerechnen);
-    case DatenFilter::TypErsetzen:
-        return Tz::getIcon(Tz::IconFilterErsetzen);
-    case DatenFilter::TypKopieren:
-        return Tz::getIcon(Tz::IconFilterKopieren);
-    case DatenFilter::TypFesterInhalt:
-        return Tz::getIcon(Tz::IconFilterFesterInhalt);
-    case DatenFilter::TypVorherigerDatensatz:
-        return Tz::getIcon(Tz::IconFilterSucheInSpalte);
-    case DatenFilter::TypVergleichsListe:
-        return Tz::getIcon(Tz::IconFilterVergleichsliste);
-    case DatenFilter::TypArtikelStammDaten:
-        return Tz::getIcon(Tz::IconFilterDbartikeldaten);
-    default:
-        return QIcon();
-    }
-}
-
 namespace {
 
 int getFilterIconCode(int typ)
@@ -216,6 +188,12 @@ int getFilterIconCode(int typ)
 }
 
 } // namespace
+
+QIcon DlgFilter::getFilterIcon(int typ)
+{
+    const int code = getFilterIconCode(typ);
+    return code == 0 ? QIcon() : Tz::getIcon(code);
+}
 
 DatenFilter::FilterBedingungContainer *DlgFilter::getCurrentContainer() const
 {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DateiCSV;
+class QAbstractButton;
 class QComboBox;
 class QToolButton;
 
@@ -82,8 +83,12 @@ private:
     void loadFilterInhalt();
     void saveFilterInhalt(QObject *sender);
     void updateLoeschenTexte();
-    void updateAbarbeitenTextKopieren(int spalte);
-    void updateAbarbeitenTextVorherigerDatensatz(int spalte);
+    // "Vorher alle Filter der Spalte ... abarbeiten" for the source column.
+    void setAbarbeitenText(QAbstractButton *check, int spalte);
+    // A combo box set to the item with that data without a signal (none
+    // current when no item has it), and read back.
+    static void setzeDaten(QComboBox *combo, int daten);
+    static int leseDaten(const QComboBox *combo, int standard);
     bool hatWerteListe() const { return !m_werteListe.isEmpty(); }
     void zeigeWert(QComboBox *combo, const QString &text, bool einfuegen);
     QString getWert(QComboBox *combo) const;
@@ -96,7 +101,6 @@ private:
     void checkVergleichsListe();
     void setWerteButtons();
     bool chooseZielwert(int row, const QString &text);
-    void updateAbarbeitenTextVergleichsListe(int spalte);
 
     Ui::DlgFilter *m_ui;
     TzSmartPointer<DatenFilter> m_filter;

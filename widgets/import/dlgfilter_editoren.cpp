@@ -20,19 +20,6 @@
 
 namespace {
 
-// Sets a combo box to the item with that data, without a signal; none is
-// current when no item has it.
-void setzeDaten(QComboBox *combo, int daten)
-{
-    const QSignalBlocker sperre(combo);
-    combo->setCurrentIndex(combo->findData(daten));
-}
-
-int leseDaten(const QComboBox *combo, int standard)
-{
-    return combo->currentData().isValid() ? combo->currentData().toInt() : standard;
-}
-
 void setzeText(QLineEdit *edit, const QString &text)
 {
     const QSignalBlocker sperre(edit);
@@ -115,6 +102,17 @@ void DlgFilter::setupEditoren()
     m_ui->Combo_artikel_platzierung->addItem(tr("an den Anfang gesetzt"), 0);
     m_ui->Combo_artikel_platzierung->addItem(tr("an das Ende gesetzt"), 1);
     m_ui->Combo_artikel_platzierung->addItem(tr("komplett ersetzt"), 2);
+}
+
+void DlgFilter::setzeDaten(QComboBox *combo, int daten)
+{
+    const QSignalBlocker sperre(combo);
+    combo->setCurrentIndex(combo->findData(daten));
+}
+
+int DlgFilter::leseDaten(const QComboBox *combo, int standard)
+{
+    return combo->currentData().isValid() ? combo->currentData().toInt() : standard;
 }
 
 void DlgFilter::zeigeWert(QComboBox *combo, const QString &text, bool einfuegen)
@@ -211,7 +209,7 @@ void DlgFilter::loadFilterInhalt()
         setzeSpalte(m_ui->Combo_kopieren_quellspalte, f->getQuellSpalte());
         setzeDaten(m_ui->Combo_kopieren_platzierung, f->getPlatzierung());
         setzeCheck(m_ui->Check_kopieren_filter_abarbeiten, f->isFilterAbarbeiten());
-        updateAbarbeitenTextKopieren(f->getQuellSpalte());
+        setAbarbeitenText(m_ui->Check_kopieren_filter_abarbeiten, f->getQuellSpalte());
         break;
     }
     case DatenFilter::TypFesterInhalt: {
@@ -227,7 +225,7 @@ void DlgFilter::loadFilterInhalt()
         setzeDaten(m_ui->Combo_vorheriger_inhalt_platzierung, f->getPlatzierung());
         setzeSpalte(m_ui->Combo_vorheriger_datensatz_quellspalte, f->getQuellSpalte());
         setzeCheck(m_ui->Check_vorheriger_datensatz_filter_abarbeiten, f->isFilterAbarbeiten());
-        updateAbarbeitenTextVorherigerDatensatz(f->getQuellSpalte());
+        setAbarbeitenText(m_ui->Check_vorheriger_datensatz_filter_abarbeiten, f->getQuellSpalte());
         break;
     }
     case DatenFilter::TypVergleichsListe:
@@ -325,7 +323,7 @@ void DlgFilter::saveFilterInhalt(QObject *sender)
         f->setQuellSpalte(m_ui->Combo_kopieren_quellspalte->currentItemEnum(-1));
         f->setPlatzierung(leseDaten(m_ui->Combo_kopieren_platzierung, f->getPlatzierung()));
         f->setFilterAbarbeiten(m_ui->Check_kopieren_filter_abarbeiten->isChecked());
-        updateAbarbeitenTextKopieren(f->getQuellSpalte());
+        setAbarbeitenText(m_ui->Check_kopieren_filter_abarbeiten, f->getQuellSpalte());
         break;
     }
     case DatenFilter::TypFesterInhalt: {
@@ -338,7 +336,7 @@ void DlgFilter::saveFilterInhalt(QObject *sender)
         f->setPlatzierung(leseDaten(m_ui->Combo_vorheriger_inhalt_platzierung, f->getPlatzierung()));
         f->setQuellSpalte(m_ui->Combo_vorheriger_datensatz_quellspalte->currentItemEnum(-1));
         f->setFilterAbarbeiten(m_ui->Check_vorheriger_datensatz_filter_abarbeiten->isChecked());
-        updateAbarbeitenTextVorherigerDatensatz(f->getQuellSpalte());
+        setAbarbeitenText(m_ui->Check_vorheriger_datensatz_filter_abarbeiten, f->getQuellSpalte());
         break;
     }
     case DatenFilter::TypVergleichsListe:
@@ -389,14 +387,7 @@ void DlgFilter::updateLoeschenTexte()
     m_ui->Radio_loeschen_position_ende->setText(vonRechts ? tr("zum linken Ende") : tr("zum rechten Ende"));
 }
 
-void DlgFilter::updateAbarbeitenTextKopieren(int spalte)
+void DlgFilter::setAbarbeitenText(QAbstractButton *check, int spalte)
 {
-    m_ui->Check_kopieren_filter_abarbeiten->setText(
-        tr("Vorher alle Filter der Spalte %1 abarbeiten").arg(m_arbeitsKopie.data()->getAttributName(spalte)));
-}
-
-void DlgFilter::updateAbarbeitenTextVorherigerDatensatz(int spalte)
-{
-    m_ui->Check_vorheriger_datensatz_filter_abarbeiten->setText(
-        tr("Vorher alle Filter der Spalte %1 abarbeiten").arg(m_arbeitsKopie.data()->getAttributName(spalte)));
+    check->setText(tr("Vorher alle Filter der Spalte %1 abarbeiten").arg(m_arbeitsKopie.data()->getAttributName(spalte)));
 }

@@ -26,17 +26,6 @@ namespace {
 
 enum VergleichsSpalte { SpalteSuchmuster = 0, SpalteZielwert = 1, SpalteWarnung = 2 };
 
-void setzeDatenOhneSignal(QComboBox *combo, int daten)
-{
-    const QSignalBlocker sperre(combo);
-    combo->setCurrentIndex(combo->findData(daten));
-}
-
-int daten(const QComboBox *combo, int standard)
-{
-    return combo->currentData().isValid() ? combo->currentData().toInt() : standard;
-}
-
 } // namespace
 
 void DlgFilter::setupVergleichsListe()
@@ -74,9 +63,9 @@ void DlgFilter::loadVergleichsListe()
         const QSignalBlocker sperre(m_ui->Combo_vergleichsliste_quellspalte);
         m_ui->Combo_vergleichsliste_quellspalte->setCurrentItemEnum(f->getQuellSpalte());
     }
-    setzeDatenOhneSignal(m_ui->Combo_vergleichsliste_aktion, f->getAktion());
-    setzeDatenOhneSignal(m_ui->Combo_vergleichsliste_suchart, f->getSuchTyp());
-    setzeDatenOhneSignal(m_ui->Combo_vergleichsliste_treffer, f->getTreffer());
+    setzeDaten(m_ui->Combo_vergleichsliste_aktion, f->getAktion());
+    setzeDaten(m_ui->Combo_vergleichsliste_suchart, f->getSuchTyp());
+    setzeDaten(m_ui->Combo_vergleichsliste_treffer, f->getTreffer());
     m_ui->Check_vergleichsliste_filtern->setChecked(f->isFilterAbarbeiten());
     m_ui->Check_vergleichsliste_grossklein->setChecked(f->isGrossKleinIgnorieren());
     m_ui->Check_vergleichsliste_default_zielwert->setChecked(f->isDefaultZielwert());
@@ -100,7 +89,7 @@ void DlgFilter::loadVergleichsListe()
     ensureLeerzeile();
     checkVergleichsListe();
     setWerteButtons();
-    updateAbarbeitenTextVergleichsListe(f->getQuellSpalte());
+    setAbarbeitenText(m_ui->Check_vergleichsliste_filtern, f->getQuellSpalte());
     const bool ignorieren = f->getAktion() == DatenFilter::FilterVergleichsListe::AktionIgnorieren;
     tabelle->setColumnHidden(SpalteZielwert, ignorieren);
 }
@@ -109,11 +98,11 @@ void DlgFilter::saveVergleichsListe()
 {
     auto *f = static_cast<DatenFilter::FilterVergleichsListe *>(getCurrentContainer()->getFilter());
     f->setQuellSpalte(m_ui->Combo_vergleichsliste_quellspalte->currentItemEnum(-1));
-    f->setAktion(daten(m_ui->Combo_vergleichsliste_aktion, f->getAktion()));
-    f->setSuchTyp(daten(m_ui->Combo_vergleichsliste_suchart, f->getSuchTyp()));
+    f->setAktion(leseDaten(m_ui->Combo_vergleichsliste_aktion, f->getAktion()));
+    f->setSuchTyp(leseDaten(m_ui->Combo_vergleichsliste_suchart, f->getSuchTyp()));
     f->setFilterAbarbeiten(m_ui->Check_vergleichsliste_filtern->isChecked());
     f->setGrossKleinIgnorieren(m_ui->Check_vergleichsliste_grossklein->isChecked());
-    f->setTreffer(daten(m_ui->Combo_vergleichsliste_treffer, f->getTreffer()));
+    f->setTreffer(leseDaten(m_ui->Combo_vergleichsliste_treffer, f->getTreffer()));
     f->setDefaultZielwert(m_ui->Check_vergleichsliste_default_zielwert->isChecked(),
                           m_ui->Lineed_vergleichsliste_default_zielwert->text());
 
@@ -133,7 +122,7 @@ void DlgFilter::saveVergleichsListe()
         for (int spalte = 0; spalte < 3; ++spalte)
             m_ui->Tab_vergleichsliste->adjustColumn(spalte, 0);
     }
-    updateAbarbeitenTextVergleichsListe(f->getQuellSpalte());
+    setAbarbeitenText(m_ui->Check_vergleichsliste_filtern, f->getQuellSpalte());
 }
 
 void DlgFilter::ensureLeerzeile()
@@ -194,7 +183,7 @@ void DlgFilter::checkVergleichsListe()
         }
     }
     const bool ignorieren =
-        daten(m_ui->Combo_vergleichsliste_aktion, -1) == DatenFilter::FilterVergleichsListe::AktionIgnorieren;
+        leseDaten(m_ui->Combo_vergleichsliste_aktion, -1) == DatenFilter::FilterVergleichsListe::AktionIgnorieren;
     tabelle->setColumnHidden(SpalteWarnung, !warnungen || ignorieren);
     if (warnungen)
         tabelle->adjustColumn(SpalteWarnung, 0);
@@ -245,7 +234,7 @@ void DlgFilter::slotVergleichsListeButtonClicked(int row, int col)
 void DlgFilter::slotVergleichsListeValueChanged(int row, int col, const QVariant &variant)
 {
     TzTable *tabelle = m_ui->Tab_vergleichsliste;
-    const int suchTyp = daten(m_ui->Combo_vergleichsliste_suchart, -1);
+    const int suchTyp = leseDaten(m_ui->Combo_vergleichsliste_suchart, -1);
     if (col == SpalteZielwert && tabelle->getString(row, SpalteSuchmuster).isEmpty()
         && suchTyp != DatenFilter::SuchExakt && !variant.toString().isEmpty()) {
         {
@@ -260,7 +249,7 @@ void DlgFilter::slotVergleichsListeValueChanged(int row, int col, const QVariant
     }
     const int letzte = tabelle->rowCount() - 1;
     if (col == SpalteSuchmuster) {
-        if (daten(m_ui->Combo_vergleichsliste_aktion, -1) == DatenFilter::FilterVergleichsListe::AktionIgnorieren) {
+        if (leseDaten(m_ui->Combo_vergleichsliste_aktion, -1) == DatenFilter::FilterVergleichsListe::AktionIgnorieren) {
             tabelle->setTargetCell(row + 1, SpalteSuchmuster);
         } else if (tabelle->getString(row, SpalteZielwert).trimmed().isEmpty()) {
             if (chooseZielwert(row, variant.toString()))
@@ -389,10 +378,4 @@ void DlgFilter::slotVergleichsListeStreuungLaden()
         tabelle->adjustColumn(spalte, 0);
     slotFilterInhaltChanged();
     Tz::setBusyStatus(false);
-}
-
-void DlgFilter::updateAbarbeitenTextVergleichsListe(int spalte)
-{
-    m_ui->Check_vergleichsliste_filtern->setText(
-        tr("Vorher alle Filter der Spalte %1 abarbeiten").arg(m_arbeitsKopie.data()->getAttributName(spalte)));
 }

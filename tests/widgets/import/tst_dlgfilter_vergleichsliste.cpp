@@ -1,4 +1,5 @@
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/import/auswahltesthilfe.h"
 #include "tests/widgets/import/dlgfiltertesthilfe.h"
 #include "utils/import/csvimportformat.h"
 #include "utils/import/dateicsv.h"
@@ -81,23 +82,6 @@ QList<ImportAttribut> mitWerten(bool nurListe)
     return liste;
 }
 
-// Plays the user in the next value chooser.
-void imAuswahlDialog(const std::function<void(DlgNummerNamenAuswahl *)> &aktion)
-{
-    auto *timer = new QTimer();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, aktion]() {
-        auto *dlg = qobject_cast<DlgNummerNamenAuswahl *>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        aktion(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    timer->start();
-}
 
 } // namespace
 

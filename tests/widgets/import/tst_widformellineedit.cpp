@@ -1,4 +1,5 @@
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/import/auswahltesthilfe.h"
 #include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
 #include "widgets/import/butplatzhalterauswahl.h"
@@ -54,23 +55,6 @@ QList<TzTextTripel> platzhalterListe()
             TzTextTripel(QStringLiteral("Hilfsspalte 1"), QStringLiteral("H1"))};
 }
 
-// Plays the user in the next modal dialog that opens.
-void imDialog(const std::function<void(DlgNummerNamenAuswahl *)> &aktion)
-{
-    auto *timer = new QTimer();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, aktion]() {
-        auto *dlg = qobject_cast<DlgNummerNamenAuswahl *>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        aktion(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    timer->start();
-}
 
 QStringList zeilenDesDialogs(DlgNummerNamenAuswahl *dlg)
 {
@@ -152,7 +136,7 @@ void TestWidFormelLineEdit::knopfSortiertUndWaehlt()
     QStringList gesehen;
     QString titel;
     bool nummerVersteckt = false;
-    imDialog([&](DlgNummerNamenAuswahl *dlg) {
+    imAuswahlDialog([&](DlgNummerNamenAuswahl *dlg) {
         titel = dlg->windowTitle();
         gesehen = zeilenDesDialogs(dlg);
         nummerVersteckt = dlg->findChild<TzTreeViewBase *>(QStringLiteral("TreeView"))->isColumnHidden(0);
@@ -214,7 +198,7 @@ void TestWidFormelLineEdit::platzhalterAnfuegen()
     // The picked placeholder goes to the end, wherever the cursor stands.
     formel->lineEdit()->setCursorPosition(0);
 
-    imDialog([](DlgNummerNamenAuswahl *dlg) {
+    imAuswahlDialog([](DlgNummerNamenAuswahl *dlg) {
         WidgetEingabe::tippe(dlg->findChild<QLineEdit *>(QStringLiteral("Line_suche")), QStringLiteral("hilfs"));
         QTest::keyClick(dlg->findChild<QLineEdit *>(QStringLiteral("Line_suche")), Qt::Key_Return);
     });
