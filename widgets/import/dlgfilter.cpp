@@ -115,7 +115,8 @@ DlgFilter::DlgFilter(int spalte, TzSmartPointer<DatenFilter> filter, DateiCSV *d
         connect(edit, &QLineEdit::textEdited, this, &DlgFilter::slotFilterInhaltChanged);
     for (QComboBox *combo : {m_ui->Combo_einfuegen, m_ui->Combo_festerinhalt, m_ui->Combo_ersetzen_zielwert}) {
         if (combo->lineEdit())
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this, &DlgFilter::slotFilterInhaltChanged);
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, &DlgFilter::slotFilterInhaltChanged,
+                    Qt::UniqueConnection);
     }
     connect(m_ui->widformellineedit, &WidFormelLineEdit::formelChanged, this, &DlgFilter::slotFilterInhaltChanged);
     for (QSpinBox *spin :

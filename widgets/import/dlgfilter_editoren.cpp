@@ -129,8 +129,9 @@ void DlgFilter::zeigeWert(QComboBox *combo, const QString &text, bool einfuegen)
     }
     if (combo->lineEdit()) {
         const QSignalBlocker sperreEdit(combo->lineEdit());
-        combo->lineEdit()->disconnect(this);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &DlgFilter::slotFilterInhaltChanged);
+        // Switching the combo editable makes a new line edit.
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &DlgFilter::slotFilterInhaltChanged,
+                Qt::UniqueConnection);
         if (einfuegen && !(text.isEmpty() && m_nurWerteAusListe))
             combo->setEditText(text);
     }
