@@ -6,3 +6,8 @@ TzTextTripel::TzTextTripel(const QString &erster, const QString &zweiter, const 
     , third(dritter.isEmpty() ? erster : dritter)
 {
 }
+
+bool TzTextTripel::operator<(const TzTextTripel &other) const
+{
+    return QString::compare(third, other.third, Qt::CaseSensitive) < 0;
+}

@@ -11,6 +11,10 @@ struct TzTextTripel
     TzTextTripel(const QString &erster = QString(), const QString &zweiter = QString(),
                  const QString &dritter = QString());
 
+    // Orders by the third text, code unit by code unit (case-sensitive and
+    // the same on every machine): the order of placeholder lists.
+    bool operator<(const TzTextTripel &other) const;
+
     QString first;
     QString second;
     QString third;

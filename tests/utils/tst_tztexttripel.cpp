@@ -9,6 +9,8 @@ class TestTzTextTripel : public QObject
 private slots:
     void construction_data();
     void construction();
+    void ordnung_data();
+    void ordnung();
 };
 
 void TestTzTextTripel::construction_data()
@@ -42,6 +44,38 @@ void TestTzTextTripel::construction()
     QCOMPARE(tripel.first, first);
     QCOMPARE(tripel.second, second);
     QCOMPARE(tripel.third, third);
+}
+
+void TestTzTextTripel::ordnung_data()
+{
+    QTest::addColumn<QStringList>("beschreibungen");
+    QTest::addColumn<QStringList>("sortiert");
+
+    QTest::newRow("alphabet") << QStringList{QStringLiteral("Menge"), QStringLiteral("Bonus"), QStringLiteral("Artikel")}
+                              << QStringList{QStringLiteral("Artikel"), QStringLiteral("Bonus"), QStringLiteral("Menge")};
+    // Upper case before lower case, umlauts after z: code units, not the locale.
+    QTest::newRow("code units") << QStringList{QStringLiteral("artikel"), QStringLiteral("Zahl"), QStringLiteral("Ärger"),
+                                               QStringLiteral("zins")}
+                                << QStringList{QStringLiteral("Zahl"), QStringLiteral("artikel"), QStringLiteral("zins"),
+                                               QStringLiteral("Ärger")};
+}
+
+void TestTzTextTripel::ordnung()
+{
+    QFETCH(QStringList, beschreibungen);
+    QFETCH(QStringList, sortiert);
+
+    QList<TzTextTripel> liste;
+    for (const QString &b : beschreibungen)
+        liste.append(TzTextTripel(b, b.left(2).toUpper()));
+    std::sort(liste.begin(), liste.end());
+    QStringList ergebnis;
+    for (const TzTextTripel &t : liste)
+        ergebnis << t.first;
+    QCOMPARE(ergebnis, sortiert);
+    // The third text decides, not the first.
+    QVERIFY(TzTextTripel(QStringLiteral("B"), QString(), QStringLiteral("a")) < TzTextTripel(QStringLiteral("A"), QString(), QStringLiteral("b")));
+    QVERIFY(!(TzTextTripel(QStringLiteral("A")) < TzTextTripel(QStringLiteral("A"))));
 }
 
 QTEST_GUILESS_MAIN(TestTzTextTripel)
