@@ -2,6 +2,8 @@
 #include "ui_dlgkordoverhalten.h"
 
 #include "protocol/client/kordosettings.h"
+#include "tecdoc/dbtecdoccache.h"
+#include "tecdoc/tecdocconnectorcache.h"
 #include "tecdoc/tecdocsettings.h"
 #include "utils/tzdates.h"
 #include "utils/tzeingabemuster.h"
@@ -112,6 +114,15 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     for (auto it = m_kurse.cbegin(); it != m_kurse.cend(); ++it)
         ui->Combo_waehrung->addItem(it.key(), it.key());
     waehleDaten(ui->Combo_waehrung, settings->getZusatzWaehrung());
+
+    m_tecdocCache = std::make_unique<DBTecDocCache>(TecDocConnectorCache::getStandardCacheDatei());
+    ui->TecDocEinstellungen->loadSettings(1, false,
+                                          TecDocSettings::instance(KordoSettings::getTzSettings(),
+                                                                   TecDocSettings::Abfragen),
+                                          m_tecdocCache.get());
+    // Without the catalogue the page is not shown, but still saved.
+    if (!kordo.showTecDocKatalog())
+        ui->TabWid->removeTab(ui->TabWid->indexOf(ui->tab_tecdoc_katalog));
 
     ui->Check_farbe_filialbestand->setVisible(config.getFilialAnzahl(false) > 1);
 
@@ -233,6 +244,12 @@ void DlgKordoVerhalten::accept()
     settings->setZusatzWaehrungAnzeigen(ui->Group_waehrung->isChecked());
     settings->setZusatzWaehrung(ui->Combo_waehrung->currentData().toString(),
                                 Tz::stringToDouble(ui->Lineed_kurs->text()));
+
+    if (!ui->TecDocEinstellungen->checkEingaben(true)) {
+        ui->TabWid->setCurrentWidget(ui->tab_tecdoc_katalog);
+        return;
+    }
+    ui->TecDocEinstellungen->saveSettings();
 
     KordoSettings::getTzSettings()->sync();
     QDialog::accept();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class DBTecDocCache;
+
 namespace Ui {
 class DlgKordoVerhalten;
 }
@@ -39,5 +41,7 @@ private:
     static void neuStarten();
 
     std::unique_ptr<Ui::DlgKordoVerhalten> ui;
+    // The catalogue's answer cache, whose entries the TecDoc page shows and empties.
+    std::unique_ptr<DBTecDocCache> m_tecdocCache;
     QMap<QString, double> m_kurse;
 };

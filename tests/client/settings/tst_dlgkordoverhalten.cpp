@@ -51,6 +51,8 @@ private slots:
     void languageChangeAsksForRestart_data();
     void languageChangeAsksForRestart();
     void holdsTecDocSettingsWhileOpen();
+    void tecdocPageShownAndSaved_data();
+    void tecdocPageShownAndSaved();
 
 private:
     // Check boxes are clicked on their box, buttons in their middle.
@@ -428,6 +430,50 @@ void TestDlgKordoVerhalten::holdsTecDocSettingsWhileOpen()
     }
     // Released, so the next user reads the settings afresh.
     QCOMPARE(TecDocSettings::getAnzahlNutzungen(), vorher);
+}
+
+void TestDlgKordoVerhalten::tecdocPageShownAndSaved_data()
+{
+    QTest::addColumn<bool>("katalog");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("catalogue offered, OK") << true << true;
+    QTest::newRow("catalogue offered, cancel") << true << false;
+    QTest::newRow("no catalogue, OK") << false << true;
+}
+
+void TestDlgKordoVerhalten::tecdocPageShownAndSaved()
+{
+    QFETCH(bool, katalog);
+    QFETCH(bool, ok);
+
+    QString konfig = QString::fromUtf8(standardKonfiguration());
+    if (!katalog)
+        konfig.replace(QStringLiteral("<tecdoc_katalog show=\"T\"/>"), QStringLiteral("<tecdoc_katalog show=\"F\"/>"));
+    konfiguration(konfig);
+    TzSettings *store = KordoSettings::getTzSettings();
+    QVERIFY(!store->contains(TecDocSettings::getSettingsKey()));
+
+    DlgKordoVerhalten d;
+    zeige(d);
+    auto *tabs = kind<QTabWidget>(d, "TabWid");
+    QStringList titel;
+    for (int i = 0; i < tabs->count(); ++i)
+        titel << tabs->tabText(i);
+    QCOMPARE(titel.contains(QStringLiteral("Internes Katalogsystem")), katalog);
+    if (katalog) {
+        QCOMPARE(titel, (QStringList{"Allgemeines", "Internes Katalogsystem", "Externe Katalogsysteme"}));
+        tabs->setCurrentIndex(1);
+        QVERIFY(kind<QWidget>(d, "TecDocEinstellungen")->isVisible());
+        klicke(d, "Check_miniansicht");
+    }
+    klicke(d, ok ? "But_ok" : "But_abbrechen");
+    QCOMPARE(d.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    // Without the tab the page is still saved, with what it loaded.
+    QCOMPARE(store->contains(TecDocSettings::getSettingsKey()), ok);
+    if (ok)
+        QCOMPARE(store->getJson(TecDocSettings::getSettingsKey()).object().value(QStringLiteral("minansicht")).toBool(),
+                 katalog);
 }
 
 QTEST_MAIN(TestDlgKordoVerhalten)
