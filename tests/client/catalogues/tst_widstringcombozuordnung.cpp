@@ -114,6 +114,9 @@ void TestWidStringComboZuordnung::neueZeileBekommtStandard()
     neu[0].auswahl.removeLast();
     wid.setZeilen(neu, 0);
     QCOMPARE(wid.getZuordnungen(), (Paare{{9, 1}, {5, 2}}));
+    // Rows built while the widget is on screen appear as well.
+    QTRY_VERIFY(combos(wid).at(1)->isVisible());
+    wid.addLegende(Tz::IconOk, QStringLiteral("Die Zustellgebühr ist bekannt."));
     WidgetEingabe::bild(&wid, QStringLiteral("widstringcombozuordnung"));
 }
 
