@@ -83,6 +83,9 @@ public:
         QList<QPair<int, QString>> auswahlliste;
         int auswahlliste_default_index = -1;
         QList<QPair<QString, QString>> bekannte_server;
+        // The branches an access form offers (id, name); the JSON form
+        // does not carry them.
+        QList<QPair<int, QString>> filialen;
     };
 
     OnlineSystemDaten() = default;

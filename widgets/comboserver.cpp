@@ -66,6 +66,28 @@ void ComboServer::setServerList(const ServerListe &server)
     setServer(adresse);
 }
 
+namespace {
+
+ComboServer::ServerListe adressenZuerst(const QList<QPair<QString, QString>> &namenUndAdressen)
+{
+    ComboServer::ServerListe liste;
+    for (const auto &eintrag : namenUndAdressen)
+        liste.append(qMakePair(eintrag.second, eintrag.first));
+    return liste;
+}
+
+} // namespace
+
+void ComboServer::appendServerListe(const QList<QPair<QString, QString>> &namenUndAdressen)
+{
+    addServers(adressenZuerst(namenUndAdressen));
+}
+
+void ComboServer::setServerListe(const QList<QPair<QString, QString>> &namenUndAdressen)
+{
+    setServerList(adressenZuerst(namenUndAdressen));
+}
+
 QString ComboServer::getServer() const
 {
     if (isEditable())

@@ -22,6 +22,10 @@ public:
     void addServers(const ServerListe &server);
     // Replaces the list and keeps the chosen address, by hand if need be.
     void setServerList(const ServerListe &server);
+    // The same with pairs of display name and address, the order in which
+    // service catalogues and server configurations list their servers.
+    void appendServerListe(const QList<QPair<QString, QString>> &namenUndAdressen);
+    void setServerListe(const QList<QPair<QString, QString>> &namenUndAdressen);
     QString getServer() const;
     void setServer(const QString &adresse);
     // 1: an address with a path; any other: host and port.

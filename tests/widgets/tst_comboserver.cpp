@@ -16,6 +16,7 @@ private slots:
     void setServer();
     void choosingSwitchesEditing();
     void serverListKeepsAddress();
+    void namenVorAdressen();
     void pattern_data();
     void pattern();
     void popupShowsManualEntry();
@@ -155,6 +156,23 @@ void TestComboServer::popupShowsManualEntry()
     combo.hidePopup();
     QCOMPARE(combo.currentIndex(), 0);
     QCOMPARE(combo.getServer(), QStringLiteral("meins.example:1"));
+}
+
+void TestComboServer::namenVorAdressen()
+{
+    // Service catalogues list their servers as (display name, address).
+    ComboServer combo;
+    combo.appendServerListe({{QStringLiteral("Haupt   Server"), QStringLiteral(" haupt.example:9229 ")}});
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(combo.itemText(1), QStringLiteral("Haupt Server"));
+    QCOMPARE(combo.itemData(1).toString(), QStringLiteral("haupt.example:9229"));
+    combo.setServer(QStringLiteral("haupt.example:9229"));
+
+    combo.setServerListe({{QStringLiteral("Neben"), QStringLiteral("neben.example:8228")},
+                          {QStringLiteral("Haupt"), QStringLiteral("haupt.example:9229")}});
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentText(), QStringLiteral("Haupt"));
+    QCOMPARE(combo.getServer(), QStringLiteral("haupt.example:9229"));
 }
 
 QTEST_MAIN(TestComboServer)

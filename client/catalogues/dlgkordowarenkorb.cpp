@@ -1,0 +1,185 @@
+#include "client/catalogues/dlgkordowarenkorb.h"
+
+#include "ui_dlgkordowarenkorb.h"
+
+#include "client/catalogues/externerwarenkorb.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "utils/katalogsystemsettings.h"
+#include "utils/tzicons.h"
+#include "utils/tzprogram.h"
+#include "widgets/infobox.h"
+#include "widgets/views/tzitem.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DlgKordoWarenkorb>())
+{
+    ui->setupUi(this);
+    setWindowIcon(Tz::getIcon(Tz::IconWarenkorbImportieren));
+    ui->But_senden->setIcon(Tz::getIcon(Tz::IconPlay));
+    ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
+    connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoWarenkorb::accept);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoWarenkorb::reject);
+
+    TzTable *tab = ui->Tab;
+    tab->setColumnCount(SpaltenAnzahl);
+    const QList<QPair<int, QString>> spalten = {
+        {TzItem::TypString, tr("Artikelnummer")}, {TzItem::TypString, tr("Händlernummer")},
+        {TzItem::TypString, tr("EAN-Code")},      {TzItem::TypString, tr("Hersteller")},
+        {TzItem::TypInteger, tr("Einspeiser-ID")}, {TzItem::TypString, tr("Beschreibung")},
+        {TzItem::TypMenge, tr("Menge")}};
+    for (int spalte = 0; spalte < spalten.size(); ++spalte) {
+        tab->setColumnType(spalte, spalten.at(spalte).first);
+        tab->setColumnName(spalte, spalten.at(spalte).second);
+    }
+    tab->setColumnVisible(SpalteEan, false);
+    tab->setColumnVisible(SpalteEinspeiserId, false);
+    tab->verticalHeader()->hide();
+    tab->resizeColumnsToContents();
+
+    {
+        // Built on the client's settings; writes its unchanged entries back
+        // when it goes at the end of this block.
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        m_warenkoerbe = settings.createExterneWarenkoerbe(-1);
+    }
+    fuelleTabelle();
+
+    if (Tz::isTzOffice())
+        ui->Check_clearwarenkorb->setChecked(false);
+}
+
+DlgKordoWarenkorb::~DlgKordoWarenkorb()
+{
+    qDeleteAll(m_warenkoerbe);
+}
+
+void DlgKordoWarenkorb::fuelleTabelle()
+{
+    TzTable *tab = ui->Tab;
+    tab->setRowCount(0);
+    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        int row = tab->rowCount();
+        tab->setRowCount(row + korb->count());
+        for (int i = 0; i < korb->count(); ++i, ++row) {
+            tab->setString(row, SpalteArtikelnummer, korb->getArtikelnummer(i).simplified());
+            tab->setCheckable(row, SpalteArtikelnummer, true);
+            tab->setChecked(row, SpalteArtikelnummer, true);
+            tab->setString(row, SpalteHaendlernummer, korb->getHaendlernummer(i).simplified());
+            tab->setString(row, SpalteEan, korb->getEAN(i));
+            tab->setString(row, SpalteHersteller, korb->getHersteller(i).simplified());
+            tab->setInteger(row, SpalteEinspeiserId, korb->getEinspeiserID(i));
+            tab->setString(row, SpalteBeschreibung, korb->getBeschreibung(i).simplified());
+            tab->setMenge(row, SpalteMenge, korb->getMenge(i));
+            tab->setEditable(row, SpalteMenge, true, true);
+        }
+    }
+    tab->resizeColumnsToContents();
+}
+
+int DlgKordoWarenkorb::exec()
+{
+    // Once the dialog shows what is at hand, so that the wait has a window.
+    QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
+    return QDialog::exec();
+}
+
+void DlgKordoWarenkorb::slotAbholen()
+{
+    bool abgeholt = false;
+    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        if (!korb->isAbholungOffen())
+            continue;
+        abgeholt = true;
+        const int vorher = korb->count();
+        // A fetch that brought articles it could not keep safe must be said:
+        // the source has already given them up.
+        if (!korb->abholen() && korb->count() > vorher)
+            InfoBox::showWarnung(korb->getFehlerText());
+    }
+    if (abgeholt)
+        fuelleTabelle();
+}
+
+void DlgKordoWarenkorb::accept()
+{
+    m_leeren = ui->Check_clearwarenkorb->isChecked();
+    QDialog::accept();
+}
+
+bool DlgKordoWarenkorb::bestaetigeUebernahme()
+{
+    if (result() != QDialog::Accepted || m_bestaetigt)
+        return true;
+    m_bestaetigt = true;
+    if (!m_leeren)
+        return true;
+    // Every basket, also those whose rows were all unticked: unticking keeps
+    // an article out of the take-over, not in the outside basket.
+    bool alle = true;
+    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        if (!korb->clearWarenkorb()) {
+            InfoBox::showWarnung(tr("Der Warenkorb konnte nicht entleert werden."));
+            alle = false;
+        }
+    }
+    return alle;
+}
+
+int DlgKordoWarenkorb::getAnzahl() const
+{
+    int anzahl = 0;
+    for (int row = 0; row < ui->Tab->rowCount(); ++row) {
+        if (ui->Tab->isChecked(row, SpalteArtikelnummer))
+            ++anzahl;
+    }
+    return anzahl;
+}
+
+int DlgKordoWarenkorb::getZeile(int n) const
+{
+    int gezaehlt = 0;
+    for (int row = 0; row < ui->Tab->rowCount(); ++row) {
+        if (ui->Tab->isChecked(row, SpalteArtikelnummer) && gezaehlt++ == n)
+            return row;
+    }
+    return -1;
+}
+
+QString DlgKordoWarenkorb::getArtikelnummer(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? QString() : ui->Tab->getString(row, SpalteArtikelnummer);
+}
+
+QString DlgKordoWarenkorb::getHaendlernummer(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? QString() : ui->Tab->getString(row, SpalteHaendlernummer);
+}
+
+QString DlgKordoWarenkorb::getEAN(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? QString() : ui->Tab->getString(row, SpalteEan);
+}
+
+QString DlgKordoWarenkorb::getHersteller(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? QString() : ui->Tab->getString(row, SpalteHersteller);
+}
+
+int DlgKordoWarenkorb::getEinspeiserID(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? 0 : ui->Tab->getInteger(row, SpalteEinspeiserId);
+}
+
+Menge DlgKordoWarenkorb::getMenge(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? Menge() : ui->Tab->getMenge(row, SpalteMenge);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "utils/menge.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class ExternerWarenkorb;
+
+namespace Ui {
+class DlgKordoWarenkorb;
+}
+
+// Shows every article in the baskets of the configured outside catalogue
+// systems; the user unticks what he does not want, may change quantities and
+// takes the rest over into the current basket. The outside baskets stay as
+// they are until the caller has put the articles into its basket and calls
+// bestaetigeUebernahme: only then are they emptied at their sources (when
+// the user asked for it), so a take-over that fails on the way loses nothing.
+class DlgKordoWarenkorb : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Spalte {
+        SpalteArtikelnummer = 0,
+        SpalteHaendlernummer = 1,
+        SpalteEan = 2,
+        SpalteHersteller = 3,
+        SpalteEinspeiserId = 4,
+        SpalteBeschreibung = 5,
+        SpalteMenge = 6,
+        SpaltenAnzahl = 7
+    };
+
+    // Reads every configured outside basket; this may reach network services.
+    explicit DlgKordoWarenkorb(QWidget *parent = nullptr);
+    ~DlgKordoWarenkorb() override;
+
+    // Shows the dialog and then fetches the baskets whose sources empty
+    // themselves when read: that is left for the moment the user really
+    // takes a basket over, never done by a dialog that is only counted.
+    int exec() override;
+
+    int getAnzahl() const;
+    // The n-th ticked row, counted from 0 in table order.
+    QString getArtikelnummer(int n) const;
+    QString getHaendlernummer(int n) const;
+    QString getEAN(int n) const;
+    QString getHersteller(int n) const;
+    int getEinspeiserID(int n) const;
+    Menge getMenge(int n) const;
+
+    // To be called once the ticked articles are in the client's basket:
+    // empties the outside baskets when "Warenkorb leeren" was ticked at
+    // accepting, with one warning per basket that cannot be emptied. Does
+    // nothing for a dialog that was not accepted or was confirmed before.
+    // False when a basket could not be emptied.
+    bool bestaetigeUebernahme();
+
+public slots:
+    void accept() override;
+
+private slots:
+    // Fetches the baskets whose sources empty themselves when read.
+    void slotAbholen();
+
+private:
+    void fuelleTabelle();
+    int getZeile(int n) const;
+
+    std::unique_ptr<Ui::DlgKordoWarenkorb> ui;
+    QList<ExternerWarenkorb *> m_warenkoerbe;
+    bool m_leeren = false;
+    bool m_bestaetigt = false;
+};

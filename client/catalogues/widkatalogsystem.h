@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class KatalogSystemSettings;
+
+namespace Ui {
+class WidKatalogSystem;
+}
+
+// The settings of one outside catalogue system: its type, an optional name,
+// and the fields that the type's way of handing over its basket needs
+// (basket file or folder, server, credentials, catalogue and customer
+// numbers, article-number handling).
+class WidKatalogSystem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidKatalogSystem(QWidget *parent = nullptr);
+    ~WidKatalogSystem() override;
+
+    void setTypen(const QSet<int> &typen);
+    QString getName() const;
+    // The type id of the current item, 0 without one.
+    int getTyp() const;
+
+    void loadSettings(const KatalogSystemSettings &settings, int index);
+    // Shows the first missing or invalid entry of the current type.
+    bool checkEingaben();
+    // Appends the page's entry; a page without type appends nothing.
+    bool saveSettings(KatalogSystemSettings &settings) const;
+
+signals:
+    void nameChanged(QString name);
+
+public slots:
+    void slotWarenkorbTypChanged();
+
+private:
+    bool meldeFehler(const QString &text, QWidget *feld);
+    bool pruefeServer(QWidget *feld, const QString &server);
+
+    std::unique_ptr<Ui::WidKatalogSystem> ui;
+    // Values the page keeps for its entry without showing them.
+    bool m_herstellerMatch = false;
+    bool m_ignoreEk = false;
+    QString m_pfadAw;
+};

@@ -1,0 +1,347 @@
+#include "client/catalogues/dlgkordowarenkorb.h"
+
+#include "client/catalogues/externerwarenkorb.h"
+#include "client/catalogues/webbasket.h"
+#include "protocol/client/kordosettings.h"
+#include "tests/client/catalogues/katalogtesthilfe.h"
+#include "tests/client/catalogues/soaptesthilfe.h"
+#include "tests/support/testtlsserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
+#include "utils/katalogsystemsettings.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace KatalogTestHilfe;
+using D = DlgKordoWarenkorb;
+
+namespace {
+
+const QString kNextisPfad = QStringLiteral("/PublicWs.svc");
+
+QByteArray nextisKorb(const QByteArray &name)
+{
+    return "<GetBasketAndRemoveItsContentResponse xmlns=\"http://tempuri.org/\"><GetBasketAndRemoveItsContentResult "
+           "xmlns:a=\"http://schemas.datacontract.org/2004/07/Nextis\"><a:Items><a:BasketContentItem>"
+           "<a:_Amount>2</a:_Amount><a:_GroupCode>"
+           + name + "</a:_GroupCode><a:_Manufacturer>Hella</a:_Manufacturer><a:_Name>" + name
+           + "</a:_Name></a:BasketContentItem></a:Items></GetBasketAndRemoveItsContentResult>"
+             "</GetBasketAndRemoveItsContentResponse>";
+}
+
+TzTable *tabelle(const D &dlg)
+{
+    return dlg.findChild<TzTable *>(QStringLiteral("Tab"));
+}
+
+QCheckBox *leeren(const D &dlg)
+{
+    return dlg.findChild<QCheckBox *>(QStringLiteral("Check_clearwarenkorb"));
+}
+
+QStringList artikelnummern(const D &dlg)
+{
+    QStringList liste;
+    for (int n = 0; n < dlg.getAnzahl(); ++n)
+        liste << dlg.getArtikelnummer(n);
+    return liste;
+}
+
+// The user ticks or unticks the check box of a row.
+void klickeHaken(TzTable *tab, int row)
+{
+    const QModelIndex index = tab->getModel()->index(row, D::SpalteArtikelnummer);
+    const QRect box = TabellenTest::delegateOf(tab)->getCheckBoxRect(index, QStyleOptionViewItem());
+    QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+} // namespace
+
+class TestDlgKordoWarenkorb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void zeilen();
+    void keineSysteme();
+    void abwaehlenUndMenge();
+    void uebernahme_data();
+    void uebernahme();
+    void leerenScheitert();
+    void tecDocMitArbeitswerten();
+    void hausinternOhneLeeren();
+    void selbstleerendeQuelleErstBeimAusfuehren();
+
+private:
+    void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
+    QString tecDoc() { return kopiere(m_ordner->path(), QStringLiteral("TCDBEST3.TXT")); }
+    QString centro() { return kopiere(m_ordner->path(), QStringLiteral("centro.dat")); }
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    QList<TzMeldung::Box> m_boxen;
+};
+
+void TestDlgKordoWarenkorb::initTestCase()
+{
+    TabellenTest::setzeDeutscheZahlen();
+    KordoSettings::instance();
+    ExternerWarenkorb::anmelden();
+}
+
+void TestDlgKordoWarenkorb::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+    QDir(ExternerWarenkorb::getAblageVerzeichnis()).removeRecursively();
+    konfiguriere({});
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return box.escapeButton;
+    });
+}
+
+void TestDlgKordoWarenkorb::cleanup()
+{
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    Tz::setTzOfficeForTesting(false);
+    m_boxen.clear();
+}
+
+void TestDlgKordoWarenkorb::konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw)
+{
+    KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+    settings.clear();
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const ExternerWarenkorbParameter &p = eintraege.at(i);
+        settings.addKatalogSystem(p.typ, QString(), p.pfad, pfadeAw.value(i), p.herstellerMatch, p.reverse, p.liefNum,
+                                  p.ignoreEk, p.user, p.pass, p.nr, p.subPass, p.knr);
+    }
+}
+
+ExternerWarenkorbParameter datei(int typ, const QString &pfad)
+{
+    ExternerWarenkorbParameter p;
+    p.typ = typ;
+    p.pfad = pfad;
+    return p;
+}
+
+void TestDlgKordoWarenkorb::zeilen()
+{
+    konfiguriere({datei(1, tecDoc()), datei(2, centro())});
+    D dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Warenkorb"));
+    QCOMPARE(dlg.size(), QSize(502, 300));
+    TzTable *tab = tabelle(dlg);
+    QCOMPARE(tab->rowCount(), 5);
+    QCOMPARE(dlg.getAnzahl(), 5);
+    QVERIFY(tab->isColumnHidden(D::SpalteEan));
+    QVERIFY(tab->isColumnHidden(D::SpalteEinspeiserId));
+    QVERIFY(!tab->verticalHeader()->isVisible());
+    QCOMPARE(tab->model()->headerData(D::SpalteHaendlernummer, Qt::Horizontal).toString(),
+             QStringLiteral("Händlernummer"));
+    QCOMPARE(dlg.getArtikelnummer(0), QStringLiteral("0 986 494 123"));
+    QCOMPARE(dlg.getHersteller(0), QStringLiteral("BOSCH"));
+    QCOMPARE(dlg.getHaendlernummer(0), QStringLiteral("H-4711"));
+    QCOMPARE(dlg.getArtikelnummer(3), QStringLiteral("W 712/75"));
+    QCOMPARE(dlg.getMenge(0).toDouble(), 2.0);
+    QVERIFY(tab->isEditable(0, D::SpalteMenge));
+    QVERIFY(!tab->isEditable(0, D::SpalteBeschreibung));
+    QVERIFY(leeren(dlg)->isChecked());
+    // Out of range.
+    QCOMPARE(dlg.getArtikelnummer(5), QString());
+    QCOMPARE(dlg.getEinspeiserID(-1), 0);
+    dlg.show();
+    WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb"));
+}
+
+void TestDlgKordoWarenkorb::keineSysteme()
+{
+    D dlg;
+    QCOMPARE(tabelle(dlg)->rowCount(), 0);
+    QCOMPARE(dlg.getAnzahl(), 0);
+}
+
+void TestDlgKordoWarenkorb::abwaehlenUndMenge()
+{
+    konfiguriere({datei(1, tecDoc()), datei(2, centro())});
+    D dlg;
+    TzTable *tab = tabelle(dlg);
+    const QStringList alle = artikelnummern(dlg);
+    QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+    klickeHaken(tab, 1);
+    QCOMPARE(dlg.getAnzahl(), 4);
+    QCOMPARE(dlg.getArtikelnummer(1), alle.at(2));
+
+    tab->setFocus();
+    tab->setCurrentCell(3, D::SpalteMenge);
+    WidgetEingabe::tippe(tab, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), 7.0);
+    // Row 3 is the third ticked row now.
+    QCOMPARE(dlg.getMenge(2).toDouble(), 7.0);
+}
+
+void TestDlgKordoWarenkorb::uebernahme_data()
+{
+    QTest::addColumn<bool>("leerenGehakt");
+    QTest::addColumn<bool>("annehmen");
+    QTest::addColumn<bool>("alleAbwaehlen");
+    QTest::addColumn<bool>("bestaetigen");
+    QTest::addColumn<bool>("geleert");
+
+    QTest::newRow("übernommen und geleert") << true << true << false << true << true;
+    QTest::newRow("alle Zeilen abgewählt, doch geleert") << true << true << true << true << true;
+    QTest::newRow("übernommen, aber nicht im Warenkorb angekommen") << true << true << false << false << false;
+    QTest::newRow("abgebrochen") << true << false << false << true << false;
+    QTest::newRow("ohne Leeren") << false << true << false << true << false;
+}
+
+void TestDlgKordoWarenkorb::uebernahme()
+{
+    QFETCH(bool, leerenGehakt);
+    QFETCH(bool, annehmen);
+    QFETCH(bool, alleAbwaehlen);
+    QFETCH(bool, bestaetigen);
+    QFETCH(bool, geleert);
+    const QString tecDocPfad = tecDoc();
+    const QString centroPfad = centro();
+    konfiguriere({datei(1, tecDocPfad), datei(2, centroPfad)});
+
+    D dlg;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        if (leeren(dlg)->isChecked() != leerenGehakt)
+            QTest::mouseClick(leeren(dlg), Qt::LeftButton);
+        if (alleAbwaehlen) {
+            for (int row = 0; row < tabelle(dlg)->rowCount(); ++row)
+                klickeHaken(tabelle(dlg), row);
+            QCOMPARE(dlg.getAnzahl(), 0);
+        }
+        QTest::mouseClick(dlg.findChild<QPushButton *>(annehmen ? QStringLiteral("But_senden")
+                                                                : QStringLiteral("But_abbrechen")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, annehmen ? 1 : 0);
+    // Accepting alone empties nothing: the articles are not in the basket yet.
+    QVERIFY(QFileInfo(tecDocPfad).size() > 0);
+    if (bestaetigen)
+        QVERIFY(dlg.bestaetigeUebernahme());
+    QCOMPARE(QFileInfo(tecDocPfad).size() == 0, geleert);
+    QCOMPARE(QFileInfo(centroPfad).size() == 0, geleert);
+    QVERIFY(m_boxen.isEmpty());
+    // Confirming twice does nothing more.
+    QVERIFY(dlg.bestaetigeUebernahme());
+}
+
+void TestDlgKordoWarenkorb::leerenScheitert()
+{
+    const QString tecDocPfad = tecDoc();
+    const QString centroPfad = centro();
+    konfiguriere({datei(1, tecDocPfad), datei(2, centroPfad)});
+    D dlg;
+    WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    // The catalogue program added to its basket after it was read.
+    QFile datei(tecDocPfad);
+    QVERIFY(datei.open(QIODevice::Append));
+    datei.write("0011200   NEU-1\r\n");
+    datei.close();
+
+    QVERIFY(!dlg.bestaetigeUebernahme());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.at(0).titel, QStringLiteral("Warnung"));
+    QCOMPARE(m_boxen.at(0).text, QStringLiteral("Der Warenkorb konnte nicht entleert werden."));
+    QVERIFY(QFileInfo(tecDocPfad).size() > 0);
+    QCOMPARE(QFileInfo(centroPfad).size(), 0);
+}
+
+void TestDlgKordoWarenkorb::tecDocMitArbeitswerten()
+{
+    const QString aw = kopiere(m_ordner->path(), QStringLiteral("TCDBEST3.TXT"), QStringLiteral("aw.txt"));
+    konfiguriere({datei(1, tecDoc())}, {aw});
+    D dlg;
+    QCOMPARE(dlg.getAnzahl(), 6);
+}
+
+void TestDlgKordoWarenkorb::hausinternOhneLeeren()
+{
+    Tz::setTzOfficeForTesting(true);
+    D dlg;
+    QVERIFY(!leeren(dlg)->isChecked());
+}
+
+void TestDlgKordoWarenkorb::selbstleerendeQuelleErstBeimAusfuehren()
+{
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    server.setHandler(kNextisPfad, [](const TestHttpServer::Request &) {
+        return SoapTestHilfe::antwort(nextisKorb("Scheinwerfer"));
+    });
+    ExternerWarenkorbParameter nextis;
+    nextis.typ = 14;
+    nextis.pfad = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    nextis.user = QStringLiteral("123");
+    nextis.pass = QStringLiteral("ws");
+    nextis.subPass = QStringLiteral("kunde");
+    const QString tecDocPfad = tecDoc();
+    konfiguriere({nextis, datei(1, tecDocPfad)});
+
+    {
+        // Counting the articles before sending must not empty the remote basket.
+        D zaehlen;
+        QCOMPARE(zaehlen.getAnzahl(), 3);
+        QCOMPARE(server.requests().size(), 0);
+    }
+    {
+        D dlg;
+        WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QTRY_COMPARE(dlg.getAnzahl(), 4);
+            QCOMPARE(dlg.getArtikelnummer(0), QStringLiteral("Scheinwerfer"));
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        QCOMPARE(server.requests().size(), 1);
+        // The articles never reached the basket: the fetched copy stays.
+    }
+    {
+        D wieder;
+        QCOMPARE(wieder.getAnzahl(), 4);
+        QCOMPARE(server.requests().size(), 1);
+    }
+    server.setHandler(kNextisPfad, [](const TestHttpServer::Request &) {
+        return SoapTestHilfe::antwort(nextisKorb("Birne"));
+    });
+    {
+        D dlg;
+        WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QTRY_COMPARE(dlg.getAnzahl(), 5);
+            QCOMPARE(artikelnummern(dlg).mid(0, 2), (QStringList{QStringLiteral("Scheinwerfer"), QStringLiteral("Birne")}));
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        QVERIFY(dlg.bestaetigeUebernahme());
+    }
+    QCOMPARE(QFileInfo(tecDocPfad).size(), 0);
+    konfiguriere({nextis});
+    D leer;
+    QCOMPARE(leer.getAnzahl(), 0);
+    WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+}
+
+QTEST_MAIN(TestDlgKordoWarenkorb)
+#include "tst_dlgkordowarenkorb.moc"
