@@ -18,6 +18,10 @@ struct KordoArtikelUebergabe
     // The feeder id as the sender wrote it; the basket reads it as maker text.
     QString einspeiser;
     Menge menge = Menge::getEins();
+    // Links of the web shop name the article by its id (and maybe the
+    // supplier); the hand-over between clients carries only the number.
+    int artikelId = 0;
+    int lieferantId = 0;
 };
 
 // Keeps one client per user the receiver of article requests from outside:
