@@ -7,6 +7,8 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -70,14 +72,32 @@ QString KordoInstanzSperre::getSchluessel() const
     return m_name + QLatin1Char('_') + getBenutzerName();
 }
 
+QDir KordoInstanzSperre::getOrdner()
+{
+    // The program's temporary folder is shared by all users of the machine
+    // and belongs to the first who made it; the others keep their locks in
+    // their own runtime folder.
+    const QDir temp = Tz::getTempDir();
+    const QFileInfo info(temp.absolutePath());
+#ifdef Q_OS_UNIX
+    const bool eigenes = info.ownerId() == ::geteuid();
+#else
+    const bool eigenes = true;
+#endif
+    if (eigenes && info.isWritable())
+        return temp;
+    const QString laufzeit = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return laufzeit.isEmpty() ? temp : QDir(laufzeit);
+}
+
 QString KordoInstanzSperre::getSperrDateiPfad() const
 {
-    return Tz::getTempDir().absoluteFilePath(getSchluessel());
+    return getOrdner().absoluteFilePath(getSchluessel());
 }
 
 QString KordoInstanzSperre::getSchreibSperrDateiPfad() const
 {
-    return Tz::getTempDir().absoluteFilePath(m_name + QStringLiteral("Writing_") + getBenutzerName());
+    return getOrdner().absoluteFilePath(m_name + QStringLiteral("Writing_") + getBenutzerName());
 }
 
 bool KordoInstanzSperre::tryLock()

@@ -3,6 +3,7 @@
 #include "utils/menge.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QLockFile>
 #include <QSharedMemory>
@@ -48,6 +49,9 @@ public:
 
     // The login name of the user running this process.
     static QString getBenutzerName();
+    // Where the lock files are: the program's temporary folder when it is
+    // this user's, else the user's runtime folder.
+    static QDir getOrdner();
     // Shared-memory key, instance lock file and writers' lock file.
     QString getSchluessel() const;
     QString getSperrDateiPfad() const;

@@ -60,6 +60,7 @@
 
 #include <QWebEngineDownloadItem>
 #include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #endif
@@ -860,16 +861,16 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
                 continue;
             const QImage favicon = Tz::getWebsiteIcon(kordo.getWerbeUrlHost(i), 16, 0);
             QWebEngineView *view = addWebTab(kordo.getWerbeUrlTitel(i), QIcon(QPixmap::fromImage(favicon)));
-            QUrl url = kordo.getWerbeUrl(i);
+            const QUrl url = kordo.getWerbeUrl(i);
+            if (Tz::isTzOffice())
+                Tz::logInternInfo(QStringLiteral("Kordo-URL-") + QString::number(i + 1), buildShopUrl(url).toString());
             if (kordo.hasWerbeUrl(i)) {
-                url = buildShopUrl(url);
                 m_shopViews << qMakePair(QPointer<QWebEngineView>(view), i);
+                view->load(buildShopAnfrage(url));
             } else {
                 m_webViews.insert(url, view);
+                view->load(url);
             }
-            if (Tz::isTzOffice())
-                Tz::logInternInfo(QStringLiteral("Kordo-URL-") + QString::number(i + 1), url.toString());
-            view->load(url);
         }
 #endif
         if (!kordo.showKontakt() || (ui->FirmenDaten->isLeer() && ui->TabWid_oben->count() > 1))
@@ -962,24 +963,36 @@ void PelmoraKordo::slotUpdate()
 
 // Web pages -------------------------------------------------------------------
 
-QUrl PelmoraKordo::buildShopUrl(const QUrl &url)
+QMap<QString, QString> PelmoraKordo::buildShopParameter(const QUrl &url)
 {
-    QUrlQuery query(url);
+    const QUrlQuery query(url);
     QMap<QString, QString> parameter;
-    if (query.hasQueryItem(kShopParameter)) {
+    if (query.hasQueryItem(kShopParameter))
         parameter = leseShopParameter(query);
-        query.removeAllQueryItems(kShopParameter);
-    }
     KordoSettings *settings = KordoSettings::instance();
     const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
     parameter.insert(QStringLiteral("pelmorapermalogin"), QString::number(profil.kundennummer));
     parameter.insert(QStringLiteral("pelmorapermapasswort"), profil.passwort);
     parameter.insert(QStringLiteral("pelmorapermashoweks"), Tz::boolToString(settings->isVerkaufspreiseAnzeigen()));
-    query.addQueryItem(kShopParameter, QString::fromLatin1(QUrl::toPercentEncoding(Tz::serializeMap(parameter, true))));
+    return parameter;
+}
+
+QUrl PelmoraKordo::buildShopUrl(const QUrl &url)
+{
+    QUrlQuery query(url);
+    query.removeAllQueryItems(kShopParameter);
     QUrl ergebnis(url);
     ergebnis.setQuery(query);
     return ergebnis;
 }
+
+#ifdef QT_WEBENGINEWIDGETS_LIB
+QWebEngineHttpRequest PelmoraKordo::buildShopAnfrage(const QUrl &url)
+{
+    return QWebEngineHttpRequest::postRequest(
+        buildShopUrl(url), { { kShopParameter, Tz::serializeMap(buildShopParameter(url), true) } });
+}
+#endif
 
 QString PelmoraKordo::expandWerbeLinks(const QString &text)
 {
@@ -1071,7 +1084,7 @@ void PelmoraKordo::slotAnchorClicked(const QUrl &url)
     m_letzterLink = url;
     const PelmoraConfigKordo &kordo = KordoSettings::instance()->getConfig().getKordo();
 
-    QUrl ziel = url;
+    const QUrl ziel = url;
     const QUrlQuery query(url);
     const QString text = url.toString();
     if (linkIndex >= 0 && query.hasQueryItem(kShopParameter)) {
@@ -1082,7 +1095,6 @@ void PelmoraKordo::slotAnchorClicked(const QUrl &url)
             nimmArtikel(artikel);
             return;
         }
-        ziel = buildShopUrl(url);
     } else if (text.startsWith(QStringLiteral("artikelnummer:"), Qt::CaseInsensitive)) {
         KordoArtikelUebergabe artikel;
         artikel.artikelnummer = text.mid(14);
@@ -1102,15 +1114,13 @@ void PelmoraKordo::slotAnchorClicked(const QUrl &url)
     }
 
     const QUrl heimUrl = linkIndex >= 0 ? kordo.getWerbeUrl(linkIndex) : kordo.findWerbeUrl(heimHost);
-    if (isLinkImTab(ziel, heimUrl)) {
-        view->load(linkIndex >= 0 ? buildShopUrl(ziel) : ziel);
+    if (!isLinkImTab(ziel, heimUrl)) {
+        // Leaving the tab: whatever shop parameters the link carries stay behind.
+        QDesktopServices::openUrl(buildShopUrl(ziel));
+    } else if (linkIndex >= 0) {
+        view->load(buildShopAnfrage(ziel));
     } else {
-        // Leaving the shop: the login parameters stay behind.
-        QUrl draussen = ziel;
-        QUrlQuery ohneLogin(draussen);
-        ohneLogin.removeAllQueryItems(kShopParameter);
-        draussen.setQuery(ohneLogin);
-        QDesktopServices::openUrl(draussen);
+        view->load(ziel);
     }
 }
 
@@ -1154,15 +1164,10 @@ void PelmoraKordo::slotDownloadFinished()
     auto *download = qobject_cast<QWebEngineDownloadItem *>(sender());
     if (!download || download->state() != QWebEngineDownloadItem::DownloadCompleted)
         return;
-    const QString pfad = Tz::getTempDir().absoluteFilePath(download->downloadFileName());
-    // Saved, not run: a downloaded program or script is shown in its folder.
-    static const QStringList anzeigbar = { QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("gif"),
-                                           QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("txt"),
-                                           QStringLiteral("csv") };
-    if (anzeigbar.contains(QFileInfo(pfad).suffix(), Qt::CaseInsensitive))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Tz::getTempDir().absolutePath()));
+    // Saved, never opened by itself: what a page sends may be a program. The
+    // folder with the file is shown instead.
+    m_letzterDownload = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(download->downloadDirectory()));
 }
 
 #else

@@ -27,6 +27,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QWebEngineDownloadItem;
+class QWebEngineHttpRequest;
 class QWebEngineView;
 class TzSplash;
 class WidKordoReiter;
@@ -98,8 +99,14 @@ public:
     // Test hook: the pause before the first log-in (200 ms; negative: none).
     static void setAnmeldungVerzoegerung(int millisekunden);
 
-    // The shop address with the current profile's login in "pelmoraparams".
+    // The shop's start parameters for a link: those the link carries in
+    // "pelmoraparams" and the current profile's login.
+    static QMap<QString, QString> buildShopParameter(const QUrl &url);
+    // The link without "pelmoraparams": the login never travels in an address,
+    // where histories, logs and referrers would keep it.
     static QUrl buildShopUrl(const QUrl &url);
+    // Loads a shop page with the login: a POST of "pelmoraparams" to buildShopUrl.
+    static QWebEngineHttpRequest buildShopAnfrage(const QUrl &url);
     // Turns the [[target|label]] markup of an advertising text into links.
     static QString expandWerbeLinks(const QString &text);
     // Whether a link clicked in a web tab stays there (see the home URL).
@@ -125,6 +132,9 @@ public:
     // Article requests that reached the window (command line or hand-over)
     // and wait for a basket tab to take them.
     QList<KordoArtikelUebergabe> getWartendeArtikel() const { return m_wartendeArtikel; }
+
+    // The file of the last finished download of a web page.
+    QString getLetzterDownload() const { return m_letzterDownload; }
 
     QString getStatusMeldung() const;
     QString getProfilText() const;
@@ -183,5 +193,6 @@ private:
     QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
     QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;
     QUrl m_letzterLink;
+    QString m_letzterDownload;
     TzSplash *m_splash = nullptr;
 };

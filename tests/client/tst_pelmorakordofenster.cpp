@@ -479,23 +479,29 @@ private slots:
         QCOMPARE(PelmoraKordo::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
     }
 
-    void shopUrl()
+    // The login goes into the shop's parameters, never into an address.
+    void shopParameter()
     {
         KordoSettings::instance()->setVerkaufspreiseAnzeigen(false);
-        const QUrl url = PelmoraKordo::buildShopUrl(QUrl(QStringLiteral("https://shop.example/a.php?x=1")));
-        QCOMPARE(url.host(), QStringLiteral("shop.example"));
-        const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("x")), QStringLiteral("1"));
-        const QString wert = QString::fromLatin1(
-            QByteArray::fromPercentEncoding(query.queryItemValue(QStringLiteral("pelmoraparams"), QUrl::FullyEncoded).toLatin1()));
-        const QMap<QString, QString> parameter = Tz::unserializeMap(wert, true);
+        QUrlQuery mitgebracht;
+        mitgebracht.addQueryItem(QStringLiteral("x"), QStringLiteral("1"));
+        mitgebracht.addQueryItem(QStringLiteral("pelmoraparams"),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(Tz::serializeMap(
+                                     { { QStringLiteral("seite"), QStringLiteral("angebote") },
+                                       { QStringLiteral("pelmorapermalogin"), QStringLiteral("999") } },
+                                     true))));
+        QUrl link(QStringLiteral("https://shop.example/a.php"));
+        link.setQuery(mitgebracht);
+
+        const QMap<QString, QString> parameter = PelmoraKordo::buildShopParameter(link);
+        QCOMPARE(parameter.value(QStringLiteral("seite")), QStringLiteral("angebote"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermalogin")), QStringLiteral("4711"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermapasswort")), m_server.profil().passwort);
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermashoweks")), QStringLiteral("F"));
 
-        // Built again on its own result: one parameter item with fresh values.
-        const QUrl nochmal = PelmoraKordo::buildShopUrl(url);
-        QCOMPARE(QUrlQuery(nochmal).allQueryItemValues(QStringLiteral("pelmoraparams")).size(), 1);
+        const QUrl adresse = PelmoraKordo::buildShopUrl(link);
+        QCOMPARE(adresse.toString(), QStringLiteral("https://shop.example/a.php?x=1"));
+        QVERIFY(!adresse.toString(QUrl::FullyDecoded).contains(m_server.profil().passwort));
     }
 
     void aboutBox()

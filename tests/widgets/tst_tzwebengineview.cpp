@@ -166,6 +166,12 @@ void TestTzWebEngineView::entscheidung_data()
     QTest::newRow("custom scheme: refused, not reported")
         << QUrl(QStringLiteral("kesvan://start")) << int(QWebEnginePage::NavigationTypeOther) << true << false
         << false << false;
+    QTest::newRow("article number link: reported, not followed")
+        << QUrl(QStringLiteral("ARTIKELNUMMER:4711")) << int(QWebEnginePage::NavigationTypeLinkClicked) << true
+        << false << false << true;
+    QTest::newRow("article id link: reported, not followed")
+        << QUrl(QStringLiteral("artikelid:55120")) << int(QWebEnginePage::NavigationTypeLinkClicked) << true << false
+        << false << true;
     QTest::newRow("window page: typed address reported") << web << int(QWebEnginePage::NavigationTypeTyped) << true
                                                          << true << false << true;
     QTest::newRow("window page: file refused silently")
