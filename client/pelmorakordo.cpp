@@ -123,6 +123,20 @@ PelmoraKordo::ProfilDialog &profilDialog()
     return dialog;
 }
 
+PelmoraKordo::Beenden &beendenFunktion()
+{
+    static PelmoraKordo::Beenden beenden;
+    return beenden;
+}
+
+void beende(int code)
+{
+    if (beendenFunktion())
+        beendenFunktion()(code);
+    else
+        QCoreApplication::exit(code);
+}
+
 int &anmeldungVerzoegerung()
 {
     static int millisekunden = 200;
@@ -300,6 +314,13 @@ PelmoraKordo::ProfilDialog PelmoraKordo::setProfilDialog(ProfilDialog dialog)
 {
     ProfilDialog alt = profilDialog();
     profilDialog() = std::move(dialog);
+    return alt;
+}
+
+PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
+{
+    Beenden alt = beendenFunktion();
+    beendenFunktion() = std::move(beenden);
     return alt;
 }
 
@@ -647,6 +668,15 @@ void PelmoraKordo::slotGutschrift(const PelmoraPosition &position)
     ui->Rueckgaben->setFocus();
 }
 
+void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
+{
+    if (auftragsids.isEmpty())
+        return;
+    QMetaObject::invokeMethod(ui->Wartezustand, "slotReload");
+    ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
+    ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
+}
+
 bool PelmoraKordo::checkKundenpasswort()
 {
     for (;;) {
@@ -744,7 +774,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
                "beispielsweise ein Virenscanner im Installationsverzeichnis Dateien gelöscht hat oder aus anderen "
                "Gründen entfernt wurden.")
             + QStringLiteral("\n\n") + tr("Pelmora kordo muss zwingend neu installiert werden, um das Problem zu beheben."));
-        QCoreApplication::exit(30);
+        beende(30);
         return;
     }
 
@@ -772,7 +802,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     for (int versuch = 0;; ++versuch) {
         if (zeigeProfilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
             if (!zeigeProfile()) {
-                QCoreApplication::quit();
+                beende(0);
                 return;
             }
         }
@@ -784,7 +814,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
             return;
         if (ergebnis == UpdateGestartet) {
             hide();
-            QCoreApplication::exit(0);
+            beende(0);
             Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
             return;
         }
@@ -794,7 +824,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
                 m_splash->finish(nullptr);
             if (!zeigeProfile()) {
                 hide();
-                QCoreApplication::exit(0);
+                beende(0);
                 return;
             }
             continue;

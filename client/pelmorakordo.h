@@ -96,6 +96,10 @@ public:
     // The connection profiles dialog the session start shows; returns the one
     // it replaces. Without one the session start cannot ask for a profile.
     static ProfilDialog setProfilDialog(ProfilDialog dialog);
+    // Ends the event loop with an exit code (QCoreApplication::exit); returns
+    // the function it replaces. Test hook: a test records the code instead.
+    using Beenden = std::function<void(int code)>;
+    static Beenden setBeenden(Beenden beenden);
     // Test hook: the pause before the first log-in (200 ms; negative: none).
     static void setAnmeldungVerzoegerung(int millisekunden);
 
@@ -155,6 +159,7 @@ public slots:
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
     void slotGutschrift(const PelmoraPosition &position);
+    void slotAuftraegeErzeugt(const QList<int> &auftragsids);
     void slotSplitterChanged();
     void slotCheckSharedMemory();
     void slotToggleWarenkorb();

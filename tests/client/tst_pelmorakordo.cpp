@@ -129,6 +129,7 @@ void TestPelmoraKordo::initTestCase()
     WarenkorbTest::initProgramm();
     // These cases drive the log-in themselves.
     PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
     // Cancelled: a log-in started again after an error goes no further.
     PelmoraKordo::setProfilDialog([this](QWidget *) {
         ++m_profilDialoge;

@@ -8,6 +8,8 @@
 #include "utils/tzparameter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +86,7 @@ private slots:
     {
         WarenkorbTest::initProgramm();
         PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
         PelmoraKordo::setProfilDialog([this](QWidget *) {
             ++m_profilDialoge;
             if (m_profilDialogAktion)
@@ -95,6 +98,7 @@ private slots:
 
     void init()
     {
+        m_beendet.clear();
         m_profilDialoge = 0;
         m_profilDialogAktion = nullptr;
         m_konfiguration = Konfiguration();
@@ -284,6 +288,7 @@ private slots:
         fenster.show();
         fenster.slotAnmelden();
 
+        QVERIFY(m_beendet.isEmpty());
         QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
         QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
         QCOMPARE(boxen.texte(), QStringList{ "Am 24.12. nur bis 12 Uhr" });
@@ -341,6 +346,7 @@ private slots:
         QCOMPARE(m_profilDialoge, 1);
         QCOMPARE(m_server.anzahlEmpfangen(), 1);
         QVERIFY(fenster.isHidden());
+        QCOMPARE(m_beendet, QList<int>{ 0 });
         QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
         QVERIFY(!fenster.isPollAktiv());
     }
@@ -372,6 +378,8 @@ private slots:
         fenster.slotAnmelden();
         QCOMPARE(m_profilDialoge, 1);
         QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        // Cancelled at the start: the program ends.
+        QCOMPARE(m_beendet, QList<int>{ 0 });
     }
 
     // A server that wants a newer client offers the update; declined, the
@@ -504,6 +512,68 @@ private slots:
         QVERIFY(!adresse.toString(QUrl::FullyDecoded).contains(m_server.profil().passwort));
     }
 
+    // The customer password guards the behaviour and multiplexer settings.
+    void kundenpasswort_data()
+    {
+        QTest::addColumn<QStringList>("eingaben"); // a null entry cancels
+        QTest::addColumn<bool>("ergebnis");
+        QTest::addColumn<int>("warnungen");
+        QTest::newRow("richtig") << QStringList{ "Geheim 42" } << true << 0;
+        QTest::newRow("falsch, dann richtig") << QStringList{ "geheim 42", "Geheim 42" } << true << 1;
+        QTest::newRow("falsch, dann abgebrochen") << QStringList{ "x", QString() } << false << 1;
+        QTest::newRow("abgebrochen") << QStringList{ QString() } << false << 0;
+    }
+
+    void kundenpasswort()
+    {
+        QFETCH(QStringList, eingaben);
+        QFETCH(bool, ergebnis);
+        QFETCH(int, warnungen);
+        Boxen boxen;
+        PelmoraKordo fenster;
+        QStringList offen = eingaben;
+        QStringList titel;
+        QTimer spieler;
+        spieler.setInterval(5);
+        connect(&spieler, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || offen.isEmpty())
+                return;
+            titel << dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
+            QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+            const QString eingabe = offen.takeFirst();
+            if (eingabe.isNull()) {
+                dialog->reject();
+            } else {
+                dialog->setTextValue(eingabe);
+                dialog->accept();
+            }
+        });
+        spieler.start();
+        QCOMPARE(fenster.checkKundenpasswort(), ergebnis);
+        QVERIFY(offen.isEmpty());
+        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben sie das Kundenpasswort ein:"));
+        QCOMPARE(boxen.gezeigt.size(), warnungen);
+        if (warnungen)
+            QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));
+    }
+
+    // New orders: the pending documents are loaded again and shown.
+    void auftraegeErzeugt()
+    {
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        unten->setCurrentIndex(0);
+        m_server.clearEmpfangen();
+        fenster.slotAuftraegeErzeugt({});
+        QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        fenster.slotAuftraegeErzeugt({ 5001, 5002 });
+        QCOMPARE(unten->currentWidget()->objectName(), QStringLiteral("tab_wartezustand"));
+        QVERIFY(m_server.anzahlEmpfangen() >= 1);
+        QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("beleganfrage"));
+    }
+
     void aboutBox()
     {
         DlgKordoAbout dialog;
@@ -532,6 +602,7 @@ private:
     QString m_kordoVersion;
     int m_profilDialoge = 0;
     std::function<bool()> m_profilDialogAktion;
+    QList<int> m_beendet;
 };
 
 QTEST_MAIN(TestPelmoraKordoFenster)

@@ -77,6 +77,7 @@ private slots:
     {
         WarenkorbTest::initProgramm();
         PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        PelmoraKordo::setBeenden([](int) {});
         QVERIFY(m_pelmora.start());
         QVERIFY(m_shop.start());
         QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
