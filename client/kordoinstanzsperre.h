@@ -88,5 +88,4 @@ private:
 
     QString m_name;
     std::unique_ptr<QLockFile> m_sperre;
-    QSharedMemory m_segment;
 };

@@ -16,6 +16,7 @@ namespace {
 const QString kSender = QStringLiteral("--sender");
 const QString kSperrer = QStringLiteral("--sperrer");
 const QString kMuell = QStringLiteral("--muell");
+const QString kPid = QStringLiteral("--pid");
 
 int spieleAnderenClient(const QStringList &argumente)
 {
@@ -34,6 +35,10 @@ int spieleAnderenClient(const QStringList &argumente)
         if (!eingabe.open(stdin, QIODevice::ReadOnly))
             return 4;
         eingabe.readAll();
+        return 0;
+    }
+    if (modus == kPid) {
+        QTextStream(stdout) << QCoreApplication::applicationPid() << Qt::endl;
         return 0;
     }
     if (modus == kMuell) {
@@ -212,11 +217,12 @@ private slots:
     // A lock file whose process is gone (a crash) is taken over.
     void verwaisteSperrdatei()
     {
+        // The process id of a client that has ended.
         QProcess toter;
-        toter.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--unbekannt") });
+        toter.start(QCoreApplication::applicationFilePath(), { kPid });
         QVERIFY(toter.waitForFinished(30000));
-        const qint64 pid = toter.processId() ? toter.processId() : 0;
-        const qint64 totePid = pid > 0 ? pid : 999999;
+        const qint64 totePid = toter.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(totePid > 0);
 
         KordoInstanzSperre sperre;
         QFile datei(sperre.getSperrDateiPfad());

@@ -2,6 +2,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testhttpserver.h"
+#include "tests/support/webseitenskript.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/urloeffner.h"
 #include "utils/tzparameter.h"
@@ -26,29 +27,17 @@ QByteArray html(const QByteArray &inhalt)
     return "<!DOCTYPE html><html><head><title>Shop</title></head><body>" + inhalt + "</body></html>";
 }
 
-QVariant skript(QWebEnginePage *seite, const QString &code)
-{
-    QVariant ergebnis;
-    bool fertig = false;
-    seite->runJavaScript(code, [&](const QVariant &v) {
-        ergebnis = v;
-        fertig = true;
-    });
-    if (!QTest::qWaitFor([&fertig]() { return fertig; }, 10000))
-        return QVariant();
-    return ergebnis;
-}
 
 void klicke(QWebEnginePage *seite, const QString &id)
 {
-    skript(seite, QStringLiteral("document.getElementById('%1').click(); true").arg(id));
+    webSeitenSkript(seite, QStringLiteral("document.getElementById('%1').click(); true").arg(id));
 }
 
 // A left click on the first link of the page, as the user makes it: links to
 // the article schemes are followed only on a real gesture.
 void klickeErstenLink(QWebEngineView *view)
 {
-    const QVariantList r = skript(view->page(), QStringLiteral("(function(){var r=document.links[0]"
+    const QVariantList r = webSeitenSkript(view->page(), QStringLiteral("(function(){var r=document.links[0]"
                                                              ".getBoundingClientRect();return [r.left+r.width/2,"
                                                              "r.top+r.height/2];})()"))
                                .toList();
@@ -148,11 +137,11 @@ private slots:
         const QMap<QString, QString> parameter = parameterAusFormular(anmeldung.body);
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermalogin")), QStringLiteral("4711"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermapasswort")), m_pelmora.profil().passwort);
-        QTRY_VERIFY_WITH_TIMEOUT(skript(shop->page(), QStringLiteral("!!document.getElementById('liste')")).toBool(),
+        QTRY_VERIFY_WITH_TIMEOUT(webSeitenSkript(shop->page(), QStringLiteral("!!document.getElementById('liste')")).toBool(),
                                  20000);
 
         // An article link of the advertising text.
-        QTRY_VERIFY_WITH_TIMEOUT(skript(text->page(), QStringLiteral("document.links.length")).toInt() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(webSeitenSkript(text->page(), QStringLiteral("document.links.length")).toInt() == 1, 20000);
         klickeErstenLink(text);
         QTRY_COMPARE_WITH_TIMEOUT(fenster.getWartendeArtikel().size(), 1, 10000);
         QCOMPARE(fenster.getWartendeArtikel().last().artikelnummer, QStringLiteral("4711"));
