@@ -244,8 +244,13 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     warenkorbButton->setAutoRaise(true);
     ui->TabWid->setCornerWidget(warenkorbButton, Qt::TopRightCorner);
 
-    setWindowTitle(QStringLiteral("Pelmora kordo - ") + tr("Version") + QLatin1Char(' ')
-                   + Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText));
+    const QString version = Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText);
+    setWindowTitle(QStringLiteral("Pelmora kordo - ") + tr("Version") + QLatin1Char(' ') + version);
+    // Shown until the log-in is through; it closes by itself should that hang.
+    m_splash = new TzSplash(this, Tz::SplashPelmora);
+    m_splash->drawFussText(QStringLiteral("Vellgrund"));
+    m_splash->drawVersion(tr("Version") + QLatin1Char(' ') + version);
+    m_splash->showSplash(10);
 
     resetReiter(false);
     for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })

@@ -301,6 +301,29 @@ private slots:
         QVERIFY(!menue(fenster, QStringLiteral("&Multiplexer")));
     }
 
+    // Document tabs load when they are opened and their content is older
+    // than a minute.
+    void reiterLadenBeimOeffnen()
+    {
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        const auto anfragen = [this]() {
+            int anzahl = 0;
+            for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+                anzahl += empfang.requestKey == QLatin1String("reklamationsanfrage") ? 1 : 0;
+            return anzahl;
+        };
+        QCOMPARE(anfragen(), 0);
+        const int reklamationen = reiterTexte(unten).indexOf(QStringLiteral("Reklamationen"));
+        QVERIFY(reklamationen > 0);
+        unten->setCurrentIndex(reklamationen);
+        QCOMPARE(anfragen(), 1);
+        unten->setCurrentIndex(0);
+        unten->setCurrentIndex(reklamationen);
+        QCOMPARE(anfragen(), 1);
+    }
+
     void anmeldungOhneKontakt()
     {
         m_konfiguration.kontakt = QStringLiteral(R"(show="F" firma="Teilehandel Muster")");
