@@ -1,26 +1,71 @@
 #include "client/pelmorakordo.h"
+#include "ui_pelmorakordo.h"
 
 #include "client/basket/kordoconnector.h"
+#include "client/dlgkordoabout.h"
 #include "client/documents/combokordodrucker.h"
+#include "client/documents/widkordopfandteile.h"
+#include "client/documents/widkordorechnungen.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "client/documents/widkordowartezustand.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "utils/import/land.h"
+#include "utils/tzeingabemuster.h"
+#include "utils/tzfavicon.h"
 #include "utils/tzfiles.h"
+#include "utils/tzhtml.h"
+#include "utils/tzicons.h"
+#include "utils/tzlog.h"
+#include "utils/tznumbers.h"
+#include "utils/tzparameter.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+#include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzsplash.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDataStream>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMutex>
+#include <QNetworkProxy>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
+#include <QUrlQuery>
+
+#ifdef QT_WEBENGINEWIDGETS_LIB
+#include "widgets/tzwebenginepage.h"
+#include "widgets/tzwebengineview.h"
+
+#include <QWebEngineDownloadItem>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#endif
+
+#include <cstdlib>
 
 namespace {
 
@@ -70,16 +115,224 @@ bool druckeSeiten(const QList<QByteArray> &seiten, int art)
 }
 
 } // namespace
+namespace {
 
-PelmoraKordo::PelmoraKordo(QWidget *parent)
-    : QMainWindow(parent)
+PelmoraKordo::ProfilDialog &profilDialog()
 {
-    m_statusMeldung = new QLabel(this);
-    m_statusMeldung->setObjectName(QStringLiteral("label_statusmeldung"));
-    statusBar()->addWidget(m_statusMeldung, 1);
+    static PelmoraKordo::ProfilDialog dialog;
+    return dialog;
 }
 
-PelmoraKordo::~PelmoraKordo() = default;
+PelmoraKordo::Beenden &beendenFunktion()
+{
+    static PelmoraKordo::Beenden beenden;
+    return beenden;
+}
+
+void beende(int code)
+{
+    if (beendenFunktion())
+        beendenFunktion()(code);
+    else
+        QCoreApplication::exit(code);
+}
+
+int &anmeldungVerzoegerung()
+{
+    static int millisekunden = 200;
+    return millisekunden;
+}
+
+const QString kShopParameter = QStringLiteral("pelmoraparams");
+
+// The shop's start parameters travel Base64-encoded in one query item.
+QMap<QString, QString> leseShopParameter(const QUrlQuery &query)
+{
+    const QString wert =
+        QString::fromLatin1(QByteArray::fromPercentEncoding(query.queryItemValue(kShopParameter, QUrl::FullyEncoded).toLatin1()));
+    return Tz::unserializeMap(wert, true);
+}
+
+QString verzeichnisPfad(const QUrl &url)
+{
+    const QString pfad = url.path(QUrl::FullyDecoded);
+    return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString endung(const QUrl &url)
+{
+    const QString pfad = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).path(QUrl::FullyDecoded);
+    const QString teil = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    return teil.mid(teil.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+QMutex &instanzMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+PelmoraKordo *&instanzZeiger()
+{
+    static PelmoraKordo *fenster = nullptr;
+    return fenster;
+}
+
+} // namespace
+
+PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeiserId, const Menge &menge,
+                                     QWidget *parent)
+{
+    QMutexLocker locker(&instanzMutex());
+    if (!instanzZeiger())
+        instanzZeiger() = new PelmoraKordo(artikelnummer, einspeiserId, menge, parent);
+    return instanzZeiger();
+}
+
+PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const Menge &menge, QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::PelmoraKordo>())
+{
+    m_artikelnummer = artikelnummer.trimmed();
+    m_einspeiserId = einspeiserId;
+    if (menge.isPositive())
+        m_menge = menge;
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(200);
+    m_pollTimer->setSingleShot(true);
+    if (m_sperre.tryLock()) {
+        connect(m_pollTimer, &QTimer::timeout, this, &PelmoraKordo::slotCheckSharedMemory);
+    } else if (!m_artikelnummer.isEmpty()) {
+        // Another client of this user receives the article; nothing more to do.
+        std::exit(m_sperre.handOverArtikel(m_artikelnummer, m_einspeiserId, m_menge));
+    }
+
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+
+    if (KordoSettings *settings = KordoSettings::instance()) {
+        settings->setClientType(ClientKordo);
+        settings->setPelmoraKordoUpdate(false);
+    }
+
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("PelmoraKordo"));
+    ui->setupUi(this);
+    setWindowIcon(Tz::getIcon(Tz::IconPelmora));
+    createMenus();
+    ui->TabWid_oben->setTabIcon(ui->TabWid_oben->indexOf(ui->tab_firmendaten), Tz::getIcon(Tz::IconPelmora));
+    paintFirmendatenHintergrund();
+    const QList<QPair<QWidget *, int>> seiten = { { ui->tab_rueckgaben, Tz::IconGutschreiben },
+                                                   { ui->tab_pfandteile, Tz::IconPfandteil },
+                                                   { ui->tab_reklamationen, Tz::IconReklamation },
+                                                   { ui->tab_wartezustand, Tz::IconRueckstand },
+                                                   { ui->tab_rechnungen, Tz::IconLieferantenrechnung } };
+    for (const auto &seite : seiten)
+        ui->TabWid->setTabIcon(ui->TabWid->indexOf(seite.first), Tz::getIcon(seite.second));
+
+    auto *neuButton = new QToolButton(ui->TabWid);
+    neuButton->setDefaultAction(m_neuerWarenkorbAction);
+    neuButton->setAutoRaise(true);
+    ui->TabWid->setCornerWidget(neuButton, Qt::TopLeftCorner);
+    m_warenkorbAction = new QAction(Tz::getIcon(Tz::IconPfeilNachUnten), tr("&Warenkorb verbergen"), this);
+    m_warenkorbAction->setObjectName(QStringLiteral("action_warenkorb"));
+    m_warenkorbAction->setCheckable(true);
+    connect(ui->TabWid->tabBar(), &QTabBar::tabBarClicked, this, &PelmoraKordo::slotShowWarenkorb);
+    connect(m_warenkorbAction, &QAction::triggered, this, &PelmoraKordo::slotToggleWarenkorb);
+    auto *warenkorbButton = new QToolButton(ui->TabWid);
+    warenkorbButton->setDefaultAction(m_warenkorbAction);
+    warenkorbButton->setAutoRaise(true);
+    ui->TabWid->setCornerWidget(warenkorbButton, Qt::TopRightCorner);
+
+    const QString version = Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText);
+    setWindowTitle(QStringLiteral("Pelmora kordo - ") + tr("Version") + QLatin1Char(' ') + version);
+    // Shown until the log-in is through; it closes by itself should that hang.
+    m_splash = new TzSplash(this, Tz::SplashPelmora);
+    m_splash->drawFussText(QStringLiteral("Vellgrund"));
+    m_splash->drawVersion(tr("Version") + QLatin1Char(' ') + version);
+    m_splash->showSplash(10);
+
+    resetReiter(false);
+    for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })
+        ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
+
+    m_statusMeldung = new QLabel(this);
+    m_statusMeldung->setObjectName(QStringLiteral("label_statusmeldung"));
+    m_profilLabel = new QLabel(this);
+    m_profilLabel->setObjectName(QStringLiteral("label_profil"));
+    statusBar()->addPermanentWidget(m_statusMeldung, 1);
+    statusBar()->addPermanentWidget(m_profilLabel, 1);
+    setProfilText(QString());
+
+    m_zurueckButton = new QToolButton(ui->TabWid_oben);
+    m_zurueckButton->setObjectName(QStringLiteral("button_zurueck"));
+    m_zurueckButton->setIcon(Tz::getIcon(Tz::IconPfeilLinks));
+    m_zurueckButton->setAutoRaise(true);
+    m_zurueckButton->setEnabled(false);
+    ui->TabWid_oben->setCornerWidget(m_zurueckButton, Qt::TopLeftCorner);
+    connect(m_zurueckButton, &QToolButton::clicked, this, &PelmoraKordo::slotPageBack);
+    ui->TabWid_oben->hide();
+
+    connectReiter(ui->Wartezustand);
+    connectReiter(ui->Rechnungen);
+    connect(ui->Rechnungen, &WidKordoRechnungen::offenerBetragChanged, this,
+            &PelmoraKordo::slotOffenerBetragChanged);
+    connect(ui->Wartezustand, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
+    connect(ui->Rechnungen, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
+    connect(ui->TabWid, &QTabWidget::currentChanged, this, &PelmoraKordo::slotTabChanged);
+    connect(ui->TabWid_oben, &QTabWidget::currentChanged, this, &PelmoraKordo::slotTabChanged);
+
+    ui->TabWid->setEnabled(false);
+
+    if (!Tz::isTzOffice()) {
+        const QList<int> bereiche = TzSettings::getKesvanBereiche();
+        const bool kesvan = std::any_of(bereiche.begin(), bereiche.end(), [](int b) { return b != 23; });
+        if (kesvan) {
+            InfoBox::showInformation(
+                tr("Kesvan ist auf dieser Arbeitsstation installiert und kann ebenso zur Abfrage und Bestellung bei "
+                   "Ihrem Lieferanten verwendet werden. Kesvan hat zusätzlich die Möglichkeit, die Lieferscheine und "
+                   "Rechnungen direkt online abzurufen und mit den Bestellungen abzugleichen."));
+        }
+    }
+
+    connect(ui->Splitter, &QSplitter::splitterMoved, this, &PelmoraKordo::slotSplitterChanged);
+    if (anmeldungVerzoegerung() >= 0)
+        QTimer::singleShot(anmeldungVerzoegerung(), this, &PelmoraKordo::slotAnmelden);
+    setWindowState(Qt::WindowMaximized);
+}
+
+PelmoraKordo::~PelmoraKordo()
+{
+    {
+        QMutexLocker locker(&instanzMutex());
+        if (instanzZeiger() == this)
+            instanzZeiger() = nullptr;
+    }
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
+    m_sperre.unlock();
+    if (TzSettings *store = PelmoraClientSettings::getTzSettings())
+        store->sync();
+}
+
+PelmoraKordo::ProfilDialog PelmoraKordo::setProfilDialog(ProfilDialog dialog)
+{
+    ProfilDialog alt = profilDialog();
+    profilDialog() = std::move(dialog);
+    return alt;
+}
+
+PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
+{
+    Beenden alt = beendenFunktion();
+    beendenFunktion() = std::move(beenden);
+    return alt;
+}
+
+void PelmoraKordo::setAnmeldungVerzoegerung(int millisekunden)
+{
+    anmeldungVerzoegerung() = millisekunden;
+}
 
 int PelmoraKordo::connectToServer(PelmoraKordo *fenster, bool versionsPruefung)
 {
@@ -198,10 +451,504 @@ PelmoraKordo::DruckerFunktion PelmoraKordo::setDruckerFunktion(DruckerFunktion f
     return alt;
 }
 
-QString PelmoraKordo::getStatusMeldung() const
+
+// Menus -----------------------------------------------------------------------
+
+void PelmoraKordo::createMenus()
 {
-    return m_statusMeldung->text();
+    const auto eintrag = [this](QMenu *menu, const QString &text, int icon, const QString &name) {
+        auto *action = menu->addAction(Tz::appendEllipsis(text));
+        if (icon)
+            action->setIcon(Tz::getIcon(icon));
+        action->setObjectName(name);
+        return action;
+    };
+
+    QMenu *pelmora = menuBar()->addMenu(QStringLiteral("&Pelmora"));
+    pelmora->setObjectName(QStringLiteral("menu_pelmora"));
+    QAction *verbindungen = eintrag(pelmora, tr("&Verbindungen"), Tz::IconPelmora, QStringLiteral("action_verbindungen"));
+    connect(verbindungen, &QAction::triggered, this, &PelmoraKordo::slotEinstellungen);
+    verbindungen->setEnabled(bool(profilDialog()));
+    QAction *verhalten = eintrag(pelmora, tr("Ve&rhalten"), Tz::IconBearbeiten, QStringLiteral("action_verhalten"));
+    verhalten->setEnabled(false);
+    QAction *update = eintrag(pelmora, tr("&Update"), Tz::IconAktualisieren, QStringLiteral("action_update"));
+    connect(update, &QAction::triggered, this, &PelmoraKordo::slotUpdate);
+    pelmora->addSeparator();
+    QAction *about = eintrag(pelmora, tr("Über &Pelmora kordo"), 0, QStringLiteral("action_about"));
+    connect(about, &QAction::triggered, this, &PelmoraKordo::slotAbout);
+    pelmora->addSeparator();
+    QAction *beenden = pelmora->addAction(Tz::getIcon(Tz::IconSchliessen), tr("&Beenden"));
+    beenden->setObjectName(QStringLiteral("action_beenden"));
+    beenden->setStatusTip(tr("Pelmora kordo beenden"));
+    connect(beenden, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *warenkorb = menuBar()->addMenu(tr("&Warenkorb"));
+    warenkorb->setObjectName(QStringLiteral("menu_warenkorb"));
+    m_neuerWarenkorbAction =
+        eintrag(warenkorb, tr("&Neuer Warenkorb"), Tz::IconWarenkorbNeu, QStringLiteral("action_neuer_warenkorb"));
+    QAction *extern_ = eintrag(warenkorb, tr("&Import aus externem Katalog"), Tz::IconWarenkorbImportieren,
+                               QStringLiteral("action_import_extern"));
+    QAction *csv = eintrag(warenkorb, tr("&Import aus CSV-Datei"), Tz::IconImport, QStringLiteral("action_import_csv"));
+    m_teilekatalogAction = eintrag(warenkorb, tr("&Teilekatalog"), Tz::IconTecdoc, QStringLiteral("action_teilekatalog"));
+    // These need the basket tabs and the catalogue window.
+    for (QAction *action : { m_neuerWarenkorbAction, extern_, csv, m_teilekatalogAction })
+        action->setEnabled(false);
 }
+
+void PelmoraKordo::createMultiplexerMenu()
+{
+    delete m_multiplexerMenu;
+    m_multiplexerMenu = nullptr;
+    if (!KordoSettings::instance()->getConfig().getKordo().isMultiplexer())
+        return;
+    m_multiplexerMenu = menuBar()->addMenu(tr("&Multiplexer"));
+    m_multiplexerMenu->setObjectName(QStringLiteral("menu_multiplexer"));
+    QAction *einstellungen = m_multiplexerMenu->addAction(Tz::getIcon(Tz::IconBearbeiten),
+                                                          Tz::appendEllipsis(tr("&Einstellungen")));
+    einstellungen->setObjectName(QStringLiteral("action_multiplexer_einstellungen"));
+    einstellungen->setEnabled(false);
+}
+
+// Tabs ------------------------------------------------------------------------
+
+void PelmoraKordo::setSeiteVisible(QWidget *seite, bool visible, int index)
+{
+    const int vorhanden = ui->TabWid->indexOf(seite);
+    if (visible && vorhanden < 0) {
+        struct Seite {
+            QWidget *seite;
+            const char *text;
+            int icon;
+        };
+        const QList<Seite> seiten = { { ui->tab_rueckgaben, "Rückgaben", Tz::IconGutschreiben },
+                                      { ui->tab_pfandteile, "Pfandteile", Tz::IconPfandteil },
+                                      { ui->tab_reklamationen, "Reklamationen", Tz::IconReklamation },
+                                      { ui->tab_rechnungen, "Rechnungen", Tz::IconLieferantenrechnung } };
+        for (const Seite &s : seiten) {
+            if (s.seite == seite)
+                ui->TabWid->insertTab(index, seite, Tz::getIcon(s.icon), tr(s.text));
+        }
+    } else if (!visible && vorhanden >= 0) {
+        ui->TabWid->removeTab(vorhanden);
+    }
+}
+
+void PelmoraKordo::setRueckgabenVisible(bool visible)
+{
+    setSeiteVisible(ui->tab_rueckgaben, visible, ui->TabWid->indexOf(ui->tab_wartezustand));
+}
+
+void PelmoraKordo::setPfandteileVisible(bool visible)
+{
+    setSeiteVisible(ui->tab_pfandteile, visible, ui->TabWid->indexOf(ui->tab_wartezustand));
+}
+
+void PelmoraKordo::setReklamationenVisible(bool visible)
+{
+    setSeiteVisible(ui->tab_reklamationen, visible, ui->TabWid->indexOf(ui->tab_wartezustand));
+}
+
+void PelmoraKordo::setRechnungenVisible(bool visible)
+{
+    setSeiteVisible(ui->tab_rechnungen, visible, ui->TabWid->count());
+}
+
+void PelmoraKordo::connectReiter(WidKordoReiter *reiter)
+{
+    connect(reiter, &WidKordoReiter::stateChanged, this, &PelmoraKordo::slotStateChanged, Qt::UniqueConnection);
+}
+
+void PelmoraKordo::setProfilText(const QString &name)
+{
+    m_profilLabel->setText(name.isEmpty() ? tr("Kein Profil angemeldet")
+                                          : tr("Aktuelles Profil:") + QLatin1Char(' ') + name);
+}
+
+QString PelmoraKordo::getProfilText() const
+{
+    return m_profilLabel->text();
+}
+
+void PelmoraKordo::resetReiter(bool reiterBehalten)
+{
+    if (!reiterBehalten) {
+        ui->Pfandteile->clear();
+        ui->Rueckgaben->clear();
+        ui->Wartezustand->clear();
+        ui->Reklamationen->clear();
+        ui->Rechnungen->clear();
+    }
+    refreshWarenkorbNamen();
+}
+
+void PelmoraKordo::refreshWarenkorbNamen()
+{
+    const QList<QWidget *> fest = { ui->tab_rueckgaben, ui->tab_pfandteile, ui->tab_reklamationen,
+                                    ui->tab_wartezustand, ui->tab_rechnungen };
+    QStringList namen;
+    for (int i = 0; i < ui->TabWid->count(); ++i) {
+        if (!fest.contains(ui->TabWid->widget(i)))
+            namen << ui->TabWid->tabText(i);
+    }
+    ui->Wartezustand->setWarenkorbNamen(namen);
+}
+
+void PelmoraKordo::paintFirmendatenHintergrund()
+{
+    Tz::setBackgroundGradient(ui->tab_firmendaten, Qt::white,
+                              KordoSettings::instance()->getConfig().getKordo().getFarbe(ClientKordo),
+                              ui->tab_firmendaten->height(), true);
+}
+
+void PelmoraKordo::slotToggleWarenkorb()
+{
+    if (m_warenkorbAction->isChecked()) {
+        m_warenkorbAction->setIcon(Tz::getIcon(Tz::IconPfeilNachOben));
+        m_warenkorbAction->setText(tr("&Warenkorb anzeigen"));
+        ui->TabWid->setFixedHeight(ui->TabWid->tabBar()->height());
+    } else {
+        m_warenkorbAction->setIcon(Tz::getIcon(Tz::IconPfeilNachUnten));
+        m_warenkorbAction->setText(tr("&Warenkorb verbergen"));
+        ui->TabWid->setMinimumHeight(0);
+        ui->TabWid->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void PelmoraKordo::slotShowWarenkorb()
+{
+    if (m_warenkorbAction->isChecked()) {
+        m_warenkorbAction->setChecked(false);
+        slotToggleWarenkorb();
+    }
+}
+
+void PelmoraKordo::slotSplitterChanged()
+{
+    KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
+    paintFirmendatenHintergrund();
+}
+
+void PelmoraKordo::slotTabChanged(int index)
+{
+    if (sender() == ui->TabWid_oben) {
+        KordoSettings::instance()->setWerbeTabIndex(index);
+        slotCheckBackButton();
+        return;
+    }
+    QWidget *seite = ui->TabWid->currentWidget();
+    if (seite == ui->tab_rueckgaben) {
+        ui->Rueckgaben->setFocus();
+        return;
+    }
+    const QList<QPair<QWidget *, WidKordoReloadReiter *>> reiter = {
+        { ui->tab_pfandteile, ui->Pfandteile },
+        { ui->tab_reklamationen, ui->Reklamationen },
+        { ui->tab_rechnungen, ui->Rechnungen },
+        { ui->tab_wartezustand, ui->Wartezustand }
+    };
+    for (const auto &r : reiter) {
+        if (r.first == seite) {
+            r.second->checkReload();
+            r.second->setFocus();
+        }
+    }
+}
+
+void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    QString text = tr("Rechnungen");
+    if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
+        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true));
+    const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
+    if (index >= 0)
+        ui->TabWid->setTabText(index, text);
+}
+
+void PelmoraKordo::slotGutschrift(const PelmoraPosition &position)
+{
+    setRueckgabenVisible(true);
+    ui->TabWid->setCurrentWidget(ui->tab_rueckgaben);
+    ui->Rueckgaben->addPosition(position);
+    ui->Rueckgaben->setFocus();
+}
+
+void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
+{
+    if (auftragsids.isEmpty())
+        return;
+    QMetaObject::invokeMethod(ui->Wartezustand, "slotReload");
+    ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
+    ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
+}
+
+bool PelmoraKordo::checkKundenpasswort()
+{
+    for (;;) {
+        bool ok = false;
+        const QString eingabe = QInputDialog::getText(this, tr("Kundenpasswort"),
+                                                      tr("Bitte geben sie das Kundenpasswort ein:"),
+                                                      QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return false;
+        if (Tz::isTzOffice() || eingabe == KordoSettings::instance()->getAktuellesProfil().passwort)
+            return true;
+        InfoBox::showWarnung(tr("Falsche Eingabe des Kundenpassworts."));
+    }
+}
+
+bool PelmoraKordo::canClose()
+{
+    const bool ergebnis = true;
+    if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
+        const int antwort = InfoBox::showWarnung(
+            tr("Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen verfahren werden?"),
+            tr("&Artikel jetzt zurückgeben"), tr("Rückgaben &verwerfen"), tr("&Abbrechen"), 0, 2);
+        if (antwort == 0) {
+            ui->TabWid->setCurrentWidget(ui->tab_rueckgaben);
+            ui->Rueckgaben->slotGutschrift();
+            return false;
+        }
+        if (antwort != 1)
+            return false;
+    }
+    return ergebnis;
+}
+
+void PelmoraKordo::closeEvent(QCloseEvent *event)
+{
+    if (canClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// Article requests from outside -------------------------------------------------
+
+bool PelmoraKordo::isPollAktiv() const
+{
+    return m_pollTimer && m_pollTimer->isActive();
+}
+
+void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
+{
+    m_wartendeArtikel << artikel;
+}
+
+void PelmoraKordo::slotCheckSharedMemory()
+{
+    QList<KordoArtikelUebergabe> artikel;
+    // A segment that cannot be locked now is tried again at the next poll;
+    // ending here would lose the baskets of this window.
+    m_sperre.leseArtikel(&artikel);
+    if (!artikel.isEmpty()) {
+        raise();
+        activateWindow();
+        for (const KordoArtikelUebergabe &a : artikel)
+            nimmArtikel(a);
+    }
+    m_pollTimer->start();
+}
+
+// Session ---------------------------------------------------------------------
+
+void PelmoraKordo::slotAnmelden()
+{
+    startSitzung(false, false, true);
+}
+
+void PelmoraKordo::entferneWebTabs()
+{
+    const QSignalBlocker sperre(ui->TabWid_oben);
+    for (int i = ui->TabWid_oben->count() - 1; i >= 0; --i) {
+        QWidget *seite = ui->TabWid_oben->widget(i);
+        ui->TabWid_oben->removeTab(i);
+        if (seite != ui->tab_firmendaten)
+            seite->deleteLater();
+    }
+    m_webViews.clear();
+    m_shopViews.clear();
+}
+
+void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool versionsPruefung)
+{
+    if (!Land::isGeladen()) {
+        InfoBox::showFehler(
+            tr("Auf die Ressource iso-3166-1.csv für die Länderliste konnte nicht zugegriffen werden. Dies kann dann "
+               "der Fall sein, wenn die Installation im Pelmora-Kordo-Verzeichnis nicht vollständig ist weil "
+               "beispielsweise ein Virenscanner im Installationsverzeichnis Dateien gelöscht hat oder aus anderen "
+               "Gründen entfernt wurden.")
+            + QStringLiteral("\n\n") + tr("Pelmora kordo muss zwingend neu installiert werden, um das Problem zu beheben."));
+        beende(30);
+        return;
+    }
+
+    m_pollTimer->stop();
+    ui->TabWid->setEnabled(false);
+    ui->TabWid_oben->hide();
+    resetReiter(false);
+    setProfilText(QString());
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->reset();
+    entferneWebTabs();
+
+    const auto zeigeProfile = [this]() {
+        if (!profilDialog()) {
+            InfoBox::showFehler(tr("Es ist kein Verbindungsprofil eingerichtet."));
+            return false;
+        }
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool angenommen = profilDialog()(this);
+        QApplication::restoreOverrideCursor();
+        return angenommen;
+    };
+
+    for (int versuch = 0;; ++versuch) {
+        if (zeigeProfilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
+            if (!zeigeProfile()) {
+                beende(0);
+                return;
+            }
+        }
+        zeigeProfilDialog = false;
+        QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
+                                                               : QNetworkProxy(QNetworkProxy::DefaultProxy));
+        const int ergebnis = connectToServer(this, versionsPruefung);
+        if (ergebnis == VerbindungFehlgeschlagen || ergebnis == VerbindungsFehler)
+            return;
+        if (ergebnis == UpdateGestartet) {
+            hide();
+            beende(0);
+            Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
+            return;
+        }
+        if (ergebnis == ServerMeldung) {
+            ui->FirmenDaten->hide();
+            if (m_splash)
+                m_splash->finish(nullptr);
+            if (!zeigeProfile()) {
+                hide();
+                beende(0);
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+
+    const PelmoraConfig &config = settings->getConfig();
+    const PelmoraConfigKordo &kordo = config.getKordo();
+
+    setProfilText(settings->getAktuellesProfilName());
+    // An installation may send the usage ping to a server of its own.
+    const QString pingServer =
+        PelmoraClientSettings::getTzSettings()->getString(QStringLiteral("Nutzungsmeldung/Server"));
+    if (!pingServer.isEmpty())
+        PelmoraClientConnector::setNutzungsmeldungServer(QUrl(pingServer));
+    PelmoraClientConnector::sendNutzungsmeldung(ClientKordo, this);
+    paintFirmendatenHintergrund();
+    resetReiter(false);
+    ui->Wartezustand->updateConfig();
+    ui->TabWid->setEnabled(true);
+    ui->FirmenDaten->show();
+    m_teilekatalogAction->setVisible(kordo.showTecDocKatalog());
+
+    for (QWidget *seite : { ui->tab_rueckgaben, ui->tab_pfandteile, ui->tab_reklamationen })
+        ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
+    setRueckgabenVisible(settings->isArtikelRueckgabenMoeglich());
+    setPfandteileVisible(settings->isPfandteilRueckgabenMoeglich());
+    setReklamationenVisible(settings->isReklamationenMoeglich());
+    ui->TabWid->setTabEnabled(ui->TabWid->indexOf(ui->tab_wartezustand), kordo.isBestellungEnabled());
+    if (m_splash)
+        m_splash->finish(nullptr);
+    if (kordo.isBestellungEnabled() && kordo.showRechnungen()) {
+        setRechnungenVisible(true);
+        QMetaObject::invokeMethod(ui->Rechnungen, "slotReload");
+    } else {
+        setRechnungenVisible(false);
+    }
+    ui->TabWid->setCurrentIndex(0);
+
+    {
+        const QSignalBlocker sperre(ui->TabWid_oben);
+        ui->FirmenDaten->setConfig(kordo);
+        ui->TabWid_oben->addTab(ui->tab_firmendaten, Tz::getIcon(Tz::IconPelmora), tr("Händler"));
+        int gespeicherterIndex = settings->getWerbeTabIndex();
+
+#ifdef QT_WEBENGINEWIDGETS_LIB
+        bool erster = true;
+        for (const QString &name : kordo.getWerbeTextNamen(false)) {
+            const PelmoraConfigKordo::WerbeText werbetext = kordo.getWerbeText(name);
+            const QString caption = werbetext.titel.trimmed().isEmpty() ? tr("Werbetext") : werbetext.titel;
+            QWebEngineView *view = addWebTab(caption, Tz::getIcon(Tz::IconText));
+            view->setHtml(expandWerbeLinks(werbetext.text), QUrl());
+            view->history()->clear();
+            m_webViews.insert(QUrl(caption), view);
+            if (erster) {
+                ui->TabWid_oben->setCurrentWidget(view);
+                gespeicherterIndex = -1;
+                erster = false;
+            }
+        }
+        for (int i = 0; i < kordo.getWerbeUrlAnzahl(); ++i) {
+            if (!kordo.isWerbeUrlGueltig(i))
+                continue;
+            const QImage favicon = Tz::getWebsiteIcon(kordo.getWerbeUrlHost(i), 16, 0);
+            QWebEngineView *view = addWebTab(kordo.getWerbeUrlTitel(i), QIcon(QPixmap::fromImage(favicon)));
+            const QUrl url = kordo.getWerbeUrl(i);
+            if (Tz::isTzOffice())
+                Tz::logInternInfo(QStringLiteral("Kordo-URL-") + QString::number(i + 1), buildShopUrl(url).toString());
+            if (kordo.hasWerbeUrl(i)) {
+                m_shopViews << qMakePair(QPointer<QWebEngineView>(view), i);
+                view->load(buildShopAnfrage(url));
+            } else {
+                m_webViews.insert(url, view);
+                view->load(url);
+            }
+        }
+#endif
+        if (!kordo.showKontakt() || (ui->FirmenDaten->isLeer() && ui->TabWid_oben->count() > 1))
+            ui->TabWid_oben->removeTab(ui->TabWid_oben->indexOf(ui->tab_firmendaten));
+        if (gespeicherterIndex >= 0 && gespeicherterIndex < ui->TabWid_oben->count())
+            ui->TabWid_oben->setCurrentIndex(gespeicherterIndex);
+        slotCheckBackButton();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ui->TabWid_oben->setVisible(ui->TabWid_oben->count() > 0);
+
+    if (ui->TabWid_oben->count() == 1 && ui->TabWid_oben->widget(0) == ui->tab_firmendaten) {
+        const int oben = ui->FirmenDaten->minimumSizeHint().height() + ui->TabWid_oben->tabBar()->sizeHint().height();
+        ui->Splitter->setSizes({ oben, height() - oben });
+    } else {
+        ui->TabWid_oben->setMinimumHeight(200);
+        QList<int> groessen = settings->getSplitterHeight();
+        if (groessen.size() != 2)
+            groessen = { height() / 2, height() / 2 };
+        ui->Splitter->setSizes(groessen);
+    }
+    refreshWarenkorbNamen();
+
+    if (!kordo.getMotd().isEmpty())
+        InfoBox::showInformation(kordo.getMotd());
+
+    if (!m_artikelnummer.isEmpty()) {
+        KordoArtikelUebergabe artikel;
+        artikel.artikelnummer = m_artikelnummer;
+        artikel.einspeiser = m_einspeiserId > 0 ? QString::number(m_einspeiserId) : QString();
+        artikel.menge = m_menge;
+        nimmArtikel(artikel);
+        m_artikelnummer.clear();
+        m_einspeiserId = 0;
+        m_menge = Menge::getEins();
+    }
+    if (m_sperre.isLocked())
+        m_pollTimer->start();
+
+    createMultiplexerMenu();
+}
+
+// Menu slots ------------------------------------------------------------------
 
 void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const QString &meldung)
 {
@@ -210,7 +957,277 @@ void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const Q
     case PelmoraClientConnector::ServerFehler:
         m_statusMeldung->setText(meldung);
         break;
+    case PelmoraClientConnector::Fehler:
+        KordoSettings::instance()->reset();
+        InfoBox::showFehler(meldung);
+        startSitzung(false, true, true);
+        break;
+    case PelmoraClientConnector::TimeOut:
+        InfoBox::showWarnung(meldung);
+        startSitzung(false, true, true);
+        break;
     default:
         break;
     }
+}
+
+void PelmoraKordo::slotEinstellungen()
+{
+    if (!profilDialog())
+        return;
+    if (profilDialog()(nullptr) && canClose())
+        startSitzung(true, false, true);
+}
+
+void PelmoraKordo::slotAbout()
+{
+    DlgKordoAbout dialog;
+    dialog.exec();
+}
+
+void PelmoraKordo::slotUpdate()
+{
+    const int antwort = InfoBox::showInformation(tr("Soll das Update jetzt durchgeführt werden?"), tr("&Ja"),
+                                                 tr("&Nein"), QString(), 1, 1);
+    if (antwort != 0)
+        return;
+    setEnabled(false);
+    KordoConnector::startManuellesUpdate();
+    setEnabled(true);
+}
+
+// Web pages -------------------------------------------------------------------
+
+QMap<QString, QString> PelmoraKordo::buildShopParameter(const QUrl &url)
+{
+    const QUrlQuery query(url);
+    QMap<QString, QString> parameter;
+    if (query.hasQueryItem(kShopParameter))
+        parameter = leseShopParameter(query);
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+    parameter.insert(QStringLiteral("pelmorapermalogin"), QString::number(profil.kundennummer));
+    parameter.insert(QStringLiteral("pelmorapermapasswort"), profil.passwort);
+    parameter.insert(QStringLiteral("pelmorapermashoweks"), Tz::boolToString(settings->isVerkaufspreiseAnzeigen()));
+    return parameter;
+}
+
+QUrl PelmoraKordo::buildShopUrl(const QUrl &url)
+{
+    QUrlQuery query(url);
+    query.removeAllQueryItems(kShopParameter);
+    QUrl ergebnis(url);
+    ergebnis.setQuery(query);
+    return ergebnis;
+}
+
+#ifdef QT_WEBENGINEWIDGETS_LIB
+QWebEngineHttpRequest PelmoraKordo::buildShopAnfrage(const QUrl &url)
+{
+    return QWebEngineHttpRequest::postRequest(
+        buildShopUrl(url), { { kShopParameter, Tz::serializeMap(buildShopParameter(url), true) } });
+}
+#endif
+
+QString PelmoraKordo::expandWerbeLinks(const QString &text)
+{
+    QString ergebnis = text;
+    const QRegularExpression muster = Tz::getRegularExpression(Tz::MusterPlatzhalter);
+    for (;;) {
+        const QRegularExpressionMatch treffer = muster.match(ergebnis);
+        if (!treffer.hasMatch())
+            break;
+        const int start = treffer.capturedStart();
+        const int ende = ergebnis.indexOf(QStringLiteral("]]"), start + 2);
+        if (ende < 0)
+            break;
+        const QString innen = Tz::htmlToPlainText(ergebnis.mid(start + 2, ende - start - 2));
+        const int strich = innen.indexOf(QLatin1Char('|'));
+        const QString ziel = strich < 0 ? innen : innen.left(strich);
+        const QString label = strich < 0 ? innen : innen.mid(strich + 1);
+        QString href = ziel;
+        if (!ziel.contains(QStringLiteral("://")) || ziel.startsWith(QStringLiteral("mailto:")))
+            href = QStringLiteral("artikelnummer:") + ziel;
+        const QString link = QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">")
+                             + label.toHtmlEscaped() + QStringLiteral("</a>");
+        ergebnis.replace(start, ende + 2 - start, link);
+    }
+    return ergebnis;
+}
+
+QStringList PelmoraKordo::getKatalogHosts()
+{
+    return { QStringLiteral("katalog.teiledienst.de"), QStringLiteral("shop.teiledienst.de"),
+             QStringLiteral("web.teiledienst.de") };
+}
+
+bool PelmoraKordo::isLinkImTab(const QUrl &link, const QUrl &heimUrl)
+{
+    if (heimUrl.isEmpty() || link.host() != heimUrl.host())
+        return false;
+    const bool katalog = getKatalogHosts().contains(link.host(), Qt::CaseInsensitive);
+    if (!verzeichnisPfad(link).startsWith(verzeichnisPfad(heimUrl)) && !katalog)
+        return false;
+    static const QStringList dateiEndungen = { QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("gif"),
+                                               QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("zip") };
+    return !dateiEndungen.contains(endung(link), Qt::CaseInsensitive);
+}
+
+#ifdef QT_WEBENGINEWIDGETS_LIB
+
+QWebEngineView *PelmoraKordo::addWebTab(const QString &caption, const QIcon &icon)
+{
+    // The web engine starts with the first web tab, not with the window:
+    // a client without web pages never needs it.
+    connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
+            &PelmoraKordo::slotDownloadRequested, Qt::UniqueConnection);
+    auto *view = new TzWebEngineView(ui->TabWid_oben);
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    auto *seite = new TzWebEnginePage(view);
+    view->setPage(seite);
+    connect(seite, &TzWebEnginePage::linkClicked, this, &PelmoraKordo::slotAnchorClicked);
+    connect(view, &QWebEngineView::loadStarted, this, &PelmoraKordo::slotPageLoadStarted);
+    connect(view, &QWebEngineView::loadFinished, this, &PelmoraKordo::slotPageLoadFinished);
+    ui->TabWid_oben->addTab(view, icon, caption);
+    return view;
+}
+
+QWebEngineView *PelmoraKordo::findWebView(QObject *seite, int *linkIndex, QString *heimHost) const
+{
+    for (const auto &eintrag : m_shopViews) {
+        if (eintrag.first && eintrag.first->page() == seite) {
+            *linkIndex = eintrag.second;
+            return eintrag.first;
+        }
+    }
+    for (auto it = m_webViews.cbegin(); it != m_webViews.cend(); ++it) {
+        if (it.value() && it.value()->page() == seite) {
+            *heimHost = it.key().host().toLower();
+            return it.value();
+        }
+    }
+    return nullptr;
+}
+
+void PelmoraKordo::slotAnchorClicked(const QUrl &url)
+{
+    int linkIndex = -1;
+    QString heimHost;
+    QWebEngineView *view = findWebView(sender(), &linkIndex, &heimHost);
+    if (!view)
+        return;
+    m_letzterLink = url;
+    const PelmoraConfigKordo &kordo = KordoSettings::instance()->getConfig().getKordo();
+
+    const QUrl ziel = url;
+    const QUrlQuery query(url);
+    const QString text = url.toString();
+    if (linkIndex >= 0 && query.hasQueryItem(kShopParameter)) {
+        const QMap<QString, QString> parameter = leseShopParameter(query);
+        if (parameter.value(QStringLiteral("wa")) == QLatin1String("aa")) {
+            KordoArtikelUebergabe artikel;
+            artikel.artikelId = parameter.value(QStringLiteral("a")).toInt();
+            nimmArtikel(artikel);
+            return;
+        }
+    } else if (text.startsWith(QStringLiteral("artikelnummer:"), Qt::CaseInsensitive)) {
+        KordoArtikelUebergabe artikel;
+        artikel.artikelnummer = text.mid(14);
+        nimmArtikel(artikel);
+        return;
+    } else if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)
+               || query.hasQueryItem(QStringLiteral("kesvanitemid"))) {
+        KordoArtikelUebergabe artikel;
+        if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)) {
+            artikel.artikelId = text.mid(10).toInt();
+        } else {
+            artikel.artikelId = query.queryItemValue(QStringLiteral("kesvanitemid")).toInt();
+            artikel.lieferantId = query.queryItemValue(QStringLiteral("kesvansupplierid")).toInt();
+        }
+        nimmArtikel(artikel);
+        return;
+    }
+
+    const QUrl heimUrl = linkIndex >= 0 ? kordo.getWerbeUrl(linkIndex) : kordo.findWerbeUrl(heimHost);
+    if (!isLinkImTab(ziel, heimUrl)) {
+        // Leaving the tab: whatever shop parameters the link carries stay behind.
+        QDesktopServices::openUrl(buildShopUrl(ziel));
+    } else if (linkIndex >= 0) {
+        view->load(buildShopAnfrage(ziel));
+    } else {
+        view->load(ziel);
+    }
+}
+
+void PelmoraKordo::slotPageLoadStarted()
+{
+    Tz::setBusyStatus(true);
+}
+
+void PelmoraKordo::slotPageLoadFinished(bool)
+{
+    Tz::setBusyStatus(false);
+    slotCheckBackButton();
+}
+
+void PelmoraKordo::slotCheckBackButton()
+{
+    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
+    if (view)
+        m_zurueckButton->setEnabled(view->history()->canGoBack());
+}
+
+void PelmoraKordo::slotPageBack()
+{
+    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
+    if (view && view->history()->canGoBack())
+        view->back();
+}
+
+void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *download)
+{
+    const QString mime = download->mimeType();
+    const QString dateiEndung = QLatin1Char('.') + mime.mid(mime.lastIndexOf(QLatin1Char('/')) + 1);
+    download->setDownloadDirectory(Tz::getTempDir().absolutePath());
+    download->setDownloadFileName(Tz::getSichererDateiName(Tz::createUuid(false) + dateiEndung));
+    connect(download, &QWebEngineDownloadItem::finished, this, &PelmoraKordo::slotDownloadFinished);
+    download->accept();
+}
+
+void PelmoraKordo::slotDownloadFinished()
+{
+    auto *download = qobject_cast<QWebEngineDownloadItem *>(sender());
+    if (!download || download->state() != QWebEngineDownloadItem::DownloadCompleted)
+        return;
+    // Saved, never opened by itself: what a page sends may be a program. The
+    // folder with the file is shown instead.
+    m_letzterDownload = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(download->downloadDirectory()));
+}
+
+#else
+
+QWebEngineView *PelmoraKordo::addWebTab(const QString &, const QIcon &)
+{
+    return nullptr;
+}
+
+QWebEngineView *PelmoraKordo::findWebView(QObject *, int *, QString *) const
+{
+    return nullptr;
+}
+
+void PelmoraKordo::slotAnchorClicked(const QUrl &) {}
+void PelmoraKordo::slotPageLoadStarted() {}
+void PelmoraKordo::slotPageLoadFinished(bool) {}
+void PelmoraKordo::slotCheckBackButton() {}
+void PelmoraKordo::slotPageBack() {}
+void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *) {}
+void PelmoraKordo::slotDownloadFinished() {}
+
+#endif
+
+QString PelmoraKordo::getStatusMeldung() const
+{
+    return m_statusMeldung->text();
 }

@@ -1,19 +1,43 @@
 #pragma once
 
+#include "client/kordoinstanzsperre.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
+#include "utils/menge.h"
+#include "utils/preis.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
 
+namespace Ui {
+class PelmoraKordo;
+}
+class QAction;
 class QLabel;
+class QMenu;
 class QPrinter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWebEngineDownloadItem;
+class QWebEngineHttpRequest;
+class QWebEngineView;
+class TzSplash;
+class WidKordoReiter;
+class PelmoraPosition;
 
-// The client's main window. For now it carries what the dialogs and tabs need
-// of it without a window being open: the log-in that fetches the server
-// configuration, the output of a business document as PDF or on a printer,
-// and the status bar line that shows the connector's progress.
+// The client's main window and the one receiver of article requests of its
+// user. Above, the dealer's data and web pages; below, the basket pane with
+// the document tabs. It takes the single-instance lock, logs in with the
+// current connection profile, rebuilds itself for the server's
+// configuration, and puts documents out as PDF or on a printer.
 class PelmoraKordo : public QMainWindow
 {
     Q_OBJECT
@@ -39,8 +63,18 @@ public:
     // Makes the printer ready for a document of that kind; false stops the
     // output. The built-in one shows the print dialog for kind 3.
     using DruckerFunktion = std::function<bool(QPrinter &drucker, int art)>;
+    // Shows the connection profiles dialog; true when the user accepted it.
+    using ProfilDialog = std::function<bool(QWidget *parent)>;
 
-    explicit PelmoraKordo(QWidget *parent = nullptr);
+    // The window of the process, made on the first call with the article
+    // request of the command line (later calls ignore the values).
+    static PelmoraKordo *instance(const QString &artikelnummer = QString(), int einspeiserId = 0,
+                                  const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
+
+    // A client that finds another one running and was given an article hands
+    // it over and ends the process here, without a window.
+    explicit PelmoraKordo(const QString &artikelnummer = QString(), int einspeiserId = 0,
+                          const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
     ~PelmoraKordo() override;
 
     // Logs in with the current connection profile and stores the server's
@@ -59,12 +93,111 @@ public:
     // Test hook: replaces how the printer is made ready (empty: the built-in
     // one). Returns the function it replaces.
     static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
+    // The connection profiles dialog the session start shows; returns the one
+    // it replaces. Without one the session start cannot ask for a profile.
+    static ProfilDialog setProfilDialog(ProfilDialog dialog);
+    // Ends the event loop with an exit code (QCoreApplication::exit); returns
+    // the function it replaces. Test hook: a test records the code instead.
+    using Beenden = std::function<void(int code)>;
+    static Beenden setBeenden(Beenden beenden);
+    // Test hook: the pause before the first log-in (200 ms; negative: none).
+    static void setAnmeldungVerzoegerung(int millisekunden);
+
+    // The shop's start parameters for a link: those the link carries in
+    // "pelmoraparams" and the current profile's login.
+    static QMap<QString, QString> buildShopParameter(const QUrl &url);
+    // The link without "pelmoraparams": the login never travels in an address,
+    // where histories, logs and referrers would keep it.
+    static QUrl buildShopUrl(const QUrl &url);
+    // Loads a shop page with the login: a POST of "pelmoraparams" to buildShopUrl.
+    static QWebEngineHttpRequest buildShopAnfrage(const QUrl &url);
+    // Turns the [[target|label]] markup of an advertising text into links.
+    static QString expandWerbeLinks(const QString &text);
+    // Whether a link clicked in a web tab stays there (see the home URL).
+    static bool isLinkImTab(const QUrl &link, const QUrl &heimUrl);
+    // Hosts of the outside catalogue service that stay in their tab on any path.
+    static QStringList getKatalogHosts();
+
+    void startSitzung(bool wiederholung, bool profilDialog, bool versionsPruefung);
+
+    void setRueckgabenVisible(bool visible);
+    void setPfandteileVisible(bool visible);
+    void setReklamationenVisible(bool visible);
+    void setRechnungenVisible(bool visible);
+    void connectReiter(WidKordoReiter *reiter);
+    void setProfilText(const QString &name);
+    void resetReiter(bool reiterBehalten);
+    void refreshWarenkorbNamen();
+    bool checkKundenpasswort();
+    bool canClose();
+
+    QWebEngineView *addWebTab(const QString &caption, const QIcon &icon);
+
+    // Article requests that reached the window (command line or hand-over)
+    // and wait for a basket tab to take them.
+    QList<KordoArtikelUebergabe> getWartendeArtikel() const { return m_wartendeArtikel; }
+
+    // The file of the last finished download of a web page.
+    QString getLetzterDownload() const { return m_letzterDownload; }
 
     QString getStatusMeldung() const;
+    QString getProfilText() const;
+    bool isAnfrageEmpfaenger() const { return m_sperre.isLocked(); }
+    bool isPollAktiv() const;
 
 public slots:
     void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
+    void slotAnmelden();
+    void slotEinstellungen();
+    void slotAbout();
+    void slotUpdate();
+    void slotAnchorClicked(const QUrl &url);
+    void slotPageLoadStarted();
+    void slotPageLoadFinished(bool ok);
+    void slotPageBack();
+    void slotCheckBackButton();
+    void slotTabChanged(int index);
+    void slotOffenerBetragChanged(const Preis &offen);
+    void slotGutschrift(const PelmoraPosition &position);
+    void slotAuftraegeErzeugt(const QList<int> &auftragsids);
+    void slotSplitterChanged();
+    void slotCheckSharedMemory();
+    void slotToggleWarenkorb();
+    void slotShowWarenkorb();
+    void slotDownloadRequested(QWebEngineDownloadItem *download);
+    void slotDownloadFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createMenus();
+    void createMultiplexerMenu();
+    void paintFirmendatenHintergrund();
+    void setSeiteVisible(QWidget *seite, bool visible, int index);
+    void entferneWebTabs();
+    void nimmArtikel(const KordoArtikelUebergabe &artikel);
+    QWebEngineView *findWebView(QObject *seite, int *linkIndex, QString *heimHost) const;
+
+    std::unique_ptr<Ui::PelmoraKordo> ui;
+    QMenu *m_multiplexerMenu = nullptr;
+    QToolButton *m_zurueckButton = nullptr;
     QLabel *m_statusMeldung = nullptr;
+    QLabel *m_profilLabel = nullptr;
+    QAction *m_neuerWarenkorbAction = nullptr;
+    QAction *m_warenkorbAction = nullptr;
+    QAction *m_teilekatalogAction = nullptr;
+
+    QString m_artikelnummer;
+    int m_einspeiserId = 0;
+    Menge m_menge = Menge::getEins();
+    KordoInstanzSperre m_sperre;
+    QTimer *m_pollTimer = nullptr;
+    QList<KordoArtikelUebergabe> m_wartendeArtikel;
+
+    QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
+    QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;
+    QUrl m_letzterLink;
+    QString m_letzterDownload;
+    TzSplash *m_splash = nullptr;
 };

@@ -33,9 +33,12 @@ bool TzWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType ty
 void TzWebEnginePage::meldeLink(const QUrl &url)
 {
     // Links to other schemes (javascript:, file:, data:, custom handlers)
-    // would reach the desktop or the local disk from a web page.
+    // would reach the desktop or the local disk from a web page. The article
+    // links of the dealer's texts go to the window, which only looks the
+    // article up.
     const QString schema = url.scheme().toLower();
-    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
+    if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("artikelnummer")
+        || schema == QLatin1String("artikelid"))
         emit linkClicked(url);
 }
 

@@ -24,7 +24,8 @@ public:
     bool isFensterSeite() const { return m_fensterSeite; }
 
 signals:
-    // Only web addresses (http, https) are reported.
+    // Only web addresses (http, https) and article links (artikelnummer:,
+    // artikelid:) are reported.
     void linkClicked(const QUrl &url);
     // A window page has decided on its address and is no longer needed.
     void fensterErledigt();

@@ -115,6 +115,7 @@ private:
     UrlOeffner m_oeffner;
     QList<TzMeldung::Box> m_boxen;
     int m_antwort = 1;
+    int m_profilDialoge = 0;
     QStringList m_gestartet;
     // What the printer hook saw, and whether it lets the output run.
     QList<int> m_druckerArten;
@@ -126,6 +127,14 @@ void TestPelmoraKordo::initTestCase()
 {
     qRegisterMetaType<PelmoraClientConnector::State>();
     WarenkorbTest::initProgramm();
+    // These cases drive the log-in themselves.
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
+    // Cancelled: a log-in started again after an error goes no further.
+    PelmoraKordo::setProfilDialog([this](QWidget *) {
+        ++m_profilDialoge;
+        return false;
+    });
     QVERIFY(m_pelmora.start());
     QVERIFY2(m_download.zertifikat().isValid(), qPrintable(m_download.zertifikat().getFehler()));
     QVERIFY(m_download.start());
@@ -165,6 +174,7 @@ void TestPelmoraKordo::init()
     settings()->setLetzterDruckertyp(0);
     m_boxen.clear();
     m_antwort = 1;
+    m_profilDialoge = 0;
     m_gestartet.clear();
     m_oeffner.urls.clear();
     m_druckerArten.clear();
@@ -188,7 +198,7 @@ void TestPelmoraKordo::connectToServer_data()
     QTest::addColumn<bool>("versionsPruefung");
     QTest::addColumn<int>("antwort"); // to the update question
     QTest::addColumn<int>("ergebnis");
-    QTest::addColumn<QString>("box"); // the last box's text starts so; empty: no box
+    QTest::addColumn<QString>("box"); // the last box's text starts so; empty: no box; "*": any box
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("gestartet");
 
@@ -199,11 +209,11 @@ void TestPelmoraKordo::connectToServer_data()
     QTest::newRow("server message shown") << "meldung" << true << 1 << 2
                                           << "Folgender Fehler wurde vom Server gemeldet:\nKunde gesperrt"
                                           << "Folgender Fehler wurde vom Server gemeldet:\nKunde gesperrt" << false;
-    QTest::newRow("no server") << "aus" << true << 1 << 1 << QString() << warten << false;
-    QTest::newRow("time-out") << "stumm" << true << 1 << 1 << QString() << warten << false;
+    QTest::newRow("no server") << "aus" << true << 1 << 1 << "*" << warten << false;
+    QTest::newRow("time-out") << "stumm" << true << 1 << 1 << "*" << warten << false;
     // Whether the receive progress came before the clock check depends on the
     // network layer; the status line is not compared then.
-    QTest::newRow("server clock far off") << "uhr" << true << 1 << 1 << QString() << QString() << false;
+    QTest::newRow("server clock far off") << "uhr" << true << 1 << 1 << "*" << QString() << false;
     QTest::newRow("newer client declined") << "neuer" << true << 1 << 3 << frage << ende << false;
     QTest::newRow("newer client not asked without check") << "neuer" << false << 0 << 3 << QString() << ende
                                                           << false;
@@ -260,8 +270,13 @@ void TestPelmoraKordo::connectToServer()
         QCOMPARE(m_pelmora.letzterEmpfang().requestKey, QStringLiteral("config"));
         QCOMPARE(m_pelmora.letzterEmpfang().client, ClientKordo);
     }
+    // A connection error or time-out is told in a box, and the log-in starts
+    // again with the connection profiles.
+    QCOMPARE(m_profilDialoge, box == QLatin1String("*") ? 1 : 0);
     if (box.isEmpty()) {
         QVERIFY(m_boxen.isEmpty());
+    } else if (box == QLatin1String("*")) {
+        QVERIFY(!m_boxen.isEmpty());
     } else {
         QVERIFY(!m_boxen.isEmpty());
         QVERIFY2(m_boxen.last().text.startsWith(box), qPrintable(m_boxen.last().text));
@@ -544,17 +559,19 @@ void TestPelmoraKordo::stateMessages_data()
 {
     QTest::addColumn<int>("zustand");
     QTest::addColumn<bool>("gezeigt");
-    QTest::newRow("progress") << 0 << true;
-    QTest::newRow("error") << 1 << false;
-    QTest::newRow("time-out") << 2 << false;
-    QTest::newRow("server error") << 3 << true;
-    QTest::newRow("unknown state") << 7 << false;
+    QTest::addColumn<int>("boxArt"); // -1: no box
+    QTest::newRow("progress") << 0 << true << -1;
+    QTest::newRow("error") << 1 << false << int(TzMeldung::BoxArt::Fehler);
+    QTest::newRow("time-out") << 2 << false << int(TzMeldung::BoxArt::Warnung);
+    QTest::newRow("server error") << 3 << true << -1;
+    QTest::newRow("unknown state") << 7 << false << -1;
 }
 
 void TestPelmoraKordo::stateMessages()
 {
     QFETCH(int, zustand);
     QFETCH(bool, gezeigt);
+    QFETCH(int, boxArt);
 
     PelmoraKordo fenster;
     fenster.slotStateChanged(PelmoraClientConnector::Info, QStringLiteral("vorher"));
@@ -563,7 +580,16 @@ void TestPelmoraKordo::stateMessages()
     auto *label = fenster.findChild<QLabel *>(QStringLiteral("label_statusmeldung"));
     QVERIFY(label);
     QCOMPARE(label->text(), fenster.getStatusMeldung());
-    QVERIFY(m_boxen.isEmpty());
+    if (boxArt < 0) {
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(m_profilDialoge, 0);
+    } else {
+        // Told in a box, then the log-in starts again with the profiles.
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(int(m_boxen.first().art), boxArt);
+        QCOMPARE(m_boxen.first().text, QStringLiteral("Meldung"));
+        QCOMPARE(m_profilDialoge, 1);
+    }
 }
 
 QTEST_MAIN(TestPelmoraKordo)

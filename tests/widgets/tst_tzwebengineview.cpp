@@ -2,6 +2,7 @@
 #include "widgets/tzwebengineview.h"
 
 #include "tests/support/testhttpserver.h"
+#include "tests/support/webseitenskript.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -26,24 +27,11 @@ QByteArray html(const QByteArray &titel, const QByteArray &inhalt)
            + inhalt + "</body></html>";
 }
 
-// Runs a script in the page and waits for its result.
-QVariant skript(QWebEnginePage *seite, const QString &code)
-{
-    QVariant ergebnis;
-    bool fertig = false;
-    seite->runJavaScript(code, [&](const QVariant &v) {
-        ergebnis = v;
-        fertig = true;
-    });
-    if (!QTest::qWaitFor([&fertig]() { return fertig; }, 10000))
-        return QVariant();
-    return ergebnis;
-}
 
 // The middle of an element of the page, in the view's coordinates.
 QPoint mitte(QWebEnginePage *seite, const QString &id)
 {
-    const QVariantList r = skript(seite, QStringLiteral("(function(){var r=document.getElementById('%1')"
+    const QVariantList r = webSeitenSkript(seite, QStringLiteral("(function(){var r=document.getElementById('%1')"
                                                       ".getBoundingClientRect();return [r.left+r.width/2,"
                                                       "r.top+r.height/2];})()")
                                              .arg(id))
@@ -166,6 +154,12 @@ void TestTzWebEngineView::entscheidung_data()
     QTest::newRow("custom scheme: refused, not reported")
         << QUrl(QStringLiteral("kesvan://start")) << int(QWebEnginePage::NavigationTypeOther) << true << false
         << false << false;
+    QTest::newRow("article number link: reported, not followed")
+        << QUrl(QStringLiteral("ARTIKELNUMMER:4711")) << int(QWebEnginePage::NavigationTypeLinkClicked) << true
+        << false << false << true;
+    QTest::newRow("article id link: reported, not followed")
+        << QUrl(QStringLiteral("artikelid:55120")) << int(QWebEnginePage::NavigationTypeLinkClicked) << true << false
+        << false << true;
     QTest::newRow("window page: typed address reported") << web << int(QWebEnginePage::NavigationTypeTyped) << true
                                                          << true << false << true;
     QTest::newRow("window page: file refused silently")
@@ -241,7 +235,7 @@ void TestTzWebEngineView::rahmenNavigiertSelbst()
     QVERIFY(lade(QStringLiteral("/mitrahmen")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/innen")), 1, 10000);
     // The link inside the frame: at the frame's offset plus the link's middle.
-    QTRY_VERIFY_WITH_TIMEOUT(skript(m_seite, QStringLiteral("document.getElementById('rahmen').contentDocument"
+    QTRY_VERIFY_WITH_TIMEOUT(webSeitenSkript(m_seite, QStringLiteral("document.getElementById('rahmen').contentDocument"
                                                            ".readyState"))
                                      .toString()
                                  == QStringLiteral("complete"),

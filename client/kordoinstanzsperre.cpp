@@ -1,0 +1,254 @@
+#include "client/kordoinstanzsperre.h"
+
+#include "utils/tzhtml.h"
+#include "utils/tzlog.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+int &erstellVersuche()
+{
+    static int versuche = 100;
+    return versuche;
+}
+
+// Another sender holds the writers' lock only for the moment of one copy;
+// waiting longer than this means it hangs.
+constexpr int SchreibSperreWarteZeit = 30000;
+constexpr int ErstellPause = 20;
+
+QString dateiSicher(const QString &text)
+{
+    QString ergebnis = text;
+    ergebnis.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return ergebnis;
+}
+
+} // namespace
+
+KordoInstanzSperre::KordoInstanzSperre(const QString &name)
+    : m_name(name)
+{
+}
+
+KordoInstanzSperre::~KordoInstanzSperre()
+{
+    unlock();
+}
+
+QString KordoInstanzSperre::getBenutzerName()
+{
+    QString name;
+#ifdef Q_OS_UNIX
+    if (const passwd *eintrag = ::getpwuid(::geteuid()))
+        name = QString::fromLocal8Bit(eintrag->pw_name);
+    if (name.isEmpty())
+        name = QString::number(::geteuid());
+#else
+    name = qEnvironmentVariable("USERNAME");
+#endif
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
+    return dateiSicher(name);
+}
+
+QString KordoInstanzSperre::getSchluessel() const
+{
+    return m_name + QLatin1Char('_') + getBenutzerName();
+}
+
+QDir KordoInstanzSperre::getOrdner()
+{
+    // The program's temporary folder is shared by all users of the machine
+    // and belongs to the first who made it; the others keep their locks in
+    // their own runtime folder.
+    const QDir temp = Tz::getTempDir();
+    const QFileInfo info(temp.absolutePath());
+#ifdef Q_OS_UNIX
+    const bool eigenes = info.ownerId() == ::geteuid();
+#else
+    const bool eigenes = true;
+#endif
+    if (eigenes && info.isWritable())
+        return temp;
+    const QString laufzeit = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return laufzeit.isEmpty() ? temp : QDir(laufzeit);
+}
+
+QString KordoInstanzSperre::getSperrDateiPfad() const
+{
+    return getOrdner().absoluteFilePath(getSchluessel());
+}
+
+QString KordoInstanzSperre::getSchreibSperrDateiPfad() const
+{
+    return getOrdner().absoluteFilePath(m_name + QStringLiteral("Writing_") + getBenutzerName());
+}
+
+bool KordoInstanzSperre::tryLock()
+{
+    if (!m_sperre) {
+        m_sperre = std::make_unique<QLockFile>(getSperrDateiPfad());
+        // The receiver holds the lock for its whole run: only a lock whose
+        // process is gone counts as stale, never one that is merely old.
+        m_sperre->setStaleLockTime(0);
+    }
+    if (m_sperre->isLocked())
+        return true;
+    return m_sperre->tryLock(0);
+}
+
+bool KordoInstanzSperre::isLocked() const
+{
+    return m_sperre && m_sperre->isLocked();
+}
+
+void KordoInstanzSperre::unlock()
+{
+    if (m_sperre && m_sperre->isLocked())
+        m_sperre->unlock();
+}
+
+QByteArray KordoInstanzSperre::buildNutzdaten(const QList<KordoArtikelUebergabe> &artikel)
+{
+    QStringList records;
+    for (const KordoArtikelUebergabe &a : artikel)
+        records << a.artikelnummer << a.einspeiser << QString::number(a.menge.toCent());
+    QByteArray daten;
+    QDataStream stream(&daten, QIODevice::WriteOnly);
+    stream << Tz::stringListToLengthPrefixed(records);
+    return daten;
+}
+
+QByteArray KordoInstanzSperre::buildNutzdaten(const QString &artikelnummer, int einspeiserId, const Menge &menge)
+{
+    KordoArtikelUebergabe artikel;
+    artikel.artikelnummer = artikelnummer;
+    artikel.einspeiser = QString::number(einspeiserId);
+    artikel.menge = menge;
+    return buildNutzdaten(QList<KordoArtikelUebergabe>{ artikel });
+}
+
+QList<KordoArtikelUebergabe> KordoInstanzSperre::parseNutzdaten(const QByteArray &daten)
+{
+    QString text;
+    QDataStream stream(daten);
+    stream >> text;
+    if (stream.status() != QDataStream::Ok)
+        return {};
+    const QStringList records = Tz::stringListFromLengthPrefixed(text);
+    QList<KordoArtikelUebergabe> artikel;
+    for (int i = 0; i + 2 < records.size(); i += 3) {
+        KordoArtikelUebergabe a;
+        a.artikelnummer = records.at(i);
+        a.einspeiser = records.at(i + 1);
+        a.menge = Menge::fromCentString(records.at(i + 2));
+        artikel << a;
+    }
+    return artikel;
+}
+
+bool KordoInstanzSperre::entnehme(QSharedMemory &segment, QList<KordoArtikelUebergabe> *artikel)
+{
+    if (!segment.lock()) {
+        Tz::logWarning(QStringLiteral("Das Übergabesegment konnte nicht gesperrt werden"), segment.errorString());
+        return false;
+    }
+    const QByteArray daten(static_cast<const char *>(segment.constData()), segment.size());
+    // Emptied under the lock, so that every article is taken exactly once,
+    // whoever of receiver and next sender comes first.
+    std::memset(segment.data(), 0, size_t(segment.size()));
+    segment.unlock();
+    artikel->append(parseNutzdaten(daten));
+    return true;
+}
+
+int KordoInstanzSperre::handOverArtikel(const QString &artikelnummer, int einspeiserId, const Menge &menge)
+{
+    if (artikelnummer.isEmpty())
+        return Uebergeben;
+
+    QLockFile schreibSperre(getSchreibSperrDateiPfad());
+    schreibSperre.setStaleLockTime(0);
+    if (!schreibSperre.tryLock(SchreibSperreWarteZeit)) {
+        Tz::logError(QStringLiteral("Die Schreibsperre der Artikelübergabe konnte nicht gesetzt werden"),
+                     getSchreibSperrDateiPfad());
+        return SegmentFehler;
+    }
+
+    KordoArtikelUebergabe neu;
+    neu.artikelnummer = artikelnummer;
+    neu.einspeiser = QString::number(einspeiserId);
+    neu.menge = menge;
+
+    QList<KordoArtikelUebergabe> artikel;
+    auto segment = std::make_unique<QSharedMemory>(getSchluessel());
+    for (int versuch = 0;; ++versuch) {
+        if (versuch >= erstellVersuche()) {
+            Tz::logError(QStringLiteral("Das Übergabesegment blieb belegt"), segment->errorString());
+            return SegmentFehler;
+        }
+        // A segment still there holds articles the receiver has not taken
+        // yet, or was left by a crashed client: its articles travel on in
+        // the new one.
+        QSharedMemory alt(getSchluessel());
+        if (alt.attach()) {
+            if (!entnehme(alt, &artikel))
+                return SperrFehler;
+            alt.detach();
+        }
+        const QByteArray daten = buildNutzdaten(artikel + QList<KordoArtikelUebergabe>{ neu });
+        if (segment->create(int(daten.size()))) {
+            if (!segment->lock())
+                return SperrFehler;
+            std::memcpy(segment->data(), daten.constData(), size_t(qMin(int(daten.size()), segment->size())));
+            segment->unlock();
+            break;
+        }
+        switch (segment->error()) {
+        case QSharedMemory::KeyError:
+        case QSharedMemory::AlreadyExists:
+        case QSharedMemory::LockError:
+            Tz::sleep(ErstellPause);
+            continue;
+        default:
+            Tz::logError(QStringLiteral("Das Übergabesegment konnte nicht angelegt werden"), segment->errorString());
+            return SegmentFehler;
+        }
+    }
+    // The sender ends right after this. Detaching the last attachment would
+    // remove the segment before the receiver reads it, so the attachment is
+    // left to the end of the process on purpose.
+    (void)segment.release();
+    return Uebergeben;
+}
+
+bool KordoInstanzSperre::leseArtikel(QList<KordoArtikelUebergabe> *artikel)
+{
+    QSharedMemory segment(getSchluessel());
+    if (!segment.attach())
+        return true;
+    const bool ok = entnehme(segment, artikel);
+    segment.detach();
+    return ok;
+}
+
+void KordoInstanzSperre::setErstellVersuche(int versuche)
+{
+    erstellVersuche() = qMax(1, versuche);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "utils/menge.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QLockFile>
+#include <QSharedMemory>
+#include <QString>
+
+#include <memory>
+
+// One article request that a client started from another program hands to
+// the client already running for the same user.
+struct KordoArtikelUebergabe
+{
+    QString artikelnummer;
+    // The feeder id as the sender wrote it; the basket reads it as maker text.
+    QString einspeiser;
+    Menge menge = Menge::getEins();
+    // Links of the web shop name the article by its id (and maybe the
+    // supplier); the hand-over between clients carries only the number.
+    int artikelId = 0;
+    int lieferantId = 0;
+};
+
+// Keeps one client per user the receiver of article requests from outside:
+// the first client holds the instance lock file, a later start with an
+// article number puts the article into a shared-memory segment and ends, and
+// the receiver collects it from there.
+//
+// All names carry the user, so two users of one machine never block each
+// other. A lock file left by a crashed client is taken over (its process is
+// gone); a segment left behind is read and its articles are passed on with
+// the new one, so no request is lost and the key never stays busy.
+class KordoInstanzSperre
+{
+public:
+    // Exit codes of a sending client.
+    enum Ergebnis {
+        Uebergeben = 0,
+        SegmentFehler = 26, // the segment could not be created, or the writers' lock not taken
+        SperrFehler = 27    // the segment could not be locked
+    };
+
+    explicit KordoInstanzSperre(const QString &name = QStringLiteral("PelmoraKordo"));
+    ~KordoInstanzSperre();
+
+    // The login name of the user running this process.
+    static QString getBenutzerName();
+    // Where the lock files are: the program's temporary folder when it is
+    // this user's, else the user's runtime folder.
+    static QDir getOrdner();
+    // Shared-memory key, instance lock file and writers' lock file.
+    QString getSchluessel() const;
+    QString getSperrDateiPfad() const;
+    QString getSchreibSperrDateiPfad() const;
+
+    // Takes the instance lock without waiting.
+    bool tryLock();
+    bool isLocked() const;
+    void unlock();
+
+    // The payload: the records article number, feeder id and quantity in
+    // hundredths, length-prefixed, as one string in Qt's data-stream format.
+    static QByteArray buildNutzdaten(const QList<KordoArtikelUebergabe> &artikel);
+    static QByteArray buildNutzdaten(const QString &artikelnummer, int einspeiserId, const Menge &menge);
+    // Every complete group of three records is one article; a rest is dropped.
+    static QList<KordoArtikelUebergabe> parseNutzdaten(const QByteArray &daten);
+
+    // The sender's side: returns one of Ergebnis. Nothing happens (and
+    // Uebergeben is returned) for an empty article number.
+    int handOverArtikel(const QString &artikelnummer, int einspeiserId, const Menge &menge);
+
+    // The receiver's side: collects what senders left in the segment and
+    // empties it. False only when a segment exists but could not be locked;
+    // its contents stay for the next try then.
+    bool leseArtikel(QList<KordoArtikelUebergabe> *artikel);
+
+    // Test hook: how often the sender tries to create the segment (bounded,
+    // as a segment of a crashed process may keep the key busy).
+    static void setErstellVersuche(int versuche);
+
+private:
+    // Reads and empties a segment that is already attached.
+    bool entnehme(QSharedMemory &segment, QList<KordoArtikelUebergabe> *artikel);
+
+    QString m_name;
+    std::unique_ptr<QLockFile> m_sperre;
+};

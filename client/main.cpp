@@ -1,0 +1,38 @@
+#include "client/kordokommandozeile.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "utils/tzlogfile.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+int main(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+#endif
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    Tz::setDesktopFileName();
+    Tz::setFusionStyle();
+
+    QApplication app(argc, argv);
+
+    const QLocale::Language sprache = KordoSettings::instance()->getSprache().language();
+    for (const char *katalog : { "qtbase", "qt", "qtwebengine", "clientutils", "kordo", "kordoutils", "tecdoc",
+                                 "tecdocwidgets", "utils", "pelmorautils", "widgets" })
+        Tz::installTranslation(QString::fromLatin1(katalog), sprache);
+
+    QSurfaceFormat format;
+    format.setAlphaBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    TzLogFile::instance()->init();
+
+    const KordoKommandozeile anfrage = KordoKommandozeile::parse(Tz::getArgumente(argc, argv));
+    PelmoraKordo *fenster = PelmoraKordo::instance(anfrage.artikelnummer, anfrage.einspeiserId, anfrage.menge);
+    fenster->show();
+    return app.exec();
+}

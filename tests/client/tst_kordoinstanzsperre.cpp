@@ -1,0 +1,258 @@
+#include "client/kordoinstanzsperre.h"
+#include "utils/tzprogram.h"
+
+#include <QDataStream>
+#include <QHostInfo>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QtTest>
+
+#include <cstring>
+
+// The program plays the other client itself: started with one of these
+// modes as its first argument it does that one thing and ends.
+namespace {
+
+const QString kSender = QStringLiteral("--sender");
+const QString kSperrer = QStringLiteral("--sperrer");
+const QString kMuell = QStringLiteral("--muell");
+const QString kPid = QStringLiteral("--pid");
+
+int spieleAnderenClient(const QStringList &argumente)
+{
+    KordoInstanzSperre sperre;
+    const QString modus = argumente.value(1);
+    if (modus == kSender) {
+        const Menge menge(argumente.value(4), Menge::Stueck);
+        return sperre.handOverArtikel(argumente.value(2), argumente.value(3).toInt(), menge);
+    }
+    if (modus == kSperrer) {
+        if (!sperre.tryLock())
+            return 3;
+        QTextStream(stdout) << "gesperrt" << Qt::endl;
+        // Holds the lock until the test closes the input.
+        QFile eingabe;
+        if (!eingabe.open(stdin, QIODevice::ReadOnly))
+            return 4;
+        eingabe.readAll();
+        return 0;
+    }
+    if (modus == kPid) {
+        QTextStream(stdout) << QCoreApplication::applicationPid() << Qt::endl;
+        return 0;
+    }
+    if (modus == kMuell) {
+        // A segment such as a crash leaves behind: not a payload at all.
+        auto *segment = new QSharedMemory(sperre.getSchluessel());
+        if (!segment->create(64))
+            return 5;
+        std::memset(segment->data(), 0x7f, 64);
+        return 0; // ends attached, like a crashed process
+    }
+    return 2;
+}
+
+int starte(const QStringList &argumente)
+{
+    QProcess prozess;
+    prozess.start(QCoreApplication::applicationFilePath(), argumente);
+    if (!prozess.waitForFinished(30000))
+        return -1;
+    return prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -2;
+}
+
+QByteArray alsStream(const QString &text)
+{
+    QByteArray daten;
+    QDataStream stream(&daten, QIODevice::WriteOnly);
+    stream << text;
+    return daten;
+}
+
+} // namespace
+
+class TestKordoInstanzSperre : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        // Whatever a case left in the segment goes.
+        KordoInstanzSperre sperre;
+        QList<KordoArtikelUebergabe> rest;
+        sperre.leseArtikel(&rest);
+    }
+
+    void nutzdaten_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<int>("einspeiser");
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<int>("einheit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stueck") << "4711" << 123 << 2.0 << int(Menge::Stueck) << "4|47113|1233|200";
+        QTest::newRow("ohne einspeiser") << "A-1" << 0 << 1.5 << int(Menge::Stueck) << "3|A-11|03|150";
+        QTest::newRow("liter ohne einheit") << "4711" << 0 << 2.5 << int(Menge::Liter) << "4|47111|03|250";
+        QTest::newRow("gleichheitszeichen") << "4711=A" << 7 << 1.0 << int(Menge::Stueck) << "6|4711=A1|73|100";
+    }
+
+    void nutzdaten()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(int, einspeiser);
+        QFETCH(double, wert);
+        QFETCH(int, einheit);
+        QFETCH(QString, text);
+        const QByteArray daten =
+            KordoInstanzSperre::buildNutzdaten(nummer, einspeiser, Menge(wert, Menge::Einheit(einheit)));
+        QCOMPARE(daten, alsStream(text));
+        const QList<KordoArtikelUebergabe> gelesen = KordoInstanzSperre::parseNutzdaten(daten);
+        QCOMPARE(gelesen.size(), 1);
+        QCOMPARE(gelesen.first().artikelnummer, nummer);
+        QCOMPARE(gelesen.first().einspeiser, QString::number(einspeiser));
+        QCOMPARE(gelesen.first().menge.toCent(), qRound64(wert * 100));
+        QCOMPARE(gelesen.first().menge.getEinheit(), Menge::Stueck);
+    }
+
+    void unvollstaendigeNutzdaten_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("leer") << QByteArray() << 0;
+        QTest::newRow("genullt") << QByteArray(16, '\0') << 0;
+        QTest::newRow("zwei records") << alsStream(QStringLiteral("4|47113|123")) << 0;
+        QTest::newRow("kaputte laenge") << alsStream(QStringLiteral("x|4711")) << 0;
+        QTest::newRow("zwei artikel und rest") << alsStream(QStringLiteral("1|11|01|91|21|03|1002|zz")) << 2;
+    }
+
+    void unvollstaendigeNutzdaten()
+    {
+        QFETCH(QByteArray, daten);
+        QFETCH(int, anzahl);
+        QCOMPARE(KordoInstanzSperre::parseNutzdaten(daten).size(), anzahl);
+    }
+
+    void namenTragenDenBenutzer()
+    {
+        KordoInstanzSperre sperre;
+        const QString benutzer = KordoInstanzSperre::getBenutzerName();
+        QVERIFY(!benutzer.isEmpty());
+        QCOMPARE(sperre.getSchluessel(), QStringLiteral("PelmoraKordo_") + benutzer);
+        QCOMPARE(QFileInfo(sperre.getSperrDateiPfad()).fileName(), QStringLiteral("PelmoraKordo_") + benutzer);
+        QCOMPARE(QFileInfo(sperre.getSchreibSperrDateiPfad()).fileName(),
+                 QStringLiteral("PelmoraKordoWriting_") + benutzer);
+        QCOMPARE(QFileInfo(sperre.getSperrDateiPfad()).absolutePath(), Tz::getTempDir().absolutePath());
+    }
+
+    // The article of a second client reaches the first, also several in a row
+    // before the first looks, and in the order they were sent.
+    void uebergabeZwischenProzessen()
+    {
+        KordoInstanzSperre empfaenger;
+        QVERIFY(empfaenger.tryLock());
+
+        QCOMPARE(starte({ kSender, QStringLiteral("4711"), QStringLiteral("123"), QStringLiteral("2") }), 0);
+        QCOMPARE(starte({ kSender, QStringLiteral("0815"), QStringLiteral("0"), QStringLiteral("2,5 l") }), 0);
+
+        QList<KordoArtikelUebergabe> artikel;
+        QVERIFY(empfaenger.leseArtikel(&artikel));
+        QCOMPARE(artikel.size(), 2);
+        QCOMPARE(artikel.at(0).artikelnummer, QStringLiteral("4711"));
+        QCOMPARE(artikel.at(0).einspeiser, QStringLiteral("123"));
+        QCOMPARE(artikel.at(0).menge.toCent(), 200);
+        QCOMPARE(artikel.at(1).artikelnummer, QStringLiteral("0815"));
+        QCOMPARE(artikel.at(1).menge.toCent(), 250);
+        QCOMPARE(artikel.at(1).menge.getEinheit(), Menge::Stueck);
+
+        // Taken once: the next look finds nothing, and the next sender a free key.
+        artikel.clear();
+        QVERIFY(empfaenger.leseArtikel(&artikel));
+        QVERIFY(artikel.isEmpty());
+        QCOMPARE(starte({ kSender, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("1") }), 0);
+        QVERIFY(empfaenger.leseArtikel(&artikel));
+        QCOMPARE(artikel.size(), 1);
+        QCOMPARE(artikel.first().artikelnummer, QStringLiteral("9"));
+    }
+
+    void leererSenderUebergibtNichts()
+    {
+        KordoInstanzSperre sender;
+        QCOMPARE(sender.handOverArtikel(QString(), 1, Menge(1.0)), int(KordoInstanzSperre::Uebergeben));
+        QList<KordoArtikelUebergabe> artikel;
+        QVERIFY(KordoInstanzSperre().leseArtikel(&artikel));
+        QVERIFY(artikel.isEmpty());
+    }
+
+    // A segment a crashed process left behind neither blocks the next sender
+    // nor reaches the receiver as an article.
+    void verwaistesSegment()
+    {
+        QCOMPARE(starte({ kMuell }), 0);
+        QCOMPARE(starte({ kSender, QStringLiteral("4711"), QStringLiteral("1"), QStringLiteral("3") }), 0);
+        QList<KordoArtikelUebergabe> artikel;
+        QVERIFY(KordoInstanzSperre().leseArtikel(&artikel));
+        QCOMPARE(artikel.size(), 1);
+        QCOMPARE(artikel.first().artikelnummer, QStringLiteral("4711"));
+        QCOMPARE(artikel.first().menge.toCent(), 300);
+    }
+
+    void sperreEinesLaufendenClients()
+    {
+        QProcess anderer;
+        anderer.start(QCoreApplication::applicationFilePath(), { kSperrer });
+        QVERIFY(anderer.waitForReadyRead(30000));
+        QCOMPARE(anderer.readLine().trimmed(), QByteArray("gesperrt"));
+
+        KordoInstanzSperre sperre;
+        QVERIFY(!sperre.tryLock());
+        QVERIFY(!sperre.isLocked());
+
+        anderer.closeWriteChannel();
+        QVERIFY(anderer.waitForFinished(30000));
+        QCOMPARE(anderer.exitCode(), 0);
+        QVERIFY(sperre.tryLock());
+    }
+
+    // A lock file whose process is gone (a crash) is taken over.
+    void verwaisteSperrdatei()
+    {
+        // The process id of a client that has ended.
+        QProcess toter;
+        toter.start(QCoreApplication::applicationFilePath(), { kPid });
+        QVERIFY(toter.waitForFinished(30000));
+        const qint64 totePid = toter.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(totePid > 0);
+
+        KordoInstanzSperre sperre;
+        QFile datei(sperre.getSperrDateiPfad());
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QByteArray::number(totePid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
+                    + QHostInfo::localHostName().toUtf8() + '\n');
+        datei.close();
+        // Old enough for no age rule to matter either way.
+        QVERIFY(datei.open(QIODevice::ReadWrite));
+        QVERIFY(datei.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        datei.close();
+
+        QVERIFY(sperre.tryLock());
+        QVERIFY(sperre.isLocked());
+        // Now really held: a second one is refused.
+        QProcess anderer;
+        anderer.start(QCoreApplication::applicationFilePath(), { kSperrer });
+        QVERIFY(anderer.waitForFinished(30000));
+        QCOMPARE(anderer.exitCode(), 3);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argumente = app.arguments();
+    if (argumente.size() > 1 && argumente.at(1).startsWith(QStringLiteral("--")))
+        return spieleAnderenClient(argumente);
+    TestKordoInstanzSperre test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_kordoinstanzsperre.moc"

@@ -1,0 +1,58 @@
+#include "client/kordokommandozeile.h"
+
+#include <QtTest>
+
+class TestKordoKommandozeile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<QString>("artikelnummer");
+        QTest::addColumn<int>("einspeiser");
+        QTest::addColumn<qint64>("mengeCent");
+        QTest::addColumn<int>("einheit");
+
+        QTest::newRow("nichts") << QStringList() << QString() << 0 << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("alles") << QStringList{ "artikelnummer=4711", "einspeiserid=123", "menge=2" } << "4711" << 123
+                               << qint64(200) << int(Menge::Stueck);
+        QTest::newRow("gleichheitszeichen im wert") << QStringList{ "artikelnummer=4711=A" } << "4711=A" << 0
+                                                    << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("gleichheitszeichen am wertanfang") << QStringList{ "artikelnummer==A" } << "=A" << 0
+                                                          << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("grossgeschrieben") << QStringList{ "ARTIKELNUMMER=4711" } << QString() << 0 << qint64(100)
+                                          << int(Menge::Stueck);
+        QTest::newRow("einspeiser keine zahl") << QStringList{ "einspeiserid=12x" } << QString() << 0 << qint64(100)
+                                               << int(Menge::Stueck);
+        QTest::newRow("menge abc") << QStringList{ "menge=abc" } << QString() << 0 << qint64(100)
+                                   << int(Menge::Stueck);
+        QTest::newRow("menge null") << QStringList{ "menge=0" } << QString() << 0 << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("menge negativ") << QStringList{ "menge=-2" } << QString() << 0 << qint64(100)
+                                       << int(Menge::Stueck);
+        QTest::newRow("menge mit einheit") << QStringList{ "menge=2,5 l" } << QString() << 0 << qint64(250)
+                                           << int(Menge::Liter);
+        QTest::newRow("letzter wert zaehlt") << QStringList{ "artikelnummer=1", "artikelnummer=2" } << "2" << 0
+                                             << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("ohne gleichheitszeichen und fremde") << QStringList{ "artikelnummer", "--x=1", "foo" }
+                                                            << QString() << 0 << qint64(100) << int(Menge::Stueck);
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(QString, artikelnummer);
+        QFETCH(int, einspeiser);
+        QFETCH(qint64, mengeCent);
+        QFETCH(int, einheit);
+        const KordoKommandozeile anfrage = KordoKommandozeile::parse(argumente);
+        QCOMPARE(anfrage.artikelnummer, artikelnummer);
+        QCOMPARE(anfrage.einspeiserId, einspeiser);
+        QCOMPARE(anfrage.menge.toCent(), mengeCent);
+        QCOMPARE(int(anfrage.menge.getEinheit()), einheit);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKordoKommandozeile)
+#include "tst_kordokommandozeile.moc"

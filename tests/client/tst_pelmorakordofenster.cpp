@@ -1,0 +1,632 @@
+#include "client/dlgkordoabout.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testpelmoraserver.h"
+#include "utils/tzparameter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+
+using Antwort = TestPelmoraServer::Antwort;
+using ReiterTest::Boxen;
+using ReiterTest::zeile;
+
+struct Konfiguration
+{
+    bool rueckgaben = true;
+    bool pfandteile = true;
+    bool reklamationen = true;
+    bool bestellung = true;
+    QString rechnungen = QStringLiteral("nur_offene_rechnungen");
+    QString kontakt = QStringLiteral(R"(show="T" firma="Teilehandel Muster" plz="4020" ort="Linz")");
+    QString motd;
+    QString multiplexer;
+
+    QString xml() const
+    {
+        const auto flag = [](bool an) { return an ? QStringLiteral("T") : QStringLiteral("F"); };
+        return QStringLiteral("<config><verhalten artikelrueckgaben=\"%1\" pfandteilrueckgaben=\"%2\"/>"
+                              "<kordo><bestellung enable=\"%3\"/><rechnungen show=\"%4\"/>"
+                              "<reklamationen enable=\"%5\"/><kontakt %6/>%7%8</kordo></config>")
+            .arg(flag(rueckgaben), flag(pfandteile), flag(bestellung), rechnungen, flag(reklamationen), kontakt,
+                 motd.isEmpty() ? QString() : QStringLiteral("<motd>") + motd + QStringLiteral("</motd>"),
+                 multiplexer);
+    }
+};
+
+QStringList reiterTexte(const QTabWidget *tabs)
+{
+    QStringList texte;
+    for (int i = 0; i < tabs->count(); ++i)
+        texte << tabs->tabText(i);
+    return texte;
+}
+
+QStringList menueTexte(const QMenu *menu)
+{
+    QStringList texte;
+    for (const QAction *action : menu->actions())
+        texte << action->text();
+    return texte;
+}
+
+QMenu *menue(const PelmoraKordo &fenster, const QString &titel)
+{
+    for (QAction *action : fenster.menuBar()->actions()) {
+        if (action->text() == titel)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPelmoraKordoFenster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        WarenkorbTest::initProgramm();
+        PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
+        PelmoraKordo::setProfilDialog([this](QWidget *) {
+            ++m_profilDialoge;
+            if (m_profilDialogAktion)
+                return m_profilDialogAktion();
+            return false;
+        });
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_beendet.clear();
+        m_profilDialoge = 0;
+        m_profilDialogAktion = nullptr;
+        m_konfiguration = Konfiguration();
+        m_version = QStringLiteral("59");
+        m_server.clearAntworten();
+        m_server.clearEmpfangen();
+        m_server.setZugangsdaten(QString(), QString());
+        m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+            if (empfang.requestKey == QLatin1String("config")) {
+                Antwort antwort = Antwort::mitInhalt(m_konfiguration.xml());
+                antwort.rootAttribute = { { QStringLiteral("version"), m_version } };
+                if (!m_kordoVersion.isEmpty())
+                    antwort.rootAttribute << qMakePair(QStringLiteral("kordoversion"), m_kordoVersion);
+                return antwort;
+            }
+            return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+        });
+        m_kordoVersion.clear();
+        KordoSettings::instance()->removeAlleProfile();
+        QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+    }
+
+    // The window before any log-in.
+    void rahmen()
+    {
+        PelmoraKordo fenster;
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+        QVERIFY(unten && oben);
+        QCOMPARE(reiterTexte(unten), (QStringList{ "Rückgaben", "Wartezustand" }));
+        QVERIFY(!unten->isEnabled());
+        QVERIFY(oben->isHidden());
+        QCOMPARE(fenster.windowTitle(), QStringLiteral("Pelmora kordo - Version 26.10"));
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+        QVERIFY(fenster.findChild<QSplitter *>(QStringLiteral("Splitter")));
+        QVERIFY(fenster.findChild<QWidget *>(QStringLiteral("FirmenDaten")));
+        QVERIFY(fenster.isAnfrageEmpfaenger());
+        QVERIFY(!fenster.isPollAktiv());
+
+        QMenu *pelmora = menue(fenster, QStringLiteral("&Pelmora"));
+        QMenu *warenkorb = menue(fenster, QStringLiteral("&Warenkorb"));
+        QVERIFY(pelmora && warenkorb);
+        QCOMPARE(menueTexte(pelmora), (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "",
+                                                     "Über &Pelmora kordo...", "", "&Beenden" }));
+        QCOMPARE(menueTexte(warenkorb), (QStringList{ "&Neuer Warenkorb...", "&Import aus externem Katalog...",
+                                                       "&Import aus CSV-Datei...", "&Teilekatalog..." }));
+        // What has no dialog or tab behind it yet stays disabled.
+        QStringList aktiv;
+        for (QMenu *m : { pelmora, warenkorb }) {
+            for (QAction *action : m->actions()) {
+                if (!action->isSeparator() && action->isEnabled())
+                    aktiv << action->text();
+            }
+        }
+        QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "&Update...", "Über &Pelmora kordo...", "&Beenden" }));
+        QCOMPARE(pelmora->actions().last()->statusTip(), QStringLiteral("Pelmora kordo beenden"));
+    }
+
+    void warenkorbVerbergen()
+    {
+        PelmoraKordo fenster;
+        fenster.show();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_warenkorb"));
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("&Warenkorb verbergen"));
+        unten->setEnabled(true);
+
+        action->trigger();
+        QVERIFY(action->isChecked());
+        QCOMPARE(action->text(), QStringLiteral("&Warenkorb anzeigen"));
+        QCOMPARE(unten->maximumHeight(), unten->tabBar()->height());
+
+        // A click on any tab brings the pane back.
+        QTabBar *leiste = unten->tabBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(1).center());
+        QVERIFY(!action->isChecked());
+        QCOMPARE(action->text(), QStringLiteral("&Warenkorb verbergen"));
+        QCOMPARE(unten->maximumHeight(), QWIDGETSIZE_MAX);
+    }
+
+    void schliessenMitRueckgaben_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("geschlossen");
+        QTest::newRow("verwerfen") << 1 << true;
+        QTest::newRow("abbrechen") << 2 << false;
+    }
+
+    void schliessenMitRueckgaben()
+    {
+        QFETCH(int, antwort);
+        QFETCH(bool, geschlossen);
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.show();
+        QVERIFY(fenster.close());
+        QVERIFY(boxen.gezeigt.isEmpty());
+
+        fenster.show();
+        fenster.slotGutschrift(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+        boxen.antworten << antwort;
+        QCOMPARE(fenster.close(), geschlossen);
+        QCOMPARE(boxen.texte(), QStringList{ "Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen "
+                                             "verfahren werden?" });
+        QCOMPARE(boxen.gezeigt.first().buttons,
+                 (QStringList{ "&Artikel jetzt zurückgeben", "Rückgaben &verwerfen", "&Abbrechen" }));
+        QCOMPARE(boxen.gezeigt.first().escapeButton, 2);
+    }
+
+    void offenerBetrag_data()
+    {
+        QTest::addColumn<double>("betrag");
+        QTest::addColumn<bool>("offenePosten");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150 €)";
+        QTest::newRow("nichts offen") << 0.0 << true << "Rechnungen";
+        QTest::newRow("abgeschaltet") << 150.0 << false << "Rechnungen";
+    }
+
+    void offenerBetrag()
+    {
+        QFETCH(double, betrag);
+        QFETCH(bool, offenePosten);
+        QFETCH(QString, text);
+        KordoSettings::instance()->setOffenePostenAnzeigen(offenePosten);
+        WarenkorbTest::setConfig(QStringLiteral("<kordo><verkaufspreis show=\"T\"/></kordo>"));
+        KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+        PelmoraKordo fenster;
+        fenster.setRechnungenVisible(true);
+        fenster.slotOffenerBetragChanged(Preis(betrag));
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QCOMPARE(unten->tabText(unten->count() - 1), text);
+    }
+
+    // Which document tabs a configuration brings, by protocol version and flags.
+    void sitzungReiter_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("bestellung");
+        QTest::addColumn<QString>("rechnungen");
+        QTest::addColumn<QStringList>("reiter");
+        QTest::addColumn<bool>("wartezustandAktiv");
+        QTest::newRow("alles") << "59" << true << "nur_offene_rechnungen"
+                               << QStringList{ "Rückgaben", "Pfandteile", "Reklamationen", "Wartezustand",
+                                               "Rechnungen" }
+                               << true;
+        QTest::newRow("version 45") << "45" << true << "alle_rechnungen_anzeigen"
+                                    << QStringList{ "Rückgaben", "Pfandteile", "Wartezustand", "Rechnungen" }
+                                    << true;
+        QTest::newRow("version 39") << "39" << true << "nicht_anzeigen"
+                                    << QStringList{ "Pfandteile", "Wartezustand" } << true;
+        QTest::newRow("ohne bestellung") << "59" << false << "alle_rechnungen_anzeigen"
+                                         << QStringList{ "Rückgaben", "Pfandteile", "Reklamationen", "Wartezustand" }
+                                         << false;
+    }
+
+    void sitzungReiter()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, bestellung);
+        QFETCH(QString, rechnungen);
+        QFETCH(QStringList, reiter);
+        QFETCH(bool, wartezustandAktiv);
+        m_version = version;
+        m_konfiguration.bestellung = bestellung;
+        m_konfiguration.rechnungen = rechnungen;
+        Boxen boxen;
+
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QCOMPARE(reiterTexte(unten), reiter);
+        QVERIFY(unten->isEnabled());
+        QCOMPARE(unten->isTabEnabled(reiter.indexOf(QStringLiteral("Wartezustand"))), wartezustandAktiv);
+        QCOMPARE(m_profilDialoge, 0);
+        // An older server is offered the older client; declined, the log-in goes on.
+        QCOMPARE(boxen.gezeigt.size(), version == QLatin1String("59") ? 0 : 1);
+    }
+
+    // A successful log-in: profile, dealer panel, message of the day, poll.
+    void anmeldung()
+    {
+        m_konfiguration.motd = QStringLiteral("Am 24.12. nur bis 12 Uhr");
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+
+        QVERIFY(m_beendet.isEmpty());
+        QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+        QCOMPARE(boxen.texte(), QStringList{ "Am 24.12. nur bis 12 Uhr" });
+        auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+        QCOMPARE(reiterTexte(oben), QStringList{ "Händler" });
+        QVERIFY(oben->isVisible());
+        QCOMPARE(fenster.findChild<QLabel *>(QStringLiteral("Lblv_firma"))->text(),
+                 QStringLiteral("Teilehandel Muster"));
+        QVERIFY(fenster.isPollAktiv());
+        QVERIFY(!menue(fenster, QStringLiteral("&Multiplexer")));
+    }
+
+    // Document tabs load when they are opened and their content is older
+    // than a minute.
+    void reiterLadenBeimOeffnen()
+    {
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        const auto anfragen = [this]() {
+            int anzahl = 0;
+            for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+                anzahl += empfang.requestKey == QLatin1String("reklamationsanfrage") ? 1 : 0;
+            return anzahl;
+        };
+        QCOMPARE(anfragen(), 0);
+        const int reklamationen = reiterTexte(unten).indexOf(QStringLiteral("Reklamationen"));
+        QVERIFY(reklamationen > 0);
+        unten->setCurrentIndex(reklamationen);
+        QCOMPARE(anfragen(), 1);
+        unten->setCurrentIndex(0);
+        unten->setCurrentIndex(reklamationen);
+        QCOMPARE(anfragen(), 1);
+    }
+
+    void anmeldungOhneKontakt()
+    {
+        m_konfiguration.kontakt = QStringLiteral(R"(show="F" firma="Teilehandel Muster")");
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+        QCOMPARE(oben->count(), 0);
+        QVERIFY(oben->isHidden());
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+    }
+
+    // Wrong password: the server's message, then the profiles again; the
+    // corrected profile logs in at once.
+    void falschesPasswort()
+    {
+        m_server.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("richtig"));
+        m_profilDialogAktion = [this]() {
+            PelmoraClientSettings::Profil profil = m_server.profil();
+            profil.passwort = QStringLiteral("richtig");
+            return WarenkorbTest::setAktuellesProfil(profil);
+        };
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.texte(), QStringList{ "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen" });
+        QCOMPARE(m_profilDialoge, 1);
+        QStringList anfragen;
+        for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+            anfragen << empfang.requestKey;
+        QCOMPARE(anfragen.mid(0, 2), (QStringList{ "config", "config" }));
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+        QVERIFY(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
+    }
+
+    void falschesPasswortAbgebrochen()
+    {
+        m_server.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("richtig"));
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        QCOMPARE(m_profilDialoge, 1);
+        QCOMPARE(m_server.anzahlEmpfangen(), 1);
+        QVERIFY(fenster.isHidden());
+        QCOMPARE(m_beendet, QList<int>{ 0 });
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+        QVERIFY(!fenster.isPollAktiv());
+    }
+
+    // No server: the error is told, the profiles are offered, the window
+    // stays disabled.
+    void keineVerbindung()
+    {
+        PelmoraClientSettings::Profil niemand = m_server.profil();
+        niemand.server = TestPelmoraServer::unerreichbarerServer();
+        niemand.ssl = false;
+        QVERIFY(WarenkorbTest::setAktuellesProfil(niemand));
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.arten(), QList<TzMeldung::BoxArt>{ TzMeldung::BoxArt::Fehler });
+        QCOMPARE(m_profilDialoge, 1);
+        QVERIFY(!fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+    }
+
+    // With no or several profiles the first start asks for one first.
+    void mehrereProfile()
+    {
+        PelmoraClientSettings::Profil zweites = m_server.profil();
+        zweites.name = QStringLiteral("Zweites");
+        QVERIFY(KordoSettings::instance()->setProfil(zweites));
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QCOMPARE(m_profilDialoge, 1);
+        QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        // Cancelled at the start: the program ends.
+        QCOMPARE(m_beendet, QList<int>{ 0 });
+    }
+
+    // A server that wants a newer client offers the update; declined, the
+    // log-in goes on.
+    void versionsAngebot()
+    {
+        m_kordoVersion = QStringLiteral("26.11");
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QVERIFY(!boxen.gezeigt.isEmpty());
+        QVERIFY2(boxen.texte().first().startsWith(
+                     QStringLiteral("Eine neuere Version von Pelmora kordo ist verfügbar.")),
+                 qPrintable(boxen.texte().first()));
+        QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+    }
+
+    void kommandozeilenArtikel()
+    {
+        PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
+        QVERIFY(fenster.getWartendeArtikel().isEmpty());
+        fenster.slotAnmelden();
+        QCOMPARE(fenster.getWartendeArtikel().size(), 1);
+        const KordoArtikelUebergabe artikel = fenster.getWartendeArtikel().first();
+        QCOMPARE(artikel.artikelnummer, QStringLiteral("4711"));
+        QCOMPARE(artikel.einspeiser, QStringLiteral("123"));
+        QCOMPARE(artikel.menge.toCent(), 200);
+        // Taken once: a second log-in brings nothing new.
+        fenster.slotAnmelden();
+        QCOMPARE(fenster.getWartendeArtikel().size(), 1);
+    }
+
+    // A second client started with an article hands it to this one and ends
+    // without a window; the article arrives at the next poll.
+    void uebergabeVonZweitemClient()
+    {
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
+        PelmoraKordo fenster;
+        QVERIFY(fenster.isAnfrageEmpfaenger());
+        fenster.slotAnmelden();
+        QVERIFY(fenster.isPollAktiv());
+
+        QProcess zweiter;
+        zweiter.start(programm, { QStringLiteral("artikelnummer=4711"), QStringLiteral("einspeiserid=123"),
+                                  QStringLiteral("menge=2,5 l") });
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zweiter.exitCode(), 0);
+
+        QTRY_COMPARE(fenster.getWartendeArtikel().size(), 1);
+        const KordoArtikelUebergabe artikel = fenster.getWartendeArtikel().first();
+        QCOMPARE(artikel.artikelnummer, QStringLiteral("4711"));
+        QCOMPARE(artikel.einspeiser, QStringLiteral("123"));
+        QCOMPARE(artikel.menge.toCent(), 250);
+        QCOMPARE(artikel.menge.getEinheit(), Menge::Stueck);
+        QVERIFY(fenster.isPollAktiv());
+    }
+
+    void werbeLinks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("artikel") << "Neu: [[4711|Ölfilter]]!"
+                                 << "Neu: <a href=\"artikelnummer:4711\">Ölfilter</a>!";
+        QTest::newRow("ohne strich") << "[[OC90]]" << "<a href=\"artikelnummer:OC90\">OC90</a>";
+        QTest::newRow("web") << "[[https://teile.example/a|Aktion]]"
+                             << "<a href=\"https://teile.example/a\">Aktion</a>";
+        QTest::newRow("mailto bleibt artikel") << "[[mailto:a://b|x]]" << "<a href=\"artikelnummer:mailto:a://b\">x</a>";
+        QTest::newRow("zwei") << "[[1|A]] und [[2|B]]"
+                              << "<a href=\"artikelnummer:1\">A</a> und <a href=\"artikelnummer:2\">B</a>";
+        QTest::newRow("html innen") << "[[<b>4711</b>|Filter]]" << "<a href=\"artikelnummer:4711\">Filter</a>";
+        QTest::newRow("keine markierung") << "[[offen" << "[[offen";
+    }
+
+    void werbeLinks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        QCOMPARE(PelmoraKordo::expandWerbeLinks(text), html);
+    }
+
+    void linkImTab_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("heim");
+        QTest::addColumn<bool>("imTab");
+        const QString heim = QStringLiteral("https://shop.example/kordo/start.php");
+        QTest::newRow("gleiches verzeichnis") << "https://shop.example/kordo/liste.php?a=1" << heim << true;
+        QTest::newRow("unterverzeichnis") << "https://shop.example/kordo/x/y.php" << heim << true;
+        QTest::newRow("anderes verzeichnis") << "https://shop.example/blog/a.php" << heim << false;
+        QTest::newRow("anderer host") << "https://fremd.example/kordo/a.php" << heim << false;
+        QTest::newRow("pdf") << "https://shop.example/kordo/Rechnung.PDF?x=1" << heim << false;
+        QTest::newRow("zip") << "https://shop.example/kordo/daten.zip" << heim << false;
+        QTest::newRow("ohne heim") << "https://shop.example/kordo/a.php" << QString() << false;
+        QTest::newRow("katalogdienst") << "https://katalog.teiledienst.de/x/y" << "https://katalog.teiledienst.de/a/b"
+                                       << true;
+    }
+
+    void linkImTab()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, heim);
+        QFETCH(bool, imTab);
+        QCOMPARE(PelmoraKordo::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
+    }
+
+    // The login goes into the shop's parameters, never into an address.
+    void shopParameter()
+    {
+        KordoSettings::instance()->setVerkaufspreiseAnzeigen(false);
+        QUrlQuery mitgebracht;
+        mitgebracht.addQueryItem(QStringLiteral("x"), QStringLiteral("1"));
+        mitgebracht.addQueryItem(QStringLiteral("pelmoraparams"),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(Tz::serializeMap(
+                                     { { QStringLiteral("seite"), QStringLiteral("angebote") },
+                                       { QStringLiteral("pelmorapermalogin"), QStringLiteral("999") } },
+                                     true))));
+        QUrl link(QStringLiteral("https://shop.example/a.php"));
+        link.setQuery(mitgebracht);
+
+        const QMap<QString, QString> parameter = PelmoraKordo::buildShopParameter(link);
+        QCOMPARE(parameter.value(QStringLiteral("seite")), QStringLiteral("angebote"));
+        QCOMPARE(parameter.value(QStringLiteral("pelmorapermalogin")), QStringLiteral("4711"));
+        QCOMPARE(parameter.value(QStringLiteral("pelmorapermapasswort")), m_server.profil().passwort);
+        QCOMPARE(parameter.value(QStringLiteral("pelmorapermashoweks")), QStringLiteral("F"));
+
+        const QUrl adresse = PelmoraKordo::buildShopUrl(link);
+        QCOMPARE(adresse.toString(), QStringLiteral("https://shop.example/a.php?x=1"));
+        QVERIFY(!adresse.toString(QUrl::FullyDecoded).contains(m_server.profil().passwort));
+    }
+
+    // The customer password guards the behaviour and multiplexer settings.
+    void kundenpasswort_data()
+    {
+        QTest::addColumn<QStringList>("eingaben"); // a null entry cancels
+        QTest::addColumn<bool>("ergebnis");
+        QTest::addColumn<int>("warnungen");
+        QTest::newRow("richtig") << QStringList{ "Geheim 42" } << true << 0;
+        QTest::newRow("falsch, dann richtig") << QStringList{ "geheim 42", "Geheim 42" } << true << 1;
+        QTest::newRow("falsch, dann abgebrochen") << QStringList{ "x", QString() } << false << 1;
+        QTest::newRow("abgebrochen") << QStringList{ QString() } << false << 0;
+    }
+
+    void kundenpasswort()
+    {
+        QFETCH(QStringList, eingaben);
+        QFETCH(bool, ergebnis);
+        QFETCH(int, warnungen);
+        Boxen boxen;
+        PelmoraKordo fenster;
+        QStringList offen = eingaben;
+        QStringList titel;
+        QTimer spieler;
+        spieler.setInterval(5);
+        connect(&spieler, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || offen.isEmpty())
+                return;
+            titel << dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
+            QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+            const QString eingabe = offen.takeFirst();
+            if (eingabe.isNull()) {
+                dialog->reject();
+            } else {
+                dialog->setTextValue(eingabe);
+                dialog->accept();
+            }
+        });
+        spieler.start();
+        QCOMPARE(fenster.checkKundenpasswort(), ergebnis);
+        QVERIFY(offen.isEmpty());
+        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben sie das Kundenpasswort ein:"));
+        QCOMPARE(boxen.gezeigt.size(), warnungen);
+        if (warnungen)
+            QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));
+    }
+
+    // New orders: the pending documents are loaded again and shown.
+    void auftraegeErzeugt()
+    {
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        unten->setCurrentIndex(0);
+        m_server.clearEmpfangen();
+        fenster.slotAuftraegeErzeugt({});
+        QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        fenster.slotAuftraegeErzeugt({ 5001, 5002 });
+        QCOMPARE(unten->currentWidget()->objectName(), QStringLiteral("tab_wartezustand"));
+        QVERIFY(m_server.anzahlEmpfangen() >= 1);
+        QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("beleganfrage"));
+    }
+
+    void aboutBox()
+    {
+        DlgKordoAbout dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Pelmora kordo"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Lblf_kordo"))->text(),
+                 QStringLiteral("Pelmora kordo\nVersion 26.10"));
+        QCOMPARE(dialog.size(), QSize(405, 253));
+        auto *knopf = dialog.findChild<QPushButton *>(QStringLiteral("But_schliessen"));
+        QCOMPARE(knopf->text(), QStringLiteral("&Schließen"));
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString texte = [&dialog] {
+            QStringList liste;
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                liste << label->text();
+            return liste.join(QLatin1Char('|'));
+        }();
+        QVERIFY2(texte.contains(QStringLiteral("Versionsdatum")) && texte.contains(QStringLiteral("72548")),
+                 qPrintable(texte));
+    }
+
+private:
+    TestPelmoraServer m_server;
+    Konfiguration m_konfiguration;
+    QString m_version;
+    QString m_kordoVersion;
+    int m_profilDialoge = 0;
+    std::function<bool()> m_profilDialogAktion;
+    QList<int> m_beendet;
+};
+
+QTEST_MAIN(TestPelmoraKordoFenster)
+#include "tst_pelmorakordofenster.moc"
