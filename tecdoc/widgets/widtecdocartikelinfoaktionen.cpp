@@ -8,6 +8,7 @@
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -232,8 +233,27 @@ void WidTecDocArtikelInfo::showArtikelListe(const QList<TecDocArtikelWrapper> &a
     TzRekursionsSperre sperre(m_sperrTiefe);
     if (m_sperrTiefe > 1)
         return;
-    Q_UNUSED(artikel)
-    Q_UNUSED(aktionen)
+
+    if (artikel.size() == 1) {
+        const TecDocArtikelWrapper &einer = artikel.first();
+        if (einer.isNull() || einer->getLegacyArtikelId() <= 0)
+            return;
+        Beschaeftigt busy;
+        DlgTecDocArtikelInfo dialog(einer, aktionen, m_connector, m_kundennummer, m_fahrzeug, this);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, this,
+                &WidTecDocArtikelInfo::wantKesvanArtikelInformation);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelListenInformation, this,
+                &WidTecDocArtikelInfo::wantKesvanArtikelListenInformation);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantVerkauf, this, &WidTecDocArtikelInfo::wantVerkauf);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantWarenkorb, this, &WidTecDocArtikelInfo::wantWarenkorb);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantOENummer, this, &WidTecDocArtikelInfo::wantOENummer);
+        connect(&dialog, &DlgTecDocArtikelInfo::wantFahrzeug, this, &WidTecDocArtikelInfo::wantFahrzeug);
+        busy.beenden();
+        if (!dialog.isRejected())
+            dialog.fetchKesvanArtikelInformation();
+        dialog.exec();
+        return;
+    }
     Q_UNUSED(titel)
 }
 
