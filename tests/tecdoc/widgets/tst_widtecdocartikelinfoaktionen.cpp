@@ -519,7 +519,7 @@ void TestWidTecDocArtikelInfoAktionen::oeNummer()
 void TestWidTecDocArtikelInfoAktionen::klickAufKarte_data()
 {
     QTest::addColumn<QString>("ziel");
-    QTest::addColumn<bool>("oeffnet");
+    QTest::addColumn<bool>("oeffnet"); // also: the hand cursor while hovering
 
     QTest::newRow("article data") << "Lblv_artikelnummer" << true;
     QTest::newRow("picture") << "Lblv_bild_kurz" << true;
@@ -538,6 +538,7 @@ void TestWidTecDocArtikelInfoAktionen::klickAufKarte()
     Folgefenster folge;
     QTest::mouseMove(teil);
     QTRY_VERIFY(teil->underMouse());
+    QCOMPARE(w->cursor().shape(), oeffnet ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QTest::mouseClick(teil, Qt::LeftButton);
 
     QCOMPARE(folge.fenster.size(), oeffnet ? 1 : 0);

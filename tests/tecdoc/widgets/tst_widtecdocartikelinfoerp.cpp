@@ -51,9 +51,11 @@ private:
             qWarning("missing child %s", qPrintable(name));
         return k;
     }
+    // Compares with the rendered icon; an icon that is missing compares false.
     static bool gleichesBild(const QLabel *label, int icon, int groesse)
     {
-        return label->pixmap(Qt::ReturnByValue).toImage() == Tz::getPixmap(icon, groesse).toImage();
+        const QImage erwartet = Tz::getPixmap(icon, groesse).toImage();
+        return !erwartet.isNull() && label->pixmap(Qt::ReturnByValue).toImage() == erwartet;
     }
 
     Katalog m_katalog;
@@ -270,6 +272,7 @@ void TestWidTecDocArtikelInfoErp::randfaelle()
         QCOMPARE(button->isEnabled(), !gesperrt);
         const int icon = gesperrt ? Tz::IconSchloss
                                   : (QByteArray(name) == "But_verkaufen" ? Tz::IconArtikelVerkaufen : Tz::IconWarenkorb);
+        QVERIFY(!Tz::getIcon(icon).isNull());
         QCOMPARE(button->icon().pixmap(16).toImage(), Tz::getIcon(icon).pixmap(16).toImage());
     }
 }
