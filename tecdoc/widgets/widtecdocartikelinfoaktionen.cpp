@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
 
 namespace {
@@ -59,6 +60,16 @@ public:
 private:
     bool m_aktiv = true;
 };
+
+// The point of the shown graphic under a position of the widget: the label
+// centres its picture, so the picture's own corner is the origin.
+QPoint bildPunkt(const QWidget *widget, const QLabel *bild, const QPoint &position)
+{
+    const QPixmap pixmap = bild->pixmap(Qt::ReturnByValue);
+    const QRect flaeche = QStyle::alignedRect(bild->layoutDirection(), bild->alignment(), pixmap.size(),
+                                              bild->contentsRect());
+    return bild->mapFrom(widget, position) - flaeche.topLeft();
+}
 
 } // namespace
 
@@ -286,7 +297,7 @@ void WidTecDocArtikelInfo::mouseMoveEvent(QMouseEvent *event)
         if (isStuecklistenGrafik()) {
             Qt::CursorShape form = Qt::ArrowCursor;
             if (bild->underMouse()) {
-                const QPoint punkt = bild->mapFrom(this, event->pos());
+                const QPoint punkt = bildPunkt(this, bild, event->pos());
                 const int index = m_artikel->getGrafikArtikelId(punkt, m_bildFaktor);
                 if (index > 0) {
                     QToolTip::showText(event->globalPos(),
@@ -316,7 +327,7 @@ void WidTecDocArtikelInfo::mouseReleaseEvent(QMouseEvent *event)
             Beschaeftigt busy;
             if (isStuecklistenGrafik() && isBilderSichtbar()) {
                 QLabel *bild = kurz ? ui->Lblv_bild_kurz : ui->Lblv_bild_mini;
-                const QPoint punkt = bild->mapFrom(this, event->pos());
+                const QPoint punkt = bildPunkt(this, bild, event->pos());
                 const TecDocArtikelWrapper teil = m_artikel->getGrafikArtikel(punkt, m_bildFaktor);
                 busy.beenden();
                 if (teil.isNotNull() && teil->getLegacyArtikelId() > 0)

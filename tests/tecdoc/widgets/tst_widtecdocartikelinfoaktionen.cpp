@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -145,6 +148,7 @@ private slots:
     void klickAufKarte_data();
     void klickAufKarte();
     void keinZweiterFolgedialog();
+    void stuecklistenGrafik();
 
 private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3,
@@ -564,6 +568,53 @@ void TestWidTecDocArtikelInfoAktionen::keinZweiterFolgedialog()
     w->showArtikelListe({ w->getArtikel() }, 3, QString());
     w->showArtikelListe({ TecDocArtikelWrapper() }, 3, QString());
     QCOMPARE(folge.fenster.size(), 2);
+}
+
+void TestWidTecDocArtikelInfoAktionen::stuecklistenGrafik()
+{
+    // A graphic of 800 pixels shown at 500 in a window of 1000: part 7 lies at
+    // 40,40 to 80,60 of the original picture.
+    m_katalog.server.setAntwort(QStringLiteral("getArticlePartList"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("stueckliste.json"))));
+    for (int id : { 5, 7, 8, 12 })
+        m_katalog.ids.insert(id, artikelJson(30, QStringLiteral("T%1").arg(id), id));
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-stuecklistensatz.json"));
+    json.insert("images", QJsonArray{ QJsonObject{
+                              { "fileName", "g.png" },
+                              { "imageURL400", m_katalog.server.url("/img/800x600/g.png").toString() } } });
+    WidTecDocArtikelInfo *w = widget(json, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    QCOMPARE(w->getBildFaktor(), 0.625);
+    auto *bild = w->findChild<QLabel *>(QStringLiteral("Lblv_bild_kurz"));
+    const QRect flaeche = QStyle::alignedRect(bild->layoutDirection(), bild->alignment(),
+                                              bild->pixmap(Qt::ReturnByValue).size(), bild->contentsRect());
+    const QPoint teil7 = flaeche.topLeft() + QPoint(60 * 5 / 8, 50 * 5 / 8);
+    const QPoint daneben = flaeche.topLeft() + QPoint(300, 300);
+
+    // Hovering: the hand and the part's texts over a part, the arrow beside.
+    // The pointer enters once; further moves go to the label as the window
+    // system hands them on.
+    QTest::mouseMove(bild, daneben);
+    QTRY_VERIFY(bild->underMouse());
+    const auto bewege = [bild](const QPoint &punkt) {
+        QMouseEvent move(QEvent::MouseMove, punkt, bild->mapToGlobal(punkt), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bild, &move);
+    };
+    bewege(teil7);
+    QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(QToolTip::text(), w->getArtikel()->getGrafikArtikelDaten(7).join(QLatin1Char('\n')));
+    bewege(daneben);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+
+    // A click on the part opens that part; beside any part nothing opens.
+    Folgefenster folge;
+    QTest::mouseClick(bild, Qt::LeftButton, Qt::NoModifier, daneben);
+    QVERIFY(folge.fenster.isEmpty());
+    QTest::mouseClick(bild, Qt::LeftButton, Qt::NoModifier, teil7);
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
+    QCOMPARE(folge.fenster.first().nummern, QStringList{ "T7" });
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
