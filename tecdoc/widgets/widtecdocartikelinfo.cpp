@@ -137,15 +137,8 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     if (m_artikel.isNotNull()) {
         TecDocArtikel::ArtikelInfo *info = m_artikel->getArtikelInfo();
         if (info->hasDaten() && info->hasStatus()) {
-            if (!isStuecklistenGrafik()) {
-                if (m_ansicht == AnsichtMini)
-                    ui->Wid_online_bestand_mini->show();
-                else
-                    ui->Lblf_online_status->show();
-                ui->Stack_online_bestand->setCurrentWidget(ui->page_online_bestand_progress);
-                ui->Stack_online_bestand->show();
-                emit minimumSizeChanged();
-            }
+            // A part-list graphic shows no availability; showOnlineBestandLaeuft knows.
+            showOnlineBestandLaeuft();
             updateOnlineBestand();
         }
     }

@@ -38,6 +38,7 @@ private slots:
     void einkaufspreisSichtbar();
     void bruttoHervorgehoben_data();
     void bruttoHervorgehoben();
+    void geladenBeimAufbau();
 
 private:
     WidTecDocArtikelInfo *widget(int ansicht, int erpId = ErpScheibe, int aktionen = 3,
@@ -409,6 +410,22 @@ void TestWidTecDocArtikelInfoErp::bruttoHervorgehoben()
     QCOMPARE(kind(w, "Lblv_vkpreis_brutto")->text(), QStringLiteral("11,90 €"));
     QCOMPARE(kind(w, "Lblv_vkpreis_netto")->font().weight(), brutto ? 50 : 75);
     QCOMPARE(kind(w, "Lblv_vkpreis_brutto")->font().weight(), brutto ? 75 : 50);
+}
+
+void TestWidTecDocArtikelInfoErp::geladenBeimAufbau()
+{
+    // Data that arrived before the widget was built show at once, with the
+    // finished availability.
+    TecDocArtikelWrapper artikel(
+        new TecDocArtikel(ErpScheibe, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), m_connector.get()));
+    QVERIFY(m_bestellserver.lade(artikel));
+    WidTecDocArtikelInfo w(artikel, 1, 3, m_connector.get(), 4711, TecDocFahrzeug());
+    QCOMPARE(kind<QStackedWidget>(&w, "Stack_kesvan_infos")->currentWidget()->objectName(),
+             QStringLiteral("page_kesvan_daten"));
+    QCOMPARE(kind<QStackedWidget>(&w, "Stack_online_bestand")->currentWidget()->objectName(),
+             QStringLiteral("page_online_bestand_finished"));
+    QVERIFY(!kind(&w, "Lblf_online_status")->isHidden());
+    QCOMPARE(kind(&w, "Lblv_online_status")->text(), LagerInfo::getStatusText(LagerInfo::Ja));
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoErp)
