@@ -78,6 +78,9 @@ void DlgTecDocArtikelInfo::slotKesvanExternInformationFinished(TecDocArtikelWrap
 
 void DlgTecDocArtikelInfo::accept()
 {
+    // A vehicle search of the vehicle tab may still wait for the service.
+    if (m_artikel.isNotNull())
+        m_artikel->setInfoGeschlossen();
     if (m_widget)
         m_widget->clearBusyStatus();
     TzDialog::accept();
@@ -85,6 +88,9 @@ void DlgTecDocArtikelInfo::accept()
 
 void DlgTecDocArtikelInfo::reject()
 {
+    // A vehicle search of the vehicle tab may still wait for the service.
+    if (m_artikel.isNotNull())
+        m_artikel->setInfoGeschlossen();
     if (m_widget)
         m_widget->clearBusyStatus();
     TzDialog::reject();

@@ -1,10 +1,12 @@
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 
+#include "tecdoc/widgets/tecdocdatentable.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
@@ -71,6 +73,7 @@ private slots:
     void geladenFragtNicht();
     void wuenscheWeitergereicht();
     void schliessen();
+    void schliessenBeendetFahrzeugsuche();
 
 private:
     std::unique_ptr<DlgTecDocArtikelInfo> dialog(int erpId = ErpScheibe);
@@ -193,6 +196,36 @@ void TestDlgTecDocArtikelInfo::schliessen()
     informant.start();
     QTRY_VERIFY(informant.isFinished());
     QVERIFY(informant.zielWeg);
+}
+
+void TestDlgTecDocArtikelInfo::schliessenBeendetFahrzeugsuche()
+{
+    // The user closes the dialog while the vehicle tab waits for the service.
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
+    QPointer<DlgTecDocArtikelInfo> offen;
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [&offen](const QJsonObject &p) {
+        if (offen)
+            offen->reject();
+        QJsonArray fahrzeuge;
+        for (const QJsonValue &ziel : p.value("linkageTargetIds").toArray())
+            fahrzeuge.append(QJsonObject{ { "linkageTargetType", "P" },
+                                          { "linkageTargetId", ziel.toObject().value("id") },
+                                          { "mfrName", "VW" } });
+        return TestTecDocServer::json(
+            QJsonObject{ { "status", 200 }, { "total", fahrzeuge.size() }, { "linkageTargets", fahrzeuge } });
+    });
+    auto dlg = dialog();
+    auto *tabs = dlg->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QWidget *tab = dlg->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge"));
+    QVERIFY(tabs->indexOf(tab) >= 0);
+    offen = dlg.get();
+    tabs->setCurrentWidget(tab);
+
+    QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    // The load stopped: no vehicles, no verdict on the chosen one.
+    QCOMPARE(dlg->findChild<TecDocDatenTable *>(QStringLiteral("Tab_fahrzeuge"))->rowCount(), 0);
+    QVERIFY(dlg->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->isHidden());
 }
 
 QTEST_MAIN(TestDlgTecDocArtikelInfo)
