@@ -15,17 +15,6 @@
 #include <QLayout>
 #include <QPalette>
 
-namespace {
-
-void setFettGewicht(QLabel *label, int gewicht)
-{
-    QFont font = label->font();
-    font.setWeight(gewicht);
-    label->setFont(font);
-}
-
-} // namespace
-
 WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, int ansicht, int aktionen,
                                            TecDocConnector *connector, int kundennummer,
                                            const TecDocFahrzeug &fahrzeug, QWidget *parent)
@@ -103,8 +92,11 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     QFont bestandFont = ui->Lblv_bestand->font();
     bestandFont.setPixelSize(24);
     ui->Lblv_bestand->setFont(bestandFont);
-    setFettGewicht(ui->Lblv_vkpreis_netto, 75);
-    setFettGewicht(ui->Lblv_vkpreis_brutto, 75);
+    for (QLabel *label : {ui->Lblv_vkpreis_netto, ui->Lblv_vkpreis_brutto}) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
 
     ui->Tab_oenummern->setHideCurrentCellSelection(true);
     ui->Tab_fahrzeuge->setHideCurrentCellSelection(false);

@@ -24,16 +24,6 @@
 
 namespace {
 
-bool ueberNullInCent(const TzZahl &zahl)
-{
-    return qRound64(zahl.toDouble() * 100.0) > 0;
-}
-
-bool ueberEinsInCent(const TzZahl &zahl)
-{
-    return qRound64(zahl.toDouble() * 100.0) > 100;
-}
-
 // Criteria rows of the views: one row per criterion, the groups apart by a
 // small gap.
 void addKriterien(WidSpaltenLabels *zeilen, const QList<QList<TecDocArtikel::Kriterium>> &gruppen,
@@ -293,13 +283,13 @@ void WidTecDocArtikelInfo::fuelleZeilen(WidSpaltenLabels *zeilen)
     if (!gebrauch.isEmpty())
         zeilen->addRow(tr("Gebrauchsnummer"), Tz::joinStringList(gebrauch, true, false));
     const Preis listenpreis = m_artikel->getPreis(0);
-    if (ueberNullInCent(listenpreis))
+    if (listenpreis.isPositive())
         zeilen->addRow(tr("Listenpreis"), listenpreis.toString(true, Menge(1.0), 2));
     const Menge packung = m_artikel->getMengeProPackung();
-    if (ueberEinsInCent(packung)) {
+    if (packung.toCent() > 100) {
         zeilen->addRow(tr("Verpackungseinheit"), packung.toString(2));
         const Menge proTeil = m_artikel->getMengeProTeilProPackung();
-        if (ueberNullInCent(proTeil))
+        if (proTeil.isPositive())
             zeilen->addRow(tr("Menge pro Verpackungseinheit"), proTeil.toString(2));
     }
     const QList<TecDocArtikel::ArtikelVerweis> ersetzte = m_artikel->getErsetzteArtikel();

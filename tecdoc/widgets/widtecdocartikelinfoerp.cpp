@@ -31,11 +31,6 @@ void setGewicht(QLabel *label, int gewicht)
     label->setFont(font);
 }
 
-bool ueberNullInCent(const TzZahl &zahl)
-{
-    return qRound64(zahl.toDouble() * 100.0) > 0;
-}
-
 } // namespace
 
 void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
@@ -61,7 +56,7 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
 
     stack->setCurrentWidget(mini ? ui->page_kesvan_daten_mini : ui->page_kesvan_daten);
     ui->Lblv_bestand_icon->setPixmap(
-        Tz::getPixmap(ueberNullInCent(info->getMenge()) ? Tz::IconAmpelGruen : Tz::IconAmpelRot, 24));
+        Tz::getPixmap(info->getMenge().isPositive() ? Tz::IconAmpelGruen : Tz::IconAmpelRot, 24));
 
     const Menge benoetigt = m_artikel->getMenge();
     const int anzeige = m_settings ? m_settings->getBestandAnzeige() : 2;
@@ -77,7 +72,7 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
         ui->Spalten_filialbestand->clear();
         if (m_settings && m_settings->isFilialbestand() && info->hasFilialBestaende()) {
             for (const auto &filiale : info->getFilialBestaende()) {
-                if (ueberNullInCent(filiale.second))
+                if (filiale.second.isPositive())
                     ui->Spalten_filialbestand->addRow(
                         filiale.first,
                         Tz::getVerfuegbarkeitsText(benoetigt, filiale.second, false, QString(), anzeige));
@@ -100,10 +95,10 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
     lblBrutto->setText(preisText(info->getZusatzPreis()));
     lblEinkauf->setText(preisText(einkauf));
 
-    const bool mitVerkaufspreis = ueberNullInCent(netto);
+    const bool mitVerkaufspreis = netto.isPositive();
     for (QLabel *label : {lblfNetto, lblNetto, lblfBrutto, lblBrutto})
         label->setVisible(mitVerkaufspreis);
-    const bool mitEinkaufspreis = ueberNullInCent(einkauf);
+    const bool mitEinkaufspreis = einkauf.isPositive();
     lblfEinkauf->setVisible(mitEinkaufspreis);
     lblEinkauf->setVisible(mitEinkaufspreis);
 
@@ -157,8 +152,7 @@ void WidTecDocArtikelInfo::updateOnlineBestand()
 
     if (m_ansicht != AnsichtMini) {
         const Preis online = info->getOnlinePreis(0);
-        const bool anders = qRound64(online.toDouble() * 100.0) != qRound64(info->getPreis(0).toDouble() * 100.0);
-        if (ueberNullInCent(online) && anders)
+        if (online.isPositive() && online != info->getPreis(0))
             ui->Lblv_ekpreis_online->setText(preisText(online));
         else
             ui->Lblv_ekpreis_online->clear();
