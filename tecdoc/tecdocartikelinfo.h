@@ -50,6 +50,34 @@ public:
         m_statusText2 = statusText2;
     }
 
+    // Sales prices (net and gross), which of them the views emphasise, the
+    // online purchase price, the supplier texts, the branch stocks, a second
+    // quantity and the sale block: what an ordering server with its own
+    // dealer prices gives beyond the fields above.
+    void setVerkaufspreise(const Preis &netto, const Preis &brutto, bool bruttoHervorheben)
+    {
+        m_einzelPreis = netto;
+        m_zusatzPreis = brutto;
+        m_einzelPreisHervorheben = bruttoHervorheben ? 0 : 1;
+    }
+    void setOnlinePreis(const Preis &preis, const Menge &einheit)
+    {
+        m_onlinePreis = preis;
+        m_onlinePreisEinheit = einheit;
+    }
+    void setLieferant(const QString &lieferant, const QString &lieferantOhnePreis)
+    {
+        m_lieferant = lieferant;
+        m_lieferantAlternativ = lieferantOhnePreis;
+    }
+    void setFilialBestaende(const QList<QPair<QString, Menge>> &bestaende) { m_filialBestaende = bestaende; }
+    void setZweiteMenge(const Menge &menge, bool anzeigen)
+    {
+        m_zweiteMenge = menge;
+        m_zweiteMengeAnzeigen = anzeigen;
+    }
+    void setUebernahmeGesperrt(bool gesperrt) { m_uebernahmeGesperrt = gesperrt; }
+
     // Kind 1: the price as stored; any other kind: the price of one piece
     // (the stored price when its unit is zero).
     Preis getListenpreis(int art) const { return preisMitEinheit(m_listenpreis, m_listenpreisEinheit, art); }

@@ -20,6 +20,7 @@ private slots:
     void preisMitEinheit_data();
     void preisMitEinheit();
     void setzen();
+    void haendlerdaten();
     void erzeugungAusThreads();
 };
 
@@ -183,6 +184,42 @@ void TestTecDocArtikelInfo::erzeugungAusThreads()
             QCOMPARE(gesehen[t][i], gesehen[0][i]);
         QCOMPARE(artikel[i]->getArtikelInfo(), gesehen[0][i]);
     }
+}
+
+// What a dealer with prices of its own adds to the record.
+void TestTecDocArtikelInfo::haendlerdaten()
+{
+    TecDocArtikel::ArtikelInfo info;
+    QVERIFY(!info.isZusatzPreisHervorgehoben());
+    QVERIFY(!info.isUebernahmeGesperrt());
+
+    info.setVerkaufspreise(Preis(10.0), Preis(11.9), true);
+    QCOMPARE(info.getEinzelPreis().toCentString(), QStringLiteral("1000"));
+    QCOMPARE(info.getZusatzPreis().toCentString(), QStringLiteral("1190"));
+    QVERIFY(info.isZusatzPreisHervorgehoben());
+    info.setVerkaufspreise(Preis(10.0), Preis(11.9), false);
+    QVERIFY(!info.isZusatzPreisHervorgehoben());
+
+    // The online price per piece from a price for 100.
+    info.setOnlinePreis(Preis(250.0), Menge(100.0));
+    QCOMPARE(info.getOnlinePreis(1).toCentString(), QStringLiteral("25000"));
+    QCOMPARE(info.getOnlinePreis(0).toCentString(), QStringLiteral("250"));
+
+    info.setLieferant(QStringLiteral("Grossteile 8,00"), QStringLiteral("Grossteile"));
+    QCOMPARE(info.getLieferant(), QStringLiteral("Grossteile 8,00"));
+    QCOMPARE(info.getLieferantAlternativ(), QStringLiteral("Grossteile"));
+
+    QVERIFY(!info.hasFilialBestaende());
+    info.setFilialBestaende({ { QStringLiteral("Linz"), Menge(3.0) } });
+    QVERIFY(info.hasFilialBestaende());
+    QCOMPARE(info.getFilialBestaende().first().first, QStringLiteral("Linz"));
+
+    info.setZweiteMenge(Menge(2.0), true);
+    QVERIFY(info.isZweiteMengeAnzeigen());
+    QCOMPARE(info.getZweiteMenge().toDouble(), 2.0);
+
+    info.setUebernahmeGesperrt(true);
+    QVERIFY(info.isUebernahmeGesperrt());
 }
 
 QTEST_GUILESS_MAIN(TestTecDocArtikelInfo)

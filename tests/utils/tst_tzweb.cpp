@@ -5,6 +5,7 @@
 #include "utils/tzprogram.h"
 
 #include "tests/support/testhttpserver.h"
+#include "tests/support/testtlsserver.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@ private slots:
     void authorizationRule();
     void redirectToOtherSchemesIsRefused_data();
     void redirectToOtherSchemesIsRefused();
+    void redirectFromHttpsToHttpIsRefused();
     void postAfterRedirect_data();
     void postAfterRedirect();
     void logUrlHidesSecrets_data();
@@ -678,6 +680,30 @@ void TestTzWeb::redirectToOtherSchemesIsRefused()
         QCOMPARE(response.status, 302);
         QCOMPARE(response.data, QByteArray("nicht gefolgt"));
     }
+}
+
+// Mode 1 lets the network layer follow, which never steps down from https to
+// http, and a refused hop is not followed by hand afterwards: documents from
+// the catalogue service rely on it.
+void TestTzWeb::redirectFromHttpsToHttpIsRefused()
+{
+    TestTlsServer tls;
+    QVERIFY(tls.zertifikat().isValid());
+    QVERIFY(tls.start());
+    tls.vertrauen();
+    m_server.setReply(QStringLiteral("/klar"), Reply::ok("unverschluesselt"));
+    tls.setReply(QStringLiteral("/sicher"), Reply::redirect(m_server.url(QStringLiteral("/klar")).toEncoded(), 302,
+                                                             "nicht gefolgt"));
+    tls.setReply(QStringLiteral("/hoch"), Reply::redirect(tls.url(QStringLiteral("/ziel")).toEncoded()));
+    tls.setReply(QStringLiteral("/ziel"), Reply::ok("verschluesselt"));
+
+    const Tz::UrlResponse response = Tz::sendUrlRequest(tls.url(QStringLiteral("/sicher")), Tz::UrlRequest(5, 1));
+    QVERIFY(!response.data.contains("unverschluesselt"));
+    QCOMPARE(m_server.requestCount(), 0);
+
+    // A redirect that stays on https is still followed.
+    QCOMPARE(Tz::sendUrlRequest(tls.url(QStringLiteral("/hoch")), Tz::UrlRequest(5, 1)).data,
+             QByteArray("verschluesselt"));
 }
 
 void TestTzWeb::postAfterRedirect_data()

@@ -1,0 +1,97 @@
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "ui_dlgtecdocartikelinfo.h"
+
+#include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "utils/tzicons.h"
+#include "utils/tzwidgetutils.h"
+
+DlgTecDocArtikelInfo::DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, int aktionen,
+                                           TecDocConnector *connector, int kundennummer,
+                                           const TecDocFahrzeug &fahrzeug, QWidget *parent)
+    : TzDialog(parent), ui(new Ui::DlgTecDocArtikelInfo), m_artikel(artikel), m_connector(connector),
+      m_kundennummer(kundennummer)
+{
+    ui->setupUi(this);
+    ui->But_schliessen->setIcon(Tz::getIcon(Tz::IconSchliessen));
+    if (m_artikel.isNotNull())
+        setWindowTitle(tr("%1 von %2").arg(m_artikel->getArtikelNummer(), m_artikel->getHerstellerName()));
+
+    m_widget = new WidTecDocArtikelInfo(artikel, WidTecDocArtikelInfo::AnsichtDetail, aktionen, connector,
+                                        kundennummer, fahrzeug, ui->Wid_artikel);
+    ui->Layout_artikel->addWidget(m_widget);
+    connect(m_widget, &WidTecDocArtikelInfo::wantKesvanArtikelInformation, this,
+            &DlgTecDocArtikelInfo::wantKesvanArtikelInformation);
+    connect(m_widget, &WidTecDocArtikelInfo::wantKesvanArtikelListenInformation, this,
+            &DlgTecDocArtikelInfo::wantKesvanArtikelListenInformation);
+    connect(m_widget, &WidTecDocArtikelInfo::wantVerkauf, this, &DlgTecDocArtikelInfo::wantVerkauf);
+    connect(m_widget, &WidTecDocArtikelInfo::wantWarenkorb, this, &DlgTecDocArtikelInfo::wantWarenkorb);
+    connect(m_widget, &WidTecDocArtikelInfo::wantOENummer, this, &DlgTecDocArtikelInfo::wantOENummer);
+    connect(m_widget, &WidTecDocArtikelInfo::wantFahrzeug, this, &DlgTecDocArtikelInfo::wantFahrzeug);
+    connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocArtikelInfo::accept);
+
+    if (TecDocSettings *settings = connector ? connector->getSettings() : nullptr)
+        m_store = settings->getTzSettings();
+    if (m_store)
+        Tz::restoreWindowGeometry(m_store, this);
+}
+
+DlgTecDocArtikelInfo::~DlgTecDocArtikelInfo()
+{
+    if (m_store)
+        Tz::saveWindowGeometry(m_store, this);
+}
+
+void DlgTecDocArtikelInfo::fetchKesvanArtikelInformation()
+{
+    if (m_artikel.isNull() || m_artikel->getArtikelInfo()->hasDaten())
+        return;
+    const bool onlinecheck = m_connector && m_connector->getSettings() ? m_connector->getSettings()->isOnlineCheck()
+                                                                        : true;
+    emit wantKesvanArtikelInformation(m_artikel, this, m_kundennummer, onlinecheck);
+}
+
+bool DlgTecDocArtikelInfo::isEigenerArtikel(const TecDocArtikelWrapper &artikel) const
+{
+    return m_widget && artikel.isNotNull() && m_artikel.isNotNull() && artikel.isSameObject(m_artikel);
+}
+
+void DlgTecDocArtikelInfo::slotShowKesvanArtikelInformation(TecDocArtikelWrapper tecdocartikel)
+{
+    if (isEigenerArtikel(tecdocartikel))
+        m_widget->updateKesvanInformation(false);
+}
+
+void DlgTecDocArtikelInfo::slotKesvanExternInformationStarted(TecDocArtikelWrapper tecdocartikel)
+{
+    if (isEigenerArtikel(tecdocartikel))
+        m_widget->showOnlineBestandLaeuft();
+}
+
+void DlgTecDocArtikelInfo::slotKesvanExternInformationFinished(TecDocArtikelWrapper tecdocartikel)
+{
+    if (isEigenerArtikel(tecdocartikel))
+        m_widget->updateOnlineBestand();
+}
+
+void DlgTecDocArtikelInfo::accept()
+{
+    // A vehicle search of the vehicle tab may still wait for the service.
+    if (m_artikel.isNotNull())
+        m_artikel->setInfoGeschlossen();
+    if (m_widget)
+        m_widget->clearBusyStatus();
+    TzDialog::accept();
+}
+
+void DlgTecDocArtikelInfo::reject()
+{
+    // A vehicle search of the vehicle tab may still wait for the service.
+    if (m_artikel.isNotNull())
+        m_artikel->setInfoGeschlossen();
+    if (m_widget)
+        m_widget->clearBusyStatus();
+    TzDialog::reject();
+}
