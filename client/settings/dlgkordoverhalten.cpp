@@ -1,10 +1,12 @@
 #include "client/settings/dlgkordoverhalten.h"
 #include "ui_dlgkordoverhalten.h"
 
+#include "client/catalogues/widkatalogsysteme.h"
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/dbtecdoccache.h"
 #include "tecdoc/tecdocconnectorcache.h"
 #include "tecdoc/tecdocsettings.h"
+#include "utils/katalogsystemsettings.h"
 #include "utils/tzdates.h"
 #include "utils/tzeingabemuster.h"
 #include "utils/tzfarben.h"
@@ -130,6 +132,13 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     slotWaehrungChanged();
     slotCheckWidgets();
 
+    // The catalogue pages are built for the ordering client.
+    ui->Wid_kataloge->setModus(1);
+    {
+        const KatalogSystemSettings katalog(KordoSettings::getTzSettings());
+        ui->Wid_kataloge->loadSettings(katalog);
+    }
+
     connect(ui->But_ok, &QPushButton::clicked, this, &DlgKordoVerhalten::accept);
     connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->Combo_waehrung, QOverload<int>::of(&QComboBox::activated), this,
@@ -251,8 +260,20 @@ void DlgKordoVerhalten::accept()
     }
     ui->TecDocEinstellungen->saveSettings();
 
-    KordoSettings::getTzSettings()->sync();
-    QDialog::accept();
+    // A catalogue page that refuses its input has said why and keeps the
+    // dialog open; the entries are written back unchanged then. They are
+    // written before the store is synced, so that the sync takes them along.
+    bool katalogeGespeichert = false;
+    {
+        KatalogSystemSettings katalog(KordoSettings::getTzSettings());
+        katalogeGespeichert = ui->Wid_kataloge->saveSettings(katalog);
+    }
+    if (katalogeGespeichert) {
+        KordoSettings::getTzSettings()->sync();
+        QDialog::accept();
+    }
+    // The new language is stored already, so the restart does not wait for
+    // the catalogue pages.
     if (neustart)
         neuStarten();
 }

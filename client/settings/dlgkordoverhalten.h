@@ -15,8 +15,9 @@ class DlgKordoVerhalten;
 
 // The user's behaviour options of the ordering client: what the tables show,
 // the language of the user interface, the colours of stock, delivery times
-// and sums, the automatic export of ordered baskets and an additional
-// currency. Everything is stored on confirmation except the additional
+// and sums, the automatic export of ordered baskets, an additional currency,
+// and the settings of the internal TecDoc catalogue and of the outside
+// catalogue systems. Everything is stored on confirmation except the additional
 // currency and its rate, which take effect as soon as they are chosen. A
 // change of language restarts the program when the user agrees.
 class DlgKordoVerhalten : public QDialog

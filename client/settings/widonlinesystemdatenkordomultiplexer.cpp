@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 enum Spalte { SpHersteller = 0, SpEinspeiserId = 1, SpBonus = 2 };
@@ -20,7 +22,13 @@ WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidg
     : QWidget(parent), ui(new Ui::WidOnlineSystemDatenKordoMultiplexer)
 {
     ui->setupUi(this);
+    ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_zugangsdaten), Tz::getIcon(Tz::IconUrkunde255));
+    ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_zustellgebuehren), Tz::getIcon(Tz::IconZustellung));
     ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_lieferanteneinstellungen), Tz::getIcon(Tz::IconLieferant));
+
+    // The kinds the multiplexer server offers; without a favicon worker only
+    // the kinds with a picture of their own show one.
+    ui->Combo_onlinesystem->setOnlineSysteme(KordoSettings::instance()->getOnlineSystemTypen(), nullptr);
 
     TzTable *tabelle = ui->Tab_zielbonus;
     tabelle->verticalHeader()->hide();
@@ -33,25 +41,31 @@ WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidg
     tabelle->setColumnName(SpBonus, tr("Bonus"));
     tabelle->setColumnType(SpBonus, TzItem::TypProzent);
 
+    connect(ui->Combo_onlinesystem, &ComboOnlineSystem::currentTypChanged, this,
+            &WidOnlineSystemDatenKordoMultiplexer::slotOnlineSystemChanged);
     connect(tabelle, &TzTable::contentChanged, this, &WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged);
+    // The access data may be on a tab the user left: a failed check brings
+    // them to the front before it names the missing field.
+    connect(ui->ZugangsDaten, &WidOnlineSystemDaten::wantFocus, this,
+            [this] { ui->TabWid->setCurrentWidget(ui->tab_zugangsdaten); });
     slotCheckWidgets();
 }
 
 WidOnlineSystemDatenKordoMultiplexer::~WidOnlineSystemDatenKordoMultiplexer() = default;
 
-QList<WidOnlineSystemDatenKordoMultiplexer::ZustellGebuehrZeile>
+QList<WidStringComboZuordnung::Zeile>
 WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrZeilen(OnlineSystemDaten::Typ typ,
                                                               const QList<QPair<int, QString>> &gebuehren,
                                                               const PelmoraConfig &config)
 {
     const bool mitGebuehren = OnlineSystemDaten::hatZustellGebuehr(typ);
-    QList<ZustellGebuehrWahl> wahl{{NichtVerwenden, Tz::IconLeer, tr("Nicht verwenden")}};
+    QList<WidStringComboZuordnung::Auswahl> wahl{{NichtVerwenden, Tz::IconLeer, tr("Nicht verwenden")}};
     if (mitGebuehren) {
         if (OnlineSystemDaten::isZustellGebuehrOptional(typ))
             wahl.append({0, Tz::IconAmpelGruen, tr("Ohne Zustellgebühr bestellen")});
         const QSet<QString> bekannt = config.getKordo().getOnlineSystemZustellGebuehren(typ);
         QSet<int> werte;
-        for (const ZustellGebuehrWahl &w : qAsConst(wahl))
+        for (const WidStringComboZuordnung::Auswahl &w : qAsConst(wahl))
             werte.insert(w.wert);
         for (const auto &gebuehr : gebuehren) {
             if (werte.contains(gebuehr.first))
@@ -64,27 +78,27 @@ WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrZeilen(OnlineSystemDaten:
         wahl.append({0, Tz::IconLeer, tr("Verwenden")});
     }
 
-    QList<ZustellGebuehrZeile> zeilen;
+    QList<WidStringComboZuordnung::Zeile> zeilen;
     for (int i = 0; i < config.getZustellGebuehrAnzahl(); ++i) {
         const WebZustellGebuehr charge = config.getZustellGebuehrAt(i);
         if (charge.getId() <= 0)
             continue;
-        ZustellGebuehrZeile zeile;
+        WidStringComboZuordnung::Zeile zeile;
         zeile.id = charge.getId();
-        zeile.label = mitGebuehren ? tr("%1 bestellen als:").arg(charge.getName())
+        zeile.text = mitGebuehren ? tr("%1 bestellen als:").arg(charge.getName())
                                    : charge.getName() + QLatin1Char(':');
-        zeile.wahl = wahl;
+        zeile.auswahl = wahl;
         zeilen << zeile;
     }
     return zeilen;
 }
 
 QList<QPair<Tz::Icon, QString>>
-WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrLegende(const QList<ZustellGebuehrZeile> &zeilen)
+WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrLegende(const QList<WidStringComboZuordnung::Zeile> &zeilen)
 {
     QSet<int> icons;
-    for (const ZustellGebuehrZeile &zeile : zeilen)
-        for (const ZustellGebuehrWahl &wahl : zeile.wahl)
+    for (const WidStringComboZuordnung::Zeile &zeile : zeilen)
+        for (const WidStringComboZuordnung::Auswahl &wahl : zeile.auswahl)
             icons.insert(wahl.icon);
     QList<QPair<Tz::Icon, QString>> legende;
     for (const auto &eintrag : OnlineSystemDaten::getZustellGebuehrLegende())
@@ -95,32 +109,40 @@ WidOnlineSystemDatenKordoMultiplexer::getZustellGebuehrLegende(const QList<Zuste
 
 void WidOnlineSystemDatenKordoMultiplexer::refreshZustellGebuehrLinks()
 {
-    m_zeilen = getZustellGebuehrZeilen(m_onlineSystemDaten.getTyp(), m_zustellGebuehren,
+    m_zeilen = getZustellGebuehrZeilen(ui->Combo_onlinesystem->getTyp(), m_zustellGebuehren,
                                        KordoSettings::instance()->getConfig());
     m_zeilenIds.clear();
-    m_auswahl.clear();
-    for (const ZustellGebuehrZeile &zeile : qAsConst(m_zeilen)) {
+    for (const WidStringComboZuordnung::Zeile &zeile : qAsConst(m_zeilen))
         m_zeilenIds << zeile.id;
-        m_auswahl << -1;
-    }
+    // Every row starts without a choice.
+    ui->ZustellGebuehren->setZeilen(m_zeilen, -1);
+    ui->ZustellGebuehren->clearLegende();
+    for (const auto &eintrag : getZustellGebuehrLegende(m_zeilen))
+        ui->ZustellGebuehren->addLegende(eintrag.first, eintrag.second);
 }
 
 void WidOnlineSystemDatenKordoMultiplexer::setOnlineSystemDaten(const OnlineSystemDaten &daten)
 {
+    ui->ZugangsDaten->setEnabled(false);
+    ui->Combo_onlinesystem->setTyp(daten.getTyp());
     slotOnlineSystemChanged(daten.getTyp());
-    m_onlineSystemDaten = daten;
-    const QString name = OnlineSystemDaten::getTypName(daten.getTyp());
-    ui->Lblv_onlinesystem->setText(daten.getTyp() == 0 || name.isEmpty() ? tr("Nicht verwenden") : name);
+    ui->ZugangsDaten->setOnlineSystemDaten(daten);
+    ui->ZugangsDaten->setEnabled(true);
 }
 
 void WidOnlineSystemDatenKordoMultiplexer::slotOnlineSystemChanged(OnlineSystemDaten::Typ typ)
 {
-    // Another system starts from empty access data and unchosen links.
-    m_onlineSystemDaten = OnlineSystemDaten();
-    m_onlineSystemDaten.setTyp(typ);
+    ui->ZugangsDaten->setOptionen(KordoSettings::instance()->getOnlineSystemFelder(typ));
+    // Another system starts from empty access data and unchosen links. The
+    // description is the supplier's name, not an access datum: it stays, so
+    // that the messages of the check still name the supplier.
+    OnlineSystemDaten leer;
+    leer.setTyp(ui->Combo_onlinesystem->getTyp());
+    leer.setBeschreibung(ui->ZugangsDaten->getOnlineSystemDaten().getBeschreibung());
+    ui->ZugangsDaten->setOnlineSystemDaten(leer);
     refreshZustellGebuehrLinks();
     ui->TabWid->setEnabled(typ != 0);
-    ui->TabWid->setCurrentIndex(0);
+    ui->TabWid->setCurrentWidget(ui->tab_zugangsdaten);
 }
 
 void WidOnlineSystemDatenKordoMultiplexer::setEinstellungen(const MultiplexerLieferantEinstellungen &einstellungen,
@@ -136,22 +158,10 @@ void WidOnlineSystemDatenKordoMultiplexer::setEinstellungen(const MultiplexerLie
         if (!verlinkt)
             links.append({id, NichtVerwenden});
     }
-    // Each row takes the first link that names one of its choices; links of
-    // charges the configuration no longer has find no row and are dropped.
-    for (int zeile = 0; zeile < m_zeilen.size(); ++zeile) {
-        for (const auto &link : qAsConst(links)) {
-            if (link.first != m_zeilen.at(zeile).id)
-                continue;
-            bool angeboten = false;
-            for (const ZustellGebuehrWahl &wahl : m_zeilen.at(zeile).wahl)
-                angeboten = angeboten || wahl.wert == link.second;
-            if (angeboten) {
-                m_auswahl[zeile] = link.second;
-                break;
-            }
-        }
-    }
-    m_hinweis = einstellungen.getHinweis();
+    // Links of charges the configuration no longer has find no row and are
+    // dropped with the next save.
+    ui->ZustellGebuehren->setZuordnungen(links);
+    ui->MultiplexerLieferantenEinstellungen->loadEinstellungen(einstellungen);
 
     TzTable *tabelle = ui->Tab_zielbonus;
     const QList<int> ids = einstellungen.getEinspeiserIDs();
@@ -182,15 +192,15 @@ void WidOnlineSystemDatenKordoMultiplexer::slotCheckWidgets()
 
 OnlineSystemDaten WidOnlineSystemDatenKordoMultiplexer::getOnlineSystemDaten() const
 {
-    return m_onlineSystemDaten;
+    return ui->ZugangsDaten->getOnlineSystemDaten();
 }
 
 QList<QPair<int, int>> WidOnlineSystemDatenKordoMultiplexer::leseLinks() const
 {
-    QList<QPair<int, int>> links;
-    for (int zeile = 0; zeile < m_zeilen.size(); ++zeile)
-        if (m_auswahl.at(zeile) != -1 && m_auswahl.at(zeile) != NichtVerwenden)
-            links.append({m_zeilen.at(zeile).id, m_auswahl.at(zeile)});
+    QList<QPair<int, int>> links = ui->ZustellGebuehren->getZuordnungen();
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [](const QPair<int, int> &link) { return link.second == NichtVerwenden; }),
+                links.end());
     return links;
 }
 
@@ -198,7 +208,7 @@ MultiplexerLieferantEinstellungen WidOnlineSystemDatenKordoMultiplexer::getEinst
 {
     MultiplexerLieferantEinstellungen einstellungen;
     einstellungen.setZustellGebuehrLinks(leseLinks());
-    einstellungen.setHinweis(m_hinweis);
+    ui->MultiplexerLieferantenEinstellungen->saveEinstellungen(einstellungen);
     return einstellungen;
 }
 
@@ -213,7 +223,9 @@ QMap<int, Prozent> WidOnlineSystemDatenKordoMultiplexer::getZielBoni() const
 
 bool WidOnlineSystemDatenKordoMultiplexer::checkEingaben(const QString &lieferantName)
 {
-    if (m_onlineSystemDaten.getTyp() == 0)
+    if (!ui->ZugangsDaten->checkZugangsdaten())
+        return false;
+    if (ui->Combo_onlinesystem->getTyp() == 0)
         return true;
     if (!leseLinks().isEmpty())
         return true;
@@ -221,10 +233,11 @@ bool WidOnlineSystemDatenKordoMultiplexer::checkEingaben(const QString &lieferan
     // charges, or the system takes fees the supplier does not have), asking
     // for a link would keep the whole dialog from ever being saved.
     bool verlinkbar = false;
-    for (const ZustellGebuehrZeile &zeile : qAsConst(m_zeilen))
-        verlinkbar = verlinkbar || zeile.wahl.size() > 1;
+    for (const WidStringComboZuordnung::Zeile &zeile : qAsConst(m_zeilen))
+        verlinkbar = verlinkbar || zeile.auswahl.size() > 1;
     if (!verlinkbar)
         return true;
+    ui->TabWid->setCurrentWidget(ui->tab_zustellgebuehren);
     InfoBox::showFehler(tr("Beim Lieferanten %1 muss mindestens eine Zustellgebühr zugewiesen werden.")
                             .arg(lieferantName));
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/catalogues/widstringcombozuordnung.h"
 #include "utils/onlinesystemdaten.h"
 #include "utils/prozent.h"
 #include "utils/tzicons.h"
@@ -33,23 +34,6 @@ public:
     // Value of a link row that links nothing.
     static constexpr int NichtVerwenden = -5;
 
-    // One choice of a link row: the supplier-side value, its icon and text.
-    struct ZustellGebuehrWahl
-    {
-        int wert = 0;
-        Tz::Icon icon = Tz::IconKeins;
-        QString text;
-    };
-
-    // One row of the links: a delivery charge of the configuration, its
-    // caption and the choices it offers.
-    struct ZustellGebuehrZeile
-    {
-        int id = 0;
-        QString label;
-        QList<ZustellGebuehrWahl> wahl;
-    };
-
     explicit WidOnlineSystemDatenKordoMultiplexer(QWidget *parent = nullptr);
     ~WidOnlineSystemDatenKordoMultiplexer() override;
 
@@ -78,11 +62,12 @@ public:
     // The link rows of a system kind for the supplier's fees against the
     // delivery charges of the configuration, and the legend of the icons
     // they use.
-    static QList<ZustellGebuehrZeile> getZustellGebuehrZeilen(OnlineSystemDaten::Typ typ,
-                                                              const QList<QPair<int, QString>> &gebuehren,
-                                                              const PelmoraConfig &config);
-    static QList<QPair<Tz::Icon, QString>> getZustellGebuehrLegende(const QList<ZustellGebuehrZeile> &zeilen);
-    QList<ZustellGebuehrZeile> getZustellGebuehrZeilen() const { return m_zeilen; }
+    static QList<WidStringComboZuordnung::Zeile> getZustellGebuehrZeilen(OnlineSystemDaten::Typ typ,
+                                                                        const QList<QPair<int, QString>> &gebuehren,
+                                                                        const PelmoraConfig &config);
+    static QList<QPair<Tz::Icon, QString>>
+    getZustellGebuehrLegende(const QList<WidStringComboZuordnung::Zeile> &zeilen);
+    QList<WidStringComboZuordnung::Zeile> getZustellGebuehrZeilen() const { return m_zeilen; }
 
 private slots:
     void slotOnlineSystemChanged(OnlineSystemDaten::Typ typ);
@@ -94,11 +79,9 @@ private:
     QList<QPair<int, int>> leseLinks() const;
 
     std::unique_ptr<Ui::WidOnlineSystemDatenKordoMultiplexer> ui;
-    OnlineSystemDaten m_onlineSystemDaten;
+    // The supplier's own fees (id, name): the choices of the link rows.
     QList<QPair<int, QString>> m_zustellGebuehren;
+    // Per link row, in order, the id of the configuration's delivery charge.
     QList<int> m_zeilenIds;
-    QList<ZustellGebuehrZeile> m_zeilen;
-    // The chosen value per row, in row order; -1 for a row without a choice.
-    QList<int> m_auswahl;
-    QString m_hinweis;
+    QList<WidStringComboZuordnung::Zeile> m_zeilen;
 };

@@ -1,3 +1,4 @@
+#include "client/catalogues/comboonlinesystem.h"
 #include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/settings/widonlinesystemdatenkordomultiplexer.h"
 #include "protocol/client/dbkordobonus.h"
@@ -10,10 +11,15 @@
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "widgets/tzcombobox.h"
 #include "widgets/views/tztable.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -29,22 +35,24 @@ using EinstellungenTest::zeige;
 namespace {
 
 // Three suppliers in an order that sorting must change. 21 is reached through
-// system kind 7 and links both delivery charges; 23 has the same name as 22
-// and a description that sorts before it.
+// system kind 7, whose access form asks for a user name and a password, and
+// links both delivery charges; 23 has the same name as 22 and a description
+// that sorts before it. Kind 9 has no access fields and no fees.
 const char *const Lieferanten =
     "<zustellgebuehr id=\"3\" name=\"Paketdienst\"/><zustellgebuehr id=\"4\" name=\"Abholung\"/>"
     "<kordo><multiplexer>"
     "<lieferant id=\"22\" name=\"Bremsen AG\" onlinesystemdaten=\"{&quot;typ&quot;: 9, &quot;beschreibung&quot;: "
     "&quot;Zweig&quot;}\" hinweis=\"\"/>"
     "<lieferant id=\"21\" name=\"Teilegroß\" onlinesystemdaten=\"{&quot;typ&quot;: 7, &quot;benutzername&quot;: "
-    "&quot;kunde21&quot;}\" hinweis=\"  Lieferung nur werktags  \">"
+    "&quot;kunde21&quot;, &quot;passwort&quot;: &quot;pw21&quot;}\" hinweis=\"  Lieferung nur werktags  \">"
     "<lieferantzustellgebuehr id=\"1\" name=\"Standard\"/><lieferantzustellgebuehr id=\"2\" name=\"Express\"/>"
     "<zustellgebuehrlink vkid=\"3\" ekid=\"1\"/><zustellgebuehrlink vkid=\"4\" ekid=\"2\"/>"
     "<einspeiser id=\"35\" name=\"Bremsen Marke\"/><einspeiser id=\"2\" name=\"Filter Marke\"/>"
     "</lieferant>"
     "<lieferant id=\"23\" name=\"Bremsen AG\" onlinesystemdaten=\"{&quot;typ&quot;: 9, &quot;beschreibung&quot;: "
     "&quot;Ast&quot;}\" hinweis=\"\"/>"
-    "<onlinesystem typ=\"7\"><zustellgebuehr name=\"Standard\"/></onlinesystem><onlinesystem typ=\"9\"/>"
+    "<onlinesystem typ=\"7\"><option id=\"1\" data=\"{}\"/><option id=\"2\" data=\"{}\"/>"
+    "<zustellgebuehr name=\"Standard\"/></onlinesystem><onlinesystem typ=\"9\"/>"
     "</multiplexer></kordo>";
 
 } // namespace
@@ -84,6 +92,9 @@ private slots:
     void saveFails_data();
     void saveFails();
     void pageCheckStopsSaving();
+    void accessDataLinksAndHintEdited();
+    void systemChangeClearsAccessDataAndLinks();
+    void accessDataCheckStopsSaving();
     void exportWritesEditedBonuses();
     void import_data();
     void import();
@@ -121,6 +132,45 @@ private:
         EinstellungenTest::tippeInZelle(t, row, 2, text);
     }
     static void klicke(QWidget &d, const char *name) { QTest::mouseClick(kind<QAbstractButton>(d, name), Qt::LeftButton); }
+    // The user clicks the tab of that name on the shown supplier page.
+    static void zeigeTab(QDialog &d, const char *name)
+    {
+        auto *tabs = kind<QTabWidget>(*seite(d), "TabWid");
+        const int index = tabs->indexOf(kind<QWidget>(*seite(d), name));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
+    }
+    // Picks the entry of that text in the combo with the keyboard.
+    static void waehleEintrag(QComboBox *combo, const QString &text)
+    {
+        const int ziel = combo->findText(text);
+        QVERIFY2(ziel >= 0, qPrintable(text));
+        combo->setFocus();
+        if (combo->currentIndex() < 0)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() != ziel)
+            QTest::keyClick(combo, combo->currentIndex() < ziel ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // The combo boxes of the delivery-charge links on the shown page, row by row.
+    static QList<TzComboBox *> linkCombos(QDialog &d)
+    {
+        return kind<QWidget>(*seite(d), "ZustellGebuehren")->findChildren<TzComboBox *>();
+    }
+    static void ersetze(QLineEdit *feld, const QString &text)
+    {
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Delete);
+        WidgetEingabe::tippe(feld, text);
+    }
+    static MultiplexerLieferant gesendet(const TestPelmoraServer &server, int id)
+    {
+        for (const MultiplexerLieferant &l :
+             PelmoraConfig(server.letzterEmpfang().inhalt).getKordo().getMultiplexerLieferanten())
+            if (l.id == id)
+                return l;
+        return MultiplexerLieferant();
+    }
     QString pfad(const QString &name) const { return m_ordner.filePath(name); }
     // A settings file: the bytes packed as the program packs them.
     QString packe(const QByteArray &bytes, const QString &name) const
@@ -362,6 +412,120 @@ void TestDlgKordoMultiplexerEinstellungen::pageCheckStopsSaving()
              QStringLiteral("Beim Lieferanten Teilegroß muss mindestens eine Zustellgebühr zugewiesen werden."));
     QCOMPARE(seite(d), teilegross);
     QCOMPARE(d.getSelectedLieferantId(), 22);
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::accessDataLinksAndHintEdited()
+{
+    m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QStringLiteral("<config><kordo/></config>")));
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    // The page shows the supplier's system, its access data, links and hint.
+    QCOMPARE(kind<QComboBox>(*seite(d), "Combo_onlinesystem")->currentText(), OnlineSystemDaten::getTypName(7));
+    auto *benutzer = kind<QLineEdit>(*seite(d), "Lineed_benutzername");
+    QVERIFY(benutzer->isVisible());
+    QCOMPARE(benutzer->text(), QStringLiteral("kunde21"));
+    QVERIFY(!kind<QWidget>(*seite(d), "Lineed_kundennummer")->isVisible());
+    ersetze(benutzer, QStringLiteral("neu21"));
+
+    zeigeTab(d, "tab_zustellgebuehren");
+    QList<TzComboBox *> links = linkCombos(d);
+    QCOMPARE(links.size(), 2);
+    QCOMPARE(links.at(0)->currentText(), QStringLiteral("Standard"));
+    QCOMPARE(links.at(1)->currentText(), QStringLiteral("Express"));
+    waehleEintrag(links.at(1), QStringLiteral("Standard"));
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordomultiplexereinstellungen_links"));
+
+    zeigeTab(d, "tab_lieferanteneinstellungen");
+    auto *hinweis = kind<QPlainTextEdit>(*seite(d), "TextEdit_hinweistext");
+    QCOMPARE(hinweis->toPlainText(), QStringLiteral("Lieferung nur werktags"));
+    hinweis->setFocus();
+    QTest::keyClick(hinweis, Qt::Key_End, Qt::ControlModifier);
+    WidgetEingabe::tippe(hinweis, QStringLiteral("\nbis 16 Uhr  "));
+
+    klicke(d, "But_speichern");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+    const MultiplexerLieferant l = gesendet(m_server, 21);
+    QCOMPARE(l.onlineSystemDaten.getTyp(), 7);
+    QCOMPARE(l.onlineSystemDaten.getBenutzername(), QStringLiteral("neu21"));
+    QCOMPARE(l.onlineSystemDaten.getPasswort(), QStringLiteral("pw21"));
+    QCOMPARE(l.einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{{3, 1}, {4, 1}}));
+    QCOMPARE(l.einstellungen.getHinweis(), QStringLiteral("Lieferung nur werktags\nbis 16 Uhr"));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::systemChangeClearsAccessDataAndLinks()
+{
+    m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QStringLiteral("<config><kordo/></config>")));
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    auto *system = kind<ComboOnlineSystem>(*seite(d), "Combo_onlinesystem");
+    QStringList systeme;
+    for (int i = 0; i < system->count(); ++i)
+        systeme << system->itemText(i);
+    // "Nicht verwenden", then the kinds of the configuration by name.
+    QCOMPARE(systeme, (QStringList{"Nicht verwenden", OnlineSystemDaten::getTypName(9),
+                                   OnlineSystemDaten::getTypName(7)}));
+
+    // Kind 9 asks for no access data and knows no fees: "Verwenden" or not.
+    waehleEintrag(system, OnlineSystemDaten::getTypName(9));
+    QVERIFY(!kind<QWidget>(*seite(d), "Lineed_benutzername")->isVisible());
+    zeigeTab(d, "tab_zustellgebuehren");
+    QList<TzComboBox *> links = linkCombos(d);
+    QCOMPARE(links.size(), 2);
+    QStringList wahl;
+    for (int i = 0; i < links.at(0)->count(); ++i)
+        wahl << links.at(0)->itemText(i);
+    QCOMPARE(wahl, (QStringList{"Nicht verwenden", "Verwenden"}));
+    // The rows start without a choice, so saving asks for a link.
+    QCOMPARE(links.at(0)->currentIndex(), -1);
+    zeigeTab(d, "tab_zugangsdaten");
+    klicke(d, "But_speichern");
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Beim Lieferanten Teilegroß muss mindestens eine Zustellgebühr zugewiesen werden."));
+    QCOMPARE(kind<QTabWidget>(*seite(d), "TabWid")->currentWidget(), kind<QWidget>(*seite(d), "tab_zustellgebuehren"));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+
+    m_boxen.clear();
+    waehleEintrag(links.at(1), QStringLiteral("Verwenden"));
+    klicke(d, "But_speichern");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+    const MultiplexerLieferant l = gesendet(m_server, 21);
+    QCOMPARE(l.onlineSystemDaten.getTyp(), 9);
+    // The access data of the old system are gone; the name stays the description.
+    QVERIFY(l.onlineSystemDaten.getBenutzername().isEmpty());
+    QVERIFY(l.onlineSystemDaten.getPasswort().isEmpty());
+    QCOMPARE(l.onlineSystemDaten.getBeschreibung(), QStringLiteral("Teilegroß"));
+    QCOMPARE(l.einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{{4, 0}}));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::accessDataCheckStopsSaving()
+{
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    WidOnlineSystemDatenKordoMultiplexer *teilegross = seite(d);
+    ersetze(kind<QLineEdit>(*teilegross, "Lineed_passwort"), QString());
+    zeigeTab(d, "tab_lieferanteneinstellungen");
+    waehle(d, 22);
+    // "Nicht verwenden": the page's tabs are off, and it needs nothing.
+    auto *system = kind<ComboOnlineSystem>(*seite(d), "Combo_onlinesystem");
+    waehleEintrag(system, QStringLiteral("Nicht verwenden"));
+    QVERIFY(!kind<QTabWidget>(*seite(d), "TabWid")->isEnabled());
+
+    klicke(d, "But_speichern");
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Es muss ein Passwort für den Zugang zu Teilegroß angegeben werden."));
+    // The page of the missing entry is shown with its access data in front.
+    QCOMPARE(seite(d), teilegross);
+    QCOMPARE(kind<QTabWidget>(*teilegross, "TabWid")->currentWidget(), kind<QWidget>(*teilegross, "tab_zugangsdaten"));
+    QCOMPARE(QApplication::focusWidget(), kind<QWidget>(*teilegross, "Lineed_passwort"));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 

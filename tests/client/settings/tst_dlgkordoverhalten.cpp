@@ -1,9 +1,12 @@
+#include "client/catalogues/widkatalogsystem.h"
+#include "client/catalogues/widkatalogsysteme.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
@@ -18,8 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using EinstellungenTest::kind;
@@ -53,6 +58,9 @@ private slots:
     void holdsTecDocSettingsWhileOpen();
     void tecdocPageShownAndSaved_data();
     void tecdocPageShownAndSaved();
+    void catalogueSystemsLoadedAndStored();
+    void refusingCataloguePageKeepsDialogOpen_data();
+    void refusingCataloguePageKeepsDialogOpen();
 
 private:
     // Check boxes are clicked on their box, buttons in their middle.
@@ -75,6 +83,48 @@ private:
                "<filialen><filiale id=\"1\" name=\"Nord\"/><filiale id=\"2\" name=\"Süd\"/></filialen>"
                "<kurse datum=\"2026-03-02\"><kurs name=\"USD\" rate=\"1.0842\"/>"
                "<kurs name=\"CHF\" rate=\"0.9375\"/></kurse>";
+    }
+
+    // The tab of the outside catalogue systems made current, as the user
+    // clicks it; the page set on it.
+    static WidKatalogSysteme *zeigeKataloge(QDialog &d)
+    {
+        auto *tabs = kind<QTabWidget>(d, "TabWid");
+        const int index = tabs->indexOf(kind<QWidget>(d, "tab_externe_katalogsysteme"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabBar()->tabRect(index).center());
+        auto *kataloge = kind<WidKatalogSysteme>(d, "Wid_kataloge");
+        return tabs->currentIndex() == index && kataloge->isVisible() ? kataloge : nullptr;
+    }
+    // A new catalogue system added with the tab widget's corner button (or
+    // the button of the empty panel) and its type picked with the keyboard.
+    static WidKatalogSystem *fuegeHinzu(WidKatalogSysteme *kataloge, int typ)
+    {
+        auto *leer = kind<QToolButton>(*kataloge, "But_add");
+        auto *tabs = kind<QTabWidget>(*kataloge, "TabWid_kataloge");
+        if (leer->isVisible())
+            QTest::mouseClick(leer, Qt::LeftButton);
+        else
+            QTest::mouseClick(tabs->cornerWidget(Qt::TopLeftCorner), Qt::LeftButton);
+        const int index = tabs->count() - 1;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+        auto *seite = qobject_cast<WidKatalogSystem *>(tabs->currentWidget());
+        if (!seite || tabs->currentIndex() != index)
+            return nullptr;
+        auto *combo = kind<QComboBox>(*seite, "Combo_warenkorb_typ");
+        const int ziel = combo->findData(typ);
+        if (ziel < 0)
+            return nullptr;
+        combo->setFocus();
+        while (combo->currentIndex() != ziel)
+            QTest::keyClick(combo, combo->currentIndex() < ziel ? Qt::Key_Down : Qt::Key_Up);
+        return seite;
+    }
+    static void tippeIn(QWidget &seite, const char *name, const QString &text)
+    {
+        auto *feld = kind<QLineEdit>(seite, name);
+        feld->setFocus();
+        WidgetEingabe::tippe(feld, text);
     }
 
     QList<TzMeldung::Box> m_boxen;
@@ -474,6 +524,128 @@ void TestDlgKordoVerhalten::tecdocPageShownAndSaved()
     if (ok)
         QCOMPARE(store->getJson(TecDocSettings::getSettingsKey()).object().value(QStringLiteral("minansicht")).toBool(),
                  katalog);
+}
+
+void TestDlgKordoVerhalten::catalogueSystemsLoadedAndStored()
+{
+    TzSettings *store = KordoSettings::getTzSettings();
+    {
+        KatalogSystemSettings vorher(store);
+        vorher.addKatalogSystem(15, QStringLiteral("Werkstatt"), QString(), QString(), true, false, 1, false,
+                                QStringLiteral("pf-kunde"), QStringLiteral("pf-pass"), 0, QString(), QString());
+    }
+    {
+        DlgKordoVerhalten d;
+        zeige(d);
+        WidKatalogSysteme *kataloge = zeigeKataloge(d);
+        QVERIFY(kataloge);
+        auto *tabs = kind<QTabWidget>(*kataloge, "TabWid_kataloge");
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Werkstatt"));
+        // The pages are those of the ordering client: the MDM type is not offered.
+        QCOMPARE(kataloge->getModus(), 1);
+        QCOMPARE(kind<QComboBox>(*tabs->widget(0), "Combo_warenkorb_typ")->findData(7), -1);
+
+        // The user adds a Nextis basket service and fills in its fields.
+        WidKatalogSystem *nextis = fuegeHinzu(kataloge, 14);
+        QVERIFY(nextis);
+        tippeIn(*nextis, "Lineed_warenkorb_name", QStringLiteral("Nextis Nord"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Nextis Nord"));
+        tippeIn(*nextis, "Lineed_nextis_server", QStringLiteral("nextis.example"));
+        tippeIn(*nextis, "Lineed_nextis_pass", QStringLiteral("np"));
+        tippeIn(*nextis, "Lineed_nextis_pelmora_knr", QStringLiteral("4711"));
+        tippeIn(*nextis, "Lineed_nextis_pelmora_pass", QStringLiteral("kp"));
+        WidgetEingabe::bild(&d, QStringLiteral("dlgkordoverhalten_kataloge"));
+        klicke(d, "But_ok");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(m_boxen.isEmpty());
+    }
+    // Both systems are stored, in tab order.
+    {
+        const KatalogSystemSettings gespeichert(store);
+        QCOMPARE(gespeichert.count(), 2);
+        QCOMPARE(gespeichert.getTyp(0), 15);
+        QCOMPARE(gespeichert.getUser(0), QStringLiteral("pf-kunde"));
+        QCOMPARE(gespeichert.getPass(0), QStringLiteral("pf-pass"));
+        QCOMPARE(gespeichert.getTyp(1), 14);
+        QCOMPARE(gespeichert.getName(1), QStringLiteral("Nextis Nord"));
+        QCOMPARE(gespeichert.getPfad(1), QStringLiteral("nextis.example"));
+        QCOMPARE(gespeichert.getUser(1), QStringLiteral("4711"));
+        QCOMPARE(gespeichert.getPass(1), QStringLiteral("np"));
+        QCOMPARE(gespeichert.getSubPass(1), QStringLiteral("kp"));
+    }
+
+    // Removing a system and cancelling stores nothing.
+    {
+        DlgKordoVerhalten d;
+        zeige(d);
+        WidKatalogSysteme *kataloge = zeigeKataloge(d);
+        QVERIFY(kataloge);
+        auto *tabs = kind<QTabWidget>(*kataloge, "TabWid_kataloge");
+        QCOMPARE(tabs->count(), 2);
+        QTest::mouseClick(tabs->tabBar()->tabButton(0, QTabBar::RightSide), Qt::LeftButton);
+        QCOMPARE(tabs->count(), 1);
+        klicke(d, "But_abbrechen");
+    }
+    QCOMPARE(KatalogSystemSettings(store).count(), 2);
+}
+
+void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen_data()
+{
+    QTest::addColumn<bool>("spracheWechseln");
+    QTest::newRow("same language") << false;
+    // The new language is stored already: the restart follows all the same.
+    QTest::newRow("new language, restart now") << true;
+}
+
+void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen()
+{
+    QFETCH(bool, spracheWechseln);
+
+    TzSettings *store = KordoSettings::getTzSettings();
+    {
+        KatalogSystemSettings vorher(store);
+        vorher.addKatalogSystem(15, QStringLiteral("Bleibt"), QString(), QString(), true, false, 1, false,
+                                QStringLiteral("a"), QStringLiteral("b"), 0, QString(), QString());
+    }
+    m_antwort = 0;
+    DlgKordoVerhalten d;
+    zeige(d);
+    klicke(d, "Check_bestaende");
+    if (spracheWechseln)
+        kind<QComboBox>(d, "Combo_sprache")->setCurrentIndex(2);
+    WidKatalogSysteme *kataloge = zeigeKataloge(d);
+    QVERIFY(kataloge);
+    // A PartsFinder page without its user name.
+    WidKatalogSystem *seite = fuegeHinzu(kataloge, 15);
+    QVERIFY(seite);
+    tippeIn(*seite, "Lineed_partsfinder_pass", QStringLiteral("pw"));
+    klicke(d, "But_ok");
+
+    QVERIFY(d.isVisible());
+    QVERIFY(d.result() != int(QDialog::Accepted));
+    QCOMPARE(m_boxen.size(), spracheWechseln ? 2 : 1);
+    QCOMPARE(m_boxen.last().titel, QStringLiteral("Fehler"));
+    QCOMPARE(m_boxen.last().text, QStringLiteral("Es muss ein Benutzername für den Warenkorb angegeben werden."));
+    QCOMPARE(QApplication::focusWidget(), kind<QWidget>(*seite, "Lineed_partsfinder_user"));
+    QCOMPARE(m_neustarts, spracheWechseln ? 1 : 0);
+    // The catalogue entries stay as they were; the general options are stored.
+    {
+        const KatalogSystemSettings gespeichert(store);
+        QCOMPARE(gespeichert.count(), 1);
+        QCOMPARE(gespeichert.getName(0), QStringLiteral("Bleibt"));
+    }
+    QVERIFY(!KordoSettings::instance()->isBestaendeAnzeigen());
+
+    // With the user name typed in, OK goes through.
+    m_boxen.clear();
+    tippeIn(*seite, "Lineed_partsfinder_user", QStringLiteral("pf"));
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+    const KatalogSystemSettings gespeichert(store);
+    QCOMPARE(gespeichert.count(), 2);
+    QCOMPARE(gespeichert.getUser(1), QStringLiteral("pf"));
 }
 
 QTEST_MAIN(TestDlgKordoVerhalten)

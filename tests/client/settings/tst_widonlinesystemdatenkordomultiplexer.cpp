@@ -9,9 +9,11 @@
 #include "utils/tzprogram.h"
 #include "widgets/views/tztable.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,7 +30,8 @@ const char *const Konfiguration = "<zustellgebuehr id=\"3\" name=\"Paketdienst\"
                                   "<zustellgebuehr id=\"0\" name=\"Ohne Id\"/>"
                                   "<zustellgebuehr id=\"4\" name=\"Abholung\"/>"
                                   "<kordo><multiplexer><onlinesystem typ=\"7\"><zustellgebuehr name=\"Standard\"/>"
-                                  "</onlinesystem></multiplexer></kordo>";
+                                  "</onlinesystem><onlinesystem typ=\"9\"/><onlinesystem typ=\"25\"/>"
+                                  "</multiplexer></kordo>";
 
 MultiplexerLieferantEinstellungen einstellungen(const QList<QPair<int, QString>> &gebuehren, const Links &links,
                                                 const QMap<int, QString> &einspeiser = {},
@@ -52,20 +55,34 @@ OnlineSystemDaten daten(int typ)
 
 // "id label: value/icon/text | ..." per row; icons by name, unnamed ones
 // (the empty icon) by number.
-QStringList beschreibe(const QList<Seite::ZustellGebuehrZeile> &zeilen)
+QStringList beschreibe(const QList<WidStringComboZuordnung::Zeile> &zeilen)
 {
     QStringList liste;
-    for (const Seite::ZustellGebuehrZeile &zeile : zeilen) {
+    for (const WidStringComboZuordnung::Zeile &zeile : zeilen) {
         QStringList wahl;
-        for (const Seite::ZustellGebuehrWahl &w : zeile.wahl)
+        for (const WidStringComboZuordnung::Auswahl &w : zeile.auswahl)
             wahl << QStringLiteral("%1/%2/%3")
                         .arg(w.wert)
                         .arg(Tz::getIconName(w.icon).isEmpty() ? QString::number(w.icon) : Tz::getIconName(w.icon),
                              w.text);
-        liste << QString::number(zeile.id) + QLatin1Char(' ') + zeile.label + QLatin1Char(' ')
+        liste << QString::number(zeile.id) + QLatin1Char(' ') + zeile.text + QLatin1Char(' ')
                 + wahl.join(QStringLiteral(" | "));
     }
     return liste;
+}
+
+// The user clicks the tab of that page.
+void zeigeTab(QWidget &seite, const char *name)
+{
+    auto *tabs = seite.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    const int index = tabs->indexOf(seite.findChild<QWidget *>(QLatin1String(name)));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+    QCOMPARE(tabs->currentIndex(), index);
+}
+
+QString system(Seite &seite)
+{
+    return seite.findChild<QComboBox *>(QStringLiteral("Combo_onlinesystem"))->currentText();
 }
 
 } // namespace
@@ -193,8 +210,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::storedLinksKeptAndDropped()
     QVERIFY(e.getEinspeiserIDs().isEmpty());
     QCOMPARE(seite.getOnlineSystemDaten().getTyp(), 7);
     QCOMPARE(seite.getOnlineSystemDaten().getBenutzername(), QStringLiteral("kunde21"));
-    QCOMPARE(seite.findChild<QLabel *>(QStringLiteral("Lblv_onlinesystem"))->text(),
-             OnlineSystemDaten::getTypName(7));
+    QCOMPARE(system(seite), OnlineSystemDaten::getTypName(7));
 }
 
 void TestWidOnlineSystemDatenKordoMultiplexer::systemNotUsedDisablesTabs()
@@ -203,8 +219,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::systemNotUsedDisablesTabs()
     seite.setOnlineSystemDaten(daten(0));
     seite.setEinstellungen(einstellungen({{1, "Standard"}}, {}, {{35, "Bremsen"}}), {});
     QVERIFY(!seite.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
-    QCOMPARE(seite.findChild<QLabel *>(QStringLiteral("Lblv_onlinesystem"))->text(),
-             QStringLiteral("Nicht verwenden"));
+    QCOMPARE(system(seite), QStringLiteral("Nicht verwenden"));
     QVERIFY(seite.checkEingaben(QStringLiteral("Teilegroß")));
     QVERIFY(m_boxen.isEmpty());
 
@@ -227,7 +242,9 @@ void TestWidOnlineSystemDatenKordoMultiplexer::inputCheck_data()
     QTest::newRow("used without fees") << konfiguration << 9 << Links{{3, 0}} << true;
     // Nothing to link: without charges in the configuration, or a kind that
     // needs fees for a supplier without any, the supplier stays savable.
-    QTest::newRow("no delivery charges configured") << QString() << 7 << Links() << true;
+    QTest::newRow("no delivery charges configured")
+        << QStringLiteral("<kordo><multiplexer><onlinesystem typ=\"7\"/></multiplexer></kordo>") << 7 << Links()
+        << true;
     QTest::newRow("supplier without fees") << konfiguration << 7 << Links() << true;
 }
 
@@ -262,6 +279,8 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusTable()
     ohne.setOnlineSystemDaten(daten(7));
     ohne.setEinstellungen(einstellungen({}, {}), {});
     ohne.show();
+    zeigeTab(ohne, "tab_lieferanteneinstellungen");
+    QVERIFY(ohne.findChild<QWidget *>(QStringLiteral("MultiplexerLieferantenEinstellungen"))->isVisible());
     QVERIFY(!ohne.findChild<QGroupBox *>(QStringLiteral("Group_zielbonus"))->isVisible());
 
     Seite seite;
@@ -271,6 +290,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusTable()
                            {{35, Prozent(2.5)}, {99, Prozent(4.0)}});
     seite.show();
     QVERIFY(QTest::qWaitForWindowExposed(&seite));
+    zeigeTab(seite, "tab_lieferanteneinstellungen");
     auto *gruppe = seite.findChild<QGroupBox *>(QStringLiteral("Group_zielbonus"));
     QVERIFY(gruppe->isVisible());
     QCOMPARE(gruppe->title(), QStringLiteral("Zielboni für Hersteller (nur an dieser Arbeitsstation)"));
@@ -319,6 +339,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusEditChecked()
     seite.show();
     QApplication::setActiveWindow(&seite);
     QVERIFY(QTest::qWaitForWindowActive(&seite));
+    zeigeTab(seite, "tab_lieferanteneinstellungen");
     tippeBonus(seite, 0, eingabe);
     QCOMPARE(seite.getZielBoni().value(35).toDouble(), wert);
     QCOMPARE(m_boxen.size(), angenommen ? 0 : 1);
