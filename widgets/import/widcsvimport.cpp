@@ -19,8 +19,8 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 WidCSVImport::WidCSVImport(QWidget *parent)
     : QWidget(parent)
@@ -173,6 +173,11 @@ void WidCSVImport::ueberspringeVorlauf(DateiCSV *datei)
 
 void WidCSVImport::reloadVorschau(bool spaltenNeu)
 {
+    // A new preview starts at the top; the scrolling that the new rows cause
+    // must not load from the reader before it stands where the table begins.
+    const QScopedValueRollback<bool> sperre(m_vorschauLaedt, true);
+    m_ui->Tab_links->scrollToTop();
+    m_ui->Tab_rechts->scrollToTop();
     m_datei.reset();
     DateiCSV *datei = getDateiCSV();
     datei->open(false);
@@ -249,30 +254,37 @@ void WidCSVImport::loadVorschauZeilen(DateiCSV *datei, int anzahl)
 void WidCSVImport::nachladen(TzTable *table)
 {
     QScrollBar *leiste = table->verticalScrollBar();
-    if (leiste->value() < leiste->maximum())
+    if (m_vorschauLaedt || leiste->value() < leiste->maximum())
         return;
-    const QSignalBlocker sperre(leiste);
+    // Not by blocking the scroll bar's signals: the view itself follows them.
+    const QScopedValueRollback<bool> sperre(m_vorschauLaedt, true);
     loadVorschauZeilen(getDateiCSV(), vorschauBlock);
+}
+
+void WidCSVImport::folgeScrollen(TzTable *von, TzTable *nach)
+{
+    // The following table only scrolls; the batch is loaded once, by the
+    // table the user scrolled. The view follows its scroll bar's signals, so
+    // they are not blocked.
+    const QScopedValueRollback<bool> sperre(m_scrollFolgt, true);
+    nach->verticalScrollBar()->setValue(von->verticalScrollBar()->value());
 }
 
 void WidCSVImport::slotCheckNachladenLinks()
 {
-    if (m_ui->Tab_rechts->isVisible() && isVerknuepft()) {
-        // The other table only follows; one batch is loaded, by this one.
-        QScrollBar *andere = m_ui->Tab_rechts->verticalScrollBar();
-        const QSignalBlocker sperre(andere);
-        andere->setValue(m_ui->Tab_links->verticalScrollBar()->value());
-    }
+    if (m_scrollFolgt)
+        return;
+    if (m_ui->Tab_rechts->isVisible() && isVerknuepft())
+        folgeScrollen(m_ui->Tab_links, m_ui->Tab_rechts);
     nachladen(m_ui->Tab_links);
 }
 
 void WidCSVImport::slotCheckNachladenRechts()
 {
-    if (isVerknuepft()) {
-        QScrollBar *andere = m_ui->Tab_links->verticalScrollBar();
-        const QSignalBlocker sperre(andere);
-        andere->setValue(m_ui->Tab_rechts->verticalScrollBar()->value());
-    }
+    if (m_scrollFolgt)
+        return;
+    if (isVerknuepft())
+        folgeScrollen(m_ui->Tab_rechts, m_ui->Tab_links);
     nachladen(m_ui->Tab_rechts);
 }
 

@@ -130,11 +130,14 @@ private:
     // rows filled.
     int fuelleZeilen(TzTable *table, DateiCSV *datei, int von, bool nurRechts);
     void nachladen(TzTable *table);
+    void folgeScrollen(TzTable *von, TzTable *nach);
     void pruefeAlleZeilen(TzTable *table);
     QList<TzComboBox *> &combos(TzTable *table);
     const QList<TzComboBox *> &combos(TzTable *table) const;
     int getEigeneSpaltenAnzahl(TzTable *table) const;
     void baueFormatMenues();
+    // The steps of checkImport; the first that fails has shown its message.
+    bool pruefeImport();
 
     Ui::WidCSVImport *m_ui;
     QList<ImportAttribut> m_attribute;
@@ -153,6 +156,10 @@ private:
     // with a model reset, these are kept by the page.
     QList<TzComboBox *> m_combosLinks;
     QList<TzComboBox *> m_combosRechts;
+    // While the preview is rebuilt, scrolling loads nothing.
+    bool m_vorschauLaedt = false;
+    // While one joined table makes the other follow its scrolling.
+    bool m_scrollFolgt = false;
     QMenu *m_menuNeu = nullptr;
     QMenu *m_menuSpeichern = nullptr;
 };

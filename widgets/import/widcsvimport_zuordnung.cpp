@@ -13,6 +13,7 @@
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tztable.h"
 
+#include <QPointer>
 #include <QSignalBlocker>
 
 void WidCSVImport::setImportAttribute(const QList<ImportAttribut> &attribute)
@@ -66,12 +67,16 @@ void WidCSVImport::setSpaltenAnzahl(TzTable *table, int anzahl)
     QList<TzComboBox *> &liste = combos(table);
     TzTable *frozen = table->getFrozenRowsTable();
     const int alt = table->columnCount();
-    // The view deletes a cell widget it lets go of.
     while (liste.size() > anzahl) {
         const int col = liste.size() - 1;
+        // Later: the combo box may be the one whose signal runs right now.
+        const QPointer<TzComboBox> combo = liste.takeLast();
         if (col < table->columnCount())
             frozen->setIndexWidget(table->model()->index(0, col), nullptr);
-        liste.removeLast();
+        if (combo) {
+            combo->hide();
+            combo->deleteLater();
+        }
     }
     table->setColumnCount(anzahl);
     // Without columns the model drops its rows as well; the two header rows
@@ -306,6 +311,16 @@ void WidCSVImport::applyStammDatenQuelle()
 }
 
 bool WidCSVImport::checkImport()
+{
+    const bool ergebnis = pruefeImport();
+    // The check read with a reader of its own start; the preview goes on
+    // with one that stands where the table ends.
+    if (!ergebnis)
+        reloadVorschau(false);
+    return ergebnis;
+}
+
+bool WidCSVImport::pruefeImport()
 {
     DateiCSV *datei = getNeueDateiCSV();
     if (!datei->isGueltig()) {

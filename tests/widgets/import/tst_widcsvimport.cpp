@@ -269,6 +269,9 @@ void TestWidCSVImport::verknuepfteDateien()
     QScrollBar *leisteRechts = rechts(m_seite.get())->verticalScrollBar();
     leisteLinks->setValue(leisteLinks->maximum() / 2);
     QCOMPARE(leisteRechts->value(), leisteLinks->value());
+    // The other view follows with its contents, not only its scroll bar.
+    QVERIFY(links(m_seite.get())->rowAt(0) > 10);
+    QCOMPARE(rechts(m_seite.get())->rowAt(0), links(m_seite.get())->rowAt(0));
     leisteRechts->setValue(3);
     QCOMPARE(leisteLinks->value(), 3);
     // Scrolling either table to its end loads the next batch into both.

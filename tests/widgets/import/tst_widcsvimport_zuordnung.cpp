@@ -82,6 +82,7 @@ private slots:
     void letztePruefungDerHooks();
     void zeilenPruefung();
     void ohneEigeneHooksKeineFarben();
+    void vorschauNachFehlgeschlagenerPruefung();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -423,6 +424,28 @@ void TestWidCSVImportZuordnung::ohneEigeneHooksKeineFarben()
     Boxen boxen;
     QVERIFY(m_seite->checkImport());
     QVERIFY(boxen.gesehen.isEmpty());
+}
+
+void TestWidCSVImportZuordnung::vorschauNachFehlgeschlagenerPruefung()
+{
+    QByteArray inhalt;
+    for (int i = 1; i <= 250; ++i)
+        inhalt += QByteArray::number(i) + ";x\n";
+    seiteMitDatei(inhalt);
+    TzTable *table = links(m_seite.get());
+    scrolleAnsEnde(table);
+    QCOMPARE(zeilen(table).size(), 200);
+
+    Boxen boxen;
+    QVERIFY(!m_seite->checkImport());
+    QCOMPARE(boxen.gesehen.size(), 1);
+    // Scrolling on after the check continues the file, it does not repeat it.
+    for (int i = 0; i < 3; ++i)
+        scrolleAnsEnde(table);
+    const QStringList gezeigt = zeilen(table);
+    QCOMPARE(gezeigt.size(), 250);
+    for (int i = 0; i < gezeigt.size(); ++i)
+        QCOMPARE(gezeigt.at(i), QString::number(i + 1) + QStringLiteral("|x"));
 }
 
 QTEST_MAIN(TestWidCSVImportZuordnung)
