@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/widgets/import/dlgfiltertesthilfe.h"
 #include "utils/import/importattribut.h"
 #include "utils/tzmeldung.h"
 #include "widgets/import/widcsvimport.h"
@@ -7,11 +8,13 @@
 #include "widgets/views/tztable.h"
 #include "widgets/widdateisystemauswahl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 // Driving the CSV import page as a user does, for its tests.
@@ -28,13 +31,24 @@ inline QList<ImportAttribut> hostAttribute()
             ImportAttribut(AttrMenge, QStringLiteral("Menge"), QStringLiteral("3"))};
 }
 
-template<class T>
-T *kind(const QWidget *w, const char *name)
+using DlgFilterTestHilfe::Boxen;
+using DlgFilterTestHilfe::kind;
+
+// Runs the modal dialog of that class that the next step opens: the action,
+// then the dialog is closed in any case, so that a failing step cannot hang
+// the test. gesehen tells whether the dialog came.
+template<class Dialog, class F>
+void imDialog(QObject *kontext, bool *gesehen, F aktion)
 {
-    T *k = w->findChild<T *>(QLatin1String(name));
-    if (!k)
-        qWarning("no child %s", name);
-    return k;
+    QTimer::singleShot(0, kontext, [=]() {
+        auto *dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        *gesehen = true;
+        aktion(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
 }
 
 inline TzTable *links(const QWidget *w)
@@ -126,33 +140,5 @@ inline void scrolleAnsEnde(TzTable *table)
     QScrollBar *leiste = table->verticalScrollBar();
     leiste->setValue(leiste->maximum());
 }
-
-// Answers every message box from a list (the escape index when the list is
-// empty) and writes down what was shown.
-class Boxen
-{
-public:
-    Boxen()
-    {
-        m_vorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-            gesehen.append(box);
-            return antworten.isEmpty() ? box.escapeButton : antworten.takeFirst();
-        });
-    }
-    ~Boxen() { TzMeldung::setBoxHook(m_vorher); }
-    QStringList texte() const
-    {
-        QStringList t;
-        for (const TzMeldung::Box &b : gesehen)
-            t << b.text;
-        return t;
-    }
-
-    QList<TzMeldung::Box> gesehen;
-    QList<int> antworten;
-
-private:
-    TzMeldung::BoxHook m_vorher;
-};
 
 } // namespace CSVImportTestHilfe

@@ -131,16 +131,10 @@ void TestDlgCSVImport::importMitFilterUndZweiterDatei()
 
     // The user gives Hersteller a fixed text through the filter dialog.
     bool gesehen = false;
-    QTimer::singleShot(0, this, [&]() {
-        auto *filter = qobject_cast<DlgFilter *>(QApplication::activeModalWidget());
-        if (!filter)
-            return;
-        gesehen = true;
+    imDialog<DlgFilter>(this, &gesehen, [](DlgFilter *filter) {
         DlgFilterTestHilfe::waehleTyp(filter, DatenFilter::TypFesterInhalt);
         QTest::keyClicks(DlgFilterTestHilfe::kind<QLineEdit>(filter, "Lineed_festerinhalt"), QStringLiteral("HERST"));
         DlgFilterTestHilfe::klicke(DlgFilterTestHilfe::kind<QPushButton>(filter, "But_ok"));
-        if (filter->isVisible())
-            filter->reject();
     });
     klickeFilterKnopf(links(&dlg), 1);
     QVERIFY(gesehen);

@@ -326,26 +326,6 @@ void TestDlgFilterVergleichsListe::ohneDateiKeinStreuungsKnopf()
     QVERIFY(!kind<QPushButton>(l.dlg.get(), "But_vergleichsliste_streuung")->isVisible());
 }
 
-namespace {
-
-// Runs the CSV import dialog that the next click opens with the action, and
-// closes it in any case.
-template<class F>
-void imImportDialog(QObject *kontext, bool *gesehen, F aktion)
-{
-    QTimer::singleShot(0, kontext, [=]() {
-        auto *dlg = qobject_cast<DlgCSVImport *>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        *gesehen = true;
-        aktion(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
-
-} // namespace
-
 void TestDlgFilterVergleichsListe::csvImport()
 {
     QTemporaryDir dir;
@@ -358,7 +338,7 @@ void TestDlgFilterVergleichsListe::csvImport()
     QVERIFY(knopf->isVisible());
 
     bool gesehen = false;
-    imImportDialog(this, &gesehen, [datei](DlgCSVImport *import) {
+    CSVImportTestHilfe::imDialog<DlgCSVImport>(this, &gesehen, [datei](DlgCSVImport *import) {
         const QList<ImportAttribut> attribute = import->getSeite()->getImportAttribute();
         QCOMPARE(attribute.mid(1, 2),
                  (QList<ImportAttribut>{ImportAttribut(0, QStringLiteral("Suchmuster"), QStringLiteral("suchmuster"),
@@ -389,7 +369,7 @@ void TestDlgFilterVergleichsListe::csvImportAbgebrochen()
     Liste l;
     l.tippe(0, 0, QStringLiteral("A"));
     bool gesehen = false;
-    imImportDialog(this, &gesehen, [](DlgCSVImport *import) {
+    CSVImportTestHilfe::imDialog<DlgCSVImport>(this, &gesehen, [](DlgCSVImport *import) {
         // Without a column for the search pattern the import does not start.
         Boxen boxen;
         klicke(kind<QPushButton>(import, "But_importieren"));

@@ -173,22 +173,6 @@ void TestWidCSVImportZuordnung::gleichesAttributInBeidenTabellen()
     QCOMPARE(m_seite->getDateiCSV()->getAttributIds(), (QSet<int>{Artikelnummer, Hersteller}));
 }
 
-// Runs the filter dialog that the next click opens: the action, then the
-// dialog is closed in any case so that a failing step cannot hang the test.
-template<class F>
-void imFilterDialog(QObject *kontext, bool *gesehen, F aktion)
-{
-    QTimer::singleShot(0, kontext, [=]() {
-        auto *dlg = qobject_cast<DlgFilter *>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        *gesehen = true;
-        aktion(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
-
 void TestWidCSVImportZuordnung::filterKnopfOeffnetFilterDialog()
 {
     seiteMitDatei("1;A\n2;B\n");
@@ -197,7 +181,7 @@ void TestWidCSVImportZuordnung::filterKnopfOeffnetFilterDialog()
     QCOMPARE(zeilen(table), (QStringList{QStringLiteral("1|A"), QStringLiteral("2|B")}));
 
     bool gesehen = false;
-    imFilterDialog(this, &gesehen, [](DlgFilter *dlg) {
+    imDialog<DlgFilter>(this, &gesehen, [](DlgFilter *dlg) {
         DlgFilterTestHilfe::waehleTyp(dlg, DatenFilter::TypFesterInhalt);
         auto *edit = DlgFilterTestHilfe::kind<QLineEdit>(dlg, "Lineed_festerinhalt");
         QTest::keyClicks(edit, QStringLiteral("FIX"));
@@ -218,7 +202,7 @@ void TestWidCSVImportZuordnung::filterDialogAbbrechenAendertNichts()
     TzTable *table = links(m_seite.get());
     zuordnen(m_seite.get(), table, 0, Artikelnummer);
     bool gesehen = false;
-    imFilterDialog(this, &gesehen, [](DlgFilter *dlg) {
+    imDialog<DlgFilter>(this, &gesehen, [](DlgFilter *dlg) {
         DlgFilterTestHilfe::waehleTyp(dlg, DatenFilter::TypFesterInhalt);
         QTest::keyClicks(DlgFilterTestHilfe::kind<QLineEdit>(dlg, "Lineed_festerinhalt"), QStringLiteral("FIX"));
         dlg->reject();
@@ -231,7 +215,7 @@ void TestWidCSVImportZuordnung::filterDialogAbbrechenAendertNichts()
 
     // A column without attribute has no working filter button.
     gesehen = false;
-    imFilterDialog(this, &gesehen, [](DlgFilter *) {});
+    imDialog<DlgFilter>(this, &gesehen, [](DlgFilter *) {});
     klickeFilterKnopf(table, 1);
     QCoreApplication::processEvents();
     QVERIFY(!gesehen);
