@@ -60,6 +60,25 @@ public:
     QSet<int> gesehen;
 };
 
+// Hooks of an import with article master data, found by article number
+// and manufacturer.
+class StammDatenDelegate : public CSVImportDelegate
+{
+public:
+    bool getStammDatenAttribute(int &key1, int &key2, int &, int &, int &) override
+    {
+        key1 = Artikelnummer;
+        key2 = Hersteller;
+        return true;
+    }
+    TzSmartPointer<StammDatenQuelleBase> createStammDatenQuelle() override
+    {
+        quellen.append(new StammDatenQuelleBase);
+        return TzSmartPointer<StammDatenQuelleBase>(quellen.last());
+    }
+    QList<StammDatenQuelleBase *> quellen;
+};
+
 } // namespace
 
 // Column assignment, filter buttons, row checks and the check before the
@@ -83,6 +102,7 @@ private slots:
     void zeilenPruefung();
     void ohneEigeneHooksKeineFarben();
     void vorschauNachFehlgeschlagenerPruefung();
+    void stammDatenQuelle();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -430,6 +450,25 @@ void TestWidCSVImportZuordnung::vorschauNachFehlgeschlagenerPruefung()
     QCOMPARE(gezeigt.size(), 250);
     for (int i = 0; i < gezeigt.size(); ++i)
         QCOMPARE(gezeigt.at(i), QString::number(i + 1) + QStringLiteral("|x"));
+}
+
+void TestWidCSVImportZuordnung::stammDatenQuelle()
+{
+    auto *hooks = new StammDatenDelegate;
+    m_seite->setDelegate(hooks);
+    QCOMPARE(hooks->quellen.size(), 1);
+    QCOMPARE(m_seite->getDatenFilter()->getStammDatenQuelle().data(), hooks->quellen.at(0));
+    QCOMPARE(m_seite->getDatenFilter()->getStammDatenKeys(), (QList<int>{Artikelnummer, Hersteller, -1, -1, -1}));
+
+    // A new attribute list and an applied format bring new filters; each
+    // gets the master data again.
+    m_seite->setImportAttribute(hostAttribute());
+    QCOMPARE(m_seite->getDatenFilter()->getStammDatenQuelle().data(), hooks->quellen.at(1));
+    seiteMitDatei("1;2\n");
+    m_seite->setImportFormat(m_seite->getImportFormat());
+    QCOMPARE(hooks->quellen.size(), 3);
+    QCOMPARE(m_seite->getDatenFilter()->getStammDatenQuelle().data(), hooks->quellen.at(2));
+    QCOMPARE(m_seite->getDatenFilter()->getStammDatenKeys(), (QList<int>{Artikelnummer, Hersteller, -1, -1, -1}));
 }
 
 QTEST_MAIN(TestWidCSVImportZuordnung)
