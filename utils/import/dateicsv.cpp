@@ -112,6 +112,10 @@ void DateiCSV::verknuepfe(const CSVImportFormat &format)
 
     DateiCSV zweite;
     zweite.setDateiName(name, false);
+    // The import page shows both files in the one character set the user
+    // chose; read in another one, a Latin-1 second file would be joined with
+    // broken umlauts.
+    zweite.setZeichensatz(getZeichensatz());
     zweite.setTrennzeichen(zeichenText(format.trenner), zeichenText(format.begrenzer),
                            zeichenText(format.entwerter));
     zweite.open(true);

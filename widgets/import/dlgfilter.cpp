@@ -151,6 +151,8 @@ DlgFilter::DlgFilter(int spalte, TzSmartPointer<DatenFilter> filter, DateiCSV *d
     connect(m_ui->Tab_vergleichsliste, &TzTable::buttonClicked, this, &DlgFilter::slotVergleichsListeButtonClicked);
     connect(m_ui->But_vergleichsliste_streuung, &QPushButton::clicked, this,
             &DlgFilter::slotVergleichsListeStreuungLaden);
+    connect(m_ui->But_vergleichsliste_csvimport, &QPushButton::clicked, this,
+            &DlgFilter::slotVergleichsListeCSVImport);
 }
 
 DlgFilter::~DlgFilter()

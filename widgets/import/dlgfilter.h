@@ -59,6 +59,7 @@ private slots:
     void slotLoeschenPositionsArtChanged();
     void slotTabClose(int index);
     void slotVergleichsListeStreuungLaden();
+    void slotVergleichsListeCSVImport();
     void slotVergleichsListeValueChanged(int row, int col, const QVariant &variant);
     void slotVergleichsListeSort(int col);
     void slotVergleichsListeContextMenu();

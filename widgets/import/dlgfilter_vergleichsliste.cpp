@@ -1,7 +1,7 @@
 // The comparison-list page of the filter dialog: the table of search
 // patterns and target values with its input row, its checks, the choice of
 // target values, sorting, the context menu and loading the distinct values
-// of the source column from the file.
+// of the source column from the file or pairs from a CSV file.
 
 #include "widgets/import/dlgfilter.h"
 #include "ui_dlgfilter.h"
@@ -12,12 +12,15 @@
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/dlgnummernamenauswahl.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzinputdialog.h"
+#include "widgets/tzprogressdialog.h"
 #include "widgets/views/tztablemodel.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMenu>
 #include <QSet>
@@ -50,9 +53,6 @@ void DlgFilter::setupVergleichsListe()
     ensureLeerzeile();
 
     m_ui->But_vergleichsliste_csvimport->setIcon(Tz::getIcon(Tz::IconImport));
-    // Reading pairs from a CSV file needs the CSV import dialog, which this
-    // program does not have yet.
-    m_ui->But_vergleichsliste_csvimport->hide();
     m_ui->But_vergleichsliste_streuung->setVisible(m_datei != nullptr);
 }
 
@@ -378,4 +378,60 @@ void DlgFilter::slotVergleichsListeStreuungLaden()
         tabelle->adjustColumn(spalte, 0);
     slotFilterInhaltChanged();
     Tz::setBusyStatus(false);
+}
+
+void DlgFilter::slotVergleichsListeCSVImport()
+{
+    enum { AttributSuchmuster = 0, AttributZielwert = 1 };
+    const QList<ImportAttribut> attribute{
+        ImportAttribut(AttributSuchmuster, tr("Suchmuster"), QStringLiteral("suchmuster"), QString(), 0),
+        ImportAttribut(AttributZielwert, tr("Zielwert"), QStringLiteral("zielwert"), QString(), 0)};
+
+    // A pattern already in the list gets the file's target value instead of
+    // a second row; of several equal patterns the last row takes it.
+    TzTable *tabelle = m_ui->Tab_vergleichsliste;
+    QHash<QString, int> zeilen;
+    for (int row = 0; row < tabelle->rowCount(); ++row)
+        zeilen.insert(tabelle->getString(row, SpalteSuchmuster), row);
+
+    DlgCSVImport import(attribute, {AttributSuchmuster}, this);
+    if (import.exec() != QDialog::Accepted)
+        return;
+
+    DateiCSV *datei = import.getDateiCSV();
+    datei->open(true);
+    TzProgressDialog fortschritt(tr("CSV-Import"), this);
+    fortschritt.slotSetLabelText(Tz::appendEllipsis(tr("Daten werden eingelesen")));
+    fortschritt.setRange(0, datei->getDateiGroesse());
+    {
+        const QSignalBlocker sperre(tabelle);
+        int gelesen = 0;
+        while (datei->readNextRecord(true) == DateiBase::Gelesen) {
+            fortschritt.incProgressUm(datei->getDatensatzLaenge());
+            if (++gelesen % 100 == 0) {
+                QCoreApplication::processEvents();
+                if (fortschritt.wasCanceled())
+                    break;
+            }
+            const QString muster = datei->getAttributWert(AttributSuchmuster);
+            if (muster.isEmpty())
+                continue;
+            const QString ziel = datei->getAttributWert(AttributZielwert);
+            const auto vorhanden = zeilen.constFind(muster);
+            const int row = vorhanden != zeilen.cend() ? vorhanden.value() : tabelle->rowCount() - 1;
+            tabelle->setString(row, SpalteSuchmuster, muster);
+            tabelle->setString(row, SpalteZielwert, ziel);
+            if (vorhanden == zeilen.cend()) {
+                zeilen.insert(muster, row);
+                ensureLeerzeile();
+            }
+        }
+    }
+    fortschritt.finish(true);
+
+    checkVergleichsListe();
+    setWerteButtons();
+    for (int spalte = 0; spalte < 3; ++spalte)
+        tabelle->adjustColumn(spalte, 0);
+    slotFilterInhaltChanged();
 }

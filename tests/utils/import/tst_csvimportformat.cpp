@@ -92,6 +92,7 @@ private slots:
     void leserOhneErsteDatei();
     void verknuepfung();
     void verknuepfungDoppelterSchluessel();
+    void verknuepfungImGleichenZeichensatz();
     void ohneVerknuepfung_data();
     void ohneVerknuepfung();
     void filterImLeser();
@@ -480,6 +481,22 @@ void TestCSVImportFormat::verknuepfung()
     }
     QCOMPARE(gelesen, QStringList({ "A-1|Filter|9,99", "a-1|Filter|9,99", "B 2|Lampe|4,50", "C3||" }));
     QCOMPARE(DateiBase::getVerknuepfungsSchluessel({ 1, 0, 9 }, { " X  Y ", "Ab" }), QStringLiteral("ab|x y|"));
+}
+
+void TestCSVImportFormat::verknuepfungImGleichenZeichensatz()
+{
+    CSVImportFormat format;
+    format.ersteDatei = schreibe(QStringLiteral("latin1_a.csv"), "M\xfcller;1\n");
+    format.zweiteDatei = schreibe(QStringLiteral("latin1_b.csv"), "m\xfcller;Stra\xdf" "e\n");
+    format.zeichensatzName = QStringLiteral("ISO-8859-1");
+    format.trenner = QLatin1Char(';');
+    format.spaltenListe = { { 0, Artikelnummer } };
+    format.spaltenListeRechts = { { 0, Artikelnummer }, { 1, Bezeichnung } };
+    DateiCSV datei(format);
+    QVERIFY(datei.getVerknuepfungsDaten().contains(QStringLiteral("müller")));
+    QCOMPARE(datei.readNextRecord(), 0);
+    QCOMPARE(datei.getAttributWert(Artikelnummer), QStringLiteral("Müller"));
+    QCOMPARE(datei.getAttributWert(Bezeichnung), QStringLiteral("Straße"));
 }
 
 void TestCSVImportFormat::verknuepfungDoppelterSchluessel()

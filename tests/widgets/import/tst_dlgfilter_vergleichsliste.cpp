@@ -1,11 +1,13 @@
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/import/auswahltesthilfe.h"
+#include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tests/widgets/import/dlgfiltertesthilfe.h"
 #include "utils/import/csvimportformat.h"
 #include "utils/import/dateicsv.h"
 #include "utils/import/filterbedingungcontainer.h"
 #include "utils/import/filtervergleichsliste.h"
 #include "utils/tzfarben.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/dlgnummernamenauswahl.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tzitem.h"
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace DlgFilterTestHilfe;
 
@@ -33,6 +36,8 @@ private slots:
     void kontextMenue();
     void streuungLaden();
     void ohneDateiKeinStreuungsKnopf();
+    void csvImport();
+    void csvImportAbgebrochen();
 };
 
 namespace {
@@ -319,6 +324,62 @@ void TestDlgFilterVergleichsListe::ohneDateiKeinStreuungsKnopf()
 {
     Liste l;
     QVERIFY(!kind<QPushButton>(l.dlg.get(), "But_vergleichsliste_streuung")->isVisible());
+}
+
+void TestDlgFilterVergleichsListe::csvImport()
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("paare.csv"));
+    CSVImportTestHilfe::schreibe(datei, "Muster;Ziel\nX;1\nY;5\nX;2\n;leer\nA;neu\n");
+    Liste l;
+    l.tippe(0, 0, QStringLiteral("A"));
+    l.tippe(0, 1, QStringLiteral("alt"));
+    auto *knopf = kind<QPushButton>(l.dlg.get(), "But_vergleichsliste_csvimport");
+    QVERIFY(knopf->isVisible());
+
+    bool gesehen = false;
+    CSVImportTestHilfe::imDialog<DlgCSVImport>(this, &gesehen, [datei](DlgCSVImport *import) {
+        const QList<ImportAttribut> attribute = import->getSeite()->getImportAttribute();
+        QCOMPARE(attribute.mid(1, 2),
+                 (QList<ImportAttribut>{ImportAttribut(0, QStringLiteral("Suchmuster"), QStringLiteral("suchmuster"),
+                                                       QString(), 0),
+                                        ImportAttribut(1, QStringLiteral("Zielwert"), QStringLiteral("zielwert"),
+                                                       QString(), 0)}));
+        CSVImportTestHilfe::waehleDatei(import, datei);
+        CSVImportTestHilfe::setzeStartzeile(import, 2);
+        CSVImportTestHilfe::zuordnen(import->getSeite(), CSVImportTestHilfe::links(import), 0, 0);
+        CSVImportTestHilfe::zuordnen(import->getSeite(), CSVImportTestHilfe::links(import), 1, 1);
+        klicke(kind<QPushButton>(import, "But_importieren"));
+    });
+    klicke(knopf);
+    QVERIFY(gesehen);
+
+    // X twice keeps one row with the later target; A was there and is
+    // overwritten; an empty pattern is left out.
+    QCOMPARE(l.gespeichert(), (QList<QPair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("neu")},
+                                                             {QStringLiteral("X"), QStringLiteral("2")},
+                                                             {QStringLiteral("Y"), QStringLiteral("5")}}));
+    QCOMPARE(l.tabelle->rowCount(), 4);
+    QCOMPARE(l.kopf(3), QStringLiteral("4"));
+    QCOMPARE(l.tabelle->getString(3, 0), QString());
+}
+
+void TestDlgFilterVergleichsListe::csvImportAbgebrochen()
+{
+    Liste l;
+    l.tippe(0, 0, QStringLiteral("A"));
+    bool gesehen = false;
+    CSVImportTestHilfe::imDialog<DlgCSVImport>(this, &gesehen, [](DlgCSVImport *import) {
+        // Without a column for the search pattern the import does not start.
+        Boxen boxen;
+        klicke(kind<QPushButton>(import, "But_importieren"));
+        QCOMPARE(boxen.texte().size(), 1);
+        QVERIFY(import->isVisible());
+        klicke(kind<QPushButton>(import, "But_abbrechen"));
+    });
+    klicke(kind<QPushButton>(l.dlg.get(), "But_vergleichsliste_csvimport"));
+    QVERIFY(gesehen);
+    QCOMPARE(l.gespeichert(), (QList<QPair<QString, QString>>{{QStringLiteral("A"), QString()}}));
 }
 
 QTEST_MAIN(TestDlgFilterVergleichsListe)

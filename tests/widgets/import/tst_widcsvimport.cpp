@@ -1,0 +1,347 @@
+#include "csvimporttesthilfe.h"
+#include "utils/import/dateicsv.h"
+#include "widgets/import/combocsvtrenner.h"
+#include "widgets/import/combozeichensatz.h"
+#include "widgets/import/widcsvimport.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace CSVImportTestHilfe;
+
+// Sources and preview of the CSV import page.
+class TestWidCSVImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aufteilung_data();
+    void aufteilung();
+    void startzeile_data();
+    void startzeile();
+    void nachladenBeimScrollen();
+    void grosseDateiLiestNurDasGezeigte();
+    void einstellungenErstMitGueltigerDatei();
+    void zweiteDateiZeigenUndVerbergen();
+    void verknuepfteDateien();
+    void zusatzSpalten();
+    void frageBeiDateiwechsel_data();
+    void frageBeiDateiwechsel();
+
+private:
+    QString pfad(const QString &name) const { return m_dir->filePath(name); }
+    // A page shown at a size with room for a few rows only.
+    void neueSeite();
+    static QByteArray datensaetze(int anzahl);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WidCSVImport> m_seite;
+};
+
+void TestWidCSVImport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    neueSeite();
+}
+
+void TestWidCSVImport::cleanup()
+{
+    m_seite.reset();
+    m_dir.reset();
+}
+
+void TestWidCSVImport::neueSeite()
+{
+    m_seite = std::make_unique<WidCSVImport>();
+    m_seite->setImportAttribute(hostAttribute());
+    m_seite->resize(700, 400);
+    m_seite->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_seite.get()));
+}
+
+QByteArray TestWidCSVImport::datensaetze(int anzahl)
+{
+    QByteArray inhalt;
+    for (int i = 1; i <= anzahl; ++i)
+        inhalt += "r" + QByteArray::number(i) + ";a\n";
+    return inhalt;
+}
+
+void TestWidCSVImport::aufteilung_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<int>("trenner");
+    QTest::addColumn<QString>("begrenzer");
+    QTest::addColumn<QString>("zeichensatz");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("Semikolon, UTF-8, Anführungszeichen")
+        << QByteArray("Nr;Name\n1;\"M\xc3\xbcller; Sohn\"\n2;\"Sag \"\"Hallo\"\"\"\n") << int(ComboCSVTrenner::Semikolon)
+        << QStringLiteral("\"") << QStringLiteral("UTF-8")
+        << QStringList{QStringLiteral("Nr|Name"), QStringLiteral("1|Müller; Sohn"), QStringLiteral("2|Sag \"Hallo\"")};
+    QTest::newRow("Komma, Latin1, ohne Begrenzer")
+        << QByteArray("1,Stra\xdf" "e\n2,\"K\xe4se\"\n") << int(ComboCSVTrenner::Komma) << QString()
+        << QStringLiteral("ISO-8859-1")
+        << QStringList{QStringLiteral("1|Straße"), QStringLiteral("2|\"Käse\"")};
+    QTest::newRow("Tabulator, windows-1252")
+        << QByteArray("A\t\x80 5\tx\n") << int(ComboCSVTrenner::Tabulator) << QStringLiteral("\"")
+        << QStringLiteral("windows-1252") << QStringList{QStringLiteral("A|€ 5|x")};
+    QTest::newRow("Leerzeichen, IBM 850, Felder ungleich lang")
+        << QByteArray("\x81" "ber alles\nkurz\n") << int(ComboCSVTrenner::Leerzeichen) << QStringLiteral("\"")
+        << QStringLiteral("IBM 850") << QStringList{QStringLiteral("über|alles"), QStringLiteral("kurz|")};
+}
+
+void TestWidCSVImport::aufteilung()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, trenner);
+    QFETCH(QString, begrenzer);
+    QFETCH(QString, zeichensatz);
+    QFETCH(QStringList, erwartet);
+
+    schreibe(pfad(QStringLiteral("daten.csv")), inhalt);
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("daten.csv")));
+
+    auto *combo = kind<ComboCSVTrenner>(m_seite.get(), "Combo_trennzeichen");
+    combo->setCurrentIndex(combo->findData(trenner));
+    emit combo->activated(combo->currentIndex());
+    kind<QLineEdit>(m_seite.get(), "Lineed_begrenzungszeichen")->setText(begrenzer);
+    auto *zeichen = kind<ComboZeichensatz>(m_seite.get(), "Combo_zeichensatz");
+    zeichen->setZeichensatzName(zeichensatz);
+    emit zeichen->activated(zeichen->currentIndex());
+
+    QCOMPARE(zeilen(links(m_seite.get())), erwartet);
+    // Row 0 carries the attribute choice, row 1 the filter buttons.
+    for (int col = 0; col < links(m_seite.get())->columnCount(); ++col) {
+        QVERIFY(m_seite->getSpaltenCombo(links(m_seite.get()), col));
+        QCOMPARE(m_seite->getSpaltenAttribut(links(m_seite.get()), col), -1);
+    }
+}
+
+void TestWidCSVImport::startzeile_data()
+{
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<QString>("ersteZeile");
+    QTest::addColumn<int>("dunkle");
+    QTest::addColumn<int>("zeilen");
+
+    QTest::newRow("1. Zeile") << 1 << QStringLiteral("r1|a") << 0 << 30;
+    QTest::newRow("3. Zeile") << 3 << QStringLiteral("r1|a") << 2 << 30;
+    QTest::newRow("20. Zeile: höchstens fünf davor") << 20 << QStringLiteral("r15|a") << 5 << 16;
+}
+
+void TestWidCSVImport::startzeile()
+{
+    QFETCH(int, spin);
+    QFETCH(QString, ersteZeile);
+    QFETCH(int, dunkle);
+    QFETCH(int, zeilen);
+
+    schreibe(pfad(QStringLiteral("daten.csv")), datensaetze(30));
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("daten.csv")));
+    setzeStartzeile(m_seite.get(), spin);
+
+    const QStringList gezeigt = CSVImportTestHilfe::zeilen(links(m_seite.get()));
+    QCOMPARE(gezeigt.size(), zeilen);
+    QCOMPARE(gezeigt.first(), ersteZeile);
+    QCOMPARE(gezeigt.last(), QStringLiteral("r30|a"));
+    const QList<int> faktoren = dunkelFaktoren(links(m_seite.get()));
+    for (int i = 0; i < faktoren.size(); ++i)
+        QCOMPARE(faktoren.at(i), i < dunkle ? 130 : 100);
+}
+
+void TestWidCSVImport::nachladenBeimScrollen()
+{
+    schreibe(pfad(QStringLiteral("daten.csv")), datensaetze(250));
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("daten.csv")));
+    TzTable *table = links(m_seite.get());
+    QCOMPARE(zeilen(table).size(), 100);
+
+    scrolleAnsEnde(table);
+    QCOMPARE(zeilen(table).size(), 200);
+    QCOMPARE(zeilen(table).at(100), QStringLiteral("r101|a"));
+    scrolleAnsEnde(table);
+    // The file ends inside the batch: no empty row remains.
+    QCOMPARE(zeilen(table).size(), 250);
+    QCOMPARE(zeilen(table).last(), QStringLiteral("r250|a"));
+    scrolleAnsEnde(table);
+    QCOMPARE(zeilen(table).size(), 250);
+}
+
+void TestWidCSVImport::grosseDateiLiestNurDasGezeigte()
+{
+    QByteArray inhalt;
+    inhalt.reserve(20'000'000);
+    for (int i = 1; i <= 1'000'000; ++i)
+        inhalt += QByteArray::number(i) + ";Text " + QByteArray::number(i) + "\n";
+    schreibe(pfad(QStringLiteral("gross.csv")), inhalt);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("gross.csv")));
+    setzeStartzeile(m_seite.get(), 2);
+    const qint64 dauer = uhr.elapsed();
+
+    TzTable *table = links(m_seite.get());
+    QCOMPARE(zeilen(table).size(), 100);
+    QCOMPARE(zeilen(table).last(), QStringLiteral("100|Text 100"));
+    // The preview's reader stopped where the preview does.
+    QCOMPARE(m_seite->getDateiCSV()->getDatensatzNummer(), 100);
+    QVERIFY2(dauer < 5000, qPrintable(QString::number(dauer)));
+
+    scrolleAnsEnde(table);
+    QCOMPARE(zeilen(table).size(), 200);
+    QCOMPARE(m_seite->getDateiCSV()->getDatensatzNummer(), 200);
+}
+
+void TestWidCSVImport::einstellungenErstMitGueltigerDatei()
+{
+    const char *namen[] = {"Wid_quelldatei2", "Check_zweite_datei", "Wid_einstellungen", "Splitter"};
+    for (const char *name : namen)
+        QVERIFY2(!kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
+
+    schreibe(pfad(QStringLiteral("daten.csv")), datensaetze(3));
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("daten.csv")));
+    for (const char *name : namen)
+        QVERIFY2(kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
+
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("fehlt.csv")));
+    for (const char *name : namen)
+        QVERIFY2(!kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
+    QCOMPARE(links(m_seite.get())->columnCount(), 0);
+    QCOMPARE(links(m_seite.get())->rowCount(), 2);
+}
+
+void TestWidCSVImport::zweiteDateiZeigenUndVerbergen()
+{
+    auto *label = kind<QLabel>(m_seite.get(), "Lblv_quelldatei1");
+    auto *zweite = kind<QFrame>(m_seite.get(), "Wid_quelldatei2");
+    QCOMPARE(label->text(), QStringLiteral("Quelldatei:"));
+    QVERIFY(zweite->isHidden());
+    QVERIFY(rechts(m_seite.get())->isHidden());
+
+    schreibe(pfad(QStringLiteral("a.csv")), datensaetze(3));
+    schreibe(pfad(QStringLiteral("b.csv")), "x;y;z\n");
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
+    waehleZweiteDatei(m_seite.get(), pfad(QStringLiteral("b.csv")));
+    QCOMPARE(label->text(), QStringLiteral("1. Quelldatei:"));
+    QVERIFY(zweite->isVisible());
+    QVERIFY(rechts(m_seite.get())->isVisible());
+    // Not joined: the second table shows the second file on its own.
+    QCOMPARE(zeilen(rechts(m_seite.get())), QStringList{QStringLiteral("x|y|z")});
+
+    auto *check = kind<QCheckBox>(m_seite.get(), "Check_zweite_datei");
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    QCOMPARE(label->text(), QStringLiteral("Quelldatei:"));
+    QVERIFY(zweite->isHidden());
+    QVERIFY(rechts(m_seite.get())->isHidden());
+}
+
+void TestWidCSVImport::verknuepfteDateien()
+{
+    QByteArray linksInhalt;
+    for (int i = 1; i <= 300; ++i)
+        linksInhalt += QByteArray::number(i) + ";L" + QByteArray::number(i) + "\n";
+    schreibe(pfad(QStringLiteral("a.csv")), linksInhalt);
+    schreibe(pfad(QStringLiteral("b.csv")), "2;Zwei;x\n1;Eins;y\n");
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
+    waehleZweiteDatei(m_seite.get(), pfad(QStringLiteral("b.csv")));
+
+    zuordnen(m_seite.get(), links(m_seite.get()), 0, Artikelnummer);
+    zuordnen(m_seite.get(), rechts(m_seite.get()), 0, Artikelnummer);
+    zuordnen(m_seite.get(), rechts(m_seite.get()), 1, Hersteller);
+
+    // The second table follows the first one's records through the key.
+    const QStringList gezeigt = zeilen(rechts(m_seite.get()));
+    QCOMPARE(gezeigt.size(), 100);
+    QCOMPARE(gezeigt.mid(0, 3), (QStringList{QStringLiteral("1|Eins|y"), QStringLiteral("2|Zwei|x"),
+                                             QStringLiteral("||")}));
+    QCOMPARE(zeilen(links(m_seite.get())).first(), QStringLiteral("1|L1"));
+
+    QScrollBar *leisteLinks = links(m_seite.get())->verticalScrollBar();
+    QScrollBar *leisteRechts = rechts(m_seite.get())->verticalScrollBar();
+    leisteLinks->setValue(leisteLinks->maximum() / 2);
+    QCOMPARE(leisteRechts->value(), leisteLinks->value());
+    // The other view follows with its contents, not only its scroll bar.
+    QVERIFY(links(m_seite.get())->rowAt(0) > 10);
+    QCOMPARE(rechts(m_seite.get())->rowAt(0), links(m_seite.get())->rowAt(0));
+    leisteRechts->setValue(3);
+    QCOMPARE(leisteLinks->value(), 3);
+    // Scrolling either table to its end loads the next batch into both.
+    scrolleAnsEnde(rechts(m_seite.get()));
+    QCOMPARE(zeilen(links(m_seite.get())).size(), 200);
+    QCOMPARE(zeilen(rechts(m_seite.get())).size(), 200);
+}
+
+void TestWidCSVImport::zusatzSpalten()
+{
+    schreibe(pfad(QStringLiteral("daten.csv")), datensaetze(3));
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("daten.csv")));
+    TzTable *table = links(m_seite.get());
+    auto *neu = kind<QToolButton>(m_seite.get(), "But_neue_spalte");
+    auto *lineEdit = kind<QLineEdit>(m_seite.get(), "Lineed_begrenzungszeichen");
+    QCOMPARE(table->columnCount(), 2);
+
+    neu->click();
+    QCOMPARE(table->columnCount(), 3);
+    QVERIFY(m_seite->getSpaltenCombo(table, 2));
+    QCOMPARE(table->getModel()->getDarkerFactor(table->model()->index(2, 2)), 120);
+    QCOMPARE(table->getModel()->getDarkerFactor(table->model()->index(2, 1)), 100);
+    // Recomputing the columns without any assignment drops it.
+    lineEdit->setText(QStringLiteral("'"));
+    QCOMPARE(table->columnCount(), 2);
+
+    neu->click();
+    zuordnen(m_seite.get(), table, 0, AttrMenge);
+    lineEdit->setText(QStringLiteral("\""));
+    QCOMPARE(table->columnCount(), 3);
+    // An attribute in the extra column keeps it, and the filters fill it.
+    zuordnen(m_seite.get(), table, 2, Hersteller);
+    zuordnen(m_seite.get(), table, 0, -1);
+    lineEdit->setText(QStringLiteral("'"));
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 2), int(Hersteller));
+}
+
+void TestWidCSVImport::frageBeiDateiwechsel_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("behalten");
+    QTest::newRow("Ja") << 0 << true;
+    QTest::newRow("Nein") << 1 << false;
+    QTest::newRow("geschlossen") << -1 << false;
+}
+
+void TestWidCSVImport::frageBeiDateiwechsel()
+{
+    QFETCH(int, antwort);
+    QFETCH(bool, behalten);
+
+    schreibe(pfad(QStringLiteral("a.csv")), datensaetze(3));
+    schreibe(pfad(QStringLiteral("b.csv")), "1;2;3\n");
+    Boxen boxen;
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
+    QVERIFY(boxen.gesehen.isEmpty());
+    zuordnen(m_seite.get(), links(m_seite.get()), 1, AttrMenge);
+
+    boxen.antworten << (antwort < 0 ? 1 : antwort);
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("b.csv")));
+    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Im Moment sind Spaltenzuweisungen festgelegt. Sollen diese "
+                                                       "für die neue Datei weiterhin genutzt werden?")});
+    QCOMPARE(boxen.gesehen.first().buttons.mid(0, 2), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+    QCOMPARE(boxen.gesehen.first().defaultButton, 1);
+    QCOMPARE(boxen.gesehen.first().escapeButton, 1);
+    QCOMPARE(links(m_seite.get())->columnCount(), 3);
+    QCOMPARE(m_seite->getSpaltenAttribut(links(m_seite.get()), 1), behalten ? int(AttrMenge) : -1);
+    QCOMPARE(m_seite->getZuordnungLinks().contains(AttrMenge), behalten);
+}
+
+QTEST_MAIN(TestWidCSVImport)
+#include "tst_widcsvimport.moc"
