@@ -114,7 +114,7 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
 {
     m_laedt = true;
     TecDocSettings *settings = connector ? connector->getSettings() : getSettings();
-    m_artikelModus = settings ? settings->getArtikel() : 1;
+    m_artikelModus = m_artikelModusVorgabe >= 0 ? m_artikelModusVorgabe : settings ? settings->getArtikel() : 1;
     m_suchArt = suchArt;
     ui->But_alle_einspeiser_suchen->hide();
 

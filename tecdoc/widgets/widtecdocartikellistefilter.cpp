@@ -133,6 +133,9 @@ void WidTecDocArtikelListe::platziereCombo(TzComboBox *combo, const QStringList 
         const QSignalBlocker blocker(combo);
         combo->setCurrentItemEnum(FilterUeberschrift);
     }
+    // Shown at once, not only when the layout gets round to it, so that the
+    // filter area has its height before the next paint.
+    combo->show();
     QGridLayout *grid = ui->Layout_filter_combos;
     const auto frei = [grid](int row, int column) {
         QLayoutItem *item = grid->itemAtPosition(row, column);
