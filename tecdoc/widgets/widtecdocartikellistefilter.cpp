@@ -444,14 +444,15 @@ void WidTecDocArtikelListe::sortiere(const WidTecDocArtikelSortierung::Sortierun
     if (sortierung.art != WidTecDocArtikelSortierung::KeineSortierung) {
         const QList<int> einspeiser = m_connector ? m_connector->getZuletztEinspeiser(m_baugruppenID) : QList<int>();
         const int modus = getModus();
-        QList<TecDocArtikelSortEintrag> records;
+        QVector<TecDocArtikelSortEintrag> records;
         records.reserve(m_eintraege.size());
         for (WidTecDocArtikelInfo *eintrag : m_eintraege)
             records.append(TecDocArtikelSortEintrag(eintrag, sortierung, einspeiser, modus));
-        TecDocArtikelSortEintrag::sortiere(records);
-        m_eintraege.clear();
-        for (const TecDocArtikelSortEintrag &record : records)
-            m_eintraege.append(record.getEintrag());
+        QList<WidTecDocArtikelInfo *> sortiert;
+        sortiert.reserve(records.size());
+        for (int index : TecDocArtikelSortEintrag::reihenfolge(records))
+            sortiert.append(records.at(index).getEintrag());
+        m_eintraege = sortiert;
         while (QLayoutItem *item = ui->Layout_artikel->takeAt(0))
             delete item;
         for (WidTecDocArtikelInfo *eintrag : m_eintraege)
