@@ -290,9 +290,9 @@ void BM_Sortieren(benchmark::State &state, Sortierung sortierung, int modus)
 }
 
 template <typename F>
-void registriere(const char *name, F funktion)
+void registriere(const std::string &name, F funktion)
 {
-    benchmark::RegisterBenchmark(name, funktion)
+    benchmark::RegisterBenchmark(name.c_str(), funktion)
         ->Arg(MinAnzahl)
         ->Arg(VergleichAnzahl)
         ->Arg(2 * VergleichAnzahl)
@@ -319,19 +319,14 @@ int main(int argc, char **argv)
     const QList<QPair<Sortierung, int>> sortierungen{ { { 1, 0 }, 1 }, { { 2, 0 }, 1 }, { { 3, 0 }, 1 },
                                                        { { 4, 0 }, 1 }, { { 1, 1 }, 0 } };
     for (const auto &paar : sortierungen) {
-        const std::string name = QStringLiteral("Sortieren/art%1/preistyp%2/modus%3")
-                                     .arg(paar.first.art)
-                                     .arg(paar.first.preisTyp)
-                                     .arg(paar.second)
-                                     .toStdString();
-        benchmark::RegisterBenchmark(name.c_str(), BM_Sortieren, paar.first, paar.second)
-            ->Arg(MinAnzahl)
-            ->Arg(VergleichAnzahl)
-            ->Arg(2 * VergleichAnzahl)
-            ->Arg(MaxAnzahl)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Complexity(benchmark::oNLogN);
+        const Sortierung sortierung = paar.first;
+        const int modus = paar.second;
+        registriere(QStringLiteral("Sortieren/art%1/preistyp%2/modus%3")
+                        .arg(sortierung.art)
+                        .arg(sortierung.preisTyp)
+                        .arg(modus)
+                        .toStdString(),
+                    [sortierung, modus](benchmark::State &state) { BM_Sortieren(state, sortierung, modus); });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -135,6 +135,10 @@ private:
     // Visibility rule of one entry; true when it is shown.
     bool checkArtikelWidget(WidTecDocArtikelInfo *eintrag, bool neu);
     TecDocArtikelFilter getFilter() const;
+    // Lines the entries' columns up: the widest seen is kept and given to
+    // every entry; the stored widths never shrink.
+    void alignBreite(WidTecDocArtikelInfo *eintrag, int &gespeichert, int (WidTecDocArtikelInfo::*lesen)() const,
+                     void (WidTecDocArtikelInfo::*setzen)(int));
     void alignAktuelleDatenBreite(WidTecDocArtikelInfo *eintrag);
     void alignArtikeldatenBreite(WidTecDocArtikelInfo *eintrag);
     void adjustBreiten();
