@@ -327,6 +327,11 @@ int TecDocSettings::getArtikel() const
     return artikel == 2 ? 1 : artikel;
 }
 
+int TecDocSettings::getArtikelWert() const
+{
+    return getInt(QStringLiteral("artikel"), 1);
+}
+
 void TecDocSettings::setArtikel(int artikel)
 {
     setInt(QStringLiteral("artikel"), artikel);

@@ -74,6 +74,10 @@ public:
     void removeEinspeiserIcons();
 
     int getArtikel() const;
+    // "artikel" as stored: 2 (read as 1 by getArtikel for the searches) makes
+    // the list views build an article's catalogue data only when its ERP
+    // data arrives.
+    int getArtikelWert() const;
     void setArtikel(int artikel);
     int getArtikelListenAttribute() const;
     void setArtikelListenAttribute(int attribute);

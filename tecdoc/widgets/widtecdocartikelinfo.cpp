@@ -111,7 +111,7 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
 
     bauAnsichtAuf();
 
-    const bool spaeter = m_settings && m_settings->getArtikel() == 2 && m_ansicht != AnsichtDetail
+    const bool spaeter = m_settings && m_settings->getArtikelWert() == 2 && m_ansicht != AnsichtDetail
                          && !isStuecklistenGrafik();
     if (!spaeter)
         fillArtikeldaten();

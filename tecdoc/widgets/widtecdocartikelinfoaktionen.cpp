@@ -9,6 +9,7 @@
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "tecdoc/widgets/dlgtecdocartikelliste.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -254,7 +255,22 @@ void WidTecDocArtikelInfo::showArtikelListe(const QList<TecDocArtikelWrapper> &a
         dialog.exec();
         return;
     }
-    Q_UNUSED(titel)
+
+    Beschaeftigt busy;
+    DlgTecDocArtikelListe dialog(titel, m_connector, 0, m_kundennummer, m_fahrzeug, this);
+    connect(&dialog, &DlgTecDocArtikelListe::wantKesvanArtikelInformation, this,
+            &WidTecDocArtikelInfo::wantKesvanArtikelInformation);
+    connect(&dialog, &DlgTecDocArtikelListe::wantKesvanArtikelListenInformation, this,
+            &WidTecDocArtikelInfo::wantKesvanArtikelListenInformation);
+    connect(&dialog, &DlgTecDocArtikelListe::wantVerkauf, this, &WidTecDocArtikelInfo::wantVerkauf);
+    connect(&dialog, &DlgTecDocArtikelListe::wantWarenkorb, this, &WidTecDocArtikelInfo::wantWarenkorb);
+    connect(&dialog, &DlgTecDocArtikelListe::wantOENummer, this, &WidTecDocArtikelInfo::wantOENummer);
+    connect(&dialog, &DlgTecDocArtikelListe::wantFahrzeug, this, &WidTecDocArtikelInfo::wantFahrzeug);
+    dialog.show();
+    dialog.setArtikel(artikel, aktionen);
+    busy.beenden();
+    if (!dialog.isFinished())
+        dialog.exec();
 }
 
 void WidTecDocArtikelInfo::mouseMoveEvent(QMouseEvent *event)

@@ -56,7 +56,7 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
         return;
     }
 
-    if (m_settings && m_settings->getArtikel() == 2)
+    if (m_settings && m_settings->getArtikelWert() == 2)
         fillArtikeldaten();
 
     stack->setCurrentWidget(mini ? ui->page_kesvan_daten_mini : ui->page_kesvan_daten);

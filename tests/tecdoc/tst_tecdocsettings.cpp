@@ -397,8 +397,11 @@ void TestTecDocSettings::sonderRegeln()
     TecDocSettings *s = neu();
     s->setArtikel(2);
     QCOMPARE(s->getArtikel(), 1);
+    // The list views read the stored value.
+    QCOMPARE(s->getArtikelWert(), 2);
     s->setArtikel(0);
     QCOMPARE(s->getArtikel(), 0);
+    QCOMPARE(s->getArtikelWert(), 0);
 
     QCOMPARE(s->getSortierungPreisTyp(), 1);
     s->setModus(1);

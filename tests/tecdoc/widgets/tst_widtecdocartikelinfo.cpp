@@ -1,0 +1,573 @@
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+
+#include "tecdoc/widgets/tecdocdatentable.h"
+#include "tecdoc/widgets/tecdocimagelabel.h"
+#include "tecdoc/widgets/widtecdocimage360.h"
+#include "tests/support/urloeffner.h"
+#include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
+#include "widgets/views/widspaltenlabels.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ArtikelInfoTest;
+
+// The article widget's views and its catalogue side: header and rows,
+// criteria, images, documents, tabs and buttons, for fixture articles of the
+// catalogue test server.
+class TestWidTecDocArtikelInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ansichten_data();
+    void ansichten();
+    void listenAnsicht();
+    void breiten_data();
+    void breiten();
+    void kriterienFilter_data();
+    void kriterienFilter();
+    void detailZeilen();
+    void kurzKarte();
+    void miniZeile();
+    void ersetzteArtikel_data();
+    void ersetzteArtikel();
+    void statusZeileBleibtText();
+    void einmaligAufgebaut();
+    void bilderDetail();
+    void bilderKurz_data();
+    void bilderKurz();
+    void bilderEinstellung_data();
+    void bilderEinstellung();
+    void stuecklistenGrafik();
+    void dokumentButtons();
+    void dokumentOeffnen_data();
+    void dokumentOeffnen();
+    void tabsOhneDaten();
+    void austauschMenue_data();
+    void austauschMenue();
+    void spaeterAufbau();
+
+private:
+    WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3, int erpId = 0);
+    TecDocSettings *settings() const { return m_connector->getSettings(); }
+
+    Katalog m_katalog;
+    std::unique_ptr<TecDocConnector> m_connector;
+    std::unique_ptr<QWidget> m_fenster;
+};
+
+void TestWidTecDocArtikelInfo::initTestCase()
+{
+    QVERIFY2(m_katalog.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
+}
+
+void TestWidTecDocArtikelInfo::init()
+{
+    m_katalog.zuruecksetzen();
+    m_connector = m_katalog.connector();
+    m_fenster = std::make_unique<QWidget>();
+    m_fenster->resize(1000, 800);
+}
+
+void TestWidTecDocArtikelInfo::cleanup()
+{
+    m_fenster.reset();
+    m_connector.reset();
+}
+
+WidTecDocArtikelInfo *TestWidTecDocArtikelInfo::widget(const QJsonObject &json, int ansicht, int aktionen, int erpId)
+{
+    TecDocArtikelWrapper artikel(new TecDocArtikel(erpId, json, m_connector.get()));
+    return new WidTecDocArtikelInfo(artikel, ansicht, aktionen, m_connector.get(), 4711, TecDocFahrzeug(),
+                                    m_fenster.get());
+}
+
+void TestWidTecDocArtikelInfo::ansichten_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<int>("gebaut");
+    QTest::addColumn<QString>("wurzel");
+
+    QTest::newRow("mini") << "artikel-bremsscheibe.json" << 0 << 0 << "Wid_mini";
+    QTest::newRow("kurz") << "artikel-bremsscheibe.json" << 1 << 1 << "Wid_kurz";
+    QTest::newRow("detail") << "artikel-bremsscheibe.json" << 2 << 2 << "Wid_detail";
+    QTest::newRow("part-list graphic never mini") << "artikel-stuecklistensatz.json" << 0 << 1 << "Wid_kurz";
+}
+
+void TestWidTecDocArtikelInfo::ansichten()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, ansicht);
+    QFETCH(int, gebaut);
+    QFETCH(QString, wurzel);
+
+    if (fixture.contains(QLatin1String("stueckliste")))
+        m_katalog.server.setAntwort(QStringLiteral("getArticlePartList"),
+                                    TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("stueckliste.json"))));
+
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(fixture), ansicht);
+    QCOMPARE(w->getAnsicht(), gebaut);
+    QCOMPARE(w->objectName(), QStringLiteral("WidTecDocArtikelInfo"));
+    // Only the view in use is left; the others are gone.
+    for (const QString &name : { QStringLiteral("Wid_mini"), QStringLiteral("Wid_kurz"), QStringLiteral("Wid_detail") })
+        QCOMPARE(w->findChild<QWidget *>(name) != nullptr, name == wurzel);
+    QVERIFY(w->findChild<QFrame *>(QStringLiteral("Line")));
+    // The ERP block exists in every view and starts without data.
+    QVERIFY(w->isDatenAufgebaut());
+    QVERIFY(!w->isAktionAktiv());
+    QCOMPARE(w->getArtikel()->getArtikelNummer(), m_katalog.fixture(fixture).value("articleNumber").toString());
+}
+
+void TestWidTecDocArtikelInfo::listenAnsicht()
+{
+    QCOMPARE(WidTecDocArtikelInfo::getListenAnsicht(true), 0);
+    QCOMPARE(WidTecDocArtikelInfo::getListenAnsicht(false), 1);
+}
+
+void TestWidTecDocArtikelInfo::breiten_data()
+{
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<QString>("datenFrame");
+    QTest::addColumn<QString>("aktuell");
+
+    QTest::newRow("mini") << 0 << "Wid_artikeldaten_frame_mini" << "Wid_bestand_mini";
+    QTest::newRow("kurz") << 1 << "Wid_artikeldaten_frame_kurz" << "Wid_aktuelle_daten";
+    QTest::newRow("detail") << 2 << "Wid_artikeldaten_frame" << "Wid_aktuelle_daten";
+}
+
+void TestWidTecDocArtikelInfo::breiten()
+{
+    QFETCH(int, ansicht);
+    QFETCH(QString, datenFrame);
+    QFETCH(QString, aktuell);
+
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
+    QWidget *frame = w->findChild<QWidget *>(datenFrame);
+    QVERIFY(frame);
+    QCOMPARE(w->getArtikeldatenBreite(), frame->minimumSizeHint().width());
+    QVERIFY(w->getAktuelleDatenBreite() > 0);
+
+    w->setArtikeldatenBreite(333);
+    // Only the mini view lines up its data column.
+    if (ansicht == 0) {
+        QCOMPARE(frame->minimumWidth(), 333);
+        QCOMPARE(frame->maximumWidth(), 333);
+    } else {
+        QVERIFY(frame->maximumWidth() != 333);
+    }
+
+    w->setAktuelleDatenBreite(250);
+    QWidget *spalte = w->findChild<QWidget *>(aktuell);
+    QCOMPARE(spalte->minimumWidth(), 250);
+    QCOMPARE(spalte->maximumWidth(), 250);
+}
+
+void TestWidTecDocArtikelInfo::kriterienFilter_data()
+{
+    using Paare = QList<QPair<QString, QString>>;
+    QTest::addColumn<Paare>("filter");
+    QTest::addColumn<bool>("erwartet");
+
+    QTest::newRow("empty list") << Paare() << true;
+    QTest::newRow("one, ignoring case") << Paare{ { "Bremsscheibenart", "BELÜFTET" } } << true;
+    QTest::newRow("abbreviation is the caption") << Paare{ { "Durchm.", "280 mm" } } << true;
+    QTest::newRow("description is no caption beside an abbreviation")
+        << Paare{ { "Durchmesser [mm]", "280 mm" } } << false;
+    QTest::newRow("all of two") << Paare{ { "Durchm.", "280 mm" }, { "Abmessung", "280 x 22" } } << true;
+    QTest::newRow("second fails") << Paare{ { "Durchm.", "280 mm" }, { "Abmessung", "300" } } << false;
+    QTest::newRow("unknown criterion") << Paare{ { "Farbe", "rot" } } << false;
+}
+
+void TestWidTecDocArtikelInfo::kriterienFilter()
+{
+    using Paare = QList<QPair<QString, QString>>;
+    QFETCH(Paare, filter);
+    QFETCH(bool, erwartet);
+
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 1);
+    QCOMPARE(w->hasKriterien(filter), erwartet);
+}
+
+void TestWidTecDocArtikelInfo::detailZeilen()
+{
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2);
+    auto *daten = w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten"));
+    const QStringList zeilen = zeilenTexte(daten);
+    // The catalogue's list price is 12,50 per 1000 pieces.
+    QCOMPARE(zeilen, (QStringList{ "Artikelnummer:=0 986 479 098", "Hersteller:=BOSCH", "Beschreibung:=Bremsscheibe",
+                                   "EAN-Code:=4047025287616, 4047025287623", "Gebrauchsnummer:=BD1198, E 23",
+                                   "Listenpreis:=0,01 €", "Verpackungseinheit:=2 Stück",
+                                   "Menge pro Verpackungseinheit:=1 Stück",
+                                   "Ersetzt die Artikel:=A1 (ATE), Z9 (ATE), 0 986 478 546 (BOSCH)" }));
+    // Values can be selected, captions not.
+    QVERIFY(daten->getValueLabel(0)->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(!(daten->getCaptionLabel(0)->textInteractionFlags() & Qt::TextSelectableByMouse));
+    // The supplier's catalogue logo stands beside the rows.
+    auto *logo = w->findChild<QLabel *>(QStringLiteral("Lblv_hersteller_image"));
+    QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
+
+    // All criteria by description, the groups apart; information texts in
+    // their own block.
+    auto *attribute = w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_attribute"));
+    const QStringList kriterien = zeilenTexte(attribute);
+    QVERIFY2(kriterien.contains(QStringLiteral("Durchmesser:=280 mm")), qPrintable(kriterien.join('|')));
+    QVERIFY(kriterien.contains(QStringLiteral("Abmessung:=280 x 22")));
+    auto *informationen = w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_informationen"));
+    QVERIFY(informationen->rowCount() > 0);
+
+    // OE numbers by vehicle maker.
+    auto *oe = w->findChild<TecDocDatenTable *>(QStringLiteral("Tab_oenummern"));
+    QVERIFY(oe->rowCount() >= 2);
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QStringList titel;
+    for (int i = 0; i < tabs->count(); ++i)
+        titel << tabs->tabText(i);
+    // The linkages cannot be loaded here (the service has no answer for
+    // them): no vehicle tab.
+    QCOMPARE(titel, (QStringList{ "Weitere Informationen", "OE-Nummern" }));
+    QVERIFY(!tabs->isHidden());
+    QVERIFY(w->findChild<QFrame *>(QStringLiteral("Line"))->isHidden());
+}
+
+void TestWidTecDocArtikelInfo::kurzKarte()
+{
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 1);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblv_artikelnummer"))->text(), QStringLiteral("0 986 479 098"));
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblv_hersteller"))->text(), QStringLiteral("BOSCH"));
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("Lblv_hersteller"))->font().bold());
+    QVERIFY(!w->findChild<QLabel *>(QStringLiteral("Lblv_hersteller_icon"))->pixmap(Qt::ReturnByValue).isNull());
+    // No EAN codes on a card.
+    const QStringList zeilen = zeilenTexte(w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten_kurz")));
+    QCOMPARE(zeilen.first(), QStringLiteral("Beschreibung:=Bremsscheibe"));
+    QVERIFY(!zeilen.join('|').contains(QLatin1String("EAN-Code")));
+    // Only the criteria for immediate display, by their short names.
+    const QStringList sofort =
+        zeilenTexte(w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_immediate_attributes_kurz")));
+    QVERIFY2(sofort.startsWith(QStringLiteral("Bremsscheibenart:=Belüftet")), qPrintable(sofort.join('|')));
+    QVERIFY(sofort.contains(QStringLiteral("Durchm.:=280 mm")));
+    QVERIFY(!sofort.join('|').contains(QLatin1String("Abmessung")));
+    // The hover and click behaviour needs mouse tracking.
+    QVERIFY(w->hasMouseTracking());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("Group_artikeldaten_kurz"))->hasMouseTracking());
+    // The current-data column moved into the card.
+    QCOMPARE(w->findChild<QWidget *>(QStringLiteral("Wid_aktuelle_daten"))->parentWidget(),
+             w->findChild<QWidget *>(QStringLiteral("Wid_aktuelle_daten_frame_kurz")));
+}
+
+void TestWidTecDocArtikelInfo::miniZeile()
+{
+    settings()->setArtikelListenAttribute(1);
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 0);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblv_beschreibung_mini"))->text(), QStringLiteral("Bremsscheibe"));
+    // Setting 1: every criterion, also those not for immediate display.
+    const QStringList sofort =
+        zeilenTexte(w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_immediate_attributes_mini")));
+    QVERIFY2(sofort.contains(QStringLiteral("Abmessung:=280 x 22")), qPrintable(sofort.join('|')));
+    // Sale and basket are icon-only buttons with their caption as tool tip.
+    auto *verkaufen = w->findChild<QToolButton *>(QStringLiteral("But_verkaufen"));
+    QCOMPARE(verkaufen->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(verkaufen->toolTip(), QStringLiteral("Artikel verkaufen"));
+    QCOMPARE(w->findChild<QToolButton *>(QStringLiteral("But_warenkorb"))->toolTip(),
+             QStringLiteral("Artikel in Warenkorb legen"));
+    QCOMPARE(verkaufen->parentWidget(), w->findChild<QWidget *>(QStringLiteral("Wid_buttons_mini")));
+    // Outside client mode the mini row shows no purchase price.
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis_mini"))->isHidden());
+}
+
+void TestWidTecDocArtikelInfo::ersetzteArtikel_data()
+{
+    QTest::addColumn<QJsonArray>("ersetzt");
+    QTest::addColumn<QString>("zeile");
+
+    const auto verweis = [](int einspeiser, const QString &nummer) {
+        return QJsonObject{ { "dataSupplierId", einspeiser }, { "articleNumber", nummer } };
+    };
+    QTest::newRow("one of its own supplier") << QJsonArray{ verweis(30, "A1") } << "Ersetzt Artikel:=A1";
+    QTest::newRow("two of its own supplier")
+        << QJsonArray{ verweis(30, "A1"), verweis(30, "A2") } << "Ersetzt die Artikel:=A1, A2";
+    QTest::newRow("one of another supplier") << QJsonArray{ verweis(10, "Z9") } << "Ersetzt Artikel:=Z9 (ATE)";
+    QTest::newRow("mixed: every number named")
+        << QJsonArray{ verweis(30, "A1"), verweis(4, "T7") } << "Ersetzt die Artikel:=T7 (TRW), A1 (BOSCH)";
+}
+
+void TestWidTecDocArtikelInfo::ersetzteArtikel()
+{
+    QFETCH(QJsonArray, ersetzt);
+    QFETCH(QString, zeile);
+
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("replacesArticles", ersetzt);
+    WidTecDocArtikelInfo *w = widget(json, 1);
+    const QStringList zeilen = zeilenTexte(w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten_kurz")));
+    QVERIFY2(zeilen.contains(zeile), qPrintable(zeilen.join('|')));
+}
+
+void TestWidTecDocArtikelInfo::statusZeileBleibtText()
+{
+    // The status text comes from the service: it shows bold, but as text.
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("misc", QJsonObject{ { "articleStatusId", 5 },
+                                     { "articleStatusDescription", "<img src=x>auslauf<a href='file:///etc'>x</a>" } });
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    auto *daten = w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten"));
+    QLabel *caption = daten->getCaptionLabel(daten->rowCount() - 1);
+    QVERIFY(caption->text().contains(QLatin1String("<img src=x>")));
+    QCOMPARE(caption->textFormat(), Qt::PlainText);
+    QVERIFY(caption->font().bold());
+}
+
+void TestWidTecDocArtikelInfo::einmaligAufgebaut()
+{
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2);
+    auto *daten = w->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten"));
+    const int zeilen = daten->rowCount();
+    const int pdfs = w->findChildren<QPushButton *>().size();
+    const int anfragen = m_katalog.server.requestCount();
+    w->fillArtikeldaten();
+    QCOMPARE(daten->rowCount(), zeilen);
+    QCOMPARE(w->findChildren<QPushButton *>().size(), pdfs);
+    QCOMPARE(m_katalog.server.requestCount(), anfragen);
+}
+
+void TestWidTecDocArtikelInfo::bilderDetail()
+{
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2);
+    auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("Scroll_images"));
+    QVERIFY(!scroll->isHidden());
+    QCOMPARE(scroll->maximumWidth(), 400);
+    // Two pictures with addresses and one 360-degree set.
+    // The drawing has no address of 400 pixels or more, the third picture
+    // none at all.
+    QCOMPARE(w->findChildren<TecDocImageLabel *>().size(), 1);
+    QCOMPARE(w->findChildren<WidTecDocImage360 *>().size(), 1);
+    for (TecDocImageLabel *label : w->findChildren<TecDocImageLabel *>())
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).width(), 400);
+}
+
+void TestWidTecDocArtikelInfo::bilderKurz_data()
+{
+    QTest::addColumn<QString>("groesse");
+    QTest::addColumn<int>("hoehe");
+
+    QTest::newRow("150 x 60") << "150x60" << 64;
+    QTest::newRow("150 x 400: at most 200") << "150x400" << 200;
+}
+
+void TestWidTecDocArtikelInfo::bilderKurz()
+{
+    QFETCH(QString, groesse);
+    QFETCH(int, hoehe);
+
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("images", QJsonArray{ QJsonObject{
+                              { "fileName", "a.png" },
+                              { "imageURL200", m_katalog.server.url("/img/" + groesse + "/a.png").toString() } } });
+    WidTecDocArtikelInfo *w = widget(json, 1);
+    auto *label = w->findChild<QLabel *>(QStringLiteral("Lblv_bild_kurz"));
+    QCOMPARE(label->maximumWidth(), 154);
+    QCOMPARE(label->height(), hoehe);
+    QCOMPARE(label->maximumHeight(), hoehe);
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).width(), 150);
+}
+
+void TestWidTecDocArtikelInfo::bilderEinstellung_data()
+{
+    QTest::addColumn<int>("bilder");
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<bool>("sichtbar");
+
+    QTest::newRow("1 kurz") << 1 << 1 << true;
+    QTest::newRow("1 mini") << 1 << 0 << true;
+    QTest::newRow("2 kurz") << 2 << 1 << false;
+    QTest::newRow("2 mini") << 2 << 0 << false;
+    QTest::newRow("2 detail") << 2 << 2 << true;
+    QTest::newRow("0 detail") << 0 << 2 << false;
+}
+
+void TestWidTecDocArtikelInfo::bilderEinstellung()
+{
+    QFETCH(int, bilder);
+    QFETCH(int, ansicht);
+    QFETCH(bool, sichtbar);
+
+    settings()->setBilder(bilder);
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
+    QCOMPARE(w->isBilderSichtbar(), sichtbar);
+    const QString name = ansicht == 2 ? QStringLiteral("Scroll_images")
+                                      : (ansicht == 1 ? QStringLiteral("Lblv_bild_kurz") : QStringLiteral("Lblv_bild_mini"));
+    QCOMPARE(!w->findChild<QWidget *>(name)->isHidden(), sichtbar);
+    if (ansicht == 0 && sichtbar) {
+        auto *label = w->findChild<QLabel *>(name);
+        QCOMPARE(label->maximumWidth(), 74);
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).height(), 50);
+    }
+}
+
+void TestWidTecDocArtikelInfo::stuecklistenGrafik()
+{
+    // A part-list graphic of 800 pixels in a window of 1000: scaled to half
+    // the window, and the scale is kept for the hotspots.
+    m_katalog.server.setAntwort(QStringLiteral("getArticlePartList"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("stueckliste.json"))));
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-stuecklistensatz.json"));
+    json.insert("images", QJsonArray{ QJsonObject{
+                              { "fileName", "g.png" },
+                              { "imageURL400", m_katalog.server.url("/img/800x600/g.png").toString() } } });
+    settings()->setBilder(2);
+    WidTecDocArtikelInfo *w = widget(json, 1);
+    QVERIFY(w->isBilderSichtbar());
+    auto *label = w->findChild<QLabel *>(QStringLiteral("Lblv_bild_kurz"));
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).width(), 500);
+    QCOMPARE(w->getBildFaktor(), 500.0 / 800.0);
+    // No sale of the set itself, no criteria area, no current data; the part
+    // list can be opened.
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("Scroll_immediate_attributes_kurz"))->isHidden());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("Group_aktuelle_daten"))->isHidden());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("But_verkaufen"))->isHidden());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("But_warenkorb"))->isHidden());
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Wid_buttons"))->isHidden());
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("But_stueckliste"))->isHidden());
+}
+
+void TestWidTecDocArtikelInfo::dokumentButtons()
+{
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2);
+    // Of three documents only the one with an https address gets a button;
+    // the empty and the http address get none.
+    QWidget *pdfs = w->findChild<QWidget *>(QStringLiteral("Wid_pdfs"));
+    const QList<QPushButton *> buttons = pdfs->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Montageanleitung"));
+    QVERIFY(!buttons.first()->autoDefault());
+    QVERIFY(!pdfs->isHidden());
+}
+
+void TestWidTecDocArtikelInfo::dokumentOeffnen_data()
+{
+    QTest::addColumn<QString>("antwort");
+    QTest::addColumn<bool>("geoeffnet");
+
+    QTest::newRow("document") << "pdf" << true;
+    QTest::newRow("not found") << "404" << false;
+    QTest::newRow("empty body") << "leer" << false;
+    QTest::newRow("redirect to http refused") << "http" << false;
+}
+
+void TestWidTecDocArtikelInfo::dokumentOeffnen()
+{
+    QFETCH(QString, antwort);
+    QFETCH(bool, geoeffnet);
+
+    TestHttpServer klar;
+    QVERIFY(klar.start());
+    klar.setReply(QStringLiteral("/montage.pdf"), Reply::ok("%PDF-1.4 unverschluesselt", "application/pdf"));
+    if (antwort == QLatin1String("404"))
+        m_katalog.server.setReply(QStringLiteral("/montage.pdf"), Reply::withStatus(404));
+    else if (antwort == QLatin1String("leer"))
+        m_katalog.server.setReply(QStringLiteral("/montage.pdf"), Reply::ok(QByteArray(), "application/pdf"));
+    else if (antwort == QLatin1String("http"))
+        m_katalog.server.setReply(QStringLiteral("/montage.pdf"),
+                                  Reply::redirect(klar.url(QStringLiteral("/montage.pdf")).toEncoded()));
+
+    UrlOeffner oeffner;
+    WidTecDocArtikelInfo *w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2);
+    m_fenster->show();
+    QPushButton *button = w->findChild<QWidget *>(QStringLiteral("Wid_pdfs"))->findChild<QPushButton *>();
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(oeffner.urls.size(), geoeffnet ? 1 : 0);
+    QCOMPARE(klar.requestCount(), 0);
+    if (geoeffnet) {
+        QFile datei(oeffner.urls.first().toLocalFile());
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), QByteArray("%PDF-1.4 Montage"));
+        QVERIFY(m_katalog.meldungen.isEmpty());
+    } else {
+        QCOMPARE(m_katalog.meldungen, QStringList{ "Die PDF-Datei konnte nicht gelesen werden." });
+        QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Critical);
+    }
+}
+
+void TestWidTecDocArtikelInfo::tabsOhneDaten()
+{
+    // No criteria, texts, OE numbers or vehicles: no tab widget at all.
+    WidTecDocArtikelInfo *w = widget(artikelJson(30, QStringLiteral("K1"), 77), 2);
+    QVERIFY(w->findChild<QTabWidget *>(QStringLiteral("TabWid"))->isHidden());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("Wid_pdfs"))->isHidden());
+    // Without pictures the image column goes.
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("Scroll_images"))->isHidden());
+}
+
+void TestWidTecDocArtikelInfo::austauschMenue_data()
+{
+    QTest::addColumn<int>("anzahl");
+
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+}
+
+void TestWidTecDocArtikelInfo::austauschMenue()
+{
+    QFETCH(int, anzahl);
+
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    QJsonArray nachfolger;
+    for (int i = 0; i < anzahl; ++i)
+        nachfolger.append(QJsonObject{ { "dataSupplierId", i == 0 ? 30 : 10 }, { "articleNumber", QString("N%1").arg(i) } });
+    json.insert("replacedByArticles", nachfolger);
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    auto *button = w->findChild<QToolButton *>(QStringLiteral("But_austauschartikel"));
+    QCOMPARE(!button->isHidden(), anzahl > 0);
+    QCOMPARE(button->text(), QStringLiteral("&Austauschartikel anzeigen"));
+    if (anzahl < 2) {
+        QVERIFY(!button->menu());
+        return;
+    }
+    QVERIFY(button->menu());
+    // One entry per exchange article in the article's order, its position as data.
+    const QList<TecDocArtikel::ArtikelVerweis> liste = w->getArtikel()->getErsetztDurchArtikel();
+    const QList<QAction *> eintraege = button->menu()->actions();
+    QCOMPARE(eintraege.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(eintraege.at(i)->text(), liste.at(i).second);
+        QCOMPARE(eintraege.at(i)->data().toInt(), i);
+        QVERIFY(!eintraege.at(i)->icon().isNull());
+    }
+}
+
+void TestWidTecDocArtikelInfo::spaeterAufbau()
+{
+    // With "artikel" 2 a list entry builds its catalogue side only once the
+    // ERP data arrived; the detail view builds it at once.
+    settings()->setArtikel(2);
+    WidTecDocArtikelInfo *kurz = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 1, 3, ErpScheibe);
+    WidTecDocArtikelInfo *detail =
+        widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), 2, 3, ErpScheibe);
+    QVERIFY(!kurz->isDatenAufgebaut());
+    QVERIFY(detail->isDatenAufgebaut());
+    QVERIFY(kurz->findChild<QLabel *>(QStringLiteral("Lblv_artikelnummer"))->text().isEmpty());
+
+    kurz->updateKesvanInformation(false);
+    QVERIFY(!kurz->isDatenAufgebaut()); // no ERP data yet
+
+    kurz->getArtikel()->getArtikelInfo()->setGeladen();
+    kurz->updateKesvanInformation(false);
+    QVERIFY(kurz->isDatenAufgebaut());
+    QCOMPARE(kurz->findChild<QLabel *>(QStringLiteral("Lblv_artikelnummer"))->text(), QStringLiteral("0 986 479 098"));
+}
+
+QTEST_MAIN(TestWidTecDocArtikelInfo)
+#include "tst_widtecdocartikelinfo.moc"

@@ -1,0 +1,570 @@
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "tecdoc/widgets/dlgtecdocartikelliste.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
+#include "tecdoc/widgets/tecdocdatentable.h"
+#include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
+#include "utils/tzfarben.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ArtikelInfoTest;
+
+namespace {
+
+// Answers the follow-up windows that open modally while an action runs: each
+// shown dialog is recorded with its title and the articles it holds, then
+// closed (or handled by the next scripted answer) once control is back in its
+// event loop. Menus get their first or a chosen entry triggered.
+class Folgefenster : public QObject
+{
+public:
+    struct Fenster
+    {
+        QString klasse;
+        QString titel;
+        QStringList nummern;
+        QList<int> aktionen;
+    };
+    using Antwort = std::function<void(QDialog *)>;
+
+    Folgefenster() { qApp->installEventFilter(this); }
+    ~Folgefenster() override { qApp->removeEventFilter(this); }
+
+    void beantworte(const Antwort &antwort) { m_antworten << antwort; }
+    // The entry of the next context menu to choose; -1 closes it.
+    int menueEintrag = 0;
+    QStringList menueTexte;
+    QList<Fenster> fenster;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *menu = qobject_cast<QMenu *>(objekt)) {
+            QPointer<QMenu> ziel(menu);
+            QTimer::singleShot(0, this, [this, ziel]() {
+                if (!ziel)
+                    return;
+                for (QAction *a : ziel->actions())
+                    menueTexte << a->text();
+                if (menueEintrag >= 0 && menueEintrag < ziel->actions().size()) {
+                    ziel->setActiveAction(ziel->actions().at(menueEintrag));
+                    QTest::keyClick(ziel, Qt::Key_Return);
+                }
+                if (ziel)
+                    ziel->close();
+            });
+            return false;
+        }
+        auto *dialog = qobject_cast<QDialog *>(objekt);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        Fenster f;
+        f.klasse = QString::fromLatin1(dialog->metaObject()->className());
+        f.titel = dialog->windowTitle();
+        fenster << f;
+        const int index = fenster.size() - 1;
+        antworteImModalenLauf(QPointer<QDialog>(dialog), index);
+        return false;
+    }
+
+private:
+    // A dialog may be shown and filled before it runs modally; the answer
+    // waits for its own event loop.
+    void antworteImModalenLauf(QPointer<QDialog> ziel, int index)
+    {
+        QTimer::singleShot(0, this, [this, ziel, index]() {
+            if (!ziel || !ziel->isVisible())
+                return;
+            if (!ziel->testAttribute(Qt::WA_ShowModal)) {
+                QTimer::singleShot(10, this, [this, ziel, index]() { antworteImModalenLauf(ziel, index); });
+                return;
+            }
+            // The articles as shown, read once the window is filled.
+            for (WidTecDocArtikelInfo *w : ziel->findChildren<WidTecDocArtikelInfo *>()) {
+                fenster[index].nummern << w->getArtikel()->getArtikelNummer();
+                fenster[index].aktionen << w->getAktionen();
+            }
+            if (m_antworten.isEmpty())
+                ziel->reject();
+            else
+                m_antworten.takeFirst()(ziel);
+        });
+    }
+
+    QList<Antwort> m_antworten;
+};
+
+QJsonObject fahrzeugJson(int id, const QString &hersteller, const QString &modell)
+{
+    return QJsonObject{ { "linkageTargetType", "P" }, { "linkageTargetId", id }, { "mfrName", hersteller },
+                        { "vehicleModelSeriesName", modell }, { "description", QStringLiteral("Typ %1").arg(id) } };
+}
+
+} // namespace
+
+// The actions of the article widget and the follow-up dialogs they open,
+// with the catalogue test server behind them.
+class TestWidTecDocArtikelInfoAktionen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void verkaufUndWarenkorb_data();
+    void verkaufUndWarenkorb();
+    void pseudoArtikelFrage_data();
+    void pseudoArtikelFrage();
+    void aktionenGesperrt();
+    void gesperrterArtikel();
+    void ersatzartikel_data();
+    void ersatzartikel();
+    void keineErsatzartikel();
+    void austauschartikel_data();
+    void austauschartikel();
+    void stueckliste();
+    void fahrzeugTab_data();
+    void fahrzeugTab();
+    void fahrzeugDialog();
+    void oeNummer();
+    void klickAufKarte_data();
+    void klickAufKarte();
+    void keinZweiterFolgedialog();
+
+private:
+    WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3,
+                                 const TecDocFahrzeug &fahrzeug = TecDocFahrzeug());
+    TecDocSettings *settings() const { return m_connector->getSettings(); }
+    QJsonObject scheibe() const { return m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")); }
+    // The set of the fixtures without its part-list graphic: a plain pseudo article.
+    QJsonObject pseudo() const
+    {
+        QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-stuecklistensatz.json"));
+        json.remove("images");
+        return json;
+    }
+
+    Katalog m_katalog;
+    std::unique_ptr<TecDocConnector> m_connector;
+    std::unique_ptr<QWidget> m_fenster;
+};
+
+void TestWidTecDocArtikelInfoAktionen::initTestCase()
+{
+    QVERIFY2(m_katalog.start(), qPrintable(m_katalog.server.zertifikat().getFehler()));
+}
+
+void TestWidTecDocArtikelInfoAktionen::init()
+{
+    m_katalog.zuruecksetzen();
+    m_connector = m_katalog.connector();
+    m_fenster = std::make_unique<QWidget>();
+    m_fenster->resize(1000, 800);
+    // Successors and replacements of the brake disc as the search finds them.
+    for (const QString &nummer : { QStringLiteral("B"), QStringLiteral("Z"), QStringLiteral("A") })
+        m_katalog.suche.insert(nummer, QJsonArray{ artikelJson(nummer == "B" ? 30 : 10, nummer, 800 + nummer.at(0).unicode()) });
+    m_katalog.suche.insert(QStringLiteral("0 986 479 098"),
+                           QJsonArray{ artikelJson(30, "0 986 479 098-E1", 901), artikelJson(10, "E2", 902) });
+    m_katalog.suche.insert(QStringLiteral("0 986 494 140"), QJsonArray{ artikelJson(30, "0 986 494 140", 502) });
+}
+
+void TestWidTecDocArtikelInfoAktionen::cleanup()
+{
+    m_fenster.reset();
+    m_connector.reset();
+}
+
+WidTecDocArtikelInfo *TestWidTecDocArtikelInfoAktionen::widget(const QJsonObject &json, int ansicht, int aktionen,
+                                                               const TecDocFahrzeug &fahrzeug)
+{
+    TecDocArtikelWrapper artikel(new TecDocArtikel(ErpScheibe, json, m_connector.get()));
+    auto *w = new WidTecDocArtikelInfo(artikel, ansicht, aktionen, m_connector.get(), 4711, fahrzeug, m_fenster.get());
+    m_fenster->show();
+    return w;
+}
+
+void TestWidTecDocArtikelInfoAktionen::verkaufUndWarenkorb_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("verkauf");
+
+    QTest::newRow("sale") << 0 << "But_verkaufen" << true;
+    QTest::newRow("basket") << 0 << "But_warenkorb" << false;
+    QTest::newRow("basket in client mode sells") << 1 << "But_warenkorb" << true;
+}
+
+void TestWidTecDocArtikelInfoAktionen::verkaufUndWarenkorb()
+{
+    QFETCH(int, modus);
+    QFETCH(QString, button);
+    QFETCH(bool, verkauf);
+
+    settings()->setModus(modus);
+    const TecDocFahrzeug fahrzeug(fahrzeugJson(19034, "VW", "GOLF IV"));
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2, 3, fahrzeug);
+    QSignalSpy verkaeufe(w, &WidTecDocArtikelInfo::wantVerkauf);
+    QSignalSpy koerbe(w, &WidTecDocArtikelInfo::wantWarenkorb);
+    QTest::mouseClick(w->findChild<QToolButton *>(button), Qt::LeftButton);
+
+    QCOMPARE(verkaeufe.count(), verkauf ? 1 : 0);
+    QCOMPARE(koerbe.count(), verkauf ? 0 : 1);
+    const QList<QVariant> argumente = verkauf ? verkaeufe.first() : koerbe.first();
+    QVERIFY(argumente.at(0).value<TecDocArtikelWrapper>().isSameObject(w->getArtikel()));
+    QCOMPARE(argumente.at(1).value<TecDocFahrzeug>().getFahrzeugID(), fahrzeug.getFahrzeugID());
+    QVERIFY(m_katalog.meldungen.isEmpty());
+    QVERIFY(!w->isAktionAktiv());
+}
+
+void TestWidTecDocArtikelInfoAktionen::pseudoArtikelFrage_data()
+{
+    QTest::addColumn<bool>("verkauf");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("gesendet");
+
+    QTest::newRow("sale: yes") << true << 0 << true;
+    QTest::newRow("sale: no") << true << 1 << false;
+    QTest::newRow("basket: yes") << false << 0 << true;
+    QTest::newRow("basket: escape") << false << -1 << false;
+}
+
+void TestWidTecDocArtikelInfoAktionen::pseudoArtikelFrage()
+{
+    QFETCH(bool, verkauf);
+    QFETCH(int, antwort);
+    QFETCH(bool, gesendet);
+
+    WidTecDocArtikelInfo *w = widget(pseudo(), 2);
+    // The buttons hide for a pseudo article; the list may still call the slots.
+    QVERIFY(w->findChild<QToolButton *>(QStringLiteral("But_verkaufen"))->isHidden());
+    QSignalSpy verkaeufe(w, &WidTecDocArtikelInfo::wantVerkauf);
+    QSignalSpy koerbe(w, &WidTecDocArtikelInfo::wantWarenkorb);
+    bool aktivWaehrendFrage = false;
+    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        m_katalog.boxen << box;
+        aktivWaehrendFrage = w->isAktionAktiv();
+        // Escape answers with the box's escape button.
+        return antwort < 0 ? box.escapeButton : antwort;
+    });
+    if (verkauf)
+        w->slotVerkaufen();
+    else
+        w->slotWarenkorb();
+
+    QCOMPARE(m_katalog.boxen.size(), 1);
+    const TzMeldung::Box box = m_katalog.boxen.first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text, verkauf ? QStringLiteral("Bei diesem Artikel handelt es sich um einen Pseudo-Artikel, der nicht "
+                                                "als solches bezogen werden kann. Soll er denoch verkauft werden?")
+                               : QStringLiteral("Bei diesem Artikel handelt es sich um einen Pseudo-Artikel, der nicht "
+                                                "als solches bezogen werden kann. Soll er denoch in den Warenkorb "
+                                                "gelegt werden?"));
+    QCOMPARE(box.buttons.mid(0, 2), (QStringList{ verkauf ? "&Ja, trotzdem verkaufen"
+                                                          : "&Ja, trotzdem in Warenkorb legen",
+                                                  "&Nein" }));
+    QVERIFY(box.buttons.value(2).isEmpty());
+    QCOMPARE(box.defaultButton, 1);
+    QCOMPARE(box.escapeButton, 1);
+    QVERIFY(aktivWaehrendFrage);
+    QVERIFY(!w->isAktionAktiv());
+    QCOMPARE((verkauf ? verkaeufe : koerbe).count(), gesendet ? 1 : 0);
+}
+
+void TestWidTecDocArtikelInfoAktionen::aktionenGesperrt()
+{
+    for (const QJsonObject &json : { scheibe(), pseudo() }) {
+        WidTecDocArtikelInfo *w = widget(json, 1);
+        w->disableAktionen();
+        QSignalSpy verkaeufe(w, &WidTecDocArtikelInfo::wantVerkauf);
+        QSignalSpy koerbe(w, &WidTecDocArtikelInfo::wantWarenkorb);
+        w->slotVerkaufen();
+        w->slotWarenkorb();
+        // No follow-up dialog either.
+        Folgefenster folge;
+        w->showArtikelListe({ w->getArtikel() }, 3, QString());
+        QCOMPARE(verkaeufe.count(), 0);
+        QCOMPARE(koerbe.count(), 0);
+        QVERIFY(folge.fenster.isEmpty());
+    }
+    QVERIFY(m_katalog.meldungen.isEmpty());
+}
+
+void TestWidTecDocArtikelInfoAktionen::gesperrterArtikel()
+{
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2);
+    w->getArtikel()->getArtikelInfo()->setUebernahmeGesperrt(true);
+    QSignalSpy verkaeufe(w, &WidTecDocArtikelInfo::wantVerkauf);
+    QSignalSpy koerbe(w, &WidTecDocArtikelInfo::wantWarenkorb);
+    w->slotVerkaufen();
+    w->slotWarenkorb();
+    QCOMPARE(verkaeufe.count(), 0);
+    QCOMPARE(koerbe.count(), 0);
+    QCOMPARE(m_katalog.meldungen, (QStringList{ "Der Artikel ist für den Verkauf gesperrt.",
+                                                "Der Artikel ist für den Verkauf gesperrt." }));
+    QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Warning);
+}
+
+void TestWidTecDocArtikelInfoAktionen::ersatzartikel_data()
+{
+    QTest::addColumn<int>("aktionen");
+    QTest::addColumn<int>("imDialog");
+
+    QTest::newRow("basket only") << 2 << 2;
+    QTest::newRow("flag 4 allows the sale in the list") << 6 << 7;
+}
+
+void TestWidTecDocArtikelInfoAktionen::ersatzartikel()
+{
+    QFETCH(int, aktionen);
+    QFETCH(int, imDialog);
+
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2, aktionen);
+    Folgefenster folge;
+    bool aktiv = false;
+    folge.beantworte([&](QDialog *dialog) {
+        aktiv = w->isAktionAktiv();
+        dialog->reject();
+    });
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
+
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelListe"));
+    QCOMPARE(folge.fenster.first().titel, QStringLiteral("Ersatzartikel für 0 986 479 098 von BOSCH"));
+    QCOMPARE(folge.fenster.first().nummern.size(), 2);
+    QVERIFY(folge.fenster.first().nummern.contains(QStringLiteral("E2")));
+    for (int flags : folge.fenster.first().aktionen)
+        QCOMPARE(flags, imDialog);
+    QVERIFY(aktiv);
+    QVERIFY(!w->isAktionAktiv());
+    // The exact search for the article's number.
+    QCOMPARE(m_katalog.server.letzterAufruf().parameter.value("searchQuery").toString(), QStringLiteral("0 986 479 098"));
+}
+
+void TestWidTecDocArtikelInfoAktionen::keineErsatzartikel()
+{
+    QJsonObject json = scheibe();
+    json.insert("articleNumber", "UNBEKANNT");
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    Folgefenster folge;
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
+    QVERIFY(folge.fenster.isEmpty());
+    QCOMPARE(m_katalog.meldungen, QStringList{ "Für diesen Artikel existieren keine Ersatzartikel." });
+    QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+}
+
+void TestWidTecDocArtikelInfoAktionen::austauschartikel_data()
+{
+    QTest::addColumn<int>("eintrag"); // -1: the button itself
+
+    QTest::newRow("button: the first") << -1;
+    QTest::newRow("second menu entry") << 1;
+    QTest::newRow("third menu entry") << 2;
+}
+
+void TestWidTecDocArtikelInfoAktionen::austauschartikel()
+{
+    QFETCH(int, eintrag);
+
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2);
+    const QList<TecDocArtikel::ArtikelVerweis> liste = w->getArtikel()->getErsetztDurchArtikel();
+    auto *button = w->findChild<QToolButton *>(QStringLiteral("But_austauschartikel"));
+    QVERIFY(button->menu());
+    Folgefenster folge;
+    if (eintrag < 0)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        button->menu()->actions().at(eintrag)->trigger();
+
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
+    QCOMPARE(folge.fenster.first().nummern, QStringList{ liste.at(qMax(eintrag, 0)).second });
+    QVERIFY(!w->isAktionAktiv());
+}
+
+void TestWidTecDocArtikelInfoAktionen::stueckliste()
+{
+    WidTecDocArtikelInfo *w = widget(pseudo(), 2);
+    auto *button = w->findChild<QToolButton *>(QStringLiteral("But_stueckliste"));
+    QVERIFY(!button->isHidden());
+    Folgefenster folge;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelListe"));
+    QCOMPARE(folge.fenster.first().titel, QStringLiteral("Stückliste für 0 986 494 SATZ von BOSCH"));
+
+    // A part list whose articles cannot be found says so.
+    m_katalog.suche.clear();
+    WidTecDocArtikelInfo *leer = widget(pseudo(), 2);
+    QTest::mouseClick(leer->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(m_katalog.meldungen, QStringList{ "Für diesen Artikel existiert keine Stückliste." });
+}
+
+void TestWidTecDocArtikelInfoAktionen::fahrzeugTab_data()
+{
+    QTest::addColumn<int>("gewaehlt"); // 0: none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rot");
+
+    QTest::newRow("fits") << 19034 << "Der Artikel passt in den aktuell gewählten VW GOLF IV Typ 19034." << false;
+    QTest::newRow("does not fit") << 555 << "Der Artikel passt nicht in den aktuell gewählten VW GOLF IV Typ 555."
+                                  << true;
+    QTest::newRow("no vehicle chosen") << 0 << "" << false;
+}
+
+void TestWidTecDocArtikelInfoAktionen::fahrzeugTab()
+{
+    QFETCH(int, gewaehlt);
+    QFETCH(QString, text);
+    QFETCH(bool, rot);
+
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
+        QJsonArray fahrzeuge;
+        for (const QJsonValue &ziel : p.value("linkageTargetIds").toArray()) {
+            const int id = ziel.toObject().value("id").toInt();
+            fahrzeuge.append(id == 19034 ? fahrzeugJson(id, "VW", "GOLF IV") : fahrzeugJson(id, "AUDI", "A4"));
+        }
+        return TestTecDocServer::json(
+            QJsonObject{ { "status", 200 }, { "total", fahrzeuge.size() }, { "linkageTargets", fahrzeuge } });
+    });
+    const TecDocFahrzeug fahrzeug = gewaehlt ? TecDocFahrzeug(fahrzeugJson(gewaehlt, "VW", "GOLF IV")) : TecDocFahrzeug();
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2, 3, fahrzeug);
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QWidget *tab = w->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge"));
+    QVERIFY(tabs->indexOf(tab) >= 0);
+    auto *tabelle = w->findChild<TecDocDatenTable *>(QStringLiteral("Tab_fahrzeuge"));
+    QCOMPARE(tabelle->rowCount(), 0);
+
+    const int vorher = m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets"));
+    tabs->setCurrentWidget(tab);
+    const int geladen = m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets"));
+    QVERIFY(geladen > vorher);
+    // One column per maker, in name order.
+    QCOMPARE(tabelle->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("AUDI"));
+    QVERIFY(tabelle->rowCount() > 0);
+
+    auto *label = w->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
+    QCOMPARE(label->text(), text);
+    QCOMPARE(!label->isHidden(), !text.isEmpty());
+    QCOMPARE(!w->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug_icon"))->isHidden(), !text.isEmpty());
+    QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText) == Tz::getFarbeDunkelrot(), rot);
+
+    // Later visits search nothing again.
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(tab);
+    QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")), geladen);
+}
+
+void TestWidTecDocArtikelInfoAktionen::fahrzeugDialog()
+{
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2);
+    QSignalSpy fahrzeuge(w, &WidTecDocArtikelInfo::wantFahrzeug);
+    Folgefenster folge;
+    const TecDocFahrzeug::FahrzeugID id(TecDocFahrzeug::PKW, 19034);
+    folge.beantworte([id](QDialog *dialog) {
+        emit static_cast<DlgTecDocFahrzeugDaten *>(dialog)->wantFahrzeug(id);
+        dialog->accept();
+    });
+    w->slotShowFahrzeuge({ id });
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocFahrzeugDaten"));
+    QCOMPARE(fahrzeuge.count(), 1);
+    QCOMPARE(fahrzeuge.first().at(0).value<TecDocFahrzeug::FahrzeugID>(), id);
+}
+
+void TestWidTecDocArtikelInfoAktionen::oeNummer()
+{
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2);
+    auto *tabelle = w->findChild<TecDocDatenTable *>(QStringLiteral("Tab_oenummern"));
+    w->findChild<QTabWidget *>(QStringLiteral("TabWid"))->setCurrentWidget(w->findChild<QWidget *>("tab_oenummern"));
+    QSignalSpy nummern(w, &WidTecDocArtikelInfo::wantOENummer);
+    Folgefenster folge;
+
+    // A cell with a number: the menu with its one entry.
+    const QString text = tabelle->getString(0, 0);
+    QVERIFY(!text.isEmpty());
+    emit tabelle->contextMenuRequested(0, 0);
+    QCOMPARE(folge.menueTexte, QStringList{ "OE-Nummer im Katalog suchen" });
+    QCOMPARE(nummern.count(), 1);
+    QCOMPARE(nummern.first().at(0).toString(), text);
+
+    // An empty cell or none at all: no menu.
+    folge.menueTexte.clear();
+    emit tabelle->contextMenuRequested(-1, 0);
+    emit tabelle->contextMenuRequested(tabelle->rowCount() - 1, tabelle->columnCount() - 1);
+    if (tabelle->getString(tabelle->rowCount() - 1, tabelle->columnCount() - 1).isEmpty())
+        QVERIFY(folge.menueTexte.isEmpty());
+    // Only the OE table asks.
+    w->slotContextMenuRequested(0, 0);
+    QCOMPARE(nummern.count(), 1);
+}
+
+void TestWidTecDocArtikelInfoAktionen::klickAufKarte_data()
+{
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<bool>("oeffnet"); // also: the hand cursor while hovering
+
+    QTest::newRow("article data") << "Lblv_artikelnummer" << true;
+    QTest::newRow("picture") << "Lblv_bild_kurz" << true;
+    QTest::newRow("current data") << "Group_aktuelle_daten" << false;
+}
+
+void TestWidTecDocArtikelInfoAktionen::klickAufKarte()
+{
+    QFETCH(QString, ziel);
+    QFETCH(bool, oeffnet);
+
+    WidTecDocArtikelInfo *w = widget(scheibe(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    QWidget *teil = w->findChild<QWidget *>(ziel);
+    QVERIFY(teil);
+    Folgefenster folge;
+    QTest::mouseMove(teil);
+    QTRY_VERIFY(teil->underMouse());
+    QCOMPARE(w->cursor().shape(), oeffnet ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mouseClick(teil, Qt::LeftButton);
+
+    QCOMPARE(folge.fenster.size(), oeffnet ? 1 : 0);
+    if (oeffnet) {
+        QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
+        QCOMPARE(folge.fenster.first().nummern, QStringList{ "0 986 479 098" });
+    }
+}
+
+void TestWidTecDocArtikelInfoAktionen::keinZweiterFolgedialog()
+{
+    WidTecDocArtikelInfo *w = widget(scheibe(), 2);
+    Folgefenster folge;
+    folge.beantworte([&](QDialog *dialog) {
+        // A second request while the first dialog runs opens nothing.
+        w->showArtikelListe({ w->getArtikel() }, 3, QString());
+        dialog->reject();
+    });
+    w->showArtikelListe({ w->getArtikel() }, 3, QString());
+    QCOMPARE(folge.fenster.size(), 1);
+
+    // Afterwards the next one opens again; an empty handle opens nothing.
+    w->showArtikelListe({ w->getArtikel() }, 3, QString());
+    w->showArtikelListe({ TecDocArtikelWrapper() }, 3, QString());
+    QCOMPARE(folge.fenster.size(), 2);
+}
+
+QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
+#include "tst_widtecdocartikelinfoaktionen.moc"
