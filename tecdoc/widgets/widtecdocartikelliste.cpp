@@ -114,7 +114,8 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
 {
     m_laedt = true;
     TecDocSettings *settings = connector ? connector->getSettings() : getSettings();
-    m_artikelModus = m_artikelModusVorgabe >= 0 ? m_artikelModusVorgabe : settings ? settings->getArtikel() : 1;
+    // As stored: the searches read a 2 as 1, the list keeps it.
+    m_artikelModus = settings ? settings->getArtikelWert() : 1;
     m_suchArt = suchArt;
     ui->But_alle_einspeiser_suchen->hide();
 

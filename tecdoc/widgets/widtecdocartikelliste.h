@@ -51,11 +51,8 @@ public:
 
     void setArtikel(const QList<TecDocArtikelWrapper> &artikel, int suchArt, int ansicht, int aktionen,
                     TecDocConnector *connector);
-    // The article mode for the following setArtikel in place of the setting
-    // "artikel", which reads a stored 2 as 1: a host that wants only the
-    // articles the ordering server knows (mode 2) says so here; -1 goes back
-    // to the setting.
-    void setArtikelModus(int modus) { m_artikelModusVorgabe = modus; }
+    // The setting "artikel" as stored when the list was filled; in mode 2 it
+    // shows only the articles the ordering server knows.
     int getArtikelModus() const { return m_artikelModus; }
     void setHinweis(const QString &text);
     void setKundennummer(int kundennummer);
@@ -166,7 +163,6 @@ private:
     TecDocFahrzeug m_fahrzeug;
     int m_baugruppenID = 0;
     int m_artikelModus = 1;
-    int m_artikelModusVorgabe = -1;
     WidTecDocArtikelSortierung::Sortierung m_sortierung;
     bool m_abgebrochen = false;
     bool m_laedt = false;

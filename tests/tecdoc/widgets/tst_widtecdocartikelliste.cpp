@@ -435,12 +435,13 @@ void TestWidTecDocArtikelListe::antwortenWaehrendDesAufbaus()
 
 void TestWidTecDocArtikelListe::modus2()
 {
+    m_katalog.settings->setArtikel(2);
     auto l = liste();
-    l->setArtikelModus(2);
     l->show();
     QVERIFY(QTest::qWaitForWindowExposed(l.get()));
     const QList<TecDocArtikelWrapper> a = artikel();
     fuelle(*l, a);
+    QCOMPARE(l->getArtikelModus(), 2);
     // Nothing is known yet: every entry hidden, the hint shows, no filters.
     QCOMPARE(l->getAnzahl(), 0);
     QCOMPARE(kind<QStackedWidget>(*l, "Stack")->currentWidget(), kind<QWidget>(*l, "page_hinweis"));
