@@ -114,7 +114,8 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
 {
     m_laedt = true;
     TecDocSettings *settings = connector ? connector->getSettings() : getSettings();
-    m_artikelModus = settings ? settings->getArtikel() : 1;
+    // As stored: the searches read a 2 as 1, the list keeps it.
+    m_artikelModus = settings ? settings->getArtikelWert() : 1;
     m_suchArt = suchArt;
     ui->But_alle_einspeiser_suchen->hide();
 
@@ -371,36 +372,34 @@ void WidTecDocArtikelListe::slotKesvanExternInformationFinished(TecDocArtikelWra
     }
 }
 
-void WidTecDocArtikelListe::alignAktuelleDatenBreite(WidTecDocArtikelInfo *eintrag)
+void WidTecDocArtikelListe::alignBreite(WidTecDocArtikelInfo *eintrag, int &gespeichert,
+                                        int (WidTecDocArtikelInfo::*lesen)() const,
+                                        void (WidTecDocArtikelInfo::*setzen)(int))
 {
     if (isGrafik(eintrag))
         return;
-    const int breite = eintrag->getAktuelleDatenBreite();
-    if (breite > m_aktuelleDatenBreite) {
-        m_aktuelleDatenBreite = breite;
+    const int breite = (eintrag->*lesen)();
+    if (breite > gespeichert) {
+        gespeichert = breite;
         for (WidTecDocArtikelInfo *e : m_eintraege) {
             if (!isGrafik(e))
-                e->setAktuelleDatenBreite(breite);
+                (e->*setzen)(breite);
         }
-    } else if (m_aktuelleDatenBreite > 0) {
-        eintrag->setAktuelleDatenBreite(m_aktuelleDatenBreite);
+    } else if (gespeichert > 0) {
+        (eintrag->*setzen)(gespeichert);
     }
+}
+
+void WidTecDocArtikelListe::alignAktuelleDatenBreite(WidTecDocArtikelInfo *eintrag)
+{
+    alignBreite(eintrag, m_aktuelleDatenBreite, &WidTecDocArtikelInfo::getAktuelleDatenBreite,
+                &WidTecDocArtikelInfo::setAktuelleDatenBreite);
 }
 
 void WidTecDocArtikelListe::alignArtikeldatenBreite(WidTecDocArtikelInfo *eintrag)
 {
-    if (isGrafik(eintrag))
-        return;
-    const int breite = eintrag->getArtikeldatenBreite();
-    if (breite > m_artikeldatenBreite) {
-        m_artikeldatenBreite = breite;
-        for (WidTecDocArtikelInfo *e : m_eintraege) {
-            if (!isGrafik(e))
-                e->setArtikeldatenBreite(breite);
-        }
-    } else if (m_artikeldatenBreite > 0) {
-        eintrag->setArtikeldatenBreite(m_artikeldatenBreite);
-    }
+    alignBreite(eintrag, m_artikeldatenBreite, &WidTecDocArtikelInfo::getArtikeldatenBreite,
+                &WidTecDocArtikelInfo::setArtikeldatenBreite);
 }
 
 void WidTecDocArtikelListe::adjustBreiten()

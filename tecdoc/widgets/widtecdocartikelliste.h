@@ -51,6 +51,9 @@ public:
 
     void setArtikel(const QList<TecDocArtikelWrapper> &artikel, int suchArt, int ansicht, int aktionen,
                     TecDocConnector *connector);
+    // The setting "artikel" as stored when the list was filled; in mode 2 it
+    // shows only the articles the ordering server knows.
+    int getArtikelModus() const { return m_artikelModus; }
     void setHinweis(const QString &text);
     void setKundennummer(int kundennummer);
     // Stops building and answering for good and hides the list.
@@ -129,6 +132,10 @@ private:
     // Visibility rule of one entry; true when it is shown.
     bool checkArtikelWidget(WidTecDocArtikelInfo *eintrag, bool neu);
     TecDocArtikelFilter getFilter() const;
+    // Lines the entries' columns up: the widest seen is kept and given to
+    // every entry; the stored widths never shrink.
+    void alignBreite(WidTecDocArtikelInfo *eintrag, int &gespeichert, int (WidTecDocArtikelInfo::*lesen)() const,
+                     void (WidTecDocArtikelInfo::*setzen)(int));
     void alignAktuelleDatenBreite(WidTecDocArtikelInfo *eintrag);
     void alignArtikeldatenBreite(WidTecDocArtikelInfo *eintrag);
     void adjustBreiten();

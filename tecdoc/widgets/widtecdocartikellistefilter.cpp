@@ -133,6 +133,9 @@ void WidTecDocArtikelListe::platziereCombo(TzComboBox *combo, const QStringList 
         const QSignalBlocker blocker(combo);
         combo->setCurrentItemEnum(FilterUeberschrift);
     }
+    // Shown at once, not only when the layout gets round to it, so that the
+    // filter area has its height before the next paint.
+    combo->show();
     QGridLayout *grid = ui->Layout_filter_combos;
     const auto frei = [grid](int row, int column) {
         QLayoutItem *item = grid->itemAtPosition(row, column);
@@ -196,28 +199,29 @@ void WidTecDocArtikelListe::updateFilter(bool nurGezeigte)
         return !nurGezeigte || combo != sender || !isWertGewaehlt(combo);
     };
 
-    if (werte.hersteller.size() <= 1 && werte.kriterien.isEmpty()) {
-        if (m_herstellerCombo && m_herstellerCombo != sender)
-            entferneCombo(m_herstellerCombo);
-    } else if (m_herstellerCombo) {
-        if (nachfuellen(m_herstellerCombo))
-            fuelleCombo(m_herstellerCombo, werte.hersteller);
-    } else {
-        m_herstellerCombo = createFilterCombo(tr("Hersteller"), transparentesQuadrat());
+    // A combo that would offer a single value goes, unless its choice is the
+    // one being handled; an existing one is refilled, a missing one made.
+    const auto pflege = [&](TzComboBox *&combo, bool entbehrlich, const QStringList &liste, const QString &name,
+                            const QPixmap &icon) {
+        if (entbehrlich) {
+            if (combo && combo != sender)
+                entferneCombo(combo);
+        } else if (combo) {
+            if (nachfuellen(combo))
+                fuelleCombo(combo, liste);
+        } else {
+            combo = createFilterCombo(name, icon);
+            platziereCombo(combo, liste, true);
+        }
+    };
+    // Once a criterion combo exists, the manufacturers are offered even when
+    // there is only one.
+    pflege(m_herstellerCombo, werte.hersteller.size() <= 1 && werte.kriterien.isEmpty(), werte.hersteller,
+           tr("Hersteller"), transparentesQuadrat());
+    if (m_herstellerCombo)
         m_herstellerCombo->setRowHeight(HerstellerZeilenHoehe);
-        platziereCombo(m_herstellerCombo, werte.hersteller, true);
-    }
-
-    if (werte.beschreibungen.size() <= 1) {
-        if (m_beschreibungenCombo && m_beschreibungenCombo != sender)
-            entferneCombo(m_beschreibungenCombo);
-    } else if (m_beschreibungenCombo) {
-        if (nachfuellen(m_beschreibungenCombo))
-            fuelleCombo(m_beschreibungenCombo, werte.beschreibungen);
-    } else {
-        m_beschreibungenCombo = createFilterCombo(tr("Beschreibungen"), QPixmap());
-        platziereCombo(m_beschreibungenCombo, werte.beschreibungen, true);
-    }
+    pflege(m_beschreibungenCombo, werte.beschreibungen.size() <= 1, werte.beschreibungen, tr("Beschreibungen"),
+           QPixmap());
 
     QStringList namen = werte.kriterien.keys();
     TecDocArtikelFilter::sortiere(namen);
@@ -441,14 +445,15 @@ void WidTecDocArtikelListe::sortiere(const WidTecDocArtikelSortierung::Sortierun
     if (sortierung.art != WidTecDocArtikelSortierung::KeineSortierung) {
         const QList<int> einspeiser = m_connector ? m_connector->getZuletztEinspeiser(m_baugruppenID) : QList<int>();
         const int modus = getModus();
-        QList<TecDocArtikelSortEintrag> records;
+        QVector<TecDocArtikelSortEintrag> records;
         records.reserve(m_eintraege.size());
         for (WidTecDocArtikelInfo *eintrag : m_eintraege)
             records.append(TecDocArtikelSortEintrag(eintrag, sortierung, einspeiser, modus));
-        TecDocArtikelSortEintrag::sortiere(records);
-        m_eintraege.clear();
-        for (const TecDocArtikelSortEintrag &record : records)
-            m_eintraege.append(record.getEintrag());
+        QList<WidTecDocArtikelInfo *> sortiert;
+        sortiert.reserve(records.size());
+        for (int index : TecDocArtikelSortEintrag::reihenfolge(records))
+            sortiert.append(records.at(index).getEintrag());
+        m_eintraege = sortiert;
         while (QLayoutItem *item = ui->Layout_artikel->takeAt(0))
             delete item;
         for (WidTecDocArtikelInfo *eintrag : m_eintraege)

@@ -117,7 +117,7 @@ void TestTecDocArtikelSortEintrag::reihenfolge()
     QFETCH(QList<int>, erwartet);
 
     const QList<TecDocArtikelWrapper> liste = mitErp(erp);
-    QList<TecDocArtikelSortEintrag> records;
+    QVector<TecDocArtikelSortEintrag> records;
     for (const TecDocArtikelWrapper &a : liste)
         records << TecDocArtikelSortEintrag(a, Sortierung{ art, preisTyp }, einspeiser, modus);
     TecDocArtikelSortEintrag::sortiere(records);
