@@ -1,3 +1,4 @@
+#include "client/catalogues/externerwarenkorb.h"
 #include "client/kordokommandozeile.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     QSurfaceFormat::setDefaultFormat(format);
 
     TzLogFile::instance()->init();
+    // The outside catalogues' basket readers, known to the catalogue settings.
+    ExternerWarenkorb::anmelden();
 
     const KordoKommandozeile anfrage = KordoKommandozeile::parse(Tz::getArgumente(argc, argv));
     PelmoraKordo *fenster = PelmoraKordo::instance(anfrage.artikelnummer, anfrage.einspeiserId, anfrage.menge);

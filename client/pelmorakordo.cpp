@@ -9,6 +9,9 @@
 #include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/settings/dlgkordoeinstellungen.h"
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
+#include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraconfig.h"
@@ -117,9 +120,16 @@ bool druckeSeiten(const QList<QByteArray> &seiten, int art)
 } // namespace
 namespace {
 
+// The connection profiles dialog, run modally; true when it was accepted.
+bool echterProfilDialog(QWidget *parent)
+{
+    DlgKordoEinstellungen dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 PelmoraKordo::ProfilDialog &profilDialog()
 {
-    static PelmoraKordo::ProfilDialog dialog;
+    static PelmoraKordo::ProfilDialog dialog = echterProfilDialog;
     return dialog;
 }
 
@@ -318,7 +328,7 @@ PelmoraKordo::~PelmoraKordo()
 PelmoraKordo::ProfilDialog PelmoraKordo::setProfilDialog(ProfilDialog dialog)
 {
     ProfilDialog alt = profilDialog();
-    profilDialog() = std::move(dialog);
+    profilDialog() = dialog ? std::move(dialog) : ProfilDialog(echterProfilDialog);
     return alt;
 }
 
@@ -468,9 +478,8 @@ void PelmoraKordo::createMenus()
     pelmora->setObjectName(QStringLiteral("menu_pelmora"));
     QAction *verbindungen = eintrag(pelmora, tr("&Verbindungen"), Tz::IconPelmora, QStringLiteral("action_verbindungen"));
     connect(verbindungen, &QAction::triggered, this, &PelmoraKordo::slotEinstellungen);
-    verbindungen->setEnabled(bool(profilDialog()));
     QAction *verhalten = eintrag(pelmora, tr("Ve&rhalten"), Tz::IconBearbeiten, QStringLiteral("action_verhalten"));
-    verhalten->setEnabled(false);
+    connect(verhalten, &QAction::triggered, this, &PelmoraKordo::slotVerhalten);
     QAction *update = eintrag(pelmora, tr("&Update"), Tz::IconAktualisieren, QStringLiteral("action_update"));
     connect(update, &QAction::triggered, this, &PelmoraKordo::slotUpdate);
     pelmora->addSeparator();
@@ -506,7 +515,7 @@ void PelmoraKordo::createMultiplexerMenu()
     QAction *einstellungen = m_multiplexerMenu->addAction(Tz::getIcon(Tz::IconBearbeiten),
                                                           Tz::appendEllipsis(tr("&Einstellungen")));
     einstellungen->setObjectName(QStringLiteral("action_multiplexer_einstellungen"));
-    einstellungen->setEnabled(false);
+    connect(einstellungen, &QAction::triggered, this, &PelmoraKordo::slotMultiplexerEinstellungen);
 }
 
 // Tabs ------------------------------------------------------------------------
@@ -973,10 +982,25 @@ void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const Q
 
 void PelmoraKordo::slotEinstellungen()
 {
-    if (!profilDialog())
-        return;
     if (profilDialog()(nullptr) && canClose())
         startSitzung(true, false, true);
+}
+
+void PelmoraKordo::slotVerhalten()
+{
+    if (!checkKundenpasswort())
+        return;
+    DlgKordoVerhalten dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        startSitzung(true, false, false);
+}
+
+void PelmoraKordo::slotMultiplexerEinstellungen()
+{
+    if (!checkKundenpasswort())
+        return;
+    DlgKordoMultiplexerEinstellungen dialog(this);
+    dialog.exec();
 }
 
 void PelmoraKordo::slotAbout()

@@ -93,8 +93,9 @@ public:
     // Test hook: replaces how the printer is made ready (empty: the built-in
     // one). Returns the function it replaces.
     static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
-    // The connection profiles dialog the session start shows; returns the one
-    // it replaces. Without one the session start cannot ask for a profile.
+    // Test hook: replaces the connection profiles dialog that the session
+    // start and "Verbindungen" run (empty: the real one); returns the one it
+    // replaces.
     static ProfilDialog setProfilDialog(ProfilDialog dialog);
     // Ends the event loop with an exit code (QCoreApplication::exit); returns
     // the function it replaces. Test hook: a test records the code instead.
@@ -149,6 +150,8 @@ public slots:
     void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
     void slotAnmelden();
     void slotEinstellungen();
+    void slotVerhalten();
+    void slotMultiplexerEinstellungen();
     void slotAbout();
     void slotUpdate();
     void slotAnchorClicked(const QUrl &url);

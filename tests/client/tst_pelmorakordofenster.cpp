@@ -1,10 +1,12 @@
 #include "client/dlgkordoabout.h"
 #include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzparameter.h"
 
 #include <QAction>
@@ -153,7 +155,8 @@ private slots:
                     aktiv << action->text();
             }
         }
-        QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "&Update...", "Über &Pelmora kordo...", "&Beenden" }));
+        QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "Über &Pelmora kordo...",
+                                      "&Beenden" }));
         QCOMPARE(pelmora->actions().last()->statusTip(), QStringLiteral("Pelmora kordo beenden"));
     }
 
@@ -595,6 +598,54 @@ private slots:
         QCOMPARE(unten->currentWidget()->objectName(), QStringLiteral("tab_wartezustand"));
         QVERIFY(m_server.anzahlEmpfangen() >= 1);
         QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("beleganfrage"));
+    }
+
+    // "Verhalten" runs the behaviour dialog; only its acceptance starts the
+    // session again (without asking for the version).
+    void verhaltenDialog_data()
+    {
+        QTest::addColumn<bool>("annehmen");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+
+    void verhaltenDialog()
+    {
+        QFETCH(bool, annehmen);
+        Boxen boxen;
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        m_server.clearEmpfangen();
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_verhalten"));
+        QVERIFY(action && action->isEnabled());
+        // The customer password comes first.
+        const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<QInputDialog>(
+            &fenster,
+            [passwort](QInputDialog *dialog) {
+                dialog->setTextValue(passwort);
+                dialog->accept();
+            },
+            &gefragt);
+        bool gesehen = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoVerhalten>(
+            &fenster,
+            [annehmen](DlgKordoVerhalten *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Verhaltenseinstellungen"));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(annehmen ? QStringLiteral("But_ok")
+                                                                             : QStringLiteral("But_abbrechen")),
+                                  Qt::LeftButton);
+            },
+            &gesehen);
+        action->trigger();
+        QVERIFY(gefragt);
+        QVERIFY(gesehen);
+        QCOMPARE(m_server.anzahlEmpfangen() > 0, annehmen);
+        if (annehmen)
+            QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
+        QVERIFY(m_beendet.isEmpty());
     }
 
     void aboutBox()
