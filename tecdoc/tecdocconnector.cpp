@@ -317,6 +317,15 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
                 body = entpackt;
         }
     }
+    return werteAntwortAus(ok, body);
+}
+
+QJsonDocument TecDocConnector::werteAntwortAus(bool &ok, const QByteArray &body)
+{
+    ok = false;
+    m_statusCode = KeinFehler;
+    m_statusText.clear();
+    const bool debug = m_settings && m_settings->isDebugOutput();
 
     QJsonParseError parseFehler;
     const QJsonDocument antwort = QJsonDocument::fromJson(body, &parseFehler);
