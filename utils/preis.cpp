@@ -88,18 +88,23 @@ QString Preis::removeWaehrungsSymbol(const QString &text)
     // the print symbol (removed first, before anything else could form it)
     // is absent, nothing would change. Removing only takes characters away,
     // so no later removal can find a symbol that was not there from the start.
-    const QString druckSymbol = getWaehrungsSymbol(DruckSymbolOderEuro);
+    // Without a print symbol of its own the euro sign stands in, which the
+    // character test covers.
+    const QString druckSymbol = setGetPrintSymbol(QString());
     bool kandidat = !druckSymbol.isEmpty() && text.contains(druckSymbol);
     for (int i = 0; !kandidat && i < text.size(); ++i) {
         const QChar c = text.at(i);
-        kandidat = c.unicode() == 0x20AC || c.unicode() == 0x00A4 || c.unicode() == 0x0080
-                   || c.toCaseFolded() == QLatin1Char('e');
+        if (c.unicode() < 0x80)
+            kandidat = c == QLatin1Char('e') || c == QLatin1Char('E');
+        else
+            kandidat = c.unicode() == 0x20AC || c.unicode() == 0x00A4 || c.unicode() == 0x0080
+                       || c.toCaseFolded() == QLatin1Char('e');
     }
     if (!kandidat)
         return text;
 
     QString ergebnis = text;
-    const QString symbole[] = {druckSymbol, getWaehrungsSymbol(Euro),
+    const QString symbole[] = {getWaehrungsSymbol(DruckSymbolOderEuro), getWaehrungsSymbol(Euro),
                                QString(QChar(0x20AC)), QString(QChar(0x00A4)), QString(QChar(0x0080))};
     for (const QString &symbol : symbole) {
         if (!symbol.isEmpty())
