@@ -1,6 +1,7 @@
 // A reply of the ordering server: the envelope with its header (kind, peer,
-// versions, clock, error text) and every kind of content read from it, each
-// written back once, as the client does when it forwards or stores it.
+// versions, clock, error text) and every kind of content read from it (or a
+// bare content element), each written back once, as the client does when it
+// forwards or stores it.
 
 #include "fuzzhilfe.h"
 #include "protocol/client/pelmoraangebot.h"
@@ -56,26 +57,34 @@ void lese(const QDomElement &element, int zeitDifferenz, const TzVersion &versio
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const MessageDocument message(FuzzHilfe::bytes(data, size));
-    if (message.getRoot().isNull())
+    const QByteArray eingabe = FuzzHilfe::bytes(data, size);
+    const MessageDocument message(eingabe);
+    QDomDocument content;
+    int zeit = 0;
+    TzVersion version = PelmoraContent::getProtokollVersion();
+    if (!message.getRoot().isNull()) {
+        message.getTyp();
+        message.getClientType(true);
+        message.checkPeerId();
+        message.getKordoVersion();
+        message.getTimestamp();
+        message.getUhrAbweichung();
+        message.checkUhrAbweichung();
+        message.getErrorMessage();
+        message.toLogText();
+        message.toByteArray();
+        if (!message.hasContent())
+            return 0;
+        content = message.getContentDocument();
+        zeit = message.getZeitDifferenz();
+        version = message.getVersion();
+    } else if (!content.setContent(eingabe)) {
+        // The contents the client keeps (stored baskets, cached lists) are
+        // read back without the envelope.
         return 0;
-    message.getTyp();
-    message.getClientType(true);
-    message.checkPeerId();
-    message.getKordoVersion();
-    message.getTimestamp();
-    message.getUhrAbweichung();
-    message.checkUhrAbweichung();
-    message.getErrorMessage();
-    message.toLogText();
-    message.toByteArray();
-    if (!message.hasContent())
-        return 0;
+    }
 
-    const QDomDocument content = message.getContentDocument();
     const QDomElement element = content.documentElement();
-    const int zeit = message.getZeitDifferenz();
-    const TzVersion version = message.getVersion();
     lese<PelmoraArtikel>(element, zeit, version);
     lese<PelmoraArtikelListe>(element, zeit, version);
     lese<PelmoraArtikelAnfrage>(element, zeit, version);
