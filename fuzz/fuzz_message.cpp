@@ -59,9 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray eingabe = FuzzHilfe::bytes(data, size);
     const MessageDocument message(eingabe);
-    QDomDocument content;
-    int zeit = 0;
-    TzVersion version = PelmoraContent::getProtokollVersion();
     if (!message.getRoot().isNull()) {
         message.getTyp();
         message.getClientType(true);
@@ -73,16 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         message.getErrorMessage();
         message.toLogText();
         message.toByteArray();
-        if (!message.hasContent())
-            return 0;
-        content = message.getContentDocument();
-        zeit = message.getZeitDifferenz();
-        version = message.getVersion();
-    } else if (!content.setContent(eingabe)) {
-        // The contents the client keeps (stored baskets, cached lists) are
-        // read back without the envelope.
-        return 0;
     }
+    // Without envelope: the contents the client keeps (stored baskets, cached
+    // lists) are read back that way.
+    QDomDocument content;
+    int zeit = 0;
+    TzVersion version;
+    if (!FuzzHilfe::inhalt(message, eingabe, content, zeit, version))
+        return 0;
 
     const QDomElement element = content.documentElement();
     lese<PelmoraArtikel>(element, zeit, version);

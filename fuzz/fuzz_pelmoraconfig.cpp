@@ -18,14 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const MessageDocument message(eingabe);
     QDomDocument dokument;
     int zeit = 0;
-    TzVersion version = PelmoraContent::getProtokollVersion();
-    if (!message.getRoot().isNull()) {
-        dokument = message.getContentDocument();
-        zeit = message.getZeitDifferenz();
-        version = message.getVersion();
-    } else if (!dokument.setContent(eingabe)) {
+    TzVersion version;
+    if (!FuzzHilfe::inhalt(message, eingabe, dokument, zeit, version))
         return 0;
-    }
     PelmoraConfig config;
     if (!config.fromXml(dokument.documentElement(), zeit, version))
         return 0;

@@ -6,6 +6,8 @@
 // the parsers log every rejected input and printing it would cost more time
 // than the parse.
 
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoracontent.h"
 #include "utils/tznumbers.h"
 
 #include <QByteArray>
@@ -77,6 +79,25 @@ inline QList<QByteArray> teile(const QByteArray &eingabe, int hoechstens)
     while (liste.size() < hoechstens)
         liste.append(QByteArray());
     return liste;
+}
+
+// The content of a protocol message, or, when the input is no message, the
+// input itself as a bare content document (as the client keeps contents
+// without envelope), with the clock difference and version to read it with.
+// False when the input is neither.
+inline bool inhalt(const MessageDocument &message, const QByteArray &eingabe, QDomDocument &dokument, int &zeit,
+                   TzVersion &version)
+{
+    zeit = 0;
+    version = PelmoraContent::getProtokollVersion();
+    if (message.getRoot().isNull())
+        return dokument.setContent(eingabe);
+    if (!message.hasContent())
+        return false;
+    dokument = message.getContentDocument();
+    zeit = message.getZeitDifferenz();
+    version = message.getVersion();
+    return true;
 }
 
 } // namespace FuzzHilfe
