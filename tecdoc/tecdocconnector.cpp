@@ -317,6 +317,15 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
                 body = entpackt;
         }
     }
+    return werteAntwortAus(ok, body);
+}
+
+QJsonDocument TecDocConnector::werteAntwortAus(bool &ok, const QByteArray &body)
+{
+    ok = false;
+    m_statusCode = KeinFehler;
+    m_statusText.clear();
+    const bool debug = m_settings && m_settings->isDebugOutput();
 
     QJsonParseError parseFehler;
     const QJsonDocument antwort = QJsonDocument::fromJson(body, &parseFehler);
@@ -413,11 +422,16 @@ QJsonArray TecDocConnector::sendSeitenAnfrage(bool &ok, int operation, const QJs
         gesamt = zaehler.isEmpty() ? 0 : TecDocJson::getInt(objekt, zaehler, 0);
         if (objekt.contains(QStringLiteral("maxAllowedPage")))
             maxSeite = TecDocJson::getInt(objekt, QStringLiteral("maxAllowedPage"), 0);
-        if (gesamt > 0) {
-            const QJsonArray seitenEintraege = getAntwortArray(antwort, { pfad });
-            for (const QJsonValue &eintrag : seitenEintraege)
-                ergebnis.append(eintrag);
-        }
+        if (gesamt <= 0)
+            continue;
+        const QJsonArray seitenEintraege = getAntwortArray(antwort, { pfad });
+        for (const QJsonValue &eintrag : seitenEintraege)
+            ergebnis.append(eintrag);
+        // A page short of the size asked is the last, whatever the count says:
+        // a count running ahead of the entries would otherwise have the client
+        // ask for empty pages for ever (and the offset overflow).
+        if (seitenEintraege.size() < SeitenGroesse)
+            break;
     }
     return ergebnis;
 }

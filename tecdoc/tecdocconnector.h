@@ -254,6 +254,11 @@ public:
     bool exportFahrzeuge(const QString &pfad, int fahrzeugTyp);
     bool exportGenerischeArtikel(const QString &pfad);
 
+protected:
+    // The second half of an exchange: the answer's body (already inflated)
+    // parsed and its status tested. ok as for sendRequest.
+    QJsonDocument werteAntwortAus(bool &ok, const QByteArray &body);
+
 signals:
     void error(TecDocConnector::ErrorCode errocode);
     void sslErrors(QList<QSslError> error);

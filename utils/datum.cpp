@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 // Seconds of a "+01:00" or "-05:00" suffix, read as a time of day.
@@ -230,7 +232,11 @@ qint64 Datum::getMillisekundenBis(const Datum &other) const
 int Datum::getMinutenBis(const Datum &other) const
 {
     const double minuten = getSekundenBis(other) / 60.0;
-    return static_cast<int>(minuten >= 0 ? minuten + 0.5 : minuten - 0.5);
+    const double gerundet = minuten >= 0 ? minuten + 0.5 : minuten - 0.5;
+    // Dates from outside (a delivery time in the year 9999) can lie further
+    // apart than an int counts minutes; the distance stops at its ends.
+    return static_cast<int>(qBound(double(std::numeric_limits<int>::min()), gerundet,
+                                   double(std::numeric_limits<int>::max())));
 }
 
 bool Datum::operator==(const Datum &other) const

@@ -83,6 +83,26 @@ QString Preis::setGetPrintSymbol(const QString &text, bool setzen)
 
 QString Preis::removeWaehrungsSymbol(const QString &text)
 {
+    // Imports and formulas call this for every value, and most values hold no
+    // symbol at all: when no character could begin a symbol or the word, and
+    // the print symbol (removed first, before anything else could form it)
+    // is absent, nothing would change. Removing only takes characters away,
+    // so no later removal can find a symbol that was not there from the start.
+    // Without a print symbol of its own the euro sign stands in, which the
+    // character test covers.
+    const QString druckSymbol = setGetPrintSymbol(QString());
+    bool kandidat = !druckSymbol.isEmpty() && text.contains(druckSymbol);
+    for (int i = 0; !kandidat && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            kandidat = c == QLatin1Char('e') || c == QLatin1Char('E');
+        else
+            kandidat = c.unicode() == 0x20AC || c.unicode() == 0x00A4 || c.unicode() == 0x0080
+                       || c.toCaseFolded() == QLatin1Char('e');
+    }
+    if (!kandidat)
+        return text;
+
     QString ergebnis = text;
     const QString symbole[] = {getWaehrungsSymbol(DruckSymbolOderEuro), getWaehrungsSymbol(Euro),
                                QString(QChar(0x20AC)), QString(QChar(0x00A4)), QString(QChar(0x0080))};

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,63 @@ QList<QLocale> &parseLocales()
 {
     static QList<QLocale> locales{QLocale(QLocale::German), QLocale::c()};
     return locales;
+}
+
+// The decimal separator of the application locale when that locale is the
+// first to parse and writes plain ASCII digits and "-"; else the null char.
+QChar einfacherDezimalTrenner()
+{
+    QMutexLocker lock(&localeMutex());
+    const QLocale &locale = applicationLocale();
+    const QList<QLocale> &liste = parseLocales();
+    // A list without the application locale gets it in front at the parse.
+    if (!liste.isEmpty() && !(liste.first() == locale) && liste.contains(locale))
+        return QChar();
+    if (locale.zeroDigit() != QLatin1Char('0') || locale.negativeSign() != QLatin1Char('-'))
+        return QChar();
+    const QChar dezimal = locale.decimalPoint();
+    return dezimal.unicode() < 0x80 && !dezimal.isDigit() && dezimal != QLatin1Char('-') ? dezimal : QChar();
+}
+
+// The common case of an import value or formula number: an optional minus,
+// 1 to 15 digits without leading zero (or a single 0), and optionally the
+// application locale's decimal separator with 1 to 15 digits. The first
+// parse locale is the application locale (it is put in front when missing),
+// and it reads such a text as the correctly rounded decimal, as from_chars
+// does; anything else goes the full way through the locales.
+bool leseEinfacheZahl(const QString &t, double &wert)
+{
+    const int n = t.size();
+    if (n == 0 || n > 32)
+        return false;
+    const QChar dezimal = einfacherDezimalTrenner();
+    if (dezimal.isNull())
+        return false;
+    char puffer[40];
+    int laenge = 0;
+    int i = 0;
+    if (t.at(0) == QLatin1Char('-')) {
+        puffer[laenge++] = '-';
+        ++i;
+    }
+    const int ganzAnfang = i;
+    while (i < n && t.at(i).unicode() >= '0' && t.at(i).unicode() <= '9')
+        puffer[laenge++] = char(t.at(i++).unicode());
+    const int ganzLaenge = i - ganzAnfang;
+    if (ganzLaenge == 0 || ganzLaenge > 15 || (ganzLaenge > 1 && t.at(ganzAnfang) == QLatin1Char('0')))
+        return false;
+    if (i < n) {
+        if (t.at(i) != dezimal)
+            return false;
+        puffer[laenge++] = '.';
+        const int bruchAnfang = ++i;
+        while (i < n && t.at(i).unicode() >= '0' && t.at(i).unicode() <= '9')
+            puffer[laenge++] = char(t.at(i++).unicode());
+        if (i < n || i == bruchAnfang || i - bruchAnfang > 15)
+            return false;
+    }
+    const std::from_chars_result r = std::from_chars(puffer, puffer + laenge, wert);
+    return r.ec == std::errc() && r.ptr == puffer + laenge;
 }
 
 // Inserts the separator between groups of three digits counted from the right.
@@ -220,6 +278,13 @@ double stringToDouble(const QString &text, bool *ok)
     QString t = text.trimmed();
     if (t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
+
+    double schnell = 0.0;
+    if (leseEinfacheZahl(t, schnell)) {
+        if (ok)
+            *ok = true;
+        return schnell;
+    }
 
     QList<QLocale> locales;
     {

@@ -46,6 +46,8 @@ private slots:
     void seiten_data();
     void seiten();
     void seitenArtikelUndOhneZaehler();
+    void seitenZaehlerVorausDenEintraegen_data();
+    void seitenZaehlerVorausDenEintraegen();
 
     void abbruchWaehrendWarten();
     void zeitlimit();
@@ -465,6 +467,31 @@ void TestTecDocConnector::seitenArtikelUndOhneZaehler()
     QCOMPARE(c->sendSeitenAnfrage(ok, TecDocConnector::GetBrands, QJsonObject()).size(), 0);
     QVERIFY(ok);
     QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getBrands")), 1);
+}
+
+// A service whose count claims far more than its pages hold: the short page
+// ends the query instead of an endless run of requests.
+void TestTecDocConnector::seitenZaehlerVorausDenEintraegen_data()
+{
+    QTest::addColumn<int>("eintraegeProSeite");
+    QTest::newRow("empty pages") << 0;
+    QTest::newRow("one entry per page") << 1;
+}
+
+void TestTecDocConnector::seitenZaehlerVorausDenEintraegen()
+{
+    QFETCH(int, eintraegeProSeite);
+    QJsonArray eintraege;
+    for (int i = 0; i < eintraegeProSeite; ++i)
+        eintraege.append(QJsonObject{ { "linkageTargetId", i + 1 } });
+    m_server.setAntwort(QStringLiteral("getLinkageTargets"),
+                        TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "total", 2000000000 },
+                                                            { "linkageTargets", eintraege } }));
+    auto c = connector();
+    bool ok = false;
+    QCOMPARE(c->sendSeitenAnfrage(ok, TecDocConnector::GetLinkageTargets, QJsonObject()).size(), eintraegeProSeite);
+    QVERIFY(ok);
+    QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLinkageTargets")), 1);
 }
 
 void TestTecDocConnector::abbruchWaehrendWarten()

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestDatum : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ private slots:
     void comparisons();
     void differences_data();
     void differences();
+    void minutenUeberIntHinaus();
     void derivedValues();
     void runden_data();
     void runden();
@@ -222,6 +225,15 @@ void TestDatum::differences_data()
     QTest::newRow("-90 seconds") << -90 << -2;
     QTest::newRow("-89 seconds") << -89 << -1;
     QTest::newRow("29 seconds") << 29 << 0;
+}
+
+void TestDatum::minutenUeberIntHinaus()
+{
+    // More than 4000 years apart: the minutes stop at the ends of int.
+    const Datum heute(QDate(2024, 3, 5), QTime(12, 0));
+    const Datum weit(QDate(6573, 3, 6), QTime(8, 0));
+    QCOMPARE(heute.getMinutenBis(weit), std::numeric_limits<int>::max());
+    QCOMPARE(weit.getMinutenBis(heute), std::numeric_limits<int>::min());
 }
 
 void TestDatum::differences()

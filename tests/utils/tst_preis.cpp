@@ -116,6 +116,9 @@ void TestPreis::removeWaehrungsSymbol_data()
     QTest::newRow("EURO leaves no O") << QStringLiteral("12 EuRo") << QStringLiteral("12 ");
     QTest::newRow("all of them") << QStringLiteral("€\u00a4\u0080EUREURO1") << QStringLiteral("1");
     QTest::newRow("nothing to remove") << QStringLiteral("12,50") << QStringLiteral("12,50");
+    QTest::newRow("word formed by a removal") << QStringLiteral("7 E€UR") << QStringLiteral("7 ");
+    QTest::newRow("lower-case e alone stays") << QStringLiteral("1e5") << QStringLiteral("1e5");
+    QTest::newRow("empty") << QString() << QString();
 }
 
 void TestPreis::removeWaehrungsSymbol()

@@ -163,6 +163,17 @@ void TestTzNumbers::stringToDouble_data()
     QTest::newRow("number with unit") << QStringLiteral("3 kg") << 0.0 << false;
     QTest::newRow("only one plus is dropped") << QStringLiteral("++3") << 3.0 << true;
     QTest::newRow("minus inside") << QStringLiteral("3-4") << 0.0 << false;
+    // Plain digits with a decimal comma take a short way; these hold it to
+    // what the locales read.
+    QTest::newRow("plain decimal") << QStringLiteral("17,05") << 17.05 << true;
+    QTest::newRow("plain negative") << QStringLiteral("-0,1") << -0.1 << true;
+    QTest::newRow("leading zeros") << QStringLiteral("007,50") << 7.5 << true;
+    QTest::newRow("fifteen digits") << QStringLiteral("123456789012345,123456789012345")
+                                    << 123456789012345.123456789012345 << true;
+    QTest::newRow("sixteen digits") << QStringLiteral("1234567890123456") << 1234567890123456.0 << true;
+    QTest::newRow("trailing comma") << QStringLiteral("5,") << 5.0 << true;
+    QTest::newRow("leading comma") << QStringLiteral(",5") << 0.5 << true;
+    QTest::newRow("two commas") << QStringLiteral("1,2,3") << 0.0 << false;
 }
 
 void TestTzNumbers::stringToDouble()

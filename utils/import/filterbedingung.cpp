@@ -123,8 +123,7 @@ bool DatenFilter::FilterBedingung::berechneFormel(const QString &formel, const Q
         platzhalter.append(
             qMakePair(m_datenFilter->getPlatzhalter(spalte, true), Preis::removeWaehrungsSymbol(gefiltert)));
     }
-    Formel rechnung;
-    rechnung.setFormel(formel, platzhalter);
+    Formel rechnung(formel, platzhalter);
     ergebnis = rechnung.getWert();
     return true;
 }

@@ -72,8 +72,7 @@ int DatenFilter::FilterBerechnen::apply(QString &wert)
             qMakePair(m_datenFilter->getPlatzhalter(spalte, true), Preis::removeWaehrungsSymbol(gefiltert)));
     }
 
-    Formel formel;
-    formel.setFormel(m_ausdruck, platzhalter);
+    Formel formel(m_ausdruck, platzhalter);
     QString text = formatiereErgebnis(formel.getWert(), m_rundung, m_rundungsBasis);
     if (m_datenFilter->getAttribut(m_spalte).typ == 9)
         text = Preis(text).toString(false, Menge::getEins(Menge::Stueck), 2);

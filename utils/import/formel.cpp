@@ -57,6 +57,45 @@ QString prozentZahl(double wert, QChar dezimal)
     return text;
 }
 
+// Whether locale.toString(wert, 'g', 10) writes the text itself: a plain
+// number of at most 10 significant digits, no leading or trailing zero, at
+// most three integer digits (no group separator) and not below 0,0001 (no
+// exponent). Import values mostly are such texts, and formatting them again
+// would cost more than the rest of a placeholder's preparation.
+bool istGFormat10(const QString &text, const QLocale &locale)
+{
+    const QChar dezimal = locale.decimalPoint();
+    if (locale.zeroDigit() != QLatin1Char('0') || locale.negativeSign() != QLatin1Char('-') || dezimal.isDigit())
+        return false;
+    const int n = text.size();
+    int i = 0;
+    if (i < n && text.at(i) == QLatin1Char('-'))
+        ++i;
+    const int ganzAnfang = i;
+    while (i < n && isZiffer(text.at(i)))
+        ++i;
+    const int ganzLaenge = i - ganzAnfang;
+    if (ganzLaenge == 0 || ganzLaenge > 3 || (ganzLaenge > 1 && text.at(ganzAnfang) == QLatin1Char('0')))
+        return false;
+    const bool ganzNull = text.at(ganzAnfang) == QLatin1Char('0');
+    if (i == n)
+        return !(ganzNull && ganzAnfang > 0); // not "-0"
+    if (text.at(i) != dezimal)
+        return false;
+    const int bruchAnfang = ++i;
+    while (i < n && isZiffer(text.at(i)))
+        ++i;
+    const int bruchLaenge = i - bruchAnfang;
+    if (i < n || bruchLaenge == 0 || text.at(n - 1) == QLatin1Char('0'))
+        return false;
+    if (!ganzNull)
+        return ganzLaenge + bruchLaenge <= 10;
+    int nullen = 0;
+    while (text.at(bruchAnfang + nullen) == QLatin1Char('0'))
+        ++nullen;
+    return nullen <= 3 && bruchLaenge - nullen <= 10;
+}
+
 void entferneLeerraum(QString &text)
 {
     text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -131,7 +170,10 @@ QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalt
             wert.chop(1);
         bool ok = false;
         const double zahl = Tz::stringToDouble(wert, &ok);
-        wert = ok ? locale.toString(zahl, 'g', 10) : QStringLiteral("0");
+        if (!ok)
+            wert = QStringLiteral("0");
+        else if (!istGFormat10(wert, locale))
+            wert = locale.toString(zahl, 'g', 10);
         if (prozent)
             wert += QLatin1Char('%');
         eintraege.append({paar.first.toUpper(), wert});

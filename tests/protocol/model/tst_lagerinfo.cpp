@@ -5,6 +5,8 @@
 #include "utils/tznumbers.h"
 
 #include <QtTest>
+
+#include <limits>
 #include <atomic>
 #include <thread>
 
@@ -70,6 +72,7 @@ private slots:
     void parallelesLesenUndRetain();
 
     void xmlFiliale();
+    void xmlFilialeLieferzeitWeitVoraus();
     void xmlFilialeOhneBestand();
     void xmlFilialeLieferzeit();
     void xmlStandardfiliale();
@@ -627,6 +630,24 @@ void TestLagerInfo::parallelesLesenUndRetain()
     zweiter.join();
     QCOMPARE(fehler.load(), 0);
     QCOMPARE(info.getMultiplexerLieferantIds(0, {}).size(), 6);
+}
+
+// A delivery time thousands of years ahead, as a server's (or a damaged)
+// answer may carry: more minutes away than an int holds. Read and written
+// again, the duration stops at the largest value instead of wrapping round.
+void TestLagerInfo::xmlFilialeLieferzeitWeitVoraus()
+{
+    QDomDocument doc;
+    const QDomElement element = TestXml::parse(doc, QStringLiteral(
+        "<lagerinfo filialid=\"4\" bestand=\"1\" status=\"ja\" lieferzeit=\"6573-03-06 08:00:00\"/>"));
+    LagerInfo info;
+    info.readFiliale(element);
+    QCOMPARE(info.getLieferdauer(4), std::numeric_limits<int>::max());
+    QDomDocument aus;
+    const QDomElement lager = schreiben(info, aus, ClientKordo, TzVersion(59, 0, 0, 0)).firstChildElement();
+    QCOMPARE(lager.attribute("lieferdauer"), QString::number(std::numeric_limits<int>::max()));
+    // The time written is taken from now and that duration: still millennia ahead.
+    QVERIFY(lager.attribute("lieferzeit").left(4).toInt() > 6000);
 }
 
 void TestLagerInfo::xmlFiliale()

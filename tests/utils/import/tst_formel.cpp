@@ -1,5 +1,6 @@
 #include "utils/import/formel.h"
 #include "utils/preis.h"
+#include "utils/tznumbers.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ private slots:
     void wert();
     void mitPlatzhaltern_data();
     void mitPlatzhaltern();
+    void platzhalterZahlText_data();
+    void platzhalterZahlText();
     void wertWirdZwischengespeichert();
     void preisRundetNurAufWunsch();
     void tiefeVerschachtelungLaeuftOhneStapelueberlauf();
@@ -139,6 +142,30 @@ void TestFormel::mitPlatzhaltern()
     QVERIFY2(qAbs(f.getWert() - erwartet) < 1e-9,
              qPrintable(QStringLiteral("%1 -> %2 (%3)").arg(formel).arg(f.getWert()).arg(f.getAufbereiteterText())));
     QCOMPARE(f.isValid(), gueltig);
+}
+
+// A placeholder's number goes into the formula as the locale writes it with
+// 10 significant digits; values already in that form are taken as they are.
+void TestFormel::platzhalterZahlText_data()
+{
+    QTest::addColumn<QString>("wert");
+    for (const char *wert : {"0", "-0", "7", "-7", "999", "1000", "12345", "0,5", "-0,5", "17,05", "12,50",
+                             "0,0001", "0,00012", "0,00001", "123,4567891", "123,45678912", "1,234567891",
+                             "0,1234567891", "0,12345678912", "007", "0,10", "3,14159265358979", "-999,999"})
+        QTest::newRow(wert) << QString::fromLatin1(wert);
+}
+
+void TestFormel::platzhalterZahlText()
+{
+    QFETCH(QString, wert);
+    const QLocale locale = Tz::getLocale();
+    bool ok = false;
+    const double zahl = Tz::stringToDouble(wert, &ok);
+    QVERIFY(ok);
+    Formel f(QStringLiteral("A"), {qMakePair(QStringLiteral("A"), wert)});
+    QString erwartet = locale.toString(zahl, 'g', 10);
+    erwartet.remove(QLatin1Char(' '));
+    QCOMPARE(f.getAufbereiteterText(), erwartet);
 }
 
 void TestFormel::wertWirdZwischengespeichert()

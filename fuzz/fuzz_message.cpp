@@ -1,0 +1,113 @@
+// A reply of the ordering server: the envelope with its header (kind, peer,
+// versions, clock, error text) and every kind of content read from it (or a
+// bare content element), each written back once, as the client does when it
+// forwards or stores it.
+
+#include "fuzzhilfe.h"
+#include "protocol/client/pelmoraangebot.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "protocol/client/pelmoraartikelgrafik.h"
+#include "protocol/client/pelmoraartikelliste.h"
+#include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmorabelegbemerkung.h"
+#include "protocol/client/pelmorabelegkundenwechsel.h"
+#include "protocol/client/pelmorabelegupdate.h"
+#include "protocol/client/pelmoralieferschein.h"
+#include "protocol/client/pelmorapackschein.h"
+#include "protocol/client/pelmorapositionsanfrage.h"
+#include "protocol/client/pelmorapositionsliste.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "protocol/client/pelmorareklamationsliste.h"
+#include "protocol/client/pelmoratourfahrtanfrage.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoraartikel.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "protocol/model/pelmorafahrzeug.h"
+#include "protocol/model/pelmoralagerort.h"
+#include "protocol/model/pelmoraposition.h"
+#include "protocol/model/pelmorareklamation.h"
+#include "protocol/model/pelmoratourfahrt.h"
+#include "protocol/model/pelmoratourfahrtliste.h"
+#include "protocol/model/webadresse.h"
+#include "protocol/model/webtour.h"
+#include "protocol/model/webzahlungsart.h"
+#include "protocol/model/webzustellgebuehr.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzHilfe::start(argc, argv);
+    return 0;
+}
+
+namespace {
+
+template<typename T>
+void lese(const QDomElement &element, int zeitDifferenz, const TzVersion &version, T content = T())
+{
+    if (content.fromXml(element, zeitDifferenz, version)) {
+        QDomDocument ziel;
+        for (ClientType client : { ClientKordo, ClientFiliale, ClientShop })
+            ziel.appendChild(content.toXml(ziel, client, version));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray eingabe = FuzzHilfe::bytes(data, size);
+    const MessageDocument message(eingabe);
+    if (!message.getRoot().isNull()) {
+        message.getTyp();
+        message.getClientType(true);
+        message.checkPeerId();
+        message.getKordoVersion();
+        message.getTimestamp();
+        message.getUhrAbweichung();
+        message.checkUhrAbweichung();
+        message.getErrorMessage();
+        message.toLogText();
+        message.toByteArray();
+    }
+    // Without envelope: the contents the client keeps (stored baskets, cached
+    // lists) are read back that way.
+    QDomDocument content;
+    int zeit = 0;
+    TzVersion version;
+    if (!FuzzHilfe::inhalt(message, eingabe, content, zeit, version))
+        return 0;
+
+    const QDomElement element = content.documentElement();
+    lese<PelmoraArtikel>(element, zeit, version);
+    lese<PelmoraArtikelListe>(element, zeit, version);
+    lese<PelmoraArtikelAnfrage>(element, zeit, version);
+    lese<PelmoraArtikelGrafik>(element, zeit, version);
+    lese<PelmoraAuftrag>(element, zeit, version);
+    lese<PelmoraAngebot>(element, zeit, version);
+    lese<PelmoraLieferschein>(element, zeit, version);
+    lese<PelmoraPackschein>(element, zeit, version);
+    lese<PelmoraRechnung>(element, zeit, version);
+    lese<PelmoraAuftragsAnfrage>(element, zeit, version);
+    lese<PelmoraBelegListe>(element, zeit, version);
+    lese<PelmoraBelegAnfrage>(element, zeit, version);
+    lese<PelmoraBelegBemerkung>(element, zeit, version);
+    lese<PelmoraBelegKundenWechsel>(element, zeit, version);
+    lese<PelmoraBelegUpdate>(element, zeit, version, PelmoraBelegUpdate(0, 0, 0));
+    lese<PelmoraFahrzeug>(element, zeit, version);
+    lese<PelmoraLagerOrt>(element, zeit, version);
+    lese<PelmoraPosition>(element, zeit, version);
+    lese<PelmoraPositionsAnfrage>(element, zeit, version);
+    lese<PelmoraPositionsListe>(element, zeit, version);
+    lese<PelmoraReklamation>(element, zeit, version);
+    lese<PelmoraReklamationsListe>(element, zeit, version);
+    lese<PelmoraTourFahrt>(element, zeit, version);
+    lese<PelmoraTourFahrtListe>(element, zeit, version);
+    lese<PelmoraTourFahrtAnfrage>(element, zeit, version);
+    lese<WebAdresse>(element, zeit, version, WebAdresse(WebAdresse::Rechnungsadresse));
+    lese<WebTour>(element, zeit, version);
+    lese<WebZahlungsArt>(element, zeit, version);
+    lese<WebZustellGebuehr>(element, zeit, version);
+    return 0;
+}
