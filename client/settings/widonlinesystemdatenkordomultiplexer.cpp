@@ -1,9 +1,12 @@
 #include "client/settings/widonlinesystemdatenkordomultiplexer.h"
 #include "ui_widonlinesystemdatenkordomultiplexer.h"
 
+#include "client/faviconworkerkordo.h"
 #include "protocol/client/kordosettings.h"
 #include "utils/import/dateibase.h"
+#include "utils/import/dateicsv.h"
 #include "utils/tztexts.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
 
@@ -16,6 +19,9 @@ namespace {
 
 enum Spalte { SpHersteller = 0, SpEinspeiserId = 1, SpBonus = 2 };
 
+// Context under which the set-up of the last bonus import is kept.
+const QString ImportKontext = QStringLiteral("Zielbonus");
+
 } // namespace
 
 WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidget *parent)
@@ -26,9 +32,12 @@ WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidg
     ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_zustellgebuehren), Tz::getIcon(Tz::IconZustellung));
     ui->TabWid->setTabIcon(ui->TabWid->indexOf(ui->tab_lieferanteneinstellungen), Tz::getIcon(Tz::IconLieferant));
 
-    // The kinds the multiplexer server offers; without a favicon worker only
-    // the kinds with a picture of their own show one.
-    ui->Combo_onlinesystem->setOnlineSysteme(KordoSettings::instance()->getOnlineSystemTypen(), nullptr);
+    ui->But_zielbonus_import->setIcon(Tz::getIcon(Tz::IconImport));
+
+    // The kinds the multiplexer server offers; the combo runs the worker,
+    // which brings the favicons of the kinds without a logo of their own.
+    ui->Combo_onlinesystem->setOnlineSysteme(KordoSettings::instance()->getOnlineSystemTypen(),
+                                             new FaviconWorkerKordo(16));
 
     TzTable *tabelle = ui->Tab_zielbonus;
     tabelle->verticalHeader()->hide();
@@ -44,6 +53,8 @@ WidOnlineSystemDatenKordoMultiplexer::WidOnlineSystemDatenKordoMultiplexer(QWidg
     connect(ui->Combo_onlinesystem, &ComboOnlineSystem::currentTypChanged, this,
             &WidOnlineSystemDatenKordoMultiplexer::slotOnlineSystemChanged);
     connect(tabelle, &TzTable::contentChanged, this, &WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged);
+    connect(ui->But_zielbonus_import, &QPushButton::clicked, this,
+            &WidOnlineSystemDatenKordoMultiplexer::slotZielBonusImportieren);
     // The access data may be on a tab the user left: a failed check brings
     // them to the front before it names the missing field.
     connect(ui->ZugangsDaten, &WidOnlineSystemDaten::wantFocus, this,
@@ -274,6 +285,20 @@ int WidOnlineSystemDatenKordoMultiplexer::importiereZielBoni(DateiBase &datei)
                                                tr("Es wurden %1 Zielboni importiert.").arg(anzahl),
                                                tr("Es wurde kein Zielbonus importiert.")));
     return anzahl;
+}
+
+void WidOnlineSystemDatenKordoMultiplexer::slotZielBonusImportieren()
+{
+    QList<QPair<int, QString>> attribute{{ImportEinspeiserId, tr("Einspeiser-ID")}, {ImportBonus, tr("Bonus")}};
+    Tz::sortNummerNamen(attribute);
+    DlgCSVImport dlg(attribute, {ImportEinspeiserId, ImportBonus}, this);
+    dlg.setImportFormat(KordoSettings::instance()->getCSVImportFormat(ImportKontext));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // A set-up that imports nothing is not worth keeping.
+    if (importiereZielBoni(*dlg.getDateiCSV()) < 0)
+        return;
+    KordoSettings::instance()->setCSVImportFormat(ImportKontext, dlg.getImportFormat());
 }
 
 void WidOnlineSystemDatenKordoMultiplexer::slotZielBonusChanged(int row, int col, QVariant value)

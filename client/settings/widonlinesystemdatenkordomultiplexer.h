@@ -72,6 +72,7 @@ public:
 private slots:
     void slotOnlineSystemChanged(OnlineSystemDaten::Typ typ);
     void slotZielBonusChanged(int row, int col, QVariant value);
+    void slotZielBonusImportieren();
     void slotCheckWidgets();
 
 private:

@@ -4,10 +4,15 @@
 // object name, showing a dialog as the active window, and typing into a table
 // cell the way a user does.
 
+#include "protocol/client/kordosettings.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
+#include "utils/onlinesystemdaten.h"
+#include "utils/tzsettings.h"
 #include "widgets/views/tztable.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
@@ -43,6 +48,20 @@ inline void tippeInZelle(TzTable *tabelle, int row, int column, const QString &t
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!TabellenTest::delegateOf(tabelle)->getOpenEditor());
+}
+
+// Puts a 16-pixel favicon in that colour for every system kind of the stored
+// configuration into the client's favicon store. The system combos' favicon
+// workers then take them from there and never ask the kinds' web sites.
+inline void legeFaviconsAb(const QColor &farbe = Qt::red)
+{
+    QImage bild(16, 16, QImage::Format_ARGB32);
+    bild.fill(farbe);
+    for (int typ : KordoSettings::instance()->getOnlineSystemTypen()) {
+        const QUrl url = OnlineSystemDaten::getAnbieterUrl(typ);
+        if (url.isValid())
+            TzSettings::instance(TzSettings::PelmoraKordo)->setImage(KordoSettings::getFaviconKey(url, 16), TzImage(bild));
+    }
 }
 
 } // namespace EinstellungenTest

@@ -220,6 +220,7 @@ void TestDlgKordoMultiplexerEinstellungen::init()
     KordoSettings *settings = KordoSettings::instance();
     settings->setAktuellesProfil(m_server.profil().name);
     settings->setConfiguration(ConfigTest::lies(QString::fromUtf8(Lieferanten)), TzVersion(59, 0, 0, 0));
+    EinstellungenTest::legeFaviconsAb();
     for (int id : {21, 22, 23})
         settings->setZielBonus(id, {});
     QFile::remove(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak"));

@@ -1,18 +1,22 @@
+#include "client/catalogues/comboonlinesystem.h"
 #include "client/settings/widonlinesystemdatenkordomultiplexer.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/import/csvimporttesthilfe.h"
 #include "utils/import/csvimportformat.h"
 #include "utils/import/dateicsv.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/views/tztable.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -112,6 +116,9 @@ private slots:
     void bonusEditChecked();
     void bonusCsvImport_data();
     void bonusCsvImport();
+    void bonusCsvImportDialog_data();
+    void bonusCsvImportDialog();
+    void faviconsFromClientStore();
 
 private:
     static TzTable *tabelle(Seite &seite) { return seite.findChild<TzTable *>(QStringLiteral("Tab_zielbonus")); }
@@ -139,6 +146,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::init()
     });
     KordoSettings::instance()->setConfiguration(ConfigTest::lies(QString::fromUtf8(Konfiguration)),
                                                 TzVersion(59, 0, 0, 0));
+    EinstellungenTest::legeFaviconsAb();
 }
 
 void TestWidOnlineSystemDatenKordoMultiplexer::cleanup()
@@ -256,6 +264,7 @@ void TestWidOnlineSystemDatenKordoMultiplexer::inputCheck()
     QFETCH(bool, gespeichert);
 
     KordoSettings::instance()->setConfiguration(ConfigTest::lies(konfiguration), TzVersion(59, 0, 0, 0));
+    EinstellungenTest::legeFaviconsAb();
     const QList<QPair<int, QString>> gebuehren =
         QByteArray(QTest::currentDataTag()) == "supplier without fees" ? QList<QPair<int, QString>>()
                                                                         : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}};
@@ -294,6 +303,11 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusTable()
     auto *gruppe = seite.findChild<QGroupBox *>(QStringLiteral("Group_zielbonus"));
     QVERIFY(gruppe->isVisible());
     QCOMPARE(gruppe->title(), QStringLiteral("Zielboni für Hersteller (nur an dieser Arbeitsstation)"));
+    auto *knopf = seite.findChild<QPushButton *>(QStringLiteral("But_zielbonus_import"));
+    QVERIFY(knopf->isVisible());
+    QCOMPARE(knopf->text(), QStringLiteral("Zielboni von CSV-Datei importieren..."));
+    QVERIFY(!knopf->isDefault() && !knopf->autoDefault());
+    QCOMPARE(knopf->icon().cacheKey(), Tz::getIcon(Tz::IconImport).cacheKey());
     TzTable *t = tabelle(seite);
     QCOMPARE(t->rowCount(), 3);
     QStringList zeilen;
@@ -406,6 +420,117 @@ void TestWidOnlineSystemDatenKordoMultiplexer::bonusCsvImport()
     for (auto it = ergebnis.cbegin(); it != ergebnis.cend(); ++it)
         werte << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toDouble());
     QCOMPARE(werte.join(QLatin1Char(' ')), boni);
+}
+
+void TestWidOnlineSystemDatenKordoMultiplexer::bonusCsvImportDialog_data()
+{
+    QTest::addColumn<QString>("aktion");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QString>("boni");
+    QTest::addColumn<bool>("formatGespeichert");
+
+    QTest::newRow("imported") << "importieren" << QStringList{"Es wurden 2 Zielboni importiert."}
+                              << "2=0 7=3.5 35=12" << true;
+    // Both columns are mandatory in the dialog: it names the missing one and
+    // stays open until the user gives up.
+    QTest::newRow("bonus column unassigned")
+        << "eine Spalte"
+        << QStringList{"Das Attribut \"Bonus\" wurde keiner Spalte zugewiesen. Für den Import ist dieses Attribut "
+                       "allerdings zwingende Voraussetzung."}
+        << "2=0 7=0 35=1" << false;
+    QTest::newRow("cancelled") << "abbrechen" << QStringList() << "2=0 7=0 35=1" << false;
+}
+
+void TestWidOnlineSystemDatenKordoMultiplexer::bonusCsvImportDialog()
+{
+    QFETCH(QString, aktion);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QString, boni);
+    QFETCH(bool, formatGespeichert);
+    namespace CSV = CSVImportTestHilfe;
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setCSVImportFormat(QStringLiteral("Zielbonus"), QDomDocument());
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(QStringLiteral("boni.csv"));
+    // A header line, then maker id and bonus; 99 is not among the supplier's makers.
+    CSV::schreibe(pfad, "Einspeiser;Bonus\n35;12\n99;5\n7;3,5\n");
+
+    Seite seite;
+    seite.setOnlineSystemDaten(daten(7));
+    seite.setEinstellungen(einstellungen({}, {}, {{35, "Bremsen"}, {2, "Filter"}, {7, "Mitte"}}),
+                           {{35, Prozent(1.0)}});
+    EinstellungenTest::zeige(seite);
+    zeigeTab(seite, "tab_lieferanteneinstellungen");
+
+    bool gesehen = false;
+    QStringList attribute;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        for (const ImportAttribut &attribut : dlg->getSeite()->getImportAttribute())
+            if (attribut.id == Seite::ImportEinspeiserId || attribut.id == Seite::ImportBonus)
+                attribute << attribut.bezeichnung;
+        CSV::waehleDatei(dlg, pfad);
+        CSV::setzeStartzeile(dlg, 2);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, Seite::ImportEinspeiserId);
+        if (aktion != QLatin1String("eine Spalte"))
+            CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 1, Seite::ImportBonus);
+        auto *knopf = CSV::kind<QPushButton>(dlg, aktion == QLatin1String("abbrechen") ? "But_abbrechen"
+                                                                                      : "But_importieren");
+        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+    });
+    auto *knopf = seite.findChild<QPushButton *>(QStringLiteral("But_zielbonus_import"));
+    QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+    QVERIFY(gesehen);
+    // The attributes offered, sorted by caption.
+    QCOMPARE(attribute, (QStringList{"Bonus", "Einspeiser-ID"}));
+
+    QStringList texte;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen))
+        texte << box.text;
+    QCOMPARE(texte, meldungen);
+    QStringList werte;
+    const Boni ergebnis = seite.getZielBoni();
+    for (auto it = ergebnis.cbegin(); it != ergebnis.cend(); ++it)
+        werte << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toDouble());
+    QCOMPARE(werte.join(QLatin1Char(' ')), boni);
+
+    const QDomDocument format = settings->getCSVImportFormat(QStringLiteral("Zielbonus"));
+    QCOMPARE(!format.isNull(), formatGespeichert);
+    if (!formatGespeichert)
+        return;
+    QCOMPARE(format.documentElement().attribute(QStringLiteral("erste_datei")), pfad);
+
+    // The next import starts from the kept set-up: same file, same columns.
+    m_boxen.clear();
+    gesehen = false;
+    QMap<int, int> spalten;
+    QString datei;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        spalten = dlg->getSeite()->getZuordnungLinks();
+        datei = dlg->getImportFormat().documentElement().attribute(QStringLiteral("erste_datei"));
+        auto *abbrechen = CSV::kind<QPushButton>(dlg, "But_abbrechen");
+        QTest::mouseClick(abbrechen, Qt::LeftButton, Qt::NoModifier, abbrechen->rect().center());
+    });
+    QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+    QVERIFY(gesehen);
+    QCOMPARE(spalten, (QMap<int, int>{{Seite::ImportEinspeiserId, 0}, {Seite::ImportBonus, 1}}));
+    QCOMPARE(datei, pfad);
+    QVERIFY(m_boxen.isEmpty());
+}
+
+void TestWidOnlineSystemDatenKordoMultiplexer::faviconsFromClientStore()
+{
+    // The kinds of the configuration have no logo of their own: their
+    // favicons come from the client's store, through the page's worker.
+    KordoSettings::instance()->clearFavicons();
+    EinstellungenTest::legeFaviconsAb(Qt::blue);
+    Seite seite;
+    auto *combo = seite.findChild<ComboOnlineSystem *>(QStringLiteral("Combo_onlinesystem"));
+    QTRY_VERIFY(combo->hasFavicon(7) && combo->hasFavicon(9) && combo->hasFavicon(25));
+    const TzImage bild = combo->getFavicon(25);
+    QCOMPARE(bild.size(), QSize(16, 16));
+    QCOMPARE(bild.pixelColor(8, 8), QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestWidOnlineSystemDatenKordoMultiplexer)
