@@ -15,21 +15,26 @@ DlgTecDocArtikelInfo::DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
       m_kundennummer(kundennummer)
 {
     ui->setupUi(this);
+    setWindowIcon(Tz::getIcon(Tz::IconTecdoc));
     ui->But_schliessen->setIcon(Tz::getIcon(Tz::IconSchliessen));
     if (m_artikel.isNotNull())
-        setWindowTitle(tr("%1 von %2").arg(m_artikel->getArtikelNummer(), m_artikel->getHerstellerName()));
+        setWindowTitle(m_artikel->getGenerischerArtikelName() + QLatin1Char(' ') + m_artikel->getArtikelNummer());
 
     m_widget = new WidTecDocArtikelInfo(artikel, WidTecDocArtikelInfo::AnsichtDetail, aktionen, connector,
-                                        kundennummer, fahrzeug, ui->Wid_artikel);
-    ui->Layout_artikel->addWidget(m_widget);
+                                        kundennummer, fahrzeug, ui->widget);
+    m_widget->setObjectName(QStringLiteral("widtecdocartikelinfo"));
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politik.setVerticalStretch(1);
+    m_widget->setSizePolicy(politik);
+    ui->verticalLayout_artikel->addWidget(m_widget);
     connect(m_widget, &WidTecDocArtikelInfo::wantKesvanArtikelInformation, this,
             &DlgTecDocArtikelInfo::wantKesvanArtikelInformation);
     connect(m_widget, &WidTecDocArtikelInfo::wantKesvanArtikelListenInformation, this,
             &DlgTecDocArtikelInfo::wantKesvanArtikelListenInformation);
-    connect(m_widget, &WidTecDocArtikelInfo::wantVerkauf, this, &DlgTecDocArtikelInfo::wantVerkauf);
-    connect(m_widget, &WidTecDocArtikelInfo::wantWarenkorb, this, &DlgTecDocArtikelInfo::wantWarenkorb);
-    connect(m_widget, &WidTecDocArtikelInfo::wantOENummer, this, &DlgTecDocArtikelInfo::wantOENummer);
-    connect(m_widget, &WidTecDocArtikelInfo::wantFahrzeug, this, &DlgTecDocArtikelInfo::wantFahrzeug);
+    connect(m_widget, &WidTecDocArtikelInfo::wantVerkauf, this, &DlgTecDocArtikelInfo::slotVerkauf);
+    connect(m_widget, &WidTecDocArtikelInfo::wantWarenkorb, this, &DlgTecDocArtikelInfo::slotWarenkorb);
+    connect(m_widget, &WidTecDocArtikelInfo::wantOENummer, this, &DlgTecDocArtikelInfo::slotOENummer);
+    connect(m_widget, &WidTecDocArtikelInfo::wantFahrzeug, this, &DlgTecDocArtikelInfo::slotFahrzeug);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocArtikelInfo::accept);
 
     if (TecDocSettings *settings = connector ? connector->getSettings() : nullptr)
@@ -74,6 +79,30 @@ void DlgTecDocArtikelInfo::slotKesvanExternInformationFinished(TecDocArtikelWrap
 {
     if (isEigenerArtikel(tecdocartikel))
         m_widget->updateOnlineBestand();
+}
+
+void DlgTecDocArtikelInfo::slotVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)
+{
+    accept();
+    emit wantVerkauf(tecdocartikel, tecdocfahrzeug, m_kundennummer);
+}
+
+void DlgTecDocArtikelInfo::slotWarenkorb(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)
+{
+    accept();
+    emit wantWarenkorb(tecdocartikel, tecdocfahrzeug);
+}
+
+void DlgTecDocArtikelInfo::slotOENummer(QString nummer)
+{
+    accept();
+    emit wantOENummer(nummer);
+}
+
+void DlgTecDocArtikelInfo::slotFahrzeug(TecDocFahrzeug::FahrzeugID fzid)
+{
+    accept();
+    emit wantFahrzeug(fzid);
 }
 
 void DlgTecDocArtikelInfo::accept()

@@ -42,7 +42,7 @@ signals:
                                       bool onlinecheck);
     void wantKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> tecdocartikel, QObject *origin,
                                             int kundennummer, bool onlinecheck);
-    void wantVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug);
+    void wantVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
     void wantWarenkorb(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug);
     void wantOENummer(QString nummer);
     void wantFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
@@ -56,6 +56,13 @@ public slots:
 
     void accept() override;
     void reject() override;
+
+private slots:
+    // The widget's hand-overs: the dialog closes first, then passes them on.
+    void slotVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug);
+    void slotWarenkorb(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug);
+    void slotOENummer(QString nummer);
+    void slotFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
 
 private:
     bool isEigenerArtikel(const TecDocArtikelWrapper &artikel) const;

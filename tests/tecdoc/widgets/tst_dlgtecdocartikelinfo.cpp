@@ -72,6 +72,7 @@ private slots:
     void fremdeArtikelIgnoriert();
     void geladenFragtNicht();
     void wuenscheWeitergereicht();
+    void formUndUebergabeNachSchliessen();
     void schliessen();
     void schliessenBeendetFahrzeugsuche();
 
@@ -177,6 +178,33 @@ void TestDlgTecDocArtikelInfo::wuenscheWeitergereicht()
     QCOMPARE(koerbe.count(), 1);
     QCOMPARE(nummern.first().at(0).toString(), QStringLiteral("8E0 615 301 Q"));
     QCOMPARE(fahrzeuge.count(), 1);
+    // The sale carries the dialog's customer number.
+    QCOMPARE(verkaeufe.first().at(2).toInt(), 4711);
+}
+
+void TestDlgTecDocArtikelInfo::formUndUebergabeNachSchliessen()
+{
+    auto dlg = dialog();
+    const TecDocArtikelWrapper artikel = dlg->getArtikel();
+    QCOMPARE(dlg->windowTitle(), artikel->getGenerischerArtikelName() + QLatin1Char(' ') + artikel->getArtikelNummer());
+    QVERIFY(!dlg->windowIcon().isNull());
+    QCOMPARE(dlg->getArtikelWidget()->objectName(), QStringLiteral("widtecdocartikelinfo"));
+    QCOMPARE(dlg->getArtikelWidget()->parentWidget()->objectName(), QStringLiteral("widget"));
+
+    // Every hand-over finds the dialog already closed as accepted.
+    dlg->show();
+    QStringList gesehen;
+    const auto zustand = [&](const QString &was) {
+        gesehen << was + (dlg->isVisible() ? QStringLiteral(" offen") : QStringLiteral(" zu"))
+                + (dlg->result() == QDialog::Accepted ? QStringLiteral(" angenommen") : QString());
+    };
+    connect(dlg.get(), &DlgTecDocArtikelInfo::wantVerkauf, this, [&] { zustand(QStringLiteral("Verkauf")); });
+    connect(dlg.get(), &DlgTecDocArtikelInfo::wantOENummer, this, [&] { zustand(QStringLiteral("OE")); });
+    emit dlg->getArtikelWidget()->wantVerkauf(artikel, TecDocFahrzeug());
+    dlg->show();
+    dlg->setResult(QDialog::Rejected);
+    emit dlg->getArtikelWidget()->wantOENummer(QStringLiteral("1K0 615 301"));
+    QCOMPARE(gesehen, (QStringList{ "Verkauf zu angenommen", "OE zu angenommen" }));
 }
 
 void TestDlgTecDocArtikelInfo::schliessen()
