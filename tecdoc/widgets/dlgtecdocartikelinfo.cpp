@@ -37,6 +37,9 @@ DlgTecDocArtikelInfo::DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     connect(m_widget, &WidTecDocArtikelInfo::wantFahrzeug, this, &DlgTecDocArtikelInfo::slotFahrzeug);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocArtikelInfo::accept);
 
+    // The form's size is far below what the detail view needs; without a
+    // stored geometry the window opens at the size its content asks for.
+    resize(sizeHint().expandedTo(size()));
     if (TecDocSettings *settings = connector ? connector->getSettings() : nullptr)
         m_store = settings->getTzSettings();
     if (m_store)

@@ -343,10 +343,11 @@ void TestZustimmungsEmail::dialogVerlangtHakenUndSendet()
         QPushButton *ok = dialog.findChild<QPushButton *>(QStringLiteral("But_ok"));
         QVERIFY(haken->isVisible());
         QVERIFY(!haken->isChecked());
+        WidgetEingabe::bild(&dialog, QStringLiteral("dlgcodeeingabe_email"));
         WidgetEingabe::tippe(dialog.findChild<QLineEdit *>(QStringLiteral("Lineed_codewort")), QStringLiteral("JA"));
         QTest::mouseClick(ok, Qt::LeftButton);
         offenOhneHaken = dialog.isVisible();
-        QTest::mouseClick(haken, Qt::LeftButton, Qt::NoModifier, QPoint(6, haken->height() / 2));
+        WidgetEingabe::klicke(haken);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     QVERIFY(offenOhneHaken);

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
+#include "tests/support/widgeteingabe.h"
+
 #include <QtTest>
 
 using namespace ArtikelInfoTest;
@@ -193,6 +195,7 @@ void TestDlgTecDocArtikelInfo::formUndUebergabeNachSchliessen()
 
     // Every hand-over finds the dialog already closed as accepted.
     dlg->show();
+    WidgetEingabe::bild(dlg.get(), QStringLiteral("dlgtecdocartikelinfo"));
     QStringList gesehen;
     const auto zustand = [&](const QString &was) {
         gesehen << was + (dlg->isVisible() ? QStringLiteral(" offen") : QStringLiteral(" zu"))
