@@ -8,6 +8,7 @@
 #include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "utils/tzweb.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzinputdialog.h"
@@ -90,11 +91,6 @@ void WidTecDocEinstellungen::setComboWert(QComboBox *combo, int wert)
     combo->setCurrentIndex(combo->findData(wert, Qt::UserRole, Qt::MatchExactly));
 }
 
-int WidTecDocEinstellungen::getComboWert(const QComboBox *combo)
-{
-    return combo->currentIndex() < 0 ? 0 : combo->currentData(Qt::UserRole).toInt();
-}
-
 void WidTecDocEinstellungen::loadSettings(int ansicht, bool flag, TecDocSettings *settings, DBTecDocCache *cache)
 {
     m_ansicht = ansicht;
@@ -133,10 +129,10 @@ void WidTecDocEinstellungen::saveSettings()
 {
     if (!m_settings)
         return;
-    m_settings->setArtikelListenAttribute(getComboWert(ui->Combo_artikellliste));
-    m_settings->setSortierung(getComboWert(ui->Combo_sortierung));
-    m_settings->setBilder(getComboWert(ui->Combo_bilder));
-    m_settings->setBilder360(getComboWert(ui->Combo_bilder360));
+    m_settings->setArtikelListenAttribute(Tz::getComboDataInt(ui->Combo_artikellliste));
+    m_settings->setSortierung(Tz::getComboDataInt(ui->Combo_sortierung));
+    m_settings->setBilder(Tz::getComboDataInt(ui->Combo_bilder));
+    m_settings->setBilder360(Tz::getComboDataInt(ui->Combo_bilder360));
     m_settings->setMinAnsicht(ui->Check_miniansicht->isChecked());
     m_settings->setMaxSuchnummern(ui->Spin_maxsuchnummernhistory->value());
     m_settings->setFavoriten(ui->Check_favoriten_anzeigen->isChecked());
@@ -198,7 +194,7 @@ void WidTecDocEinstellungen::slotRemoveFilter()
 
 void WidTecDocEinstellungen::slotShowSortInfo()
 {
-    if (sortInfoGezeigt || getComboWert(ui->Combo_sortierung) == 0)
+    if (sortInfoGezeigt || Tz::getComboDataInt(ui->Combo_sortierung) == 0)
         return;
     InfoBox::showInformation(
         tr("Die Artikel werden normalerweise in der Reihenfolge angezeigt, wie sie vom Server empfangen werden und "
@@ -211,7 +207,7 @@ void WidTecDocEinstellungen::slotShowSortInfo()
 
 void WidTecDocEinstellungen::slotCheckKonsistenz()
 {
-    const bool bilder = getComboWert(ui->Combo_bilder) != 0;
+    const bool bilder = Tz::getComboDataInt(ui->Combo_bilder) != 0;
     ui->label_4->setEnabled(bilder);
     ui->Combo_bilder360->setEnabled(bilder);
 }

@@ -43,7 +43,6 @@ private slots:
 
 private:
     static void setComboWert(QComboBox *combo, int wert);
-    static int getComboWert(const QComboBox *combo);
 
     std::unique_ptr<Ui::WidTecDocEinstellungen> ui;
     TecDocSettings *m_settings = nullptr;

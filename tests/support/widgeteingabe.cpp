@@ -1,12 +1,22 @@
 #include "tests/support/widgeteingabe.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
 namespace WidgetEingabe {
+
+void klicke(QWidget *widget)
+{
+    if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+    else
+        QTest::mouseClick(widget, Qt::LeftButton);
+}
 
 void tippe(QWidget *widget, const QString &text)
 {

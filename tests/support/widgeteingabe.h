@@ -17,6 +17,11 @@ namespace WidgetEingabe {
 // their text, line breaks as Return.
 void tippe(QWidget *widget, const QString &text);
 
+// Clicks a widget where a user would: check boxes and radio buttons on their
+// box (a stretched one has room right of its text that does not toggle it),
+// anything else in its middle.
+void klicke(QWidget *widget);
+
 // With KORDO_BILDER set, the widget as the user sees it goes there as a PNG
 // named after the name; without it nothing happens.
 void bild(QWidget *widget, const QString &name);

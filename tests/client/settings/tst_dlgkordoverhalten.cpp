@@ -63,15 +63,7 @@ private slots:
     void refusingCataloguePageKeepsDialogOpen();
 
 private:
-    // Check boxes are clicked on their box, buttons in their middle.
-    static void klicke(QDialog &d, const char *name)
-    {
-        QWidget *w = kind<QWidget>(d, name);
-        if (qobject_cast<QCheckBox *>(w))
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
-        else
-            QTest::mouseClick(w, Qt::LeftButton);
-    }
+    static void klicke(QDialog &d, const char *name) { WidgetEingabe::klicke(kind<QWidget>(d, name)); }
     static void konfiguration(const QString &inhalt)
     {
         KordoSettings::instance()->setConfiguration(ConfigTest::lies(inhalt), TzVersion(59, 0, 0, 0));

@@ -38,15 +38,9 @@ T *teil(QWidget *widget, const char *name)
     return gefunden;
 }
 
-// Check boxes are clicked on their box: a stretched one has empty room
-// right of its text that does not toggle it.
 void klicke(QWidget *widget, const char *name)
 {
-    QAbstractButton *button = teil<QAbstractButton>(widget, name);
-    if (qobject_cast<QCheckBox *>(button))
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-    else
-        QTest::mouseClick(button, Qt::LeftButton);
+    WidgetEingabe::klicke(teil<QAbstractButton>(widget, name));
 }
 
 // What the page shows, row by row: a combo's current data ("-" without a
