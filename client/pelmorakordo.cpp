@@ -3,6 +3,7 @@
 
 #include "client/basket/kordoconnector.h"
 #include "client/dlgkordoabout.h"
+#include "client/kordotecdocartikelinfofetcher.h"
 #include "client/documents/combokordodrucker.h"
 #include "client/documents/widkordopfandteile.h"
 #include "client/documents/widkordorechnungen.h"
@@ -459,6 +460,21 @@ PelmoraKordo::DruckerFunktion PelmoraKordo::setDruckerFunktion(DruckerFunktion f
     DruckerFunktion alt = druckerFunktion();
     druckerFunktion() = std::move(funktion);
     return alt;
+}
+
+// Dealer's data of catalogue articles -----------------------------------------
+
+void PelmoraKordo::slotFetchKesvanArtikelInformation(TecDocArtikelWrapper artikel, QObject *origin,
+                                                     int kundennummer, bool onlinecheck)
+{
+    slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper>{ artikel }, origin, kundennummer,
+                                            onlinecheck);
+}
+
+void PelmoraKordo::slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> artikel, QObject *origin,
+                                                           int, bool)
+{
+    KordoTecDocArtikelInfoFetcher::starte(artikel, origin);
 }
 
 

@@ -3,6 +3,7 @@
 #include "client/kordoinstanzsperre.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
+#include "tecdoc/tecdocartikel.h"
 #include "utils/menge.h"
 #include "utils/preis.h"
 
@@ -162,6 +163,14 @@ public slots:
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
     void slotGutschrift(const PelmoraPosition &position);
+    // The dealer's data of catalogue articles for the window that asks
+    // (origin): fetched in a worker thread and handed to origin's information
+    // slots article by article. Customer number and online check are part of
+    // the catalogue's signal; the server answers for the logged-in customer.
+    void slotFetchKesvanArtikelInformation(TecDocArtikelWrapper artikel, QObject *origin, int kundennummer,
+                                           bool onlinecheck);
+    void slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> artikel, QObject *origin,
+                                                 int kundennummer, bool onlinecheck);
     void slotAuftraegeErzeugt(const QList<int> &auftragsids);
     void slotSplitterChanged();
     void slotCheckSharedMemory();
