@@ -1,12 +1,22 @@
 #include "client/basket/kordopositionstable.h"
 
+#include "client/kordotecdocconnector.h"
+#include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "utils/tzenums.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QHeaderView>
+#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -463,16 +473,61 @@ void KordoPositionsTable::slotContentChanged(int row, int col, QVariant content)
 
 void KordoPositionsTable::slotButtonClicked(int row, int col)
 {
-    if (col != SpHersteller || !KordoSettings::instance()->getConfig().getKordo().showTecDocKatalog())
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig &config = settings->getConfig();
+    if (col != SpHersteller || !config.getKordo().showTecDocKatalog())
         return;
     const PelmoraPosition *position = getPosition(row);
     if (!position || position->getEinspeiserId() <= 0)
         return;
     // The maker's number alone: an article number of the wholesaler would
     // find a foreign article in the catalogue.
-    if (position->getHerstellernummer().isEmpty()) {
+    const QString herstellernummer = position->getHerstellernummer().simplified();
+    if (herstellernummer.isEmpty()) {
         InfoBox::showWarnung(tr("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
         return;
     }
-    emit wantTecDocArtikel(*position);
+    // The line may go with the table while the catalogue is asked.
+    const int artikelId = position->getArtikelId();
+    const int einspeiserId = position->getEinspeiserId();
+    const Menge menge = position->getMenge();
+
+    Tz::setBusyStatus(true);
+    KordoTecDocConnector connector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
+    if (TecDocSettings *tecdoc = connector.getSettings()) {
+        tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
+        tecdoc->setModus(1);
+        tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
+        tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
+    }
+    bool ok = false;
+    const TecDocArtikelWrapper artikel =
+        connector.getArtikel(ok, artikelId, herstellernummer, einspeiserId, -1, 0);
+    if (!ok || artikel.isNull()) {
+        Tz::setBusyStatus(false);
+        QString meldung = connector.getFehlerText();
+        if (meldung.isEmpty())
+            meldung = tr("Es konnten keine TecDoc-Daten gefunden werden.");
+        InfoBox::showWarnung(meldung);
+        return;
+    }
+
+    artikel->getArtikelInfo()->setMenge(menge);
+    QPointer<DlgTecDocArtikelInfo> dialog = new DlgTecDocArtikelInfo(
+        artikel, 0, &connector, 0, TecDocFahrzeug(QJsonObject()), this);
+    PelmoraKordo *fenster = PelmoraKordo::instance();
+    connect(dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, fenster,
+            &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    connect(dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelListenInformation, fenster,
+            &PelmoraKordo::slotFetchKesvanArtikelListenInformation);
+    // By name: the window's catalogue entries for an OE number and a vehicle.
+    connect(dialog, SIGNAL(wantOENummer(QString)), fenster, SLOT(slotTecDocKatalogOENummer(QString)));
+    connect(dialog, SIGNAL(wantFahrzeug(TecDocFahrzeug::FahrzeugID)), fenster,
+            SLOT(slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID)));
+    if (!dialog->isRejected())
+        dialog->fetchKesvanArtikelInformation();
+    Tz::setBusyStatus(false);
+    dialog->exec();
+    // The table (its parent) may have gone while the dialog ran.
+    delete dialog.data();
 }

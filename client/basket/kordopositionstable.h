@@ -96,13 +96,12 @@ public:
     // The net and gross total columns in the colours of the totals panel.
     void setSummenFarben();
 
-signals:
-    // The catalogue button of a line with a maker's number was clicked; the
-    // owner looks the article up in the catalogue.
-    void wantTecDocArtikel(const PelmoraPosition &position);
-
 protected slots:
     void slotContentChanged(int row, int col, QVariant content);
+    // The catalogue button of a line: looks the line's article up in the
+    // catalogue by its maker's number and data supplier and shows it in the
+    // article information dialog, with the dealer's prices and stock asked
+    // for through the main window. Returns when the dialog is closed.
     void slotButtonClicked(int row, int col);
 
 private:

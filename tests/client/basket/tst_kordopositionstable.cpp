@@ -465,30 +465,21 @@ void TestKordoPositionsTable::tecDocButton()
     QVERIFY(!m_table->isButton(NeinVerkauf, T::SpHersteller));
     QVERIFY(!m_table->isButton(MultiplexerOhnePreis, T::SpHersteller));
 
-    QList<int> gewollt;
-    connect(m_table, &KordoPositionsTable::wantTecDocArtikel, this,
-            [&gewollt](const PelmoraPosition &position) { gewollt.append(position.getId()); });
     auto klick = [this](int row) {
         const QModelIndex index = m_table->getModel()->index(row, T::SpHersteller);
         const QPoint punkt = TabellenTest::delegateOf(m_table)->getButtonRect(index).center();
         QTest::mouseClick(m_table->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
     };
 
-    // A maker's number is needed; the article number is no substitute.
+    // A maker's number is needed; the article number is no substitute. (The
+    // lookup itself is tested with the catalogue test server.)
     klick(ArtikelTeurer);
     QCOMPARE(boxen.gezeigt.size(), 1);
     QCOMPARE(boxen.gezeigt.first().text,
              QStringLiteral("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
-    QVERIFY(gewollt.isEmpty());
 
-    klick(ArtikelMitGebuehr);
-    QCOMPARE(gewollt, QList<int>{601});
-    QCOMPARE(boxen.gezeigt.size(), 1);
-
-    // The catalogue withdrawn: old buttons do nothing, the next filling has none.
+    // The catalogue withdrawn: the next filling has no buttons.
     tecDocKatalogAn(false);
-    klick(ArtikelMitGebuehr);
-    QCOMPARE(gewollt, QList<int>{601});
     m_table->setPositionen(m_fixture);
     QVERIFY(!m_table->isButton(ArtikelMitGebuehr, T::SpHersteller));
     QVERIFY(!m_table->hasPixmap(ArtikelMitGebuehr, T::SpHersteller));
