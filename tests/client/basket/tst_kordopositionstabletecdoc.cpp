@@ -2,6 +2,7 @@
 #include "client/kordotecdocconnector.h"
 #include "client/pelmorakordo.h"
 #include "tecdoc/dbtecdoccache.h"
+#include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
@@ -53,6 +54,7 @@ private slots:
     void init();
     void cleanup();
 
+    void artikelImDialog_data();
     void artikelImDialog();
     void nichtGefunden_data();
     void nichtGefunden();
@@ -110,7 +112,7 @@ void TestKordoPositionsTableTecDoc::init()
     m_fenster->resize(1100, 360);
     m_fenster->show();
     QApplication::setActiveWindow(m_fenster);
-    QVERIFY(QTest::qWaitForWindowActive(m_fenster));
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster));
 }
 
 void TestKordoPositionsTableTecDoc::cleanup()
@@ -137,8 +139,40 @@ QStringList TestKordoPositionsTableTecDoc::zeilenTexte(int row) const
     return texte;
 }
 
+void TestKordoPositionsTableTecDoc::artikelImDialog_data()
+{
+    QTest::addColumn<QString>("bestandAnzeige");
+    QTest::addColumn<int>("anzeige");
+    QTest::addColumn<bool>("preise");
+    QTest::addColumn<int>("fahrzeugTyp");
+    QTest::addColumn<QString>("bestandText");
+
+    // The catalogue runs in the client's mode 1 with the server's stock
+    // display, its vehicle type and the user's price setting; the dialog
+    // shows availability after that display.
+    QTest::newRow("nur bei Mangel, mit Preisen")
+        << "nur_bei_mangel" << int(PelmoraConfig::BestandNurBeiMangel) << true << 1 << "verfügbar";
+    QTest::newRow("immer, ohne Preise") << "immer_anzeigen" << int(PelmoraConfig::BestandImmerAnzeigen) << false << 2
+                                        << Menge(3.0).toString(Menge::Symbol);
+    QTest::newRow("nicht anzeigen") << "nicht_anzeigen" << int(PelmoraConfig::BestandNichtAnzeigen) << true << 1
+                                    << "unbekannt";
+}
+
 void TestKordoPositionsTableTecDoc::artikelImDialog()
 {
+    QFETCH(QString, bestandAnzeige);
+    QFETCH(int, anzeige);
+    QFETCH(bool, preise);
+    QFETCH(int, fahrzeugTyp);
+    QFETCH(QString, bestandText);
+
+    QDomDocument config;
+    config.setContent(QStringLiteral("<config><kordo><tecdoc_katalog show=\"T\"/></kordo>"
+                                     "<verhalten bestand=\"%1\"/><tecdoc vehicletype=\"%2\"/></config>")
+                          .arg(bestandAnzeige)
+                          .arg(fahrzeugTyp));
+    KordoSettings::instance()->setConfiguration(PelmoraConfig(config), TzVersion(59, 0, 0, 0));
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(preise);
     m_katalog.suche.insert(kNummer, QJsonArray{ ArtikelInfoTest::artikelJson(30, kNummer, 8101) });
     const QStringList vorher = zeilenTexte(ArtikelMitGebuehr);
 
@@ -146,7 +180,8 @@ void TestKordoPositionsTableTecDoc::artikelImDialog()
     QString titel;
     int artikelId = 0;
     QString ekpreis;
-    QString seite;
+    QString bestand;
+    QList<int> einstellungen;
     bool beschaeftigt = true;
     WidgetEingabe::imNaechstenDialog<DlgTecDocArtikelInfo>(
         m_table,
@@ -154,13 +189,16 @@ void TestKordoPositionsTableTecDoc::artikelImDialog()
             beschaeftigt = QApplication::overrideCursor() != nullptr;
             titel = dlg->windowTitle();
             WidTecDocArtikelInfo *widget = dlg->getArtikelWidget();
-            auto *preis = widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"));
             // The dealer's data arrive from the fetcher's thread while the dialog runs.
-            QTRY_COMPARE(preis->text(), QStringLiteral("33,10 €"));
+            auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
+            QTRY_COMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_kesvan_daten"));
+            auto *preis = widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"));
             ekpreis = preis->text();
-            seite = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"))
-                        ->currentWidget()
-                        ->objectName();
+            // The settings of the lookup's connector: this thread's object.
+            if (TecDocSettings *t = TecDocSettings::instance(nullptr, TecDocSettings::Abfragen))
+                einstellungen = { t->getModus(), t->getBestandAnzeige(), int(t->isVerkaufspreiseAnzeigen()),
+                                  t->getFahrzeugTyp() };
+            bestand = widget->findChild<QLabel *>(QStringLiteral("Lblv_bestand"))->text();
             artikelId = dlg->getArtikel()->getArtikelInfo()->getPelmoraArtikelId();
             WidgetEingabe::bild(dlg, QStringLiteral("positionstabelle-tecdoc"));
             WidgetEingabe::klicke(dlg->findChild<QPushButton *>(QStringLiteral("But_schliessen")));
@@ -179,9 +217,10 @@ void TestKordoPositionsTableTecDoc::artikelImDialog()
     QVERIFY(!parameter.contains(QStringLiteral("linkageTargetId")));
 
     QVERIFY(titel.endsWith(kNummer));
-    QCOMPARE(seite, QStringLiteral("page_kesvan_daten"));
-    QCOMPARE(ekpreis, QStringLiteral("33,10 €"));
     QCOMPARE(artikelId, 9001);
+    QCOMPARE(ekpreis, QStringLiteral("33,10 €"));
+    QCOMPARE(einstellungen, (QList<int>{ 1, anzeige, int(preise), fahrzeugTyp }));
+    QCOMPARE(bestand, bestandText);
     QCOMPARE(m_bestellserver.anzahlEmpfangen(), 1);
     QCOMPARE(m_bestellserver.letzterEmpfang().requestKey, QStringLiteral("artikelanfrage"));
     // The busy indicator was off while the dialog ran, and stays off.
