@@ -7,7 +7,9 @@
 #include "utils/db/dbschema.h"
 #include "utils/tzsettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,7 +47,9 @@ private slots:
     void init();
     void cleanup();
 
-    // Runs first: the answer file still holds the table of an older layout.
+    // Run first, in this order: no usable answer file, then one whose table
+    // has an older layout.
+    void ohneAntwortDatei();
     void cacheDBErneuertFremdeTabelle();
 
     void baugruppeVerwendet_data();
@@ -78,21 +82,8 @@ void TestKordoTecDocConnector::initTestCase()
     QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
     m_server.verbinden(m_store);
 
-    // A table of the answer file's name with a column too many and one
-    // missing, and a row in it, left by an older program.
-    const QString datei = TecDocConnectorCache::getStandardCacheDatei();
-    QFile::remove(datei);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vorbereitung"));
-        db.setDatabaseName(datei);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral(
-            "CREATE TABLE tecdoccache (requestidentifier TEXT, von TEXT, bis TEXT, alt TEXT)")));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO tecdoccache VALUES ('A', '2020-01-01', '2999-01-01', 'x')")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("vorbereitung"));
+    // A folder where the answer file belongs: no table can be made there.
+    QVERIFY(QDir().mkpath(TecDocConnectorCache::getStandardCacheDatei()));
 }
 
 void TestKordoTecDocConnector::init()
@@ -106,14 +97,48 @@ void TestKordoTecDocConnector::init()
 
 void TestKordoTecDocConnector::cleanup()
 {
-    if (DBTecDocCache *cache = KordoTecDocConnector::getCacheDB())
-        QVERIFY(cache->clear(false));
+    if (QFileInfo(TecDocConnectorCache::getStandardCacheDatei()).isFile()) {
+        if (DBTecDocCache *cache = KordoTecDocConnector::getCacheDB())
+            QVERIFY(cache->clear(false));
+    }
     // The thread's TecDoc settings went with the last connector.
     QCOMPARE(TecDocSettings::getAnzahlNutzungen(), 0);
 }
 
+void TestKordoTecDocConnector::ohneAntwortDatei()
+{
+    QVERIFY(!KordoTecDocConnector::getCacheDB());
+    // Without the file every request reaches the service.
+    m_server.setAntwort(QStringLiteral("getBrands"), TestTecDocServer::json(einEintrag(QStringLiteral("mfrId"), 1)));
+    auto c = connector();
+    for (int i = 1; i <= 2; ++i) {
+        bool ok = false;
+        QCOMPARE(c->sendAnfrage(ok, TecDocConnector::GetBrands, QJsonObject()).size(), 1);
+        QVERIFY(ok);
+        QCOMPARE(m_server.anzahlAufrufe(), i);
+    }
+    QVERIFY(!KordoTecDocConnector::getCacheDB());
+
+    // A table of the answer file's name with a column too many and one
+    // missing, and a row in it, left by an older program.
+    const QString datei = TecDocConnectorCache::getStandardCacheDatei();
+    QVERIFY(QDir(datei).removeRecursively());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vorbereitung"));
+        db.setDatabaseName(datei);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral(
+            "CREATE TABLE tecdoccache (requestidentifier TEXT, von TEXT, bis TEXT, alt TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO tecdoccache VALUES ('A', '2020-01-01', '2999-01-01', 'x')")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vorbereitung"));
+}
+
 void TestKordoTecDocConnector::cacheDBErneuertFremdeTabelle()
 {
+    // The next call tries again and finds the file now.
     DBTecDocCache *cache = KordoTecDocConnector::getCacheDB();
     QVERIFY(cache);
     QCOMPARE(KordoTecDocConnector::getCacheDB(), cache);
