@@ -44,7 +44,6 @@ const QString nameKesvan = QStringLiteral("Kesvan");
 const QString namePostgreSQL = QStringLiteral("PostgreSQL");
 const QString namePelmoraKordo = QStringLiteral("Pelmora kordo");
 
-Setup::EndFunction endFunction;
 QString programPathForTesting;
 
 // Confirmed once, the notice is not shown again for the rest of the process.
@@ -174,13 +173,6 @@ TzVersion Setup::getReleaseVersion()
     return TzVersion(26, 10, 1);
 }
 
-Setup::EndFunction Setup::setEndFunction(EndFunction function)
-{
-    EndFunction alt = endFunction;
-    endFunction = std::move(function);
-    return alt;
-}
-
 void Setup::setProgramPathForTesting(const QString &path)
 {
     programPathForTesting = path;
@@ -193,8 +185,6 @@ void Setup::resetVirusNoticeConfirmedForTesting()
 
 void Setup::endProcess(int code)
 {
-    if (endFunction)
-        endFunction(code);
     std::exit(code);
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QWizard>
 
-#include <functional>
 #include <memory>
 
 class DlgCodeEingabe;
@@ -29,8 +28,7 @@ class WidWizUninstall;
 // ordering client has downloaded a newer version and asks for it, the client
 // is updated without the user walking through the pages.
 //
-// Checks at start end the process with an exit code of their own (11 to 16)
-// through the end function, which tests replace.
+// Checks at start end the process with an exit code of their own (11 to 16).
 class Setup : public QWizard
 {
     Q_OBJECT
@@ -111,11 +109,6 @@ public:
     // The rich-text notice on virus scanners shown before the database is installed.
     static QString getVirenscannerHinweis();
 
-    // The end of the process at a failed check. The function must not return;
-    // the default ends the process with the code. Returns the one it replaces;
-    // an empty function brings the default back.
-    using EndFunction = std::function<void(int code)>;
-    static EndFunction setEndFunction(EndFunction function);
     // The path of the running program as the run mode and the folders read
     // it; empty for the real one.
     static void setProgramPathForTesting(const QString &path);
