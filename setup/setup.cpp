@@ -15,9 +15,7 @@
 #include "utils/tzzeichensatz.h"
 #include "widgets/infobox.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -477,7 +475,7 @@ WidWizIntro *Setup::createIntroPage(bool install)
         pixmap = panelKesvan;
     }
     if (!name.isEmpty()) {
-        if (name == namePostgreSQL && !(hasKesvan || inPlace)) {
+        if (name == namePostgreSQL) {
             titel = (install ? tr("Installation von %1 für %2") : tr("Deinstallation von %1 für %2"))
                         .arg(namePostgreSQL, nameKesvan);
         } else {
@@ -683,67 +681,4 @@ void Setup::writeUninstallEntry(const QString &keyName, const QDir &directory, c
 {
     SetupVerzeichnisse::writeUninstallEntry(uninstallRegistry, keyName, directory, exeName, displayName, version,
                                             uninstallExeName);
-}
-
-Setup::ProgramRun Setup::runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
-                                    bool processEvents, bool report, const QString &workingDirectory)
-{
-    ProgramRun lauf;
-    const QString name = QDir::toNativeSeparators(program);
-    if (!QDir::isAbsolutePath(program) || !QFileInfo(program).isFile()) {
-        lauf.error = tr("Das Programm %1 wurde nicht gefunden.").arg(name);
-    } else {
-        QProcess prozess;
-        prozess.setProgram(program);
-        prozess.setArguments(arguments);
-        if (!workingDirectory.isEmpty())
-            prozess.setWorkingDirectory(workingDirectory);
-        prozess.start();
-        lauf.started = prozess.waitForStarted(30000);
-        if (!lauf.started) {
-            lauf.error = tr("Das Programm %1 konnte nicht gestartet werden.").arg(name);
-        } else {
-            // A program that never ends must not hold the run: the wait
-            // ends after the time limit and the program is stopped.
-            QElapsedTimer uhr;
-            uhr.start();
-            const int scheibe = processEvents ? 100 : timeoutMs;
-            for (;;) {
-                const qint64 rest = timeoutMs - uhr.elapsed();
-                if (rest <= 0)
-                    break;
-                if (prozess.waitForFinished(static_cast<int>(qMin<qint64>(rest, scheibe)))) {
-                    lauf.finished = true;
-                    break;
-                }
-                if (prozess.state() == QProcess::NotRunning) {
-                    lauf.finished = true;
-                    break;
-                }
-                if (processEvents)
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-            if (lauf.finished) {
-                if (prozess.exitStatus() == QProcess::NormalExit) {
-                    lauf.exitCode = prozess.exitCode();
-                } else {
-                    lauf.finished = false;
-                    lauf.error = tr("Das Programm %1 ist abgestürzt.").arg(name);
-                }
-            } else {
-                prozess.kill();
-                prozess.waitForFinished(5000);
-                lauf.error =
-                    tr("Das Programm %1 wurde nach %2 Sekunden nicht beendet und wurde abgebrochen.")
-                        .arg(name)
-                        .arg(timeoutMs / 1000);
-            }
-        }
-    }
-    if (!lauf.error.isEmpty()) {
-        Tz::logWarning(lauf.error, arguments.join(QLatin1Char(' ')));
-        if (report)
-            InfoBox::showFehler(lauf.error);
-    }
-    return lauf;
 }

@@ -75,17 +75,6 @@ public:
         bool kordo = false;
     };
 
-    // How a helper program ran: whether it started, whether it ended within
-    // its time limit (it is killed otherwise), its exit code, and, when it did
-    // not start or not end, the message that says so.
-    struct ProgramRun {
-        bool started = false;
-        bool finished = false;
-        int exitCode = -1;
-        QString error;
-        bool ok() const { return started && finished; }
-    };
-
     // Constructed by main with the command line's "-complete" flag. Checks
     // that fail end the process (see ExitCode) before the wizard is shown.
     explicit Setup(bool complete, QWidget *parent = nullptr);
@@ -114,16 +103,6 @@ public:
     static void setProgramPathForTesting(const QString &path);
     // Forgets that the virus-scanner notice was confirmed in this process.
     static void resetVirusNoticeConfirmedForTesting();
-
-    // Runs a helper program by its absolute path, without a shell, and waits
-    // for its end, at most timeoutMs (then it is killed). With processEvents
-    // the wait processes pending events except user input every slice; the
-    // working directory is the program's current one unless given. A program
-    // that is no absolute path is not started. A start that fails or a wait
-    // that runs out is logged and, when report is set, shown in an error box.
-    static ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
-                                 bool processEvents = false, bool report = true,
-                                 const QString &workingDirectory = QString());
 
     // The state the run reads, for the runs and their tests.
     bool hasKesvanProduct() const { return hasKesvan; }

@@ -27,18 +27,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
-// The installation assistant's wizard: the checks at its start, each run as
-// its own process from the command line with its exit code; the uninstaller's
-// move into a temporary folder; the products found per run mode; the pages of
-// each product set with their titles, texts and directories; the order of the
-// pages as the user walks through them; the silent update the client asks
-// for; what the end of a run leaves behind; and the helper-program runner of
-// the runs.
 // Takes the assistant's pictures and texts away (resources cannot be
 // named inside a namespace).
 static void entferneRessourcen()
@@ -46,6 +38,12 @@ static void entferneRessourcen()
     Q_CLEANUP_RESOURCE(setup);
 }
 
+// The installation assistant's wizard: the checks at its start, each run as
+// its own process from the command line with its exit code; the uninstaller's
+// move into a temporary folder; the products found per run mode; the pages of
+// each product set with their titles, texts and directories; the order of the
+// pages as the user walks through them; the silent update the client asks
+// for; and what the end of a run leaves behind.
 class TestSetup : public QObject
 {
     Q_OBJECT
@@ -74,8 +72,6 @@ private slots:
     void stilleAktualisierung();
     void laufende_data();
     void laufende();
-    void hilfsprogramme_data();
-    void hilfsprogramme();
 
 private:
     QString pfad(const QString &relativ) const { return m_root.path() + QLatin1Char('/') + relativ; }
@@ -919,79 +915,6 @@ void TestSetup::laufende()
     const QSettings kordo(einstellungsDatei(QStringLiteral("PelmoraKordo"), QSettings::UserScope), QSettings::IniFormat);
     QVERIFY(!kordo.contains(QStringLiteral("PelmoraKordoUpdate")));
     QCOMPARE(kordo.value(QStringLiteral("Anderes")).toString(), QStringLiteral("bleibt"));
-}
-
-// Helper programs of the runs: only by absolute path, without a shell, and
-// every wait ends; a program that does not start, does not end or crashes is
-// reported.
-void TestSetup::hilfsprogramme_data()
-{
-    QTest::addColumn<QString>("programm");
-    QTest::addColumn<QStringList>("argumente");
-    QTest::addColumn<int>("zeitlimit");
-    QTest::addColumn<bool>("ereignisse");
-    QTest::addColumn<bool>("gestartet");
-    QTest::addColumn<bool>("beendet");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("fehler");
-
-    const QString sh = QStringLiteral("/bin/sh");
-    const QString c = QStringLiteral("-c");
-    QTest::newRow("Name ohne Pfad") << QStringLiteral("sh") << QStringList{c, QStringLiteral("exit 0")} << 5000 << false
-                                    << false << false << -1 << QStringLiteral("Das Programm sh wurde nicht gefunden.");
-    QTest::newRow("fehlt") << QStringLiteral("weg/prog") << QStringList() << 5000 << false << false << false << -1
-                           << QStringLiteral("Das Programm %1 wurde nicht gefunden.").arg(pfad(QStringLiteral("weg/prog")));
-    QTest::newRow("nicht ausführbar") << QStringLiteral("quelle/text") << QStringList() << 5000 << false << false
-                                      << false << -1
-                                      << QStringLiteral("Das Programm %1 konnte nicht gestartet werden.")
-                                             .arg(pfad(QStringLiteral("quelle/text")));
-    QTest::newRow("Ende mit 0") << sh << QStringList{c, QStringLiteral("exit 0")} << 5000 << false << true << true << 0
-                                << QString();
-    QTest::newRow("Ende mit 3") << sh << QStringList{c, QStringLiteral("exit 3")} << 5000 << true << true << true << 3
-                                << QString();
-    QTest::newRow("endet nie") << sh << QStringList{c, QStringLiteral("exec sleep 60")} << 1000 << false << true << false
-                               << -1
-                               << QStringLiteral("Das Programm /bin/sh wurde nach 1 Sekunden nicht beendet und wurde "
-                                                 "abgebrochen.");
-    QTest::newRow("endet nie, Ereignisse") << sh << QStringList{c, QStringLiteral("exec sleep 60")} << 1000 << true << true
-                                           << false << -1
-                                           << QStringLiteral("Das Programm /bin/sh wurde nach 1 Sekunden nicht "
-                                                             "beendet und wurde abgebrochen.");
-    QTest::newRow("Absturz") << sh << QStringList{c, QStringLiteral("kill -SEGV $$")} << 5000 << false << true << false
-                             << -1 << QStringLiteral("Das Programm /bin/sh ist abgestürzt.");
-}
-
-void TestSetup::hilfsprogramme()
-{
-    QFETCH(QString, programm);
-    QFETCH(QStringList, argumente);
-    QFETCH(int, zeitlimit);
-    QFETCH(bool, ereignisse);
-    QFETCH(bool, gestartet);
-    QFETCH(bool, beendet);
-    QFETCH(int, exitCode);
-    QFETCH(QString, fehler);
-
-    lege({QStringLiteral("quelle/text")});
-    const QString ausfuehren = programm.contains(QLatin1Char('/')) && !programm.startsWith(QLatin1Char('/'))
-        ? pfad(programm)
-        : programm;
-    int zeitgeber = 0;
-    QTimer uhr;
-    connect(&uhr, &QTimer::timeout, this, [&zeitgeber]() { ++zeitgeber; });
-    uhr.start(50);
-    QElapsedTimer dauer;
-    dauer.start();
-    const Setup::ProgramRun lauf = Setup::runProgram(ausfuehren, argumente, zeitlimit, ereignisse);
-    QVERIFY(dauer.elapsed() < zeitlimit + 6000);
-    QCOMPARE(lauf.started, gestartet);
-    QCOMPARE(lauf.finished, beendet);
-    QCOMPARE(lauf.exitCode, exitCode);
-    QCOMPARE(lauf.error, fehler);
-    QCOMPARE(m_boxen, fehler.isEmpty() ? QStringList() : QStringList{QStringLiteral("Fehler|") + fehler});
-    // Events are processed during the wait only when asked for.
-    if (gestartet && !beendet)
-        QCOMPARE(zeitgeber > 0, ereignisse);
 }
 
 namespace {
