@@ -58,6 +58,13 @@ QString getCanonicalPath(const QString &pfad)
     return kanonisch.isEmpty() ? QDir(pfad).absolutePath() : kanonisch;
 }
 
+// The picture of the install and uninstall pages: the client's for the
+// client and its app, Kesvan's for everything else.
+QString getProgressPanel(bool kordo)
+{
+    return kordo ? panelPelmora : panelKesvan;
+}
+
 bool isChosen(const WidWizLizenz *page)
 {
     return page && page->isInstallSelected();
@@ -616,38 +623,30 @@ WidWizDirectory *Setup::createKesvanAppDirectoryPage()
 WidWizInstall *Setup::createInstallPage()
 {
     auto *seite = new WidWizInstall(this);
-    if (hasPelmoraKordo) {
+    if (hasPelmoraKordo)
         seite->setTitle(tr("Installation von %1").arg(namePelmoraKordo));
-        seite->setPixmap(QPixmap(panelPelmora));
-    } else if (hasPelmoraKordoApp) {
+    else if (hasPelmoraKordoApp)
         seite->setTitle(tr("Installation der Pelmora kordo App"));
-        seite->setPixmap(QPixmap(panelPelmora));
-    } else if (hasKesvanApp) {
+    else if (hasKesvanApp)
         seite->setTitle(tr("Installation der Kesvan App"));
-        seite->setPixmap(QPixmap(panelKesvan));
-    } else {
+    else
         seite->setTitle(tr("Installation von %1").arg(nameKesvan));
-        seite->setPixmap(QPixmap(panelKesvan));
-    }
+    seite->setPixmap(QPixmap(getProgressPanel(hasPelmoraKordo || hasPelmoraKordoApp)));
     return seite;
 }
 
 WidWizUninstall *Setup::createUninstallPage()
 {
     auto *seite = new WidWizUninstall(this);
-    if (hasPelmoraKordo) {
+    if (hasPelmoraKordo)
         seite->setTitle(tr("Deinstallation von %1").arg(namePelmoraKordo));
-        seite->setPixmap(QPixmap(panelPelmora));
-    } else if (hasPelmoraKordoApp) {
+    else if (hasPelmoraKordoApp)
         seite->setTitle(tr("Deinstallation der Pelmora kordo App"));
-        seite->setPixmap(QPixmap(panelPelmora));
-    } else if (hasKesvanApp) {
+    else if (hasKesvanApp)
         seite->setTitle(tr("Deinstallation der Kesvan App"));
-        seite->setPixmap(QPixmap(panelKesvan));
-    } else {
+    else
         seite->setTitle(tr("Deinstallation von von %1").arg(nameKesvan));
-        seite->setPixmap(QPixmap(panelKesvan));
-    }
+    seite->setPixmap(QPixmap(getProgressPanel(hasPelmoraKordo || hasPelmoraKordoApp)));
     return seite;
 }
 

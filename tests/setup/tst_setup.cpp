@@ -527,6 +527,21 @@ void TestSetup::seitensaetze()
         gebaut << QString::number(id) + QLatin1Char(':') + setup->page(id)->title();
     QCOMPARE(gebaut, titel);
     QCOMPARE(setup->windowTitle(), setup->page(0)->title());
+    // The install page shows the client's picture for the client and its
+    // app, Kesvan's for the rest; the welcome page that of the product it names.
+    const auto bild = [&setup](int id) {
+        return setup->page(id)->findChild<QLabel *>(QStringLiteral("Lbl_pixmap"))->pixmap(Qt::ReturnByValue).toImage();
+    };
+    const auto panel = [](const QString &titel) {
+        return QPixmap(titel.contains(QLatin1String("Pelmora")) ? QStringLiteral(":/setup/images/panel_pelmora.png")
+                                                                : QStringLiteral(":/setup/images/panel_kesvan.png"))
+            .toImage();
+    };
+    QCOMPARE(bild(7), panel(setup->page(7)->title()));
+    if (!setup->page(0)->title().isEmpty())
+        QCOMPARE(bild(0), panel(setup->page(0)->title()));
+    else
+        QVERIFY(bild(0).isNull());
     // Every page the members name is a page the wizard shows.
     const QList<QPair<int, QWizardPage *>> mitglieder = {
         {0, setup->getIntroPage()},          {1, setup->getKesvanEulaPage()},
