@@ -68,6 +68,7 @@ private slots:
     void seitenfluss_data();
     void seitenfluss();
     void virenscannerHinweis();
+    void abbruchAufDatenbankSeite();
     void stilleAktualisierung_data();
     void stilleAktualisierung();
     void laufende_data();
@@ -790,6 +791,29 @@ void TestSetup::virenscannerHinweis()
     QTest::mouseClick(setup->button(QWizard::NextButton), Qt::LeftButton);
     QTRY_COMPARE(setup->currentId(), 4);
     QVERIFY(!gesehen);
+}
+
+// A wizard closed on the database's licence page, the agreement accepted
+// and the notice not yet confirmed, goes without asking.
+void TestSetup::abbruchAufDatenbankSeite()
+{
+    lege({QStringLiteral("quelle/Kesvan/"), QStringLiteral("quelle/PostgreSQL/data/")});
+    std::unique_ptr<Setup> setup = starte(QStringLiteral("quelle/Setup/bin/setup"), true);
+    setup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.get()));
+    for (int id : {1, 2, 3}) {
+        if (id == 2)
+            stimmeZu(lizenz(*setup, 1));
+        QTest::mouseClick(setup->button(QWizard::NextButton), Qt::LeftButton);
+        QTRY_COMPARE(setup->currentId(), id);
+    }
+    stimmeZu(lizenz(*setup, 3));
+    bool gefragt = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *) {}, &gefragt);
+    QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+    QTRY_VERIFY(!setup->isVisible());
+    setup.reset();
+    QVERIFY(!gefragt);
 }
 
 // The client asks for its update by a key in its settings; the assistant
