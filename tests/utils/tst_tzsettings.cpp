@@ -36,6 +36,7 @@ private slots:
 
     void instanceWithoutProductEndsTheProcess();
     void instanceKeepsPointerAndSwitchesProduct();
+    void createdStoreStandsBesideTheInstance();
     void areaGroupsAndKesvanAreas();
     void extraEndGroupStaysInArea();
 
@@ -127,6 +128,29 @@ void TestTzSettings::instanceWithoutProductEndsTheProcess()
     QVERIFY2(err.contains(QStringLiteral("TzSettings-Instanz wird ohne Produkt erzeugt, was sinnlos ist!")),
              qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("TzSettings::instance")), qPrintable(err));
+}
+
+void TestTzSettings::createdStoreStandsBesideTheInstance()
+{
+    m_settings->setString(QStringLiteral("Marke"), QStringLiteral("kordo"));
+    {
+        const std::unique_ptr<TzSettings> setup = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        QVERIFY(setup.get() != m_settings);
+        QCOMPARE(setup->getProduct(), TzSettings::Setup);
+        QCOMPARE(setup->getScope(), QSettings::SystemScope);
+        QCOMPARE(setup->fileName(), m_dir.filePath(QStringLiteral("system/Vellgrund/Setup.conf")));
+        QVERIFY(!setup->contains(QStringLiteral("Marke")));
+        setup->setString(QStringLiteral("KesvanDirectory"), QStringLiteral("C:\\Kesvan"));
+    }
+    // The process's store keeps its product, scope and values.
+    QCOMPARE(TzSettings::instance(), m_settings);
+    QCOMPARE(m_settings->getProduct(), TzSettings::PelmoraKordo);
+    QCOMPARE(m_settings->getScope(), QSettings::UserScope);
+    QCOMPARE(m_settings->getString(QStringLiteral("Marke")), QStringLiteral("kordo"));
+    QVERIFY(!m_settings->contains(QStringLiteral("KesvanDirectory")));
+    // What the other store wrote is on disk when it is gone.
+    const QSettings ini(m_dir.filePath(QStringLiteral("system/Vellgrund/Setup.conf")), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("KesvanDirectory")).toString(), QStringLiteral("C:\\Kesvan"));
 }
 
 void TestTzSettings::instanceKeepsPointerAndSwitchesProduct()
