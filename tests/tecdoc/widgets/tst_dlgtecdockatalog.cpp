@@ -134,6 +134,9 @@ private:
     void setArtikelAntworten();
     void waehleBaugruppe(DlgTecDocKatalog *dlg, int id);
     void legeInWarenkorb(DlgTecDocKatalog *dlg, int index);
+    // A window in the catalogue's own mode with the first articles of the
+    // brake-disc group in its basket.
+    std::unique_ptr<DlgTecDocKatalog> fensterMitWarenkorb(int zeilen);
     QList<TestTecDocServer::Aufruf> artikelSuchen() const;
 
     FahrzeugTestHilfe::Testlauf m_lauf;
@@ -233,6 +236,17 @@ void TestDlgTecDocKatalog::legeInWarenkorb(DlgTecDocKatalog *dlg, int index)
     auto *button = kind<QAbstractButton>(eintrag, QStringLiteral("But_warenkorb"));
     QTRY_VERIFY(button && button->isVisible());
     WidgetEingabe::klicke(button);
+}
+
+std::unique_ptr<DlgTecDocKatalog> TestDlgTecDocKatalog::fensterMitWarenkorb(int zeilen)
+{
+    m_settings->setModus(0);
+    auto dlg = fenster({ 10, 30, 44 });
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 3);
+    for (int i = 0; i < zeilen; ++i)
+        legeInWarenkorb(dlg.get(), i);
+    return dlg;
 }
 
 void TestDlgTecDocKatalog::aufbau()
@@ -683,13 +697,7 @@ void TestDlgTecDocKatalog::warenkorb()
 
 void TestDlgTecDocKatalog::warenkorbVerkaufen()
 {
-    m_settings->setModus(0);
-    auto dlg = fenster({ 10, 30, 44 });
-    dlg->slotWantFahrzeug(pkw(5003));
-    waehleBaugruppe(dlg.get(), 3);
-    legeInWarenkorb(dlg.get(), 0);
-    legeInWarenkorb(dlg.get(), 1);
-    legeInWarenkorb(dlg.get(), 2);
+    auto dlg = fensterMitWarenkorb(3);
     auto *spin = dlg->getWarenkorbZeilen().at(1)->findChild<QSpinBox *>();
     spin->setValue(5);
     const QStringList nummern = artikelNummern(dlg->getArtikelListe()).mid(0, 3);
@@ -716,12 +724,7 @@ void TestDlgTecDocKatalog::warenkorbVerkaufen()
 
 void TestDlgTecDocKatalog::warenkorbOhneAbnehmer()
 {
-    m_settings->setModus(0);
-    auto dlg = fenster({ 10, 30, 44 });
-    dlg->slotWantFahrzeug(pkw(5003));
-    waehleBaugruppe(dlg.get(), 3);
-    legeInWarenkorb(dlg.get(), 0);
-    legeInWarenkorb(dlg.get(), 1);
+    auto dlg = fensterMitWarenkorb(2);
     m_lauf.benutzer->meldungen.clear();
     WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_warenkorb_verkaufen")));
     QVERIFY(!dlg->isVisible());
@@ -734,13 +737,7 @@ void TestDlgTecDocKatalog::warenkorbOhneAbnehmer()
 
 void TestDlgTecDocKatalog::warenkorbAbgelehnt()
 {
-    m_settings->setModus(0);
-    auto dlg = fenster({ 10, 30, 44 });
-    dlg->slotWantFahrzeug(pkw(5003));
-    waehleBaugruppe(dlg.get(), 3);
-    legeInWarenkorb(dlg.get(), 0);
-    legeInWarenkorb(dlg.get(), 1);
-    legeInWarenkorb(dlg.get(), 2);
+    auto dlg = fensterMitWarenkorb(3);
     const QString abgelehnt = dlg->getWarenkorbZeilen().at(1)->getArtikel()->getArtikelNummer();
     int empfangen = 0;
     connect(dlg.get(), &DlgTecDocKatalog::wantVerkauf, this, [&](TecDocArtikelWrapper artikel) {
