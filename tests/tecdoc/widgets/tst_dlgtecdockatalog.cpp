@@ -61,6 +61,23 @@ public:
     void addZuletztEinspeiser(int key, int einspeiserId, int) override { einspeiser << qMakePair(key, einspeiserId); }
 };
 
+// Answers the version query with an empty document that counts as success.
+class LeereVersion : public Connector
+{
+public:
+    using Connector::Connector;
+
+    bool isVersionDirekt() override { return false; }
+    QJsonDocument sendRequest(bool &ok, const QJsonDocument &anfrage) override
+    {
+        if (anfrage.object().contains(QStringLiteral("getVersion"))) {
+            ok = true;
+            return QJsonDocument();
+        }
+        return Connector::sendRequest(ok, anfrage);
+    }
+};
+
 template <typename T>
 T *kind(const QWidget *w, const QString &name)
 {
@@ -295,6 +312,9 @@ void TestDlgTecDocKatalog::datenVersion_data()
     // An answer without the version: the connector itself switches the cache
     // off; the columns wait for a tree that loads.
     QTest::newRow("ohne version") << QJsonObject{ { "status", 200 } } << QString() << 0 << false << false;
+    // An empty answer, as a connector with an answer table may give: the
+    // window warns, switches the cache off and goes on.
+    QTest::newRow("leere antwort") << QJsonObject() << QStringLiteral("unbekannt") << 1 << false << true;
 }
 
 void TestDlgTecDocKatalog::datenVersion()
@@ -307,7 +327,10 @@ void TestDlgTecDocKatalog::datenVersion()
 
     m_settings->setCache(true);
     m_server->setAntwort(QStringLiteral("getVersion"), TestTecDocServer::json(antwort));
-    auto *c = new Connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") }, m_lauf.katalog.store);
+    auto *c = antwort.isEmpty() ? new LeereVersion(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                                   m_lauf.katalog.store)
+                                : new Connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                                m_lauf.katalog.store);
     DlgTecDocKatalog dlg(c);
     QCOMPARE(kind<QLabel>(&dlg, QStringLiteral("Lblv_dataversion"))->text(), label);
     QCOMPARE(m_lauf.benutzer->meldungen.size(), warnungen);
@@ -500,6 +523,11 @@ void TestDlgTecDocKatalog::favoriten()
     }
     QCOMPARE(gecheckt, QStringList{ "Bremsscheibe" });
 
+    // A top-level group without children has no row of its own.
+    waehleBaugruppe(dlg.get(), 8);
+    QVERIFY(favoriten->isHidden());
+    QVERIFY(haupt->isVisible());
+
     // A number search hides both rows.
     WidgetEingabe::tippe(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->lineEdit(),
                          QStringLiteral("0986\n"));
@@ -568,6 +596,14 @@ void TestDlgTecDocKatalog::nummernSuche()
     QCOMPARE(intListe(p.value(QStringLiteral("dataSupplierIds"))), gesendet);
     QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusNummer));
     QCOMPARE(kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen"))->getBaugruppenID(false), 0);
+
+    // An empty field gives a new, empty list and asks nothing.
+    WidgetEingabe::klicke(nummer);
+    nummer->lineEdit()->clear();
+    WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_suchen")));
+    QCOMPARE(artikelSuchen().size(), 1);
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+    nummer->lineEdit()->setText(QStringLiteral("0 986 479"));
 
     // The number went first into the recent numbers, once.
     WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("\n"));
