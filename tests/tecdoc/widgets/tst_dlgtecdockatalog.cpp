@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -142,6 +144,7 @@ private slots:
     void einstellungen();
     void fehlerEinmalProSchritt();
     void schliessenBeendetBusy();
+    void sucheInDerSuche();
     void bildschirmfoto();
 
 private:
@@ -899,6 +902,43 @@ void TestDlgTecDocKatalog::schliessenBeendetBusy()
     QVERIFY(!QApplication::overrideCursor());
     // The list of the search was still filled.
     QCOMPARE(artikelNummern(dlg->getArtikelListe()).size(), 3);
+}
+
+void TestDlgTecDocKatalog::sucheInDerSuche()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    // While the group search waits for the service, the user starts a
+    // number search: it retires the group search's list, which must stay
+    // until that search has returned.
+    bool gestartet = false;
+    WidTecDocArtikelListe *aeussere = nullptr;
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [&, vorher](const QJsonObject &p) {
+        if (!gestartet && p.contains(QStringLiteral("assemblyGroupNodeIds"))) {
+            gestartet = true;
+            QTimer::singleShot(0, dlg.get(), [&]() {
+                aeussere = dlg->getArtikelListe();
+                auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+                nummer->lineEdit()->setText(QStringLiteral("0986"));
+                kind<QPushButton>(dlg.get(), QStringLiteral("But_suchen"))->click();
+            });
+        }
+        return vorher(p);
+    });
+    waehleBaugruppe(dlg.get(), 3);
+    QVERIFY(gestartet);
+    QVERIFY(aeussere);
+    QPointer<WidTecDocArtikelListe> alt(aeussere);
+    // The number search's list is on display with its articles.
+    QVERIFY(dlg->getArtikelListe() != aeussere);
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusNummer));
+    QCOMPARE(artikelNummern(dlg->getArtikelListe()).size(), 2);
+    // The retired list was stopped, and goes once control is back.
+    QVERIFY(!alt || alt->isAbgebrochen());
+    QTRY_VERIFY(!alt);
+    QCOMPARE(dlg->getArtikelListenAnzahl(), 1);
+    QCOMPARE(dlg->getBusyZaehler(), 0);
 }
 
 void TestDlgTecDocKatalog::bildschirmfoto()
