@@ -515,8 +515,9 @@ void PelmoraKordo::createMenus()
                                QStringLiteral("action_import_extern"));
     QAction *csv = eintrag(warenkorb, tr("&Import aus CSV-Datei"), Tz::IconImport, QStringLiteral("action_import_csv"));
     m_teilekatalogAction = eintrag(warenkorb, tr("&Teilekatalog"), Tz::IconTecdoc, QStringLiteral("action_teilekatalog"));
-    // These need the basket tabs and the catalogue window.
-    for (QAction *action : { m_neuerWarenkorbAction, extern_, csv, m_teilekatalogAction })
+    connect(m_teilekatalogAction, &QAction::triggered, this, &PelmoraKordo::slotTecDocKatalog);
+    // These need the basket tabs.
+    for (QAction *action : { m_neuerWarenkorbAction, extern_, csv })
         action->setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocfahrzeug.h"
 #include "utils/menge.h"
 #include "utils/preis.h"
 
@@ -30,6 +31,7 @@ class QToolButton;
 class QWebEngineDownloadItem;
 class QWebEngineHttpRequest;
 class QWebEngineView;
+class DlgTecDocKatalog;
 class TzSplash;
 class WidKordoReiter;
 class PelmoraPosition;
@@ -135,6 +137,12 @@ public:
 
     QWebEngineView *addWebTab(const QString &caption, const QIcon &icon);
 
+    // The one catalogue window of the process. modus 0 creates it on first
+    // use, shows it and, with a basket tab, hands the articles sold there to
+    // that tab's slotArtikelVerkaufen; 1 only returns it (or null); 2 deletes
+    // it. parent is the window's parent when it is created.
+    static DlgTecDocKatalog *getTecDocKatalog(QObject *parent, int modus, QObject *warenkorbReiter = nullptr);
+
     // Article requests that reached the window (command line or hand-over)
     // and wait for a basket tab to take them.
     QList<KordoArtikelUebergabe> getWartendeArtikel() const { return m_wartendeArtikel; }
@@ -155,6 +163,10 @@ public slots:
     void slotMultiplexerEinstellungen();
     void slotAbout();
     void slotUpdate();
+    void slotTecDocKatalog();
+    void slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
+    void slotTecDocKatalogOENummer(QString nummer);
+    void slotTecDocEinstellungen();
     void slotAnchorClicked(const QUrl &url);
     void slotPageLoadStarted();
     void slotPageLoadFinished(bool ok);

@@ -145,6 +145,10 @@ public:
     Menge getMenge() const { return m_menge; }
     Menge getWarenkorbMenge() const { return m_warenkorbMenge; }
     void setWarenkorbMenge(const Menge &menge) { m_warenkorbMenge = menge; }
+    // Set by a receiver of a sale that could not take the article, so that
+    // the catalogue keeps it in its basket instead of dropping it.
+    void setVerkaufAbgelehnt(bool abgelehnt) { m_verkaufAbgelehnt = abgelehnt; }
+    bool isVerkaufAbgelehnt() const { return m_verkaufAbgelehnt; }
     Menge getMengeProPackung() const { return m_mengeProPackung; }
     Menge getMengeProTeilProPackung() const { return m_mengeProTeilProPackung; }
     // 1 piece, unless a package quantity exceeds 1: then the larger one.
@@ -290,6 +294,7 @@ private:
     QList<TecDocFahrzeug::FahrzeugID> m_fahrzeugIds;
     bool m_fahrzeugeGeladen = false;
     bool m_abbrechen = false;
+    bool m_verkaufAbgelehnt = false;
     QList<TecDocFahrzeug> m_fahrzeuge;
     TecDocPartListCSGWrapper m_stuecklistenGrafik;
     QMap<int, TecDocArtikelWrapper> m_grafikArtikel;

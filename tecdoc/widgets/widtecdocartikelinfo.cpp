@@ -48,6 +48,14 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
 
     setEinkaufspreisSichtbar(m_settings ? m_settings->isVerkaufspreiseAnzeigen() : true);
 
+    // Numbers, names and status texts of the catalogue and of the dealer's
+    // server are shown as they are, never read as markup.
+    for (QLabel *label : { ui->Lblv_artikelnummer, ui->Lblv_artikelnummer_mini, ui->Lblv_hersteller,
+                           ui->Lblv_hersteller_mini, ui->Lblv_beschreibung_mini, ui->Lblv_passendes_fahrzeug,
+                           ui->Lblv_online_status, ui->Lblv_online_status_extern, ui->Lblv_lieferant,
+                           ui->Lblv_bestand })
+        label->setTextFormat(Qt::PlainText);
+
     ui->Lblv_bestand_icon->setPixmap(Tz::getPixmap(Tz::IconLeer, 24));
     ui->Lblv_online_icon->setPixmap(Tz::getPixmap(Tz::IconLeer, 16));
     ui->Lblv_online_icon_extern->setPixmap(Tz::getPixmap(Tz::IconLeer, 16));

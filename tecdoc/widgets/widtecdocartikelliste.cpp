@@ -122,6 +122,8 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
     if (artikel.isEmpty()) {
         zeigeKeineArtikel();
     } else {
+        // A status text the host showed while it searched gives way to the articles.
+        ui->Stack->setCurrentWidget(ui->page_artikel);
         ui->ProgressBar->setRange(0, artikel.size());
         ui->ProgressBar->setValue(0);
         ui->ProgressBar->show();

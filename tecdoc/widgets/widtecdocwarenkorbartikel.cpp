@@ -8,6 +8,8 @@ WidTecDocWarenkorbArtikel::WidTecDocWarenkorbArtikel(const TecDocArtikelWrapper 
     : QWidget(parent), ui(new Ui::WidTecDocWarenkorbArtikel), m_artikel(artikel), m_fahrzeug(fahrzeug)
 {
     ui->setupUi(this);
+    // Number, maker and description come from the catalogue: text, not markup.
+    ui->Lblv_artikelinfo->setTextFormat(Qt::PlainText);
     ui->Spin_menge->setMaximum(MaxMenge);
     ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
     connect(ui->But_loeschen, &QToolButton::clicked, this, &WidTecDocWarenkorbArtikel::wantRemove);

@@ -156,7 +156,7 @@ private slots:
             }
         }
         QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "Über &Pelmora kordo...",
-                                      "&Beenden" }));
+                                      "&Beenden", "&Teilekatalog..." }));
         QCOMPARE(pelmora->actions().last()->statusTip(), QStringLiteral("Pelmora kordo beenden"));
     }
 

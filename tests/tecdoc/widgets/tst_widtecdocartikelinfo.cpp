@@ -43,6 +43,8 @@ private slots:
     void ersetzteArtikel_data();
     void ersetzteArtikel();
     void statusZeileBleibtText();
+    void katalogTexteBleibenText_data();
+    void katalogTexteBleibenText();
     void einmaligAufgebaut();
     void bilderDetail();
     void bilderKurz_data();
@@ -326,6 +328,49 @@ void TestWidTecDocArtikelInfo::statusZeileBleibtText()
     QVERIFY(caption->text().contains(QLatin1String("<img src=x>")));
     QCOMPARE(caption->textFormat(), Qt::PlainText);
     QVERIFY(caption->font().bold());
+}
+
+void TestWidTecDocArtikelInfo::katalogTexteBleibenText_data()
+{
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("mini") << 0 << QStringList{ "Lblv_artikelnummer_mini", "Lblv_hersteller_mini",
+                                               "Lblv_beschreibung_mini" };
+    QTest::newRow("kurz") << 1 << QStringList{ "Lblv_artikelnummer", "Lblv_hersteller" };
+}
+
+void TestWidTecDocArtikelInfo::katalogTexteBleibenText()
+{
+    // Number, maker and description come from the service: markup in them
+    // is shown as it is, a link in them is no link.
+    QFETCH(int, ansicht);
+    QFETCH(QStringList, labels);
+    const QString markup = QStringLiteral("<a href='file:///etc/passwd'>x</a>");
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("articleNumber", markup);
+    json.insert("mfrName", markup);
+    QJsonArray generisch = json.value("genericArticles").toArray();
+    QJsonObject erster = generisch.at(0).toObject();
+    erster.insert("genericArticleDescription", markup);
+    generisch.replace(0, erster);
+    json.insert("genericArticles", generisch);
+    WidTecDocArtikelInfo *w = widget(json, ansicht);
+    for (const QString &name : labels) {
+        auto *label = w->findChild<QLabel *>(name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY2(label->text().contains(markup), qPrintable(name + QLatin1String(": ") + label->text()));
+    }
+    // The dealer's texts, in the labels this view keeps.
+    int gesehen = 0;
+    for (const char *name : { "Lblv_online_status", "Lblv_online_status_extern", "Lblv_lieferant", "Lblv_bestand",
+                              "Lblv_passendes_fahrzeug" }) {
+        if (const auto *label = w->findChild<QLabel *>(QLatin1String(name))) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            ++gesehen;
+        }
+    }
+    QVERIFY(gesehen >= 3);
 }
 
 void TestWidTecDocArtikelInfo::einmaligAufgebaut()

@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void form();
     void leer();
+    void hinweisWaehrendDerSuche();
     void alleEinspeiserButton_data();
     void alleEinspeiserButton();
     void anfragenInBloecken();
@@ -292,6 +293,20 @@ void TestWidTecDocArtikelListe::leer()
     const int breite = Tz::getTextWidth(kind<QLabel>(*l, "Lblv_hinweis")->font(),
                                         kind<QLabel>(*l, "Lblv_hinweis")->text());
     QVERIFY2(breite >= 1400 * 2 / 3 - 80 && breite < 1400, qPrintable(QString::number(breite)));
+}
+
+void TestWidTecDocArtikelListe::hinweisWaehrendDerSuche()
+{
+    // The catalogue window shows its status text while it searches, then
+    // hands the articles in: they replace the text.
+    auto l = liste();
+    l->show();
+    QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+    l->setHinweis(QStringLiteral("Artikel werden beim Lieferanten gesucht..."));
+    QCOMPARE(kind<QStackedWidget>(*l, "Stack")->currentWidget(), kind<QWidget>(*l, "page_hinweis"));
+    fuelle(*l, artikel().mid(0, 2));
+    QCOMPARE(kind<QStackedWidget>(*l, "Stack")->currentWidget(), kind<QWidget>(*l, "page_artikel"));
+    QTRY_VERIFY(l->getEintraege().first()->isVisible());
 }
 
 void TestWidTecDocArtikelListe::alleEinspeiserButton_data()

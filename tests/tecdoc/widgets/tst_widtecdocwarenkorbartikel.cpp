@@ -68,6 +68,8 @@ void TestWidTecDocWarenkorbArtikel::form()
     QCOMPARE(zeile.windowTitle(), QStringLiteral("WidTecDocWarenkorbArtikel"));
     QCOMPARE(zeile.findChild<QLabel *>(QStringLiteral("Lblv_artikelinfo"))->text(),
              QStringLiteral("0 986 479 098 von BOSCH\nBremsscheibe"));
+    // Catalogue texts are text, whatever they hold.
+    QCOMPARE(zeile.findChild<QLabel *>(QStringLiteral("Lblv_artikelinfo"))->textFormat(), Qt::PlainText);
     auto *loeschen = zeile.findChild<QToolButton *>(QStringLiteral("But_loeschen"));
     QVERIFY(loeschen->text().isEmpty());
     QVERIFY(!loeschen->icon().isNull());

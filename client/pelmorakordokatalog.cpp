@@ -1,0 +1,105 @@
+// The main window's road to the parts catalogue: the one catalogue window of
+// the process, the basket tab it sells into, and the catalogue settings.
+
+#include "client/pelmorakordo.h"
+
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "tecdoc/dbtecdoccache.h"
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/tecdocconnectorcache.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "utils/tzrekursionssperre.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<DlgTecDocKatalog> s_katalog;
+// The connection of the window's sale to the basket tab it serves.
+QMetaObject::Connection s_verkauf;
+int s_katalogRekursion = 0;
+
+} // namespace
+
+DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QObject *warenkorbReiter)
+{
+    if (modus == 2) {
+        delete s_katalog.data();
+        s_katalog = nullptr;
+        return nullptr;
+    }
+    if (modus == 1)
+        return s_katalog.data();
+
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig &config = settings->getConfig();
+    if (!s_katalog) {
+        auto *connector = new TecDocConnector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
+        if (TecDocSettings *tecdoc = connector->getSettings()) {
+            tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
+            tecdoc->setModus(1);
+            // The client orders as a business customer.
+            tecdoc->setBaugruppenVorgaben(config.getTecDoc().getBaugruppenEinspeiser(false),
+                                          config.getTecDoc().getBaugruppenSortierung(false));
+        }
+        s_katalog = new DlgTecDocKatalog(connector, qobject_cast<QWidget *>(parent), false);
+        s_katalog->setEinspeiserIDs(config.getKordo().getTecDocEinspeiserIDs());
+        s_katalog->setKundenFahrzeuge(0, config.getKordo().getFahrzeugSuchen());
+    }
+    DlgTecDocKatalog *katalog = s_katalog.data();
+
+    if (auto *fenster = qobject_cast<PelmoraKordo *>(parent))
+        QObject::connect(katalog, &DlgTecDocKatalog::wantEinstellungen, fenster,
+                         &PelmoraKordo::slotTecDocEinstellungen, Qt::UniqueConnection);
+    if (TecDocSettings *tecdoc = katalog->getConnector() ? katalog->getConnector()->getSettings() : nullptr) {
+        tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
+        tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
+    }
+    katalog->show();
+    katalog->raise();
+    katalog->activateWindow();
+
+    if (warenkorbReiter) {
+        QObject::disconnect(s_verkauf);
+        s_verkauf = QObject::connect(katalog, SIGNAL(wantVerkauf(TecDocArtikelWrapper, TecDocFahrzeug, int)),
+                                     warenkorbReiter,
+                                     SLOT(slotArtikelVerkaufen(TecDocArtikelWrapper, TecDocFahrzeug, int)));
+    }
+    return katalog;
+}
+
+void PelmoraKordo::slotTecDocKatalog()
+{
+    TzRekursionsSperre sperre(s_katalogRekursion);
+    if (sperre.getTiefe() > 1)
+        return;
+    getTecDocKatalog(this, 0, nullptr);
+}
+
+void PelmoraKordo::slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID fzid)
+{
+    if (DlgTecDocKatalog *katalog = getTecDocKatalog(this, 0, nullptr))
+        katalog->slotWantFahrzeug(fzid);
+}
+
+void PelmoraKordo::slotTecDocKatalogOENummer(QString nummer)
+{
+    if (DlgTecDocKatalog *katalog = getTecDocKatalog(this, 0, nullptr))
+        katalog->slotWantOENummer(nummer);
+}
+
+void PelmoraKordo::slotTecDocEinstellungen()
+{
+    TecDocSettings *tecdoc = TecDocSettings::instance(PelmoraClientSettings::getTzSettings(), TecDocSettings::Abfragen);
+    DBTecDocCache cache(TecDocConnectorCache::getStandardCacheDatei());
+    DlgTecDocEinstellungen dialog(1, false, tecdoc, &cache, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (DlgTecDocKatalog *katalog = getTecDocKatalog(this, 0, nullptr))
+        katalog->checkDatenVersion();
+}

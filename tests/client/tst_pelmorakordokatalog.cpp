@@ -1,0 +1,197 @@
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/tecdocfahrzeugcache.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/testtecdocserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "utils/tzmeldung.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A basket tab as far as the catalogue sees it: the slot it sells into.
+class Reiter : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList verkauft;
+
+public slots:
+    void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug, int)
+    {
+        verkauft << artikel->getArtikelNummer();
+    }
+};
+
+const char *const konfiguration =
+    R"(<tecdoc providerid="4711" vehicletype="0">)"
+    R"(<endverbraucher><baugruppe id="3" einspeiserids="44"/></endverbraucher>)"
+    R"(<geschaeftskunden><baugruppe id="3" einspeiserids="30"/></geschaeftskunden></tecdoc>)"
+    R"(<verhalten bestand="nur_bei_mangel"/>)"
+    R"(<kordo><tecdoc_katalog show="T" einspeiserids="30,10">)"
+    R"(<fahrzeugsuche name="Golf" kennzeichen="B-AB 1" tecdocfahrzeugid="P:5001"/>)"
+    R"(</tecdoc_katalog></kordo>)";
+
+} // namespace
+
+// The main window's catalogue access: one window for the run, built from the
+// server configuration's catalogue access and presets, its sale bound to the
+// basket tab it was opened for, and the catalogue settings behind its button.
+class TestPelmoraKordoKatalog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        WarenkorbTest::initProgramm();
+        PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        QVERIFY(m_server.start());
+        m_server.verbinden(PelmoraClientSettings::getTzSettings());
+    }
+
+    void init()
+    {
+        m_server.removeAntworten();
+        m_server.clearRequests();
+        TecDocFahrzeugCache::instance()->clear();
+        m_server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
+        m_server.setAntwort(QStringLiteral("getVersion"),
+                            TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
+        m_server.setAntwort(QStringLiteral("getBrands"), TestTecDocServer::json(BaugruppenTestHilfe::einspeiser()));
+        m_server.setBeantworter(QStringLiteral("getArticles"), [](const QJsonObject &p) {
+            if (p.contains(QStringLiteral("assemblyGroupFacetOptions")))
+                return TestTecDocServer::json(BaugruppenTestHilfe::baum());
+            return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
+                                           QJsonArray());
+        });
+        m_meldungen.clear();
+        TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+            m_meldungen << box.text;
+            return 0;
+        });
+        WarenkorbTest::setConfig(QString::fromUtf8(konfiguration));
+    }
+
+    void cleanup()
+    {
+        PelmoraKordo::getTecDocKatalog(nullptr, 2);
+        TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    }
+
+    void einFensterAusDerKonfiguration()
+    {
+        PelmoraKordo fenster;
+        QVERIFY(!PelmoraKordo::getTecDocKatalog(&fenster, 1));
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+        QVERIFY(katalog);
+        QVERIFY(katalog->isVisible());
+        QVERIFY(m_meldungen.isEmpty());
+        // The catalogue service is asked under the configuration's provider.
+        QVERIFY(m_server.anzahlAufrufe(QStringLiteral("getVersion")) > 0);
+        QCOMPARE(m_server.aufrufe(QStringLiteral("getVersion")).first().parameter.value("provider").toString(),
+                 QStringLiteral("4711"));
+
+        TecDocSettings *settings = katalog->getConnector()->getSettings();
+        QCOMPARE(settings->getModus(), 1);
+        QCOMPARE(settings->getFahrzeugTyp(), 0);
+        QCOMPARE(settings->getBaugruppenVorgaben(), (QMap<int, QList<int>>{ { 3, { 30 } } }));
+        QCOMPARE(settings->getBestandAnzeige(), 1);
+        QCOMPARE(settings->isVerkaufspreiseAnzeigen(), KordoSettings::instance()->isVerkaufspreiseAnzeigen());
+        QCOMPARE(katalog->getEinspeiserIDs(), QList<int>({ 10, 30 }));
+        QCOMPARE(katalog->getKundenFahrzeuge().size(), 1);
+
+        // Opening again gives the same window.
+        katalog->accept();
+        action->trigger();
+        QCOMPARE(PelmoraKordo::getTecDocKatalog(&fenster, 1), katalog);
+        QVERIFY(katalog->isVisible());
+        QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getVersion")), 1);
+    }
+
+    void verkaufGehtAnDenGewaehltenReiter()
+    {
+        PelmoraKordo fenster;
+        Reiter erster;
+        Reiter zweiter;
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 0, &erster);
+        QVERIFY(katalog);
+        TecDocArtikelWrapper artikel(new TecDocArtikel(0, QJsonObject{ { "articleNumber", "A1" } }, nullptr));
+        emit katalog->wantVerkauf(artikel, TecDocFahrzeug(), 0);
+        QCOMPARE(erster.verkauft, QStringList{ "A1" });
+
+        // Another tab takes the connection over; an opening without one keeps it.
+        PelmoraKordo::getTecDocKatalog(&fenster, 0, &zweiter);
+        PelmoraKordo::getTecDocKatalog(&fenster, 0, nullptr);
+        emit katalog->wantVerkauf(artikel, TecDocFahrzeug(), 0);
+        QCOMPARE(erster.verkauft.size(), 1);
+        QCOMPARE(zweiter.verkauft, QStringList{ "A1" });
+    }
+
+    void fahrzeugUndOeNummer()
+    {
+        PelmoraKordo fenster;
+        fenster.slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+        QVERIFY(katalog && katalog->isVisible());
+        QCOMPARE(katalog->getFahrzeug().getFahrzeugID(), TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
+
+        fenster.slotTecDocKatalogOENummer(QStringLiteral("4A0615301"));
+        QCOMPARE(katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->currentText(),
+                 QStringLiteral("4A0615301"));
+        QCOMPARE(katalog->findChild<QComboBox *>(QStringLiteral("Combo_suchtyp"))->currentData().toInt(), 1);
+    }
+
+    void einstellungen()
+    {
+        PelmoraKordo fenster;
+        fenster.slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+        QVERIFY(katalog->getFahrzeug().isValid());
+
+        // Cancelled: nothing changes.
+        bool gesehen = false;
+        WidgetEingabe::imNaechstenDialog<DlgTecDocEinstellungen>(
+            &fenster, [](DlgTecDocEinstellungen *dialog) { dialog->reject(); }, &gesehen);
+        WidgetEingabe::klicke(katalog->findChild<QToolButton *>(QStringLiteral("But_einstellungen")));
+        QVERIFY(gesehen);
+        QVERIFY(katalog->getFahrzeug().isValid());
+
+        // Accepted: the window starts over without a vehicle.
+        gesehen = false;
+        WidgetEingabe::imNaechstenDialog<DlgTecDocEinstellungen>(
+            &fenster,
+            [](DlgTecDocEinstellungen *dialog) {
+                WidgetEingabe::klicke(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")));
+            },
+            &gesehen);
+        WidgetEingabe::klicke(katalog->findChild<QToolButton *>(QStringLiteral("But_einstellungen")));
+        QVERIFY(gesehen);
+        QVERIFY(!katalog->getFahrzeug().isValid());
+        QVERIFY(katalog->isVisible());
+    }
+
+private:
+    TestTecDocServer m_server;
+    QStringList m_meldungen;
+};
+
+QTEST_MAIN(TestPelmoraKordoKatalog)
+#include "tst_pelmorakordokatalog.moc"

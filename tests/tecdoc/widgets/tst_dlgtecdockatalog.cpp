@@ -1,0 +1,959 @@
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+
+#include "tecdoc/tecdocfahrzeugcache.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
+#include "tecdoc/widgets/widtecdocbaugruppen.h"
+#include "tecdoc/widgets/widtecdocfahrzeuginfo.h"
+#include "tecdoc/widgets/widtecdocwarenkorbartikel.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/tecdoc/widgets/artikellistetesthilfe.h"
+#include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "tests/tecdoc/widgets/fahrzeugtesthilfe.h"
+#include "utils/tzsettings.h"
+#include "widgets/tzbusystatus.h"
+#include "widgets/views/tztable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using ID = TecDocFahrzeug::FahrzeugID;
+using FahrzeugTestHilfe::pkw;
+
+namespace {
+
+// The ordering client's record of chosen groups and suppliers, kept in memory.
+class Connector : public TecDocConnector
+{
+public:
+    using TecDocConnector::TecDocConnector;
+
+    QMap<int, QList<int>> baugruppen;
+    QList<QPair<int, int>> einspeiser;
+
+    QList<int> getZuletztBaugruppen(int key, int maxAnzahl) override
+    {
+        QMap<int, int> zaehler;
+        for (int id : baugruppen.value(key))
+            ++zaehler[id];
+        QList<int> ids = zaehler.keys();
+        std::stable_sort(ids.begin(), ids.end(), [&zaehler](int a, int b) {
+            return zaehler.value(a) != zaehler.value(b) ? zaehler.value(a) > zaehler.value(b) : a > b;
+        });
+        return ids.mid(0, maxAnzahl);
+    }
+    void addZuletztBaugruppe(int key, int knotenId, int) override { baugruppen[key].prepend(knotenId); }
+    void addZuletztEinspeiser(int key, int einspeiserId, int) override { einspeiser << qMakePair(key, einspeiserId); }
+};
+
+// Answers the version query with an empty document that counts as success.
+class LeereVersion : public Connector
+{
+public:
+    using Connector::Connector;
+
+    bool isVersionDirekt() override { return false; }
+    QJsonDocument sendRequest(bool &ok, const QJsonDocument &anfrage) override
+    {
+        if (anfrage.object().contains(QStringLiteral("getVersion"))) {
+            ok = true;
+            return QJsonDocument();
+        }
+        return Connector::sendRequest(ok, anfrage);
+    }
+};
+
+template <typename T>
+T *kind(const QWidget *w, const QString &name)
+{
+    T *gefunden = w->findChild<T *>(name);
+    if (!gefunden)
+        qWarning("no child %s", qPrintable(name));
+    return gefunden;
+}
+
+QStringList artikelNummern(const WidTecDocArtikelListe *liste)
+{
+    QStringList nummern;
+    if (!liste)
+        return nummern;
+    for (const WidTecDocArtikelInfo *eintrag : liste->getEintraege())
+        nummern << eintrag->getArtikel()->getArtikelNummer();
+    return nummern;
+}
+
+QList<int> intListe(const QJsonValue &wert)
+{
+    QList<int> liste;
+    for (const QJsonValue &v : wert.toArray())
+        liste << v.toInt();
+    return liste;
+}
+
+} // namespace
+
+// The catalogue window against the catalogue test server: the start with the
+// data version and the group tree, the vehicle choice, the group and number
+// searches with their supplier restrictions, the favourites, the catalogue
+// basket and its hand-over, the stored search settings and the error
+// messages.
+class TestDlgTecDocKatalog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void aufbau();
+    void datenVersion_data();
+    void datenVersion();
+    void fahrzeugWaehlen();
+    void fahrzeugMenu();
+    void fahrzeugMitF2();
+    void kundenFahrzeug();
+    void baugruppenSuche();
+    void favoriten();
+    void nummernSuche_data();
+    void nummernSuche();
+    void sucheMitAllenEinspeisern();
+    void oeNummer();
+    void einzelverkauf_data();
+    void einzelverkauf();
+    void warenkorb();
+    void warenkorbVerkaufen();
+    void warenkorbOhneAbnehmer();
+    void warenkorbAbgelehnt();
+    void einstellungen();
+    void fehlerEinmalProSchritt();
+    void schliessenBeendetBusy();
+    void sucheInDerSuche();
+    void bildschirmfoto();
+
+private:
+    std::unique_ptr<DlgTecDocKatalog> fenster(const QList<int> &einspeiser = { 10, 30 });
+    Connector *connector(DlgTecDocKatalog *dlg) const { return static_cast<Connector *>(dlg->getConnector()); }
+    // The answers to article searches, by group and by number.
+    void setArtikelAntworten();
+    void waehleBaugruppe(DlgTecDocKatalog *dlg, int id);
+    void legeInWarenkorb(DlgTecDocKatalog *dlg, int index);
+    // A window in the catalogue's own mode with the first articles of the
+    // brake-disc group in its basket.
+    std::unique_ptr<DlgTecDocKatalog> fensterMitWarenkorb(int zeilen);
+    QList<TestTecDocServer::Aufruf> artikelSuchen() const;
+
+    FahrzeugTestHilfe::Testlauf m_lauf;
+    TestTecDocServer *m_server = nullptr;
+    TecDocSettings *m_settings = nullptr;
+};
+
+void TestDlgTecDocKatalog::initTestCase()
+{
+    QVERIFY2(m_lauf.start(), "catalogue test server did not start");
+    m_server = &m_lauf.katalog.server;
+    m_settings = TecDocSettings::instance(m_lauf.katalog.store, TecDocSettings::Anfordern);
+    QVERIFY(m_settings);
+}
+
+void TestDlgTecDocKatalog::init()
+{
+    m_lauf.beginne();
+    m_lauf.katalog.store->remove(TecDocSettings::getSettingsKey());
+    m_lauf.katalog.store->remove(QStringLiteral("DlgTecDocKatalog"));
+    m_settings->setJson(QJsonDocument());
+    m_settings->setModus(1);
+    m_settings->setBilder(0);
+    m_settings->setBilder360(0);
+    m_settings->setBaugruppenVorgaben(QMap<int, QList<int>>(), QMap<int, int>());
+    m_server->setAntwort(QStringLiteral("getVersion"),
+                         TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
+    m_server->setAntwort(QStringLiteral("getBrands"),
+                         TestTecDocServer::json(BaugruppenTestHilfe::einspeiser()));
+    setArtikelAntworten();
+}
+
+void TestDlgTecDocKatalog::cleanup()
+{
+    const QString rest = m_lauf.beende();
+    QVERIFY2(rest.isEmpty(), qPrintable(rest));
+}
+
+void TestDlgTecDocKatalog::setArtikelAntworten()
+{
+    const QJsonArray alle = ArtikelListeTestHilfe::fixtureArtikel();
+    m_server->setBeantworter(QStringLiteral("getArticles"), [alle](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("assemblyGroupFacetOptions")))
+            return TestTecDocServer::json(BaugruppenTestHilfe::baum());
+        QJsonArray artikel;
+        const QList<int> einspeiser = intListe(p.value(QStringLiteral("dataSupplierIds")));
+        const auto passt = [&einspeiser](const QJsonObject &a) {
+            return einspeiser.isEmpty() || einspeiser.contains(a.value(QStringLiteral("dataSupplierId")).toInt());
+        };
+        if (p.contains(QStringLiteral("assemblyGroupNodeIds"))) {
+            // Group 3 holds the discs (the first five), group 4 the pad set.
+            const int gruppe = p.value(QStringLiteral("assemblyGroupNodeIds")).toInt();
+            for (int i = 0; i < alle.size(); ++i) {
+                if (((gruppe == 3 && i < 5) || (gruppe == 4 && i == 5)) && passt(alle.at(i).toObject()))
+                    artikel.append(alle.at(i));
+            }
+        } else {
+            const QString suche = p.value(QStringLiteral("searchQuery")).toString().remove(QLatin1Char(' ')).toUpper();
+            for (const QJsonValue &a : alle) {
+                const QString nummer = a.toObject().value(QStringLiteral("articleNumber")).toString().remove(QLatin1Char(' '));
+                if (nummer.contains(suche) && passt(a.toObject()))
+                    artikel.append(a);
+            }
+        }
+        return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"), artikel);
+    });
+}
+
+QList<TestTecDocServer::Aufruf> TestDlgTecDocKatalog::artikelSuchen() const
+{
+    QList<TestTecDocServer::Aufruf> liste;
+    for (const TestTecDocServer::Aufruf &aufruf : m_server->aufrufe(QStringLiteral("getArticles"))) {
+        if (!aufruf.parameter.contains(QStringLiteral("assemblyGroupFacetOptions")))
+            liste << aufruf;
+    }
+    return liste;
+}
+
+std::unique_ptr<DlgTecDocKatalog> TestDlgTecDocKatalog::fenster(const QList<int> &einspeiser)
+{
+    auto *c = new Connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") }, m_lauf.katalog.store);
+    auto dlg = std::make_unique<DlgTecDocKatalog>(c, nullptr, false);
+    dlg->setEinspeiserIDs(einspeiser);
+    dlg->show();
+    FahrzeugTestHilfe::aktivieren(dlg.get());
+    return dlg;
+}
+
+void TestDlgTecDocKatalog::waehleBaugruppe(DlgTecDocKatalog *dlg, int id)
+{
+    kind<WidTecDocBaugruppen>(dlg, QStringLiteral("Baugruppen"))->selectBaugruppe(id);
+}
+
+void TestDlgTecDocKatalog::legeInWarenkorb(DlgTecDocKatalog *dlg, int index)
+{
+    WidTecDocArtikelInfo *eintrag = dlg->getArtikelListe()->getEintraege().at(index);
+    auto *button = kind<QAbstractButton>(eintrag, QStringLiteral("But_warenkorb"));
+    QTRY_VERIFY(button && button->isVisible());
+    WidgetEingabe::klicke(button);
+}
+
+std::unique_ptr<DlgTecDocKatalog> TestDlgTecDocKatalog::fensterMitWarenkorb(int zeilen)
+{
+    m_settings->setModus(0);
+    auto dlg = fenster({ 10, 30, 44 });
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 3);
+    for (int i = 0; i < zeilen; ++i)
+        legeInWarenkorb(dlg.get(), i);
+    return dlg;
+}
+
+void TestDlgTecDocKatalog::aufbau()
+{
+    auto dlg = fenster();
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Teilekatalog"));
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_links"))->isEnabled());
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_rechts"))->isEnabled());
+    QCOMPARE(kind<QLabel>(dlg.get(), QStringLiteral("Lblv_dataversion"))->text(), QStringLiteral("0724"));
+    for (const char *name : { "WidFahrzeugInfo", "Group_warenkorb", "Group_hauptfavoriten", "Group_favoriten",
+                              "Check_suche_auf_fahrzeug_begrenzen" })
+        QVERIFY2(kind<QWidget>(dlg.get(), QLatin1String(name))->isHidden(), name);
+
+    auto *typ = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_suchtyp"));
+    QStringList texte;
+    QList<int> werte;
+    for (int i = 0; i < typ->count(); ++i) {
+        texte << typ->itemText(i);
+        werte << typ->itemData(i).toInt();
+    }
+    QCOMPARE(texte, QStringList({ "Artikelnummer", "Alle Nummern", "OE-Nummer", "Vergleichsnummer", "EAN-Code",
+                                  "Freitextsuche" }));
+    QCOMPARE(werte, QList<int>({ 0, 10, 1, 3, 6, 99 }));
+    QCOMPARE(typ->currentIndex(), 0);
+    QVERIFY(kind<QCheckBox>(dlg.get(), QStringLiteral("Check_exaktsuche"))->isChecked());
+
+    // Without a vehicle the tree's first selection yields the hint, no search.
+    QVERIFY(dlg->getArtikelListe());
+    QVERIFY(artikelSuchen().isEmpty());
+    QCOMPARE(dlg->getBusyZaehler(), 0);
+    // The tree holds the groups of the vehicle type.
+    QCOMPARE(kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen"))->getBaugruppe(3).getName(),
+             QStringLiteral("Bremsscheibe"));
+}
+
+void TestDlgTecDocKatalog::datenVersion_data()
+{
+    QTest::addColumn<QJsonObject>("antwort");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("warnungen");
+    QTest::addColumn<bool>("cache");
+    QTest::addColumn<bool>("spalten");
+
+    QTest::newRow("version") << QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }
+                             << QStringLiteral("0724") << 0 << true << true;
+    // An answer without the version: the connector itself switches the cache
+    // off; the columns wait for a tree that loads.
+    QTest::newRow("ohne version") << QJsonObject{ { "status", 200 } } << QString() << 0 << false << false;
+    // An empty answer, as a connector with an answer table may give: the
+    // window warns, switches the cache off and goes on.
+    QTest::newRow("leere antwort") << QJsonObject() << QStringLiteral("unbekannt") << 1 << false << true;
+}
+
+void TestDlgTecDocKatalog::datenVersion()
+{
+    QFETCH(QJsonObject, antwort);
+    QFETCH(QString, label);
+    QFETCH(int, warnungen);
+    QFETCH(bool, cache);
+    QFETCH(bool, spalten);
+
+    m_settings->setCache(true);
+    m_server->setAntwort(QStringLiteral("getVersion"), TestTecDocServer::json(antwort));
+    auto *c = antwort.isEmpty() ? new LeereVersion(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                                   m_lauf.katalog.store)
+                                : new Connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                                m_lauf.katalog.store);
+    DlgTecDocKatalog dlg(c);
+    QCOMPARE(kind<QLabel>(&dlg, QStringLiteral("Lblv_dataversion"))->text(), label);
+    QCOMPARE(m_lauf.benutzer->meldungen.size(), warnungen);
+    QCOMPARE(m_settings->isCache(), cache);
+    QCOMPARE(kind<QWidget>(&dlg, QStringLiteral("Wid_rechts"))->isEnabled(), spalten);
+}
+
+void TestDlgTecDocKatalog::fahrzeugWaehlen()
+{
+    auto dlg = fenster();
+    QSignalSpy gruppen(kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen")),
+                       &WidTecDocBaugruppen::baugruppeSelected);
+    const TecDocFahrzeug fahrzeug = dlg->slotWantFahrzeug(pkw(5003));
+    QVERIFY(fahrzeug.isValid());
+    QCOMPARE(fahrzeug.getFahrzeugID(), pkw(5003));
+    QVERIFY(kind<WidTecDocFahrzeugInfo>(dlg.get(), QStringLiteral("WidFahrzeugInfo"))->isVisible());
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+    QVERIFY(kind<QCheckBox>(dlg.get(), QStringLiteral("Check_suche_auf_fahrzeug_begrenzen"))->isVisible());
+    QCOMPARE(m_settings->getFahrzeugIDs(0, 23), QList<ID>{ pkw(5003) });
+    // The tree was loaded for the vehicle without its signal.
+    QCOMPARE(gruppen.count(), 0);
+    bool mitFahrzeug = false;
+    for (const auto &aufruf : m_server->aufrufe(QStringLiteral("getArticles")))
+        mitFahrzeug |= aufruf.parameter.value(QStringLiteral("linkageTargetId")).toInt() == 5003;
+    QVERIFY(mitFahrzeug);
+
+    // Again the same vehicle, then another: the newest first, no copies.
+    dlg->slotWantFahrzeug(pkw(5001));
+    dlg->slotWantFahrzeug(pkw(5003));
+    QCOMPARE(m_settings->getFahrzeugIDs(0, 23), QList<ID>({ pkw(5003), pkw(5001) }));
+
+    // The invalid id clears the vehicle but keeps the tree.
+    dlg->slotWantFahrzeug(ID(-1, -1));
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("WidFahrzeugInfo"))->isHidden());
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Check_suche_auf_fahrzeug_begrenzen"))->isHidden());
+    QVERIFY(!dlg->getFahrzeug().isValid());
+    QVERIFY(kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen"))->hasBaugruppen());
+}
+
+void TestDlgTecDocKatalog::fahrzeugMenu()
+{
+    auto dlg = fenster();
+    auto *button = kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl"));
+    QVERIFY(!button->menu());
+    QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
+
+    dlg->slotWantFahrzeug(pkw(5001));
+    dlg->slotWantFahrzeug(pkw(6001));
+    QMenu *menu = button->menu();
+    QVERIFY(menu);
+    QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    QStringList texte;
+    for (QAction *a : menu->actions())
+        texte << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texte, QStringList({ TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(6001)).getBezeichnung(),
+                                  TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(5001)).getBezeichnung(), "-",
+                                  "Kein Fahrzeug wählen" }));
+
+    // A recent vehicle from the menu, then no vehicle.
+    menu->actions().at(1)->trigger();
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5001));
+    button->menu()->actions().last()->trigger();
+    QVERIFY(!dlg->getFahrzeug().isValid());
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("WidFahrzeugInfo"))->isHidden());
+}
+
+void TestDlgTecDocKatalog::fahrzeugMitF2()
+{
+    auto dlg = fenster();
+    // The code input of the vehicle selection takes a key number with one hit.
+    m_lauf.benutzer->gibCodeEin(QStringLiteral("0603427"));
+    QTest::keyClick(dlg.get(), Qt::Key_F2);
+    QTRY_COMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+    QVERIFY(m_lauf.benutzer->gezeigt.contains(QStringLiteral("TzInputDialog")));
+}
+
+void TestDlgTecDocKatalog::kundenFahrzeug()
+{
+    auto dlg = fenster();
+    // Only a TecDoc id: loaded without a search and without the question.
+    PelmoraConfigFahrzeugSuche nurId(QStringLiteral("Golf"), QStringLiteral("B-AB 123"));
+    nurId.setTecDocFahrzeugID(pkw(5001));
+    // Offered in the choice beside it.
+    PelmoraConfigFahrzeugSuche codeUndMotor(QStringLiteral("Golf VI"), QStringLiteral("B-CD 1"));
+    codeUndMotor.setFahrzeugCode(QStringLiteral("0603BAX"));
+    codeUndMotor.setMotorCode(QStringLiteral("CAYC"));
+    dlg->setKundenFahrzeuge(4711, { nurId });
+    QVERIFY(dlg->getKundenFahrzeuge().isEmpty());
+    dlg->setKundenFahrzeuge(0, { nurId, codeUndMotor });
+    QCOMPARE(dlg->getKundenFahrzeuge().size(), 2);
+
+    m_server->clearRequests();
+    dlg->loadKundenFahrzeug(nurId);
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5001));
+    QCOMPARE(m_server->anzahlAufrufe(QStringLiteral("getVehiclesByKeyNumberPlates")), 0);
+    QVERIFY(m_lauf.benutzer->meldungen.isEmpty());
+
+    // F2 with known vehicles offers them first.
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgTecDocFahrzeugSuchenAuswahl>(
+        dlg.get(),
+        [](DlgTecDocFahrzeugSuchenAuswahl *auswahl) {
+            QCOMPARE(kind<QPushButton>(auswahl, QStringLiteral("But_abbrechen"))->text(),
+                     QStringLiteral("Neues Fahrzeug suchen"));
+            auswahl->accept();
+        },
+        &gesehen);
+    QVERIFY(FahrzeugTestHilfe::aktivieren(dlg.get()));
+    QTest::keyClick(dlg.get(), Qt::Key_F2);
+    QTRY_VERIFY(gesehen);
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5001));
+}
+
+void TestDlgTecDocKatalog::baugruppenSuche()
+{
+    auto dlg = fenster({ 44, 10, 30 });
+    dlg->slotWantFahrzeug(pkw(5003));
+    m_server->clearRequests();
+
+    // A group with children is no group while only the lowest count.
+    waehleBaugruppe(dlg.get(), 2);
+    QVERIFY(artikelSuchen().isEmpty());
+    QCOMPARE(kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text(),
+             QStringLiteral("Es ist noch keine Baugruppe ausgewählt."));
+
+    waehleBaugruppe(dlg.get(), 3);
+    QCOMPARE(artikelSuchen().size(), 1);
+    const QJsonObject p = artikelSuchen().first().parameter;
+    QCOMPARE(p.value(QStringLiteral("assemblyGroupNodeIds")).toInt(), 3);
+    QCOMPARE(p.value(QStringLiteral("linkageTargetId")).toInt(), 5003);
+    QCOMPARE(intListe(p.value(QStringLiteral("dataSupplierIds"))), QList<int>({ 10, 30, 44 }));
+    QCOMPARE(artikelNummern(dlg->getArtikelListe()).size(), 4);
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusBaugruppeOhneVorgaben));
+    QCOMPARE(kind<QGroupBox>(dlg.get(), QStringLiteral("Group_artikel"))->title(), QStringLiteral("4 Artikel"));
+    // The path was recorded: Bremsscheibe below Scheibenbremse below Bremsanlage.
+    QCOMPARE(connector(dlg.get())->baugruppen.value(2), QList<int>{ 3 });
+    QCOMPARE(connector(dlg.get())->baugruppen.value(1), QList<int>({ 2, 2 }));
+    QCOMPARE(connector(dlg.get())->baugruppen.value(0), QList<int>({ 1, 1 }));
+    QCOMPARE(dlg->getBusyZaehler(), 0);
+
+    // With a preset for the group the restriction narrows the suppliers.
+    m_settings->setBaugruppenVorgaben({ { 3, { 30, 21 } } }, QMap<int, int>());
+    m_server->clearRequests();
+    waehleBaugruppe(dlg.get(), 4);
+    waehleBaugruppe(dlg.get(), 3);
+    QCOMPARE(intListe(artikelSuchen().last().parameter.value(QStringLiteral("dataSupplierIds"))), QList<int>{ 30 });
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusBaugruppeMitVorgaben));
+
+    // Retired lists go once idle: never more than a few are kept.
+    QTRY_VERIFY(dlg->getArtikelListenAnzahl() <= 2);
+}
+
+void TestDlgTecDocKatalog::favoriten()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 4);
+    waehleBaugruppe(dlg.get(), 3);
+    waehleBaugruppe(dlg.get(), 4);
+
+    auto *haupt = kind<QGroupBox>(dlg.get(), QStringLiteral("Group_hauptfavoriten"));
+    auto *favoriten = kind<QGroupBox>(dlg.get(), QStringLiteral("Group_favoriten"));
+    QVERIFY(haupt->isVisible());
+    QVERIFY(favoriten->isVisible());
+    const auto beschriftungen = [](QGroupBox *g) {
+        QStringList texte;
+        for (int i = 0; i < g->layout()->count(); ++i)
+            texte << static_cast<QPushButton *>(g->layout()->itemAt(i)->widget())->text();
+        return texte;
+    };
+    // A leaf shows its siblings, in the order of their captions.
+    QCOMPARE(beschriftungen(favoriten), QStringList({ "Bremsbelag", "Bremsscheibe" }));
+    QCOMPARE(beschriftungen(haupt), QStringList{ "Bremsanlage" });
+
+    auto *scheibe = static_cast<QPushButton *>(favoriten->layout()->itemAt(1)->widget());
+    auto *belag = static_cast<QPushButton *>(favoriten->layout()->itemAt(0)->widget());
+    QVERIFY(belag->isChecked());
+    QVERIFY(!scheibe->isChecked());
+    m_server->clearRequests();
+    WidgetEingabe::klicke(scheibe);
+    QCOMPARE(artikelSuchen().size(), 1);
+    QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("assemblyGroupNodeIds")).toInt(), 3);
+    // The rows are rebuilt; exactly the chosen group's button is checked.
+    QStringList gecheckt;
+    for (QGroupBox *g : { haupt, favoriten }) {
+        for (QPushButton *b : g->findChildren<QPushButton *>()) {
+            if (b->isChecked())
+                gecheckt << b->text();
+        }
+    }
+    QCOMPARE(gecheckt, QStringList{ "Bremsscheibe" });
+
+    // A top-level group without children has no row of its own.
+    waehleBaugruppe(dlg.get(), 8);
+    QVERIFY(favoriten->isHidden());
+    QVERIFY(haupt->isVisible());
+
+    // A number search hides both rows.
+    WidgetEingabe::tippe(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->lineEdit(),
+                         QStringLiteral("0986\n"));
+    QTRY_VERIFY(haupt->isHidden());
+    QVERIFY(favoriten->isHidden());
+}
+
+void TestDlgTecDocKatalog::nummernSuche_data()
+{
+    QTest::addColumn<int>("suchtyp");
+    QTest::addColumn<bool>("exakt");
+    QTest::addColumn<bool>("begrenzen");
+    QTest::addColumn<int>("artikelEinstellung");
+    QTest::addColumn<QList<int>>("einspeiser");
+    QTest::addColumn<QList<int>>("vorgabe0");
+    QTest::addColumn<QList<int>>("gesendet");
+
+    const QList<int> keine;
+    QTest::newRow("artikelnummer exakt") << 0 << true << false << 1 << QList<int>{ 30, 10 } << keine
+                                         << QList<int>{ 10, 30 };
+    QTest::newRow("alle nummern, teil") << 10 << false << false << 1 << QList<int>{ 30 } << keine << QList<int>{ 30 };
+    QTest::newRow("auf fahrzeug begrenzt") << 3 << true << true << 1 << QList<int>{ 30 } << keine << QList<int>{ 30 };
+    QTest::newRow("ohne getragene einspeiser") << 6 << true << false << 1 << keine << keine << QList<int>{ 0 };
+    QTest::newRow("alle einspeiser") << 99 << true << false << 0 << QList<int>{ 30 } << QList<int>{ 10 } << keine;
+    QTest::newRow("vorgabe schneidet") << 0 << true << false << 1 << QList<int>{ 10, 30, 44 }
+                                       << QList<int>{ 44, 30, 21 } << QList<int>{ 30, 44 };
+    QTest::newRow("vorgabe ohne schnitt") << 0 << true << false << 1 << QList<int>{ 10 } << QList<int>{ 21 } << keine;
+}
+
+void TestDlgTecDocKatalog::nummernSuche()
+{
+    QFETCH(int, suchtyp);
+    QFETCH(bool, exakt);
+    QFETCH(bool, begrenzen);
+    QFETCH(int, artikelEinstellung);
+    QFETCH(QList<int>, einspeiser);
+    QFETCH(QList<int>, vorgabe0);
+    QFETCH(QList<int>, gesendet);
+
+    m_settings->setArtikel(artikelEinstellung);
+    if (!vorgabe0.isEmpty())
+        m_settings->setBaugruppenVorgaben({ { 0, vorgabe0 } }, QMap<int, int>());
+    auto dlg = fenster(einspeiser);
+    dlg->slotWantFahrzeug(pkw(5003));
+
+    auto *typ = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_suchtyp"));
+    typ->setCurrentIndex(typ->findData(suchtyp));
+    auto *exaktBox = kind<QCheckBox>(dlg.get(), QStringLiteral("Check_exaktsuche"));
+    if (exaktBox->isChecked() != exakt)
+        WidgetEingabe::klicke(exaktBox);
+    auto *begrenzt = kind<QCheckBox>(dlg.get(), QStringLiteral("Check_suche_auf_fahrzeug_begrenzen"));
+    if (begrenzt->isChecked() != begrenzen)
+        WidgetEingabe::klicke(begrenzt);
+
+    m_server->clearRequests();
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("  0 986   479\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    const QJsonObject p = artikelSuchen().first().parameter;
+    QCOMPARE(p.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986 479"));
+    QCOMPARE(p.value(QStringLiteral("searchType")).toInt(), suchtyp);
+    QCOMPARE(p.value(QStringLiteral("searchMatchType")).toString(),
+             exakt ? QStringLiteral("exact") : QStringLiteral("prefix_or_suffix"));
+    QCOMPARE(p.contains(QStringLiteral("linkageTargetId")), begrenzen);
+    QCOMPARE(intListe(p.value(QStringLiteral("dataSupplierIds"))), gesendet);
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusNummer));
+    QCOMPARE(kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen"))->getBaugruppenID(false), 0);
+
+    // An empty field gives a new, empty list and asks nothing.
+    WidgetEingabe::klicke(nummer);
+    nummer->lineEdit()->clear();
+    WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_suchen")));
+    QCOMPARE(artikelSuchen().size(), 1);
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+    nummer->lineEdit()->setText(QStringLiteral("0 986 479"));
+
+    // The number went first into the recent numbers, once.
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 2);
+    QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
+    QCOMPARE(nummer->itemText(0), QStringLiteral("0 986 479"));
+    QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
+}
+
+void TestDlgTecDocKatalog::sucheMitAllenEinspeisern()
+{
+    m_settings->setModus(0);
+    auto dlg = fenster({ 44 });
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0986\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+
+    // The list's button repeats the number search once without restriction.
+    auto *alle = kind<QPushButton>(dlg->getArtikelListe(), QStringLiteral("But_alle_einspeiser_suchen"));
+    QVERIFY(alle->isVisible());
+    WidgetEingabe::klicke(alle);
+    QTRY_COMPARE(artikelSuchen().size(), 2);
+    QVERIFY(!artikelSuchen().last().parameter.contains(QStringLiteral("dataSupplierIds")));
+    QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0986"));
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusNummerAlleEinspeiser));
+    QCOMPARE(artikelNummern(dlg->getArtikelListe()), QStringList({ "0 986 479 098", "0 986 478 546" }));
+    // The next search is restricted again.
+    m_server->clearRequests();
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QCOMPARE(intListe(artikelSuchen().first().parameter.value(QStringLiteral("dataSupplierIds"))), QList<int>{ 44 });
+}
+
+void TestDlgTecDocKatalog::oeNummer()
+{
+    auto dlg = fenster();
+    auto *typ = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_suchtyp"));
+    auto *exakt = kind<QCheckBox>(dlg.get(), QStringLiteral("Check_exaktsuche"));
+    WidgetEingabe::klicke(exakt);
+    QVERIFY(!exakt->isChecked());
+    dlg->slotWantOENummer(QStringLiteral("4A0615301"));
+    // The field and the type are set at once, the search starts with the
+    // button's animation.
+    QCOMPARE(typ->currentData().toInt(), 1);
+    QCOMPARE(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->currentText(),
+             QStringLiteral("4A0615301"));
+    QVERIFY(exakt->isChecked());
+    QVERIFY(artikelSuchen().isEmpty());
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("searchType")).toInt(), 1);
+    QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("searchMatchType")).toString(),
+             QStringLiteral("exact"));
+    // Not stored: the setting still has the type and flag the user chose.
+    QCOMPARE(m_settings->getSuchTyp(), 0);
+    QVERIFY(!m_settings->isExaktSuche());
+}
+
+void TestDlgTecDocKatalog::einzelverkauf_data()
+{
+    QTest::addColumn<bool>("schliessen");
+    QTest::newRow("schliesst") << true;
+    QTest::newRow("bleibt offen") << false;
+}
+
+void TestDlgTecDocKatalog::einzelverkauf()
+{
+    QFETCH(bool, schliessen);
+    m_settings->setCloseAfterWarenkorb(schliessen);
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 3);
+    QSignalSpy verkauf(dlg.get(), &DlgTecDocKatalog::wantVerkauf);
+    WidTecDocArtikelInfo *eintrag = dlg->getArtikelListe()->getEintraege().at(0);
+    // In the client the basket button of an entry sells at once.
+    legeInWarenkorb(dlg.get(), 0);
+    QCOMPARE(verkauf.count(), 1);
+    QCOMPARE(verkauf.first().at(0).value<TecDocArtikelWrapper>()->getArtikelNummer(),
+             eintrag->getArtikel()->getArtikelNummer());
+    QCOMPARE(verkauf.first().at(1).value<TecDocFahrzeug>().getFahrzeugID(), pkw(5003));
+    QCOMPARE(verkauf.first().at(2).toInt(), 0);
+    QCOMPARE(dlg->isVisible(), !schliessen);
+    QCOMPARE(connector(dlg.get())->einspeiser,
+             (QList<QPair<int, int>>{ qMakePair(3, eintrag->getArtikel()->getEinspeiserId()) }));
+    QVERIFY(dlg->getWarenkorbZeilen().isEmpty());
+}
+
+void TestDlgTecDocKatalog::warenkorb()
+{
+    m_settings->setModus(0);
+    auto dlg = fenster({ 10, 30, 44 });
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 3);
+    auto *gruppe = kind<QGroupBox>(dlg.get(), QStringLiteral("Group_warenkorb"));
+
+    legeInWarenkorb(dlg.get(), 0);
+    QVERIFY(gruppe->isVisible());
+    QCOMPARE(gruppe->title(), QStringLiteral("Warenkorb (1 Artikel)"));
+    QCOMPARE(connector(dlg.get())->einspeiser.size(), 1);
+
+    // The same article again: one line, one more order unit, nothing recorded.
+    legeInWarenkorb(dlg.get(), 0);
+    QCOMPARE(dlg->getWarenkorbZeilen().size(), 1);
+    QCOMPARE(dlg->getWarenkorbZeilen().first()->getArtikel()->getWarenkorbMenge().toDouble(), 2.0);
+    QCOMPARE(connector(dlg.get())->einspeiser.size(), 1);
+
+    legeInWarenkorb(dlg.get(), 1);
+    legeInWarenkorb(dlg.get(), 2);
+    QCOMPARE(gruppe->title(), QStringLiteral("Warenkorb (3 Artikel)"));
+    QCOMPARE(connector(dlg.get())->einspeiser.size(), 3);
+
+    // Many lines: the scroll area stops growing.
+    for (int i = 3; i < dlg->getArtikelListe()->getEintraege().size(); ++i)
+        legeInWarenkorb(dlg.get(), i);
+    auto *scroll = kind<QScrollArea>(dlg.get(), QStringLiteral("Scroll_warenkorb"));
+    QVERIFY(scroll->height() <= DlgTecDocKatalog::MaxWarenkorbHoehe);
+
+    // Removing lines through their delete buttons; the last one hides the group.
+    while (!dlg->getWarenkorbZeilen().isEmpty()) {
+        const int vorher = dlg->getWarenkorbZeilen().size();
+        WidgetEingabe::klicke(kind<QToolButton>(dlg->getWarenkorbZeilen().first(), QStringLiteral("But_loeschen")));
+        QCOMPARE(dlg->getWarenkorbZeilen().size(), vorher - 1);
+    }
+    QVERIFY(gruppe->isHidden());
+}
+
+void TestDlgTecDocKatalog::warenkorbVerkaufen()
+{
+    auto dlg = fensterMitWarenkorb(3);
+    auto *spin = dlg->getWarenkorbZeilen().at(1)->findChild<QSpinBox *>();
+    spin->setValue(5);
+    const QStringList nummern = artikelNummern(dlg->getArtikelListe()).mid(0, 3);
+
+    QStringList empfangen;
+    QList<double> mengen;
+    bool offenBeimEmpfang = true;
+    connect(dlg.get(), &DlgTecDocKatalog::wantVerkauf, this,
+            [&](TecDocArtikelWrapper artikel, TecDocFahrzeug fahrzeug, int kundennummer) {
+                empfangen << artikel->getArtikelNummer();
+                mengen << artikel->getWarenkorbMenge().toDouble();
+                offenBeimEmpfang &= dlg->isVisible();
+                QCOMPARE(fahrzeug.getFahrzeugID(), pkw(5003));
+                QCOMPARE(kundennummer, 0);
+            });
+    WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_warenkorb_verkaufen")));
+    QCOMPARE(empfangen, nummern);
+    QCOMPARE(mengen.at(1), 5.0);
+    // The window closed before the first article was handed on.
+    QVERIFY(!offenBeimEmpfang);
+    QVERIFY(dlg->getWarenkorbZeilen().isEmpty());
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Group_warenkorb"))->isHidden());
+}
+
+void TestDlgTecDocKatalog::warenkorbOhneAbnehmer()
+{
+    auto dlg = fensterMitWarenkorb(2);
+    m_lauf.benutzer->meldungen.clear();
+    WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_warenkorb_verkaufen")));
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(dlg->getWarenkorbZeilen().size(), 2);
+    QCOMPARE(m_lauf.benutzer->meldungen.size(), 1);
+    // The next opening shows the basket as it was.
+    dlg->show();
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Group_warenkorb"))->isVisible());
+}
+
+void TestDlgTecDocKatalog::warenkorbAbgelehnt()
+{
+    auto dlg = fensterMitWarenkorb(3);
+    const QString abgelehnt = dlg->getWarenkorbZeilen().at(1)->getArtikel()->getArtikelNummer();
+    int empfangen = 0;
+    connect(dlg.get(), &DlgTecDocKatalog::wantVerkauf, this, [&](TecDocArtikelWrapper artikel) {
+        ++empfangen;
+        if (artikel->getArtikelNummer() == abgelehnt)
+            artikel->setVerkaufAbgelehnt(true);
+    });
+    WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_warenkorb_verkaufen")));
+    QCOMPARE(empfangen, 3);
+    QCOMPARE(dlg->getWarenkorbZeilen().size(), 1);
+    QCOMPARE(dlg->getWarenkorbZeilen().first()->getArtikel()->getArtikelNummer(), abgelehnt);
+    QCOMPARE(kind<QGroupBox>(dlg.get(), QStringLiteral("Group_warenkorb"))->title(),
+             QStringLiteral("Warenkorb (1 Artikel)"));
+}
+
+void TestDlgTecDocKatalog::einstellungen()
+{
+    QSize groesse;
+    {
+        auto dlg = fenster();
+        dlg->slotWantFahrzeug(pkw(5003));
+        auto *typ = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_suchtyp"));
+        typ->setFocus();
+        // "Vergleichsnummer" by keyboard, which activates the entry.
+        QTest::keyClick(typ, Qt::Key_Down);
+        QTest::keyClick(typ, Qt::Key_Down);
+        QTest::keyClick(typ, Qt::Key_Down);
+        QCOMPARE(typ->currentData().toInt(), 3);
+        WidgetEingabe::klicke(kind<QCheckBox>(dlg.get(), QStringLiteral("Check_exaktsuche")));
+        WidgetEingabe::klicke(kind<QCheckBox>(dlg.get(), QStringLiteral("Check_suche_auf_fahrzeug_begrenzen")));
+        dlg->resize(dlg->width() + 40, 700);
+        groesse = dlg->size();
+        WidgetEingabe::klicke(kind<QPushButton>(dlg.get(), QStringLiteral("But_schliessen")));
+        QVERIFY(!dlg->isVisible());
+    }
+    // What the store holds, read afresh.
+    const QJsonObject gespeichert = m_lauf.katalog.store->getJson(TecDocSettings::getSettingsKey()).object();
+    QCOMPARE(gespeichert.value(QStringLiteral("suchtyp")).toInt(), 3);
+    QCOMPARE(gespeichert.value(QStringLiteral("exaktsuche")).toBool(true), false);
+    QCOMPARE(gespeichert.value(QStringLiteral("suchemitfahrzeug")).toBool(false), true);
+    QCOMPARE(gespeichert.value(QStringLiteral("sprache")).toString(), QStringLiteral("deu"));
+
+    m_settings->setJson(QJsonDocument(gespeichert));
+    auto dlg = fenster();
+    QCOMPARE(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_suchtyp"))->currentData().toInt(), 3);
+    QVERIFY(!kind<QCheckBox>(dlg.get(), QStringLiteral("Check_exaktsuche"))->isChecked());
+    QVERIFY(kind<QCheckBox>(dlg.get(), QStringLiteral("Check_suche_auf_fahrzeug_begrenzen"))->isChecked());
+    QCOMPARE(dlg->size(), groesse);
+    // The recent vehicle is in the menu of the new window.
+    QVERIFY(kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl"))->menu());
+
+    // A stored type the combo does not offer selects nothing.
+    m_settings->setSuche(-1, true);
+    auto *c = new Connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") }, m_lauf.katalog.store);
+    DlgTecDocKatalog ohne(c);
+    QCOMPARE(kind<QComboBox>(&ohne, QStringLiteral("Combo_suchtyp"))->currentIndex(), -1);
+}
+
+void TestDlgTecDocKatalog::fehlerEinmalProSchritt()
+{
+    auto dlg = fenster();
+    m_lauf.benutzer->meldungen.clear();
+    m_server->setAntwort(QStringLiteral("getVehiclesByKeyNumberPlates"), TestTecDocServer::fehler(500, "kaputt"));
+    m_server->setAntwort(QStringLiteral("getLinkageTargets"), TestTecDocServer::fehler(500, "kaputt"));
+    TecDocFahrzeugCache::instance()->clear();
+
+    // Key number and engine code: failing requests in one step. No hit, so
+    // the message that nothing was found follows, then the manual choice on
+    // the code, which the user cancels.
+    PelmoraConfigFahrzeugSuche preset(QStringLiteral("Golf"), QStringLiteral("B-X 1"));
+    preset.setFahrzeugCode(QStringLiteral("0603427"));
+    preset.setMotorCode(QStringLiteral("AXR"));
+    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *d) { d->reject(); });
+    m_lauf.benutzer->brichEingabeAb();
+    dlg->loadKundenFahrzeug(preset);
+    const QString fehler = QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: ");
+    // The selection's own search fails the same way: still one error
+    // message, then the selection's note on the code.
+    QCOMPARE(m_lauf.benutzer->meldungen.size(), 3);
+    QCOMPARE(m_lauf.benutzer->meldungen.filter(fehler).size(), 1);
+    QVERIFY2(m_lauf.benutzer->meldungen.at(0).startsWith(fehler), qPrintable(m_lauf.benutzer->meldungen.at(0)));
+    QVERIFY(m_lauf.benutzer->meldungen.at(0).contains(QStringLiteral("kaputt")));
+    QCOMPARE(m_lauf.benutzer->meldungen.at(1), QStringLiteral("Das Fahrzeug konnte bei TecDoc nicht gefunden werden."));
+    QVERIFY(!dlg->getFahrzeug().isValid());
+
+    // The same code after a click on "Suchen" is reported again; markup in
+    // the service's text stays text.
+    m_server->setBeantworter(QStringLiteral("getArticles"), [](const QJsonObject &) {
+        return TestTecDocServer::fehler(500, QStringLiteral("<b>kaputt</b>"));
+    });
+    m_lauf.benutzer->meldungen.clear();
+    WidgetEingabe::tippe(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->lineEdit(),
+                         QStringLiteral("0986\n"));
+    QTRY_COMPARE(m_lauf.benutzer->meldungen.size(), 1);
+    QVERIFY(m_lauf.benutzer->meldungen.first().contains(QStringLiteral("&lt;b&gt;kaputt&lt;/b&gt;")));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_rechts"))->isEnabled());
+}
+
+void TestDlgTecDocKatalog::schliessenBeendetBusy()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    // Escape while the group search waits for the service.
+    bool geschlossen = false;
+    int busyWaehrend = -1;
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [&, vorher](const QJsonObject &p) {
+        if (!geschlossen && p.contains(QStringLiteral("assemblyGroupNodeIds"))) {
+            geschlossen = true;
+            QTimer::singleShot(0, dlg.get(), [&]() {
+                busyWaehrend = dlg->getBusyZaehler();
+                QTest::keyClick(dlg.get(), Qt::Key_Escape);
+            });
+        }
+        return vorher(p);
+    });
+    waehleBaugruppe(dlg.get(), 3);
+    QVERIFY(geschlossen);
+    QCOMPARE(busyWaehrend, 1);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(dlg->getBusyZaehler(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    // The list of the search was still filled.
+    QCOMPARE(artikelNummern(dlg->getArtikelListe()).size(), 3);
+}
+
+void TestDlgTecDocKatalog::sucheInDerSuche()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    // While the group search waits for the service, the user starts a
+    // number search: it retires the group search's list, which must stay
+    // until that search has returned.
+    bool gestartet = false;
+    WidTecDocArtikelListe *aeussere = nullptr;
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [&, vorher](const QJsonObject &p) {
+        if (!gestartet && p.contains(QStringLiteral("assemblyGroupNodeIds"))) {
+            gestartet = true;
+            QTimer::singleShot(0, dlg.get(), [&]() {
+                aeussere = dlg->getArtikelListe();
+                auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+                nummer->lineEdit()->setText(QStringLiteral("0986"));
+                kind<QPushButton>(dlg.get(), QStringLiteral("But_suchen"))->click();
+            });
+        }
+        return vorher(p);
+    });
+    waehleBaugruppe(dlg.get(), 3);
+    QVERIFY(gestartet);
+    QVERIFY(aeussere);
+    QPointer<WidTecDocArtikelListe> alt(aeussere);
+    // The number search's list is on display with its articles.
+    QVERIFY(dlg->getArtikelListe() != aeussere);
+    QCOMPARE(dlg->getArtikelListe()->getSuchArt(), int(DlgTecDocKatalog::ModusNummer));
+    QCOMPARE(artikelNummern(dlg->getArtikelListe()).size(), 2);
+    // The retired list was stopped, and goes once control is back.
+    QVERIFY(!alt || alt->isAbgebrochen());
+    QTRY_VERIFY(!alt);
+    QCOMPARE(dlg->getArtikelListenAnzahl(), 1);
+    QCOMPARE(dlg->getBusyZaehler(), 0);
+}
+
+void TestDlgTecDocKatalog::bildschirmfoto()
+{
+    m_settings->setModus(0);
+    auto dlg = fenster({ 10, 30, 44 });
+    dlg->resize(1200, 800);
+    dlg->slotWantFahrzeug(pkw(5003));
+    waehleBaugruppe(dlg.get(), 4);
+    waehleBaugruppe(dlg.get(), 3);
+    legeInWarenkorb(dlg.get(), 0);
+    legeInWarenkorb(dlg.get(), 2);
+    WidgetEingabe::bild(dlg.get(), QStringLiteral("dlgtecdockatalog"));
+    QVERIFY(!dlg->grab().isNull());
+}
+
+QTEST_MAIN(TestDlgTecDocKatalog)
+#include "tst_dlgtecdockatalog.moc"
