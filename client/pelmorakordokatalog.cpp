@@ -3,12 +3,11 @@
 
 #include "client/pelmorakordo.h"
 
+#include "client/kordotecdocconnector.h"
+
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmoraconfig.h"
-#include "tecdoc/dbtecdoccache.h"
-#include "tecdoc/tecdocconnector.h"
-#include "tecdoc/tecdocconnectorcache.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
@@ -39,7 +38,8 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
     KordoSettings *settings = KordoSettings::instance();
     const PelmoraConfig &config = settings->getConfig();
     if (!s_katalog) {
-        auto *connector = new TecDocConnector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
+        auto *connector =
+            new KordoTecDocConnector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
         if (TecDocSettings *tecdoc = connector->getSettings()) {
             tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
             tecdoc->setModus(1);
@@ -53,9 +53,14 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
     }
     DlgTecDocKatalog *katalog = s_katalog.data();
 
-    if (auto *fenster = qobject_cast<PelmoraKordo *>(parent))
+    if (auto *fenster = qobject_cast<PelmoraKordo *>(parent)) {
+        QObject::connect(katalog, &DlgTecDocKatalog::wantKesvanArtikelInformation, fenster,
+                         &PelmoraKordo::slotFetchKesvanArtikelInformation, Qt::UniqueConnection);
+        QObject::connect(katalog, &DlgTecDocKatalog::wantKesvanArtikelListenInformation, fenster,
+                         &PelmoraKordo::slotFetchKesvanArtikelListenInformation, Qt::UniqueConnection);
         QObject::connect(katalog, &DlgTecDocKatalog::wantEinstellungen, fenster,
                          &PelmoraKordo::slotTecDocEinstellungen, Qt::UniqueConnection);
+    }
     if (TecDocSettings *tecdoc = katalog->getConnector() ? katalog->getConnector()->getSettings() : nullptr) {
         tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
         tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
@@ -96,8 +101,7 @@ void PelmoraKordo::slotTecDocKatalogOENummer(QString nummer)
 void PelmoraKordo::slotTecDocEinstellungen()
 {
     TecDocSettings *tecdoc = TecDocSettings::instance(PelmoraClientSettings::getTzSettings(), TecDocSettings::Abfragen);
-    DBTecDocCache cache(TecDocConnectorCache::getStandardCacheDatei());
-    DlgTecDocEinstellungen dialog(1, false, tecdoc, &cache, nullptr);
+    DlgTecDocEinstellungen dialog(1, false, tecdoc, KordoTecDocConnector::getCacheDB(), nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (DlgTecDocKatalog *katalog = getTecDocKatalog(this, 0, nullptr))
