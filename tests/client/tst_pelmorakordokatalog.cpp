@@ -1,3 +1,4 @@
+#include "client/kordotecdocconnector.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
@@ -10,6 +11,7 @@
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "utils/threadcontroller.h"
 #include "utils/tzmeldung.h"
 
 #include <QAction>
@@ -143,6 +145,27 @@ private slots:
         emit katalog->wantVerkauf(artikel, TecDocFahrzeug(), 0);
         QCOMPARE(erster.verkauft.size(), 1);
         QCOMPARE(zweiter.verkauft, QStringList{ "A1" });
+    }
+
+    void kundenDatenUeberDenClientConnector()
+    {
+        PelmoraKordo fenster;
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 0, nullptr);
+        QVERIFY(katalog);
+        // The client's connector: answer cache and used-group history.
+        QVERIFY(qobject_cast<KordoTecDocConnector *>(katalog->getConnector()));
+
+        // The window's request for the dealer's prices and stock reaches the
+        // main window's fetcher, once, however often the window was opened.
+        PelmoraKordo::getTecDocKatalog(&fenster, 0, nullptr);
+        QSignalSpy beendet(ThreadController::instance(), &ThreadController::threadFinished);
+        TecDocArtikelWrapper artikel(new TecDocArtikel(0, QJsonObject{ { "articleNumber", "A1" } }, nullptr));
+        QObject empfaenger;
+        emit katalog->wantKesvanArtikelListenInformation({ artikel }, &empfaenger, 0, true);
+        QTRY_COMPARE(beendet.count(), 1);
+        QCOMPARE(beendet.first().at(1).value<ThreadController::ThreadTyp>(), ThreadController::TecDocArtikelInfoFetcher);
+        QTRY_VERIFY(ThreadController::instance()->getLaufendeThreads().isEmpty());
+        QCOMPARE(beendet.count(), 1);
     }
 
     void fahrzeugUndOeNummer()
