@@ -106,6 +106,11 @@ TzSettings *TzSettings::instance(Product product, QSettings::Scope scope, int be
     return s_instance;
 }
 
+std::unique_ptr<TzSettings> TzSettings::create(Product product, QSettings::Scope scope)
+{
+    return std::unique_ptr<TzSettings>(new TzSettings(product, scope, 0));
+}
+
 QList<int> TzSettings::getKesvanBereiche()
 {
     QList<int> bereiche;

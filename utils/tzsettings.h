@@ -41,6 +41,12 @@ public:
     static TzSettings *instance(Product product = KeinProdukt, QSettings::Scope scope = QSettings::UserScope,
                                 int bereich = -1);
 
+    // A store of its own beside the process's one, for a program that reads
+    // or writes another product's settings or another scope (the installation
+    // assistant keeps its machine-wide directories and clears a key of the
+    // ordering client). It starts in the root area.
+    static std::unique_ptr<TzSettings> create(Product product, QSettings::Scope scope);
+
     // The numbered areas of the merchandise-management system's store.
     static QList<int> getKesvanBereiche();
 

@@ -1,0 +1,759 @@
+#include "setup/setup.h"
+
+#include "setup/dlgcodeeingabe.h"
+#include "setup/setupplattform.h"
+#include "setup/setupverzeichnisse.h"
+#include "setup/widwizdirectory.h"
+#include "setup/widwizinstall.h"
+#include "setup/widwizintro.h"
+#include "setup/widwizlizenz.h"
+#include "setup/widwizuninstall.h"
+#include "utils/tzlog.h"
+#include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+#include "utils/tzzeichensatz.h"
+#include "widgets/infobox.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+const QString completeFlag = QStringLiteral("-complete");
+const QString updateKey = QStringLiteral("PelmoraKordoUpdate");
+// Set in the environment of the uninstaller's temporary copy: the copy never
+// moves again, even where it does not recognise its folder as temporary.
+const char kopieMerkmal[] = "KORDO_SETUP_TEMPORAERE_KOPIE";
+
+const QString panelKesvan = QStringLiteral(":/setup/images/panel_kesvan.png");
+const QString panelPelmora = QStringLiteral(":/setup/images/panel_pelmora.png");
+
+const QString nameKesvan = QStringLiteral("Kesvan");
+const QString namePostgreSQL = QStringLiteral("PostgreSQL");
+const QString namePelmoraKordo = QStringLiteral("Pelmora kordo");
+
+Setup::EndFunction endFunction;
+QString programPathForTesting;
+
+// Confirmed once, the notice is not shown again for the rest of the process.
+bool virusNoticeConfirmed = false;
+
+QString getProgramPath()
+{
+    return programPathForTesting.isEmpty() ? QCoreApplication::applicationFilePath() : programPathForTesting;
+}
+
+QString getCanonicalPath(const QString &pfad)
+{
+    const QString kanonisch = QFileInfo(pfad).canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir(pfad).absolutePath() : kanonisch;
+}
+
+bool isChosen(const WidWizLizenz *page)
+{
+    return page && page->isInstallSelected();
+}
+
+} // namespace
+
+Setup::Setup(bool complete_, QWidget *parent)
+    : QWizard(parent)
+    , complete(complete_)
+{
+    switch (SetupPlattform::instance()->getSystemVersion()) {
+    case SetupPlattform::Win32s:
+    case SetupPlattform::Windows95:
+    case SetupPlattform::Windows98:
+    case SetupPlattform::WindowsMe:
+        InfoBox::showFehler(tr("Die Software kann auf dieser Windows-Version nicht installiert werden."));
+        endProcess(ExitSystemVersion);
+    case SetupPlattform::WindowsNT:
+    case SetupPlattform::Windows2000:
+    case SetupPlattform::WindowsXP:
+    case SetupPlattform::Windows2003:
+        windowsVistaOrNewer = false;
+        break;
+    default:
+        break;
+    }
+
+    setWizardStyle(QWizard::ModernStyle);
+    programDir = QDir(QFileInfo(getProgramPath()).absolutePath());
+    QDir::setCurrent(programDir.absolutePath());
+    sourceDir = programDir;
+    if (complete) {
+        sourceDir.cdUp();
+        sourceDir.cdUp();
+    }
+    setButtonText(QWizard::BackButton, QStringLiteral("< ") + tr("&Zurück"));
+    setButtonText(QWizard::NextButton, tr("&Weiter") + QStringLiteral(" >"));
+    setButtonText(QWizard::CancelButton, tr("&Abbrechen"));
+    setButtonText(QWizard::FinishButton, tr("&Beenden"));
+    setupSettings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+    uninstallRegistry = SetupPlattform::openUninstallRegistry(this);
+    connect(this, &QWizard::currentIdChanged, this, &Setup::slotCurrentChanged);
+    setupExeName = getExeName(QStringLiteral("setup"));
+    uninstallExeName = getExeName(QStringLiteral("uninstall"));
+
+    const QString programPath = getProgramPath();
+    if (programPath.endsWith(setupExeName))
+        initInstall();
+    else if (programPath.endsWith(uninstallExeName))
+        initUninstall();
+    else
+        endProcess(ExitProgramName);
+
+    askAdministrator();
+}
+
+Setup::~Setup()
+{
+    // A page taken away must not start a run.
+    disconnect(this, &QWizard::currentIdChanged, this, &Setup::slotCurrentChanged);
+    const QList<QWizardPage *> pages = {introPage,          kesvanEulaPage,          kesvanDirectoryPage,
+                                        postgreSQLEulaPage, postgreSQLDirectoryPage, pelmoraKordoEulaPage,
+                                        pelmoraKordoDirectoryPage, installPage,      uninstallPage};
+    for (int id = 0; id < pages.size(); ++id) {
+        QWizardPage *seite = pages.at(id);
+        if (!seite)
+            continue;
+        if (page(id) == seite)
+            removePage(id);
+        delete seite;
+    }
+    introPage = nullptr;
+    kesvanEulaPage = nullptr;
+    kesvanDirectoryPage = nullptr;
+    postgreSQLEulaPage = nullptr;
+    postgreSQLDirectoryPage = nullptr;
+    pelmoraKordoEulaPage = nullptr;
+    pelmoraKordoDirectoryPage = nullptr;
+    installPage = nullptr;
+    uninstallPage = nullptr;
+
+    syncSettings();
+    setupSettings.reset();
+    delete uninstallRegistry;
+    uninstallRegistry = nullptr;
+
+    // The client's request for an update is answered by this run, whichever
+    // way it went.
+    const std::unique_ptr<TzSettings> kordoSettings = TzSettings::create(TzSettings::PelmoraKordo, QSettings::UserScope);
+    kordoSettings->remove(updateKey);
+    kordoSettings->sync();
+}
+
+bool Setup::isCompleteArgument(const QStringList &arguments)
+{
+    return !arguments.isEmpty() && arguments.first() == completeFlag;
+}
+
+QString Setup::getExeName(const QString &baseName)
+{
+#ifdef Q_OS_WIN
+    return baseName + QStringLiteral(".exe");
+#else
+    return baseName;
+#endif
+}
+
+TzVersion Setup::getReleaseVersion()
+{
+    return TzVersion(26, 10, 1);
+}
+
+Setup::EndFunction Setup::setEndFunction(EndFunction function)
+{
+    EndFunction alt = endFunction;
+    endFunction = std::move(function);
+    return alt;
+}
+
+void Setup::setProgramPathForTesting(const QString &path)
+{
+    programPathForTesting = path;
+}
+
+void Setup::resetVirusNoticeConfirmedForTesting()
+{
+    virusNoticeConfirmed = false;
+}
+
+void Setup::endProcess(int code)
+{
+    if (endFunction)
+        endFunction(code);
+    std::exit(code);
+}
+
+void Setup::syncSettings()
+{
+    if (setupSettings)
+        setupSettings->sync();
+    if (uninstallRegistry)
+        uninstallRegistry->sync();
+}
+
+void Setup::initInstall()
+{
+    hasKesvan = QDir(sourceDir.absolutePath() + QStringLiteral("/Kesvan")).exists();
+    inPlace = !complete;
+    if (inPlace && !programDir.exists(getExeName(QStringLiteral("kesvan")))) {
+        InfoBox::showFehler(tr("Das Setup kann von hier aus nicht gestartet werden."));
+        endProcess(ExitNoKesvanExe);
+    }
+    hasPostgreSQL = QDir(sourceDir.absolutePath() + QStringLiteral("/PostgreSQL/data")).exists();
+    hasPelmoraKordo = QDir(sourceDir.absolutePath() + QStringLiteral("/PelmoraKordo")).exists();
+    hasPelmoraKordoApp = QDir(sourceDir.absolutePath() + QStringLiteral("/PelmoraKordoApp")).exists();
+    hasKesvanApp = QDir(sourceDir.absolutePath() + QStringLiteral("/KesvanApp")).exists();
+
+    // The two products of a pair share their pages' ids and the install run's
+    // target page: both at once would be installed into one folder, the
+    // second over the first. The main product of the pair is installed.
+    if ((hasKesvan || inPlace) && hasKesvanApp) {
+        Tz::logWarning(QStringLiteral("Kesvan und die Kesvan App liegen beide vor: nur Kesvan wird installiert"));
+        hasKesvanApp = false;
+    }
+    if (hasPelmoraKordo && hasPelmoraKordoApp) {
+        Tz::logWarning(
+            QStringLiteral("Pelmora kordo und die Pelmora kordo App liegen beide vor: nur Pelmora kordo wird installiert"));
+        hasPelmoraKordoApp = false;
+    }
+
+    introPage = createIntroPage(true);
+    setPage(IntroPageId, introPage);
+    if (hasKesvan || inPlace) {
+        kesvanEulaPage = createKesvanEulaPage();
+        setPage(KesvanEulaPageId, kesvanEulaPage);
+        kesvanDirectoryPage = createKesvanDirectoryPage();
+        setPage(KesvanDirectoryPageId, kesvanDirectoryPage);
+    }
+    if (hasPostgreSQL) {
+        postgreSQLEulaPage = createPostgreSQLEulaPage();
+        setPage(PostgreSQLEulaPageId, postgreSQLEulaPage);
+        postgreSQLDirectoryPage = createPostgreSQLDirectoryPage();
+        setPage(PostgreSQLDirectoryPageId, postgreSQLDirectoryPage);
+    }
+    if (hasPelmoraKordo) {
+        pelmoraKordoEulaPage = createPelmoraKordoEulaPage();
+        setPage(PelmoraKordoEulaPageId, pelmoraKordoEulaPage);
+        pelmoraKordoDirectoryPage = createPelmoraKordoDirectoryPage();
+        setPage(PelmoraKordoDirectoryPageId, pelmoraKordoDirectoryPage);
+    }
+    if (hasPelmoraKordoApp) {
+        pelmoraKordoEulaPage = createPelmoraKordoEulaPage();
+        setPage(PelmoraKordoEulaPageId, pelmoraKordoEulaPage);
+        pelmoraKordoDirectoryPage = createPelmoraKordoAppDirectoryPage();
+        setPage(PelmoraKordoDirectoryPageId, pelmoraKordoDirectoryPage);
+    }
+    if (hasKesvanApp) {
+        kesvanEulaPage = createKesvanAppEulaPage();
+        setPage(KesvanEulaPageId, kesvanEulaPage);
+        kesvanDirectoryPage = createKesvanAppDirectoryPage();
+        setPage(KesvanDirectoryPageId, kesvanDirectoryPage);
+    }
+    if (kesvanDirectoryPage && postgreSQLDirectoryPage)
+        connect(kesvanDirectoryPage, &WidWizDirectory::directoryPathChanged, postgreSQLDirectoryPage,
+                &WidWizDirectory::slotSetInvalidDirectoryPath);
+    installPage = createInstallPage();
+    setPage(InstallPageId, installPage);
+
+    if (hasPelmoraKordo) {
+        const std::unique_ptr<TzSettings> kordoSettings =
+            TzSettings::create(TzSettings::PelmoraKordo, QSettings::UserScope);
+        if (kordoSettings->getBool(updateKey, false))
+            QTimer::singleShot(10, this, &Setup::slotStartSilentSetup);
+    }
+}
+
+void Setup::initUninstall()
+{
+    // The copy is recognised by whole folders of the resolved paths (a
+    // product folder named "tmpdaten" is no temporary folder), and the copy
+    // that was started never moves again, whatever its folder looks like.
+    const bool imTemp = SetupVerzeichnisse::liegtIn(getCanonicalPath(programDir.absolutePath()),
+                                                   getCanonicalPath(QDir::tempPath()));
+    if (!imTemp && !qEnvironmentVariableIsSet(kopieMerkmal))
+        restartFromTempDir();
+
+    // The product is the one whose folder the uninstaller belongs to, known
+    // by the folder's exact name: the temporary copy lies in a folder of the
+    // product folder's name; an uninstaller started in place lies in the
+    // product folder's "bin". A name that merely contains another product's
+    // name (KesvanApp contains Kesvan) does not make that product present.
+    QString produktOrdner = programDir.dirName();
+    if (produktOrdner == QLatin1String("bin")) {
+        QDir oben = programDir;
+        if (oben.cdUp())
+            produktOrdner = oben.dirName();
+    }
+    const auto ist = [&produktOrdner](const QString &name) {
+        return produktOrdner.compare(name, Qt::CaseInsensitive) == 0
+            || produktOrdner.compare(getFolderName(name, getReleaseVersion(), QStringLiteral("-")), Qt::CaseInsensitive)
+            == 0;
+    };
+    hasKesvan = ist(QStringLiteral("Kesvan"));
+    hasPelmoraKordo = ist(QStringLiteral("PelmoraKordo"));
+    hasPelmoraKordoApp = ist(QStringLiteral("PelmoraKordoApp"));
+    hasKesvanApp = ist(QStringLiteral("KesvanApp"));
+    hasPostgreSQL = false;
+
+    introPage = createIntroPage(false);
+    setPage(IntroPageId, introPage);
+    uninstallPage = createUninstallPage();
+    setPage(UninstallPageId, uninstallPage);
+}
+
+void Setup::restartFromTempDir()
+{
+    const QDir tempDir = Tz::getTempDir();
+    const QString uuid = Tz::createUuid(false);
+    if (!QDir(tempDir).mkdir(uuid)) {
+        InfoBox::showFehler(
+            tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(tempDir.absolutePath()));
+        endProcess(ExitUninstallerMove);
+    }
+    const QDir uuidDir(tempDir.absoluteFilePath(uuid));
+    if (!QDir::setCurrent(uuidDir.absolutePath()))
+        endProcess(ExitUninstallerMove);
+
+    QDir produktDir = programDir;
+    produktDir.cdUp();
+    const QString name = produktDir.dirName();
+    if (name.isEmpty() || !QDir(uuidDir).mkdir(name)) {
+        InfoBox::showFehler(
+            tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(uuidDir.absolutePath()));
+        endProcess(ExitUninstallerMove);
+    }
+    const QDir kopieDir(uuidDir.absoluteFilePath(name));
+    if (!QDir::setCurrent(kopieDir.absolutePath()))
+        endProcess(ExitUninstallerMove);
+
+    if (!copyDirectory(programDir, kopieDir)) {
+        InfoBox::showFehler(tr("Der Uninstaller konnte nicht ins temporäre Verzeichnis kopiert werden."));
+        endProcess(ExitUninstallerMove);
+    }
+
+    QProcess kopie;
+    kopie.setProgram(kopieDir.absoluteFilePath(uninstallExeName));
+    kopie.setWorkingDirectory(kopieDir.absolutePath());
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QString::fromLatin1(kopieMerkmal), programDir.absolutePath());
+    kopie.setProcessEnvironment(umgebung);
+    if (QFileInfo(kopie.program()).isFile() && kopie.startDetached())
+        endProcess(ExitNormal);
+    InfoBox::showFehler(tr("Der Uninstaller konnte nicht gestartet werden."));
+    endProcess(ExitUninstallerMove);
+}
+
+void Setup::askAdministrator()
+{
+    if (!(hasKesvan || hasPostgreSQL) || SetupPlattform::instance()->isAdministrator())
+        return;
+    const QString text = tr("Sie sind als Benutzer %1 am System angemeldet und besitzen keine Administratorrechte. "
+                            "Die Installation der Datenbank und der Dienste (u.a. Pelmora) können daher nicht korrekt "
+                            "durchgeführt werden. Soll trotzdem fortgefahren werden?")
+                             .arg(SetupPlattform::getUserName(false, false));
+    if (InfoBox::showWarnung(text, tr("&Ja, fortfahren"), tr("&Nein"), QString(), 1, 1) != 0)
+        endProcess(ExitNoAdministrator);
+}
+
+int Setup::nextId() const
+{
+    const int aktuell = currentId();
+    if (silent)
+        return aktuell == InstallPageId ? -1 : InstallPageId;
+    if (uninstallPage)
+        return aktuell == UninstallPageId ? -1 : UninstallPageId;
+
+    const int clientTail = hasPelmoraKordo || hasPelmoraKordoApp ? PelmoraKordoEulaPageId : InstallPageId;
+    switch (aktuell) {
+    case IntroPageId:
+        if (hasKesvan || inPlace || hasKesvanApp)
+            return KesvanEulaPageId;
+        if (hasPostgreSQL)
+            return PostgreSQLEulaPageId;
+        return clientTail;
+    case KesvanEulaPageId:
+        if (isChosen(kesvanEulaPage))
+            return inPlace ? InstallPageId : KesvanDirectoryPageId;
+        return hasPostgreSQL ? PostgreSQLEulaPageId : clientTail;
+    case KesvanDirectoryPageId:
+        return hasPostgreSQL ? PostgreSQLEulaPageId : clientTail;
+    case PostgreSQLEulaPageId: {
+        if (!isChosen(postgreSQLEulaPage))
+            return clientTail;
+        if (!virusNoticeConfirmed) {
+            DlgCodeEingabe dialog(QStringLiteral("JA"), getVirenscannerHinweis(), Qt::CaseSensitive, 0, nullptr);
+            dialog.setOkButtonText(tr("&Installieren"));
+            virusNoticeConfirmed = dialog.exec() == QDialog::Accepted;
+        }
+        return virusNoticeConfirmed ? PostgreSQLDirectoryPageId : PostgreSQLEulaPageId;
+    }
+    case PostgreSQLDirectoryPageId:
+        return hasPelmoraKordo ? PelmoraKordoEulaPageId : InstallPageId;
+    case PelmoraKordoEulaPageId:
+        return isChosen(pelmoraKordoEulaPage) ? PelmoraKordoDirectoryPageId : InstallPageId;
+    case PelmoraKordoDirectoryPageId:
+        return InstallPageId;
+    default:
+        return -1;
+    }
+}
+
+void Setup::slotCurrentChanged(int id)
+{
+    QWizardPage *seite = page(id);
+    if (!seite)
+        return;
+    if (seite == installPage)
+        install();
+    else if (seite == uninstallPage)
+        uninstall();
+}
+
+void Setup::slotStartSilentSetup()
+{
+    // The update was asked for by the ordering client, for the client: its
+    // directory decides, and it is the only product installed, also where the
+    // package holds Kesvan and its database as well.
+    if (hasPelmoraKordo && pelmoraKordoDirectoryPage && pelmoraKordoEulaPage) {
+        const bool ok = pelmoraKordoDirectoryPage->isDirectoryWritable();
+        silent = ok;
+        pelmoraKordoEulaPage->setEulaAccepted(ok);
+        if (ok) {
+            for (WidWizLizenz *andere : {kesvanEulaPage, postgreSQLEulaPage}) {
+                if (andere)
+                    andere->setInstallOption(false, true);
+            }
+        }
+    }
+    next();
+}
+
+QString Setup::getVirenscannerHinweis()
+{
+    return QStringLiteral("<strong>Hinweis beim Einsatz von Virenscannern</strong><br><br>")
+        + QStringLiteral(
+            "Virenscanner spüren verdächtige Tätigkeiten auf dem Computer auf und versuchen diese zu eliminieren oder "
+            "zu unterbinden. Die Datenbank muss unter Windows allerdings als Systemdienst mit Administratorrechten "
+            "registriert werden. Dies wird von vielen Virenscannern nicht gestattet, da diese das System vor genau "
+            "solchen Prozessen schützen möchten. Aus diesem Grund empfiehlt es sich, den Virenscanner während der "
+            "Installation kurzzeitig zu deaktivieren, um die Installation der Datenbank erfolgreich abschließen zu "
+            "können.")
+        + QStringLiteral("<br><br>")
+        + QStringLiteral(
+            "Im laufenden Betrieb von Kesvan greift die Datenbank ständig auf die Festplatte zu und verändert die "
+            "Datenbankdateien. Diese Tätigkeiten auf der Festplatte werden von manchen Virenscannern als bösartige "
+            "Operationen interpretiert. Wenn der Virenscanner die Datenbank bei den Schreibzugriffen behindert, kann "
+            "die Konsistenz der gespeicherten Daten gefährdet werden und unwiderruflicher Datenverlust die Folge sein.")
+        + QStringLiteral(
+            " Stellen Sie bitte unbedingt sicher, dass der Virenscanner so konfiguriert ist, dass das Verzeichnis der ")
+        + QStringLiteral("PostgreSQL") + QStringLiteral("-Datenbank nicht im Hintergrund überwacht wird!");
+}
+
+WidWizIntro *Setup::createIntroPage(bool install)
+{
+    auto *seite = new WidWizIntro(install, this);
+    QString name;
+    QString pixmap;
+    QString titel;
+    if (hasKesvan || inPlace) {
+        name = nameKesvan;
+        pixmap = panelKesvan;
+    } else if (hasPostgreSQL) {
+        name = namePostgreSQL;
+        pixmap = panelKesvan;
+    } else if (hasPelmoraKordo) {
+        name = namePelmoraKordo;
+        pixmap = panelPelmora;
+    } else if (hasPelmoraKordoApp) {
+        name = QStringLiteral("Pelmora kordo App");
+        pixmap = panelPelmora;
+    } else if (hasKesvanApp) {
+        name = QStringLiteral("Kesvan App");
+        pixmap = panelKesvan;
+    }
+    if (!name.isEmpty()) {
+        if (name == namePostgreSQL && !(hasKesvan || inPlace)) {
+            titel = (install ? tr("Installation von %1 für %2") : tr("Deinstallation von %1 für %2"))
+                        .arg(namePostgreSQL, nameKesvan);
+        } else {
+            titel = (install ? tr("Installation von %1") : tr("Deinstallation von %1")).arg(name);
+        }
+        seite->setPixmap(QPixmap(pixmap));
+        seite->setApplicationName(name);
+    }
+    setWindowTitle(titel);
+    seite->setTitle(titel);
+    return seite;
+}
+
+QString Setup::readEulaText(const QString &resource, const QString &errorMessage)
+{
+    QFile datei(resource);
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        InfoBox::showFehler(errorMessage);
+        endProcess(ExitEulaResource);
+    }
+    QTextStream stream(&datei);
+    Tz::setTextStreamCodec(stream, 5);
+    QString text;
+    while (!stream.atEnd())
+        text += stream.readLine() + QLatin1Char('\n');
+    datei.close();
+    return text;
+}
+
+WidWizLizenz *Setup::createKesvanEulaPage()
+{
+    auto *seite = new WidWizLizenz(nameKesvan, this);
+    seite->setTitle(tr("Lizenzvereinbarungen für %1").arg(nameKesvan));
+    seite->setInstallOption(true, false);
+    seite->setEulaText(readEulaText(QStringLiteral(":/setup/txt/eula_kesvan.txt"),
+                                    tr("Die Lizenzvereinbarungen für %1 konnten nicht gelesen werden.").arg(nameKesvan)));
+    return seite;
+}
+
+WidWizLizenz *Setup::createPostgreSQLEulaPage()
+{
+    auto *seite = new WidWizLizenz(namePostgreSQL, this);
+    seite->setTitle(tr("Lizenzvereinbarungen für  %1").arg(namePostgreSQL));
+    seite->setInstallOption(true, true);
+    seite->setEulaText(
+        readEulaText(QStringLiteral(":/setup/txt/eula_postgresql.txt"),
+                     tr("Die Lizenzvereinbarungen für %1 konnten nicht gelesen werden.").arg(namePostgreSQL)));
+    return seite;
+}
+
+WidWizLizenz *Setup::createPelmoraKordoEulaPage()
+{
+    auto *seite = new WidWizLizenz(namePelmoraKordo, this);
+    seite->setTitle(tr("Lizenzvereinbarungen für %1").arg(namePelmoraKordo));
+    seite->setInstallOption(true, false);
+    seite->setEulaText(
+        readEulaText(QStringLiteral(":/setup/txt/eula_pelmora.txt"),
+                     tr("Die Lizenzvereinbarungen für %1 konnten nicht gelesen werden.").arg(namePelmoraKordo)));
+    return seite;
+}
+
+WidWizLizenz *Setup::createKesvanAppEulaPage()
+{
+    auto *seite = new WidWizLizenz(QStringLiteral("Kesvan App"), this);
+    seite->setTitle(tr("Lizenzvereinbarungen für die Kesvan App"));
+    seite->setInstallOption(true, false);
+    seite->setEulaText(readEulaText(QStringLiteral(":/setup/txt/eula_pelmora.txt"),
+                                    tr("Die Lizenzvereinbarungen für die Kesvan App konnten nicht gelesen werden.")));
+    return seite;
+}
+
+WidWizDirectory *Setup::createDirectoryPage(const QString &displayName, const QString &title,
+                                            const QString &folderBase, const QString &directoryKey,
+                                            const QString &pixmap)
+{
+    auto *seite = new WidWizDirectory(displayName, this);
+    const TzVersion version = getReleaseVersion();
+    seite->setApplicationDirName(getFolderName(folderBase, version, QStringLiteral("-")));
+    seite->setTitle(title);
+    seite->setPixmap(QPixmap(pixmap));
+    const QString verzeichnis =
+        getTargetDirectory(folderBase, setupSettings->getString(directoryKey, QString()), version);
+    seite->setDirectory(QDir(verzeichnis), true);
+    return seite;
+}
+
+WidWizDirectory *Setup::createKesvanDirectoryPage()
+{
+    auto *seite = new WidWizDirectory(nameKesvan, this);
+    const TzVersion version = getReleaseVersion();
+    seite->setApplicationDirName(getFolderName(QStringLiteral("Kesvan"), version, QStringLiteral("-")));
+    seite->setTitle(tr("Verzeichnis für %1").arg(nameKesvan));
+    seite->setPixmap(QPixmap(panelKesvan));
+    QString verzeichnis;
+    if (inPlace) {
+        QDir oben = programDir;
+        oben.cdUp();
+        verzeichnis = oben.absolutePath();
+    } else {
+        verzeichnis = getTargetDirectory(QStringLiteral("Kesvan"),
+                                         setupSettings->getString(QStringLiteral("KesvanDirectory"), QString()), version);
+    }
+    seite->setDirectory(QDir(verzeichnis), hasKesvan);
+    return seite;
+}
+
+WidWizDirectory *Setup::createPostgreSQLDirectoryPage()
+{
+    auto *seite = new WidWizDirectory(namePostgreSQL, this);
+    seite->setTitle(tr("Verzeichnis für %1").arg(namePostgreSQL));
+    seite->setPixmap(QPixmap(panelKesvan));
+    const QString verzeichnis = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"),
+                                                         getDefaultDirectory(QStringLiteral("PostgreSQL")));
+    seite->setDirectory(QDir(verzeichnis), true);
+    seite->setExecApplicationVisible(false);
+    return seite;
+}
+
+WidWizDirectory *Setup::createPelmoraKordoDirectoryPage()
+{
+    return createDirectoryPage(namePelmoraKordo, tr("Verzeichnis für %1").arg(namePelmoraKordo),
+                               QStringLiteral("PelmoraKordo"), QStringLiteral("PelmoraKordoDirectory"), panelPelmora);
+}
+
+WidWizDirectory *Setup::createPelmoraKordoAppDirectoryPage()
+{
+    return createDirectoryPage(QStringLiteral("Pelmora kordo App"), tr("Verzeichnis für die Pelmora kordo App"),
+                               QStringLiteral("PelmoraKordoApp"), QStringLiteral("PelmoraKordoAppDirectory"),
+                               panelPelmora);
+}
+
+WidWizDirectory *Setup::createKesvanAppDirectoryPage()
+{
+    return createDirectoryPage(QStringLiteral("Kesvan App"), tr("Verzeichnis für die Kesvan App"),
+                               QStringLiteral("KesvanApp"), QStringLiteral("KesvanAppDirectory"), panelKesvan);
+}
+
+WidWizInstall *Setup::createInstallPage()
+{
+    auto *seite = new WidWizInstall(this);
+    if (hasPelmoraKordo) {
+        seite->setTitle(tr("Installation von %1").arg(namePelmoraKordo));
+        seite->setPixmap(QPixmap(panelPelmora));
+    } else if (hasPelmoraKordoApp) {
+        seite->setTitle(tr("Installation der Pelmora kordo App"));
+        seite->setPixmap(QPixmap(panelPelmora));
+    } else if (hasKesvanApp) {
+        seite->setTitle(tr("Installation der Kesvan App"));
+        seite->setPixmap(QPixmap(panelKesvan));
+    } else {
+        seite->setTitle(tr("Installation von %1").arg(nameKesvan));
+        seite->setPixmap(QPixmap(panelKesvan));
+    }
+    return seite;
+}
+
+WidWizUninstall *Setup::createUninstallPage()
+{
+    auto *seite = new WidWizUninstall(this);
+    if (hasPelmoraKordo) {
+        seite->setTitle(tr("Deinstallation von %1").arg(namePelmoraKordo));
+        seite->setPixmap(QPixmap(panelPelmora));
+    } else if (hasPelmoraKordoApp) {
+        seite->setTitle(tr("Deinstallation der Pelmora kordo App"));
+        seite->setPixmap(QPixmap(panelPelmora));
+    } else if (hasKesvanApp) {
+        seite->setTitle(tr("Deinstallation der Kesvan App"));
+        seite->setPixmap(QPixmap(panelKesvan));
+    } else {
+        seite->setTitle(tr("Deinstallation von von %1").arg(nameKesvan));
+        seite->setPixmap(QPixmap(panelKesvan));
+    }
+    return seite;
+}
+
+QString Setup::getDefaultDirectory(const QString &name)
+{
+    return SetupVerzeichnisse::getDefaultDirectory(name);
+}
+
+QString Setup::getFolderName(const QString &name, const TzVersion &version, const QString &separator)
+{
+    return SetupVerzeichnisse::getFolderName(name, version, separator);
+}
+
+QString Setup::getTargetDirectory(const QString &name, const QString &stored, const TzVersion &version)
+{
+    return SetupVerzeichnisse::getTargetDirectory(name, stored, version);
+}
+
+bool Setup::copyDirectory(const QDir &source, const QDir &target)
+{
+    return SetupVerzeichnisse::copyDirectory(source, target, installPage);
+}
+
+bool Setup::removeDirectory(const QDir &directory, bool keepDirectory, QString &failedName)
+{
+    return SetupVerzeichnisse::removeDirectory(directory, keepDirectory, failedName, uninstallPage);
+}
+
+void Setup::writeUninstallEntry(const QString &keyName, const QDir &directory, const QString &exeName,
+                                const QString &displayName, const TzVersion &version)
+{
+    SetupVerzeichnisse::writeUninstallEntry(uninstallRegistry, keyName, directory, exeName, displayName, version,
+                                            uninstallExeName);
+}
+
+Setup::ProgramRun Setup::runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
+                                    bool processEvents, bool report, const QString &workingDirectory)
+{
+    ProgramRun lauf;
+    const QString name = QDir::toNativeSeparators(program);
+    if (!QDir::isAbsolutePath(program) || !QFileInfo(program).isFile()) {
+        lauf.error = tr("Das Programm %1 wurde nicht gefunden.").arg(name);
+    } else {
+        QProcess prozess;
+        prozess.setProgram(program);
+        prozess.setArguments(arguments);
+        if (!workingDirectory.isEmpty())
+            prozess.setWorkingDirectory(workingDirectory);
+        prozess.start();
+        lauf.started = prozess.waitForStarted(30000);
+        if (!lauf.started) {
+            lauf.error = tr("Das Programm %1 konnte nicht gestartet werden.").arg(name);
+        } else {
+            // A program that never ends must not hold the run: the wait
+            // ends after the time limit and the program is stopped.
+            QElapsedTimer uhr;
+            uhr.start();
+            const int scheibe = processEvents ? 100 : timeoutMs;
+            for (;;) {
+                const qint64 rest = timeoutMs - uhr.elapsed();
+                if (rest <= 0)
+                    break;
+                if (prozess.waitForFinished(static_cast<int>(qMin<qint64>(rest, scheibe)))) {
+                    lauf.finished = true;
+                    break;
+                }
+                if (prozess.state() == QProcess::NotRunning) {
+                    lauf.finished = true;
+                    break;
+                }
+                if (processEvents)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            if (lauf.finished) {
+                if (prozess.exitStatus() == QProcess::NormalExit) {
+                    lauf.exitCode = prozess.exitCode();
+                } else {
+                    lauf.finished = false;
+                    lauf.error = tr("Das Programm %1 ist abgestürzt.").arg(name);
+                }
+            } else {
+                prozess.kill();
+                prozess.waitForFinished(5000);
+                lauf.error =
+                    tr("Das Programm %1 wurde nach %2 Sekunden nicht beendet und wurde abgebrochen.")
+                        .arg(name)
+                        .arg(timeoutMs / 1000);
+            }
+        }
+    }
+    if (!lauf.error.isEmpty()) {
+        Tz::logWarning(lauf.error, arguments.join(QLatin1Char(' ')));
+        if (report)
+            InfoBox::showFehler(lauf.error);
+    }
+    return lauf;
+}

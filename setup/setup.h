@@ -1,0 +1,265 @@
+#pragma once
+
+#include "utils/tzversion.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QWizard>
+
+#include <functional>
+#include <memory>
+
+class DlgCodeEingabe;
+class QSettings;
+class TzSettings;
+class WidWizDirectory;
+class WidWizInstall;
+class WidWizIntro;
+class WidWizLizenz;
+class WidWizUninstall;
+
+// The installation assistant's one window. The same program installs the
+// products that lie beside it (started as "setup") and removes an installed
+// product (started as "uninstall" from the product's folder "bin", which first
+// moves itself into a temporary folder so that it can delete its own folder).
+// The wizard finds the products, builds one licence-agreement and one
+// target-directory page per product, decides the order of the pages, and runs
+// the installation or the removal when the last page comes up. When the
+// ordering client has downloaded a newer version and asks for it, the client
+// is updated without the user walking through the pages.
+//
+// Checks at start end the process with an exit code of their own (11 to 16)
+// through the end function, which tests replace.
+class Setup : public QWizard
+{
+    Q_OBJECT
+
+public:
+    // The ids under which the pages are placed.
+    enum PageId {
+        IntroPageId = 0,
+        KesvanEulaPageId = 1,
+        KesvanDirectoryPageId = 2,
+        PostgreSQLEulaPageId = 3,
+        PostgreSQLDirectoryPageId = 4,
+        PelmoraKordoEulaPageId = 5,
+        PelmoraKordoDirectoryPageId = 6,
+        InstallPageId = 7,
+        UninstallPageId = 8
+    };
+
+    // Exit codes of the checks at start.
+    enum ExitCode {
+        ExitNormal = 0,
+        ExitSystemVersion = 11,
+        ExitProgramName = 12,
+        ExitNoAdministrator = 13,
+        ExitNoKesvanExe = 14,
+        ExitUninstallerMove = 15,
+        ExitEulaResource = 16
+    };
+
+    // What the install run achieved, product by product.
+    struct InstallResult {
+        bool kesvan = false;
+        bool datenbank = false;
+        bool kordo = false;
+        bool kordoApp = false;
+        bool kesvanApp = false;
+    };
+
+    // What the uninstall run removed: kesvan stands for Kesvan or its app,
+    // kordo for the client or its app.
+    struct UninstallResult {
+        bool kesvan = false;
+        bool datenbank = false;
+        bool kordo = false;
+    };
+
+    // How a helper program ran: whether it started, whether it ended within
+    // its time limit (it is killed otherwise), its exit code, and, when it did
+    // not start or not end, the message that says so.
+    struct ProgramRun {
+        bool started = false;
+        bool finished = false;
+        int exitCode = -1;
+        QString error;
+        bool ok() const { return started && finished; }
+    };
+
+    // Constructed by main with the command line's "-complete" flag. Checks
+    // that fail end the process (see ExitCode) before the wizard is shown.
+    explicit Setup(bool complete, QWidget *parent = nullptr);
+    ~Setup() override;
+
+    int nextId() const override;
+
+    // Writes the settings stores to disk.
+    void syncSettings();
+
+    // True when the command line's first argument is exactly "-complete".
+    static bool isCompleteArgument(const QStringList &arguments);
+
+    // A program's file name: the base name with the platform's ending for
+    // programs (".exe" on Windows, none elsewhere).
+    static QString getExeName(const QString &baseName);
+
+    // The release whose folders and entries the assistant writes (26.10).
+    static TzVersion getReleaseVersion();
+
+    // The rich-text notice on virus scanners shown before the database is installed.
+    static QString getVirenscannerHinweis();
+
+    // The end of the process at a failed check. The function must not return;
+    // the default ends the process with the code. Returns the one it replaces;
+    // an empty function brings the default back.
+    using EndFunction = std::function<void(int code)>;
+    static EndFunction setEndFunction(EndFunction function);
+    // The path of the running program as the run mode and the folders read
+    // it; empty for the real one.
+    static void setProgramPathForTesting(const QString &path);
+    // Forgets that the virus-scanner notice was confirmed in this process.
+    static void resetVirusNoticeConfirmedForTesting();
+
+    // Runs a helper program by its absolute path, without a shell, and waits
+    // for its end, at most timeoutMs (then it is killed). With processEvents
+    // the wait processes pending events except user input every slice; the
+    // working directory is the program's current one unless given. A program
+    // that is no absolute path is not started. A start that fails or a wait
+    // that runs out is logged and, when report is set, shown in an error box.
+    static ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
+                                 bool processEvents = false, bool report = true,
+                                 const QString &workingDirectory = QString());
+
+    // The state the run reads, for the runs and their tests.
+    bool hasKesvanProduct() const { return hasKesvan; }
+    bool hasPostgreSQLProduct() const { return hasPostgreSQL; }
+    bool hasPelmoraKordoProduct() const { return hasPelmoraKordo; }
+    bool hasPelmoraKordoAppProduct() const { return hasPelmoraKordoApp; }
+    bool hasKesvanAppProduct() const { return hasKesvanApp; }
+    bool isInPlace() const { return inPlace; }
+    bool isSilent() const { return silent; }
+    bool isComplete() const { return complete; }
+    bool isWindowsVistaOrNewer() const { return windowsVistaOrNewer; }
+    QDir getProgramDir() const { return programDir; }
+    QDir getSourceDir() const { return sourceDir; }
+    QString getSetupExeName() const { return setupExeName; }
+    QString getUninstallExeName() const { return uninstallExeName; }
+    TzSettings *getSetupSettings() const { return setupSettings.get(); }
+    QSettings *getUninstallRegistry() const { return uninstallRegistry; }
+    WidWizIntro *getIntroPage() const { return introPage; }
+    WidWizLizenz *getKesvanEulaPage() const { return kesvanEulaPage; }
+    WidWizDirectory *getKesvanDirectoryPage() const { return kesvanDirectoryPage; }
+    WidWizLizenz *getPostgreSQLEulaPage() const { return postgreSQLEulaPage; }
+    WidWizDirectory *getPostgreSQLDirectoryPage() const { return postgreSQLDirectoryPage; }
+    WidWizLizenz *getPelmoraKordoEulaPage() const { return pelmoraKordoEulaPage; }
+    WidWizDirectory *getPelmoraKordoDirectoryPage() const { return pelmoraKordoDirectoryPage; }
+    WidWizInstall *getInstallPage() const { return installPage; }
+    WidWizUninstall *getUninstallPage() const { return uninstallPage; }
+
+protected slots:
+    void slotCurrentChanged(int id);
+    void slotStartSilentSetup();
+
+private:
+    // Start-up of the two run modes.
+    void initInstall();
+    void initUninstall();
+    [[noreturn]] void restartFromTempDir();
+    void askAdministrator();
+    [[noreturn]] static void endProcess(int code);
+
+    // The pages of the products.
+    WidWizIntro *createIntroPage(bool install);
+    WidWizLizenz *createKesvanEulaPage();
+    WidWizDirectory *createKesvanDirectoryPage();
+    WidWizLizenz *createPostgreSQLEulaPage();
+    WidWizDirectory *createPostgreSQLDirectoryPage();
+    WidWizLizenz *createPelmoraKordoEulaPage();
+    WidWizDirectory *createPelmoraKordoDirectoryPage();
+    WidWizDirectory *createPelmoraKordoAppDirectoryPage();
+    WidWizLizenz *createKesvanAppEulaPage();
+    WidWizDirectory *createKesvanAppDirectoryPage();
+    WidWizInstall *createInstallPage();
+    WidWizUninstall *createUninstallPage();
+    // The agreement text of a resource; a resource that cannot be read ends
+    // the process after the message.
+    QString readEulaText(const QString &resource, const QString &errorMessage);
+    WidWizDirectory *createDirectoryPage(const QString &displayName, const QString &title, const QString &folderBase,
+                                         const QString &directoryKey, const QString &pixmap);
+
+    // The folders of the products and their entries in the list of installed programs.
+    static QString getDefaultDirectory(const QString &name);
+    static QString getFolderName(const QString &name, const TzVersion &version, const QString &separator);
+    static QString getTargetDirectory(const QString &name, const QString &stored, const TzVersion &version);
+    bool copyDirectory(const QDir &source, const QDir &target);
+    bool removeDirectory(const QDir &directory, bool keepDirectory, QString &failedName);
+    void writeUninstallEntry(const QString &keyName, const QDir &directory, const QString &exeName,
+                             const QString &displayName, const TzVersion &version);
+
+    // The install run, started when the install page comes up, and its blocks
+    // in the order it runs them.
+    void install();
+    // The merchandise-management system: its services stopped, its files
+    // replaced, its directory key and shortcuts written, the services that
+    // ran started again, its uninstall entry written.
+    void installKesvan(InstallResult &result);
+    // The database server: its folder replaced after the typed confirmation,
+    // its directory key stored, registered as a service and started.
+    void installPostgreSQL(InstallResult &result);
+    // Leaves out the authentication lines of the IPv6 catch-all address on
+    // systems older than Vista.
+    void rewriteAuthenticationFile(const QDir &databaseDir);
+    // The client, its app and the app of Kesvan: files replaced, directory
+    // key, the client's shortcuts, the uninstall entry.
+    void installPelmoraKordo(InstallResult &result);
+    void installPelmoraKordoApp(InstallResult &result);
+    void installKesvanApp(InstallResult &result);
+    // Creates the Kesvan database in the new server, after all blocks.
+    void configureDatabase();
+    // Starts at most one installed program; true when the wizard is to quit at once.
+    bool startInstalledProgram(const InstallResult &result);
+
+    // The uninstall run, started when the uninstall page comes up, and its
+    // blocks in the order it runs them.
+    void uninstall();
+    // Kesvan's services stopped and unregistered, its folder removed.
+    void uninstallKesvan(UninstallResult &result);
+    // The database after the typed confirmation: service stopped and
+    // unregistered, folder removed.
+    void uninstallPostgreSQL(UninstallResult &result);
+    void uninstallPelmoraKordo(UninstallResult &result);
+    void uninstallKesvanApp(UninstallResult &result);
+    void uninstallPelmoraKordoApp(UninstallResult &result);
+    // The temporary copy of the uninstaller, below the maker's temporary folder.
+    void removeTemporaryCopy();
+
+    WidWizIntro *introPage = nullptr;
+    WidWizLizenz *kesvanEulaPage = nullptr;
+    WidWizDirectory *kesvanDirectoryPage = nullptr;
+    WidWizLizenz *postgreSQLEulaPage = nullptr;
+    WidWizDirectory *postgreSQLDirectoryPage = nullptr;
+    WidWizLizenz *pelmoraKordoEulaPage = nullptr;
+    WidWizDirectory *pelmoraKordoDirectoryPage = nullptr;
+    WidWizInstall *installPage = nullptr;
+    WidWizUninstall *uninstallPage = nullptr;
+    std::unique_ptr<TzSettings> setupSettings;
+    QSettings *uninstallRegistry = nullptr;
+    bool windowsVistaOrNewer = true;
+    bool hasKesvan = false;
+    bool inPlace = false;
+    bool hasPostgreSQL = false;
+    bool hasPelmoraKordo = false;
+    bool hasPelmoraKordoApp = false;
+    bool hasKesvanApp = false;
+    bool silent = false;
+    bool complete = false;
+    QDir programDir;
+    QDir sourceDir;
+    QString setupExeName;
+    QString uninstallExeName;
+    // The typed confirmation before the database folder is replaced or
+    // removed: made when first needed and kept for the rest of the run.
+    std::unique_ptr<DlgCodeEingabe> postgreSQLConfirmation;
+};
