@@ -58,12 +58,14 @@ private slots:
     void installiereKesvan_data();
     void installiereKesvan();
     void deinstalliereClient();
+    void deinstalliereKesvan();
     void deinstalliereAppNurSich();
     void deinstalliereNurEigenenOrdner_data();
     void deinstalliereNurEigenenOrdner();
     void datenbankLebenslauf();
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
+    void datenbankOhneInitdb();
 
 private:
     QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
@@ -80,6 +82,8 @@ private:
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
     void baueDatenbankPaket(int port);
+    // Walks the pages of a package with the database alone to the install page.
+    void installiereDatenbank(Setup &setup, const QString &ziel);
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MitTestPlattform> m_plattform;
@@ -170,6 +174,7 @@ void TestSetupLaeufe::init()
     }
     QVERIFY(QDir().mkpath(pfad(QStringLiteral("system"))));
     (*m_plattform)->administrator = true;
+    (*m_plattform)->version = SetupPlattform::SystemNeuer;
     m_boxen.clear();
     Setup::resetVirusNoticeConfirmedForTesting();
 }
@@ -317,6 +322,7 @@ void TestSetupLaeufe::installiereClient()
     QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/DisplayIcon")),
              QDir::toNativeSeparators(ziel + QStringLiteral("/bin/pelmorakordo")));
     QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_installiert"));
     QVERIFY(!setup->button(QWizard::BackButton)->isVisible());
     QVERIFY(!setup->button(QWizard::CancelButton)->isVisible());
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
@@ -471,6 +477,7 @@ void TestSetupLaeufe::deinstalliereClient()
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/0815-kopie"))));
     QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
     QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_deinstalliert"));
     // The stored directory stays for the next installation.
     QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
     QTRY_VERIFY(!setup->isVisible());
@@ -572,9 +579,17 @@ void TestSetupLaeufe::datenbankLebenslauf()
     const QString port = freierPort();
     QVERIFY(!port.isEmpty());
     baueDatenbankPaket(port.toInt());
+    // The maker's access rules; an old system cannot take the catch-all address of the newer protocol.
+    {
+        QFile hba(pfad(QStringLiteral("quelle/PostgreSQL/data/pg_hba.conf")));
+        QVERIFY(hba.open(QIODevice::WriteOnly));
+        hba.write("local all all peer\r\nhost all all 127.0.0.1/32 trust\r\nhost all all ::0/0 reject\r\n");
+    }
+    (*m_plattform)->version = SetupPlattform::WindowsXP;
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     {
         std::unique_ptr<Setup> setup = starteInstallation();
+        (*m_plattform)->version = SetupPlattform::SystemNeuer;
         QVERIFY(setup);
         QVERIFY(setup->hasPostgreSQLProduct());
         weiter(*setup);
@@ -596,6 +611,9 @@ void TestSetupLaeufe::datenbankLebenslauf()
     SetupPostgreSQL server(ziel);
     QVERIFY(server.isEigenerCluster());
     QVERIFY(server.isLaufend());
+    QFile hba(ziel + QStringLiteral("/data/pg_hba.conf"));
+    QVERIFY(hba.open(QIODevice::ReadOnly));
+    QCOMPARE(hba.readAll(), QByteArray("local all all peer\nhost all all 127.0.0.1/32 trust\n"));
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
     {
@@ -649,15 +667,7 @@ void TestSetupLaeufe::datenbankPortBelegt()
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    weiter(*setup);
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
-                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
-    setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
-    m_cluster << ziel;
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    installiereDatenbank(*setup, ziel);
 
     // The server's own reason reaches the user, and the database counts as not installed.
     QCOMPARE(m_boxen.size(), 1);
@@ -708,6 +718,66 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Das Verzeichnis %1 enthält keine vom Setup angelegte "
                                                  "PostgreSQL-Datenbank und wird nicht gelöscht.")
                                       .arg(ziel)});
+}
+
+void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
+{
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::PostgreSQLEulaPageId));
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup,
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    stimmeZu(setup.currentPage());
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::PostgreSQLDirectoryPageId));
+    setup.getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+    m_cluster << ziel;
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+}
+
+void TestSetupLaeufe::datenbankOhneInitdb()
+{
+    baueDatenbankPaket(5432);
+    QVERIFY(QFile::remove(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))));
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"
+                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.")
+                                      .arg(ziel)});
+    QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+void TestSetupLaeufe::deinstalliereKesvan()
+{
+    const QString ziel = pfad(QStringLiteral("opt/Vellgrund/Kesvan"));
+    lege({QStringLiteral("opt/Vellgrund/Kesvan/bin/kesvan"), QStringLiteral("opt/Vellgrund/Kesvan/bin/pelmorad"),
+          QStringLiteral("opt/Vellgrund/Kesvan/bin/spoolservice"), QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp")});
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), ziel + QStringLiteral("/bin/pelmorad"), QString(), QString()));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
+    QVERIFY(SetupDienst::install(QStringLiteral("KesvanSpoolDaemon"), ziel + QStringLiteral("/bin/spoolservice"),
+                                 QString(), QString()));
+    QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
+    {
+        QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
+        registry.setValue(QStringLiteral("Kesvan/DisplayName"), QStringLiteral("Kesvan"));
+    }
+    // No key stored: the default folder is Kesvan's.
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
+    QVERIFY(setup);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(SetupDienst::getProtokoll(),
+             (QStringList{QStringLiteral("stop PelmoraDaemon"), QStringLiteral("uninstall PelmoraDaemon"),
+                          QStringLiteral("uninstall KesvanSpoolDaemon")}));
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp"))));
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("unlink ")});
+    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
 }
 
 QTEST_MAIN(TestSetupLaeufe)
