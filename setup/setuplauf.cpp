@@ -36,20 +36,21 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
     // The script of the assistant's own folder by its full path, never one
     // that the current folder or the search path happens to offer.
     const QString skript = programmOrdner.absoluteFilePath(getSkriptName(basis));
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"))
+        + QStringLiteral("\\System32\\wscript.exe");
     SetupProgramm::Ergebnis ergebnis;
-    if (!QFileInfo(skript).isFile()) {
+    if (!QFileInfo(skript).isFile())
         ergebnis.fehler = QCoreApplication::translate("Setup", "Das Programm %1 wurde nicht gefunden.")
                               .arg(QDir::toNativeSeparators(skript));
-    } else {
-#ifdef Q_OS_WIN
-        const QString host = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"))
-            + QStringLiteral("\\System32\\wscript.exe");
-#else
-        const QString host = QStringLiteral("/bin/sh");
-#endif
+    else
         ergebnis = SetupProgramm::fuehreAus(host, QStringList{skript} + argumente, programmOrdner.absolutePath(),
                                             skriptZeitLimit);
-    }
+#else
+    // The script names its interpreter itself.
+    const SetupProgramm::Ergebnis ergebnis
+        = SetupProgramm::fuehreAus(skript, argumente, programmOrdner.absolutePath(), skriptZeitLimit);
+#endif
     if (ergebnis.isOk())
         return true;
     InfoBox::showFehler(ergebnis.getMeldung());

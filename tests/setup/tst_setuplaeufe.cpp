@@ -9,6 +9,7 @@
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/setuptesthilfe.h"
+#include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/db/dbschema.h"
 #include "utils/tzmeldung.h"
@@ -66,6 +67,7 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void verknuepfungen();
 
 private:
     QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
@@ -778,6 +780,57 @@ void TestSetupLaeufe::deinstalliereKesvan()
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
     QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("unlink ")});
     QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
+}
+
+void TestSetupLaeufe::verknuepfungen()
+{
+    // The shortcut scripts that come with the assistant, on a folder whose
+    // name holds a blank and quotes.
+    const QDir skripte(TestEnv::sourceDir() + QStringLiteral("/setup/skripte"));
+    QVERIFY(QFileInfo::exists(skripte.absoluteFilePath(SetupLauf::getSkriptName(QStringLiteral("link")))));
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray daten = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(pfad(QStringLiteral("heim"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(pfad(QStringLiteral("heim/daten"))));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("heim/Desktop"))));
+    const QString ordner = pfad(QStringLiteral("ziel/Pelmora \"kordo\" $HOME"));
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"), "#!/bin/sh\n"));
+
+    const QString menue = pfad(QStringLiteral("heim/daten/applications/"));
+    const QString desktop = pfad(QStringLiteral("heim/Desktop/"));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {ordner}));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("link"), {ordner, QStringLiteral("26.10")}));
+    QFile eintrag(menue + QStringLiteral("vellgrund-pelmorakordo.desktop"));
+    QVERIFY(eintrag.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(eintrag.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Name=Pelmora kordo\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_root->path())),
+             qPrintable(text));
+    QVERIFY(QFileInfo(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")).isExecutable());
+    QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(m_boxen.isEmpty());
+
+    // Removing the client's shortcuts leaves those of Kesvan, and the other way round.
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {}));
+    QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {}));
+    QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+
+    // A product without its program: the script's reason reaches the user.
+    QVERIFY(!SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {pfad(QStringLiteral("ziel/leer"))}));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first(), QStringLiteral("Das Programm %1/pklink.sh endete mit dem Fehlercode 1.\n"
+                                             "Das Programm %2/ziel/leer/bin/pelmorakordo fehlt.")
+                                  .arg(skripte.absolutePath(), m_root->path()));
+    // A script that is not there.
+    QVERIFY(!SetupLauf::fuehreSkriptAus(QDir(pfad(QStringLiteral("ziel"))), QStringLiteral("link"), {ordner}));
+    QCOMPARE(m_boxen.last(), QStringLiteral("Das Programm %1/ziel/link.sh wurde nicht gefunden.").arg(m_root->path()));
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", daten);
 }
 
 QTEST_MAIN(TestSetupLaeufe)
