@@ -72,24 +72,32 @@ int lesePort(const QString &datei, int vorgabe)
     return port;
 }
 
-// Runs the statements on one connection of their own; the first failure ends.
-bool aufServer(int port, const QString &datenbank, const QStringList &statements, QString *fehler)
+// Opens the connection of that name to a database of the server as its superuser.
+bool oeffne(QSqlDatabase &db, int port, const QString &datenbank, QString *fehler)
+{
+    db.setHostName(adresse);
+    db.setPort(port);
+    db.setUserName(SetupPostgreSQL::getSuperUser());
+    db.setDatabaseName(datenbank);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (db.open())
+        return true;
+    *fehler = tr("Die Verbindung zur Datenbank %1 auf Port %2 konnte nicht hergestellt werden: %3")
+                  .arg(datenbank)
+                  .arg(port)
+                  .arg(db.lastError().text().trimmed());
+    return false;
+}
+
+// Runs the statements on one connection of their own; the first failure
+// ends. With a question, its first value tells whether it found a row.
+bool aufServer(int port, const QString &datenbank, const QStringList &statements, QString *fehler,
+               bool *gefunden = nullptr)
 {
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), verbindungsName);
-        db.setHostName(adresse);
-        db.setPort(port);
-        db.setUserName(SetupPostgreSQL::getSuperUser());
-        db.setDatabaseName(datenbank);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-        if (!db.open()) {
-            *fehler = tr("Die Verbindung zur Datenbank %1 auf Port %2 konnte nicht hergestellt werden: %3")
-                          .arg(datenbank)
-                          .arg(port)
-                          .arg(db.lastError().text().trimmed());
-            ok = false;
-        }
+        ok = oeffne(db, port, datenbank, fehler);
         for (const QString &sql : statements) {
             if (!ok)
                 break;
@@ -97,6 +105,8 @@ bool aufServer(int port, const QString &datenbank, const QStringList &statements
             if (!abfrage.exec(sql)) {
                 *fehler = sql + QStringLiteral(": ") + abfrage.lastError().text().trimmed();
                 ok = false;
+            } else if (gefunden) {
+                *gefunden = abfrage.next();
             }
         }
         db.close();
@@ -392,45 +402,19 @@ bool SetupPostgreSQL::legeDatenbankAn()
     m_fehler.clear();
     const int port = getPort();
     const QString name = getDatenbankName();
+    // The name is the assistant's own constant, so it can stand in the statements.
     QString fehler;
-    {
-        bool vorhanden = false;
-        bool ok = true;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), verbindungsName);
-            db.setHostName(adresse);
-            db.setPort(port);
-            db.setUserName(getSuperUser());
-            db.setDatabaseName(QStringLiteral("postgres"));
-            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-            if (db.open()) {
-                QSqlQuery abfrage(db);
-                abfrage.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-                abfrage.addBindValue(name);
-                ok = abfrage.exec();
-                vorhanden = ok && abfrage.next();
-                if (!ok)
-                    fehler = abfrage.lastError().text().trimmed();
-            } else {
-                ok = false;
-                fehler = tr("Die Verbindung zum Datenbankserver auf Port %1 konnte nicht hergestellt werden: %2")
-                             .arg(port)
-                             .arg(db.lastError().text().trimmed());
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(verbindungsName);
-        if (!ok
-            || (!vorhanden
-                && !aufServer(port, QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, &fehler))
-            || !aufServer(port, name,
-                          {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
-                           QStringLiteral("DO $$ BEGIN CREATE DOMAIN tzbool AS character(1) CHECK (VALUE IN ('T', 'F')); "
-                                          "EXCEPTION WHEN duplicate_object THEN NULL; END $$")},
-                          &fehler)) {
-            m_fehler = fehler;
-            return false;
-        }
+    bool vorhanden = false;
+    if (!aufServer(port, QStringLiteral("postgres"),
+                   {QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)}, &fehler, &vorhanden)
+        || (!vorhanden && !aufServer(port, QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, &fehler))
+        || !aufServer(port, name,
+                      {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+                       QStringLiteral("DO $$ BEGIN CREATE DOMAIN tzbool AS character(1) CHECK (VALUE IN ('T', 'F')); "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $$")},
+                      &fehler)) {
+        m_fehler = fehler;
+        return false;
     }
 
     DBPool *pool = DBPool::instance();

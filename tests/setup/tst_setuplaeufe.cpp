@@ -8,6 +8,7 @@
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
+#include "tests/setup/postgresqltesthilfe.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
@@ -25,9 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -119,14 +117,6 @@ bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
     return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
 
-QString freierPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
-        return QString();
-    return QString::number(server.serverPort());
-}
-
 } // namespace
 
 void TestSetupLaeufe::initTestCase()
@@ -161,10 +151,8 @@ void TestSetupLaeufe::initTestCase()
     SetupLauf::setEndVerzoegerung(20);
     SetupPostgreSQL::setOhneSync(true);
 
-    QStringList versionen = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versionen.begin(), versionen.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-    QVERIFY2(!versionen.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
-    m_binOrdner = QStringLiteral("/usr/lib/postgresql/") + versionen.last() + QStringLiteral("/bin");
+    m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
+    QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
 }
 
 void TestSetupLaeufe::init()
@@ -578,8 +566,8 @@ void TestSetupLaeufe::baueDatenbankPaket(int port)
 
 void TestSetupLaeufe::datenbankLebenslauf()
 {
-    const QString port = freierPort();
-    QVERIFY(!port.isEmpty());
+    const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
+    QVERIFY(port != QLatin1String("0"));
     baueDatenbankPaket(port.toInt());
     // The maker's access rules; an old system cannot take the catch-all address of the newer protocol.
     {
@@ -618,20 +606,9 @@ void TestSetupLaeufe::datenbankLebenslauf()
     QCOMPARE(hba.readAll(), QByteArray("local all all peer\nhost all all 127.0.0.1/32 trust\n"));
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pruefung"));
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(port.toInt());
-        db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("kesvan"));
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QSqlQuery abfrage(db);
-        QVERIFY(abfrage.exec(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")));
-        QVERIFY(abfrage.next());
-        QCOMPARE(abfrage.value(0).toInt(), DBSchema::getTabellenIds().size());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pruefung"));
+    QString fehler;
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler).size(), DBSchema::getTabellenIds().size());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 
     // The database goes with Kesvan, after the typed confirmation: declined
     // first, nothing changes; typed, the server stops and its folder goes.

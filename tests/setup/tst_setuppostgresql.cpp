@@ -2,6 +2,7 @@
 #include "setup/setuppostgresql.h"
 #include "setup/setupprogramm.h"
 #include "setup/setupverzeichnisse.h"
+#include "tests/setup/postgresqltesthilfe.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "utils/db/dbschema.h"
 
@@ -9,9 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,14 +58,6 @@ private:
 
 namespace {
 
-QString freierPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
-        return QString();
-    return QString::number(server.serverPort());
-}
-
 bool schreibe(const QString &pfad, const QByteArray &inhalt)
 {
     QDir().mkpath(QFileInfo(pfad).absolutePath());
@@ -85,10 +75,8 @@ QByteArray lese(const QString &pfad)
 
 void TestSetupPostgreSQL::initTestCase()
 {
-    QStringList kandidaten = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(kandidaten.begin(), kandidaten.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-    QVERIFY2(!kandidaten.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
-    m_binOrdner = QStringLiteral("/usr/lib/postgresql/") + kandidaten.last() + QStringLiteral("/bin");
+    m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
+    QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
     QVERIFY(QFileInfo(m_binOrdner + QStringLiteral("/initdb")).isExecutable());
 
     // The server runs under its own account, which must reach the folder:
@@ -223,8 +211,8 @@ void TestSetupPostgreSQL::programmMitEreignissen()
 
 void TestSetupPostgreSQL::clusterLebenslauf()
 {
-    const QString port = freierPort();
-    QVERIFY(!port.isEmpty());
+    const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
+    QVERIFY(port != QLatin1String("0"));
     const QString ziel = installiere(baueQuelle(QStringLiteral("lauf"), port.toInt()), QStringLiteral("lauf"));
     QVERIFY(!ziel.isEmpty());
     SetupPostgreSQL server(ziel);
@@ -259,31 +247,22 @@ void TestSetupPostgreSQL::clusterLebenslauf()
     QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
 
     // The tables as the server itself lists them, through a connection of the test's own.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pruefung"));
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(port.toInt());
-        db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("kesvan"));
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QSqlQuery abfrage(db);
-        QVERIFY(abfrage.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'")));
-        QStringList tabellen;
-        while (abfrage.next())
-            tabellen.append(abfrage.value(0).toString());
-        tabellen.sort();
-        QStringList erwartet = DBSchema::getTabellenNamen(DBSchema::getTabellenIds());
-        erwartet.sort();
-        QCOMPARE(tabellen, erwartet);
-        QVERIFY(abfrage.exec(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = 'public'")));
-        QVERIFY(abfrage.next());
-        QCOMPARE(abfrage.value(0).toInt(), DBSchema::getSpalten().size() - 1);
-        // A table that goes missing is reported by the next check.
-        QVERIFY(abfrage.exec(QStringLiteral("DROP TABLE zustellgebuehrsuchnamen")));
-        QVERIFY(abfrage.exec(QStringLiteral("ALTER TABLE adressen DROP COLUMN ") + DBSchema::getSpaltenOfTabelle(0).last()->name));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pruefung"));
+    QString fehler;
+    QStringList erwartet = DBSchema::getTabellenNamen(DBSchema::getTabellenIds());
+    erwartet.sort();
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler), erwartet);
+    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+                                              {QStringLiteral("SELECT count(*) FROM information_schema.columns "
+                                                              "WHERE table_schema = 'public'")},
+                                              &fehler),
+             QStringList{QString::number(DBSchema::getSpalten().size() - 1)});
+    // A table that goes missing or loses a column is reported by the next check.
+    PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+                                     {QStringLiteral("DROP TABLE zustellgebuehrsuchnamen"),
+                                      QStringLiteral("ALTER TABLE adressen DROP COLUMN ")
+                                          + DBSchema::getSpaltenOfTabelle(0).last()->name},
+                                     &fehler);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     QVERIFY(!server.legeDatenbankAn());
     QCOMPARE(server.getFehler(),
              QStringLiteral("Diese Tabellen fehlen in der Datenbank oder weichen vom Schema ab: adressen"));
