@@ -65,6 +65,7 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
 
 private:
@@ -808,6 +809,38 @@ void TestSetupLaeufe::verknuepfungen()
     QCOMPARE(m_boxen.last(), QStringLiteral("Das Programm %1/ziel/link.sh wurde nicht gefunden.").arg(m_root->path()));
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", daten);
+}
+
+void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
+{
+    // An existing folder is only replaced after the typed confirmation.
+    baueDatenbankPaket(5432);
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    QVERIFY(QDir().mkpath(ziel));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    weiter(*setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    stimmeZu(setup->currentPage());
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId));
+    setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+    QString hinweis;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&hinweis](DlgCodeEingabe *dialog) {
+        hinweis = dialog->getHinweisText();
+        QCOMPARE(dialog->getErwarteterText(), phrase);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits.")),
+             qPrintable(hinweis));
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(QDir(ziel).isEmpty());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
 }
 
 QTEST_MAIN(TestSetupLaeufe)
