@@ -431,6 +431,8 @@ bool SetupPostgreSQL::legeDatenbankAn()
             verbindung->beginTransaction();
             for (int tabellenId : DBSchema::getTabellenIds()) {
                 const QString tabelle = DBSchema::getTabellenName(tabellenId);
+                // The wizard repaints between the tables (no user input).
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 if (!vorhanden.contains(tabelle) && !dealer.createTabelle(tabellenId)) {
                     m_fehler = tr("Die Tabelle %1 konnte nicht angelegt werden.").arg(tabelle);
                     verbindung->rollbackTransaction();
