@@ -56,6 +56,7 @@ private slots:
     void installiereKesvanApp();
     void installiereKesvan_data();
     void installiereKesvan();
+    void installiereKesvanAnOrt();
     void deinstalliereClient();
     void deinstalliereKesvan();
     void deinstalliereAppNurSich();
@@ -436,6 +437,45 @@ void TestSetupLaeufe::installiereKesvan()
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayIcon")),
              QDir::toNativeSeparators(ziel + QStringLiteral("/bin/kesvan")));
     QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+}
+
+void TestSetupLaeufe::installiereKesvanAnOrt()
+{
+    // The assistant started from an existing installation's "bin" links it
+    // with this computer: nothing is copied, no service touched.
+    const QString ordner = pfad(QStringLiteral("ziel/Kesvan"));
+    lege({QStringLiteral("ziel/Kesvan/bin/pelmorad"), QStringLiteral("ziel/Kesvan/bin/setup")});
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"),
+                        QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(pfad(QStringLiteral("gestartet"))).toUtf8()));
+    legeSkripte(QStringLiteral("ziel/Kesvan/bin"));
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), ordner + QStringLiteral("/bin/pelmorad"), QString(),
+                                 QString()));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
+    QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
+    QFile::remove(pfad(QStringLiteral("gestartet")));
+
+    Setup::setProgramPathForTesting(ordner + QStringLiteral("/bin/setup"));
+    Setup setup(false);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QVERIFY(setup.isInPlace());
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::KesvanEulaPageId));
+    stimmeZu(setup.currentPage());
+    setup.getKesvanDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(SetupDienst::getProtokoll().isEmpty());
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).isRunning());
+    QCOMPARE(setupEinstellung(QStringLiteral("KesvanDirectory")), QDir::toNativeSeparators(ordner));
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("link ") + QDir::toNativeSeparators(ordner)});
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
+    QVERIFY(finishText(setup.getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+    // Kesvan starts, and the wizard closes itself after its delay.
+    QTRY_VERIFY(QFile::exists(pfad(QStringLiteral("gestartet"))));
+    QTRY_VERIFY(!setup.isVisible());
 }
 
 void TestSetupLaeufe::deinstalliereClient()
