@@ -101,16 +101,12 @@ bool isLeer(const QDir &ordner)
     return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
-bool starteProgramm(const QDir &produktOrdner, const QString &programm, bool *gestartet)
+bool starteProgramm(const QDir &produktOrdner, const QString &programm)
 {
-    if (gestartet)
-        *gestartet = false;
     QDir bin(produktOrdner);
     if (!bin.cd(QStringLiteral("bin")))
         return false;
-    const bool ok = QProcess::startDetached(bin.absoluteFilePath(programm), QStringList(), bin.absolutePath());
-    if (gestartet)
-        *gestartet = ok;
+    QProcess::startDetached(bin.absoluteFilePath(programm), QStringList(), bin.absolutePath());
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class WidWizDirectory;
-
 // What the install and uninstall runs share beyond the wizard: the shortcut
 // scripts that lie beside the assistant, the wait for stopping services, the
 // delay before the wizard closes itself, and the check that a folder about to
@@ -41,7 +39,8 @@ bool isLeer(const QDir &ordner);
 
 // Starts the product's program from its folder "bin" as a process of its own,
 // without arguments and with "bin" as working folder. False when the folder
-// "bin" is missing (nothing is started then).
-bool starteProgramm(const QDir &produktOrdner, const QString &programm, bool *gestartet = nullptr);
+// "bin" is missing (nothing is started then); whether the start itself
+// succeeds is not asked, as the user sees the program or not.
+bool starteProgramm(const QDir &produktOrdner, const QString &programm);
 
 } // namespace SetupLauf
