@@ -80,6 +80,9 @@ private:
     // The uninstaller's temporary copy of the product folder's name.
     std::unique_ptr<Setup> starteDeinstallation(const QString &produktOrdner);
     void weiter(Setup &setup);
+    // From the welcome page over the product's agreement, accepted, to its
+    // directory page, which then names the target.
+    void waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel);
     QString finishText(QWizardPage *seite) const;
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
@@ -253,6 +256,18 @@ void TestSetupLaeufe::weiter(Setup &setup)
     QTest::mouseClick(setup.button(QWizard::NextButton), Qt::LeftButton);
 }
 
+void TestSetupLaeufe::waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel)
+{
+    weiter(setup);
+    QCOMPARE(setup.currentId(), lizenzSeite);
+    stimmeZu(setup.currentPage());
+    weiter(setup);
+    QCOMPARE(setup.currentId(), lizenzSeite + 1);
+    auto *seite = qobject_cast<WidWizDirectory *>(setup.currentPage());
+    QVERIFY(seite);
+    seite->setDirectory(QDir(ziel), true);
+}
+
 QString TestSetupLaeufe::finishText(QWizardPage *seite) const
 {
     QLabel *label = seite->findChild<QLabel *>(QStringLiteral("Lblv_finish"));
@@ -279,13 +294,8 @@ void TestSetupLaeufe::installiereClient()
     QVERIFY(setup);
     QVERIFY(setup->hasPelmoraKordoProduct());
 
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::PelmoraKordoEulaPageId));
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::PelmoraKordoDirectoryPageId));
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
     WidWizDirectory *verzeichnis = setup->getPelmoraKordoDirectoryPage();
-    verzeichnis->setDirectory(QDir(pfad(QStringLiteral("ziel/PelmoraKordo"))), true);
     QCheckBox *starten = verzeichnis->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"));
     QVERIFY(starten);
     starten->setChecked(true);
@@ -330,10 +340,7 @@ void TestSetupLaeufe::installiereClientGesperrt()
     lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("ziel/PelmoraKordo/bin/alt.dll")});
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    weiter(*setup);
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
-    setup->getPelmoraKordoDirectoryPage()->setDirectory(QDir(pfad(QStringLiteral("ziel/PelmoraKordo"))), true);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
     const QString bin = pfad(QStringLiteral("ziel/PelmoraKordo/bin"));
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
@@ -361,12 +368,8 @@ void TestSetupLaeufe::installiereKesvanApp()
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     QVERIFY(setup->hasKesvanAppProduct());
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::KesvanEulaPageId));
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
     const QString ziel = pfad(QStringLiteral("ziel/KesvanApp"));
-    setup->getKesvanDirectoryPage()->setDirectory(QDir(ziel), true);
+    waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
@@ -418,11 +421,8 @@ void TestSetupLaeufe::installiereKesvan()
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     (*m_plattform)->administrator = administrator;
-    weiter(*setup);
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
     const QString ziel = pfad(QStringLiteral("ziel/Kesvan"));
-    setup->getKesvanDirectoryPage()->setDirectory(QDir(ziel), true);
+    waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
 
