@@ -705,12 +705,9 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
     const QString ziel = pfad(QStringLiteral("ziel/Daten"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    weiter(*setup);
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
-    setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     bool gefragt = false;
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
                                                      &gefragt);
@@ -742,14 +739,9 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
 
 void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
 {
-    weiter(setup);
-    QCOMPARE(setup.currentId(), int(Setup::PostgreSQLEulaPageId));
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup,
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    stimmeZu(setup.currentPage());
-    weiter(setup);
-    QCOMPARE(setup.currentId(), int(Setup::PostgreSQLDirectoryPageId));
-    setup.getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
     m_cluster << ziel;
     weiter(setup);
     QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
@@ -859,13 +851,9 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QVERIFY(QDir().mkpath(ziel));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    weiter(*setup);
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    stimmeZu(setup->currentPage());
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId));
-    setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     QString hinweis;
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&hinweis](DlgCodeEingabe *dialog) {
         hinweis = dialog->getHinweisText();
