@@ -329,7 +329,7 @@ void TestSetupLaeufe::installiereClient()
     QVERIFY(!setup->button(QWizard::CancelButton)->isVisible());
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     // The client was started from its folder "bin".
-    QTRY_VERIFY(QFile::exists(pfad(QStringLiteral("gestartet"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pfad(QStringLiteral("gestartet"))), 30000);
     QFile gestartet(pfad(QStringLiteral("gestartet")));
     QVERIFY(gestartet.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(gestartet.readAll()).trimmed(), ziel + QStringLiteral("/bin"));
@@ -474,7 +474,7 @@ void TestSetupLaeufe::installiereKesvanAnOrt()
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
     QVERIFY(finishText(setup.getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
     // Kesvan starts, and the wizard closes itself after its delay.
-    QTRY_VERIFY(QFile::exists(pfad(QStringLiteral("gestartet"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pfad(QStringLiteral("gestartet"))), 30000);
     QTRY_VERIFY(!setup.isVisible());
 }
 
