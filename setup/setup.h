@@ -234,4 +234,14 @@ private:
     // The typed confirmation before the database folder is replaced or
     // removed: made when first needed and kept for the rest of the run.
     std::unique_ptr<DlgCodeEingabe> postgreSQLConfirmation;
+
+    // A product without services or database (the client, its app, the app
+    // of Kesvan) as the install and the uninstall run handle it.
+    struct ProductBlock;
+    bool installProduct(const ProductBlock &block);
+    bool uninstallProduct(const ProductBlock &block);
+    // The typed confirmation before the database folder goes, made once.
+    bool confirmPostgreSQL(const QString &notice);
+    void hideRunButtons();
+    void finishRun();
 };

@@ -1,47 +1,413 @@
 #include "setup/setup.h"
 
+#include "setup/dlgcodeeingabe.h"
+#include "setup/setupdienst.h"
+#include "setup/setuplauf.h"
+#include "setup/setupplattform.h"
+#include "setup/setuppostgresql.h"
+#include "setup/setupprodukte.h"
+#include "setup/widwizdirectory.h"
+#include "setup/widwizinstall.h"
+#include "setup/widwizlizenz.h"
+#include "setup/widwizuninstall.h"
+#include "utils/tzhtml.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+#include "widgets/infobox.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+bool isChosen(const WidWizLizenz *page)
+{
+    return page && page->isInstallSelected();
+}
+
+// The services of Kesvan in the order in which they are stopped and started.
+struct KesvanDienst
+{
+    QString name;
+    QString programm;
+    QString meldung;
+};
+
+QList<KesvanDienst> getKesvanDienste()
+{
+    return {{QStringLiteral("PelmoraDaemon"), QStringLiteral("pelmorad"),
+             QStringLiteral("Der Pelmora-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")},
+            {QStringLiteral("CronJobDaemon"), QStringLiteral("kesvancronjobd"),
+             QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")},
+            {QStringLiteral("KesvanSpoolDaemon"), QStringLiteral("spoolservice"),
+             QStringLiteral("Der Spool-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")}};
+}
+
+QString nativ(const QDir &verzeichnis)
+{
+    return QDir::toNativeSeparators(verzeichnis.absolutePath());
+}
+
+} // namespace
+
+const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordo()
+{
+    static const ProductBlock block{
+        QStringLiteral("PelmoraKordo"), QStringLiteral("Pelmora kordo"), QStringLiteral("PelmoraKordoDirectory"),
+        QStringLiteral("pelmorakordo"), QStringLiteral("pklink"), QStringLiteral("pkunlink"),
+        QT_TRANSLATE_NOOP("Setup", "Dateien für Pelmora kordo werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die "
+                                   "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version von Pelmora "
+                                   "kordo ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Eventuell werden die "
+                                   "Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version von Pelmora "
+                                   "kordo ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Dateien von Pelmora kordo werden gelöscht"),
+        QT_TRANSLATE_NOOP("Setup", "Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie "
+                                   "sicher, dass Pelmora kordo beendet ist!")};
+    return block;
+}
+
+const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordoApp()
+{
+    static const ProductBlock block{
+        QStringLiteral("PelmoraKordoApp"), QStringLiteral("Pelmora kordo App"),
+        QStringLiteral("PelmoraKordoAppDirectory"), QStringLiteral("pelmorakordoapp"), QString(), QString(),
+        QT_TRANSLATE_NOOP("Setup", "Dateien für die Pelmora kordo App werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden. Anscheinend wird "
+                                   "die Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Pelmora "
+                                   "kordo App ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden. Eventuell werden "
+                                   "die Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Pelmora "
+                                   "kordo App ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Dateien der Pelmora-kordo-App werden gelöscht"),
+        QT_TRANSLATE_NOOP("Setup", "Die Pelmora-kordo-App-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie "
+                                   "sicher, dass die Pelmora-kordo-App beendet ist!")};
+    return block;
+}
+
+const Setup::ProductBlock &Setup::ProductBlock::kesvanApp()
+{
+    static const ProductBlock block{
+        QStringLiteral("KesvanApp"), QStringLiteral("Kesvan App"), QStringLiteral("KesvanAppDirectory"),
+        QStringLiteral("kesvanapp"), QString(), QString(),
+        QT_TRANSLATE_NOOP("Setup", "Dateien für die Kesvan App werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden. Anscheinend wird die Datei "
+                                   "%1 im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
+                                   "Stellen sie sicher, dass keine ältere Version der Kesvan App ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden. Eventuell werden die "
+                                   "Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Kesvan App "
+                                   "ausgeführt wird!"),
+        QT_TRANSLATE_NOOP("Setup", "Dateien der Kesvan App werden gelöscht"),
+        QT_TRANSLATE_NOOP("Setup", "Die Kesvan-App-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei "
+                                   "%1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, "
+                                   "dass die Kesvan App beendet ist!")};
+    return block;
+}
+
+void Setup::hideRunButtons()
+{
+    // From here on the run leads: no way back, no cancelling halfway.
+    button(QWizard::CancelButton)->hide();
+    button(QWizard::BackButton)->hide();
+    button(QWizard::FinishButton)->setEnabled(false);
+}
+
+void Setup::finishRun()
+{
+    QAbstractButton *beenden = button(QWizard::FinishButton);
+    beenden->setEnabled(true);
+    QTimer::singleShot(SetupLauf::getEndVerzoegerung(), beenden, [beenden] { beenden->animateClick(); });
+}
+
 void Setup::install()
 {
-    // filled by the install/uninstall run work
+    hideRunButtons();
+    InstallResult result;
+    installKesvan(result);
+    installPostgreSQL(result);
+    installPelmoraKordo(result);
+    installPelmoraKordoApp(result);
+    installKesvanApp(result);
+    if (result.datenbank)
+        configureDatabase();
+    // The page has no words of its own for the app of Kesvan: it is the
+    // merchandise-management system to the user.
+    installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo, result.kordoApp);
+    const bool quit = startInstalledProgram(result);
+    button(QWizard::FinishButton)->setEnabled(true);
+    syncSettings();
+    if (quit)
+        QCoreApplication::exit(0);
+    else
+        finishRun();
 }
 
-void Setup::installKesvan(InstallResult & /*result*/)
+void Setup::installKesvan(InstallResult &result)
 {
-    // filled by the install/uninstall run work
+    if (!(hasKesvan || inPlace) || !isChosen(kesvanEulaPage) || !kesvanDirectoryPage)
+        return;
+    installPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt. Dies kann einige Sekunden dauern."));
+    const QList<KesvanDienst> dienste = getKesvanDienste();
+    QList<bool> liefen;
+    bool einerLief = false;
+    for (const KesvanDienst &dienst : dienste) {
+        SetupDienst controller(dienst.name);
+        const bool laeuft = !inPlace && controller.isInstalled() && controller.isRunning();
+        if (laeuft)
+            controller.stop();
+        liefen.append(laeuft);
+        einerLief = einerLief || laeuft;
+    }
+    if (einerLief)
+        SetupLauf::warteAufDienste();
+
+    installPage->setTask(QStringLiteral("Dateien für Kesvan werden kopiert"));
+    const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/Kesvan"));
+    const QDir ziel = kesvanDirectoryPage->getDirectory();
+    QString failedName;
+    const bool ok = inPlace || (removeDirectory(ziel, true, failedName) && copyDirectory(quelle, ziel));
+    if (!ok) {
+        if (!failedName.isEmpty()) {
+            InfoBox::showFehler(tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "
+                                   "Installation nicht gelöscht werden konnte oder Schreibberechtigungen fehlen.")
+                                    .arg(failedName));
+        } else {
+            const QStringList programme{QStringLiteral("Kesvan"),         QStringLiteral("Kesvan-Spooldienst"),
+                                        QStringLiteral("Archiv-Konsole"), QStringLiteral("Tabelwart-Konsole"),
+                                        QStringLiteral("Pelmora-Dienst"), QStringLiteral("Cronjob-Dienst"),
+                                        QStringLiteral("Pelmora kordo"),  QStringLiteral("Tarvel")};
+            InfoBox::showFehler(
+                tr("Die Dateien für Kesvan konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
+                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass keines "
+                   "der folgenden Programme derzeit gestartet ist:")
+                + Tz::listToHtml(programme, Tz::HtmlListePunkte) + QStringLiteral("<br><br>")
+                + tr("Wenn die oben erwähnten Prüfungen nicht weiter helfen und die bestehenden Dateien durch das "
+                     "Betriebssystem gesperrt sind, sollte die Installation nach einem <b>Neustart des Rechners</b> "
+                     "(auf dem sich die vorige Installation befindet) nochmals durchgeführt werden."));
+        }
+        return;
+    }
+
+    const QString pfad = nativ(ziel);
+    if (!setupSettings->isWritable())
+        InfoBox::showFehler(tr("Der Installationspfad konnte wegen fehlender Schreibbrechte nicht in der globalen "
+                               "Registry geschrieben werden."));
+    setupSettings->setString(QStringLiteral("KesvanDirectory"), pfad);
+    installPage->setTask(QStringLiteral("Verknüpfungen werden erzeugt"));
+    QStringList argumente{pfad};
+    if (Tz::isTzOffice())
+        argumente.append(getReleaseVersion().toString(0));
+    SetupLauf::fuehreSkriptAus(programDir, QStringLiteral("link"), argumente);
+
+    if (!inPlace) {
+        QDir bin(ziel);
+        if (einerLief && !bin.cd(QStringLiteral("bin"))) {
+            InfoBox::showFehler(QStringLiteral(
+                "Der Pelmora- und Cronjob-Dienst konnte wegen fehlender Verzeichnisrechte nicht gestartet werden."));
+        } else if (einerLief) {
+            for (int i = 0; i < dienste.size(); ++i) {
+                if (!liefen.at(i))
+                    continue;
+                const KesvanDienst &dienst = dienste.at(i);
+                if (!SetupPlattform::instance()->isAdministrator()) {
+                    InfoBox::showFehler(dienst.meldung);
+                    continue;
+                }
+                const QString programm = QDir::toNativeSeparators(bin.absoluteFilePath(getExeName(dienst.programm)));
+                SetupDienst controller(dienst.name);
+                // The files may have moved: the service is registered anew
+                // from the program that was just installed.
+                if (QDir::toNativeSeparators(controller.serviceFilePath()) != programm) {
+                    controller.uninstall();
+                    SetupDienst::install(dienst.name, programm, QString(), QString());
+                }
+                if (!controller.start())
+                    InfoBox::showFehler(tr("Der Dienst %1 konnte nicht gestartet werden.").arg(dienst.name));
+            }
+        }
+        writeUninstallEntry(QStringLiteral("Kesvan"), ziel, getExeName(QStringLiteral("kesvan")),
+                            QStringLiteral("Kesvan"), getReleaseVersion());
+    }
+    result.kesvan = true;
 }
 
-void Setup::installPostgreSQL(InstallResult & /*result*/)
+bool Setup::confirmPostgreSQL(const QString &notice)
 {
-    // filled by the install/uninstall run work
+    if (!postgreSQLConfirmation)
+        postgreSQLConfirmation.reset(new DlgCodeEingabe(QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR"), notice,
+                                                        Qt::CaseSensitive, 0, nullptr));
+    return postgreSQLConfirmation->exec() == QDialog::Accepted;
 }
 
-void Setup::rewriteAuthenticationFile(const QDir & /*databaseDir*/)
+void Setup::installPostgreSQL(InstallResult &result)
 {
-    // filled by the install/uninstall run work
+    if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
+        return;
+    installPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
+    const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
+    if (!registriert.isEmpty()) {
+        SetupPostgreSQL alt(registriert);
+        if (!alt.stoppe())
+            InfoBox::showFehler(alt.getFehler());
+    }
+
+    installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
+    const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/PostgreSQL"));
+    const QDir ziel = postgreSQLDirectoryPage->getDirectory();
+    SetupPostgreSQL server(ziel.absolutePath());
+    bool ersetzen = true;
+    if (ziel.exists()) {
+        // The folder is deleted as a whole: only a database that the
+        // assistant made there, or an empty folder, is given up for the new
+        // one, and never while its server runs.
+        if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
+            InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup angelegte "
+                                   "PostgreSQL-Datenbank. Es wird nicht überschrieben.")
+                                    .arg(nativ(ziel)));
+            ersetzen = false;
+        } else if (server.isLaufend()) {
+            InfoBox::showFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
+                                    .arg(nativ(ziel)));
+            ersetzen = false;
+        } else {
+            ersetzen = confirmPostgreSQL(QStringLiteral(
+                "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
+                "Installieren unwideruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
+                "eine Datensicherung erstellt wurde."));
+        }
+    }
+
+    if (ersetzen) {
+        QString failedName;
+        if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
+            const QString datenbankOrdner = nativ(ziel);
+            setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), datenbankOrdner);
+            if (!server.richteClusterEin()) {
+                InfoBox::showFehler(tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.") + QLatin1Char('\n')
+                                    + server.getFehler());
+            } else {
+                if (!windowsVistaOrNewer)
+                    rewriteAuthenticationFile(ziel);
+                installPage->setTask(QStringLiteral("PostgreSQL-Dienst wird registriert und gestartet"));
+                if (server.registriere())
+                    result.datenbank = true;
+                else
+                    InfoBox::showFehler(server.getFehler());
+            }
+        } else if (!failedName.isEmpty()) {
+            InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 "
+                                   "im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
+                                   "Stellen sie sicher, dass die PostgreSQL-Datenbank beendet wurde!")
+                                    .arg(failedName));
+        } else {
+            InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im "
+                                   "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen "
+                                   "sie sicher, dass die PostgreSQL-Datenbank beendet wurde!"));
+        }
+    }
+
+    // The registered server runs again: the new one, or after a failure the
+    // one that was stopped above.
+    if (!SetupPlattform::instance()->isAdministrator()) {
+        InfoBox::showFehler(tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
+                               "und gestartet werden."));
+        return;
+    }
+    const QString dienst = SetupPostgreSQL::getRegistrierterOrdner();
+    if (dienst.isEmpty())
+        return;
+    SetupPostgreSQL laufend(dienst);
+    if (!laufend.starte()) {
+        InfoBox::showFehler(laufend.getFehler());
+        // A database whose server does not run is not installed.
+        if (dienst == server.getDatenbankOrdner())
+            result.datenbank = false;
+    }
 }
 
-void Setup::installPelmoraKordo(InstallResult & /*result*/)
+void Setup::rewriteAuthenticationFile(const QDir &databaseDir)
 {
-    // filled by the install/uninstall run work
+    SetupPostgreSQL::entferneAlleAdressenZugang(QDir(databaseDir.absoluteFilePath(QStringLiteral("data"))));
 }
 
-void Setup::installPelmoraKordoApp(InstallResult & /*result*/)
+bool Setup::installProduct(const ProductBlock &block)
 {
-    // filled by the install/uninstall run work
+    installPage->setTask(tr(block.copyTask));
+    const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
+    const QDir ziel = (block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage)
+                          ->getDirectory();
+    QString failedName;
+    if (!removeDirectory(ziel, true, failedName) || !copyDirectory(quelle, ziel)) {
+        InfoBox::showFehler(failedName.isEmpty() ? tr(block.copyError) : tr(block.copyErrorNamed).arg(failedName));
+        return false;
+    }
+    const QString pfad = nativ(ziel);
+    setupSettings->setString(block.directoryKey, pfad);
+    if (!block.linkScript.isEmpty()) {
+        installPage->setTask(tr("Verknüpfungen werden erzeugt"));
+        SetupLauf::fuehreSkriptAus(programDir, block.linkScript, {pfad});
+    }
+    writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
+    return true;
 }
 
-void Setup::installKesvanApp(InstallResult & /*result*/)
+void Setup::installPelmoraKordo(InstallResult &result)
 {
-    // filled by the install/uninstall run work
+    if (hasPelmoraKordo && isChosen(pelmoraKordoEulaPage) && pelmoraKordoDirectoryPage)
+        result.kordo = installProduct(ProductBlock::pelmoraKordo());
+}
+
+void Setup::installPelmoraKordoApp(InstallResult &result)
+{
+    if (hasPelmoraKordoApp && isChosen(pelmoraKordoEulaPage) && pelmoraKordoDirectoryPage)
+        result.kordoApp = installProduct(ProductBlock::pelmoraKordoApp());
+}
+
+void Setup::installKesvanApp(InstallResult &result)
+{
+    if (hasKesvanApp && isChosen(kesvanEulaPage) && kesvanDirectoryPage)
+        result.kesvanApp = installProduct(ProductBlock::kesvanApp());
 }
 
 void Setup::configureDatabase()
 {
-    // filled by the install/uninstall run work
+    installPage->setTask(tr("Die Datenbank wird konfiguriert"));
+    SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
+    if (!server.legeDatenbankAn())
+        InfoBox::showFehler(tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
+                            + server.getFehler());
 }
 
-bool Setup::startInstalledProgram(const InstallResult & /*result*/)
+bool Setup::startInstalledProgram(const InstallResult &result)
 {
-    // filled by the install/uninstall run work
+    struct Start
+    {
+        bool bedingung;
+        WidWizDirectory *seite;
+        QString programm;
+        bool beenden;
+    };
+    const QList<Start> starts{
+        {result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan"), !inPlace},
+        {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo"), true},
+        {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp"), true},
+        {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp"), true},
+    };
+    for (const Start &start : starts) {
+        if (!start.bedingung || !start.seite || !start.seite->isExecApplicationChecked())
+            continue;
+        if (!SetupLauf::starteProgramm(start.seite->getDirectory(), getExeName(start.programm)))
+            return false;
+        return start.beenden;
+    }
     return false;
 }

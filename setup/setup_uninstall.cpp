@@ -1,36 +1,198 @@
 #include "setup/setup.h"
 
+#include "setup/setupdienst.h"
+#include "setup/setuplauf.h"
+#include "setup/setuppostgresql.h"
+#include "setup/setupprodukte.h"
+#include "setup/setupverzeichnisse.h"
+#include "setup/widwizuninstall.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+#include "widgets/infobox.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// A folder as the assistant compares it: absolute, cleaned, links resolved
+// where the folder exists.
+QString getVergleichsPfad(const QDir &verzeichnis)
+{
+    const QString kanonisch = verzeichnis.canonicalPath();
+    return QDir::cleanPath(kanonisch.isEmpty() ? verzeichnis.absolutePath() : kanonisch);
+}
+
+} // namespace
+
 void Setup::uninstall()
 {
-    // filled by the install/uninstall run work
+    hideRunButtons();
+    UninstallResult result;
+    // The database goes with Kesvan; the apps and the client bring only themselves.
+    if (hasKesvan) {
+        uninstallKesvan(result);
+        uninstallPostgreSQL(result);
+    }
+    if (hasPelmoraKordo)
+        uninstallPelmoraKordo(result);
+    if (hasKesvanApp)
+        uninstallKesvanApp(result);
+    if (hasPelmoraKordoApp)
+        uninstallPelmoraKordoApp(result);
+    removeTemporaryCopy();
+    uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo);
+    finishRun();
 }
 
-void Setup::uninstallKesvan(UninstallResult & /*result*/)
+void Setup::uninstallKesvan(UninstallResult &result)
 {
-    // filled by the install/uninstall run work
+    const QDir ordner(getTargetDirectory(QStringLiteral("Kesvan"),
+                                         setupSettings->getString(QStringLiteral("KesvanDirectory"), QString()),
+                                         getReleaseVersion()));
+    if (!ordner.exists())
+        return;
+    if (!SetupLauf::isProduktOrdner(ordner, QStringLiteral("Kesvan"))) {
+        InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
+                                .arg(QDir::toNativeSeparators(ordner.absolutePath()), QStringLiteral("Kesvan")));
+        return;
+    }
+    uninstallPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt.") + QLatin1Char('\n')
+                           + QStringLiteral("Dies kann einige Sekunden dauern."));
+    bool einerLief = false;
+    for (const QString &name :
+         {QStringLiteral("PelmoraDaemon"), QStringLiteral("CronJobDaemon"), QStringLiteral("KesvanSpoolDaemon")}) {
+        SetupDienst controller(name);
+        if (!controller.isInstalled())
+            continue;
+        if (controller.isRunning()) {
+            controller.stop();
+            einerLief = true;
+        }
+        controller.uninstall();
+    }
+    if (einerLief)
+        SetupLauf::warteAufDienste();
+
+    uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
+    QString failedName;
+    if (!removeDirectory(ordner, false, failedName)) {
+        InfoBox::showFehler(QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+                                           "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                           "entsprechende Berechtigungen.")
+                                .arg(failedName));
+        return;
+    }
+    if (uninstallRegistry)
+        uninstallRegistry->remove(getFolderName(QStringLiteral("Kesvan"), getReleaseVersion(), QStringLiteral("-")));
+    uninstallPage->setTask(QStringLiteral("Verknüpfungen werden entfernt"));
+    SetupLauf::fuehreSkriptAus(programDir, QStringLiteral("unlink"), {});
+    result.kesvan = true;
 }
 
-void Setup::uninstallPostgreSQL(UninstallResult & /*result*/)
+void Setup::uninstallPostgreSQL(UninstallResult &result)
 {
-    // filled by the install/uninstall run work
+    const QString schluessel = QStringLiteral("PostgreSQLDirectory");
+    if (!setupSettings->contains(schluessel))
+        return;
+    // An empty value names no folder (and never the current one).
+    const QString gespeichert = setupSettings->getString(schluessel, QString());
+    if (gespeichert.isEmpty() || !QFileInfo(QDir::fromNativeSeparators(gespeichert)).isDir())
+        return;
+    const QDir ordner(QDir::fromNativeSeparators(gespeichert));
+    SetupPostgreSQL server(ordner.absolutePath());
+    // Whatever the key names: only the cluster that the assistant made is deleted.
+    if (!server.isEigenerCluster()) {
+        InfoBox::showFehler(tr("Das Verzeichnis %1 enthält keine vom Setup angelegte PostgreSQL-Datenbank und wird "
+                               "nicht gelöscht.")
+                                .arg(QDir::toNativeSeparators(ordner.absolutePath())));
+        return;
+    }
+    if (!confirmPostgreSQL(QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
+                                          "werden dabei unwideruflich gelöscht.")))
+        return;
+
+    uninstallPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
+    if (!server.stoppe()) {
+        // The files of a running server are not pulled from under it.
+        InfoBox::showFehler(server.getFehler());
+        return;
+    }
+    uninstallPage->setTask(QStringLiteral("PostgreSQL-Dienst wird entfernt"));
+    server.entferneRegistrierung();
+    uninstallPage->setTask(QStringLiteral("Dateien von PostgreSQL werden gelöscht"));
+    QString failedName;
+    if (removeDirectory(ordner, false, failedName)) {
+        result.datenbank = true;
+        return;
+    }
+    InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei %1 noch "
+                           "verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, dass der "
+                           "PostgreSQL-Dienst gestoppt ist!")
+                            .arg(failedName));
 }
 
-void Setup::uninstallPelmoraKordo(UninstallResult & /*result*/)
+bool Setup::uninstallProduct(const ProductBlock &block)
 {
-    // filled by the install/uninstall run work
+    const QDir ordner(getTargetDirectory(block.name, setupSettings->getString(block.directoryKey, QString()),
+                                         getReleaseVersion()));
+    if (!ordner.exists())
+        return false;
+    if (!SetupLauf::isProduktOrdner(ordner, block.name)) {
+        InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
+                                .arg(QDir::toNativeSeparators(ordner.absolutePath()), block.displayName));
+        return false;
+    }
+    uninstallPage->setTask(tr(block.deleteTask));
+    QString failedName;
+    if (!removeDirectory(ordner, false, failedName)) {
+        InfoBox::showFehler(tr(block.deleteError).arg(failedName));
+        return false;
+    }
+    if (uninstallRegistry)
+        uninstallRegistry->remove(getFolderName(block.name, getReleaseVersion(), QStringLiteral("-")));
+    if (!block.unlinkScript.isEmpty()) {
+        uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
+        SetupLauf::fuehreSkriptAus(programDir, block.unlinkScript, {});
+    }
+    return true;
 }
 
-void Setup::uninstallKesvanApp(UninstallResult & /*result*/)
+void Setup::uninstallPelmoraKordo(UninstallResult &result)
 {
-    // filled by the install/uninstall run work
+    if (uninstallProduct(ProductBlock::pelmoraKordo()))
+        result.kordo = true;
 }
 
-void Setup::uninstallPelmoraKordoApp(UninstallResult & /*result*/)
+void Setup::uninstallKesvanApp(UninstallResult &result)
 {
-    // filled by the install/uninstall run work
+    if (uninstallProduct(ProductBlock::kesvanApp()))
+        result.kesvan = true;
+}
+
+void Setup::uninstallPelmoraKordoApp(UninstallResult &result)
+{
+    if (uninstallProduct(ProductBlock::pelmoraKordoApp()))
+        result.kordo = true;
 }
 
 void Setup::removeTemporaryCopy()
 {
-    // filled by the install/uninstall run work
+    // Up from the own folder to the maker's temporary folder; the folder
+    // directly inside it holds the copy and goes as a whole.
+    const QString herstellerTemp = getVergleichsPfad(Tz::getTempDir());
+    QDir stufe(programDir);
+    QString verlassen;
+    while (getVergleichsPfad(stufe) != herstellerTemp) {
+        verlassen = stufe.absolutePath();
+        if (!stufe.cdUp())
+            return;
+        if (stufe.isRoot() && getVergleichsPfad(stufe) != herstellerTemp)
+            return;
+    }
+    if (verlassen.isEmpty())
+        return;
+    uninstallPage->setTask(tr("Temporäre Dateien werden entfernt"));
+    QString failedName;
+    removeDirectory(QDir(verlassen), false, failedName);
 }

@@ -150,6 +150,12 @@ QString TzSettings::fileName() const
     return m_settings->fileName();
 }
 
+bool TzSettings::isWritable() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->isWritable();
+}
+
 void TzSettings::beginGroup(const QString &group)
 {
     QMutexLocker lock(&m_mutex);

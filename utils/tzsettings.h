@@ -62,6 +62,9 @@ public:
     int getBereich() const;
     // The file (or registry path) the values go to.
     QString fileName() const;
+    // Whether values can be written there (the file, or the folder it would
+    // be created in, may be written by this process).
+    bool isWritable() const;
 
     void beginGroup(const QString &group);
     void endGroup();

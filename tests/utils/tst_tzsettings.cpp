@@ -49,6 +49,7 @@ private slots:
     void jsonFromOlderBinaryFormIsConverted();
     void jsonUnreadableGivesNull();
     void removeStartingWithPrefix();
+    void writableFollowsTheFile();
 
     void windowSizeText_data();
     void windowSizeText();
@@ -529,6 +530,29 @@ void TestTzSettings::saveAndRestoreRoundTrip()
     QVERIFY(Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("Liste")));
     QCOMPARE(dialog.pos(), QPoint(33, 44));
     QCOMPARE(dialog.size(), QSize(350, 250));
+}
+
+void TestTzSettings::writableFollowsTheFile()
+{
+    const QString ordner = m_dir.filePath(QStringLiteral("maschine"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, ordner);
+    {
+        const std::unique_ptr<TzSettings> store = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        QVERIFY(store->fileName().startsWith(ordner));
+        // A file that does not exist yet can be created.
+        QVERIFY(store->isWritable());
+        store->setString(QStringLiteral("KesvanDirectory"), QStringLiteral("/opt/Vellgrund/Kesvan"));
+        store->sync();
+        QVERIFY(QFile::exists(store->fileName()));
+        QVERIFY(store->isWritable());
+    }
+    // A folder that nobody may create files in, root included.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("/proc/kordo-gibt-es-nicht"));
+    {
+        const std::unique_ptr<TzSettings> store = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        QVERIFY(!store->isWritable());
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("system")));
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,113 @@
+#include "setup/setuplauf.h"
+
+#include "setup/setup.h"
+#include "setup/setupprogramm.h"
+#include "setup/setupverzeichnisse.h"
+#include "widgets/infobox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+int dienstWarteSchritt = 1000;
+int endVerzoegerung = 5000;
+const int dienstWarteSchritte = 8;
+// A shortcut script that takes longer than this hangs.
+const int skriptZeitLimit = 60000;
+
+} // namespace
+
+namespace SetupLauf {
+
+QString getSkriptName(const QString &basis)
+{
+#ifdef Q_OS_WIN
+    return basis + QStringLiteral(".vbs");
+#else
+    return basis + QStringLiteral(".sh");
+#endif
+}
+
+bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+{
+    // The script of the assistant's own folder by its full path, never one
+    // that the current folder or the search path happens to offer.
+    const QString skript = programmOrdner.absoluteFilePath(getSkriptName(basis));
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"))
+        + QStringLiteral("\\System32\\wscript.exe");
+    SetupProgramm::Ergebnis ergebnis;
+    if (!QFileInfo(skript).isFile())
+        ergebnis.fehler = QCoreApplication::translate("Setup", "Das Programm %1 wurde nicht gefunden.")
+                              .arg(QDir::toNativeSeparators(skript));
+    else
+        ergebnis = SetupProgramm::fuehreAus(host, QStringList{skript} + argumente, programmOrdner.absolutePath(),
+                                            skriptZeitLimit);
+#else
+    // The script names its interpreter itself.
+    const SetupProgramm::Ergebnis ergebnis
+        = SetupProgramm::fuehreAus(skript, argumente, programmOrdner.absolutePath(), skriptZeitLimit);
+#endif
+    if (ergebnis.isOk())
+        return true;
+    InfoBox::showFehler(ergebnis.getMeldung());
+    return false;
+}
+
+void warteAufDienste()
+{
+    for (int i = 0; i < dienstWarteSchritte; ++i) {
+        QThread::msleep(static_cast<unsigned long>(dienstWarteSchritt));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+int getDienstWarteSchritt()
+{
+    return dienstWarteSchritt;
+}
+
+void setDienstWarteSchritt(int millisekunden)
+{
+    dienstWarteSchritt = millisekunden;
+}
+
+int getEndVerzoegerung()
+{
+    return endVerzoegerung;
+}
+
+void setEndVerzoegerung(int millisekunden)
+{
+    endVerzoegerung = millisekunden;
+}
+
+bool isProduktOrdner(const QDir &ordner, const QString &produkt)
+{
+    const QFileInfo info(QDir::cleanPath(ordner.absolutePath()));
+    if (info.isSymLink() || info.isRoot())
+        return false;
+    const QString name = SetupVerzeichnisse::getFolderName(produkt, Setup::getReleaseVersion(), QStringLiteral("-"));
+    return info.fileName() == name;
+}
+
+bool isLeer(const QDir &ordner)
+{
+    if (!ordner.exists())
+        return true;
+    return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+bool starteProgramm(const QDir &produktOrdner, const QString &programm)
+{
+    QDir bin(produktOrdner);
+    if (!bin.cd(QStringLiteral("bin")))
+        return false;
+    QProcess::startDetached(bin.absoluteFilePath(programm), QStringList(), bin.absolutePath());
+    return true;
+}
+
+} // namespace SetupLauf

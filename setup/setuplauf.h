@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+// What the install and uninstall runs share beyond the wizard: the shortcut
+// scripts that lie beside the assistant, the wait for stopping services, the
+// delay before the wizard closes itself, and the check that a folder about to
+// be deleted is really the product's own.
+namespace SetupLauf {
+
+// The file name of a shortcut script ("link", "pklink", "unlink",
+// "pkunlink"): a script of the system's script host on Windows, a shell
+// script elsewhere.
+QString getSkriptName(const QString &basis);
+// Runs the shortcut script of that name from the assistant's own folder with
+// the arguments and waits for its end (with a time limit). A script that is
+// missing, fails or does not end is reported in an error box.
+bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
+
+// Gives stopped services their time to end: a number of steps, after each of
+// which the wizard repaints (no user input).
+void warteAufDienste();
+// The length of one of the eight steps (1000 ms) and the delay before the
+// wizard closes itself at the end of a run (5000 ms); tests shorten them.
+int getDienstWarteSchritt();
+void setDienstWarteSchritt(int millisekunden);
+int getEndVerzoegerung();
+void setEndVerzoegerung(int millisekunden);
+
+// Whether the folder is the product's own folder: named exactly as the
+// assistant names the product's folder, and no link. A folder that only
+// contains the name, or some other folder that a stored key points to, is
+// not.
+bool isProduktOrdner(const QDir &ordner, const QString &produkt);
+// Whether the folder holds nothing (hidden entries included); a missing folder is empty.
+bool isLeer(const QDir &ordner);
+
+// Starts the product's program from its folder "bin" as a process of its own,
+// without arguments and with "bin" as working folder. False when the folder
+// "bin" is missing (nothing is started then); whether the start itself
+// succeeds is not asked, as the user sees the program or not.
+bool starteProgramm(const QDir &produktOrdner, const QString &programm);
+
+} // namespace SetupLauf

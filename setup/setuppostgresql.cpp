@@ -1,0 +1,470 @@
+#include "setup/setuppostgresql.h"
+
+#include "setup/setupdienst.h"
+#include "setup/setupprogramm.h"
+#include "utils/db/dbdealerbase.h"
+#include "utils/db/dbpool.h"
+#include "utils/db/dbschema.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+#include <cerrno>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+const QString markerName = QStringLiteral("setup-cluster.marker");
+const QString markerSchluessel = QStringLiteral("data=");
+const QString serverLog = QStringLiteral("server.log");
+const QString verbindungsName = QStringLiteral("setuppostgresql");
+const QString adresse = QStringLiteral("127.0.0.1");
+
+int zeitLimit = 120000;
+bool ohneSync = false;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Setup", text);
+}
+
+bool getKonto(const QString &name, uid_t *uid, gid_t *gid)
+{
+    const long groesse = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> puffer(static_cast<size_t>(groesse > 0 ? groesse : 16384));
+    struct passwd eintrag;
+    struct passwd *gefunden = nullptr;
+    if (::getpwnam_r(QFile::encodeName(name).constData(), &eintrag, puffer.data(), puffer.size(), &gefunden) != 0
+        || !gefunden)
+        return false;
+    *uid = gefunden->pw_uid;
+    *gid = gefunden->pw_gid;
+    return true;
+}
+
+// The port of a configuration file: its last uncommented "port" line.
+int lesePort(const QString &datei, int vorgabe)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return vorgabe;
+    static const QRegularExpression zeile(QStringLiteral("^\\s*port\\s*=?\\s*'?(\\d+)'?"));
+    int port = vorgabe;
+    while (!f.atEnd()) {
+        const QRegularExpressionMatch treffer = zeile.match(QString::fromUtf8(f.readLine()));
+        if (treffer.hasMatch())
+            port = treffer.captured(1).toInt();
+    }
+    return port;
+}
+
+// Opens the connection of that name to a database of the server as its superuser.
+bool oeffne(QSqlDatabase &db, int port, const QString &datenbank, QString *fehler)
+{
+    db.setHostName(adresse);
+    db.setPort(port);
+    db.setUserName(SetupPostgreSQL::getSuperUser());
+    db.setDatabaseName(datenbank);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (db.open())
+        return true;
+    *fehler = tr("Die Verbindung zur Datenbank %1 auf Port %2 konnte nicht hergestellt werden: %3")
+                  .arg(datenbank)
+                  .arg(port)
+                  .arg(db.lastError().text().trimmed());
+    return false;
+}
+
+// Runs the statements on one connection of their own; the first failure
+// ends. With a question, its first value tells whether it found a row.
+bool aufServer(int port, const QString &datenbank, const QStringList &statements, QString *fehler,
+               bool *gefunden = nullptr)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), verbindungsName);
+        ok = oeffne(db, port, datenbank, fehler);
+        for (const QString &sql : statements) {
+            if (!ok)
+                break;
+            QSqlQuery abfrage(db);
+            if (!abfrage.exec(sql)) {
+                *fehler = sql + QStringLiteral(": ") + abfrage.lastError().text().trimmed();
+                ok = false;
+            } else if (gefunden) {
+                *gefunden = abfrage.next();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(verbindungsName);
+    return ok;
+}
+
+} // namespace
+
+SetupPostgreSQL::SetupPostgreSQL(const QString &datenbankOrdner)
+    : m_ordner(QDir::cleanPath(QFileInfo(datenbankOrdner).absoluteFilePath()))
+{
+}
+
+QString SetupPostgreSQL::getDienstName()
+{
+    return QStringLiteral("PostgreSQL");
+}
+
+QString SetupPostgreSQL::getDatenbankName()
+{
+    return QStringLiteral("kesvan");
+}
+
+QString SetupPostgreSQL::getSuperUser()
+{
+    return QStringLiteral("postgres");
+}
+
+QString SetupPostgreSQL::getDatenOrdner() const
+{
+    return m_ordner + QStringLiteral("/data");
+}
+
+QString SetupPostgreSQL::getProgramm(const QString &name) const
+{
+    return m_ordner + QStringLiteral("/bin/") + name;
+}
+
+int SetupPostgreSQL::getPort() const
+{
+    // The server reads the automatic settings after the main file.
+    const int port = lesePort(getDatenOrdner() + QStringLiteral("/postgresql.conf"), 5432);
+    return lesePort(getDatenOrdner() + QStringLiteral("/postgresql.auto.conf"), port);
+}
+
+QString SetupPostgreSQL::getMarkerDatei() const
+{
+    return m_ordner + QLatin1Char('/') + markerName;
+}
+
+bool SetupPostgreSQL::isEigenerCluster() const
+{
+    QFile marker(getMarkerDatei());
+    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QString inhalt = QString::fromUtf8(marker.readAll()).trimmed();
+    if (!inhalt.startsWith(markerSchluessel) || inhalt.mid(markerSchluessel.size()) != getDatenOrdner())
+        return false;
+    const QFileInfo daten(getDatenOrdner());
+    return daten.isDir() && !daten.isSymLink() && QFileInfo(getDatenOrdner() + QStringLiteral("/PG_VERSION")).isFile();
+}
+
+bool SetupPostgreSQL::isLaufend() const
+{
+    QFile pidDatei(getDatenOrdner() + QStringLiteral("/postmaster.pid"));
+    if (!pidDatei.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    bool ok = false;
+    const qint64 pid = QString::fromLatin1(pidDatei.readLine()).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    // A file left behind by a server that died names a process that is gone.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString SetupPostgreSQL::getServerKonto()
+{
+    if (::geteuid() != 0)
+        return QString();
+    return QStringLiteral("postgres");
+}
+
+void SetupPostgreSQL::setZeitLimit(int millisekunden)
+{
+    zeitLimit = millisekunden;
+}
+
+void SetupPostgreSQL::setOhneSync(bool ohne)
+{
+    ohneSync = ohne;
+}
+
+bool SetupPostgreSQL::fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe)
+{
+    const SetupProgramm::Ergebnis ergebnis
+        = SetupProgramm::fuehreAus(getProgramm(programm), argumente, m_ordner, zeitLimit, false, getServerKonto());
+    if (ausgabe)
+        *ausgabe = ergebnis.ausgabe;
+    if (!ergebnis.isOk())
+        m_fehler = ergebnis.getMeldung();
+    return ergebnis.isOk();
+}
+
+bool SetupPostgreSQL::uebergebeAnKonto(const QString &pfad)
+{
+    const QString konto = getServerKonto();
+    if (konto.isEmpty())
+        return true;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (!getKonto(konto, &uid, &gid)) {
+        m_fehler = tr("Das Benutzerkonto %1 für den Datenbankserver fehlt.").arg(konto);
+        return false;
+    }
+    auto uebergeben = [&](const QString &eintrag) {
+        if (::lchown(QFile::encodeName(eintrag).constData(), uid, gid) == 0)
+            return true;
+        m_fehler = tr("Der Ordner %1 konnte nicht an das Konto %2 übergeben werden.")
+                       .arg(QDir::toNativeSeparators(eintrag), konto);
+        return false;
+    };
+    if (!uebergeben(pfad))
+        return false;
+    // Links are handed over as links; what they point to stays as it is.
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!uebergeben(it.next()))
+            return false;
+    }
+    return true;
+}
+
+bool SetupPostgreSQL::richteClusterEin()
+{
+    m_fehler.clear();
+    const QString daten = getDatenOrdner();
+    if (!QFileInfo(daten).isDir()) {
+        m_fehler = tr("Der Datenordner %1 fehlt.").arg(QDir::toNativeSeparators(daten));
+        return false;
+    }
+    if (!QFileInfo(daten + QStringLiteral("/PG_VERSION")).isFile()) {
+        // The copied folder holds only the maker's configuration: the new
+        // cluster is created beside it and then takes its files.
+        const QString vorlage = m_ordner + QStringLiteral("/data.vorlage");
+        if (QFileInfo::exists(vorlage) && !QDir(vorlage).removeRecursively()) {
+            m_fehler = tr("Der Ordner %1 konnte nicht gelöscht werden.").arg(QDir::toNativeSeparators(vorlage));
+            return false;
+        }
+        if (!QDir().rename(daten, vorlage)) {
+            m_fehler = tr("Der Datenordner %1 konnte nicht umbenannt werden.").arg(QDir::toNativeSeparators(daten));
+            return false;
+        }
+        if (!uebergebeAnKonto(m_ordner))
+            return false;
+        // Only the machine's own users reach the new server: over its socket as
+        // themselves, over the network on the loopback addresses alone.
+        QStringList argumente{QStringLiteral("-D"), daten, QStringLiteral("-U"), getSuperUser(), QStringLiteral("-E"),
+                              QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("--auth-local=peer"),
+                              QStringLiteral("--auth-host=trust")};
+        if (ohneSync)
+            argumente.append(QStringLiteral("--no-sync"));
+        if (!fuehreAus(QStringLiteral("initdb"), argumente))
+            return false;
+        const QFileInfoList dateien = QDir(vorlage).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo &datei : dateien) {
+            const QString ziel = daten + QLatin1Char('/') + datei.fileName();
+            QFile::remove(ziel);
+            if (!QFile::copy(datei.absoluteFilePath(), ziel)) {
+                m_fehler = tr("Die Datei %1 konnte nicht in den Datenordner kopiert werden.").arg(datei.fileName());
+                return false;
+            }
+        }
+        QDir(vorlage).removeRecursively();
+    }
+    // The server refuses a data folder that others may read.
+    if (!QFile::setPermissions(daten, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        || !uebergebeAnKonto(m_ordner)) {
+        if (m_fehler.isEmpty())
+            m_fehler = tr("Die Rechte des Datenordners %1 konnten nicht gesetzt werden.").arg(QDir::toNativeSeparators(daten));
+        return false;
+    }
+
+    QFile marker(getMarkerDatei());
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        || marker.write((markerSchluessel + daten + QLatin1Char('\n')).toUtf8()) < 0 || !marker.flush()) {
+        m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(getMarkerDatei()));
+        return false;
+    }
+    return true;
+}
+
+void SetupPostgreSQL::entferneAlleAdressenZugang(const QDir &datenOrdner)
+{
+    if (!datenOrdner.exists())
+        return;
+    const QString pfad = datenOrdner.absoluteFilePath(QStringLiteral("pg_hba.conf"));
+    QFile original(pfad);
+    QFile kopie(datenOrdner.absoluteFilePath(QStringLiteral("pg_hba.conf.copy")));
+    if (!original.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    if (!kopie.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream lesen(&original);
+    QTextStream schreiben(&kopie);
+    QString zeile;
+    while (lesen.readLineInto(&zeile)) {
+        if (!zeile.contains(QStringLiteral("::0/0")))
+            schreiben << zeile << '\n';
+    }
+    schreiben.flush();
+    original.close();
+    original.remove();
+    kopie.close();
+    kopie.rename(pfad);
+}
+
+QString SetupPostgreSQL::getServerLogSchluss() const
+{
+    QFile log(getDatenOrdner() + QLatin1Char('/') + serverLog);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QStringList zeilen = QString::fromLocal8Bit(log.readAll()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.size() > 4)
+        zeilen = zeilen.mid(zeilen.size() - 4);
+    return zeilen.join(QLatin1Char('\n'));
+}
+
+bool SetupPostgreSQL::starte()
+{
+    m_fehler.clear();
+    if (isLaufend())
+        return true;
+    const int sekunden = qMax(1, zeitLimit / 2000);
+    if (fuehreAus(QStringLiteral("pg_ctl"),
+                  {QStringLiteral("start"), QStringLiteral("-D"), getDatenOrdner(), QStringLiteral("-l"),
+                   getDatenOrdner() + QLatin1Char('/') + serverLog, QStringLiteral("-w"), QStringLiteral("-t"),
+                   QString::number(sekunden)}))
+        return true;
+    // The server's own words (a port in use, a folder it cannot read) are in its log.
+    const QString log = getServerLogSchluss();
+    m_fehler = tr("Der Datenbankserver konnte nicht gestartet werden.") + QLatin1Char('\n') + m_fehler
+        + (log.isEmpty() ? QString() : QLatin1Char('\n') + log);
+    return false;
+}
+
+bool SetupPostgreSQL::stoppe()
+{
+    m_fehler.clear();
+    if (!isLaufend())
+        return true;
+    const int sekunden = qMax(1, zeitLimit / 2000);
+    if (fuehreAus(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), getDatenOrdner(),
+                                             QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                                             QStringLiteral("-t"), QString::number(sekunden)})
+        && !isLaufend())
+        return true;
+    m_fehler = tr("Der Datenbankserver konnte nicht gestoppt werden.") + QLatin1Char('\n') + m_fehler;
+    return false;
+}
+
+bool SetupPostgreSQL::registriere()
+{
+    m_fehler.clear();
+    SetupDienst(getDienstName()).uninstall();
+    if (SetupDienst::install(getDienstName(), getProgramm(QStringLiteral("pg_ctl")), QString(), QString())
+        && getRegistrierterOrdner() == m_ordner)
+        return true;
+    m_fehler = tr("Der Datenbankserver in %1 konnte nicht als Dienst registriert werden.")
+                   .arg(QDir::toNativeSeparators(m_ordner));
+    return false;
+}
+
+QString SetupPostgreSQL::getRegistrierterOrdner()
+{
+    const QString programm = QDir::fromNativeSeparators(SetupDienst(getDienstName()).serviceFilePath());
+    const QFileInfo info(programm);
+    if (programm.isEmpty() || info.fileName() != QLatin1String("pg_ctl") || info.dir().dirName() != QLatin1String("bin"))
+        return QString();
+    return QDir::cleanPath(info.absolutePath() + QStringLiteral("/.."));
+}
+
+void SetupPostgreSQL::entferneRegistrierung()
+{
+    if (getRegistrierterOrdner() == m_ordner)
+        SetupDienst(getDienstName()).uninstall();
+}
+
+bool SetupPostgreSQL::legeDatenbankAn()
+{
+    m_fehler.clear();
+    const int port = getPort();
+    const QString name = getDatenbankName();
+    // The name is the assistant's own constant, so it can stand in the statements.
+    QString fehler;
+    bool vorhanden = false;
+    if (!aufServer(port, QStringLiteral("postgres"),
+                   {QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)}, &fehler, &vorhanden)
+        || (!vorhanden && !aufServer(port, QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, &fehler))
+        || !aufServer(port, name,
+                      {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+                       QStringLiteral("DO $$ BEGIN CREATE DOMAIN tzbool AS character(1) CHECK (VALUE IN ('T', 'F')); "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $$")},
+                      &fehler)) {
+        m_fehler = fehler;
+        return false;
+    }
+
+    DBPool *pool = DBPool::instance();
+    pool->setVerbindungsDaten(name, getSuperUser(), QString(), adresse, port, DBPool::DriverPostgreSQL);
+    QStringList fehlend;
+    {
+        DBDealerBase dealer(DBPool::ThreadVerbindung, QString(), 10);
+        if (!dealer.isOpen()) {
+            m_fehler = tr("Die Verbindung zur Datenbank %1 konnte nicht hergestellt werden.").arg(name);
+        } else {
+            // All tables or none: a half-made schema would pass for a database.
+            const QStringList vorhanden = dealer.getTabellen();
+            DBPool::Verbindung verbindung = dealer.getConnection();
+            verbindung->beginTransaction();
+            for (int tabellenId : DBSchema::getTabellenIds()) {
+                const QString tabelle = DBSchema::getTabellenName(tabellenId);
+                // The wizard repaints between the tables (no user input).
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!vorhanden.contains(tabelle) && !dealer.createTabelle(tabellenId)) {
+                    m_fehler = tr("Die Tabelle %1 konnte nicht angelegt werden.").arg(tabelle);
+                    verbindung->rollbackTransaction();
+                    break;
+                }
+            }
+            if (m_fehler.isEmpty() && !verbindung->commitTransaction())
+                m_fehler = tr("Die Tabellen der Datenbank %1 konnten nicht angelegt werden.").arg(name);
+            // What the server holds now, compared with the catalogue.
+            QHash<QString, QStringList> spalten;
+            if (m_fehler.isEmpty()
+                && dealer.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                              "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position"))) {
+                while (dealer.next())
+                    spalten[dealer.value(0).toString()].append(dealer.value(1).toString());
+            }
+            for (int tabellenId : DBSchema::getTabellenIds()) {
+                if (!m_fehler.isEmpty())
+                    break;
+                QStringList erwartet;
+                for (const DBSpalte *spalte : DBSchema::getSpaltenOfTabelle(tabellenId))
+                    erwartet.append(spalte->name);
+                const QString tabelle = DBSchema::getTabellenName(tabellenId);
+                if (spalten.value(tabelle) != erwartet)
+                    fehlend.append(tabelle);
+            }
+        }
+    }
+    // The connection goes, so that the server can be stopped at once.
+    pool->deleteConnection(QThread::currentThread());
+    if (m_fehler.isEmpty() && !fehlend.isEmpty())
+        m_fehler = tr("Diese Tabellen fehlen in der Datenbank oder weichen vom Schema ab: %1")
+                       .arg(fehlend.join(QStringLiteral(", ")));
+    return m_fehler.isEmpty();
+}

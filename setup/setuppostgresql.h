@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// The database server of Kesvan as the installation assistant sets it up,
+// keeps and removes it: one PostgreSQL cluster in the folder "data" of the
+// database folder, run by the server's programs in the folder "bin" beside it.
+//
+// The assistant was made for a system where the server runs as a registered
+// service; here the registration is the service stand-in's entry
+// "PostgreSQL" (SetupDienst) naming the installed "pg_ctl", and starting or
+// stopping the service starts or stops that cluster with its own "pg_ctl".
+// The server never runs as root: a root process runs the server's programs
+// under the account "postgres" and hands the database folder to it.
+//
+// A cluster that the assistant set up carries a marker file in the database
+// folder that names its data folder; only such a cluster is ever removed.
+// Every program is started by its absolute path in the database folder, with
+// a time limit, and its result is checked: a failure leaves its reason in
+// getFehler.
+class SetupPostgreSQL
+{
+public:
+    explicit SetupPostgreSQL(const QString &datenbankOrdner);
+
+    // The name under which the server is registered as a service.
+    static QString getDienstName();
+    // The name of the Kesvan database and of the server's superuser.
+    static QString getDatenbankName();
+    static QString getSuperUser();
+
+    QString getDatenbankOrdner() const { return m_ordner; }
+    QString getDatenOrdner() const;
+    // A program of the server: the file of that name in the folder "bin".
+    QString getProgramm(const QString &name) const;
+    // The port in the cluster's configuration; 5432 when it sets none.
+    int getPort() const;
+    // Why the last operation failed, as the user reads it.
+    QString getFehler() const { return m_fehler; }
+
+    // Whether this folder holds the cluster that the assistant set up here:
+    // its marker names this very data folder, and the data folder is a cluster.
+    bool isEigenerCluster() const;
+    // Whether a server runs on the cluster (its process is alive).
+    bool isLaufend() const;
+
+    // Makes the copied folder a cluster: when the data folder holds none yet,
+    // the server's "initdb" creates it and the files that came in the data
+    // folder (the maker's configuration) replace the generated ones. Then the
+    // folder goes to the server's account, and the marker is written.
+    bool richteClusterEin();
+    // Drops every line that contains "::0/0" from the cluster's "pg_hba.conf"
+    // (for old systems whose network stack cannot handle it).
+    static void entferneAlleAdressenZugang(const QDir &datenOrdner);
+
+    bool starte();
+    // Stops a running server and waits for its end; true when none runs.
+    bool stoppe();
+
+    // Registers this folder's server as the service, in place of any other.
+    bool registriere();
+    // The database folder of the registered server; empty when none is registered.
+    static QString getRegistrierterOrdner();
+    // Deletes the registration, but only when it names this folder's server.
+    void entferneRegistrierung();
+
+    // Creates the Kesvan database (with the text type and the flag domain
+    // that its tables need) and every table of the schema catalogue that is
+    // missing, then checks that every table is there with its columns.
+    bool legeDatenbankAn();
+
+    // The account under which the server's programs run; empty for the
+    // process's own user.
+    static QString getServerKonto();
+
+    // Time limits of the server's programs in milliseconds (tests shorten them).
+    static void setZeitLimit(int millisekunden);
+    // Tests leave out the flush of the new cluster to disk, which takes seconds.
+    static void setOhneSync(bool ohneSync);
+
+private:
+    bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr);
+    bool uebergebeAnKonto(const QString &pfad);
+    QString getMarkerDatei() const;
+    QString getServerLogSchluss() const;
+
+    QString m_ordner;
+    QString m_fehler;
+};

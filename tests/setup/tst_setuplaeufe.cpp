@@ -1,0 +1,875 @@
+#include "setup/dlgcodeeingabe.h"
+#include "setup/setup.h"
+#include "setup/setupdienst.h"
+#include "setup/setuplauf.h"
+#include "setup/setuppostgresql.h"
+#include "setup/setupressourcen.h"
+#include "setup/widwizdirectory.h"
+#include "setup/widwizinstall.h"
+#include "setup/widwizlizenz.h"
+#include "setup/widwizuninstall.h"
+#include "tests/setup/postgresqltesthilfe.h"
+#include "tests/setup/setuptesthilfe.h"
+#include "tests/support/testenv.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/db/dbschema.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The install and uninstall runs of the assistant as the user starts them
+// from the wizard: the client, an app of each product and Kesvan with its
+// services installed into and removed from temporary folders, with the
+// platform's stand-ins for the uninstall entries and the services, the
+// shortcut scripts beside the assistant and its message boxes answered by a
+// hook; and the database server installed with the system's real PostgreSQL
+// programs (cluster up, Kesvan database with every table), then removed
+// again after the typed confirmation. Folders that are not the product's own
+// and clusters the assistant did not make are never deleted.
+class TestSetupLaeufe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void installiereClient();
+    void installiereClientGesperrt();
+    void installiereKesvanApp();
+    void installiereKesvan_data();
+    void installiereKesvan();
+    void installiereKesvanAnOrt();
+    void deinstalliereClient();
+    void deinstalliereKesvan();
+    void deinstalliereAppNurSich();
+    void deinstalliereNurEigenenOrdner_data();
+    void deinstalliereNurEigenenOrdner();
+    void datenbankLebenslauf();
+    void datenbankPortBelegt();
+    void datenbankFremdesVerzeichnis();
+    void datenbankOhneInitdb();
+    void datenbankBestaetigungAbgelehnt();
+    void verknuepfungen();
+
+private:
+    QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
+    void lege(const QStringList &eintraege) const;
+    // The shortcut scripts beside the assistant write their arguments to a log.
+    void legeSkripte(const QString &ordner) const;
+    QStringList skriptAufrufe() const;
+    // A package in "quelle" with the assistant in "quelle/Setup/bin"; started with "-complete".
+    std::unique_ptr<Setup> starteInstallation();
+    // The uninstaller's temporary copy of the product folder's name.
+    std::unique_ptr<Setup> starteDeinstallation(const QString &produktOrdner);
+    void weiter(Setup &setup);
+    // From the welcome page over the product's agreement, accepted, to its
+    // directory page, which then names the target.
+    void waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel);
+    QString finishText(QWizardPage *seite) const;
+    QString ini(const QString &datei, const QString &schluessel) const;
+    QString setupEinstellung(const QString &schluessel) const;
+    void baueDatenbankPaket(int port);
+    // Walks the pages of a package with the database alone to the install page.
+    void installiereDatenbank(Setup &setup, const QString &ziel);
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<MitTestPlattform> m_plattform;
+    QStringList m_boxen;
+    QString m_binOrdner;
+    QStringList m_cluster;
+};
+
+namespace {
+
+const QString phrase = QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR");
+
+void tippe(DlgCodeEingabe *dialog, const QString &text)
+{
+    WidgetEingabe::tippe(dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_codewort")), text);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+}
+
+void stimmeZu(QWizardPage *seite)
+{
+    WidgetEingabe::klicke(seite->findChild<QRadioButton *>(QStringLiteral("Radio_ja")));
+}
+
+bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
+{
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(inhalt) != inhalt.size())
+        return false;
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
+} // namespace
+
+void TestSetupLaeufe::initTestCase()
+{
+    // The database server runs under its own account, which must reach the
+    // folders: the test's private temporary folder is closed to others.
+    m_root.reset(new QTemporaryDir(QStringLiteral("/tmp/kordosetup-laeufe.XXXXXX")));
+    QVERIFY(m_root->isValid());
+    QFile::setPermissions(m_root->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char *ordner : {"tmp", "user", "system", "opt"})
+        QVERIFY(QDir().mkpath(pfad(QString::fromLatin1(ordner))));
+    qputenv("TMPDIR", QFile::encodeName(pfad(QStringLiteral("tmp"))));
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, pfad(QStringLiteral("user")));
+        QSettings::setPath(format, QSettings::SystemScope, pfad(QStringLiteral("system")));
+    }
+    initSetupRessourcen();
+    m_plattform = std::make_unique<MitTestPlattform>();
+    (*m_plattform)->programmOrdner = pfad(QStringLiteral("opt"));
+    (*m_plattform)->registryPfad = pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"));
+    (*m_plattform)->dienstePfad = pfad(QStringLiteral("system/Vellgrund/Dienste.ini"));
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        // A user without administrator rights installs where the test says.
+        if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
+            return 0;
+        m_boxen << box.text;
+        return box.defaultButton;
+    });
+    SetupLauf::setDienstWarteSchritt(1);
+    SetupLauf::setEndVerzoegerung(20);
+    SetupPostgreSQL::setOhneSync(true);
+
+    m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
+    QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
+}
+
+void TestSetupLaeufe::init()
+{
+    for (const char *ordner : {"quelle", "ziel", "alt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
+        QDir d(pfad(QString::fromLatin1(ordner)));
+        if (d.exists())
+            QVERIFY(d.removeRecursively());
+    }
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("system"))));
+    (*m_plattform)->administrator = true;
+    (*m_plattform)->version = SetupPlattform::SystemNeuer;
+    m_boxen.clear();
+    Setup::resetVirusNoticeConfirmedForTesting();
+}
+
+void TestSetupLaeufe::cleanup()
+{
+    Setup::setProgramPathForTesting(QString());
+    // A run that started an installed program ended the program's event
+    // loop before it ran; the next test's dialogs need a loop that runs.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+void TestSetupLaeufe::cleanupTestCase()
+{
+    // No server of a failed check may outlive the test.
+    for (const QString &cluster : m_cluster)
+        SetupPostgreSQL(cluster).stoppe();
+    m_plattform.reset();
+}
+
+void TestSetupLaeufe::lege(const QStringList &eintraege) const
+{
+    for (const QString &eintrag : eintraege) {
+        const QString ziel = pfad(eintrag);
+        if (eintrag.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(ziel));
+            continue;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        QFile datei(ziel);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(QFileInfo(ziel).fileName().toUtf8() + '\n');
+    }
+}
+
+void TestSetupLaeufe::legeSkripte(const QString &ordner) const
+{
+    for (const char *name : {"link", "pklink", "unlink", "pkunlink"}) {
+        const QString skript = QString::fromLatin1(name);
+        QVERIFY(ausfuehrbar(pfad(ordner + QLatin1Char('/') + SetupLauf::getSkriptName(skript)),
+                            QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n")
+                                .arg(skript, pfad(QStringLiteral("skripte.log")))
+                                .toUtf8()));
+    }
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+}
+
+QStringList TestSetupLaeufe::skriptAufrufe() const
+{
+    QFile log(pfad(QStringLiteral("skripte.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+std::unique_ptr<Setup> TestSetupLaeufe::starteInstallation()
+{
+    legeSkripte(QStringLiteral("quelle/Setup/bin"));
+    lege({QStringLiteral("quelle/Setup/bin/setup")});
+    Setup::setProgramPathForTesting(pfad(QStringLiteral("quelle/Setup/bin/setup")));
+    auto setup = std::make_unique<Setup>(true);
+    setup->show();
+    if (!QTest::qWaitForWindowExposed(setup.get()))
+        return nullptr;
+    return setup;
+}
+
+std::unique_ptr<Setup> TestSetupLaeufe::starteDeinstallation(const QString &produktOrdner)
+{
+    const QString kopie = QStringLiteral("tmp/Vellgrund/0815-kopie/") + produktOrdner;
+    legeSkripte(kopie);
+    lege({kopie + QStringLiteral("/uninstall")});
+    Setup::setProgramPathForTesting(pfad(kopie + QStringLiteral("/uninstall")));
+    auto setup = std::make_unique<Setup>(false);
+    setup->show();
+    if (!QTest::qWaitForWindowExposed(setup.get()))
+        return nullptr;
+    return setup;
+}
+
+void TestSetupLaeufe::weiter(Setup &setup)
+{
+    QTest::mouseClick(setup.button(QWizard::NextButton), Qt::LeftButton);
+}
+
+void TestSetupLaeufe::waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel)
+{
+    weiter(setup);
+    QCOMPARE(setup.currentId(), lizenzSeite);
+    stimmeZu(setup.currentPage());
+    weiter(setup);
+    QCOMPARE(setup.currentId(), lizenzSeite + 1);
+    auto *seite = qobject_cast<WidWizDirectory *>(setup.currentPage());
+    QVERIFY(seite);
+    seite->setDirectory(QDir(ziel), true);
+}
+
+QString TestSetupLaeufe::finishText(QWizardPage *seite) const
+{
+    QLabel *label = seite->findChild<QLabel *>(QStringLiteral("Lblv_finish"));
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+QString TestSetupLaeufe::ini(const QString &datei, const QString &schluessel) const
+{
+    return QSettings(pfad(datei), QSettings::IniFormat).value(schluessel).toString();
+}
+
+QString TestSetupLaeufe::setupEinstellung(const QString &schluessel) const
+{
+    return TzSettings::create(TzSettings::Setup, QSettings::SystemScope)->getString(schluessel, QString());
+}
+
+void TestSetupLaeufe::installiereClient()
+{
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv"),
+          QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"), QStringLiteral("ziel/PelmoraKordo/alt/liesmich.txt")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
+                        QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(pfad(QStringLiteral("gestartet"))).toUtf8()));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QVERIFY(setup->hasPelmoraKordoProduct());
+
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
+    WidWizDirectory *verzeichnis = setup->getPelmoraKordoDirectoryPage();
+    QCheckBox *starten = verzeichnis->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"));
+    QVERIFY(starten);
+    starten->setChecked(true);
+    // The run starts the client and ends the program's event loop at once.
+    QTimer::singleShot(0, setup.get(), [this, &setup] { weiter(*setup); });
+    QTimer notbremse;
+    notbremse.setSingleShot(true);
+    connect(&notbremse, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    notbremse.start(30000);
+    const int ergebnis = QCoreApplication::exec();
+    notbremse.stop();
+    QCOMPARE(ergebnis, 0);
+
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/kordo.dll")));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/data/codecs/iso.csv")));
+    QVERIFY(!QFile::exists(ziel + QStringLiteral("/bin/alt.dll")));
+    QVERIFY(!QFile::exists(ziel + QStringLiteral("/alt")));
+    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pklink ") + QDir::toNativeSeparators(ziel)});
+    const QString registry = QStringLiteral("system/Vellgrund/Uninstall.ini");
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/DisplayName")), QStringLiteral("Pelmora kordo"));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/InstallLocation")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/DisplayIcon")),
+             QDir::toNativeSeparators(ziel + QStringLiteral("/bin/pelmorakordo")));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_installiert"));
+    QVERIFY(!setup->button(QWizard::BackButton)->isVisible());
+    QVERIFY(!setup->button(QWizard::CancelButton)->isVisible());
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
+    // The client was started from its folder "bin".
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pfad(QStringLiteral("gestartet"))), 30000);
+    QFile gestartet(pfad(QStringLiteral("gestartet")));
+    QVERIFY(gestartet.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(gestartet.readAll()).trimmed(), ziel + QStringLiteral("/bin"));
+}
+
+void TestSetupLaeufe::installiereClientGesperrt()
+{
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("ziel/PelmoraKordo/bin/alt.dll")});
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
+    const QString bin = pfad(QStringLiteral("ziel/PelmoraKordo/bin"));
+    QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        OhneDateiRechte ohneRechte;
+        if (!OhneDateiRechte::wirkt(pfad(QStringLiteral("ziel"))))
+            QSKIP("file permissions cannot be enforced here");
+        weiter(*setup);
+    }
+    QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral(
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
+                          "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
+                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!")});
+    QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
+    QVERIFY(skriptAufrufe().isEmpty());
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+    // The wizard closes itself after its delay.
+    QTRY_VERIFY(!setup->isVisible());
+}
+
+void TestSetupLaeufe::installiereKesvanApp()
+{
+    lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt")});
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QVERIFY(setup->hasKesvanAppProduct());
+    const QString ziel = pfad(QStringLiteral("ziel/KesvanApp"));
+    waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/lies.txt")));
+    QCOMPARE(setupEinstellung(QStringLiteral("KesvanAppDirectory")), QDir::toNativeSeparators(ziel));
+    QVERIFY(setupEinstellung(QStringLiteral("KesvanDirectory")).isEmpty());
+    // The app creates no shortcuts of Kesvan.
+    QVERIFY(skriptAufrufe().isEmpty());
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
+             QStringLiteral("Kesvan App"));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+    QVERIFY(SetupDienst::getProtokoll().isEmpty());
+}
+
+void TestSetupLaeufe::installiereKesvan_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QStringList>("boxen");
+    QTest::addColumn<QStringList>("protokoll");
+
+    const QString neu = pfad(QStringLiteral("ziel/Kesvan/bin/kesvancronjobd"));
+    QTest::newRow("administrator")
+        << true << QStringList()
+        << QStringList{QStringLiteral("stop CronJobDaemon"), QStringLiteral("uninstall CronJobDaemon"),
+                       QStringLiteral("install CronJobDaemon ") + neu, QStringLiteral("start CronJobDaemon")};
+    QTest::newRow("no administrator")
+        << false
+        << QStringList{QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")}
+        << QStringList{QStringLiteral("stop CronJobDaemon")};
+}
+
+void TestSetupLaeufe::installiereKesvan()
+{
+    QFETCH(bool, administrator);
+    QFETCH(QStringList, boxen);
+    QFETCH(QStringList, protokoll);
+
+    lege({QStringLiteral("quelle/Kesvan/bin/kesvan"), QStringLiteral("quelle/Kesvan/bin/pelmorad"),
+          QStringLiteral("quelle/Kesvan/bin/kesvancronjobd"), QStringLiteral("quelle/Kesvan/bin/spoolservice"),
+          QStringLiteral("alt/Kesvan/bin/kesvancronjobd"), QStringLiteral("alt/Kesvan/bin/pelmorad")});
+    // Two services registered from an older place, one of them running.
+    QVERIFY(SetupDienst::install(QStringLiteral("CronJobDaemon"), pfad(QStringLiteral("alt/Kesvan/bin/kesvancronjobd")),
+                                 QString(), QString()));
+    QVERIFY(SetupDienst(QStringLiteral("CronJobDaemon")).start());
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), pfad(QStringLiteral("alt/Kesvan/bin/pelmorad")),
+                                 QString(), QString()));
+    QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    (*m_plattform)->administrator = administrator;
+    const QString ziel = pfad(QStringLiteral("ziel/Kesvan"));
+    waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+
+    QCOMPARE(m_boxen, boxen);
+    QCOMPARE(SetupDienst::getProtokoll(), protokoll);
+    QCOMPARE(SetupDienst(QStringLiteral("CronJobDaemon")).isRunning(), administrator);
+    // The service that did not run stays as it was.
+    QCOMPARE(SetupDienst(QStringLiteral("PelmoraDaemon")).serviceFilePath(), pfad(QStringLiteral("alt/Kesvan/bin/pelmorad")));
+    QVERIFY(!SetupDienst(QStringLiteral("PelmoraDaemon")).isRunning());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("link ") + QDir::toNativeSeparators(ziel)});
+    QCOMPARE(setupEinstellung(QStringLiteral("KesvanDirectory")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayIcon")),
+             QDir::toNativeSeparators(ziel + QStringLiteral("/bin/kesvan")));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+}
+
+void TestSetupLaeufe::installiereKesvanAnOrt()
+{
+    // The assistant started from an existing installation's "bin" links it
+    // with this computer: nothing is copied, no service touched.
+    const QString ordner = pfad(QStringLiteral("ziel/Kesvan"));
+    lege({QStringLiteral("ziel/Kesvan/bin/pelmorad"), QStringLiteral("ziel/Kesvan/bin/setup")});
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"),
+                        QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(pfad(QStringLiteral("gestartet"))).toUtf8()));
+    legeSkripte(QStringLiteral("ziel/Kesvan/bin"));
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), ordner + QStringLiteral("/bin/pelmorad"), QString(),
+                                 QString()));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
+    QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
+    QFile::remove(pfad(QStringLiteral("gestartet")));
+
+    Setup::setProgramPathForTesting(ordner + QStringLiteral("/bin/setup"));
+    Setup setup(false);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QVERIFY(setup.isInPlace());
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::KesvanEulaPageId));
+    stimmeZu(setup.currentPage());
+    setup.getKesvanDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(SetupDienst::getProtokoll().isEmpty());
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).isRunning());
+    QCOMPARE(setupEinstellung(QStringLiteral("KesvanDirectory")), QDir::toNativeSeparators(ordner));
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("link ") + QDir::toNativeSeparators(ordner)});
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
+    QVERIFY(finishText(setup.getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+    // Kesvan starts, and the wizard closes itself after its delay.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pfad(QStringLiteral("gestartet"))), 30000);
+    QTRY_VERIFY(!setup.isVisible());
+}
+
+void TestSetupLaeufe::deinstalliereClient()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("ziel/PelmoraKordo/data/x.csv"),
+          QStringLiteral("ziel/daneben.txt")});
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PelmoraKordoDirectory"), QDir::toNativeSeparators(ziel));
+        settings->sync();
+        QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
+        registry.setValue(QStringLiteral("PelmoraKordo/DisplayName"), QStringLiteral("Pelmora kordo"));
+        registry.setValue(QStringLiteral("KesvanApp/DisplayName"), QStringLiteral("Kesvan App"));
+    }
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+    QVERIFY(setup);
+    QVERIFY(setup->hasPelmoraKordoProduct());
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("ziel/daneben.txt"))));
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
+             QStringLiteral("Kesvan App"));
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ")});
+    // The temporary copy went, the maker's temporary folder stays.
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/0815-kopie"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
+    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_deinstalliert"));
+    // The stored directory stays for the next installation.
+    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+    QTRY_VERIFY(!setup->isVisible());
+}
+
+void TestSetupLaeufe::deinstalliereAppNurSich()
+{
+    // Kesvan with running services and its database lie beside the app.
+    const QString app = pfad(QStringLiteral("ziel/KesvanApp"));
+    lege({QStringLiteral("ziel/KesvanApp/bin/kesvanapp"), QStringLiteral("ziel/Kesvan/bin/kesvan"),
+          QStringLiteral("ziel/Kesvan/bin/pelmorad"), QStringLiteral("ziel/PostgreSQL/data/PG_VERSION")});
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), pfad(QStringLiteral("ziel/Kesvan/bin/pelmorad")),
+                                 QString(), QString()));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("KesvanAppDirectory"), QDir::toNativeSeparators(app));
+        settings->setString(QStringLiteral("KesvanDirectory"), pfad(QStringLiteral("ziel/Kesvan")));
+        settings->setString(QStringLiteral("PostgreSQLDirectory"), pfad(QStringLiteral("ziel/PostgreSQL")));
+        settings->sync();
+    }
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("KesvanApp"));
+    QVERIFY(setup);
+    QVERIFY(setup->hasKesvanAppProduct());
+    QVERIFY(!setup->hasKesvanProduct());
+    bool gefragt = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *) {}, &gefragt);
+    weiter(*setup);
+
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(app));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("ziel/Kesvan/bin/kesvan"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("ziel/PostgreSQL/data/PG_VERSION"))));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).isRunning());
+    QVERIFY(!gefragt);
+    QVERIFY(skriptAufrufe().isEmpty());
+    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
+}
+
+void TestSetupLaeufe::deinstalliereNurEigenenOrdner_data()
+{
+    QTest::addColumn<QString>("produkt");
+    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<QString>("ordner");
+
+    QTest::newRow("client key on a data folder")
+        << QStringLiteral("PelmoraKordo") << QStringLiteral("PelmoraKordoDirectory") << QStringLiteral("ziel/daten");
+    QTest::newRow("client key on a folder containing the name")
+        << QStringLiteral("PelmoraKordo") << QStringLiteral("PelmoraKordoDirectory") << QStringLiteral("ziel/PelmoraKordoAlt");
+    QTest::newRow("app key on Kesvan's folder")
+        << QStringLiteral("KesvanApp") << QStringLiteral("KesvanAppDirectory") << QStringLiteral("ziel/Kesvan");
+    QTest::newRow("Kesvan key on the home folder")
+        << QStringLiteral("Kesvan") << QStringLiteral("KesvanDirectory") << QStringLiteral("ziel");
+}
+
+void TestSetupLaeufe::deinstalliereNurEigenenOrdner()
+{
+    QFETCH(QString, produkt);
+    QFETCH(QString, schluessel);
+    QFETCH(QString, ordner);
+
+    lege({ordner + QStringLiteral("/bin/wichtig.txt")});
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(schluessel, QDir::toNativeSeparators(pfad(ordner)));
+        settings->sync();
+    }
+    std::unique_ptr<Setup> setup = starteDeinstallation(produkt);
+    QVERIFY(setup);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    QVERIFY(QFileInfo::exists(pfad(ordner + QStringLiteral("/bin/wichtig.txt"))));
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Das Verzeichnis %1 ist nicht das Programmverzeichnis von ")
+                                            .arg(pfad(ordner))),
+             qPrintable(m_boxen.first()));
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Es wurden keine Komponenten zur Deinstallation ausgewählt."));
+}
+
+void TestSetupLaeufe::baueDatenbankPaket(int port)
+{
+    const QString quelle = pfad(QStringLiteral("quelle/PostgreSQL"));
+    QVERIFY(QDir().mkpath(quelle + QStringLiteral("/bin")));
+    for (const char *programm : {"initdb", "pg_ctl", "postgres"})
+        QVERIFY(QFile::link(m_binOrdner + QLatin1Char('/') + QString::fromLatin1(programm),
+                            quelle + QStringLiteral("/bin/") + QString::fromLatin1(programm)));
+    QVERIFY(QDir().mkpath(quelle + QStringLiteral("/data")));
+    QFile konfiguration(quelle + QStringLiteral("/data/postgresql.conf"));
+    QVERIFY(konfiguration.open(QIODevice::WriteOnly));
+    konfiguration.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = ''\n"
+                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
+                            .arg(port)
+                            .toUtf8());
+}
+
+void TestSetupLaeufe::datenbankLebenslauf()
+{
+    const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
+    QVERIFY(port != QLatin1String("0"));
+    baueDatenbankPaket(port.toInt());
+    // The maker's access rules; an old system cannot take the catch-all address of the newer protocol.
+    {
+        QFile hba(pfad(QStringLiteral("quelle/PostgreSQL/data/pg_hba.conf")));
+        QVERIFY(hba.open(QIODevice::WriteOnly));
+        hba.write("local all all peer\r\nhost all all 127.0.0.1/32 trust\r\nhost all all ::0/0 reject\r\n");
+    }
+    (*m_plattform)->version = SetupPlattform::WindowsXP;
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        (*m_plattform)->version = SetupPlattform::SystemNeuer;
+        QVERIFY(setup);
+        QVERIFY(setup->hasPostgreSQLProduct());
+        weiter(*setup);
+        QCOMPARE(setup->currentId(), int(Setup::PostgreSQLEulaPageId));
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); }, &gefragt);
+        stimmeZu(setup->currentPage());
+        weiter(*setup);
+        QVERIFY(gefragt);
+        QCOMPARE(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId));
+        setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
+        m_cluster << ziel;
+        weiter(*setup);
+        QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
+    }
+    SetupPostgreSQL server(ziel);
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(server.isLaufend());
+    QFile hba(ziel + QStringLiteral("/data/pg_hba.conf"));
+    QVERIFY(hba.open(QIODevice::ReadOnly));
+    QCOMPARE(hba.readAll(), QByteArray("local all all peer\nhost all all 127.0.0.1/32 trust\n"));
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QString fehler;
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler).size(), DBSchema::getTabellenIds().size());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+
+    // The database goes with Kesvan, after the typed confirmation: declined
+    // first, nothing changes; typed, the server stops and its folder goes.
+    for (bool bestaetigt : {false, true}) {
+        m_boxen.clear();
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
+        QVERIFY(setup);
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(),
+            [bestaetigt](DlgCodeEingabe *dialog) {
+                if (bestaetigt)
+                    tippe(dialog, phrase);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            &gefragt);
+        weiter(*setup);
+        QVERIFY(gefragt);
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(QFileInfo::exists(ziel), !bestaetigt);
+        QCOMPARE(server.isLaufend(), !bestaetigt);
+        QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner().isEmpty(), bestaetigt);
+        QCOMPARE(finishText(setup->getUninstallPage()),
+                 bestaetigt ? QStringLiteral("Die Datenbank wurde erfolgreich deinstalliert.")
+                            : QStringLiteral("Es wurden keine Komponenten zur Deinstallation ausgewählt."));
+    }
+}
+
+void TestSetupLaeufe::datenbankPortBelegt()
+{
+    QTcpServer belegt;
+    QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    baueDatenbankPaket(belegt.serverPort());
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+
+    // The server's own reason reaches the user, and the database counts as not installed.
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.")),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.first().contains(QString::number(belegt.serverPort())), qPrintable(m_boxen.first()));
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+void TestSetupLaeufe::datenbankFremdesVerzeichnis()
+{
+    baueDatenbankPaket(5432);
+    lege({QStringLiteral("ziel/Daten/buchhaltung.db")});
+    const QString ziel = pfad(QStringLiteral("ziel/Daten"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    bool gefragt = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
+                                                     &gefragt);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY(!gefragt);
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/buchhaltung.db")));
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup "
+                                                 "angelegte PostgreSQL-Datenbank. Es wird nicht überschrieben.")
+                                      .arg(ziel)});
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+
+    // Nor is such a folder removed when a key names it.
+    m_boxen.clear();
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
+        settings->sync();
+    }
+    setup.reset();
+    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("Kesvan"));
+    QVERIFY(deinstallation);
+    weiter(*deinstallation);
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/buchhaltung.db")));
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Das Verzeichnis %1 enthält keine vom Setup angelegte "
+                                                 "PostgreSQL-Datenbank und wird nicht gelöscht.")
+                                      .arg(ziel)});
+}
+
+void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
+{
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup,
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
+    m_cluster << ziel;
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+}
+
+void TestSetupLaeufe::datenbankOhneInitdb()
+{
+    baueDatenbankPaket(5432);
+    QVERIFY(QFile::remove(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))));
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"
+                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.")
+                                      .arg(ziel)});
+    QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+void TestSetupLaeufe::deinstalliereKesvan()
+{
+    const QString ziel = pfad(QStringLiteral("opt/Vellgrund/Kesvan"));
+    lege({QStringLiteral("opt/Vellgrund/Kesvan/bin/kesvan"), QStringLiteral("opt/Vellgrund/Kesvan/bin/pelmorad"),
+          QStringLiteral("opt/Vellgrund/Kesvan/bin/spoolservice"), QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp")});
+    QVERIFY(SetupDienst::install(QStringLiteral("PelmoraDaemon"), ziel + QStringLiteral("/bin/pelmorad"), QString(), QString()));
+    QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
+    QVERIFY(SetupDienst::install(QStringLiteral("KesvanSpoolDaemon"), ziel + QStringLiteral("/bin/spoolservice"),
+                                 QString(), QString()));
+    QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
+    {
+        QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
+        registry.setValue(QStringLiteral("Kesvan/DisplayName"), QStringLiteral("Kesvan"));
+    }
+    // No key stored: the default folder is Kesvan's.
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
+    QVERIFY(setup);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(SetupDienst::getProtokoll(),
+             (QStringList{QStringLiteral("stop PelmoraDaemon"), QStringLiteral("uninstall PelmoraDaemon"),
+                          QStringLiteral("uninstall KesvanSpoolDaemon")}));
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp"))));
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("unlink ")});
+    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
+}
+
+void TestSetupLaeufe::verknuepfungen()
+{
+    // The shortcut scripts that come with the assistant, on a folder whose
+    // name holds a blank and quotes.
+    const QDir skripte(TestEnv::sourceDir() + QStringLiteral("/setup/skripte"));
+    QVERIFY(QFileInfo::exists(skripte.absoluteFilePath(SetupLauf::getSkriptName(QStringLiteral("link")))));
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray daten = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(pfad(QStringLiteral("heim"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(pfad(QStringLiteral("heim/daten"))));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("heim/Desktop"))));
+    const QString ordner = pfad(QStringLiteral("ziel/Pelmora \"kordo\" $HOME"));
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
+    QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"), "#!/bin/sh\n"));
+
+    const QString menue = pfad(QStringLiteral("heim/daten/applications/"));
+    const QString desktop = pfad(QStringLiteral("heim/Desktop/"));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {ordner}));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("link"), {ordner, QStringLiteral("26.10")}));
+    QFile eintrag(menue + QStringLiteral("vellgrund-pelmorakordo.desktop"));
+    QVERIFY(eintrag.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(eintrag.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Name=Pelmora kordo\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_root->path())),
+             qPrintable(text));
+    QVERIFY(QFileInfo(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")).isExecutable());
+    QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(m_boxen.isEmpty());
+
+    // Removing the client's shortcuts leaves those of Kesvan, and the other way round.
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {}));
+    QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {}));
+    QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+
+    // A product without its program: the script's reason reaches the user.
+    QVERIFY(!SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {pfad(QStringLiteral("ziel/leer"))}));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first(), QStringLiteral("Das Programm %1/pklink.sh endete mit dem Fehlercode 1.\n"
+                                             "Das Programm %2/ziel/leer/bin/pelmorakordo fehlt.")
+                                  .arg(skripte.absolutePath(), m_root->path()));
+    // A script that is not there.
+    QVERIFY(!SetupLauf::fuehreSkriptAus(QDir(pfad(QStringLiteral("ziel"))), QStringLiteral("link"), {ordner}));
+    QCOMPARE(m_boxen.last(), QStringLiteral("Das Programm %1/ziel/link.sh wurde nicht gefunden.").arg(m_root->path()));
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", daten);
+}
+
+void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
+{
+    // An existing folder is only replaced after the typed confirmation.
+    baueDatenbankPaket(5432);
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    QVERIFY(QDir().mkpath(ziel));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    QString hinweis;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&hinweis](DlgCodeEingabe *dialog) {
+        hinweis = dialog->getHinweisText();
+        QCOMPARE(dialog->getErwarteterText(), phrase);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits.")),
+             qPrintable(hinweis));
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(QDir(ziel).isEmpty());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+QTEST_MAIN(TestSetupLaeufe)
+#include "tst_setuplaeufe.moc"

@@ -1,0 +1,401 @@
+#include "setup/setupdienst.h"
+#include "setup/setuppostgresql.h"
+#include "setup/setupprogramm.h"
+#include "setup/setupverzeichnisse.h"
+#include "tests/setup/postgresqltesthilfe.h"
+#include "tests/setup/setuptesthilfe.h"
+#include "utils/db/dbschema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Outside programs as the runs start them (absolute path, argument list,
+// time limit, result checked), and the database server's life with the real
+// PostgreSQL programs of the system: one cluster is set up from a package
+// folder with "initdb", registered, started, given the Kesvan database with
+// every table of the schema catalogue, stopped and recognised as the
+// assistant's own; every failure on the way is reported with its reason.
+class TestSetupPostgreSQL : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void programm_data();
+    void programm();
+    void programmZeitLimit();
+    void programmMitEreignissen();
+
+    void clusterLebenslauf();
+    void portBelegt();
+    void fehlendesProgramm();
+    void initdbScheitert();
+    void fremderOrdner_data();
+    void fremderOrdner();
+    void adressenZugang_data();
+    void adressenZugang();
+
+private:
+    // A package folder "PostgreSQL" with the server's programs in "bin" (links
+    // to the system's) and the maker's configuration in "data".
+    QString baueQuelle(const QString &name, int port, bool mitInitdb = true);
+    QString installiere(const QString &quelle, const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    std::unique_ptr<MitTestPlattform> m_plattform;
+    QString m_binOrdner;
+    QString m_cluster;
+};
+
+namespace {
+
+bool schreibe(const QString &pfad, const QByteArray &inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && datei.write(inhalt) == inhalt.size();
+}
+
+QByteArray lese(const QString &pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestSetupPostgreSQL::initTestCase()
+{
+    m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
+    QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
+    QVERIFY(QFileInfo(m_binOrdner + QStringLiteral("/initdb")).isExecutable());
+
+    // The server runs under its own account, which must reach the folder:
+    // the test's private temporary folder is closed to others.
+    m_ordner.reset(new QTemporaryDir(QStringLiteral("/tmp/kordosetup-pg.XXXXXX")));
+    QVERIFY(m_ordner->isValid());
+    QFile::setPermissions(m_ordner->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    m_plattform.reset(new MitTestPlattform);
+    (*m_plattform)->dienstePfad = m_ordner->filePath(QStringLiteral("Dienste.ini"));
+    (*m_plattform)->administrator = true;
+    SetupPostgreSQL::setZeitLimit(60000);
+    SetupPostgreSQL::setOhneSync(true);
+}
+
+void TestSetupPostgreSQL::cleanupTestCase()
+{
+    // A cluster that a failed check left running must not outlive the test.
+    if (!m_cluster.isEmpty())
+        SetupPostgreSQL(m_cluster).stoppe();
+    m_plattform.reset();
+}
+
+QString TestSetupPostgreSQL::baueQuelle(const QString &name, int port, bool mitInitdb)
+{
+    const QString quelle = m_ordner->filePath(name + QStringLiteral("/PostgreSQL"));
+    QDir().mkpath(quelle + QStringLiteral("/bin"));
+    for (const char *programm : {"initdb", "pg_ctl", "postgres"}) {
+        const QString n = QString::fromLatin1(programm);
+        if (n == QLatin1String("initdb") && !mitInitdb)
+            continue;
+        QFile::link(m_binOrdner + QLatin1Char('/') + n, quelle + QStringLiteral("/bin/") + n);
+    }
+    schreibe(quelle + QStringLiteral("/data/postgresql.conf"),
+             QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = ''\n"
+                            "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
+                 .arg(port)
+                 .toUtf8());
+    return quelle;
+}
+
+QString TestSetupPostgreSQL::installiere(const QString &quelle, const QString &name)
+{
+    const QString ziel = m_ordner->filePath(name + QStringLiteral("/Ziel/PostgreSQL"));
+    if (!SetupVerzeichnisse::copyDirectory(QDir(quelle), QDir(ziel)))
+        return QString();
+    return ziel;
+}
+
+void TestSetupPostgreSQL::programm_data()
+{
+    QTest::addColumn<QString>("programm");
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("gestartet");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("ausgabe");
+    QTest::addColumn<QString>("meldung");
+
+    const QString sh = QStringLiteral("/bin/sh");
+    QTest::newRow("arguments stay whole")
+        << sh << QStringList{QStringLiteral("-c"), QStringLiteral("printf '<%s>' \"$@\""), QStringLiteral("x"),
+                             QStringLiteral("a b"), QStringLiteral("c\"d; rm -rf x"), QString()}
+        << true << true << 0 << QStringLiteral("<a b><c\"d; rm -rf x><>") << QString();
+    QTest::newRow("exit code") << sh << QStringList{QStringLiteral("-c"), QStringLiteral("echo kaputt; exit 3")}
+                               << false << true << 3 << QStringLiteral("kaputt\n")
+                               << QStringLiteral("Das Programm /bin/sh endete mit dem Fehlercode 3.\nkaputt");
+    QTest::newRow("crash") << sh << QStringList{QStringLiteral("-c"), QStringLiteral("kill -9 $$")} << false << true
+                           << -1 << QString() << QStringLiteral("Das Programm /bin/sh ist abgestürzt.");
+    QTest::newRow("bare name") << QStringLiteral("sh") << QStringList{QStringLiteral("-c"), QStringLiteral("true")}
+                               << false << false << -1 << QString()
+                               << QStringLiteral("Das Programm sh ist nicht mit seinem vollständigen Pfad angegeben.");
+    QTest::newRow("relative path") << QStringLiteral("./link.sh") << QStringList() << false << false << -1 << QString()
+                                   << QStringLiteral("Das Programm ./link.sh ist nicht mit seinem vollständigen Pfad angegeben.");
+    QTest::newRow("missing") << QStringLiteral("/nirgends/link.sh") << QStringList() << false << false << -1
+                             << QString() << QStringLiteral("Das Programm /nirgends/link.sh wurde nicht gefunden.");
+    QTest::newRow("not executable") << QStringLiteral("/etc/passwd") << QStringList() << false << false << -1
+                                    << QString() << QStringLiteral("Das Programm /etc/passwd wurde nicht gefunden.");
+}
+
+void TestSetupPostgreSQL::programm()
+{
+    QFETCH(QString, programm);
+    QFETCH(QStringList, argumente);
+    QFETCH(bool, ok);
+    QFETCH(bool, gestartet);
+    QFETCH(int, exitCode);
+    QFETCH(QString, ausgabe);
+    QFETCH(QString, meldung);
+
+    const SetupProgramm::Ergebnis ergebnis = SetupProgramm::fuehreAus(programm, argumente, m_ordner->path(), 10000);
+    QCOMPARE(ergebnis.isOk(), ok);
+    QCOMPARE(ergebnis.gestartet, gestartet);
+    QCOMPARE(ergebnis.exitCode, exitCode);
+    QCOMPARE(ergebnis.ausgabe, ausgabe);
+    QCOMPARE(ergebnis.getMeldung(), meldung);
+}
+
+void TestSetupPostgreSQL::programmZeitLimit()
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    const SetupProgramm::Ergebnis ergebnis = SetupProgramm::fuehreAus(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo warte; exec sleep 30")}, QString(), 300);
+    QVERIFY2(uhr.elapsed() < 10000, "the wait did not end at its limit");
+    QVERIFY(ergebnis.gestartet);
+    QVERIFY(!ergebnis.beendet);
+    QVERIFY(!ergebnis.isOk());
+    QCOMPARE(ergebnis.getMeldung(),
+             QStringLiteral("Das Programm /bin/sh hat nach 1 Sekunden nicht geendet und wurde abgebrochen.\nwarte"));
+}
+
+void TestSetupPostgreSQL::programmMitEreignissen()
+{
+    // While the run waits, the wizard still gets its timers and repaints.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(20);
+    const SetupProgramm::Ergebnis ergebnis = SetupProgramm::fuehreAus(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.5")}, QString(), 10000, true);
+    QVERIFY(ergebnis.isOk());
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+
+    ticks = 0;
+    QVERIFY(SetupProgramm::fuehreAus(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3")},
+                                     QString(), 10000, false)
+                .isOk());
+    QCOMPARE(ticks, 0);
+}
+
+void TestSetupPostgreSQL::clusterLebenslauf()
+{
+    const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
+    QVERIFY(port != QLatin1String("0"));
+    const QString ziel = installiere(baueQuelle(QStringLiteral("lauf"), port.toInt()), QStringLiteral("lauf"));
+    QVERIFY(!ziel.isEmpty());
+    SetupPostgreSQL server(ziel);
+    QCOMPARE(server.getPort(), port.toInt());
+    QVERIFY(!server.isEigenerCluster());
+
+    QVERIFY2(server.richteClusterEin(), qPrintable(server.getFehler()));
+    m_cluster = ziel;
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(QFileInfo(server.getDatenOrdner() + QStringLiteral("/PG_VERSION")).isFile());
+    QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/data.vorlage")));
+    // The maker's configuration replaced the generated one.
+    QVERIFY(lese(server.getDatenOrdner() + QStringLiteral("/postgresql.conf")).contains("port = " + port.toLatin1()));
+    QCOMPARE(QFileInfo(server.getDatenOrdner()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    if (!SetupPostgreSQL::getServerKonto().isEmpty())
+        QCOMPARE(QFileInfo(server.getDatenOrdner()).owner(), SetupPostgreSQL::getServerKonto());
+
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY2(server.registriere(), qPrintable(server.getFehler()));
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isInstalled());
+
+    QVERIFY(!server.isLaufend());
+    QVERIFY2(server.starte(), qPrintable(server.getFehler()));
+    QVERIFY(server.isLaufend());
+    // Starting a running server is no failure.
+    QVERIFY2(server.starte(), qPrintable(server.getFehler()));
+
+    QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
+    // A second configuration finds everything there.
+    QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
+
+    // The tables as the server itself lists them, through a connection of the test's own.
+    QString fehler;
+    QStringList erwartet = DBSchema::getTabellenNamen(DBSchema::getTabellenIds());
+    erwartet.sort();
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler), erwartet);
+    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+                                              {QStringLiteral("SELECT count(*) FROM information_schema.columns "
+                                                              "WHERE table_schema = 'public'")},
+                                              &fehler),
+             QStringList{QString::number(DBSchema::getSpalten().size() - 1)});
+    // A table that goes missing or loses a column is reported by the next check.
+    PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+                                     {QStringLiteral("DROP TABLE zustellgebuehrsuchnamen"),
+                                      QStringLiteral("ALTER TABLE adressen DROP COLUMN ")
+                                          + DBSchema::getSpaltenOfTabelle(0).last()->name},
+                                     &fehler);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    QVERIFY(!server.legeDatenbankAn());
+    QCOMPARE(server.getFehler(),
+             QStringLiteral("Diese Tabellen fehlen in der Datenbank oder weichen vom Schema ab: adressen"));
+
+    QVERIFY2(server.stoppe(), qPrintable(server.getFehler()));
+    QVERIFY(!server.isLaufend());
+    QVERIFY(server.stoppe());
+
+    // Without a server the configuration reports that it cannot connect.
+    QVERIFY(!server.legeDatenbankAn());
+    QVERIFY2(server.getFehler().contains(QStringLiteral("konnte nicht hergestellt werden")), qPrintable(server.getFehler()));
+
+    // Another folder's registration stays when this one is removed, and this one's goes.
+    SetupPostgreSQL anderer(m_ordner->filePath(QStringLiteral("anderer")));
+    anderer.entferneRegistrierung();
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    server.entferneRegistrierung();
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+}
+
+void TestSetupPostgreSQL::portBelegt()
+{
+    QVERIFY2(!m_cluster.isEmpty(), "needs the cluster of clusterLebenslauf");
+    SetupPostgreSQL server(m_cluster);
+    QTcpServer belegt;
+    QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(server.getPort())));
+    QVERIFY(!server.starte());
+    QVERIFY(!server.isLaufend());
+    const QString fehler = server.getFehler();
+    QVERIFY2(fehler.startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.\nDas Programm ")),
+             qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("pg_ctl endete mit dem Fehlercode")), qPrintable(fehler));
+    // The server's own reason from its log.
+    QVERIFY2(fehler.contains(QStringLiteral("127.0.0.1")) && fehler.contains(QString::number(server.getPort())),
+             qPrintable(fehler));
+}
+
+void TestSetupPostgreSQL::fehlendesProgramm()
+{
+    const QString ziel = installiere(baueQuelle(QStringLiteral("ohne"), 5432, false), QStringLiteral("ohne"));
+    QVERIFY(!ziel.isEmpty());
+    SetupPostgreSQL server(ziel);
+    QVERIFY(!server.richteClusterEin());
+    QCOMPARE(server.getFehler(), QStringLiteral("Das Programm %1/bin/initdb wurde nicht gefunden.").arg(ziel));
+    QVERIFY(!server.isEigenerCluster());
+
+    QFile::remove(ziel + QStringLiteral("/bin/pg_ctl"));
+    QVERIFY(!server.registriere());
+    QCOMPARE(server.getFehler(),
+             QStringLiteral("Der Datenbankserver in %1 konnte nicht als Dienst registriert werden.").arg(ziel));
+
+    // A folder without its data folder is no cluster to set up.
+    QDir(ziel + QStringLiteral("/data")).removeRecursively();
+    QDir(ziel + QStringLiteral("/data.vorlage")).removeRecursively();
+    QVERIFY(!server.richteClusterEin());
+    QCOMPARE(server.getFehler(), QStringLiteral("Der Datenordner %1/data fehlt.").arg(ziel));
+}
+
+void TestSetupPostgreSQL::initdbScheitert()
+{
+    const QString quelle = baueQuelle(QStringLiteral("kaputt"), 5432);
+    QFile::remove(quelle + QStringLiteral("/bin/initdb"));
+    QVERIFY(schreibe(quelle + QStringLiteral("/bin/initdb"),
+                     "#!/bin/sh\necho \"initdb: error: directory is not empty\" >&2\nexit 1\n"));
+    QFile::setPermissions(quelle + QStringLiteral("/bin/initdb"),
+                          QFile::permissions(quelle + QStringLiteral("/bin/initdb")) | QFileDevice::ExeOwner
+                              | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    const QString ziel = installiere(quelle, QStringLiteral("kaputt"));
+    SetupPostgreSQL server(ziel);
+    QVERIFY(!server.richteClusterEin());
+    QCOMPARE(server.getFehler(), QStringLiteral("Das Programm %1/bin/initdb endete mit dem Fehlercode 1.\n"
+                                                "initdb: error: directory is not empty")
+                                     .arg(ziel));
+    QVERIFY(!server.isEigenerCluster());
+    QVERIFY(!QFileInfo::exists(server.getDatenOrdner() + QStringLiteral("/PG_VERSION")));
+}
+
+void TestSetupPostgreSQL::fremderOrdner_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<bool>("mitCluster");
+    QTest::addColumn<bool>("eigen");
+
+    QTest::newRow("own") << QStringLiteral("data=%1/data\n") << true << true;
+    QTest::newRow("no marker") << QString() << true << false;
+    QTest::newRow("marker of another folder") << QStringLiteral("data=%1-alt/data\n") << true << false;
+    QTest::newRow("marker of a parent") << QStringLiteral("data=%1/../data\n") << true << false;
+    QTest::newRow("marker without cluster") << QStringLiteral("data=%1/data\n") << false << false;
+    QTest::newRow("other content") << QStringLiteral("irgendwas %1") << true << false;
+}
+
+void TestSetupPostgreSQL::fremderOrdner()
+{
+    QFETCH(QString, marker);
+    QFETCH(bool, mitCluster);
+    QFETCH(bool, eigen);
+
+    const QString ordner = m_ordner->filePath(QStringLiteral("fremd/") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QVERIFY(QDir().mkpath(ordner + QStringLiteral("/data")));
+    if (mitCluster)
+        QVERIFY(schreibe(ordner + QStringLiteral("/data/PG_VERSION"), "15\n"));
+    if (!marker.isEmpty())
+        QVERIFY(schreibe(ordner + QStringLiteral("/setup-cluster.marker"), marker.arg(ordner).toUtf8()));
+    QCOMPARE(SetupPostgreSQL(ordner).isEigenerCluster(), eigen);
+}
+
+void TestSetupPostgreSQL::adressenZugang_data()
+{
+    QTest::addColumn<QByteArray>("vorher");
+    QTest::addColumn<QByteArray>("nachher");
+
+    QTest::newRow("both families") << QByteArray("host all all 127.0.0.1/32 trust\r\nhost all all ::0/0 md5\r\n")
+                                   << QByteArray("host all all 127.0.0.1/32 trust\n");
+    QTest::newRow("comment too") << QByteArray("# allow ::0/0 here\nlocal all all peer")
+                                 << QByteArray("local all all peer\n");
+    QTest::newRow("nothing to drop") << QByteArray("local all all peer\n") << QByteArray("local all all peer\n");
+}
+
+void TestSetupPostgreSQL::adressenZugang()
+{
+    QFETCH(QByteArray, vorher);
+    QFETCH(QByteArray, nachher);
+
+    const QString daten = m_ordner->filePath(QStringLiteral("hba/") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QVERIFY(schreibe(daten + QStringLiteral("/pg_hba.conf"), vorher));
+    SetupPostgreSQL::entferneAlleAdressenZugang(QDir(daten));
+    QCOMPARE(lese(daten + QStringLiteral("/pg_hba.conf")), nachher);
+    QVERIFY(!QFileInfo::exists(daten + QStringLiteral("/pg_hba.conf.copy")));
+
+    // A missing folder or file changes nothing.
+    SetupPostgreSQL::entferneAlleAdressenZugang(QDir(daten + QStringLiteral("/fehlt")));
+    QVERIFY(!QFileInfo::exists(daten + QStringLiteral("/fehlt")));
+}
+
+QTEST_GUILESS_MAIN(TestSetupPostgreSQL)
+#include "tst_setuppostgresql.moc"
