@@ -262,6 +262,7 @@ private slots:
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
         WidKordoArtikelAnfrage *neu = fenster.addWarenkorbReiter(QStringLiteral("Neu"));
+        WidgetEingabe::bild(&fenster, QStringLiteral("hauptfenster_zwei_warenkoerbe"));
         auto *wartezustand = fenster.findChild<QWidget *>(QStringLiteral("tab_wartezustand"));
         unten(fenster)->setCurrentWidget(wartezustand);
         QCOMPARE(fenster.getAktuellerWarenkorbReiter(), neu);
