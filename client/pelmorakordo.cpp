@@ -197,6 +197,17 @@ int &warenkorbZaehler()
     return zaehler;
 }
 
+// A basket tab may be taken away while one of its own signals is still being
+// delivered (its request failed and the session starts again, or it asked to
+// be closed), so it is deleted only once control is back in the event loop.
+void entferneReiter(QTabWidget *tabs, WidKordoArtikelAnfrage *reiter, QObject *fenster)
+{
+    tabs->removeTab(tabs->indexOf(reiter));
+    QObject::disconnect(reiter, nullptr, fenster, nullptr);
+    reiter->hide();
+    reiter->deleteLater();
+}
+
 } // namespace
 
 PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeiserId, const Menge &menge,
@@ -608,17 +619,6 @@ WidKordoArtikelAnfrage *PelmoraKordo::addWarenkorbReiter(const QString &name)
     ui->TabWid->setCurrentIndex(0);
     refreshSchliessenButtons();
     return reiter;
-}
-
-// A basket tab may be taken away while one of its own signals is still being
-// delivered (its request failed and the session starts again, or it asked to
-// be closed), so it is deleted only once control is back in the event loop.
-static void entferneReiter(QTabWidget *tabs, WidKordoArtikelAnfrage *reiter, QObject *fenster)
-{
-    tabs->removeTab(tabs->indexOf(reiter));
-    QObject::disconnect(reiter, nullptr, fenster, nullptr);
-    reiter->hide();
-    reiter->deleteLater();
 }
 
 void PelmoraKordo::resetWarenkorbReiter(int anzahl, bool reiterBehalten)

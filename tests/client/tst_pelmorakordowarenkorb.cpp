@@ -490,6 +490,34 @@ private slots:
         QCOMPARE(namen, gespeichert);
     }
 
+    // A connection error or time-out starts the session again, which empties
+    // the basket tabs: baskets with positions are kept for it to offer.
+    void verbindungsfehler_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::newRow("error") << int(PelmoraClientConnector::Fehler);
+        QTest::newRow("time-out") << int(PelmoraClientConnector::TimeOut);
+    }
+
+    void verbindungsfehler()
+    {
+        QFETCH(int, zustand);
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        fenster.addWarenkorbReiter(QStringLiteral("Leer"));
+        Boxen boxen;
+        fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
+        QCOMPARE(boxen.texte().value(0), QStringLiteral("Keine Verbindung"));
+        // The profiles were offered and cancelled: the program ends.
+        QCOMPARE(m_beendet, QList<int>{ 0 });
+        QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), QStringList{ "Warenkorb" });
+        const QList<KordoSettings::Warenkorbeintrag> eintraege =
+            KordoSettings::instance()->getWarenkorb(QStringLiteral("Warenkorb"));
+        QCOMPARE(eintraege.size(), 1);
+        QCOMPARE(eintraege.first().second.toCent(), 300);
+    }
+
     // A new language restarts the program. Positions in the baskets are kept
     // for the new process or stay here: the user is asked as when closing.
     void sprachwechsel_data()
