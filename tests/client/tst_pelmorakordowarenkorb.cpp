@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 
 // The basket tabs of the main window against the loopback ordering server:
@@ -279,6 +280,53 @@ private slots:
         emit neu->schliessen(neu);
         emit neu->wantFocus(neu);
         QCOMPARE(unten(fenster)->currentWidget(), erster);
+    }
+
+    // The import entries of the basket menu act on the current basket tab
+    // and on no other page.
+    void importe_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("seite"); // empty: the basket tab
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("dialog");
+        const QString keineKataloge = QStringLiteral(
+            "Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den Verhaltens-Einstellungen "
+            "vorgenommen werden.");
+        QTest::newRow("outside basket") << "action_import_extern" << QString() << keineKataloge << QString();
+        QTest::newRow("outside basket on pending documents") << "action_import_extern" << "tab_wartezustand" << QString()
+                                                    << QString();
+        QTest::newRow("CSV") << "action_import_csv" << QString() << QString() << "DlgCSVImport";
+        QTest::newRow("CSV on returns") << "action_import_csv" << "tab_rueckgaben" << QString() << QString();
+    }
+
+    void importe()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, seite);
+        QFETCH(QString, box);
+        QFETCH(QString, dialog);
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        if (!seite.isEmpty())
+            unten(fenster)->setCurrentWidget(fenster.findChild<QWidget *>(seite));
+        Boxen boxen;
+        // Every dialog that opens is recorded and cancelled.
+        QStringList dialoge;
+        QTimer wache;
+        wache.setInterval(20);
+        connect(&wache, &QTimer::timeout, this, [&dialoge]() {
+            if (auto *offen = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialoge << QString::fromLatin1(offen->metaObject()->className());
+                offen->reject();
+            }
+        });
+        wache.start();
+        fenster.findChild<QAction *>(action)->trigger();
+        wache.stop();
+        QCOMPARE(boxen.texte(), box.isEmpty() ? QStringList() : QStringList{ box });
+        QCOMPARE(dialoge, dialog.isEmpty() ? QStringList() : QStringList{ dialog });
     }
 
     // "In Warenkorb kopieren" of the pending documents: the chosen basket tab
