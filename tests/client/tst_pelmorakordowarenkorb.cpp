@@ -102,8 +102,11 @@ private slots:
                 antwort.rootAttribute = { { QStringLiteral("version"), QStringLiteral("59") } };
                 return antwort;
             }
-            if (empfang.requestKey == QLatin1String("artikelanfrage"))
+            if (empfang.requestKey == QLatin1String("artikelanfrage")) {
+                if (m_artikelGesperrt)
+                    return Antwort::mitFehlermeldung(QStringLiteral("Artikelstamm gesperrt"));
                 return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(leseAnfrage(empfang)));
+            }
             return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
         });
         QVERIFY(m_server.start());
@@ -111,6 +114,7 @@ private slots:
 
     void init()
     {
+        m_artikelGesperrt = false;
         m_beendet.clear();
         m_neustarts = 0;
         m_server.clearEmpfangen();
@@ -450,6 +454,24 @@ private slots:
         }
     }
 
+    // A stored basket whose articles the server does not send stays stored:
+    // the next session offers it again.
+    void gespeicherterWarenkorbNichtGeladen()
+    {
+        QVERIFY(KordoSettings::instance()->setWarenkorb(
+            QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(501, Menge(4.0)) }));
+        m_artikelGesperrt = true;
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.texte().value(0), QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs "
+                                                        "gespeichert. Soll diese nun geladen werden?"));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QVERIFY(!fenster.getWarenkorbReiter().first()->hasPositionen());
+        QCOMPARE(KordoSettings::instance()->getWarenkorb(QStringLiteral("Lager")).size(), 1);
+    }
+
     // Articles from outside go into the current basket tab: from the command
     // line once the stored baskets are settled, from another client at the
     // next poll.
@@ -638,6 +660,7 @@ private:
     TestPelmoraServer m_server;
     QList<int> m_beendet;
     int m_neustarts = 0;
+    bool m_artikelGesperrt = false;
 };
 
 QTEST_MAIN(TestPelmoraKordoWarenkorb)
