@@ -13,6 +13,7 @@
 #include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
+#include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraconfig.h"
@@ -33,6 +34,7 @@
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
+#include "widgets/tzinputdialog.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzsplash.h"
 
@@ -189,6 +191,24 @@ PelmoraKordo *&instanzZeiger()
     return fenster;
 }
 
+// The number proposed for the next new basket; it only grows during a run.
+int &warenkorbZaehler()
+{
+    static int zaehler = 1;
+    return zaehler;
+}
+
+// A basket tab may be taken away while one of its own signals is still being
+// delivered (its request failed and the session starts again, or it asked to
+// be closed), so it is deleted only once control is back in the event loop.
+void entferneReiter(QTabWidget *tabs, WidKordoArtikelAnfrage *reiter, QObject *fenster)
+{
+    tabs->removeTab(tabs->indexOf(reiter));
+    QObject::disconnect(reiter, nullptr, fenster, nullptr);
+    reiter->hide();
+    reiter->deleteLater();
+}
+
 } // namespace
 
 PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeiserId, const Menge &menge,
@@ -263,7 +283,7 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_splash->drawVersion(tr("Version") + QLatin1Char(' ') + version);
     m_splash->showSplash(10);
 
-    resetReiter(false);
+    resetWarenkorbReiter(1, false);
     for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })
         ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
 
@@ -286,6 +306,8 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
 
     connectReiter(ui->Wartezustand);
     connectReiter(ui->Rechnungen);
+    connect(ui->Wartezustand, &WidKordoWartezustand::wantBelegInWarenkorb, this,
+            &PelmoraKordo::slotBelegInWarenkorb);
     connect(ui->Rechnungen, &WidKordoRechnungen::offenerBetragChanged, this,
             &PelmoraKordo::slotOffenerBetragChanged);
     connect(ui->Wartezustand, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
@@ -516,9 +538,9 @@ void PelmoraKordo::createMenus()
     QAction *csv = eintrag(warenkorb, tr("&Import aus CSV-Datei"), Tz::IconImport, QStringLiteral("action_import_csv"));
     m_teilekatalogAction = eintrag(warenkorb, tr("&Teilekatalog"), Tz::IconTecdoc, QStringLiteral("action_teilekatalog"));
     connect(m_teilekatalogAction, &QAction::triggered, this, &PelmoraKordo::slotTecDocKatalog);
-    // These need the basket tabs.
-    for (QAction *action : { m_neuerWarenkorbAction, extern_, csv })
-        action->setEnabled(false);
+    connect(m_neuerWarenkorbAction, &QAction::triggered, this, &PelmoraKordo::slotNeuesBestellformular);
+    connect(extern_, &QAction::triggered, this, &PelmoraKordo::slotWarenkorbImport);
+    connect(csv, &QAction::triggered, this, &PelmoraKordo::slotCSVImport);
 }
 
 void PelmoraKordo::createMultiplexerMenu()
@@ -595,8 +617,33 @@ QString PelmoraKordo::getProfilText() const
     return m_profilLabel->text();
 }
 
-void PelmoraKordo::resetReiter(bool reiterBehalten)
+// Basket tabs -------------------------------------------------------------------
+
+WidKordoArtikelAnfrage *PelmoraKordo::addWarenkorbReiter(const QString &name)
 {
+    const QString caption =
+        name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb") : name;
+    auto *reiter = new WidKordoArtikelAnfrage(caption, ui->TabWid);
+    reiter->updateConfig();
+    ui->TabWid->insertTab(0, reiter, Tz::getIcon(Tz::IconWarenkorb), caption);
+    m_warenkorbReiter.prepend(reiter);
+    connectReiter(reiter);
+    connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
+    connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &PelmoraKordo::slotCloseTab);
+    connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &PelmoraKordo::slotWantFocus);
+    ui->TabWid->setCurrentIndex(0);
+    refreshSchliessenButtons();
+    return reiter;
+}
+
+void PelmoraKordo::resetWarenkorbReiter(int anzahl, bool reiterBehalten)
+{
+    while (m_warenkorbReiter.size() > anzahl)
+        entferneReiter(ui->TabWid, m_warenkorbReiter.takeFirst(), this);
+    if (m_warenkorbReiter.isEmpty() && anzahl != 0)
+        addWarenkorbReiter(tr("Warenkorb"));
+    if (!m_warenkorbReiter.isEmpty())
+        m_warenkorbReiter.first()->clearWarenkorb();
     if (!reiterBehalten) {
         ui->Pfandteile->clear();
         ui->Rueckgaben->clear();
@@ -604,7 +651,121 @@ void PelmoraKordo::resetReiter(bool reiterBehalten)
         ui->Reklamationen->clear();
         ui->Rechnungen->clear();
     }
+    refreshSchliessenButtons();
+}
+
+WidKordoArtikelAnfrage *PelmoraKordo::getAktuellerWarenkorbReiter() const
+{
+    auto *aktuell = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
+    if (aktuell && m_warenkorbReiter.contains(aktuell))
+        return aktuell;
+    return m_warenkorbReiter.value(0, nullptr);
+}
+
+void PelmoraKordo::refreshSchliessenButtons()
+{
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        reiter->setSchliessenHidden(m_warenkorbReiter.size() < 2);
     refreshWarenkorbNamen();
+}
+
+void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
+{
+    // The last basket tab stays: articles from outside always need a basket.
+    if (m_warenkorbReiter.size() < 2 || !m_warenkorbReiter.removeOne(anfrage))
+        return;
+    entferneReiter(ui->TabWid, anfrage, this);
+    refreshSchliessenButtons();
+}
+
+void PelmoraKordo::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
+{
+    if (m_warenkorbReiter.contains(anfrage))
+        ui->TabWid->setCurrentWidget(anfrage);
+}
+
+void PelmoraKordo::slotNeuesBestellformular()
+{
+    // A basket restored from the last run may carry a higher number already.
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        for (const QString &teil : reiter->getWarenkorbName().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int nummer = teil.toInt();
+            if (nummer >= warenkorbZaehler())
+                warenkorbZaehler() = nummer + 1;
+        }
+    }
+    bool ok = false;
+    const QString name =
+        TzInputDialog::getText(this, tr("Neuer Warenkorb"), tr("Name des Warenkorbs") + QLatin1Char(':'),
+                               tr("Warenkorb") + QLatin1Char(' ') + QString::number(warenkorbZaehler()), &ok);
+    if (!ok)
+        return;
+    if (m_warenkorbAction->isChecked()) {
+        m_warenkorbAction->setChecked(false);
+        slotToggleWarenkorb();
+    }
+    addWarenkorbReiter(name)->updateConfig();
+    ++warenkorbZaehler();
+}
+
+void PelmoraKordo::slotWarenkorbImport()
+{
+    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
+    if (reiter && m_warenkorbReiter.contains(reiter))
+        reiter->slotStartExternerWarenkorbImport();
+}
+
+void PelmoraKordo::slotCSVImport()
+{
+    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
+    if (reiter && m_warenkorbReiter.contains(reiter))
+        reiter->slotStartCSVImport();
+}
+
+void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorbindex)
+{
+    if (warenkorbindex < 0 || warenkorbindex >= m_warenkorbReiter.size())
+        warenkorbindex = 0;
+    WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(warenkorbindex, nullptr);
+    if (!reiter)
+        return;
+    ui->TabWid->setCurrentWidget(reiter);
+    reiter->addBelegPositionen(beleg);
+}
+
+void PelmoraKordo::speichereWarenkoerbe(bool nurMitPositionen)
+{
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        if (!nurMitPositionen || reiter->hasPositionen())
+            reiter->saveWarenkorb();
+    }
+}
+
+void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const int anzahl = settings->getWarenkorbEintraegeAnzahl();
+    if (anzahl < 1)
+        return;
+    const QStringList namen = settings->getWarenkorbNamen();
+    const QString text =
+        anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                         "geladen werden?")
+                    : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese nun "
+                         "geladen werden?")
+                          .arg(anzahl);
+    const QString laden = namen.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
+    if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) != 0)
+        return;
+    resetWarenkorbReiter(0, true);
+    for (const QString &name : namen) {
+        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
+        reiter->loadWarenkorb(name);
+        // A basket whose articles could not be fetched stays stored, so that
+        // the next session can offer it again.
+        if (!reiter->getWarenkorb().hasUngeladeneEintraege())
+            settings->removeWarenkorb(name);
+    }
 }
 
 void PelmoraKordo::refreshWarenkorbNamen()
@@ -662,6 +823,10 @@ void PelmoraKordo::slotTabChanged(int index)
         return;
     }
     QWidget *seite = ui->TabWid->currentWidget();
+    if (auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(seite); reiter && m_warenkorbReiter.contains(reiter)) {
+        reiter->setFocus();
+        return;
+    }
     if (seite == ui->tab_rueckgaben) {
         ui->Rueckgaben->setFocus();
         return;
@@ -725,7 +890,19 @@ bool PelmoraKordo::checkKundenpasswort()
 
 bool PelmoraKordo::canClose()
 {
-    const bool ergebnis = true;
+    bool ergebnis = true;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        if (!reiter->hasPositionen())
+            continue;
+        const int antwort = InfoBox::showWarnung(
+            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
+            tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
+        if (antwort == 0)
+            speichereWarenkoerbe(false);
+        else if (antwort != 1)
+            ergebnis = false;
+        break;
+    }
     if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
         const int antwort = InfoBox::showWarnung(
             tr("Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen verfahren werden?"),
@@ -758,7 +935,14 @@ bool PelmoraKordo::isPollAktiv() const
 
 void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
 {
-    m_wartendeArtikel << artikel;
+    WidKordoArtikelAnfrage *reiter = getAktuellerWarenkorbReiter();
+    if (!reiter)
+        return;
+    // Web-shop links name the article by its id; everything else by number.
+    if (artikel.artikelId > 0 || artikel.artikelnummer.isEmpty())
+        reiter->anfrageArtikelId(artikel.artikelId, artikel.menge, 1, artikel.lieferantId);
+    else
+        reiter->anfrageArtikel(artikel.artikelnummer, 1, artikel.einspeiser, artikel.menge);
 }
 
 void PelmoraKordo::slotCheckSharedMemory()
@@ -812,7 +996,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     m_pollTimer->stop();
     ui->TabWid->setEnabled(false);
     ui->TabWid_oben->hide();
-    resetReiter(false);
+    resetWarenkorbReiter(1, false);
     setProfilText(QString());
 
     KordoSettings *settings = KordoSettings::instance();
@@ -874,8 +1058,10 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         PelmoraClientConnector::setNutzungsmeldungServer(QUrl(pingServer));
     PelmoraClientConnector::sendNutzungsmeldung(ClientKordo, this);
     paintFirmendatenHintergrund();
-    resetReiter(false);
+    resetWarenkorbReiter(1, false);
     ui->Wartezustand->updateConfig();
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        reiter->updateConfig();
     ui->TabWid->setEnabled(true);
     ui->FirmenDaten->show();
     m_teilekatalogAction->setVisible(kordo.showTecDocKatalog());
@@ -895,6 +1081,8 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         setRechnungenVisible(false);
     }
     ui->TabWid->setCurrentIndex(0);
+    if (WidKordoArtikelAnfrage *erster = m_warenkorbReiter.value(0, nullptr))
+        erster->setFocus();
 
     {
         const QSignalBlocker sperre(ui->TabWid_oben);
@@ -958,15 +1146,21 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     if (!kordo.getMotd().isEmpty())
         InfoBox::showInformation(kordo.getMotd());
 
+    // The stored baskets replace every basket tab, so they come before any
+    // article from outside: an article looked up first would be thrown away
+    // with its tab, and one handed over while the question is open too.
+    bieteGespeicherteWarenkoerbeAn();
     if (!m_artikelnummer.isEmpty()) {
         KordoArtikelUebergabe artikel;
         artikel.artikelnummer = m_artikelnummer;
         artikel.einspeiser = m_einspeiserId > 0 ? QString::number(m_einspeiserId) : QString();
         artikel.menge = m_menge;
-        nimmArtikel(artikel);
+        // Taken before the lookup: a session started again from inside it
+        // must not look the article up a second time.
         m_artikelnummer.clear();
         m_einspeiserId = 0;
         m_menge = Menge::getEins();
+        nimmArtikel(artikel);
     }
     if (m_sperre.isLocked())
         m_pollTimer->start();
@@ -986,10 +1180,14 @@ void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const Q
     case PelmoraClientConnector::Fehler:
         KordoSettings::instance()->reset();
         InfoBox::showFehler(meldung);
+        // The new session empties the basket tabs; what they hold is kept
+        // for it to offer again.
+        speichereWarenkoerbe(true);
         startSitzung(false, true, true);
         break;
     case PelmoraClientConnector::TimeOut:
         InfoBox::showWarnung(meldung);
+        speichereWarenkoerbe(true);
         startSitzung(false, true, true);
         break;
     default:
@@ -1008,7 +1206,23 @@ void PelmoraKordo::slotVerhalten()
     if (!checkKundenpasswort())
         return;
     DlgKordoVerhalten dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
+    // A new language needs a new process, and a new session empties the
+    // basket and returns tabs: the user decides first what becomes of their
+    // contents, as when closing the window.
+    bool neustartGefragt = false;
+    dialog.setNeustartFreigabe([this, &neustartGefragt]() {
+        neustartGefragt = true;
+        if (!canClose())
+            return false;
+        // The new process is to become the receiver of articles from outside.
+        m_sperre.unlock();
+        return true;
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Once the restart was asked for, this process either ends or runs on as
+    // the user left it: the new settings apply at the next start.
+    if (!neustartGefragt && canClose())
         startSitzung(true, false, false);
 }
 

@@ -3,6 +3,7 @@
 #include "client/kordoinstanzsperre.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
+#include "protocol/model/pelmorabelegwrapper.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocfahrzeug.h"
 #include "utils/menge.h"
@@ -33,6 +34,7 @@ class QWebEngineHttpRequest;
 class QWebEngineView;
 class DlgTecDocKatalog;
 class TzSplash;
+class WidKordoArtikelAnfrage;
 class WidKordoReiter;
 class PelmoraPosition;
 
@@ -130,7 +132,6 @@ public:
     void setRechnungenVisible(bool visible);
     void connectReiter(WidKordoReiter *reiter);
     void setProfilText(const QString &name);
-    void resetReiter(bool reiterBehalten);
     void refreshWarenkorbNamen();
     bool checkKundenpasswort();
     bool canClose();
@@ -143,9 +144,17 @@ public:
     // it. parent is the window's parent when it is created.
     static DlgTecDocKatalog *getTecDocKatalog(QObject *parent, int modus, QObject *warenkorbReiter = nullptr);
 
-    // Article requests that reached the window (command line or hand-over)
-    // and wait for a basket tab to take them.
-    QList<KordoArtikelUebergabe> getWartendeArtikel() const { return m_wartendeArtikel; }
+    // Basket tabs: one per basket, always first in the lower tab bar, the
+    // newest at index 0, so list index and tab index agree.
+    WidKordoArtikelAnfrage *addWarenkorbReiter(const QString &name);
+    // Closes the newest basket tabs down to anzahl (at least one is made when
+    // anzahl is not 0) and empties the first; the document tabs keep their
+    // contents only with reiterBehalten.
+    void resetWarenkorbReiter(int anzahl, bool reiterBehalten);
+    // The current lower tab when it is a basket tab, else the first basket tab.
+    WidKordoArtikelAnfrage *getAktuellerWarenkorbReiter() const;
+    QList<WidKordoArtikelAnfrage *> getWarenkorbReiter() const { return m_warenkorbReiter; }
+    void refreshSchliessenButtons();
 
     // The file of the last finished download of a web page.
     QString getLetzterDownload() const { return m_letzterDownload; }
@@ -158,6 +167,7 @@ public:
 public slots:
     void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
     void slotAnmelden();
+    void slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorbindex);
     void slotEinstellungen();
     void slotVerhalten();
     void slotMultiplexerEinstellungen();
@@ -172,8 +182,13 @@ public slots:
     void slotPageLoadFinished(bool ok);
     void slotPageBack();
     void slotCheckBackButton();
+    void slotNeuesBestellformular();
+    void slotWarenkorbImport();
+    void slotCSVImport();
+    void slotCloseTab(WidKordoArtikelAnfrage *anfrage);
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
+    void slotWantFocus(WidKordoArtikelAnfrage *anfrage);
     void slotGutschrift(const PelmoraPosition &position);
     // The dealer's data of catalogue articles for the window that asks
     // (origin): fetched in a worker thread and handed to origin's information
@@ -200,7 +215,11 @@ private:
     void paintFirmendatenHintergrund();
     void setSeiteVisible(QWidget *seite, bool visible, int index);
     void entferneWebTabs();
+    // Looks an article from outside (command line, another client, a web
+    // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
+    void speichereWarenkoerbe(bool nurMitPositionen);
+    void bieteGespeicherteWarenkoerbeAn();
     QWebEngineView *findWebView(QObject *seite, int *linkIndex, QString *heimHost) const;
 
     std::unique_ptr<Ui::PelmoraKordo> ui;
@@ -211,13 +230,13 @@ private:
     QAction *m_neuerWarenkorbAction = nullptr;
     QAction *m_warenkorbAction = nullptr;
     QAction *m_teilekatalogAction = nullptr;
+    QList<WidKordoArtikelAnfrage *> m_warenkorbReiter;
 
     QString m_artikelnummer;
     int m_einspeiserId = 0;
     Menge m_menge = Menge::getEins();
     KordoInstanzSperre m_sperre;
     QTimer *m_pollTimer = nullptr;
-    QList<KordoArtikelUebergabe> m_wartendeArtikel;
 
     QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
     QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;

@@ -161,6 +161,11 @@ void DlgKordoVerhalten::setNeustart(const std::function<void()> &neustart)
     neustartHook() = neustart;
 }
 
+void DlgKordoVerhalten::setNeustartFreigabe(const std::function<bool()> &freigabe)
+{
+    m_neustartFreigabe = freigabe;
+}
+
 void DlgKordoVerhalten::neuStarten()
 {
     if (neustartHook()) {
@@ -274,6 +279,6 @@ void DlgKordoVerhalten::accept()
     }
     // The new language is stored already, so the restart does not wait for
     // the catalogue pages.
-    if (neustart)
+    if (neustart && (!m_neustartFreigabe || m_neustartFreigabe()))
         neuStarten();
 }

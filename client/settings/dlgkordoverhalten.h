@@ -31,6 +31,11 @@ public:
     // Replaces the restart after a language change (start the program again
     // and end this process); an empty function brings the real one back.
     static void setNeustart(const std::function<void()> &neustart);
+    // Asked once the user wants the restart after a language change and before
+    // this process ends; false keeps the program running (the new language is
+    // stored and applies at the next start). The main window lets the user
+    // keep the positions of the baskets there.
+    void setNeustartFreigabe(const std::function<bool()> &freigabe);
 
 private slots:
     void accept() override;
@@ -45,4 +50,5 @@ private:
     // The catalogue's answer cache, whose entries the TecDoc page shows and empties.
     std::unique_ptr<DBTecDocCache> m_tecdocCache;
     QMap<QString, double> m_kurse;
+    std::function<bool()> m_neustartFreigabe;
 };

@@ -2,6 +2,7 @@
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/testenv.h"
@@ -116,6 +117,8 @@ private slots:
                     antwort.rootAttribute << qMakePair(QStringLiteral("kordoversion"), m_kordoVersion);
                 return antwort;
             }
+            if (empfang.requestKey == QLatin1String("artikelanfrage"))
+                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(WarenkorbTest::artikelAnfrage(empfang.inhalt)));
             return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
         });
         m_kordoVersion.clear();
@@ -130,7 +133,7 @@ private slots:
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
         QVERIFY(unten && oben);
-        QCOMPARE(reiterTexte(unten), (QStringList{ "Rückgaben", "Wartezustand" }));
+        QCOMPARE(reiterTexte(unten), (QStringList{ "Warenkorb", "Rückgaben", "Wartezustand" }));
         QVERIFY(!unten->isEnabled());
         QVERIFY(oben->isHidden());
         QCOMPARE(fenster.windowTitle(), QStringLiteral("Pelmora kordo - Version 26.10"));
@@ -147,7 +150,7 @@ private slots:
                                                      "Über &Pelmora kordo...", "", "&Beenden" }));
         QCOMPARE(menueTexte(warenkorb), (QStringList{ "&Neuer Warenkorb...", "&Import aus externem Katalog...",
                                                        "&Import aus CSV-Datei...", "&Teilekatalog..." }));
-        // What has no dialog or tab behind it yet stays disabled.
+        // The catalogue has no window behind it yet.
         QStringList aktiv;
         for (QMenu *m : { pelmora, warenkorb }) {
             for (QAction *action : m->actions()) {
@@ -156,7 +159,8 @@ private slots:
             }
         }
         QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "Über &Pelmora kordo...",
-                                      "&Beenden", "&Teilekatalog..." }));
+                                      "&Beenden", "&Neuer Warenkorb...", "&Import aus externem Katalog...",
+                                      "&Import aus CSV-Datei...", "&Teilekatalog..." }));
         QCOMPARE(pelmora->actions().last()->statusTip(), QStringLiteral("Pelmora kordo beenden"));
     }
 
@@ -246,16 +250,16 @@ private slots:
         QTest::addColumn<QStringList>("reiter");
         QTest::addColumn<bool>("wartezustandAktiv");
         QTest::newRow("alles") << "59" << true << "nur_offene_rechnungen"
-                               << QStringList{ "Rückgaben", "Pfandteile", "Reklamationen", "Wartezustand",
-                                               "Rechnungen" }
+                               << QStringList{ "Warenkorb", "Rückgaben", "Pfandteile", "Reklamationen",
+                                               "Wartezustand", "Rechnungen" }
                                << true;
         QTest::newRow("version 45") << "45" << true << "alle_rechnungen_anzeigen"
-                                    << QStringList{ "Rückgaben", "Pfandteile", "Wartezustand", "Rechnungen" }
+                                    << QStringList{ "Warenkorb", "Rückgaben", "Pfandteile", "Wartezustand", "Rechnungen" }
                                     << true;
         QTest::newRow("version 39") << "39" << true << "nicht_anzeigen"
-                                    << QStringList{ "Pfandteile", "Wartezustand" } << true;
+                                    << QStringList{ "Warenkorb", "Pfandteile", "Wartezustand" } << true;
         QTest::newRow("ohne bestellung") << "59" << false << "alle_rechnungen_anzeigen"
-                                         << QStringList{ "Rückgaben", "Pfandteile", "Reklamationen", "Wartezustand" }
+                                         << QStringList{ "Warenkorb", "Rückgaben", "Pfandteile", "Reklamationen", "Wartezustand" }
                                          << false;
     }
 
@@ -423,19 +427,22 @@ private slots:
         QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
     }
 
+    // The article of the command line is looked up in the basket tab once
+    // the log-in is through.
     void kommandozeilenArtikel()
     {
         PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
-        QVERIFY(fenster.getWartendeArtikel().isEmpty());
+        QCOMPARE(artikelAnfragen().size(), 0);
         fenster.slotAnmelden();
-        QCOMPARE(fenster.getWartendeArtikel().size(), 1);
-        const KordoArtikelUebergabe artikel = fenster.getWartendeArtikel().first();
-        QCOMPARE(artikel.artikelnummer, QStringLiteral("4711"));
-        QCOMPARE(artikel.einspeiser, QStringLiteral("123"));
+        QCOMPARE(artikelAnfragen().size(), 1);
+        const PelmoraArtikelAnfrage::Anfrage artikel = artikelAnfragen().first();
+        QCOMPARE(artikel.suchmuster, QStringLiteral("4711"));
+        QCOMPARE(artikel.suchtyp, int(PelmoraArtikelAnfrage::Exaktsuche));
+        QCOMPARE(artikel.einspeiserid, 123);
         QCOMPARE(artikel.menge.toCent(), 200);
-        // Taken once: a second log-in brings nothing new.
+        // Taken once: a second log-in looks nothing up.
         fenster.slotAnmelden();
-        QCOMPARE(fenster.getWartendeArtikel().size(), 1);
+        QCOMPARE(artikelAnfragen().size(), 1);
     }
 
     // A second client started with an article hands it to this one and ends
@@ -456,12 +463,13 @@ private slots:
         QCOMPARE(zweiter.exitStatus(), QProcess::NormalExit);
         QCOMPARE(zweiter.exitCode(), 0);
 
-        QTRY_COMPARE(fenster.getWartendeArtikel().size(), 1);
-        const KordoArtikelUebergabe artikel = fenster.getWartendeArtikel().first();
-        QCOMPARE(artikel.artikelnummer, QStringLiteral("4711"));
-        QCOMPARE(artikel.einspeiser, QStringLiteral("123"));
+        // Looked up in the current basket tab as an exact search.
+        QTRY_COMPARE(artikelAnfragen().size(), 1);
+        const PelmoraArtikelAnfrage::Anfrage artikel = artikelAnfragen().first();
+        QCOMPARE(artikel.suchmuster, QStringLiteral("4711"));
+        QCOMPARE(artikel.suchtyp, int(PelmoraArtikelAnfrage::Exaktsuche));
+        QCOMPARE(artikel.einspeiserid, 123);
         QCOMPARE(artikel.menge.toCent(), 250);
-        QCOMPARE(artikel.menge.getEinheit(), Menge::Stueck);
         QVERIFY(fenster.isPollAktiv());
     }
 
@@ -670,6 +678,11 @@ private slots:
     }
 
 private:
+    QList<PelmoraArtikelAnfrage::Anfrage> artikelAnfragen() const
+    {
+        return WarenkorbTest::artikelAnfragen(m_server.empfangen());
+    }
+
     TestPelmoraServer m_server;
     Konfiguration m_konfiguration;
     QString m_version;

@@ -1,4 +1,6 @@
 #include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testhttpserver.h"
@@ -86,6 +88,8 @@ private slots:
                 antwort.rootAttribute = { { QStringLiteral("version"), QStringLiteral("59") } };
                 return antwort;
             }
+            if (empfang.requestKey == QLatin1String("artikelanfrage"))
+                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(WarenkorbTest::artikelAnfrage(empfang.inhalt)));
             return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
         });
 
@@ -142,18 +146,24 @@ private slots:
 
         // An article link of the advertising text.
         QTRY_VERIFY_WITH_TIMEOUT(webSeitenSkript(text->page(), QStringLiteral("document.links.length")).toInt() == 1, 20000);
+        // Every article link is looked up in the current basket tab.
+        const auto artikelAnfragen = [this]() { return WarenkorbTest::artikelAnfragen(m_pelmora.empfangen()); };
         klickeErstenLink(text);
-        QTRY_COMPARE_WITH_TIMEOUT(fenster.getWartendeArtikel().size(), 1, 10000);
-        QCOMPARE(fenster.getWartendeArtikel().last().artikelnummer, QStringLiteral("4711"));
+        QTRY_COMPARE_WITH_TIMEOUT(artikelAnfragen().size(), 1, 10000);
+        QCOMPARE(artikelAnfragen().last().suchmuster, QStringLiteral("4711"));
+        QCOMPARE(artikelAnfragen().last().suchtyp, int(PelmoraArtikelAnfrage::Exaktsuche));
 
-        // The shop's own article links.
+        // The shop's own article links name the article by its id.
         klicke(shop->page(), QStringLiteral("legen"));
-        QTRY_COMPARE_WITH_TIMEOUT(fenster.getWartendeArtikel().size(), 2, 10000);
-        QCOMPARE(fenster.getWartendeArtikel().last().artikelId, 123);
+        QTRY_COMPARE_WITH_TIMEOUT(artikelAnfragen().size(), 2, 10000);
+        QCOMPARE(artikelAnfragen().last().suchtyp, int(PelmoraArtikelAnfrage::ArtikelId));
+        QCOMPARE(artikelAnfragen().last().artikelid, 123);
         klicke(shop->page(), QStringLiteral("kesvan"));
-        QTRY_COMPARE_WITH_TIMEOUT(fenster.getWartendeArtikel().size(), 3, 10000);
-        QCOMPARE(fenster.getWartendeArtikel().last().artikelId, 77);
-        QCOMPARE(fenster.getWartendeArtikel().last().lieferantId, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(artikelAnfragen().size(), 3, 10000);
+        QCOMPARE(artikelAnfragen().last().artikelid, 77);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorb().getAnzahl(), 3);
+        // The supplier the shop named goes with the position.
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorb().getPosition(2)->getLieferantId(), 5);
 
         // Leaving the shop: system browser, without the shop's parameters.
         klicke(shop->page(), QStringLiteral("fremd"));

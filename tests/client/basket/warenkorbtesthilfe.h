@@ -5,6 +5,7 @@
 
 #include "client/basket/kordoverkaufsposition.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/testpelmoraserver.h"
@@ -73,6 +74,49 @@ inline QList<PelmoraBelegWrapper> belege(const QString &xml)
     PelmoraBelegListe liste;
     liste.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion());
     return liste.getBelege();
+}
+
+// The query of an "artikelanfrage" request as the server received it.
+inline PelmoraArtikelAnfrage artikelAnfrage(const QDomDocument &inhalt)
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.fromXml(inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return anfrage;
+}
+
+// The entries of every article query among the received requests, in order.
+inline QList<PelmoraArtikelAnfrage::Anfrage> artikelAnfragen(const QList<TestPelmoraServer::Empfang> &empfangen)
+{
+    QList<PelmoraArtikelAnfrage::Anfrage> liste;
+    for (const TestPelmoraServer::Empfang &empfang : empfangen) {
+        if (empfang.requestKey != QLatin1String("artikelanfrage"))
+            continue;
+        const PelmoraArtikelAnfrage anfrage = artikelAnfrage(empfang.inhalt);
+        for (int index : anfrage.getIndizes())
+            liste << anfrage.getAnfrage(index);
+    }
+    return liste;
+}
+
+// A server's answer to an article query: one found article per entry, by id
+// for a query by id, else 800 plus the entry's index, numbered as asked for.
+// Calculated, with one price and no stock rules, so that the basket tab
+// takes it without a dialog.
+inline QString artikelAntwort(const PelmoraArtikelAnfrage &anfrage)
+{
+    QString xml = QStringLiteral("<artikelliste>");
+    for (int index : anfrage.getIndizes()) {
+        const PelmoraArtikelAnfrage::Anfrage eintrag = anfrage.getAnfrage(index);
+        const int id = eintrag.artikelid > 0 ? eintrag.artikelid : 800 + index;
+        const QString nummer = eintrag.suchmuster.isEmpty() ? QStringLiteral("A%1").arg(id) : eintrag.suchmuster;
+        xml += QStringLiteral("<artikel anfrageid=\"%1\" id=\"%2\" typ=\"artikel\" artikelnummer=\"%3\" "
+                              "hersteller=\"Bosch\" beschreibung=\"Teil %3\" kalkuliert=\"T\" mwst=\"19\">"
+                              "<staffel menge=\"1\" nettopreis=\"10,00\" bruttopreis=\"11,90\"/></artikel>")
+                   .arg(index)
+                   .arg(id)
+                   .arg(nummer.toHtmlEscaped());
+    }
+    return xml + QStringLiteral("</artikelliste>");
 }
 
 } // namespace WarenkorbTest

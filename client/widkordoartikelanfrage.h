@@ -1,0 +1,177 @@
+#pragma once
+
+#include "client/basket/kordolieferantenvorgabe.h"
+#include "client/basket/kordoverkaufsposition.h"
+#include "client/basket/kordowarenkorb.h"
+#include "client/documents/widkordoreiter.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "protocol/client/pelmoraartikelliste.h"
+#include "protocol/model/pelmoraartikel.h"
+#include "protocol/model/pelmorabelegwrapper.h"
+#include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocfahrzeug.h"
+#include "utils/menge.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QAction;
+class QFocusEvent;
+class QTabWidget;
+
+namespace Ui {
+class WidKordoArtikelAnfrage;
+}
+
+// The basket tab of the main window: the user types an article number, the
+// server looks it up, the article becomes a position of the tab's basket and
+// the basket is finally sent as orders. The main window creates one tab per
+// basket and gives it the name under which the basket is saved between
+// sessions. Every row of the table shows one position of the basket, in the
+// basket's order, so a row number is also the basket index.
+class WidKordoArtikelAnfrage : public WidKordoReiter
+{
+    Q_OBJECT
+
+public:
+    // Columns of the positions table.
+    enum Spalte : int {
+        SpalteEinspeiserId = 0,
+        SpalteArtikelnummer = 1,
+        SpalteArtikelId = 2,
+        SpalteKurznummer = 3,
+        SpalteHerstellernummer = 4,
+        SpalteHersteller = 5,
+        SpalteBeschreibung = 6,
+        SpalteMenge = 7,
+        SpalteBestellt = 8,
+        SpalteExternBestand = 9,
+        SpalteBestand = 10,
+        SpalteFilialBestand = 11,
+        SpalteLieferzeit = 12,
+        SpalteErsatzbestand = 13,
+        SpalteErsatzartikel = 14,
+        SpalteListenpreis = 15,
+        SpalteRabatt = 16,
+        SpalteLieferant = 17,
+        SpalteEinzelpreis = 18,
+        SpaltePfand = 19,
+        SpalteUmweltbeitrag = 20,
+        SpalteBeschaffungskosten = 21,
+        SpalteGesamtNetto = 22,
+        SpalteGesamtBrutto = 23,
+        SpalteMwSt = 24,
+        SpalteZusatzWaehrung = 25,
+        SpalteEanCode = 26,
+        SpalteAltteilsteuer = 27,
+        SpaltenAnzahl = 28
+    };
+
+    WidKordoArtikelAnfrage(const QString &warenkorbName, QTabWidget *parent);
+    ~WidKordoArtikelAnfrage() override;
+
+    // Basket state for the main window ------------------------------------
+
+    void loadWarenkorb(const QString &name);
+    void saveWarenkorb();
+    void clearWarenkorb();
+    bool hasPositionen() const;
+    void setSchliessenHidden(bool hidden);
+    QString getWarenkorbName() const { return warenkorbName; }
+    const KordoWarenkorb &getWarenkorb() const { return warenkorb; }
+    KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
+
+    void updateConfig() override;
+
+    // Table refresh ---------------------------------------------------------
+
+    void refreshPositionen();
+    void refreshPosition(int row, bool mitSummen);
+    void refreshZeilenTitel();
+    void refreshSummen();
+    void refreshSpalten();
+    void refreshLieferantenVorgabe();
+    // Empties the number field and puts the cursor into the quantity cell of
+    // the row, so that the user can type the quantity of a new article and
+    // return to the number field with Enter.
+    void focusMengeNachEingabe(int row);
+
+    // Article entry and lookup ----------------------------------------------
+
+    void anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller, const Menge &menge);
+    void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId);
+    void addBelegPositionen(const PelmoraBelegWrapper &beleg);
+    // Turns the answers to a query into basket positions; false when the
+    // user cancelled on the way (positions added before stay).
+    bool addAnfrageErgebnis(const PelmoraArtikelAnfrage &anfrage, const PelmoraArtikelListe &liste, int interaktiv,
+                            bool mitSummen, int lieferantId);
+    // The row of the new position, -1 when nothing was added.
+    int addUnbekannterArtikel(const QString &artikelnummer, const QString &beschreibung, const QString &hersteller,
+                              const QString &hinweis);
+    int getVorgabeLieferant(const KordoVerkaufsPositionsWrapper &position) const;
+    int getPreisArt(const PelmoraArtikelWrapper &artikel) const;
+    void showLagerInfo(const KordoVerkaufsPositionsWrapper &position, int art, bool immer);
+    QList<KordoVerkaufsPositionsWrapper> getZusatzartikel(const KordoVerkaufsPositionsWrapper &position);
+    void updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen, bool forceOnlineCheck);
+    void updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position, bool forceOnlineCheck);
+
+    // Substitute articles ---------------------------------------------------
+
+    QList<KordoVerkaufsPositionsWrapper> getErsatzartikel(const KordoVerkaufsPositionsWrapper &position,
+                                                          bool melden);
+    void addErsatzartikel(const KordoVerkaufsPositionsWrapper &position, bool melden);
+
+    // Rows ------------------------------------------------------------------
+
+    void setPositionZeile(const KordoVerkaufsPositionsWrapper &position, int row);
+    void setBestandsZellen(int row);
+
+signals:
+    void neueAuftraegeErzeugt(QList<int> auftragsids);
+    void schliessen(WidKordoArtikelAnfrage *reiter);
+    void wantFocus(WidKordoArtikelAnfrage *reiter);
+
+public slots:
+    void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
+    void slotStartExternerWarenkorbImport();
+    void slotStartCSVImport();
+
+private slots:
+    void slotArtikelSuche();
+    void slotArtikelLoeschen();
+    void slotValueChanged(int row, int column, QVariant value);
+    void slotReturnPressed();
+    void slotSenden();
+    void slotMarkiertePositionenSenden();
+    void slotWarenkorb(QAction *action);
+    void slotContextMenu(int row, int col);
+    void slotSchliessen();
+    void slotVerticalHeaderClicked(int row_index);
+    void slotTableButtonClicked(int row, int col);
+    void slotMultiplexerLieferantenVorgabe();
+    void slotTecDocKatalog();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void sendWarenkorb(KordoWarenkorb &zuSenden);
+    void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter);
+
+    // The article information of the catalogue for the maker cell of a row.
+    void showTecDocInfo(const KordoVerkaufsPositionsWrapper &position);
+    // The price-tier dialog on the row's position; its quantity when accepted.
+    void showStaffelInfo(const KordoVerkaufsPositionsWrapper &position, int row);
+    // The height of a text row with that many line breaks.
+    int getTextZeilenHoehe(int zeilenumbrueche) const;
+
+    std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
+    // Set while the cursor waits in the quantity cell of a new article.
+    bool mengeEingabeOffen = false;
+    QString warenkorbName;
+    KordoWarenkorb warenkorb;
+    KordoLieferantenVorgabe lieferantenVorgabe;
+};

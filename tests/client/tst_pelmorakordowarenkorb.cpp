@@ -1,0 +1,667 @@
+#include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoverhalten.h"
+#include "client/widkordoartikelanfrage.h"
+#include "client/documents/widkordowartezustand.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "widgets/tzinputdialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTimer>
+#include <QtTest>
+
+// The basket tabs of the main window against the loopback ordering server:
+// new, closed and focused tabs, documents and articles from outside that go
+// into a tab, the baskets of the last session offered at log-in, and the
+// baskets kept over a restart for a new language.
+namespace {
+
+using Antwort = TestPelmoraServer::Antwort;
+using ReiterTest::Boxen;
+
+const QString kKonfiguration = QStringLiteral(
+    "<config><verhalten artikelrueckgaben=\"T\"/><kordo><bestellung enable=\"T\"/>"
+    "<rechnungen show=\"nicht_anzeigen\"/><verkaufspreis show=\"T\"/>"
+    "<kontakt show=\"T\" firma=\"Teilehandel Muster\"/></kordo></config>");
+
+const QString kFrageGespeichert = QStringLiteral(
+    "Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?");
+const QString kFrageNeustart = QStringLiteral(
+    "Pelmora kordo muss neu gestartet werden, damit die Spracheinstellungen aktiviert werden. Soll der Neustart "
+    "nun durchgeführt werden?");
+
+PelmoraArtikelAnfrage leseAnfrage(const TestPelmoraServer::Empfang &empfang)
+{
+    return WarenkorbTest::artikelAnfrage(empfang.inhalt);
+}
+
+QStringList reiterTexte(const QTabWidget *tabs)
+{
+    QStringList texte;
+    for (int i = 0; i < tabs->count(); ++i)
+        texte << tabs->tabText(i);
+    return texte;
+}
+
+QTabWidget *unten(const PelmoraKordo &fenster)
+{
+    return fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+}
+
+bool schliessenSichtbar(const WidKordoArtikelAnfrage *reiter)
+{
+    return !reiter->findChild<QWidget *>(QStringLiteral("Wid_schliessen"))->isHidden();
+}
+
+// The basket names the pending-documents tab offers for "In Warenkorb kopieren".
+QStringList kopierZiele(const PelmoraKordo &fenster)
+{
+    auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+    QStringList namen;
+    for (const QPushButton *knopf : wartezustand->findChildren<QPushButton *>(QStringLiteral("But_in_warenkorb"))) {
+        if (!knopf->menu())
+            continue;
+        for (const QAction *action : knopf->menu()->actions())
+            namen << action->text();
+    }
+    return namen;
+}
+
+} // namespace
+
+class TestPelmoraKordoWarenkorb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ReiterTest::initProgramm();
+        PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
+        PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+        DlgKordoVerhalten::setNeustart([this]() { ++m_neustarts; });
+        m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+            if (empfang.requestKey == QLatin1String("config")) {
+                Antwort antwort = Antwort::mitInhalt(kKonfiguration);
+                antwort.rootAttribute = { { QStringLiteral("version"), QStringLiteral("59") } };
+                return antwort;
+            }
+            if (empfang.requestKey == QLatin1String("artikelanfrage")) {
+                if (m_artikelGesperrt)
+                    return Antwort::mitFehlermeldung(QStringLiteral("Artikelstamm gesperrt"));
+                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(leseAnfrage(empfang)));
+            }
+            return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+        });
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_artikelGesperrt = false;
+        m_beendet.clear();
+        m_neustarts = 0;
+        m_server.clearEmpfangen();
+        KordoSettings *settings = KordoSettings::instance();
+        settings->removeAlleProfile();
+        QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+        for (const QString &name : settings->getWarenkorbNamen())
+            settings->removeWarenkorb(name);
+        settings->setSprache(QLocale(QStringLiteral("de_DE")));
+    }
+
+    // Before any log-in: one basket tab first, without a close area, and the
+    // basket menu ready.
+    void rahmen()
+    {
+        PelmoraKordo fenster;
+        QCOMPARE(reiterTexte(unten(fenster)), (QStringList{ "Warenkorb", "Rückgaben", "Wartezustand" }));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        QCOMPARE(reiter->getWarenkorbName(), QStringLiteral("Warenkorb"));
+        QCOMPARE(unten(fenster)->widget(0), reiter);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter(), reiter);
+        QVERIFY(!schliessenSichtbar(reiter));
+        for (const char *name :
+             { "action_neuer_warenkorb", "action_import_extern", "action_import_csv", "action_teilekatalog" })
+            QVERIFY2(fenster.findChild<QAction *>(QLatin1String(name))->isEnabled(), name);
+        // The corner button runs the same action as the menu.
+        auto *ecke = qobject_cast<QToolButton *>(unten(fenster)->cornerWidget(Qt::TopLeftCorner));
+        QVERIFY(ecke);
+        QCOMPARE(ecke->defaultAction(), fenster.findChild<QAction *>(QStringLiteral("action_neuer_warenkorb")));
+    }
+
+    // "Neuer Warenkorb": the proposed name counts on from the highest number
+    // in the names of the open baskets; a cancelled question adds nothing and
+    // counts nothing; an empty name cannot be confirmed.
+    void neuerWarenkorb()
+    {
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.addWarenkorbReiter(QStringLiteral("Warenkorb 1"));
+        fenster.addWarenkorbReiter(QStringLiteral("Warenkorb 3"));
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"));
+        auto *pane = fenster.findChild<QAction *>(QStringLiteral("action_warenkorb"));
+        pane->trigger();
+        QVERIFY(pane->isChecked());
+
+        QStringList gesehen;
+        const auto frage = [&](const std::function<void(TzInputDialog *)> &antwort) {
+            bool gezeigt = false;
+            WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+                &fenster,
+                [&](TzInputDialog *dialog) {
+                    gesehen << dialog->windowTitle() + QLatin1Char('|')
+                                   + dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text()
+                                   + QLatin1Char('|')
+                                   + dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"))->text();
+                    antwort(dialog);
+                },
+                &gezeigt);
+            action->trigger();
+            return gezeigt;
+        };
+        const auto nenne = [](const QString &name) {
+            return [name](TzInputDialog *dialog) {
+                auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
+                feld->selectAll();
+                QTest::keyClick(feld, Qt::Key_Backspace);
+                QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("But_ok"))->isEnabled());
+                WidgetEingabe::tippe(feld, name);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            };
+        };
+
+        QVERIFY(frage(nenne(QStringLiteral("Reifen"))));
+        QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 4"));
+        QCOMPARE(reiterTexte(unten(fenster)).mid(0, 5),
+                 (QStringList{ "Reifen", "Warenkorb 3", "Warenkorb 1", "Warenkorb", "Rückgaben" }));
+        QCOMPARE(unten(fenster)->currentIndex(), 0);
+        QCOMPARE(fenster.getWarenkorbReiter().first()->getWarenkorbName(), QStringLiteral("Reifen"));
+        for (const WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter())
+            QVERIFY(schliessenSichtbar(reiter));
+        // The hidden pane comes back for the new basket.
+        QVERIFY(!pane->isChecked());
+        QCOMPARE(kopierZiele(fenster), (QStringList{ "Reifen", "Warenkorb 3", "Warenkorb 1", "Warenkorb" }));
+
+        QVERIFY(frage([](TzInputDialog *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+        }));
+        QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
+
+        QVERIFY(frage(nenne(QStringLiteral("Warenkorb 5"))));
+        QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
+        QCOMPARE(unten(fenster)->tabText(0), QStringLiteral("Warenkorb 5"));
+
+        // Taken from the corner button of the pane this time.
+        bool gezeigt = false;
+        WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+            &fenster,
+            [&](TzInputDialog *dialog) {
+                gesehen << dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"))->text();
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &gezeigt);
+        QTest::mouseClick(unten(fenster)->cornerWidget(Qt::TopLeftCorner), Qt::LeftButton);
+        QVERIFY(gezeigt);
+        QCOMPARE(gesehen.last(), QStringLiteral("Warenkorb 6"));
+        QCOMPARE(unten(fenster)->tabText(0), QStringLiteral("Warenkorb 6"));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 6);
+    }
+
+    // A basket tab asks to be closed: it goes unless it is the last one;
+    // list and tab bar stay in step.
+    void schliessen()
+    {
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
+        WidKordoArtikelAnfrage *a = fenster.addWarenkorbReiter(QStringLiteral("A"));
+        WidKordoArtikelAnfrage *b = fenster.addWarenkorbReiter(QStringLiteral("B"));
+        QCOMPARE(reiterTexte(unten(fenster)).mid(0, 4), (QStringList{ "B", "A", "Warenkorb", "Rückgaben" }));
+
+        emit a->schliessen(a);
+        QCOMPARE(fenster.getWarenkorbReiter(), (QList<WidKordoArtikelAnfrage *>{ b, erster }));
+        QCOMPARE(reiterTexte(unten(fenster)).mid(0, 3), (QStringList{ "B", "Warenkorb", "Rückgaben" }));
+        QVERIFY(schliessenSichtbar(b) && schliessenSichtbar(erster));
+        QCOMPARE(kopierZiele(fenster), (QStringList{ "B", "Warenkorb" }));
+        QPointer<WidKordoArtikelAnfrage> weg(a);
+        QTRY_VERIFY(weg.isNull());
+
+        emit b->schliessen(b);
+        QCOMPARE(fenster.getWarenkorbReiter(), QList<WidKordoArtikelAnfrage *>{ erster });
+        QVERIFY(!schliessenSichtbar(erster));
+        QVERIFY(kopierZiele(fenster).isEmpty());
+
+        // The last basket tab stays.
+        emit erster->schliessen(erster);
+        QCOMPARE(fenster.getWarenkorbReiter(), QList<WidKordoArtikelAnfrage *>{ erster });
+        QCOMPARE(unten(fenster)->widget(0), erster);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter(), erster);
+    }
+
+    // A lookup starting in a tab brings that tab to the front; when a
+    // document tab is current, articles from outside go into the first basket.
+    void fokus()
+    {
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
+        WidKordoArtikelAnfrage *neu = fenster.addWarenkorbReiter(QStringLiteral("Neu"));
+        WidgetEingabe::bild(&fenster, QStringLiteral("hauptfenster_zwei_warenkoerbe"));
+        auto *wartezustand = fenster.findChild<QWidget *>(QStringLiteral("tab_wartezustand"));
+        unten(fenster)->setCurrentWidget(wartezustand);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter(), neu);
+
+        emit erster->wantFocus(erster);
+        QCOMPARE(unten(fenster)->currentWidget(), erster);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter(), erster);
+        // Switching to a basket tab gives it the focus.
+        fenster.activateWindow();
+        unten(fenster)->setCurrentWidget(neu);
+        QTRY_VERIFY(neu->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == neu);
+
+        // A closed tab has no say any more.
+        emit neu->schliessen(neu);
+        emit neu->wantFocus(neu);
+        QCOMPARE(unten(fenster)->currentWidget(), erster);
+    }
+
+    // The import entries of the basket menu act on the current basket tab
+    // and on no other page.
+    void importe_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("seite"); // empty: the basket tab
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("dialog");
+        const QString keineKataloge = QStringLiteral(
+            "Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den Verhaltens-Einstellungen "
+            "vorgenommen werden.");
+        QTest::newRow("outside basket") << "action_import_extern" << QString() << keineKataloge << QString();
+        QTest::newRow("outside basket on pending documents") << "action_import_extern" << "tab_wartezustand" << QString()
+                                                    << QString();
+        QTest::newRow("CSV") << "action_import_csv" << QString() << QString() << "DlgCSVImport";
+        QTest::newRow("CSV on returns") << "action_import_csv" << "tab_rueckgaben" << QString() << QString();
+    }
+
+    void importe()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, seite);
+        QFETCH(QString, box);
+        QFETCH(QString, dialog);
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        if (!seite.isEmpty())
+            unten(fenster)->setCurrentWidget(fenster.findChild<QWidget *>(seite));
+        Boxen boxen;
+        // Every dialog that opens is recorded and cancelled.
+        QStringList dialoge;
+        QTimer wache;
+        wache.setInterval(20);
+        connect(&wache, &QTimer::timeout, this, [&dialoge]() {
+            if (auto *offen = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialoge << QString::fromLatin1(offen->metaObject()->className());
+                offen->reject();
+            }
+        });
+        wache.start();
+        fenster.findChild<QAction *>(action)->trigger();
+        wache.stop();
+        QCOMPARE(boxen.texte(), box.isEmpty() ? QStringList() : QStringList{ box });
+        QCOMPARE(dialoge, dialog.isEmpty() ? QStringList() : QStringList{ dialog });
+    }
+
+    // "In Warenkorb kopieren" of the pending documents: the chosen basket tab
+    // comes to the front and looks the document's article lines up.
+    void belegInWarenkorb_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("ziel");
+        QTest::newRow("second basket") << 1 << "Warenkorb";
+        QTest::newRow("first basket") << 0 << "Lager";
+        QTest::newRow("beyond the baskets") << 2 << "Lager";
+        QTest::newRow("negative") << -1 << "Lager";
+    }
+
+    void belegInWarenkorb()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, ziel);
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        fenster.addWarenkorbReiter(QStringLiteral("Lager"));
+        unten(fenster)->setCurrentWidget(fenster.findChild<QWidget *>(QStringLiteral("tab_wartezustand")));
+        m_server.clearEmpfangen();
+
+        const QList<PelmoraBelegWrapper> belege = WarenkorbTest::belege(QStringLiteral(
+            "<beleg typ=\"auftrag\" id=\"7001\" belegnummer=\"AU-7001\">"
+            "<position id=\"1\" typ=\"artikel\" artikelid=\"501\" menge=\"2\"/>"
+            "<position id=\"2\" typ=\"text\" text=\"Bitte liefern\"/>"
+            "<position id=\"3\" typ=\"artikel\" artikelid=\"502\" menge=\"1\"/></beleg>"));
+        QCOMPARE(belege.size(), 1);
+        auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+        emit wartezustand->wantBelegInWarenkorb(belege.first(), index);
+
+        auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(unten(fenster)->currentWidget());
+        QVERIFY(reiter);
+        QCOMPARE(reiter->getWarenkorbName(), ziel);
+        // The article lines are looked up by id, and become the tab's positions.
+        QList<int> ids;
+        for (const PelmoraArtikelAnfrage::Anfrage &anfrage : WarenkorbTest::artikelAnfragen(m_server.empfangen()))
+            ids << anfrage.artikelid;
+        QCOMPARE(ids, (QList<int>{ 501, 502 }));
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        for (WidKordoArtikelAnfrage *anderer : fenster.getWarenkorbReiter()) {
+            if (anderer != reiter)
+                QVERIFY(!anderer->hasPositionen());
+        }
+    }
+
+    // The baskets kept at the end of the last session are offered once the
+    // log-in is through.
+    void gespeicherteWarenkoerbe_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<QList<int>>("anzahlen"); // stored positions per name
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QString>("text"); // empty: no question
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QStringList>("reiter");
+
+        const QString eine = QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
+                                            "Soll diese nun geladen werden?");
+        QTest::newRow("one position, loaded")
+            << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "Ja, Warenkorb laden"
+            << QStringList{ "Warenkorb 2" };
+        QTest::newRow("several baskets, loaded")
+            << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
+            << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
+            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" };
+        QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
+                                  << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
+                                     "diese nun geladen werden?"
+                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" };
+        QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
+                                        << QStringList{ "Warenkorb" };
+    }
+
+    void gespeicherteWarenkoerbe()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QList<int>, anzahlen);
+        QFETCH(int, antwort);
+        QFETCH(QString, text);
+        QFETCH(QString, knopf);
+        QFETCH(QStringList, reiter);
+        KordoSettings *settings = KordoSettings::instance();
+        int artikelId = 501;
+        for (int i = 0; i < namen.size(); ++i) {
+            QList<KordoSettings::Warenkorbeintrag> eintraege;
+            for (int n = 0; n < anzahlen.at(i); ++n)
+                eintraege << KordoSettings::Warenkorbeintrag(artikelId++, Menge(2.0));
+            QVERIFY(settings->setWarenkorb(namen.at(i), eintraege));
+        }
+
+        Boxen boxen;
+        boxen.antworten << antwort;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+
+        if (text.isEmpty()) {
+            QVERIFY(boxen.gezeigt.isEmpty());
+        } else {
+            QCOMPARE(boxen.texte(), QStringList{ text });
+            QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "Nein" }));
+            QCOMPARE(boxen.gezeigt.first().defaultButton, 0);
+            QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
+        }
+        QStringList captions;
+        for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+            captions << unten(fenster)->tabText(unten(fenster)->indexOf(const_cast<WidKordoArtikelAnfrage *>(r)));
+        QCOMPARE(captions, reiter);
+        QVERIFY(fenster.isPollAktiv());
+        if (antwort == 0 && !namen.isEmpty()) {
+            // Loaded baskets leave the store and show their positions.
+            QVERIFY(settings->getWarenkorbNamen().isEmpty());
+            int positionen = 0;
+            for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+                positionen += r->getWarenkorb().getAnzahl();
+            QCOMPARE(positionen, artikelId - 501);
+        } else {
+            QCOMPARE(settings->getWarenkorbNamen().size(), namen.size());
+        }
+    }
+
+    // A stored basket whose articles the server does not send stays stored:
+    // the next session offers it again.
+    void gespeicherterWarenkorbNichtGeladen()
+    {
+        QVERIFY(KordoSettings::instance()->setWarenkorb(
+            QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(501, Menge(4.0)) }));
+        m_artikelGesperrt = true;
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.texte().value(0), QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs "
+                                                        "gespeichert. Soll diese nun geladen werden?"));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QVERIFY(!fenster.getWarenkorbReiter().first()->hasPositionen());
+        QCOMPARE(KordoSettings::instance()->getWarenkorb(QStringLiteral("Lager")).size(), 1);
+    }
+
+    // Articles from outside go into the current basket tab: from the command
+    // line once the stored baskets are settled, from another client at the
+    // next poll.
+    void artikelVonAussen()
+    {
+        QVERIFY(KordoSettings::instance()->setWarenkorb(QStringLiteral("Lager"),
+                                                        { KordoSettings::Warenkorbeintrag(501, Menge(1.0)) }));
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.gezeigt.size(), 1);
+
+        // The restored basket takes the article; nothing is thrown away.
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        QCOMPARE(reiter->getWarenkorbName(), QStringLiteral("Lager"));
+        const TestPelmoraServer::Empfang letzte = m_server.empfangen().last();
+        QCOMPARE(letzte.requestKey, QStringLiteral("artikelanfrage"));
+        const PelmoraArtikelAnfrage anfrage = leseAnfrage(letzte);
+        QCOMPARE(anfrage.getIndizes(), QList<int>{ 0 });
+        QCOMPARE(anfrage.getSuchmuster(0), QStringLiteral("4711"));
+        QCOMPARE(anfrage.getSuchTyp(0), int(PelmoraArtikelAnfrage::Exaktsuche));
+        QCOMPARE(anfrage.getEinspeiserID(0), 123);
+        QCOMPARE(anfrage.getMenge(0).toCent(), 200);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+
+        // Taken once: a second log-in looks nothing up.
+        m_server.clearEmpfangen();
+        fenster.slotAnmelden();
+        for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+            QVERIFY(empfang.requestKey != QLatin1String("artikelanfrage"));
+
+        // Another client started with an article hands it over.
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
+        fenster.addWarenkorbReiter(QStringLiteral("Zweiter"));
+        m_server.clearEmpfangen();
+        QProcess zweiter;
+        zweiter.start(programm, { QStringLiteral("artikelnummer=OC 90"), QStringLiteral("einspeiserid=21"),
+                                  QStringLiteral("menge=2,5 l") });
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.anzahlEmpfangen(), 1, 10000);
+        const PelmoraArtikelAnfrage uebergeben = leseAnfrage(m_server.empfangen().first());
+        QCOMPARE(uebergeben.getSuchmuster(0), QStringLiteral("OC 90"));
+        QCOMPARE(uebergeben.getEinspeiserID(0), 21);
+        QCOMPARE(uebergeben.getMenge(0).toCent(), 250);
+        QCOMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorbName(), QStringLiteral("Zweiter"));
+        QTRY_COMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorb().getAnzahl(), 1);
+        QVERIFY(fenster.isPollAktiv());
+    }
+
+    // Closing the window with positions in a basket: kept for the next
+    // session, thrown away, or the window stays.
+    void schliessenMitPositionen_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("geschlossen");
+        QTest::addColumn<QStringList>("gespeichert");
+        QTest::newRow("speichern") << 0 << true << QStringList{ "Lager", "Warenkorb" };
+        QTest::newRow("verwerfen") << 1 << true << QStringList{};
+        QTest::newRow("abbrechen") << 2 << false << QStringList{};
+    }
+
+    void schliessenMitPositionen()
+    {
+        QFETCH(int, antwort);
+        QFETCH(bool, geschlossen);
+        QFETCH(QStringList, gespeichert);
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+        fenster.addWarenkorbReiter(QStringLiteral("Lager"))->anfrageArtikel(QStringLiteral("OC90"), 1, QString(),
+                                                                            Menge(3.0));
+        Boxen boxen;
+        boxen.antworten << antwort;
+        QCOMPARE(fenster.close(), geschlossen);
+        QCOMPARE(boxen.texte(), QStringList{ kFrageGespeichert });
+        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 3),
+                 (QStringList{ "&Speichern für die nächste Sitzung", "Positionen &verwerfen", "&Abbrechen" }));
+        QCOMPARE(boxen.gezeigt.first().escapeButton, 2);
+        QStringList namen = KordoSettings::instance()->getWarenkorbNamen();
+        namen.sort();
+        QCOMPARE(namen, gespeichert);
+    }
+
+    // A connection error or time-out starts the session again, which empties
+    // the basket tabs: baskets with positions are kept for it to offer.
+    void verbindungsfehler_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::newRow("error") << int(PelmoraClientConnector::Fehler);
+        QTest::newRow("time-out") << int(PelmoraClientConnector::TimeOut);
+    }
+
+    void verbindungsfehler()
+    {
+        QFETCH(int, zustand);
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        fenster.addWarenkorbReiter(QStringLiteral("Leer"));
+        Boxen boxen;
+        fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
+        QCOMPARE(boxen.texte().value(0), QStringLiteral("Keine Verbindung"));
+        // The profiles were offered and cancelled: the program ends.
+        QCOMPARE(m_beendet, QList<int>{ 0 });
+        QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), QStringList{ "Warenkorb" });
+        const QList<KordoSettings::Warenkorbeintrag> eintraege =
+            KordoSettings::instance()->getWarenkorb(QStringLiteral("Warenkorb"));
+        QCOMPARE(eintraege.size(), 1);
+        QCOMPARE(eintraege.first().second.toCent(), 300);
+    }
+
+    // A new language restarts the program. Positions in the baskets are kept
+    // for the new process or stay here: the user is asked as when closing.
+    void sprachwechsel_data()
+    {
+        QTest::addColumn<bool>("positionen");
+        QTest::addColumn<int>("antwort"); // to the basket question
+        QTest::addColumn<int>("neustarts");
+        QTest::addColumn<QStringList>("gespeichert");
+        QTest::addColumn<bool>("behalten"); // the tab still holds its positions
+        QTest::newRow("empty basket") << false << -1 << 1 << QStringList{} << false;
+        QTest::newRow("kept for the new process") << true << 0 << 1 << QStringList{ "Warenkorb" } << true;
+        QTest::newRow("thrown away") << true << 1 << 1 << QStringList{} << true;
+        QTest::newRow("restart cancelled") << true << 2 << 0 << QStringList{} << true;
+    }
+
+    void sprachwechsel()
+    {
+        QFETCH(bool, positionen);
+        QFETCH(int, antwort);
+        QFETCH(int, neustarts);
+        QFETCH(QStringList, gespeichert);
+        QFETCH(bool, behalten);
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        if (positionen) {
+            reiter->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        }
+
+        Boxen boxen;
+        boxen.antworten << 0 << antwort; // "Ja, jetzt neu starten", then the baskets
+        const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
+        WidgetEingabe::imNaechstenDialog<QInputDialog>(&fenster, [passwort](QInputDialog *dialog) {
+            dialog->setTextValue(passwort);
+            dialog->accept();
+        });
+        bool gesehen = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoVerhalten>(
+            &fenster,
+            [](DlgKordoVerhalten *dialog) {
+                auto *sprache = dialog->findChild<QComboBox *>(QStringLiteral("Combo_sprache"));
+                sprache->setCurrentIndex(sprache->findData(QLocale(QLocale::English).name()));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &gesehen);
+        fenster.findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
+        QVERIFY(gesehen);
+
+        QStringList erwartet{ kFrageNeustart };
+        if (positionen)
+            erwartet << kFrageGespeichert;
+        QCOMPARE(boxen.texte(), erwartet);
+        QCOMPARE(m_neustarts, neustarts);
+        QCOMPARE(KordoSettings::instance()->getSprache().language(), QLocale::English);
+        QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), gespeichert);
+        if (neustarts == 0) {
+            // The program runs on with the basket as it was.
+            QCOMPARE(fenster.getWarenkorbReiter(), QList<WidKordoArtikelAnfrage *>{ reiter });
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), behalten ? 1 : 0);
+            QVERIFY(fenster.isAnfrageEmpfaenger());
+        } else {
+            // The new process is to receive the articles from outside.
+            QVERIFY(!fenster.isAnfrageEmpfaenger());
+        }
+    }
+
+private:
+    TestPelmoraServer m_server;
+    QList<int> m_beendet;
+    int m_neustarts = 0;
+    bool m_artikelGesperrt = false;
+};
+
+QTEST_MAIN(TestPelmoraKordoWarenkorb)
+#include "tst_pelmorakordowarenkorb.moc"
