@@ -2,8 +2,10 @@
 // the process, the basket tab it sells into, and the catalogue settings.
 
 #include "client/pelmorakordo.h"
+#include "ui_pelmorakordo.h"
 
 #include "client/kordotecdocconnector.h"
+#include "client/widkordoartikelanfrage.h"
 
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
@@ -12,6 +14,7 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
 #include "utils/tzrekursionssperre.h"
+#include "widgets/tzinputdialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -83,7 +86,31 @@ void PelmoraKordo::slotTecDocKatalog()
     TzRekursionsSperre sperre(s_katalogRekursion);
     if (sperre.getTiefe() > 1)
         return;
-    getTecDocKatalog(this, 0, nullptr);
+
+    // The catalogue sells into one basket tab: the only one, the current one,
+    // or the one the user names.
+    WidKordoArtikelAnfrage *reiter = nullptr;
+    if (m_warenkorbReiter.isEmpty()) {
+        reiter = addWarenkorbReiter(tr("Warenkorb"));
+    } else if (m_warenkorbReiter.size() == 1) {
+        reiter = m_warenkorbReiter.first();
+    } else {
+        reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
+        if (!m_warenkorbReiter.contains(reiter)) {
+            QStringList namen;
+            for (WidKordoArtikelAnfrage *anfrage : qAsConst(m_warenkorbReiter))
+                namen << anfrage->getWarenkorbName();
+            bool ok = false;
+            const int index = TzInputDialog::getItem(this, tr("Warenkorbauswahl"),
+                                                     tr("Für welchen Warenkrob soll der Teilekatalog geöffnet werden?"),
+                                                     namen, false, &ok);
+            if (!ok || index < 0 || index >= m_warenkorbReiter.size())
+                return;
+            reiter = m_warenkorbReiter.at(index);
+        }
+    }
+    ui->TabWid->setCurrentWidget(reiter);
+    getTecDocKatalog(this, 0, reiter);
 }
 
 void PelmoraKordo::slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID fzid)
