@@ -59,14 +59,6 @@ QByteArray csvMitNummern(int anzahl)
     return text;
 }
 
-// The user ticks or unticks the check box of a row of the take-over dialog.
-void klickeHaken(TzTable *tab, int row)
-{
-    const QModelIndex index = tab->getModel()->index(row, DlgKordoWarenkorb::SpalteArtikelnummer);
-    const QRect box = TabellenTest::delegateOf(tab)->getCheckBoxRect(index, QStyleOptionViewItem());
-    QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 } // namespace
 
 // The basket menu of the article-request tab: outside baskets and CSV files
@@ -423,7 +415,7 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             if (aktion == QLatin1String("abwaehlen")) {
                 for (int row = 0; row < tab->rowCount(); ++row)
-                    klickeHaken(tab, row);
+                    TabellenTest::klickeHaken(tab, row, DlgKordoWarenkorb::SpalteArtikelnummer);
                 QCOMPARE(dlg->getAnzahl(), 0);
             }
             QTest::mouseClick(dlg->findChild<QPushButton *>(aktion == QLatin1String("abbrechen")
