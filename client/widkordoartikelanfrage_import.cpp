@@ -1,22 +1,327 @@
+// The basket menu of the article-request tab: the baskets of outside
+// catalogue systems and article lines of CSV files are looked up at the
+// server and taken into the basket, and the rows of the tab are written out
+// as a CSV file or a TecDoc order file.
+
 #include "client/widkordoartikelanfrage.h"
 #include "ui_widkordoartikelanfrage.h"
 
-void WidKordoArtikelAnfrage::slotWarenkorb(QAction *)
+#include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/catalogues/dlgkordowarenkorb.h"
+#include "client/catalogues/externerwarenkorb.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "utils/import/dateicsv.h"
+#include "utils/katalogsystemsettings.h"
+#include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
+#include "utils/tztexts.h"
+#include "widgets/import/dlgcsvimport.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QScopeGuard>
+
+namespace {
+
+// What the CSV import can take from a file line.
+enum CsvAttribut { CsvArtikelnummer = 0, CsvHersteller = 1, CsvEanCode = 2, CsvMenge = 3 };
+
+// Article queries of the CSV import carry at most this many entries. Up to
+// this many of them the table is refreshed after every position, beyond it
+// once per batch.
+constexpr int StapelGroesse = 10;
+constexpr int MaxLiveStapel = 10;
+
+QString getCsvKontext()
 {
-    // filled by the sending/import work
+    return QStringLiteral("Artikelanfrage");
+}
+
+// One query as the server got it and the articles it answered.
+struct ImportAntwort
+{
+    PelmoraArtikelAnfrage anfrage;
+    PelmoraArtikelListe liste;
+};
+
+// Asks the server for the articles of an import. Empty when the answer came;
+// otherwise why not, for the user: an import whose articles could not be
+// asked must leave the basket as it was, instead of treating every line as
+// an article the server does not know.
+QString frageImportArtikel(WidKordoArtikelAnfrage *reiter, const PelmoraArtikelAnfrage &anfrage,
+                           ImportAntwort &antwort)
+{
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, reiter);
+    QObject::connect(&request, &PelmoraClientRequest::stateChanged, reiter, &WidKordoReiter::stateChanged);
+    Tz::setBusyStatus(true);
+    antwort.liste = request.getArtikelListe(anfrage);
+    Tz::setBusyStatus(false);
+    antwort.anfrage = request.getArtikelAnfrage();
+    if (!request.hasFehler() && !request.hasServerMeldung())
+        return QString();
+    const QString grund = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+    return WidKordoArtikelAnfrage::tr("Die Artikel konnten nicht beim Server abgefragt werden. Der Warenkorb "
+                                      "wurde nicht verändert.")
+           + QStringLiteral("\n\n") + grund;
+}
+
+// The queries of the CSV file's usable lines, StapelGroesse entries each,
+// their indexes counted on over all batches. False when the file could not
+// be read to its end.
+bool leseCsvStapel(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel)
+{
+    datei.open(true);
+    if (!datei.isOpen())
+        return false;
+    PelmoraArtikelAnfrage anfrage;
+    int index = 0;
+    int ergebnis = DateiBase::Gelesen;
+    while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
+        const QString nummer = datei.getAttributWert(CsvArtikelnummer);
+        const QString ean = datei.getAttributWert(CsvEanCode);
+        if (nummer.trimmed().isEmpty() && ean.trimmed().isEmpty())
+            continue;
+        Menge menge(datei.getAttributWert(CsvMenge));
+        if (!menge.isValid() || menge.isNull())
+            menge = Menge::getEins(Menge::Stueck);
+        anfrage.addAnfrage(index, PelmoraArtikelAnfrage::Exaktsuche);
+        anfrage.setSuchmuster(index, nummer.trimmed());
+        anfrage.setEanCode(index, ean);
+        anfrage.setHersteller(index, datei.getAttributWert(CsvHersteller));
+        anfrage.setMenge(index, menge);
+        ++index;
+        if (anfrage.getAnzahl() == StapelGroesse) {
+            stapel << anfrage;
+            anfrage = PelmoraArtikelAnfrage();
+        }
+    }
+    datei.closeDatei();
+    if (anfrage.getAnzahl() > 0)
+        stapel << anfrage;
+    return ergebnis == DateiBase::DateiEnde;
+}
+
+// "Warenkorb", the moment to the millisecond and for the TecDoc file its
+// customary name, so that exports never overwrite each other.
+QString getExportDateiName(int art)
+{
+    QStringList teile{WidKordoArtikelAnfrage::tr("Warenkorb"),
+                      TzClock::jetzt().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz"))};
+    if (art == ExternerWarenkorb::ExportTecDoc)
+        teile << QStringLiteral("TCDBEST3");
+    for (QString &teil : teile) {
+        teil.replace(QLatin1Char(' '), QLatin1Char('_'));
+        teil.replace(QLatin1Char(':'), QLatin1Char('-'));
+    }
+    return teile.join(QLatin1Char('_'));
+}
+
+} // namespace
+
+void WidKordoArtikelAnfrage::slotWarenkorb(QAction *action)
+{
+    if (!action)
+        return;
+    bool ok = false;
+    const int daten = action->data().toInt(&ok);
+    if (!ok)
+        return;
+    QString bearbeiter;
+    switch (daten) {
+    case 0:
+        slotStartExternerWarenkorbImport();
+        break;
+    case 1:
+        slotStartCSVImport();
+        break;
+    case 2:
+        exportWarenkorb(ExternerWarenkorb::ExportTecDoc, false, bearbeiter);
+        break;
+    case 3:
+        exportWarenkorb(ExternerWarenkorb::ExportCsv, false, bearbeiter);
+        break;
+    default:
+        break;
+    }
 }
 
 void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
 {
-    // filled by the sending/import work
+    if (KatalogSystemSettings(PelmoraClientSettings::getTzSettings()).count() == 0) {
+        InfoBox::showInformation(tr("Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den "
+                                    "Verhaltens-Einstellungen vorgenommen werden."));
+        return;
+    }
+    DlgKordoWarenkorb dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    PelmoraArtikelAnfrage anfrage;
+    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+        anfrage.addAnfrage(n, PelmoraArtikelAnfrage::Exaktsuche);
+        anfrage.setSuchmuster(n, dlg.getArtikelnummer(n));
+        anfrage.setLieferantNummer(n, dlg.getHaendlernummer(n));
+        anfrage.setEanCode(n, dlg.getEAN(n));
+        anfrage.setHersteller(n, dlg.getHersteller(n));
+        anfrage.setEinspeiserID(n, dlg.getEinspeiserID(n));
+        anfrage.setMenge(n, dlg.getMenge(n));
+    }
+    // Every row unticked: nothing to take over, but the user may still have
+    // asked for the outside baskets to be emptied.
+    if (anfrage.getAnzahl() == 0) {
+        dlg.bestaetigeUebernahme();
+        return;
+    }
+
+    ImportAntwort antwort;
+    const QString fehler = frageImportArtikel(this, anfrage, antwort);
+    if (!fehler.isEmpty()) {
+        InfoBox::showFehler(fehler);
+        return;
+    }
+    // The outside baskets are emptied only once their articles are in this
+    // basket; a take-over the user broke off keeps them for the next try.
+    if (addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0))
+        dlg.bestaetigeUebernahme();
 }
 
 void WidKordoArtikelAnfrage::slotStartCSVImport()
 {
-    // filled by the sending/import work
+    QList<QPair<int, QString>> attribute{{CsvArtikelnummer, tr("Artikelnummer")},
+                                         {CsvHersteller, tr("Hersteller")},
+                                         {CsvEanCode, tr("EAN-Code")},
+                                         {CsvMenge, tr("Menge")}};
+    Tz::sortNummerNamen(attribute);
+    KordoSettings *settings = KordoSettings::instance();
+    DlgCSVImport dlg(attribute, {}, this);
+    dlg.setImportFormat(settings->getCSVImportFormat(getCsvKontext()));
+    dlg.setCheckBox(tr("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"), true);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    DateiCSV *datei = dlg.getDateiCSV();
+    if (!datei->hasAttribut(CsvArtikelnummer) && !datei->hasAttribut(CsvEanCode)) {
+        InfoBox::showInformation(tr("Um einen Import aus einer CSV-Datei zu starten, muss entweder die "
+                                    "Artikelnummer oder der EAN-Code zugewiesen werden."));
+        return;
+    }
+    settings->setCSVImportFormat(getCsvKontext(), dlg.getImportFormat());
+
+    // A rule chosen for the import holds only while it runs.
+    const KordoLieferantenVorgabe eigeneVorgabe = lieferantenVorgabe;
+    const auto zurueck = qScopeGuard([this, eigeneVorgabe]() { lieferantenVorgabe = eigeneVorgabe; });
+    if (!settings->getKonfigMultiplexerLieferanten().isEmpty()) {
+        DlgKordoMultiplexerLieferantenVorgabe vorgabeDlg(lieferantenVorgabe, this);
+        if (vorgabeDlg.exec() != QDialog::Accepted)
+            return;
+        lieferantenVorgabe = vorgabeDlg.getVorgabe();
+    }
+
+    Tz::setBusyStatus(true);
+    QList<PelmoraArtikelAnfrage> stapel;
+    if (!leseCsvStapel(*datei, stapel)) {
+        Tz::setBusyStatus(false);
+        InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht gelesen werden. Der Warenkorb wurde nicht verändert.")
+                                .arg(QDir::toNativeSeparators(datei->getDateiName())));
+        return;
+    }
+    const int interaktiv = dlg.isCheckBoxChecked() ? 1 : 0;
+    const bool live = stapel.size() <= MaxLiveStapel;
+
+    // Every batch is asked before the first article goes in: an import that
+    // fails on the way leaves the basket as it was.
+    QList<ImportAntwort> antworten;
+    for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel)) {
+        ImportAntwort antwort;
+        const QString fehler = frageImportArtikel(this, anfrage, antwort);
+        if (!fehler.isEmpty()) {
+            Tz::setBusyStatus(false);
+            InfoBox::showFehler(fehler);
+            return;
+        }
+        antworten << antwort;
+    }
+    for (const ImportAntwort &antwort : qAsConst(antworten)) {
+        Tz::setBusyStatus(false);
+        const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
+        Tz::setBusyStatus(true);
+        if (!live) {
+            refreshSummen();
+            refreshSpalten();
+        }
+        if (!weiter)
+            break;
+    }
+    Tz::setBusyStatus(false);
 }
 
-void WidKordoArtikelAnfrage::exportWarenkorb(int, bool, QString &)
+void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString &bearbeiter)
 {
-    // filled by the sending/import work
+    const TzTable *tabelle = ui->Tab_artikel;
+    if (tabelle->rowCount() == 0) {
+        if (!automatisch)
+            InfoBox::showInformation(tr("Es sind keine Artikel zum Exportieren vorhanden."));
+        return;
+    }
+    if (typ == ExternerWarenkorb::ExportTecDoc && !automatisch && bearbeiter.isEmpty()) {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, tr("Bearbeiter"), tr("Name des Bearbeiters:"), QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return;
+        bearbeiter = name;
+    }
+
+    KordoSettings *settings = KordoSettings::instance();
+    QDir verzeichnis = settings->getWarenkorbExportDir(automatisch ? 1 : 0);
+    if (!verzeichnis.exists())
+        verzeichnis = QDir::home();
+
+    // The fixed name of the settings names a file in the export folder; a
+    // folder part in it could send the file anywhere.
+    QString name = automatisch ? QFileInfo(settings->getWarenkorbExportDateiName()).fileName() : QString();
+    if (name.isEmpty())
+        name = getExportDateiName(typ);
+    const QString endung = typ == ExternerWarenkorb::ExportTecDoc ? QStringLiteral("txt") : QStringLiteral("csv");
+    if (!name.endsWith(QLatin1Char('.') + endung, Qt::CaseInsensitive))
+        name += QLatin1Char('.') + endung;
+
+    QString pfad = verzeichnis.absoluteFilePath(name);
+    bool anhaengen = false;
+    if (automatisch) {
+        anhaengen = settings->isWarenkorbExportDateiAppend();
+    } else {
+        const QString filter =
+            tr("%1-Dateien").arg(endung.toUpper()) + QStringLiteral(" (*.") + endung + QLatin1Char(')');
+        pfad = TzMeldung::getSaveFileName(tr("Export-Datei wählen"), pfad, filter, this);
+    }
+    if (pfad.isEmpty())
+        return;
+
+    ExternerWarenkorb korb(0, pfad, true, false, 1, false, 0, QString(), QString(), QString(), QString());
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        // A remark written as an article record would be ordered by the
+        // program that reads the file, with the remark as article number.
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        if (!position.isNull() && position->isText())
+            continue;
+        korb.addArtikel(tabelle->getString(row, SpalteArtikelnummer), tabelle->getString(row, SpalteBeschreibung),
+                        tabelle->getString(row, SpalteHersteller), tabelle->getMenge(row, SpalteMenge),
+                        tabelle->getPreis(row, SpalteListenpreis), tabelle->getPreis(row, SpalteEinzelpreis),
+                        tabelle->getString(row, SpalteEanCode), tabelle->getInteger(row, SpalteEinspeiserId),
+                        QString(), Preis(0.0));
+    }
+    const bool geschrieben = korb.exportieren(typ, bearbeiter, anhaengen);
+    if (automatisch)
+        return;
+    if (geschrieben)
+        InfoBox::showInformation(tr("Der Warenkorb wurde erfolgreich exportiert."));
+    else
+        InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden."));
 }

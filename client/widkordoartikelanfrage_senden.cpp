@@ -1,22 +1,206 @@
+// The last step of the ordering road in the article-request tab: the basket,
+// or the rows the user selected, go to the order dialog, which sends one
+// order per supplier; the tab then takes out what the server confirmed,
+// reports the orders and the suppliers that got none, and prints. Also the
+// tab's request to be closed.
+
 #include "client/widkordoartikelanfrage.h"
 #include "ui_widkordoartikelanfrage.h"
 
+#include "client/catalogues/dlgkordowarenkorb.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "utils/tzhtml.h"
+#include "widgets/infobox.h"
+
+#include <QHeaderView>
+#include <QSet>
+
+namespace {
+
+// The name under which the user knows a supplier: the own wholesaler for 0,
+// else the name the article's stock data, the delivery charges or the
+// multiplexer list give.
+QString getLieferantName(int lieferantId, const KordoVerkaufsPositionsWrapper &position)
+{
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    if (lieferantId < 1) {
+        const QString firma = config.getKordo().getKontaktFirma().simplified();
+        return firma.isEmpty() ? WidKordoArtikelAnfrage::tr("Filiale") : firma;
+    }
+    QString name = position->getLieferantName().simplified();
+    if (name.isEmpty())
+        name = config.getZustellGebuehrLieferantName(lieferantId).simplified();
+    if (name.isEmpty()) {
+        for (const MultiplexerLieferant &lieferant : KordoSettings::instance()->getKonfigMultiplexerLieferanten()) {
+            if (lieferant.id == lieferantId)
+                name = lieferant.name.simplified();
+        }
+    }
+    return name.isEmpty() ? WidKordoArtikelAnfrage::tr("Lieferant %1").arg(lieferantId) : name;
+}
+
+// The suppliers of the offered article lines for which the server created
+// no order (refused, or not reached), in the order they first appear.
+QStringList getLieferantenOhneAuftrag(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                      const QSet<int> &bestaetigt)
+{
+    QStringList namen;
+    QSet<int> gesehen;
+    for (const KordoVerkaufsPositionsWrapper &position : angeboten) {
+        if (position.isNull() || !position->isArtikel())
+            continue;
+        const int lieferantId = qMax(0, position->getLieferantId());
+        if (bestaetigt.contains(lieferantId) || gesehen.contains(lieferantId))
+            continue;
+        gesehen.insert(lieferantId);
+        namen << getLieferantName(lieferantId, position);
+    }
+    return namen;
+}
+
+// An order's line in the message: its number and, for an order at a
+// multiplexer supplier, the supplier's own order number.
+QString getAuftragsZeile(const PelmoraAuftrag &auftrag)
+{
+    QString zeile = auftrag.getBelegnummer();
+    if (auftrag.isMultiplexerAuftrag() && !auftrag.getMultiplexerLieferantBestellnummer().isEmpty()) {
+        zeile += QStringLiteral(" (")
+                 + WidKordoArtikelAnfrage::tr("%1 bei %2", "<Bestellnummer> bei <Lieferantname>")
+                       .arg(auftrag.getMultiplexerLieferantBestellnummer(), auftrag.getMultiplexerLieferantName())
+                 + QLatin1Char(')');
+    }
+    return zeile;
+}
+
+} // namespace
+
 void WidKordoArtikelAnfrage::slotSenden()
 {
-    // filled by the sending/import work
+    // Only counted here: a dialog that is not run empties no outside basket.
+    DlgKordoWarenkorb externeWarenkoerbe(this);
+    if (externeWarenkoerbe.getAnzahl() > 0) {
+        const int antwort = InfoBox::showInformation(
+            tr("Es befinden sich noch Artikel im externen Warenkorb. Sollen diese Artikel zuerst noch übernommen "
+               "werden?"),
+            tr("Ja, Warenkorb anzeigen"), tr("Nein"), QString(), 0, -1);
+        if (antwort == 0) {
+            slotStartExternerWarenkorbImport();
+            return;
+        }
+    }
+    if (warenkorb.isEmpty()) {
+        InfoBox::showInformation(tr("Es befinden sich keine Artikel im Warenkorb."));
+        return;
+    }
+    sendWarenkorb(warenkorb);
 }
 
 void WidKordoArtikelAnfrage::slotMarkiertePositionenSenden()
 {
-    // filled by the sending/import work
+    // The positions themselves, not copies: what the server confirms is then
+    // found again in the tab's basket.
+    KordoWarenkorb markiert;
+    for (const int row : ui->Tab_artikel->getSelectedRows()) {
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        if (!position.isNull())
+            markiert.appendPosition(position);
+    }
+    if (markiert.isEmpty()) {
+        InfoBox::showInformation(tr("Es sind keine Artikel im Warenkorb markiert."));
+        return;
+    }
+    sendWarenkorb(markiert);
 }
 
 void WidKordoArtikelAnfrage::slotSchliessen()
 {
-    // filled by the sending/import work
+    if (ui->Tab_artikel->rowCount() > 0) {
+        const int antwort = InfoBox::showWarnung(
+            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
+            tr("Positionen &verwerfen"), tr("&Abbrechen"), QString(), 1, 1);
+        if (antwort != 0)
+            return;
+    }
+    emit schliessen(this);
 }
 
-void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &)
+void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 {
-    // filled by the sending/import work
+    // Taken before anything changes: the basket sent may be the tab's own.
+    const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
+    DlgKordoBestellen dlg(zuSenden, warenkorbName);
+    leiteStatusWeiter(&dlg);
+
+    QList<int> auftragsIds;
+    if (dlg.exec() == QDialog::Accepted) {
+        KordoSettings *settings = KordoSettings::instance();
+        const QList<PelmoraAuftrag> auftraege = dlg.getAuftraege().getAuftraege();
+
+        // The export feeds the merchandise system with what was ordered; a
+        // send in which no order came about ordered nothing.
+        if (settings->isAutomatischerWarenkorbExport() && !auftraege.isEmpty()) {
+            QString bearbeiter = dlg.getBesteller();
+            exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter);
+        }
+
+        // Only the lines of suppliers whose order the server created leave
+        // the basket; a refused or unanswered request loses nothing.
+        const QSet<int> bestaetigt = dlg.getBestaetigteLieferanten();
+        warenkorb.removeGesendete(angeboten, bestaetigt);
+        refreshPositionen();
+        if (ui->Tab_artikel->rowCount() == 0) {
+            ui->Tab_artikel->verticalHeader()->hide();
+            ui->Tab_artikel->setColumnVisible(SpalteFilialBestand, false);
+        }
+
+        QStringList zeilen;
+        for (const PelmoraAuftrag &auftrag : auftraege) {
+            auftragsIds << auftrag.getId();
+            zeilen << getAuftragsZeile(auftrag);
+        }
+        const QStringList ohneAuftrag = getLieferantenOhneAuftrag(angeboten, bestaetigt);
+        const bool preiseSichtbar = settings->isVerkaufspreiseAnzeigen();
+        const int druckerTyp = dlg.getDruckerTyp();
+
+        QString text;
+        if (zeilen.size() == 1)
+            text = tr("Der Auftrag %1 wurde erfolgreich versendet.").arg(zeilen.first());
+        else if (zeilen.size() > 1)
+            text = tr("Folgende Aufträge wurden erfolgreich versendet:") + Tz::listToHtml(zeilen, Tz::HtmlListePunkte);
+        if (!ohneAuftrag.isEmpty()) {
+            if (!text.isEmpty())
+                text += QStringLiteral("<br>");
+            text += tr("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:")
+                    + Tz::listToHtml(ohneAuftrag, Tz::HtmlListePunkte);
+        }
+        if (!zeilen.isEmpty() && druckerTyp != PelmoraKordo::NichtDrucken && !preiseSichtbar) {
+            text += QStringLiteral("<br>")
+                    + tr("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von Verkaufspreisen "
+                         "deaktiviert ist.");
+        }
+        if (!ohneAuftrag.isEmpty())
+            InfoBox::showWarnung(text);
+        else if (!text.isEmpty())
+            InfoBox::showInformation(text);
+
+        if (!auftraege.isEmpty() && preiseSichtbar) {
+            if (druckerTyp == PelmoraKordo::NichtDrucken) {
+                settings->setLetzterDruckertyp(PelmoraKordo::NichtDrucken);
+            } else {
+                // The orders at multiplexer suppliers are not the wholesaler's
+                // documents to print.
+                for (const PelmoraAuftrag &auftrag : auftraege) {
+                    if (!auftrag.isMultiplexerAuftrag())
+                        PelmoraKordo::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckerTyp);
+                }
+            }
+        }
+    }
+
+    refreshSummen();
+    refreshSpalten();
+    if (!auftragsIds.isEmpty())
+        emit neueAuftraegeErzeugt(auftragsIds);
 }

@@ -59,9 +59,7 @@ QStringList artikelnummern(const D &dlg)
 // The user ticks or unticks the check box of a row.
 void klickeHaken(TzTable *tab, int row)
 {
-    const QModelIndex index = tab->getModel()->index(row, D::SpalteArtikelnummer);
-    const QRect box = TabellenTest::delegateOf(tab)->getCheckBoxRect(index, QStyleOptionViewItem());
-    QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, box.center());
+    TabellenTest::klickeHaken(tab, row, D::SpalteArtikelnummer);
 }
 
 } // namespace

@@ -139,7 +139,8 @@ inline QString konfiguration(const QString &kordo = QString(), const QString &ve
 }
 
 // The Pelmora server of the tests: the configuration set last, the
-// departures of each month, and orders answered by a handler.
+// departures of each month, and orders and other requests answered by
+// handlers.
 class BestellServer : public TestPelmoraServer
 {
 public:
@@ -159,6 +160,8 @@ public:
             }
             if (empfang.requestKey == QLatin1String("createauftrag") && auftrag)
                 return auftrag(empfang);
+            if (weitere)
+                return weitere(empfang);
             return Antwort::mitInhalt(QString());
         });
     }
@@ -207,6 +210,8 @@ public:
     // Not empty: departure requests are answered with this server message.
     QString tourFehler;
     AuftragsHandler auftrag;
+    // Answers every other request kind (an empty content when not set).
+    AuftragsHandler weitere;
 };
 
 // The widgets of a form, found by their names as a user finds them on screen.

@@ -64,6 +64,14 @@ inline TzTableItemDelegate *delegateOf(const TzTable *table)
     return static_cast<TzTableItemDelegate *>(table->itemDelegate());
 }
 
+// The user ticks or unticks the check box of a cell.
+inline void klickeHaken(TzTable *table, int row, int column)
+{
+    const QModelIndex index = table->getModel()->index(row, column);
+    const QRect box = delegateOf(table)->getCheckBoxRect(index, QStyleOptionViewItem());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+}
+
 // Answers every box with its escape index and keeps what it was shown.
 struct Boxen {
     QList<TzMeldung::Box> gezeigt;

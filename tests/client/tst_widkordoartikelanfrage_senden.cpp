@@ -1,0 +1,535 @@
+#include "client/catalogues/dlgkordowarenkorb.h"
+#include "client/catalogues/externerwarenkorb.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/widkordoartikelanfrage.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/catalogues/katalogtesthilfe.h"
+#include "utils/tzclock.h"
+#include "utils/tzhtml.h"
+#include "utils/tzmeldung.h"
+#include "widgets/views/tztable.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace AnfrageReiterTest;
+using BestellTest::Form;
+using WidgetEingabe::imNaechstenDialog;
+
+// How the server answers each supplier's order: "ok" (the default),
+// "meldung" (a server message) or "weg" (HTTP 503, the connection lost).
+using Ausgang = QMap<int, QString>;
+
+namespace {
+
+// The supplier an order request is for; 0 the wholesaler.
+int lieferantAus(const TestPelmoraServer::Empfang &empfang)
+{
+    PelmoraAuftragsAnfrage anfrage;
+    anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return anfrage.getMultiplexerLieferantId();
+}
+
+// The article ids of an order request, in its order.
+QList<int> artikelIdsAus(const TestPelmoraServer::Empfang &empfang)
+{
+    QList<int> ids;
+    const QDomNodeList positionen = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
+    for (int i = 0; i < positionen.size(); ++i)
+        ids << positionen.at(i).toElement().attribute(QStringLiteral("artikelid")).toInt();
+    return ids;
+}
+
+QString liste(const QStringList &punkte)
+{
+    return Tz::listToHtml(punkte, Tz::HtmlListePunkte);
+}
+
+} // namespace
+
+// Sending the tab's basket: the order dialog sends one order per supplier to
+// the loopback server; the tab keeps what was not confirmed, reports, prints,
+// exports and tells the main window. Closing the tab asks first.
+class TestWidKordoArtikelAnfrageSenden : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void ausgangProLieferant_data();
+    void ausgangProLieferant();
+    void einAuftrag();
+    void abgebrochenAendertNichts();
+    void leererWarenkorb();
+    void drucken_data();
+    void drucken();
+    void nurMarkierteZeilen();
+    void nichtsMarkiert();
+    void externerWarenkorbZuerst_data();
+    void externerWarenkorbZuerst();
+    void automatischerExport_data();
+    void automatischerExport();
+    void schliessen_data();
+    void schliessen();
+
+private:
+    // Clicks "Senden" of the tab (or triggers the send menu's entry) and
+    // plays the order dialog: own branch picks up its goods, the printer
+    // kind when given, then "Senden". True when the dialog came.
+    bool sende(Reiter &reiter, bool nurMarkierte = false, int drucker = -1, bool abbrechen = false);
+
+    AnfrageServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
+    Ausgang m_ausgang;
+    QTemporaryDir m_ordner;
+};
+
+void TestWidKordoArtikelAnfrageSenden::initTestCase()
+{
+    QVERIFY(m_ordner.isValid());
+    QVERIFY(m_server.starte());
+    ExternerWarenkorb::anmelden();
+    BestellTest::setBoxHook(m_boxen, &m_antworten);
+    m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
+        const int lieferant = lieferantAus(empfang);
+        const QString ausgang = m_ausgang.value(lieferant, QStringLiteral("ok"));
+        if (ausgang == QLatin1String("meldung"))
+            return Antwort::mitFehlermeldung(QStringLiteral("Lieferant %1 nimmt nichts an").arg(lieferant));
+        if (ausgang == QLatin1String("weg")) {
+            Antwort antwort;
+            antwort.status = 503;
+            return antwort;
+        }
+        // Supplier 12 gives its own order number, supplier 15 none.
+        QString multiplexer;
+        if (lieferant == 12)
+            multiplexer = R"(multiplexerlieferantid="12" multiplexerlieferantname="Bremsen AG" )"
+                          R"(multiplexerlieferantbestellnummer="777/12")";
+        else if (lieferant == 15)
+            multiplexer = R"(multiplexerlieferantid="15" multiplexerlieferantname="Filter KG")";
+        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="A-%1" %2/>)"
+                                                 R"(</belegliste>)")
+                                      .arg(900 + lieferant)
+                                      .arg(multiplexer));
+    };
+}
+
+void TestWidKordoArtikelAnfrageSenden::init()
+{
+    m_server.setzeZurueck(BestellTest::donnerstag());
+    m_server.setKonfiguration(BestellTest::konfiguration(QStringLiteral(R"(<verkaufspreis show="T"/>)")));
+    m_server.vergiss();
+    m_boxen.clear();
+    m_antworten.clear();
+    m_ausgang.clear();
+    BestellTest::vergissEingaben();
+    setKatalogSysteme({});
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setVerkaufspreiseAnzeigen(true);
+    settings->setAutomatischerWarenkorbExport(false);
+    settings->setLetzterDruckertyp(2);
+    for (const QString &name : QDir(m_ordner.path()).entryList(QDir::Files))
+        QFile::remove(QDir(m_ordner.path()).filePath(name));
+}
+
+void TestWidKordoArtikelAnfrageSenden::cleanupTestCase()
+{
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    TzClock::reset();
+}
+
+bool TestWidKordoArtikelAnfrageSenden::sende(Reiter &reiter, bool nurMarkierte, int drucker, bool abbrechen)
+{
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter.tab,
+        [drucker, abbrechen](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            if (abbrechen) {
+                form.klicke("But_abbrechen");
+                return;
+            }
+            if (form.combo("Combo_zustellung")->isVisibleTo(dlg) && form.combo("Combo_zustellung")->isEnabled())
+                form.waehle("Combo_zustellung", 4);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            if (drucker >= 0)
+                form.waehle("Combo_drucker", drucker);
+            form.klicke("But_senden");
+        },
+        &gesehen);
+    if (nurMarkierte) {
+        QMenu *menu = reiter.w<QToolButton>("But_senden")->menu();
+        menu->actions().first()->trigger();
+    } else {
+        QTest::mouseClick(reiter.w<QToolButton>("But_senden"), Qt::LeftButton);
+    }
+    return gesehen;
+}
+
+void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QStringList>("rest");    // article numbers left in the basket
+    QTest::addColumn<QList<int>>("ids");      // of the signal; empty: no signal
+    QTest::addColumn<QStringList>("boxen");   // texts of the boxes shown, in turn
+    QTest::addColumn<bool>("warnung");        // the tab's box is a warning
+
+    const QString drei = QStringLiteral("Folgende Aufträge wurden erfolgreich versendet:")
+                         + liste({"A-900", "A-912 (777/12 bei Bremsen AG)", "A-915"});
+    const QString zwei = QStringLiteral("Folgende Aufträge wurden erfolgreich versendet:") + liste({"A-900", "A-915"});
+    const QString ohne = QStringLiteral(
+        "Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:");
+
+    QTest::newRow("all confirmed") << Ausgang() << QStringList() << QList<int>{900, 912, 915}
+                                   << QStringList{drei} << false;
+    QTest::newRow("one refused") << Ausgang{{12, "meldung"}} << QStringList{"N-60", "N-62"}
+                                 << QList<int>{900, 915}
+                                 << QStringList{"Folgender Fehler wurde vom Server gemeldet:\nLieferant 12 nimmt nichts an",
+                                                zwei + "<br>" + ohne + liste({"Bremsen AG"})}
+                                 << true;
+    QTest::newRow("connection lost") << Ausgang{{12, "weg"}} << QStringList{"N-60", "N-62"}
+                                     << QList<int>{900, 915} << QStringList{zwei + "<br>" + ohne + liste({"Bremsen AG"})}
+                                     << true;
+    QTest::newRow("nothing reached")
+        << Ausgang{{0, "weg"}, {12, "weg"}, {15, "weg"}} << QStringList{"N-11", "N-60", "N-62", "N-61"}
+        << QList<int>() << QStringList{ohne + liste({"Teilehandel Muster GmbH", "Bremsen AG", "Filter KG"})} << true;
+}
+
+void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QStringList, rest);
+    QFETCH(QList<int>, ids);
+    QFETCH(QStringList, boxen);
+    QFETCH(bool, warnung);
+    m_ausgang = ausgang;
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.fuelle({"N-60", "N-62"}, 12));
+    QVERIFY(reiter.fuelle({"N-61"}, 15));
+    QSignalSpy auftraege(reiter.tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt);
+    QSignalSpy zustaende(reiter.tab, &WidKordoReiter::stateChanged);
+
+    QVERIFY(sende(reiter));
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 3);
+    QCOMPARE(reiter.nummern(), rest);
+    auto *tabelle = reiter.w<TzTable>("Tab_artikel");
+    QCOMPARE(tabelle->rowCount(), rest.size());
+    if (rest.isEmpty()) {
+        QVERIFY(tabelle->verticalHeader()->isHidden());
+        QVERIFY(tabelle->isColumnHidden(WidKordoArtikelAnfrage::SpalteFilialBestand));
+    }
+
+    QStringList texte;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen))
+        texte << box.text;
+    QCOMPARE(texte, boxen);
+    QCOMPARE(m_boxen.last().icon, warnung ? QMessageBox::Warning : QMessageBox::Information);
+
+    if (ids.isEmpty()) {
+        QCOMPARE(auftraege.size(), 0);
+    } else {
+        QCOMPARE(auftraege.size(), 1);
+        QCOMPARE(auftraege.first().first().value<QList<int>>(), ids);
+    }
+    // The order requests' reports reach the main window through the tab.
+    QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageSenden::einAuftrag()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+    QSignalSpy auftraege(reiter.tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt);
+    QVERIFY(sende(reiter));
+
+    const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(artikelIdsAus(gesendet.first()), (QList<int>{11, 12}));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Information);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Der Auftrag A-900 wurde erfolgreich versendet."));
+    QVERIFY(reiter.nummern().isEmpty());
+    QVERIFY(!reiter.tab->hasPositionen());
+    QCOMPARE(auftraege.size(), 1);
+    QCOMPARE(auftraege.first().first().value<QList<int>>(), QList<int>{900});
+}
+
+void TestWidKordoArtikelAnfrageSenden::abgebrochenAendertNichts()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+    QSignalSpy auftraege(reiter.tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt);
+    QVERIFY(sende(reiter, false, -1, true));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+    QCOMPARE(reiter.nummern(), (QStringList{"N-11", "N-12"}));
+    QCOMPARE(reiter.w<TzTable>("Tab_artikel")->rowCount(), 2);
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(auftraege.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageSenden::leererWarenkorb()
+{
+    Reiter reiter;
+    QVERIFY(!sende(reiter));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Es befinden sich keine Artikel im Warenkorb."));
+    // No order dialog: it would have fetched the configuration.
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoArtikelAnfrageSenden::drucken_data()
+{
+    QTest::addColumn<int>("drucker");
+    QTest::addColumn<bool>("preise");
+    QTest::addColumn<bool>("hinweis");        // the sentence about printing
+    QTest::addColumn<QList<int>>("gedruckt"); // ids asked for printing
+    QTest::addColumn<int>("letzter");         // "LetzterDruckertyp" afterwards
+
+    QTest::newRow("PDF, prices hidden") << 1 << false << true << QList<int>() << 2;
+    QTest::newRow("no printing, prices shown") << 0 << true << false << QList<int>() << 0;
+    QTest::newRow("no printing, prices hidden") << 0 << false << false << QList<int>() << 2;
+    // The multiplexer order is never printed.
+    QTest::newRow("default printer") << 2 << true << false << QList<int>{900} << 2;
+}
+
+void TestWidKordoArtikelAnfrageSenden::drucken()
+{
+    QFETCH(int, drucker);
+    QFETCH(bool, preise);
+    QFETCH(bool, hinweis);
+    QFETCH(QList<int>, gedruckt);
+    QFETCH(int, letzter);
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(preise);
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.fuelle({"N-60"}, 12));
+    QVERIFY(sende(reiter, false, drucker));
+
+    QCOMPARE(m_boxen.size(), 1);
+    const QString satz = QStringLiteral("<br>Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von "
+                                        "Verkaufspreisen deaktiviert ist.");
+    QCOMPARE(m_boxen.first().text.endsWith(satz), hinweis);
+    QList<int> ids;
+    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen(QStringLiteral("beleganfrage"))) {
+        const QDomElement anfrage = empfang.inhalt.documentElement().firstChildElement();
+        ids << anfrage.attribute(QStringLiteral("id")).toInt();
+    }
+    QCOMPARE(ids, gedruckt);
+    QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), letzter);
+}
+
+void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(1);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(QStringLiteral("auswahl"), false);
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12", "N-13"}));
+    auto *tabelle = reiter.w<TzTable>("Tab_artikel");
+    QCOMPARE(tabelle->rowCount(), 3);
+    tabelle->selectRows({2, 0});
+    QVERIFY(sende(reiter, true));
+
+    const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(artikelIdsAus(gesendet.first()), (QList<int>{11, 13}));
+    QCOMPARE(reiter.nummern(), QStringList{"N-12"});
+    QCOMPARE(tabelle->rowCount(), 1);
+    QCOMPARE(tabelle->getString(0, WidKordoArtikelAnfrage::SpalteArtikelnummer), QStringLiteral("N-12"));
+    // The automatic export writes the table as it stood, unselected rows too.
+    const QStringList zeilen =
+        QString::fromLatin1(KatalogTestHilfe::inhalt(QDir(m_ordner.path()).filePath(QStringLiteral("auswahl.csv"))))
+            .split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(zeilen.size(), 4);
+    QVERIFY(zeilen.at(2).startsWith(QStringLiteral("N-12;")));
+}
+
+void TestWidKordoArtikelAnfrageSenden::nichtsMarkiert()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    reiter.w<TzTable>("Tab_artikel")->clearSelection();
+    QVERIFY(!sende(reiter, true));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Es sind keine Artikel im Warenkorb markiert."));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    QCOMPARE(reiter.nummern(), QStringList{"N-11"});
+}
+
+void TestWidKordoArtikelAnfrageSenden::externerWarenkorbZuerst_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("uebernahme"); // the take-over dialog opened
+    QTest::addColumn<int>("auftraege");   // order requests sent
+
+    QTest::newRow("show the outside basket") << 0 << true << 0;
+    QTest::newRow("no") << 1 << false << 1;
+    QTest::newRow("closed") << -1 << false << 1;
+}
+
+void TestWidKordoArtikelAnfrageSenden::externerWarenkorbZuerst()
+{
+    QFETCH(int, antwort);
+    QFETCH(bool, uebernahme);
+    QFETCH(int, auftraege);
+    const QString datei = KatalogTestHilfe::kopiere(m_ordner.path(), QStringLiteral("TCDBEST3.TXT"));
+    setKatalogSysteme({{1, datei}});
+    m_antworten = {antwort};
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    bool uebernahmeGesehen = false;
+    imNaechstenDialog<DlgKordoWarenkorb>(
+        reiter.tab, [](DlgKordoWarenkorb *dlg) { dlg->reject(); }, &uebernahmeGesehen);
+    sende(reiter);
+
+    QVERIFY(!m_boxen.isEmpty());
+    const TzMeldung::Box &frage = m_boxen.first();
+    QCOMPARE(frage.text, QStringLiteral("Es befinden sich noch Artikel im externen Warenkorb. Sollen diese Artikel "
+                                        "zuerst noch übernommen werden?"));
+    QCOMPARE(frage.buttons.mid(0, 2), (QStringList{"Ja, Warenkorb anzeigen", "Nein"}));
+    QCOMPARE(frage.defaultButton, 0);
+    QCOMPARE(frage.escapeButton, -1);
+    QCOMPARE(uebernahmeGesehen, uebernahme);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
+    // Counting the outside basket empties nothing.
+    QVERIFY(QFileInfo(datei).size() > 0);
+}
+
+void TestWidKordoArtikelAnfrageSenden::automatischerExport_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("name");       // the fixed name of the settings
+    QTest::addColumn<bool>("anhaengen");
+    QTest::addColumn<QString>("weg");        // how supplier 0 answers: "ok" or "weg"
+    QTest::addColumn<QString>("datei");      // file expected in the folder; empty: none
+    QTest::addColumn<QStringList>("zeilen"); // its lines; the TecDoc file: the article records' numbers
+
+    const QString kopf = QStringLiteral("Artikelnummer;Beschreibung;Menge;Hersteller;EinspeiserID;EAN;Listenpreis;"
+                                        "Einkaufspreis;Pfand");
+    const QStringList csv{kopf, "N-11;Teil N-11;2;Acme;30;4011;12;10;0", "N-12;Teil N-12;2;Acme;30;4012;12;10;0"};
+    QTest::newRow("csv, name without extension") << 1 << "bestellung" << false << "ok" << "bestellung.csv" << csv;
+    QTest::newRow("csv, name with extension in capitals")
+        << 1 << "bestellung.CSV" << false << "ok" << "bestellung.CSV" << csv;
+    QTest::newRow("csv, name with a folder part stays in the folder")
+        << 1 << "../anderswo/bestellung" << false << "ok" << "bestellung.csv" << csv;
+    QTest::newRow("csv, appended to an older export")
+        << 1 << "bestellung.csv" << true << "ok" << "bestellung.csv"
+        << (QStringList{kopf, "ALT-1;alt;1;X;;;0;0;0"} + csv.mid(1));
+    QTest::newRow("csv, generated name") << 1 << "" << false << "ok" << "Warenkorb_2026-03-10_09-30-00-000.csv"
+                                         << csv;
+    QTest::newRow("tecdoc, generated name")
+        << 0 << "" << false << "ok" << "Warenkorb_2026-03-10_09-30-00-000_TCDBEST3.txt" << QStringList{"N-11", "N-12"};
+    QTest::newRow("no order, no export") << 1 << "bestellung" << false << "weg" << "" << QStringList();
+}
+
+void TestWidKordoArtikelAnfrageSenden::automatischerExport()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, name);
+    QFETCH(bool, anhaengen);
+    QFETCH(QString, weg);
+    QFETCH(QString, datei);
+    QFETCH(QStringList, zeilen);
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(typ);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(name, anhaengen);
+    m_ausgang.insert(0, weg);
+    const QDir ordner(m_ordner.path());
+    if (anhaengen) {
+        QFile alt(ordner.filePath(datei));
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write(zeilen.mid(0, 2).join('\n').toUtf8() + '\n');
+    }
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+    QVERIFY(sende(reiter));
+
+    const QStringList dateien = ordner.entryList(QDir::Files);
+    if (datei.isEmpty()) {
+        QVERIFY2(dateien.isEmpty(), qPrintable(dateien.join(' ')));
+        return;
+    }
+    QCOMPARE(dateien, QStringList{datei});
+    const QString inhalt = QString::fromLatin1(KatalogTestHilfe::inhalt(ordner.filePath(datei)));
+    if (typ == 1) {
+        QCOMPARE(inhalt.split('\n', Qt::SkipEmptyParts), zeilen);
+        return;
+    }
+    // The editor is the orderer of the order dialog; one record per article.
+    const QStringList saetze = inhalt.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(saetze.first().startsWith(QStringLiteral("0401000D  001Meyer ")));
+    QStringList nummern;
+    for (const QString &satz : saetze) {
+        if (satz.mid(3, 4) == QLatin1String("1200"))
+            nummern << satz.mid(10, 22).trimmed();
+    }
+    QCOMPARE(nummern, zeilen);
+}
+
+void TestWidKordoArtikelAnfrageSenden::schliessen_data()
+{
+    QTest::addColumn<bool>("zeilen");
+    QTest::addColumn<int>("antwort"); // -2: Escape
+    QTest::addColumn<bool>("frage");
+    QTest::addColumn<bool>("geschlossen");
+
+    QTest::newRow("empty tab") << false << 0 << false << true;
+    QTest::newRow("discard the lines") << true << 0 << true << true;
+    QTest::newRow("cancel") << true << 1 << true << false;
+    QTest::newRow("escape") << true << -2 << true << false;
+}
+
+void TestWidKordoArtikelAnfrageSenden::schliessen()
+{
+    QFETCH(bool, zeilen);
+    QFETCH(int, antwort);
+    QFETCH(bool, frage);
+    QFETCH(bool, geschlossen);
+    if (antwort >= 0)
+        m_antworten = {antwort};
+
+    Reiter reiter;
+    if (zeilen)
+        QVERIFY(reiter.fuelle({"N-11"}));
+    QSignalSpy spion(reiter.tab, &WidKordoArtikelAnfrage::schliessen);
+    QTest::mouseClick(reiter.w<QPushButton>("But_schliessen"), Qt::LeftButton);
+
+    QCOMPARE(m_boxen.size(), frage ? 1 : 0);
+    if (frage) {
+        const TzMeldung::Box &box = m_boxen.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QStringLiteral("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen "
+                                          "Positionen verfahren werden?"));
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{"Positionen &verwerfen", "&Abbrechen"}));
+        QCOMPARE(box.defaultButton, 1);
+        QCOMPARE(box.escapeButton, 1);
+    }
+    QCOMPARE(spion.size(), geschlossen ? 1 : 0);
+    if (geschlossen)
+        QCOMPARE(spion.first().first().value<WidKordoArtikelAnfrage *>(), reiter.tab);
+    // Closing neither empties nor saves the basket: that is the main window's.
+    QCOMPARE(reiter.nummern().size(), zeilen ? 1 : 0);
+}
+
+QTEST_MAIN(TestWidKordoArtikelAnfrageSenden)
+#include "tst_widkordoartikelanfrage_senden.moc"
