@@ -618,8 +618,10 @@ Formel::Vorlage::Vorlage(const QString &formel, const QStringList &namen)
                 }
             }
         }
-        // A name made of number characters alone could be found inside a value.
-        if (std::all_of(name.cbegin(), name.cend(), istWertZeichen))
+        // A name made of number characters alone could be found inside a
+        // value, one with a mark inside the mark of another name.
+        if (std::all_of(name.cbegin(), name.cend(), istWertZeichen)
+            || std::any_of(name.cbegin(), name.cend(), istMarkeZeichen))
             return;
         eintraege.append({name, QString(QChar(ushort(kErsteMarke + i)))});
     }

@@ -352,6 +352,8 @@ void TestFormel::vorlageWieFormel_data()
     QTest::newRow("name aus ziffern") << "12+A" << QStringList{"12", "A"} << QStringList{"1", "2"} << false;
     // "S" before the value of "#S4" would make "S5" with it.
     QTest::newRow("name ueber wertgrenze") << "S#S4" << s45 << QStringList{"5", "3"} << false;
+    QTest::newRow("name mit marke") << "A+B" << QStringList{"A", QString(QChar(0xE000)), "B"}
+                                    << QStringList{"1", "2", "3"} << false;
     QTest::newRow("doppelter name") << "A+1" << QStringList{"A", "a"} << QStringList{"1", "2"} << false;
     QTest::newRow("unbekannter name") << "EK*VK" << QStringList{"EK"} << QStringList{"2"} << false;
     QTest::newRow("euro im text") << "EK*2 EUR" << QStringList{"EK"} << QStringList{"2"} << false;
