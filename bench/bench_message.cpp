@@ -180,7 +180,7 @@ void BM_Serialise(benchmark::State &state)
 }
 
 // The DOM parse alone (what xmllint --noout does), or with range(1) the whole
-// road of a reply: parse, copy the content out, read every content.
+// road of a reply: parse, take the content out, read every content.
 void BM_Parse(benchmark::State &state)
 {
     const bool komprimiert = state.range(0) != 0;
@@ -192,10 +192,11 @@ void BM_Parse(benchmark::State &state)
         QByteArray text = g_plain;
         if (komprimiert)
             Tz::gunzip(g_gzip, text);
-        const MessageDocument message(text);
+        MessageDocument message(text);
         BenchBelegListe liste;
         if (lesen) {
-            liste.fromXml(message.getContentDocument().documentElement(), message.getZeitDifferenz(),
+            // As the client reads a reply: the content is taken, not copied.
+            liste.fromXml(message.takeContentDocument().documentElement(), message.getZeitDifferenz(),
                           PelmoraContent::getProtokollVersion());
         }
         sekunden += double(uhr.nsecsElapsed()) / 1e9;

@@ -103,6 +103,28 @@ QString Preis::removeWaehrungsSymbol(const QString &text)
     if (!kandidat)
         return text;
 
+    // With the symbols single characters, removing one kind after the other
+    // drops them all in one pass; with no character left that could begin
+    // the word, neither "EURO" nor "EUR" is there to remove.
+    if (druckSymbol.size() <= 1) {
+        const QChar druck = druckSymbol.isEmpty() ? QChar(0x20AC) : druckSymbol.at(0);
+        QString ergebnis;
+        ergebnis.reserve(text.size());
+        bool einfach = true;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (c == druck || u == 0x20AC || u == 0x00A4 || u == 0x0080)
+                continue;
+            if (u < 0x80 ? (c == QLatin1Char('e') || c == QLatin1Char('E')) : c.toCaseFolded() == QLatin1Char('e')) {
+                einfach = false;
+                break;
+            }
+            ergebnis.append(c);
+        }
+        if (einfach)
+            return ergebnis;
+    }
+
     QString ergebnis = text;
     const QString symbole[] = {getWaehrungsSymbol(DruckSymbolOderEuro), getWaehrungsSymbol(Euro),
                                QString(QChar(0x20AC)), QString(QChar(0x00A4)), QString(QChar(0x0080))};

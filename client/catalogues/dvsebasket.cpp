@@ -307,31 +307,40 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
 
 ExternerWarenkorbArtikelListe DVSEBasket::getArtikel() const
 {
-    ExternerWarenkorbArtikelListe liste;
     if (generation == 0 || generation == 1) {
         const KDSoapValue items = getBasketSOAP(PartsBasket);
-        if (items.isNull())
-            return liste;
-        const QString name = generation == 0 ? QStringLiteral("OutBasketArticle")
-                                             : QStringLiteral("OutBasketArticleExtended");
-        for (const KDSoapValue &eintrag : SoapAufruf::findeAlle(items, name, BasketNamespace)) {
-            ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
-            a.beschreibung = soapText(eintrag, "GENBEZ").simplified();
-            a.einspeiserId = soapText(eintrag, "EINSPNR").trimmed().toInt();
-            a.hersteller = soapText(eintrag, "EINSPCODE").simplified();
-            a.artikelnummer = soapText(eintrag, "EARTNR").simplified();
-            a.ean = soapText(eintrag, "EANR").trimmed();
-            a.menge = Menge(soapText(eintrag, "MENGE"));
-            setzePreis(a, soapText(eintrag, "PRART").trimmed().toInt(),
-                       Preis::fromCentString(soapText(eintrag, "PREIS").trimmed()), Menge(soapText(eintrag, "PE")));
-            liste.append(a);
-        }
-        return liste;
+        return items.isNull() ? ExternerWarenkorbArtikelListe() : leseArtikelSoap(items, generation);
     }
     if (generation != 2)
-        return liste;
+        return ExternerWarenkorbArtikelListe();
+    ExternerWarenkorbArtikelListe liste = leseArtikelJson(postJSON(PartsBasket));
+    liste.append(leseArbeitswerteJson(postJSON(RepairTimesBasket)));
+    return liste;
+}
 
-    for (const QJsonObject &o : eintraege(postJSON(PartsBasket), QStringLiteral("getPartsBasketExtendedResult"))) {
+ExternerWarenkorbArtikelListe DVSEBasket::leseArtikelSoap(const KDSoapValue &items, int generation)
+{
+    ExternerWarenkorbArtikelListe liste;
+    const QString name = generation == 0 ? QStringLiteral("OutBasketArticle") : QStringLiteral("OutBasketArticleExtended");
+    for (const KDSoapValue &eintrag : SoapAufruf::findeAlle(items, name, BasketNamespace)) {
+        ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
+        a.beschreibung = soapText(eintrag, "GENBEZ").simplified();
+        a.einspeiserId = soapText(eintrag, "EINSPNR").trimmed().toInt();
+        a.hersteller = soapText(eintrag, "EINSPCODE").simplified();
+        a.artikelnummer = soapText(eintrag, "EARTNR").simplified();
+        a.ean = soapText(eintrag, "EANR").trimmed();
+        a.menge = Menge(soapText(eintrag, "MENGE"));
+        setzePreis(a, soapText(eintrag, "PRART").trimmed().toInt(),
+                   Preis::fromCentString(soapText(eintrag, "PREIS").trimmed()), Menge(soapText(eintrag, "PE")));
+        liste.append(a);
+    }
+    return liste;
+}
+
+ExternerWarenkorbArtikelListe DVSEBasket::leseArtikelJson(const QJsonDocument &antwort)
+{
+    ExternerWarenkorbArtikelListe liste;
+    for (const QJsonObject &o : eintraege(antwort, QStringLiteral("getPartsBasketExtendedResult"))) {
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArtikel);
         a.beschreibung = o.value(QStringLiteral("genbez")).toString().simplified();
         a.einspeiserId = jsonZahl(o.value(QStringLiteral("einspnr")));
@@ -352,8 +361,13 @@ ExternerWarenkorbArtikelListe DVSEBasket::getArtikel() const
         }
         liste.append(a);
     }
+    return liste;
+}
 
-    for (const QJsonObject &o : eintraege(postJSON(RepairTimesBasket), QStringLiteral("getRepairTimesBasketResult"))) {
+ExternerWarenkorbArtikelListe DVSEBasket::leseArbeitswerteJson(const QJsonDocument &antwort)
+{
+    ExternerWarenkorbArtikelListe liste;
+    for (const QJsonObject &o : eintraege(antwort, QStringLiteral("getRepairTimesBasketResult"))) {
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.beschreibung = o.value(QStringLiteral("awbez")).toString().simplified();
         a.artikelnummer = o.value(QStringLiteral("awnr")).toString().simplified();

@@ -48,6 +48,12 @@ public:
     KDSoapValue getBasketSOAP(BasketType typ) const;
     QJsonDocument postJSON(BasketType typ) const;
 
+    // The articles of the answers: the "Items" value of a SOAP basket
+    // (generation 0 or 1), the parts and the work items of a JSON basket.
+    static ExternerWarenkorbArtikelListe leseArtikelSoap(const KDSoapValue &items, int generation);
+    static ExternerWarenkorbArtikelListe leseArtikelJson(const QJsonDocument &antwort);
+    static ExternerWarenkorbArtikelListe leseArbeitswerteJson(const QJsonDocument &antwort);
+
     QString getPfad(bool login, BasketType typ = KeinBasket) const;
     QUrl getUrl(bool login, BasketType typ = KeinBasket) const;
 

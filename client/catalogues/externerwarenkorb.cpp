@@ -25,8 +25,6 @@
 
 namespace {
 
-// The service's answers to a cart request name UTF-16 but are UTF-8.
-const QByteArray kFalscheKodierung = QByteArrayLiteral("utf-16");
 const int kArminZeitLimit = 10;
 
 QByteArray pruefsumme(const QByteArray &inhalt)
@@ -322,15 +320,7 @@ void ExternerWarenkorb::liesTecCatOnline(int nr, const QString &user, const QStr
     else
         ok = true;
 
-    ExterneWarenkorbFormate::TecDocSatzLeser tecDoc(artikel, 1, reverse);
-    const QList<QByteArray> zeilen = antwort.getData().split('\n');
-    for (int i = 1; i < zeilen.size(); ++i) {
-        QString zeile = QString::fromLatin1(zeilen.at(i));
-        if (zeile.endsWith(QLatin1Char('\r')))
-            zeile.chop(1);
-        tecDoc.lese(zeile);
-    }
-    fahrzeug = tecDoc.getFahrzeug();
+    fahrzeug = ExterneWarenkorbFormate::leseTecCatOnlineAntwort(antwort.getData(), artikel, reverse);
 }
 
 void ExternerWarenkorb::liesArmin(int nr, const QString &user)
@@ -353,12 +343,7 @@ void ExternerWarenkorb::liesArmin(int nr, const QString &user)
 
     const Tz::UrlResponse antwort =
         Tz::sendUrlRequest(getQueryUrl(), Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0));
-    QByteArray inhalt = antwort.getData();
-    inhalt.replace(kFalscheKodierung, QByteArrayLiteral("utf-8"));
-    QDomDocument dokument;
-    ok = Tz::loadXml(dokument, inhalt, fehlerText, 0);
-    if (ok)
-        ExterneWarenkorbFormate::leseArmin(dokument, artikel);
+    ok = ExterneWarenkorbFormate::leseArminAntwort(antwort.getData(), artikel, fehlerText);
 }
 
 QString ExternerWarenkorb::getAblageVerzeichnis()

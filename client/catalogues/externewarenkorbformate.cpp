@@ -1,5 +1,6 @@
 #include "client/catalogues/externewarenkorbformate.h"
 
+#include "utils/tzhtml.h"
 #include "utils/tztexts.h"
 
 #include <QDomDocument>
@@ -266,6 +267,29 @@ void leseArmin(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &arti
         a.menge = Menge(kindText(e, QStringLiteral("Time")), Menge::Arbeitswert);
         artikel.append(a);
     });
+}
+
+QString leseTecCatOnlineAntwort(const QByteArray &antwort, ExternerWarenkorbArtikelListe &artikel, bool reverse)
+{
+    TecDocSatzLeser tecDoc(artikel, 1, reverse);
+    const QList<QByteArray> zeilen = antwort.split('\n');
+    for (int i = 1; i < zeilen.size(); ++i) {
+        QString zeile = QString::fromLatin1(zeilen.at(i));
+        if (zeile.endsWith(QLatin1Char('\r')))
+            zeile.chop(1);
+        tecDoc.lese(zeile);
+    }
+    return tecDoc.getFahrzeug();
+}
+
+bool leseArminAntwort(QByteArray antwort, ExternerWarenkorbArtikelListe &artikel, QString &fehlerText)
+{
+    antwort.replace(QByteArrayLiteral("utf-16"), QByteArrayLiteral("utf-8"));
+    QDomDocument dokument;
+    if (!Tz::loadXml(dokument, antwort, fehlerText, 0))
+        return false;
+    leseArmin(dokument, artikel);
+    return true;
 }
 
 } // namespace ExterneWarenkorbFormate

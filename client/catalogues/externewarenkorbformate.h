@@ -2,6 +2,7 @@
 
 #include "client/catalogues/externerwarenkorbartikel.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QDomDocument;
@@ -48,5 +49,12 @@ void leseScaniaZeile(const QString &zeile, ExternerWarenkorbArtikelListe &artike
 void leseRepDoc(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &artikel);
 void leseAutoteilepilot(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &artikel);
 void leseArmin(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &artikel);
+
+// The answers of the basket services as they arrive: the TecCat-Online
+// transfer answer (a header line, then TecDoc records of layout 1; returns the
+// vehicle named last) and the Armin cart answer (XML that names UTF-16 but is
+// UTF-8; false with the parser's message when it is no XML).
+QString leseTecCatOnlineAntwort(const QByteArray &antwort, ExternerWarenkorbArtikelListe &artikel, bool reverse);
+bool leseArminAntwort(QByteArray antwort, ExternerWarenkorbArtikelListe &artikel, QString &fehlerText);
 
 } // namespace ExterneWarenkorbFormate

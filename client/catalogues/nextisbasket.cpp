@@ -40,10 +40,13 @@ KDSoapValue NextisBasket::getBasket() const
 
 ExternerWarenkorbArtikelListe NextisBasket::getArtikel() const
 {
-    ExternerWarenkorbArtikelListe liste;
     const KDSoapValue antwort = getBasket();
-    if (antwort.isNull())
-        return liste;
+    return antwort.isNull() ? ExternerWarenkorbArtikelListe() : leseArtikel(antwort);
+}
+
+ExternerWarenkorbArtikelListe NextisBasket::leseArtikel(const KDSoapValue &antwort)
+{
+    ExternerWarenkorbArtikelListe liste;
     // The items are data contracts of the service's own namespace: they are
     // found by name alone.
     for (const KDSoapValue &eintrag : SoapAufruf::findeAlle(antwort, QStringLiteral("BasketContentItem"), QString())) {

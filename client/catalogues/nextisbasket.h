@@ -26,6 +26,8 @@ public:
 
     // The answer's method element; a null value when the call failed.
     KDSoapValue getBasket() const;
+    // The articles of the method element of an answer.
+    static ExternerWarenkorbArtikelListe leseArtikel(const KDSoapValue &antwort);
 
 private:
     QString host;

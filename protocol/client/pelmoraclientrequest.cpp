@@ -38,8 +38,9 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
         m_serverMeldung = connector.getServerMeldung();
         return false;
     }
-    const MessageDocument response = connector.getResponse();
-    antwort = response.getContentDocument();
+    // The reply is read once: its content is taken over, not copied.
+    MessageDocument response = connector.getResponse();
+    antwort = response.takeContentDocument();
     zeitDifferenz = response.getZeitDifferenz();
     return true;
 }

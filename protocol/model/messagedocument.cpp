@@ -153,9 +153,25 @@ QDomDocument MessageDocument::getContentDocument() const
     return dokument;
 }
 
+QDomDocument MessageDocument::takeContentDocument()
+{
+    if (m_root.isNull() || m_content.isNull() || m_content.hasAttribute(QStringLiteral("value"))
+        || !m_content.hasChildNodes())
+        return getContentDocument();
+    // A document of its own comes from its first import; a shallow one of
+    // the content element costs nothing and is not kept.
+    QDomDocument dokument;
+    dokument.importNode(m_content, false);
+    while (m_content.hasChildNodes())
+        dokument.appendChild(m_content.firstChild());
+    return dokument;
+}
+
 bool MessageDocument::hasContent() const
 {
-    return !getContentDocument().isNull();
+    if (m_root.isNull() || m_content.isNull())
+        return false;
+    return m_content.hasAttribute(QStringLiteral("value")) || m_content.hasChildNodes();
 }
 
 void MessageDocument::setUsername(const QString &username)

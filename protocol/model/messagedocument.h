@@ -42,6 +42,13 @@ public:
     // The content as a document of its own: the XML text of the "value"
     // attribute when there is one, else a deep copy of the content's nodes.
     QDomDocument getContentDocument() const;
+    // The same document, but with the content's nodes taken out of the
+    // message instead of copied: for a received reply that is read once
+    // (the copy of a large reply costs about as much as parsing it).
+    // Afterwards this message (and every copy sharing its DOM) holds an
+    // empty content.
+    QDomDocument takeContentDocument();
+    // Whether getContentDocument would give a document; copies nothing.
     bool hasContent() const;
 
     // Login data: the user name and Kesvan login are written also when empty,

@@ -110,22 +110,38 @@ void TestPreis::fromText()
 void TestPreis::removeWaehrungsSymbol_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("druckSymbol");
     QTest::addColumn<QString>("ergebnis");
-    QTest::newRow("euro sign") << QStringLiteral("12,50 €") << QStringLiteral("12,50 ");
-    QTest::newRow("eur") << QStringLiteral("eur 12,50") << QStringLiteral(" 12,50");
-    QTest::newRow("EURO leaves no O") << QStringLiteral("12 EuRo") << QStringLiteral("12 ");
-    QTest::newRow("all of them") << QStringLiteral("€\u00a4\u0080EUREURO1") << QStringLiteral("1");
-    QTest::newRow("nothing to remove") << QStringLiteral("12,50") << QStringLiteral("12,50");
-    QTest::newRow("word formed by a removal") << QStringLiteral("7 E€UR") << QStringLiteral("7 ");
-    QTest::newRow("lower-case e alone stays") << QStringLiteral("1e5") << QStringLiteral("1e5");
-    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("euro sign") << QStringLiteral("12,50 €") << QString() << QStringLiteral("12,50 ");
+    QTest::newRow("eur") << QStringLiteral("eur 12,50") << QString() << QStringLiteral(" 12,50");
+    QTest::newRow("EURO leaves no O") << QStringLiteral("12 EuRo") << QString() << QStringLiteral("12 ");
+    QTest::newRow("all of them") << QStringLiteral("€\u00a4\u0080EUREURO1") << QString() << QStringLiteral("1");
+    QTest::newRow("nothing to remove") << QStringLiteral("12,50") << QString() << QStringLiteral("12,50");
+    QTest::newRow("word formed by a removal") << QStringLiteral("7 E€UR") << QString() << QStringLiteral("7 ");
+    QTest::newRow("lower-case e alone stays") << QStringLiteral("1e5") << QString() << QStringLiteral("1e5");
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("signs only") << QStringLiteral("\u00a412\u0080 €") << QString() << QStringLiteral("12 ");
+    QTest::newRow("umlaut stays") << QStringLiteral("Menge ü 3 €") << QString() << QStringLiteral("Menge ü 3 ");
+    QTest::newRow("accented E is no E") << QStringLiteral("ÉUR 5 €") << QString() << QStringLiteral("ÉUR 5 ");
+    QTest::newRow("one-character print symbol") << QStringLiteral("12 $ €") << QStringLiteral("$")
+                                                << QStringLiteral("12  ");
+    QTest::newRow("word formed by the print symbol") << QStringLiteral("$E€UR5") << QStringLiteral("$")
+                                                     << QStringLiteral("5");
+    QTest::newRow("print symbol E first") << QStringLiteral("7 E€UR") << QStringLiteral("E")
+                                          << QStringLiteral("7 UR");
+    QTest::newRow("longer print symbol") << QStringLiteral("Fr. 4,20 €") << QStringLiteral("Fr.")
+                                         << QStringLiteral(" 4,20 ");
 }
 
 void TestPreis::removeWaehrungsSymbol()
 {
     QFETCH(QString, text);
+    QFETCH(QString, druckSymbol);
     QFETCH(QString, ergebnis);
-    QCOMPARE(Preis::removeWaehrungsSymbol(text), ergebnis);
+    Preis::setGetPrintSymbol(druckSymbol, true);
+    const QString entfernt = Preis::removeWaehrungsSymbol(text);
+    Preis::setGetPrintSymbol(QString(), true);
+    QCOMPARE(entfernt, ergebnis);
 }
 
 void TestPreis::waehrungsSymbole()

@@ -11,8 +11,30 @@
 
 #include <algorithm>
 
+namespace {
+
+quint64 neuerAttributStand()
+{
+    static QAtomicInteger<quint64> zaehler;
+    return ++zaehler;
+}
+
+// Whether the maps have the same keys in the same order.
+bool gleicheSchluessel(const DatenFilter::WertMap &a, const DatenFilter::WertMap &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.keyBegin(), j = b.keyBegin(); i != a.keyEnd(); ++i, ++j) {
+        if (*i != *j)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 DatenFilter::DatenFilter(const QList<ImportAttribut> &attribute)
-    : m_attribute(attribute)
+    : m_attribute(attribute), m_attributStand(neuerAttributStand())
 {
     for (int i = 0; i < m_attribute.size(); ++i) {
         if (!m_attributIndex.contains(m_attribute.at(i).id))
@@ -51,8 +73,10 @@ void DatenFilter::kopiereVon(const DatenFilter &other)
     clearFilter();
     m_attribute = other.m_attribute;
     m_attributIndex = other.m_attributIndex;
+    m_attributStand = neuerAttributStand();
     m_rohWerte = other.m_rohWerte;
     m_gefilterteWerte = other.m_gefilterteWerte;
+    m_gefiltertFertig = other.m_gefiltertFertig;
     m_vorherigeRohWerte = other.m_vorherigeRohWerte;
     m_vorherigeGefilterteWerte = other.m_vorherigeGefilterteWerte;
     m_datensatzZaehler = other.m_datensatzZaehler;
@@ -77,17 +101,29 @@ void DatenFilter::kopiereVon(const DatenFilter &other)
 bool DatenFilter::filterDatensatz(const WertMap &roh, WertMap &gefiltert)
 {
     m_rohWerte = roh;
-    m_gefilterteWerte.clear();
     gefiltert.clear();
     m_inArbeit.clear();
+    m_gefiltertFertig.clear();
 
+    // The map of the previous record stays the previous one; the map before
+    // it is written over when it has this record's columns and nobody holds
+    // it any more. Every column of the record gets its value below, so no
+    // value of the old record is left in the result.
+    WertMap frei;
+    frei.swap(m_freieWerte);
+    m_freieWerte.swap(m_gefilterteWerte);
+    if (frei.isDetached() && gleicheSchluessel(frei, roh))
+        m_gefilterteWerte.swap(frei);
+
+    // getWert leaves each column's filtered value in m_gefilterteWerte (the
+    // ring cut that does not can only happen below a running chain).
     for (auto it = roh.cbegin(); it != roh.cend(); ++it) {
         QString wert = it.value();
         if (getWert(it.key(), wert, true) == 1) {
             m_gefilterteWerte.clear();
+            m_gefiltertFertig.clear();
             return true;
         }
-        m_gefilterteWerte.insert(it.key(), wert);
     }
 
     gefiltert = m_gefilterteWerte;
@@ -103,9 +139,8 @@ int DatenFilter::getWert(int spalte, QString &wert, bool gefiltert)
         wert = m_rohWerte.value(spalte);
         return 0;
     }
-    const auto cache = m_gefilterteWerte.constFind(spalte);
-    if (cache != m_gefilterteWerte.cend()) {
-        wert = cache.value();
+    if (m_gefiltertFertig.contains(spalte)) {
+        wert = m_gefilterteWerte.value(spalte);
         return 0;
     }
     if (m_inArbeit.contains(spalte)) {
@@ -136,7 +171,12 @@ int DatenFilter::berechneGefiltertenWert(int spalte, QString &wert)
         }
         m_inArbeit.removeLast();
     }
-    m_gefilterteWerte.insert(spalte, laufend);
+    const auto platz = m_gefilterteWerte.find(spalte);
+    if (platz != m_gefilterteWerte.end())
+        *platz = laufend;
+    else
+        m_gefilterteWerte.insert(spalte, laufend);
+    m_gefiltertFertig.append(spalte);
     wert = laufend;
     return 0;
 }

@@ -91,6 +91,9 @@ public:
     int getDatensatzZaehler() const { return m_datensatzZaehler; }
 
     const QList<ImportAttribut> &getAttribute() const { return m_attribute; }
+    // Changes whenever the attributes (and so the placeholder names) may
+    // have changed; no two filters of a program run share one.
+    quint64 getAttributStand() const { return m_attributStand; }
     ImportAttribut getAttribut(int id) const;
     QSet<int> getAttributIds() const;
     QString getAttributName(int id) const;
@@ -194,10 +197,19 @@ private:
     FilterBedingungContainer *m_kopierterContainer = nullptr;
 
     WertMap m_rohWerte;
+    // The filtered values of the record: those of the columns in
+    // m_gefiltertFertig are done; the map may still hold values of an earlier
+    // record under the other keys (see filterDatensatz).
     WertMap m_gefilterteWerte;
+    QVector<int> m_gefiltertFertig;
+    // The map of the record before the previous one: once nobody else holds
+    // it, its nodes take the next record's values, so that a record does not
+    // build a map anew.
+    WertMap m_freieWerte;
     WertMap m_vorherigeRohWerte;
     WertMap m_vorherigeGefilterteWerte;
     int m_datensatzZaehler = 0;
+    quint64 m_attributStand = 0;
 
     TzSmartPointer<StammDatenQuelleBase> m_stammDatenQuelle;
     int m_key1 = -1;

@@ -106,13 +106,16 @@ bool DatenFilter::FilterBedingung::isZeichenFolgeErfuellt(const QString &wert) c
 
 bool DatenFilter::FilterBedingung::berechneFormel(const QString &formel, const QList<int> &rohSpalten,
                                                   const QList<int> &gefilterteSpalten, const QString &wert,
+                                                  std::shared_ptr<const Formel::Vorlage> &vorlage,
                                                   double &ergebnis) const
 {
-    Formel::PlatzhalterListe platzhalter;
+    QStringList namen;
+    QStringList werte;
     for (const int spalte : rohSpalten) {
         QString rohWert;
         m_datenFilter->getWert(spalte, rohWert, false);
-        platzhalter.append(qMakePair(m_datenFilter->getPlatzhalter(spalte, false), Preis::removeWaehrungsSymbol(rohWert)));
+        namen.append(m_datenFilter->getPlatzhalter(spalte, false));
+        werte.append(Preis::removeWaehrungsSymbol(rohWert));
     }
     for (const int spalte : gefilterteSpalten) {
         QString gefiltert;
@@ -120,11 +123,12 @@ bool DatenFilter::FilterBedingung::berechneFormel(const QString &formel, const Q
             gefiltert = wert;
         else if (m_datenFilter->getWert(spalte, gefiltert, true) == 1)
             return false;
-        platzhalter.append(
-            qMakePair(m_datenFilter->getPlatzhalter(spalte, true), Preis::removeWaehrungsSymbol(gefiltert)));
+        namen.append(m_datenFilter->getPlatzhalter(spalte, true));
+        werte.append(Preis::removeWaehrungsSymbol(gefiltert));
     }
-    Formel rechnung(formel, platzhalter);
-    ergebnis = rechnung.getWert();
+    if (!vorlage || vorlage->getFormel() != formel || vorlage->getNamen() != namen)
+        vorlage = std::make_shared<const Formel::Vorlage>(formel, namen);
+    ergebnis = vorlage->getWert(werte);
     return true;
 }
 
@@ -134,9 +138,9 @@ bool DatenFilter::FilterBedingung::isFormelErfuellt(const QString &wert) const
     // is dropped anyway, so the condition counts as fulfilled.
     double wert1 = 0.0;
     double wert2 = 0.0;
-    if (!berechneFormel(m_formel1, m_formel1Roh, m_formel1Gefiltert, wert, wert1))
+    if (!berechneFormel(m_formel1, m_formel1Roh, m_formel1Gefiltert, wert, m_vorlage1, wert1))
         return true;
-    if (!berechneFormel(m_formel2, m_formel2Roh, m_formel2Gefiltert, wert, wert2))
+    if (!berechneFormel(m_formel2, m_formel2Roh, m_formel2Gefiltert, wert, m_vorlage2, wert2))
         return true;
     switch (m_formelVergleichsArt) {
     case Groesser:

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "utils/import/datenfilter.h"
+#include "utils/import/formel.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <memory>
 
 // A condition of a filter container: it compares a column's value (raw or
 // filtered) with a search pattern, or compares two formulas over the columns.
@@ -67,7 +70,8 @@ private:
     // The value of a formula for the record; false when a column it reads has
     // the record ignored.
     bool berechneFormel(const QString &formel, const QList<int> &rohSpalten, const QList<int> &gefilterteSpalten,
-                        const QString &wert, double &ergebnis) const;
+                        const QString &wert, std::shared_ptr<const Formel::Vorlage> &vorlage,
+                        double &ergebnis) const;
 
     DatenFilter *m_datenFilter;
     int m_spalte;
@@ -91,4 +95,7 @@ private:
     mutable QString m_wildcardMuster;
     mutable bool m_wildcardGrossKlein = false;
     mutable bool m_wildcardGueltig = false;
+    // Both formulas as read for the current names; copies share them.
+    mutable std::shared_ptr<const Formel::Vorlage> m_vorlage1;
+    mutable std::shared_ptr<const Formel::Vorlage> m_vorlage2;
 };

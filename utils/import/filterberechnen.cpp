@@ -46,6 +46,7 @@ void DatenFilter::FilterBerechnen::setAusdruck(const QString &ausdruck)
     m_ausdruck = ausdruck;
     m_rohSpalten = m_datenFilter->getReferenzierteSpalten(ausdruck, false);
     m_gefilterteSpalten = m_datenFilter->getReferenzierteSpalten(ausdruck, true);
+    m_namenStand = 0;
 }
 
 void DatenFilter::FilterBerechnen::setRundungsBasis(double basis)
@@ -55,12 +56,21 @@ void DatenFilter::FilterBerechnen::setRundungsBasis(double basis)
 
 int DatenFilter::FilterBerechnen::apply(QString &wert)
 {
-    Formel::PlatzhalterListe platzhalter;
-    platzhalter.reserve(m_rohSpalten.size() + m_gefilterteSpalten.size());
+    // The names change only with the attributes; the values with each record.
+    if (m_namenStand != m_datenFilter->getAttributStand()) {
+        m_namen.clear();
+        for (const int spalte : qAsConst(m_rohSpalten))
+            m_namen.append(m_datenFilter->getPlatzhalter(spalte, false));
+        for (const int spalte : qAsConst(m_gefilterteSpalten))
+            m_namen.append(m_datenFilter->getPlatzhalter(spalte, true));
+        m_namenStand = m_datenFilter->getAttributStand();
+    }
+    QStringList werte;
+    werte.reserve(m_namen.size());
     for (const int spalte : qAsConst(m_rohSpalten)) {
         QString rohWert;
         m_datenFilter->getWert(spalte, rohWert, false);
-        platzhalter.append(qMakePair(m_datenFilter->getPlatzhalter(spalte, false), Preis::removeWaehrungsSymbol(rohWert)));
+        werte.append(Preis::removeWaehrungsSymbol(rohWert));
     }
     for (const int spalte : qAsConst(m_gefilterteSpalten)) {
         QString gefiltert;
@@ -68,12 +78,15 @@ int DatenFilter::FilterBerechnen::apply(QString &wert)
             gefiltert = wert;
         else if (m_datenFilter->getWert(spalte, gefiltert, true) == 1)
             return 1;
-        platzhalter.append(
-            qMakePair(m_datenFilter->getPlatzhalter(spalte, true), Preis::removeWaehrungsSymbol(gefiltert)));
+        werte.append(Preis::removeWaehrungsSymbol(gefiltert));
     }
+    const QStringList &namen = m_namen;
 
-    Formel formel(m_ausdruck, platzhalter);
-    QString text = formatiereErgebnis(formel.getWert(), m_rundung, m_rundungsBasis);
+    // The formula is read once for all records; the names only change with
+    // the attributes.
+    if (!m_vorlage || m_vorlage->getFormel() != m_ausdruck || m_vorlage->getNamen() != namen)
+        m_vorlage = std::make_shared<const Formel::Vorlage>(m_ausdruck, namen);
+    QString text = formatiereErgebnis(m_vorlage->getWert(werte), m_rundung, m_rundungsBasis);
     if (m_datenFilter->getAttribut(m_spalte).typ == 9)
         text = Preis(text).toString(false, Menge::getEins(Menge::Stueck), 2);
     platziere(wert, text, m_platzierung);

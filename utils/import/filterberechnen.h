@@ -1,6 +1,9 @@
 #pragma once
 
 #include "utils/import/filter.h"
+#include "utils/import/formel.h"
+
+#include <memory>
 
 // Computes the value from a formula over the placeholders of the columns
 // (filtered values, or raw ones with "#" in front) and rounds it to a step.
@@ -44,4 +47,10 @@ private:
     double m_rundungsBasis = 1.0;
     QList<int> m_rohSpalten;
     QList<int> m_gefilterteSpalten;
+    // The placeholder names of m_rohSpalten and m_gefilterteSpalten, as the
+    // attributes of the data filter's attribute state m_namenStand name them.
+    QStringList m_namen;
+    quint64 m_namenStand = 0;
+    // The formula as read for the current names; copies of the filter share it.
+    std::shared_ptr<const Formel::Vorlage> m_vorlage;
 };

@@ -4,9 +4,13 @@
 #include "utils/preis.h"
 #include "utils/tznumbers.h"
 
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -21,6 +25,11 @@ const QString kMinWort = QStringLiteral("MIN(");
 // is refused (the argument counts as broken) so that no typed or stored text
 // can exhaust the stack.
 const int kMaxTiefe = 64;
+
+// Marks that stand for placeholder values while a formula is prepared once
+// for many values (Formel::Vorlage); one per name.
+const ushort kErsteMarke = 0xE000;
+const ushort kLetzteMarke = 0xE0FF;
 
 bool isZiffer(QChar c)
 {
@@ -142,6 +151,44 @@ Preis Formel::getPreis(int runden)
     return preis;
 }
 
+void Formel::setzeTrenner(const QLocale &locale)
+{
+    const QString dezimal = locale.decimalPoint();
+    const QString tausender = locale.groupSeparator();
+    m_dezimal = dezimal.isEmpty() ? QLatin1Char(',') : dezimal.at(0);
+    m_tausender = tausender.isEmpty() ? QLatin1Char('.') : tausender.at(0);
+}
+
+QString Formel::vorlagenText(const QString &formel)
+{
+    QString text = formel.simplified().toUpper();
+    text.replace(kMaxWort, kMaxMarke);
+    text.replace(kMinWort, kMinMarke);
+    return text;
+}
+
+QString Formel::platzhalterWert(const QString &roh, const QLocale &locale, double *gelesen)
+{
+    QString wert = Preis::removeWaehrungsSymbol(roh.trimmed()).trimmed();
+    const bool prozent = wert.endsWith(QLatin1Char('%'));
+    if (prozent)
+        wert.chop(1);
+    bool ok = false;
+    const double zahl = Tz::stringToDouble(wert, &ok);
+    if (gelesen)
+        *gelesen = std::numeric_limits<double>::quiet_NaN();
+    if (!ok) {
+        wert = QStringLiteral("0");
+    } else if (!istGFormat10(wert, locale)) {
+        wert = locale.toString(zahl, 'g', 10);
+    } else if (gelesen) {
+        *gelesen = zahl;
+    }
+    if (prozent)
+        wert += QLatin1Char('%');
+    return wert;
+}
+
 QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalter)
 {
     if (m_tiefe > kMaxTiefe) {
@@ -150,37 +197,27 @@ QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalt
     }
 
     const QLocale locale = Tz::getLocale();
-    const QString dezimal = locale.decimalPoint();
-    const QString tausender = locale.groupSeparator();
-    m_dezimal = dezimal.isEmpty() ? QLatin1Char(',') : dezimal.at(0);
-    m_tausender = tausender.isEmpty() ? QLatin1Char('.') : tausender.at(0);
-
-    QString text = formel.simplified().toUpper();
-    text.replace(kMaxWort, kMaxMarke);
-    text.replace(kMinWort, kMinMarke);
+    setzeTrenner(locale);
+    QString text = vorlagenText(formel);
 
     QVector<PlatzhalterEintrag> eintraege;
     eintraege.reserve(platzhalter.size());
     for (const auto &paar : platzhalter) {
-        if (paar.first.isEmpty())
-            continue;
-        QString wert = Preis::removeWaehrungsSymbol(paar.second.trimmed()).trimmed();
-        const bool prozent = wert.endsWith(QLatin1Char('%'));
-        if (prozent)
-            wert.chop(1);
-        bool ok = false;
-        const double zahl = Tz::stringToDouble(wert, &ok);
-        if (!ok)
-            wert = QStringLiteral("0");
-        else if (!istGFormat10(wert, locale))
-            wert = locale.toString(zahl, 'g', 10);
-        if (prozent)
-            wert += QLatin1Char('%');
-        eintraege.append({paar.first.toUpper(), wert});
+        if (!paar.first.isEmpty())
+            eintraege.append({paar.first.toUpper(), platzhalterWert(paar.second, locale)});
     }
     std::sort(eintraege.begin(), eintraege.end(), platzhalterAbsteigend);
     for (const PlatzhalterEintrag &eintrag : qAsConst(eintraege))
         text.replace(eintrag.name, eintrag.wert);
+    return nachbereite(text, nullptr);
+}
+
+QString Formel::nachbereite(QString text, bool *platzhalterMarken)
+{
+    // A mark stands for a value that begins and ends with a digit.
+    const auto istMarke = [platzhalterMarken](QChar c) {
+        return platzhalterMarken && c.unicode() >= kErsteMarke && c.unicode() <= kLetzteMarke;
+    };
 
     // A number or a closing parenthesis directly before an opening one, and a
     // closing parenthesis directly before a number, multiply. Inserting the
@@ -192,8 +229,9 @@ QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalt
             const QChar c = text.at(i);
             if (i > 0) {
                 const QChar vorher = text.at(i - 1);
-                if ((c == QLatin1Char('(') && (isZiffer(vorher) || vorher == QLatin1Char('.') || vorher == QLatin1Char(')')))
-                    || (isZiffer(c) && vorher == QLatin1Char(')')))
+                const bool zifferVorher = isZiffer(vorher) || istMarke(vorher);
+                if ((c == QLatin1Char('(') && (zifferVorher || vorher == QLatin1Char('.') || vorher == QLatin1Char(')')))
+                    || ((isZiffer(c) || istMarke(c)) && vorher == QLatin1Char(')')))
                     mitMal.append(QLatin1Char('*'));
             }
             mitMal.append(c);
@@ -209,6 +247,11 @@ QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalt
         int anfang = prozent;
         while (anfang > 0 && istZahlZeichen(text.at(anfang - 1)))
             --anfang;
+        if (anfang > 0 && istMarke(text.at(anfang - 1))) {
+            // The number would run on into the value.
+            *platzhalterMarken = true;
+            return QString();
+        }
         if (anfang == prozent || anfang == 0)
             continue;
         const double zahl = Tz::stringToDouble(text.mid(anfang, prozent - anfang));
@@ -232,10 +275,19 @@ QString Formel::prepare(const QString &formel, const PlatzhalterListe &platzhalt
     // argument is seen as the parenthesis it opens.
     text.replace(kMaxMarke, kMaxWort);
     text.replace(kMinMarke, kMinWort);
+    if (platzhalterMarken && (text.contains(kMaxWort) || text.contains(kMinWort))) {
+        *platzhalterMarken = true;
+        return QString();
+    }
     ersetzeMaxMin(text, kMaxWort, true);
     ersetzeMaxMin(text, kMinWort, false);
 
-    text = Preis::removeWaehrungsSymbol(text);
+    const QString ohneSymbol = Preis::removeWaehrungsSymbol(text);
+    if (platzhalterMarken && ohneSymbol != text) {
+        *platzhalterMarken = true;
+        return QString();
+    }
+    text = ohneSymbol;
     text.remove(QLatin1Char(' '));
     return text;
 }
@@ -514,4 +566,290 @@ QStringList Formel::getBezeichner(QString formel, const QChar &zusatzZeichen)
     if (!aktuell.isEmpty())
         tokens.insert(aktuell);
     return tokens.values();
+}
+
+// ---------------------------------------------------------------------------
+// Formel::Vorlage
+
+namespace {
+
+bool istMarkeZeichen(QChar c)
+{
+    return c.unicode() >= kErsteMarke && c.unicode() <= kLetzteMarke;
+}
+
+// Deeper parentheses than this go the textual way (which keeps no stack).
+const int kMaxVorlagenTiefe = 48;
+
+} // namespace
+
+Formel::Vorlage::Vorlage(const QString &formel, const QStringList &namen)
+    : m_formel(formel), m_namen(namen), m_benutzt(namen.size(), false)
+{
+    if (namen.size() > kLetzteMarke - kErsteMarke + 1)
+        return;
+    Formel vorbereiter;
+    vorbereiter.setzeTrenner(Tz::getLocale());
+    m_dezimal = vorbereiter.m_dezimal;
+    m_tausender = vorbereiter.m_tausender;
+    const auto istWertZeichen = [this](QChar c) { return istZahlZeichen(c); };
+
+    QString text = vorlagenText(formel);
+    for (const QChar c : qAsConst(text)) {
+        if (istMarkeZeichen(c))
+            return;
+    }
+
+    // The names in the order the formula replaces them: longer first. Among
+    // names of one length that order follows the values; it cannot matter
+    // when no two of them can overlap in the text, and that is required here.
+    QVector<PlatzhalterEintrag> eintraege;
+    for (int i = 0; i < namen.size(); ++i) {
+        if (namen.at(i).isEmpty())
+            continue;
+        const QString name = namen.at(i).toUpper();
+        for (const PlatzhalterEintrag &e : qAsConst(eintraege)) {
+            if (e.name == name)
+                return;
+            if (e.name.size() == name.size()) {
+                for (int k = 1; k < name.size(); ++k) {
+                    if (e.name.right(k) == name.left(k) || name.right(k) == e.name.left(k))
+                        return;
+                }
+            }
+        }
+        // A name made of number characters alone could be found inside a
+        // value, one with a mark inside the mark of another name.
+        if (std::all_of(name.cbegin(), name.cend(), istWertZeichen)
+            || std::any_of(name.cbegin(), name.cend(), istMarkeZeichen))
+            return;
+        eintraege.append({name, QString(QChar(ushort(kErsteMarke + i)))});
+    }
+    std::sort(eintraege.begin(), eintraege.end(), [](const PlatzhalterEintrag &a, const PlatzhalterEintrag &b) {
+        if (a.name.size() != b.name.size())
+            return a.name.size() > b.name.size();
+        return a.name > b.name;
+    });
+    for (const PlatzhalterEintrag &eintrag : qAsConst(eintraege)) {
+        // A value in the text (here still its mark) must not become part of
+        // a later name's match: no character pair of the name may be one
+        // that a value could form with its neighbour.
+        const QString &name = eintrag.name;
+        const auto hatPaar = [&name](const std::function<bool(QChar, QChar)> &paar) {
+            for (int k = 0; k + 1 < name.size(); ++k) {
+                if (paar(name.at(k), name.at(k + 1)))
+                    return true;
+            }
+            return false;
+        };
+        for (int p = 0; p < text.size(); ++p) {
+            if (!istMarkeZeichen(text.at(p)))
+                continue;
+            if (p > 0) {
+                const QChar links = text.at(p - 1);
+                const bool gefaehrlich = istMarkeZeichen(links)
+                    ? hatPaar([&](QChar a, QChar b) { return istZahlZeichen(a) && istZahlZeichen(b); })
+                    : hatPaar([&](QChar a, QChar b) { return a == links && istZahlZeichen(b); });
+                if (gefaehrlich)
+                    return;
+            }
+            if (p + 1 < text.size() && !istMarkeZeichen(text.at(p + 1))) {
+                const QChar rechts = text.at(p + 1);
+                if (hatPaar([&](QChar a, QChar b) { return istZahlZeichen(a) && b == rechts; }))
+                    return;
+            }
+        }
+        text.replace(eintrag.name, eintrag.wert);
+    }
+
+    bool marken = false;
+    text = vorbereiter.nachbereite(text, &marken);
+    if (marken)
+        return;
+
+    int pos = 0;
+    m_ausdruecke.append(Ausdruck());
+    if (liesAusdruck(text, pos, 0) != 0 || pos != text.size()) {
+        m_ausdruecke.clear();
+        return;
+    }
+    m_vorbereitet = true;
+}
+
+// Reads a sum of products; the shape the textual evaluation reads the same
+// way as arithmetic. Returns the index of the expression, -1 when the text
+// has any other shape.
+int Formel::Vorlage::liesAusdruck(const QString &text, int &pos, int tiefe)
+{
+    if (tiefe > kMaxVorlagenTiefe)
+        return -1;
+    int index = 0;
+    if (tiefe > 0) {
+        index = m_ausdruecke.size();
+        m_ausdruecke.append(Ausdruck());
+    }
+    Ausdruck ausdruck;
+    bool minus = false;
+    for (;;) {
+        Summand summand;
+        summand.minus = minus;
+        Faktor faktor;
+        if (!liesFaktor(text, pos, tiefe, faktor))
+            return -1;
+        summand.faktoren.append(faktor);
+        while (pos < text.size() && (text.at(pos) == QLatin1Char('*') || text.at(pos) == QLatin1Char('/'))) {
+            const QChar op = text.at(pos++);
+            if (!liesFaktor(text, pos, tiefe, faktor))
+                return -1;
+            faktor.op = op;
+            summand.faktoren.append(faktor);
+        }
+        ausdruck.append(summand);
+        if (pos < text.size() && (text.at(pos) == QLatin1Char('+') || text.at(pos) == QLatin1Char('-'))) {
+            minus = text.at(pos++) == QLatin1Char('-');
+            continue;
+        }
+        break;
+    }
+    m_ausdruecke[index] = ausdruck;
+    return index;
+}
+
+bool Formel::Vorlage::liesFaktor(const QString &text, int &pos, int tiefe, Faktor &faktor)
+{
+    faktor = Faktor();
+    if (pos >= text.size())
+        return false;
+    const QChar c = text.at(pos);
+    if (istMarkeZeichen(c)) {
+        faktor.art = Faktor::Platzhalter;
+        faktor.index = c.unicode() - kErsteMarke;
+        m_benutzt[faktor.index] = true;
+        ++pos;
+    } else if (istZahlZeichen(c)) {
+        const int anfang = pos;
+        while (pos < text.size() && istZahlZeichen(text.at(pos)))
+            ++pos;
+        faktor.art = Faktor::Zahl;
+        faktor.text = text.mid(anfang, pos - anfang);
+    } else if (c == QLatin1Char('(')) {
+        ++pos;
+        faktor.art = Faktor::Gruppe;
+        faktor.index = liesAusdruck(text, pos, tiefe + 1);
+        if (faktor.index < 0 || pos >= text.size() || text.at(pos) != QLatin1Char(')'))
+            return false;
+        ++pos;
+    } else {
+        return false;
+    }
+    // A value or number running into another would be read as one number.
+    return pos >= text.size() || !(istMarkeZeichen(text.at(pos)) || istZahlZeichen(text.at(pos)));
+}
+
+double Formel::Vorlage::langsam(const QStringList &werte) const
+{
+    PlatzhalterListe platzhalter;
+    platzhalter.reserve(m_namen.size());
+    for (int i = 0; i < m_namen.size(); ++i)
+        platzhalter.append(qMakePair(m_namen.at(i), werte.value(i)));
+    return Formel(m_formel, platzhalter).getWert();
+}
+
+double Formel::Vorlage::getWert(const QStringList &werte) const
+{
+    if (!m_vorbereitet || werte.size() != m_namen.size())
+        return langsam(werte);
+    const QLocale locale = Tz::getLocale();
+    const QString dezimal = locale.decimalPoint();
+    const QString tausender = locale.groupSeparator();
+    if ((dezimal.isEmpty() ? QLatin1Char(',') : dezimal.at(0)) != m_dezimal
+        || (tausender.isEmpty() ? QLatin1Char('.') : tausender.at(0)) != m_tausender)
+        return langsam(werte);
+
+    QVector<double> zahlen(werte.size(), 0.0);
+    QVector<QString> texte(werte.size());
+    for (int i = 0; i < werte.size(); ++i) {
+        if (!m_benutzt.at(i))
+            continue;
+        double zahl = 0.0;
+        const QString wert = platzhalterWert(werte.at(i), locale, &zahl);
+        // Only a plain number that starts and ends with a digit stands in
+        // the text as the number it is.
+        if (wert.isEmpty() || !isZiffer(wert.front()) || !isZiffer(wert.back())
+            || !std::all_of(wert.cbegin(), wert.cend(), [this](QChar c) { return istZahlZeichen(c); }))
+            return langsam(werte);
+        zahlen[i] = std::isnan(zahl) ? Tz::stringToDouble(wert) : zahl;
+        texte[i] = wert;
+    }
+    double ergebnis = 0.0;
+    if (!berechne(0, zahlen, texte, ergebnis))
+        return langsam(werte);
+    return ergebnis;
+}
+
+// The textual evaluation reads a number after a minus sign as the text "-"
+// and the number; for anything but zero that is the negated number.
+bool Formel::Vorlage::faktorWert(const Faktor &faktor, bool negativ, const QVector<double> &zahlen,
+                                 const QVector<QString> &texte, double &wert) const
+{
+    switch (faktor.art) {
+    case Faktor::Zahl:
+        wert = Tz::stringToDouble(faktor.text);
+        if (negativ)
+            wert = wert != 0.0 ? -wert : Tz::stringToDouble(QLatin1Char('-') + faktor.text);
+        return true;
+    case Faktor::Platzhalter:
+        wert = zahlen.at(faktor.index);
+        if (negativ)
+            wert = wert != 0.0 ? -wert : Tz::stringToDouble(QLatin1Char('-') + texte.at(faktor.index));
+        return true;
+    case Faktor::Gruppe: {
+        // A group's value goes back into the text with 8 decimals and is read
+        // from there; a minus before a negative value cancels its sign.
+        double gruppe = 0.0;
+        if (!berechne(faktor.index, zahlen, texte, gruppe))
+            return false;
+        const QString text = Tz::numberToString(gruppe, 8, true, true);
+        const int ziffern = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (text.size() == ziffern
+            || !std::all_of(text.cbegin() + ziffern, text.cend(), [this](QChar c) { return istZahlZeichen(c); }))
+            return false;
+        if (!negativ)
+            wert = Tz::stringToDouble(text);
+        else
+            wert = ziffern ? Tz::stringToDouble(text.mid(1)) : Tz::stringToDouble(QLatin1Char('-') + text);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool Formel::Vorlage::berechne(int ausdruck, const QVector<double> &zahlen, const QVector<QString> &texte,
+                               double &ergebnis) const
+{
+    const Ausdruck &summe = m_ausdruecke.at(ausdruck);
+    QVarLengthArray<double, 8> summanden;
+    for (const Summand &summand : summe) {
+        double produkt = 0.0;
+        bool erster = true;
+        for (const Faktor &faktor : summand.faktoren) {
+            double wert = 0.0;
+            if (!faktorWert(faktor, erster && summand.minus, zahlen, texte, wert))
+                return false;
+            if (erster)
+                produkt = wert;
+            else if (faktor.op == QLatin1Char('*'))
+                produkt *= wert;
+            else
+                produkt = wert == 0.0 ? 0.0 : produkt / wert;
+            erster = false;
+        }
+        summanden.append(produkt);
+    }
+    // Added from the right, as the textual evaluation adds them.
+    double wert = summanden.last();
+    for (int k = summanden.size() - 2; k >= 0; --k)
+        wert = summanden.at(k) + wert;
+    ergebnis = wert;
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Preis;
 
@@ -53,8 +54,75 @@ public:
     // position of the closing ")" goes to ende, -1 when the text ends first.
     static QStringList splitArgumente(const QString &text, int auf, QChar trenner, int *ende);
 
+    // One formula for many sets of placeholder values under the same names
+    // (a computed column runs its formula over every record of an import):
+    // the text is read once, and each set of values only computed.
+    // getWert(werte) gives exactly what Formel(formel, the names paired with
+    // werte in order).getWert() gives; a formula or a value the prepared
+    // form cannot stand for (MAX/MIN, percentages of placeholders, names that
+    // could run into a value, negative or exponent values, ...) goes that way
+    // itself.
+    class Vorlage
+    {
+    public:
+        Vorlage(const QString &formel, const QStringList &namen);
+
+        const QString &getFormel() const { return m_formel; }
+        const QStringList &getNamen() const { return m_namen; }
+        // Whether the formula was read into the prepared form at all.
+        bool isVorbereitet() const { return m_vorbereitet; }
+        double getWert(const QStringList &werte) const;
+
+    private:
+        struct Faktor
+        {
+            enum Art { Zahl, Platzhalter, Gruppe };
+            Art art = Zahl;
+            QChar op;      // '*' or '/' before every factor but the first
+            QString text;  // Zahl: the number as written
+            int index = 0; // Platzhalter: the name's position; Gruppe: the expression
+        };
+        struct Summand
+        {
+            bool minus = false;
+            QVector<Faktor> faktoren;
+        };
+        using Ausdruck = QVector<Summand>;
+
+        int liesAusdruck(const QString &text, int &pos, int tiefe);
+        bool liesFaktor(const QString &text, int &pos, int tiefe, Faktor &faktor);
+        bool berechne(int ausdruck, const QVector<double> &zahlen, const QVector<QString> &texte,
+                      double &ergebnis) const;
+        bool faktorWert(const Faktor &faktor, bool negativ, const QVector<double> &zahlen,
+                        const QVector<QString> &texte, double &wert) const;
+        bool istZahlZeichen(QChar c) const
+        {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == m_dezimal || c == m_tausender;
+        }
+        double langsam(const QStringList &werte) const;
+
+        QString m_formel;
+        QStringList m_namen;
+        bool m_vorbereitet = false;
+        QChar m_dezimal;
+        QChar m_tausender;
+        QVector<bool> m_benutzt;
+        QVector<Ausdruck> m_ausdruecke; // the first is the whole formula
+    };
+
 private:
     Formel(const QString &formel, const PlatzhalterListe &platzhalter, int tiefe);
+
+    void setzeTrenner(const QLocale &locale);
+    static QString vorlagenText(const QString &formel);
+    // The text that stands for a placeholder's value in the formula; *zahl
+    // gets the number that text reads as where that is known without reading
+    // it again, else NaN.
+    static QString platzhalterWert(const QString &roh, const QLocale &locale, double *zahl = nullptr);
+    // The steps after the placeholders are in. With platzhalterMarken the
+    // text holds marks (one character each) in place of the values, and
+    // *platzhalterMarken turns true where the result would depend on them.
+    QString nachbereite(QString text, bool *platzhalterMarken);
 
     QString prepare(const QString &formel, const PlatzhalterListe &platzhalter);
     void ersetzeMaxMin(QString &text, const QString &wort, bool maximum);

@@ -346,7 +346,20 @@ void TestMessageDocument::parse()
     if (!mitRoot)
         QVERIFY(message.documentElement().isNull());
     QCOMPARE(message.hasContent(), mitContent);
+    QCOMPARE(!message.getContentDocument().isNull(), mitContent);
     QCOMPARE(int(message.getTyp()), typ);
+    {
+        // Taking the content gives the copy's document and leaves the
+        // message (and its copies) without content.
+        MessageDocument genommen(bytes);
+        const MessageDocument geteilt = genommen;
+        const QDomDocument content = genommen.takeContentDocument();
+        QCOMPARE(content.isNull(), !mitContent);
+        QCOMPARE(content.toByteArray(), message.getContentDocument().toByteArray());
+        QVERIFY(!genommen.hasContent());
+        QVERIFY(!geteilt.hasContent());
+        QCOMPARE(genommen.getTyp(), message.getTyp());
+    }
     if (!mitRoot) {
         QCOMPARE(message.getClientType(true), ClientDrittanbieter);
         QVERIFY(!message.getVersion().isValid());
@@ -380,6 +393,8 @@ void TestMessageDocument::contentInValueAttribute()
     QVERIFY(message.hasContent());
     const QDomDocument content = message.getContentDocument();
     QCOMPARE(content.documentElement().tagName(), QStringLiteral("bemerkung"));
+    MessageDocument genommen(bytes);
+    QCOMPARE(genommen.takeContentDocument().toByteArray(), content.toByteArray());
     NotizContent notiz;
     QVERIFY(notiz.fromXml(content.documentElement(), 0, TzVersion(59, 0, 0)));
     QCOMPARE(notiz.text, QStringLiteral("a & b"));

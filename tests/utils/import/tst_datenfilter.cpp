@@ -38,6 +38,7 @@ private slots:
     void rueckbezuege();
     void ringImDatensatzBrichtAb();
     void langeKetteOhneRing();
+    void datensaetzeNacheinander();
 };
 
 namespace {
@@ -565,6 +566,64 @@ void TestDatenFilter::langeKetteOhneRing()
     QVERIFY(!filter.filterDatensatz(roh, gefiltert));
     QCOMPARE(gefiltert.value(0).size(), anzahl);
     QCOMPARE(gefiltert.value(anzahl - 1), QStringLiteral("x"));
+}
+
+// Record after record, with columns coming and going, ignored records and a
+// filter reading the previous record: a caller that passes one map again and
+// again gets what a caller that keeps every result gets, and kept results
+// never change afterwards.
+void TestDatenFilter::datensaetzeNacheinander()
+{
+    DatenFilter einer(ImportAttributTestListe::attribute());
+    haengeAn(einer, Anzahl, QStringLiteral("!"));
+    haengeAn(einer, Hilfsspalte, QStringLiteral("h"));
+    kopiere(einer, Bezeichnung, Hilfsspalte);
+    DatenFilter::FilterBedingungContainer *ignorieren = einer.addContainer(Artikelnummer, DatenFilter::TypIgnorieren);
+    ignorieren->setBedingungenAktiv(true);
+    DatenFilter::FilterBedingung *summe = ignorieren->addBedingung();
+    summe->setSuchTyp(DatenFilter::SuchExakt);
+    summe->setSuchMuster(QStringLiteral("Summe"));
+    DatenFilter::FilterBedingungContainer *vorher = einer.addContainer(Einkaufspreis, DatenFilter::TypVorherigerDatensatz);
+    vorher->setBedingungenAktiv(true);
+    vorher->addBedingung()->setSuchTyp(DatenFilter::SuchExakt);
+    DatenFilter anderer(einer);
+
+    const QList<DatenFilter::WertMap> saetze = {
+        {{Artikelnummer, QStringLiteral("A1")}, {Anzahl, QStringLiteral("1")}, {Einkaufspreis, QStringLiteral("2,50")}},
+        {{Artikelnummer, QStringLiteral("A2")}, {Anzahl, QStringLiteral("2")}, {Einkaufspreis, QString()}},
+        {{Artikelnummer, QStringLiteral("A3")}, {Anzahl, QStringLiteral("3")}, {Einkaufspreis, QStringLiteral("4")}},
+        {{Artikelnummer, QStringLiteral("SUMME")}, {Anzahl, QStringLiteral("9")}, {Einkaufspreis, QString()}},
+        {{Artikelnummer, QStringLiteral("A4")}, {Anzahl, QStringLiteral("4")}, {Einkaufspreis, QString()}},
+        {{Artikelnummer, QStringLiteral("A5")}, {Bezeichnung, QStringLiteral("b")}},
+        {{Artikelnummer, QStringLiteral("A6")}, {Bezeichnung, QStringLiteral("c")}},
+        {{Artikelnummer, QStringLiteral("A7")}, {Anzahl, QStringLiteral("7")}, {Einkaufspreis, QString()}},
+        {{Artikelnummer, QStringLiteral("A8")}, {Anzahl, QStringLiteral("8")}, {Einkaufspreis, QStringLiteral("1")}},
+        {{Artikelnummer, QStringLiteral("A9")}, {Anzahl, QStringLiteral("9")}, {Einkaufspreis, QString()}},
+    };
+    DatenFilter::WertMap wieder;
+    QList<DatenFilter::WertMap> behalten;
+    QList<DatenFilter::WertMap> kopien;
+    for (int runde = 0; runde < 3; ++runde) {
+        for (const DatenFilter::WertMap &satz : saetze) {
+            DatenFilter::WertMap eigenes;
+            const bool ignoriert = anderer.filterDatensatz(satz, eigenes);
+            QCOMPARE(einer.filterDatensatz(satz, wieder), ignoriert);
+            QCOMPARE(wieder, eigenes);
+            // A copy that shares nothing with the filter's maps.
+            DatenFilter::WertMap kopie;
+            for (auto it = eigenes.cbegin(); it != eigenes.cend(); ++it)
+                kopie.insert(it.key(), QString(it.value().constData(), it.value().size()));
+            behalten.append(eigenes);
+            kopien.append(kopie);
+            QCOMPARE(einer.getVorherigenWert(Einkaufspreis, true), anderer.getVorherigenWert(Einkaufspreis, true));
+        }
+    }
+    QCOMPARE(behalten, kopien);
+    QCOMPARE(kopien.at(1).value(Einkaufspreis), QStringLiteral("2,50"));
+    QCOMPARE(kopien.at(4).value(Einkaufspreis), QStringLiteral("4"));
+    QCOMPARE(kopien.at(5).value(Bezeichnung), QStringLiteral("h"));
+    QCOMPARE(kopien.at(7).value(Anzahl), QStringLiteral("7!"));
+    QCOMPARE(einer.getDatensatzZaehler(), 27);
 }
 
 QTEST_GUILESS_MAIN(TestDatenFilter)

@@ -5,6 +5,7 @@
 #include "utils/import/filterbedingung.h"
 #include "utils/import/filterberechnen.h"
 #include "utils/import/filterbedingungcontainer.h"
+#include "utils/import/formel.h"
 #include "utils/import/filtereinfuegen.h"
 #include "utils/import/filterersetzen.h"
 #include "utils/import/filterkopieren.h"
@@ -12,6 +13,7 @@
 #include "utils/import/filtervergleichsliste.h"
 #include "utils/import/filtervorherigerdatensatz.h"
 #include "utils/tzclock.h"
+#include "utils/tznumbers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +34,8 @@ private slots:
     void berechnenLiestRohUndGefiltert();
     void berechnenSchreibtPreiseFuerPreisspalten();
     void berechnenPruefung();
+    void berechnenUeberVieleDatensaetze_data();
+    void berechnenUeberVieleDatensaetze();
     void kopierenPruefung_data();
     void kopierenPruefung();
     void vorherigerDatensatz();
@@ -336,6 +340,65 @@ void TestFilterArten::berechnenSchreibtPreiseFuerPreisspalten()
     DatenFilter::WertMap gefiltert;
     QVERIFY(!filter.filterDatensatz({{Verkaufspreis, QString()}, {Einkaufspreis, QStringLiteral("2")}}, gefiltert));
     QCOMPARE(gefiltert.value(Verkaufspreis), QStringLiteral("2.000,00"));
+}
+
+// A computed column reads its formula once for the whole import: record
+// after record, and after the locale changed in between, every value is the
+// one the formula prepared with that record's values gives.
+void TestFilterArten::berechnenUeberVieleDatensaetze_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<int>("rundung");
+    QTest::addColumn<double>("basis");
+
+    using B = DatenFilter::FilterBerechnen;
+    QTest::newRow("import") << "#EK*1,19+MENGE*2%" << int(B::MathematischKorrekt) << 0.01;
+    QTest::newRow("gruppen") << "(EK-#MENGE)*(MENGE-EK)/2" << int(B::RichtungNull) << 0.02;
+    QTest::newRow("implizit und leerzeichen") << "MENGE (EK) - 3" << int(B::WegVonNull) << 0.05;
+    QTest::newRow("max") << "MAX(EK;MENGE)*2" << int(B::MathematischKorrekt) << 1.0;
+    QTest::newRow("prozent am platzhalter") << "100*EK%" << int(B::MathematischKorrekt) << 0.01;
+}
+
+void TestFilterArten::berechnenUeberVieleDatensaetze()
+{
+    QFETCH(QString, formel);
+    QFETCH(int, rundung);
+    QFETCH(double, basis);
+
+    DatenFilter filter(attribute());
+    auto *berechnen = static_cast<DatenFilter::FilterBerechnen *>(filter.addContainer(Hilfsspalte, DatenFilter::TypBerechnen)->getFilter());
+    berechnen->setAusdruck(formel);
+    berechnen->setRundung(rundung);
+    berechnen->setRundungsBasis(basis);
+
+    const QStringList preise = {QStringLiteral("12,50 €"), QStringLiteral("0"), QStringLiteral("-3,25"),
+                                QStringLiteral("1.234,5"), QStringLiteral("19%"), QStringLiteral("abc"), QString(),
+                                QStringLiteral("0,000001"), QStringLiteral("99999999,99"), QStringLiteral("7 EUR")};
+    const QStringList mengen = {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("12345"),
+                                QStringLiteral("-1"), QStringLiteral("0,5")};
+    const QLocale vorher = Tz::getLocale();
+    int nummer = 0;
+    for (const QString &sprache : {QStringLiteral("de_DE"), QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        Tz::getLocale(QLocale(sprache));
+        for (const QString &ek : preise) {
+            for (const QString &menge : mengen) {
+                DatenFilter::WertMap gefiltert;
+                QVERIFY(!filter.filterDatensatz({{Anzahl, menge}, {Einkaufspreis, ek}, {Hilfsspalte, QString()}},
+                                                gefiltert));
+                const Formel::PlatzhalterListe platzhalter = {
+                    {QStringLiteral("#EK"), ek}, {QStringLiteral("EK"), ek},
+                    {QStringLiteral("#MENGE"), menge}, {QStringLiteral("MENGE"), menge}};
+                const QString erwartet = DatenFilter::FilterBerechnen::formatiereErgebnis(
+                    Formel(formel, platzhalter).getWert(), rundung, berechnen->getRundungsBasis());
+                QVERIFY2(gefiltert.value(Hilfsspalte) == erwartet,
+                         qPrintable(QStringLiteral("%1: EK %2, Menge %3, %4: %5 statt %6")
+                                        .arg(nummer)
+                                        .arg(ek, menge, sprache, gefiltert.value(Hilfsspalte), erwartet)));
+                ++nummer;
+            }
+        }
+    }
+    Tz::getLocale(vorher);
 }
 
 void TestFilterArten::berechnenPruefung()

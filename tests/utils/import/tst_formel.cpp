@@ -2,7 +2,10 @@
 #include "utils/preis.h"
 #include "utils/tznumbers.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cstring>
 
 class TestFormel : public QObject
 {
@@ -24,6 +27,9 @@ private slots:
     void bezeichner();
     void eingabeMuster();
     void splitArgumente();
+    void vorlageWieFormel_data();
+    void vorlageWieFormel();
+    void vorlageZufaelligWieFormel();
 };
 
 namespace {
@@ -309,6 +315,127 @@ void TestFormel::splitArgumente()
     QCOMPARE(ende, 13);
     Formel::splitArgumente(QStringLiteral("MAX(1;2"), 3, QLatin1Char(';'), &ende);
     QCOMPARE(ende, -1);
+}
+
+// A formula read once gives bit for bit what the formula prepared with the
+// same values gives, whether the prepared form stands for it or not.
+void TestFormel::vorlageWieFormel_data()
+{
+    QTest::addColumn<QString>("formel");
+    QTest::addColumn<QStringList>("namen");
+    QTest::addColumn<QStringList>("werte");
+    QTest::addColumn<bool>("vorbereitet");
+
+    const QStringList s45 = {QStringLiteral("#S4"), QStringLiteral("S5")};
+    QTest::newRow("import") << "#S4*1,19+S5*2%" << s45 << QStringList{"12,50", "7"} << true;
+    QTest::newRow("waehrung") << "#S4*1,19+S5*2%" << s45 << QStringList{"12,50 €", " 7 "} << true;
+    QTest::newRow("null negativ") << "1-#S4" << s45 << QStringList{"0", "0"} << true;
+    QTest::newRow("null in gruppe") << "S5-(#S4-#S4)" << s45 << QStringList{"3", "3"} << true;
+    QTest::newRow("negative gruppe") << "2-(S5-#S4)*3" << s45 << QStringList{"10", "4"} << true;
+    QTest::newRow("gruppe mal negativ") << "2*(S5-#S4)/(#S4-S5)" << s45 << QStringList{"1,5", "4"} << true;
+    QTest::newRow("division durch null") << "#S4/S5" << s45 << QStringList{"3", "0"} << true;
+    QTest::newRow("tausender") << "#S4/2+S5" << s45 << QStringList{"1.234,5", "12345"} << true;
+    QTest::newRow("negativer wert") << "#S4*S5" << s45 << QStringList{"-2", "3"} << true;
+    QTest::newRow("prozentwert") << "#S4*S5" << s45 << QStringList{"19%", "3"} << true;
+    QTest::newRow("kein wert") << "#S4+S5" << s45 << QStringList{"abc", ""} << true;
+    QTest::newRow("exponent") << "#S4+S5" << s45 << QStringList{"1e20", "1"} << true;
+    QTest::newRow("implizit") << "S5(#S4)2" << s45 << QStringList{"2", "3"} << true;
+    QTest::newRow("klammer implizit") << "(S5)(#S4)" << s45 << QStringList{"2", "3"} << true;
+    QTest::newRow("grosse gruppe") << "(#S4*S5)*1" << s45 << QStringList{"999999", "99999999"} << true;
+    QTest::newRow("leerzeichen") << "#S4 * 2 + S5" << s45 << QStringList{"2", "3"} << true;
+    QTest::newRow("zahlen laufen ineinander") << "#S4 2" << s45 << QStringList{"2", "3"} << false;
+    QTest::newRow("prozent am platzhalter") << "2*S5%" << s45 << QStringList{"2", "3"} << false;
+    QTest::newRow("max") << "MAX(#S4;S5)" << s45 << QStringList{"2", "3"} << false;
+    QTest::newRow("unaeres minus") << "-#S4+S5" << s45 << QStringList{"2", "3"} << false;
+    QTest::newRow("gleich lange namen ueberlappen") << "ABA" << QStringList{"AB", "BA"} << QStringList{"1", "2"}
+                                                    << false;
+    QTest::newRow("name aus ziffern") << "12+A" << QStringList{"12", "A"} << QStringList{"1", "2"} << false;
+    // "S" before the value of "#S4" would make "S5" with it.
+    QTest::newRow("name ueber wertgrenze") << "S#S4" << s45 << QStringList{"5", "3"} << false;
+    QTest::newRow("name mit marke") << "A+B" << QStringList{"A", QString(QChar(0xE000)), "B"}
+                                    << QStringList{"1", "2", "3"} << false;
+    QTest::newRow("doppelter name") << "A+1" << QStringList{"A", "a"} << QStringList{"1", "2"} << false;
+    QTest::newRow("unbekannter name") << "EK*VK" << QStringList{"EK"} << QStringList{"2"} << false;
+    QTest::newRow("euro im text") << "EK*2 EUR" << QStringList{"EK"} << QStringList{"2"} << false;
+    QTest::newRow("gruppen mit menge") << "(EK-#MENGE)*(MENGE-EK)/2"
+                                       << QStringList{"#MENGE", "MENGE", "EK"} << QStringList{"2", "2", "12,50 "}
+                                       << true;
+    QTest::newRow("leer") << "" << s45 << QStringList{"1", "2"} << false;
+}
+
+void TestFormel::vorlageWieFormel()
+{
+    QFETCH(QString, formel);
+    QFETCH(QStringList, namen);
+    QFETCH(QStringList, werte);
+    QFETCH(bool, vorbereitet);
+
+    Formel::PlatzhalterListe platzhalter;
+    for (int i = 0; i < namen.size(); ++i)
+        platzhalter.append(qMakePair(namen.at(i), werte.at(i)));
+    const double erwartet = Formel(formel, platzhalter).getWert();
+    const Formel::Vorlage vorlage(formel, namen);
+    QCOMPARE(vorlage.isVorbereitet(), vorbereitet);
+    const double wert = vorlage.getWert(werte);
+    QVERIFY2(std::memcmp(&wert, &erwartet, sizeof wert) == 0,
+             qPrintable(QStringLiteral("%1 statt %2").arg(wert, 0, 'g', 17).arg(erwartet, 0, 'g', 17)));
+}
+
+// Formulas and values of every shape, drawn at random: the prepared form
+// never differs from the text by a single bit.
+void TestFormel::vorlageZufaelligWieFormel()
+{
+    const QStringList namen = {QStringLiteral("#S4"), QStringLiteral("S4"), QStringLiteral("S5"),
+                               QStringLiteral("EK")};
+    const QStringList teile = {QStringLiteral("#S4"), QStringLiteral("S4"), QStringLiteral("S5"), QStringLiteral("EK"),
+                               QStringLiteral("1,19"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("100"),
+                               QStringLiteral("0,5"), QStringLiteral("1.000"), QStringLiteral("5%"), QStringLiteral("S")};
+    // Besides the operators: names and numbers written together or apart.
+    const QStringList ops = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+                             QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+                             QString(), QStringLiteral(" ")};
+    const QStringList werte = {QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("7"), QStringLiteral("12,50 €"),
+                               QStringLiteral("0,1"), QStringLiteral("1.234,5"), QStringLiteral("999999,99"),
+                               QStringLiteral("-3,25"), QStringLiteral("3"), QStringLiteral("0,000001"),
+                               QStringLiteral("x")};
+    QRandomGenerator zufall(4711);
+    int vorbereitet = 0;
+    for (int fall = 0; fall < 20000; ++fall) {
+        QString formel;
+        int offen = 0;
+        const int laenge = 1 + int(zufall.bounded(6));
+        for (int i = 0; i < laenge; ++i) {
+            if (i > 0)
+                formel += ops.at(int(zufall.bounded(ops.size())));
+            if (zufall.bounded(4) == 0) {
+                formel += QLatin1Char('(');
+                ++offen;
+            }
+            formel += teile.at(int(zufall.bounded(teile.size())));
+            if (offen > 0 && zufall.bounded(3) == 0) {
+                formel += QLatin1Char(')');
+                --offen;
+            }
+        }
+        formel += QString(offen, QLatin1Char(')'));
+        QStringList satz;
+        Formel::PlatzhalterListe platzhalter;
+        for (const QString &name : namen) {
+            satz.append(werte.at(int(zufall.bounded(werte.size()))));
+            platzhalter.append(qMakePair(name, satz.last()));
+        }
+        const double erwartet = Formel(formel, platzhalter).getWert();
+        const Formel::Vorlage vorlage(formel, namen);
+        vorbereitet += vorlage.isVorbereitet() ? 1 : 0;
+        const double wert = vorlage.getWert(satz);
+        QVERIFY2(std::memcmp(&wert, &erwartet, sizeof wert) == 0,
+                 qPrintable(QStringLiteral("%1 mit %2: %3 statt %4")
+                                .arg(formel, satz.join(QLatin1Char('|')))
+                                .arg(wert, 0, 'g', 17)
+                                .arg(erwartet, 0, 'g', 17)));
+    }
+    // Most of them take the prepared way, so it is what was tested.
+    QVERIFY2(vorbereitet > 10000, qPrintable(QString::number(vorbereitet)));
 }
 
 QTEST_GUILESS_MAIN(TestFormel)
