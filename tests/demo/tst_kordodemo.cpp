@@ -1,13 +1,21 @@
 #include "client/kordotecdocartikelinfofetcher.h"
+#include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocconnector.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
+#include "tecdoc/widgets/widtecdocbaugruppen.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzzertifikate.h"
 
+#include <QAction>
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +45,7 @@ private slots:
     void artikelSuche_data();
     void artikelSuche();
     void preiseUndBestandZuKatalogArtikeln();
+    void katalogFensterDesHauptfensters();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -279,6 +288,48 @@ void TestKordoDemo::preiseUndBestandZuKatalogArtikeln()
         QCOMPARE(info->getMenge().toString(QStringLiteral(","), 0), vorn ? QStringLiteral("6") : QStringLiteral("1"));
         QCOMPARE(info->getPreis(0).toString(",", 2), vorn ? QStringLiteral("61,50") : QStringLiteral("38,90"));
     }
+}
+
+// The main window's "Teilekatalog" on the demo configuration: the customer's
+// vehicle, an assembly group and its articles, with the dealer's data.
+void TestKordoDemo::katalogFensterDesHauptfensters()
+{
+    QStringList meldungen;
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box.text;
+        return 0;
+    });
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    QDomDocument dokument;
+    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"));
+    QVERIFY(datei.open(QIODevice::ReadOnly) && dokument.setContent(&datei));
+    PelmoraConfig config;
+    QVERIFY(config.load(dokument, 0));
+    KordoSettings::instance()->setConfiguration(config, TzVersion(59, 0, 0, 0));
+
+    {
+        PelmoraKordo fenster;
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+        QVERIFY(katalog && katalog->isVisible());
+        katalog->resize(1200, 800);
+
+        katalog->loadKundenFahrzeug(config.getKordo().getFahrzeugSuchen().first());
+        QCOMPARE(katalog->getFahrzeug().getTypBezeichnung(), QStringLiteral("2.0 TDI"));
+        auto *baugruppen = katalog->findChild<WidTecDocBaugruppen *>(QStringLiteral("Baugruppen"));
+        QVERIFY(baugruppen);
+        baugruppen->selectBaugruppe(102);
+        QTRY_VERIFY(katalog->getArtikelListe() && katalog->getArtikelListe()->getEintraege().size() == 2);
+        for (const WidTecDocArtikelInfo *eintrag : katalog->getArtikelListe()->getEintraege())
+            QTRY_VERIFY(eintrag->getArtikel()->getArtikelInfo()->isGeladen());
+        QTRY_COMPARE(katalog->getBusyZaehler(), 0);
+        WidgetEingabe::bild(katalog, QStringLiteral("demokatalog"));
+        QCOMPARE(meldungen, QStringList());
+        PelmoraKordo::getTecDocKatalog(nullptr, 2);
+    }
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
 }
 
 QTEST_MAIN(TestKordoDemo)
