@@ -2,9 +2,11 @@
 #include "client/kordokommandozeile.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
+#include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
+#include "utils/tzzertifikate.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -31,6 +33,9 @@ int main(int argc, char *argv[])
     QSurfaceFormat::setDefaultFormat(format);
 
     TzLogFile::instance()->init();
+    QString zertifikatFehler;
+    if (!Tz::vertraueZusatzZertifikaten(&zertifikatFehler))
+        Tz::logWarning(zertifikatFehler);
     // The outside catalogues' basket readers, known to the catalogue settings.
     ExternerWarenkorb::anmelden();
 

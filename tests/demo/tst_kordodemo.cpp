@@ -1,0 +1,336 @@
+#include "client/kordotecdocartikelinfofetcher.h"
+#include "client/pelmorakordo.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
+#include "tecdoc/widgets/widtecdocbaugruppen.h"
+#include "tests/support/widgeteingabe.h"
+#include "tests/support/testenv.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+#include "utils/tzmeldung.h"
+#include "utils/tzzertifikate.h"
+
+#include <QAction>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The demo server as scripts/run --demo starts it, in a settings folder of
+// its own: its catalogue service answers vehicle queries and article searches
+// with the demo data, only to a process that trusts the certificate the demo
+// wrote; the demo configuration's catalogue access and presets fit that data,
+// and the ordering side prices and stocks the catalogue's articles.
+class TestKordoDemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void katalogZugangDerDemo();
+    void nurMitVertrautemZertifikat();
+    void konfigurationPasstZumKatalog();
+    void fahrzeugSuche();
+    void artikelSuche_data();
+    void artikelSuche();
+    void preiseUndBestandZuKatalogArtikeln();
+    void katalogFensterDesHauptfensters();
+
+private:
+    std::unique_ptr<TecDocConnector> connector() const;
+    QStringList nummern(const QList<TecDocArtikelWrapper> &artikel) const;
+
+    QTemporaryDir m_ordner;
+    QProcess m_demo;
+    int m_port = 0;
+    int m_katalogPort = 0;
+    QString m_zertifikat;
+    TzSettings *m_store = nullptr;
+};
+
+void TestKordoDemo::initTestCase()
+{
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    KordoSettings::instance();
+    QVERIFY(m_ordner.isValid());
+    const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
+    QVERIFY2(QFile::exists(programm), qPrintable(programm + QStringLiteral(" is not built")));
+
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        umgebung.insert(QString::fromLatin1(name), m_ordner.filePath(QString::fromLatin1(name)));
+    m_demo.setProcessEnvironment(umgebung);
+    m_zertifikat = m_ordner.filePath(QStringLiteral("katalog-zertifikat.pem"));
+    m_demo.start(programm, { QStringLiteral("--zertifikat"), m_zertifikat });
+    QVERIFY(m_demo.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.canReadLine() || m_demo.state() != QProcess::Running, 30000);
+    const QStringList zeile = QString::fromUtf8(m_demo.readLine()).simplified().split(QLatin1Char(' '));
+    QCOMPARE(zeile.value(0), QStringLiteral("bereit"));
+    m_port = zeile.value(1).toInt();
+    m_katalogPort = zeile.value(2).toInt();
+    QVERIFY(m_port > 0 && m_katalogPort > 0 && m_port != m_katalogPort);
+
+    m_store = TzSettings::instance(TzSettings::PelmoraKordo);
+    m_store->setString(TecDocConnector::getServerKey(), QStringLiteral("127.0.0.1:%1").arg(m_katalogPort));
+    m_store->setDouble(TecDocConnector::getZeitlimitKey(), 60.0);
+}
+
+void TestKordoDemo::cleanupTestCase()
+{
+    if (m_demo.state() == QProcess::Running) {
+        m_demo.terminate();
+        QVERIFY(m_demo.waitForFinished(10000));
+        QCOMPARE(m_demo.exitStatus(), QProcess::NormalExit);
+    }
+}
+
+std::unique_ptr<TecDocConnector> TestKordoDemo::connector() const
+{
+    QDomDocument dokument;
+    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"));
+    PelmoraConfig config;
+    if (datei.open(QIODevice::ReadOnly) && dokument.setContent(&datei))
+        config.load(dokument, 0);
+    return std::make_unique<TecDocConnector>(config.getTecDocZugangsdaten(), m_store);
+}
+
+QStringList TestKordoDemo::nummern(const QList<TecDocArtikelWrapper> &artikel) const
+{
+    QStringList liste;
+    for (const TecDocArtikelWrapper &a : artikel)
+        liste << a->getArtikelNummer();
+    liste.sort();
+    return liste;
+}
+
+// The demo leaves the ordering profile and the catalogue's address in the
+// client settings of its own folder, nowhere else.
+void TestKordoDemo::katalogZugangDerDemo()
+{
+    QSettings client(m_ordner.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf")),
+                     QSettings::IniFormat);
+    QCOMPARE(client.value(TecDocConnector::getServerKey()).toString(),
+             QStringLiteral("127.0.0.1:%1").arg(m_katalogPort));
+    QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Server")).toString(), QStringLiteral("127.0.0.1:%1").arg(m_port));
+    QVERIFY(QFile::exists(m_zertifikat));
+}
+
+// Nothing is weakened for the demo: the catalogue's certificate is refused
+// until the process trusts the file the demo wrote, and a file without a
+// certificate adds nothing.
+void TestKordoDemo::nurMitVertrautemZertifikat()
+{
+    bool ok = true;
+    connector()->getDatenVersion(ok);
+    QVERIFY(!ok);
+
+    QString fehler;
+    QVERIFY(!Tz::vertraueZertifikaten(m_ordner.filePath(QStringLiteral("fehlt.pem")), &fehler));
+    QVERIFY(fehler.contains(QStringLiteral("fehlt.pem")));
+    QVERIFY(!Tz::vertraueZertifikaten(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"), &fehler));
+    connector()->getDatenVersion(ok);
+    QVERIFY(!ok);
+
+    qputenv(Tz::getZusatzZertifikateVariable().toLatin1().constData(), m_zertifikat.toLocal8Bit());
+    QVERIFY(Tz::vertraueZusatzZertifikaten(&fehler));
+    QCOMPARE(connector()->getDatenVersion(ok), QStringLiteral("0724"));
+    QVERIFY(ok);
+}
+
+// The configuration the demo hands out at log-in opens the catalogue on the
+// demo's suppliers, with presets and a customer's vehicle the catalogue has.
+void TestKordoDemo::konfigurationPasstZumKatalog()
+{
+    QDomDocument dokument;
+    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"));
+    QVERIFY(datei.open(QIODevice::ReadOnly) && dokument.setContent(&datei));
+    PelmoraConfig config;
+    QVERIFY(config.load(dokument, 0));
+    QVERIFY(config.getKordo().showTecDocKatalog());
+    QCOMPARE(config.getTecDoc().getFahrzeugTyp(), int(TecDocFahrzeug::PKW));
+
+    auto c = connector();
+    bool ok = false;
+    QList<int> einspeiser;
+    for (const auto &paar : c->getEinspeiser(ok))
+        einspeiser << paar.first;
+    QVERIFY(ok);
+    std::sort(einspeiser.begin(), einspeiser.end());
+    QCOMPARE(config.getKordo().getTecDocEinspeiserIDs(), einspeiser);
+
+    const QList<PelmoraConfigFahrzeugSuche> fahrzeuge = config.getKordo().getFahrzeugSuchen();
+    QCOMPARE(fahrzeuge.size(), 1);
+    const TecDocFahrzeug fahrzeug = c->getFahrzeug(ok, fahrzeuge.first().getTecDocFahrzeugID());
+    QVERIFY(ok);
+    QCOMPARE(fahrzeug.getHerstellerName(), QStringLiteral("VW"));
+
+    QList<int> gruppen;
+    for (const TecDocBaugruppe &gruppe : c->getBaugruppen(ok, fahrzeuge.first().getTecDocFahrzeugID()))
+        gruppen << gruppe.getId();
+    QVERIFY(ok);
+    const auto vorgaben = config.getTecDoc().getBaugruppenEinspeiser(false);
+    QVERIFY(!vorgaben.isEmpty());
+    for (auto it = vorgaben.cbegin(); it != vorgaben.cend(); ++it) {
+        QVERIFY2(gruppen.contains(it.key()), qPrintable(QString::number(it.key())));
+        for (const int id : it.value())
+            QVERIFY(einspeiser.contains(id));
+    }
+}
+
+// Maker, model series and type, the vehicle's assembly groups (only those
+// with articles for it) and the articles of one group.
+void TestKordoDemo::fahrzeugSuche()
+{
+    auto c = connector();
+    bool ok = false;
+    QStringList hersteller;
+    for (const auto &paar : c->getHersteller(ok, TecDocFahrzeug::PKW))
+        hersteller << paar.second;
+    QVERIFY(ok);
+    QCOMPARE(hersteller, (QStringList{ "VW", "AUDI", "BMW" }));
+
+    QStringList reihen;
+    for (const TecDocModellreihe &reihe : c->getModellreihen(ok, TecDocFahrzeug::PKW, 121))
+        reihen << reihe.getName();
+    QVERIFY(ok);
+    QCOMPARE(reihen, (QStringList{ "GOLF VII (5G1)", "PASSAT B8 (3G2)" }));
+
+    QStringList typen;
+    for (const TecDocFahrzeug &f : c->getFahrzeugeByModellreihe(ok, TecDocFahrzeug::PKW, 121, 9101))
+        typen << f.getTypBezeichnung();
+    QVERIFY(ok);
+    QCOMPARE(typen, (QStringList{ "1.4 TSI", "2.0 TDI" }));
+
+    const TecDocFahrzeug::FahrzeugID diesel(TecDocFahrzeug::PKW, 9002);
+    QStringList gruppen;
+    for (const TecDocBaugruppe &gruppe : c->getBaugruppen(ok, diesel))
+        gruppen << gruppe.getName();
+    QVERIFY(ok);
+    QVERIFY(gruppen.contains(QStringLiteral("Bremsscheibe")));
+    QVERIFY(gruppen.contains(QStringLiteral("Ölfilter")));
+    // The diesel has no spark plugs.
+    QVERIFY(!gruppen.contains(QStringLiteral("Zündkerze")));
+    QVERIFY(!gruppen.contains(QStringLiteral("Zündanlage")));
+
+    const auto scheiben = c->getArtikelZuBaugruppe(ok, 102, diesel, 0, {}, {});
+    QVERIFY(ok);
+    QCOMPARE(nummern(scheiben), (QStringList{ "0 986 479 R58", "0 986 479 R59" }));
+    const auto oelfilter = c->getArtikelZuBaugruppe(ok, 111, diesel, 0, {}, {});
+    QVERIFY(ok);
+    QCOMPARE(nummern(oelfilter), (QStringList{ "OC 90", "OC 90 OF" }));
+}
+
+void TestKordoDemo::artikelSuche_data()
+{
+    QTest::addColumn<QString>("suche");
+    QTest::addColumn<QList<int>>("einspeiser");
+    QTest::addColumn<QStringList>("gefunden");
+
+    QTest::newRow("part of a number, spaces left out") << "oc90" << QList<int>() << QStringList{ "OC 90", "OC 90 OF" };
+    QTest::newRow("one supplier") << "OC 90" << QList<int>{ 21 } << QStringList{ "OC 90" };
+    QTest::newRow("brake discs") << "0986479" << QList<int>() << QStringList{ "0 986 479 R58", "0 986 479 R59" };
+    QTest::newRow("unknown") << "XY 1" << QList<int>() << QStringList();
+}
+
+void TestKordoDemo::artikelSuche()
+{
+    QFETCH(QString, suche);
+    QFETCH(QList<int>, einspeiser);
+    QFETCH(QStringList, gefunden);
+
+    auto c = connector();
+    bool ok = false;
+    const auto artikel = c->searchArtikel(ok, TecDocConnector::SucheArtikelnummer, false, suche, einspeiser,
+                                          TecDocFahrzeug::FahrzeugID(), 0);
+    QVERIFY(ok);
+    QCOMPARE(nummern(artikel), gefunden);
+}
+
+// The catalogue asks the ordering server what it knows of its articles: the
+// demo answers with the dealer's article, price and stock of the default
+// branch for every catalogue article it carries.
+void TestKordoDemo::preiseUndBestandZuKatalogArtikeln()
+{
+    qRegisterMetaType<TecDocArtikelWrapper>();
+    QString fehler;
+    QVERIFY2(KordoSettings::instance()->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"),
+                                                  QStringLiteral("127.0.0.1:%1").arg(m_port), false, &fehler),
+             qPrintable(fehler));
+    KordoSettings::instance()->setAktuellesProfil(QStringLiteral("Demo"));
+
+    auto c = connector();
+    bool ok = false;
+    const auto artikel = c->getArtikelZuBaugruppe(ok, 102, TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9002),
+                                                  0, {}, {});
+    QVERIFY(ok);
+    QCOMPARE(artikel.size(), 2);
+    KordoTecDocArtikelInfoFetcher fetcher(artikel);
+    QSignalSpy fertig(&fetcher, &KordoTecDocArtikelInfoFetcher::finished);
+    fetcher.slotStart();
+    QCOMPARE(fertig.count(), 1);
+
+    for (const TecDocArtikelWrapper &a : artikel) {
+        TecDocArtikel::ArtikelInfo *info = a->getArtikelInfo();
+        QVERIFY2(info->isGeladen(), qPrintable(a->getArtikelNummer()));
+        const bool vorn = a->getArtikelNummer() == QLatin1String("0 986 479 R58");
+        QCOMPARE(info->getPelmoraArtikelId(), vorn ? 11 : 14);
+        QCOMPARE(info->getMenge().toString(QStringLiteral(","), 0), vorn ? QStringLiteral("6") : QStringLiteral("1"));
+        QCOMPARE(info->getPreis(0).toString(",", 2), vorn ? QStringLiteral("61,50") : QStringLiteral("38,90"));
+    }
+}
+
+// The main window's "Teilekatalog" on the demo configuration: the customer's
+// vehicle, an assembly group and its articles, with the dealer's data.
+void TestKordoDemo::katalogFensterDesHauptfensters()
+{
+    QStringList meldungen;
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box.text;
+        return 0;
+    });
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    QDomDocument dokument;
+    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"));
+    QVERIFY(datei.open(QIODevice::ReadOnly) && dokument.setContent(&datei));
+    PelmoraConfig config;
+    QVERIFY(config.load(dokument, 0));
+    KordoSettings::instance()->setConfiguration(config, TzVersion(59, 0, 0, 0));
+
+    {
+        PelmoraKordo fenster;
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+        QVERIFY(katalog && katalog->isVisible());
+        katalog->resize(1200, 800);
+
+        katalog->loadKundenFahrzeug(config.getKordo().getFahrzeugSuchen().first());
+        QCOMPARE(katalog->getFahrzeug().getTypBezeichnung(), QStringLiteral("2.0 TDI"));
+        auto *baugruppen = katalog->findChild<WidTecDocBaugruppen *>(QStringLiteral("Baugruppen"));
+        QVERIFY(baugruppen);
+        baugruppen->selectBaugruppe(102);
+        QTRY_VERIFY(katalog->getArtikelListe() && katalog->getArtikelListe()->getEintraege().size() == 2);
+        for (const WidTecDocArtikelInfo *eintrag : katalog->getArtikelListe()->getEintraege())
+            QTRY_VERIFY(eintrag->getArtikel()->getArtikelInfo()->isGeladen());
+        QTRY_COMPARE(katalog->getBusyZaehler(), 0);
+        WidgetEingabe::bild(katalog, QStringLiteral("demokatalog"));
+        QCOMPARE(meldungen, QStringList());
+        PelmoraKordo::getTecDocKatalog(nullptr, 2);
+    }
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+QTEST_MAIN(TestKordoDemo)
+#include "tst_kordodemo.moc"
