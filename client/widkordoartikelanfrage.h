@@ -203,6 +203,30 @@ private:
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;
     KordoSummenBuch summenBuch;
+    // The busy indicator around the tab's own server work. Dialogs of that
+    // work pause it (BusyPause); dialogs opened outside it leave it alone.
+    void setBusy(bool an);
+    class BusyPause
+    {
+    public:
+        explicit BusyPause(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_aktiv(tab->busyEbenen > 0)
+        {
+            if (m_aktiv)
+                m_tab->setBusy(false);
+        }
+        ~BusyPause()
+        {
+            if (m_aktiv)
+                m_tab->setBusy(true);
+        }
+        BusyPause(const BusyPause &) = delete;
+        BusyPause &operator=(const BusyPause &) = delete;
+
+    private:
+        WidKordoArtikelAnfrage *m_tab;
+        bool m_aktiv;
+    };
+    int busyEbenen = 0;
     // Set while the road works on the answer to its own follow-up query, so
     // that an article the server still does not price is not asked again.
     int nachfrageTiefe = 0;

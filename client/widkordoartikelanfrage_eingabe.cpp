@@ -21,16 +21,6 @@
 
 namespace {
 
-// The busy indicator is off while a dialog of the road waits for the user.
-class BusyPause
-{
-public:
-    BusyPause() { Tz::setBusyStatus(false); }
-    ~BusyPause() { Tz::setBusyStatus(true); }
-    BusyPause(const BusyPause &) = delete;
-    BusyPause &operator=(const BusyPause &) = delete;
-};
-
 // The arrow while a choice dialog is open, whatever cursor the caller set.
 class PfeilCursor
 {
@@ -55,6 +45,14 @@ PelmoraClientSettings::Profil getProfil()
 
 // ---------------------------------------------------------------- requests
 
+void WidKordoArtikelAnfrage::setBusy(bool an)
+{
+    if (!an && busyEbenen == 0)
+        return;
+    busyEbenen += an ? 1 : -1;
+    Tz::setBusyStatus(an);
+}
+
 void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller,
                                             const Menge &menge)
 {
@@ -74,9 +72,9 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
 
     PelmoraClientRequest request(getProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
-    Tz::setBusyStatus(false);
+    setBusy(false);
     // A lookup that did not reach the server must not read as "not found":
     // the user learns why, and the field and the basket stay as they were.
     if (request.hasServerMeldung() || request.hasFehler()) {
@@ -99,9 +97,9 @@ void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge,
 
     PelmoraClientRequest request(getProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
-    Tz::setBusyStatus(false);
+    setBusy(false);
 
     PfeilCursor cursor;
     if (!request.hasServerMeldung())
@@ -127,9 +125,9 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
 
     PelmoraClientRequest request(getProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
-    Tz::setBusyStatus(false);
+    setBusy(false);
 
     if (warenkorb.getRabatt() > beleg->getBelegrabatt())
         warenkorb.setRabatt(beleg->getBelegrabatt());
@@ -142,7 +140,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                                                 const PelmoraArtikelListe &liste, int interaktiv, bool mitSummen,
                                                 int lieferantId)
 {
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const bool interaktiver = interaktiv == 1;
 
     QMap<int, QList<KordoVerkaufsPositionsWrapper>> gruppen;
@@ -159,7 +157,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             refreshSummen();
             refreshSpalten();
         }
-        Tz::setBusyStatus(false);
+        setBusy(false);
         return false;
     };
 
@@ -174,31 +172,37 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         QList<KordoVerkaufsPositionsWrapper> zuAddieren;
         const QString suchmuster = anfrage.getSuchmuster(index);
         if (gruppe.size() > 1 && interaktiver) {
-            BusyPause pause;
-            DlgKordoArtikelAuswahl auswahl(gruppe, suchmuster, DlgKordoArtikelAuswahl::ModusArtikelnummer, this);
-            if (auswahl.exec() != QDialog::Accepted)
+            bool angenommen = false;
+            {
+                BusyPause pause(this);
+                DlgKordoArtikelAuswahl auswahl(gruppe, suchmuster, DlgKordoArtikelAuswahl::ModusArtikelnummer, this);
+                angenommen = auswahl.exec() == QDialog::Accepted;
+                zuAddieren = auswahl.getMarkiertePositionen();
+            }
+            if (!angenommen)
                 return abbrechen();
-            zuAddieren = auswahl.getMarkiertePositionen();
         } else if (gruppe.size() == 1) {
             zuAddieren = gruppe;
         } else if (gruppe.isEmpty() && interaktiver) {
             const int suchTyp = anfrage.getSuchTyp(index);
             if ((suchTyp == PelmoraArtikelAnfrage::Anfangssuche || suchTyp == PelmoraArtikelAnfrage::Exaktsuche)
                 && !suchmuster.isEmpty()) {
-                int row = -1;
+                bool angenommen = false;
+                QStringList angaben;
                 {
-                    BusyPause pause;
+                    BusyPause pause(this);
                     DlgKordoManuellerArtikel manuell(this);
                     manuell.setInfoText(
                         tr("Es konnte kein Artikel mit der Artikelnummer \"%1\" gefunden werden.").arg(suchmuster));
                     manuell.setArtikelnummer(suchmuster);
                     manuell.setHersteller(anfrage.getHersteller(index));
-                    if (manuell.exec() != QDialog::Accepted)
-                        return abbrechen();
-                    row = addUnbekannterArtikel(manuell.getArtikelnummer(), manuell.getBeschreibung(),
-                                                manuell.getHersteller(), manuell.getHinweis());
+                    angenommen = manuell.exec() == QDialog::Accepted;
+                    angaben = QStringList{manuell.getArtikelnummer(), manuell.getBeschreibung(),
+                                          manuell.getHersteller(), manuell.getHinweis()};
                 }
-                focusMengeNachEingabe(row);
+                if (!angenommen)
+                    return abbrechen();
+                focusMengeNachEingabe(addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3)));
             }
         }
 
@@ -244,7 +248,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     }
                     if (KordoSettings::instance()->isVerkaufspreiseAnzeigen()
                         && gewaehlt->getStaffelMengen(getPreisArt(gewaehlt)).size() > 1) {
-                        BusyPause pause;
+                        BusyPause pause(this);
                         DlgKordoStaffelInfo staffel(gewaehlt, position, this);
                         if (staffel.exec() != QDialog::Accepted) {
                             stopp = true;
@@ -294,7 +298,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             const bool weiter = addAnfrageErgebnis(zweite, antwort, interaktiv, true, 0);
             --nachfrageTiefe;
             if (!weiter) {
-                Tz::setBusyStatus(false);
+                setBusy(false);
                 return false;
             }
         }
@@ -305,13 +309,13 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         refreshSummen();
     }
     ui->Tab_artikel->adjustAllColumns();
-    Tz::setBusyStatus(false);
+    setBusy(false);
     return true;
 }
 
 int WidKordoArtikelAnfrage::frageDuplikat(const PelmoraArtikelWrapper &artikel, int index)
 {
-    BusyPause pause;
+    BusyPause pause(this);
     return InfoBox::showWarnung(tr("Der Artikel %1 von %2 befindet sich bereits in Zeile %3. Soll der Artikel erneut "
                                    "aufgenommen werden?")
                                     .arg(artikel->getHerstellernummer(true), artikel->getHersteller())
@@ -387,7 +391,7 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
 {
     if (position.isNull() || position->getArtikel().isNull())
         return;
-    BusyPause pause;
+    BusyPause pause(this);
     DlgKordoLagerInfo dialog(position, art == 1, this);
     if (!immer && dialog.getLieferantenBloecke().isEmpty())
         return;
@@ -411,14 +415,12 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
     nachricht.setContent(&anfrage, TzVersion(59, 0, 0, 0));
     KordoConnector connector(getProfil(), nachricht, this);
     leiteStatusWeiter(&connector);
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const bool ok = connector.send(RequestArtikelAnfrage);
-    Tz::setBusyStatus(false);
+    setBusy(false);
     if (!ok) {
-        if (warnen && connector.hasServerMeldung()) {
-            BusyPause pause;
+        if (warnen && connector.hasServerMeldung())
             InfoBox::showWarnung(connector.getServerMeldung());
-        }
         return false;
     }
     const MessageDocument antwort = connector.getResponse();
@@ -450,13 +452,12 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
     if (angeboten.isEmpty())
         return ergebnis;
     {
-        BusyPause pause;
+        BusyPause pause(this);
         PfeilCursor cursor;
         DlgKordoArtikelAuswahl auswahl(angeboten, artikel->getArtikelnummer(),
                                        DlgKordoArtikelAuswahl::ModusZusatzartikel, this);
-        if (auswahl.exec() != QDialog::Accepted)
-            return ergebnis;
-        ergebnis = auswahl.getMarkiertePositionen();
+        if (auswahl.exec() == QDialog::Accepted)
+            ergebnis = auswahl.getMarkiertePositionen();
     }
     for (const KordoVerkaufsPositionsWrapper &gewaehlt : qAsConst(ergebnis)) {
         for (const PelmoraArtikel::ZusatzArtikel &zusatz : artikel->getZusatzartikel()) {

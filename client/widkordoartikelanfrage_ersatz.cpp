@@ -24,7 +24,7 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
     anfrage.setErsatzartikelSuche(0, true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
-    Tz::setBusyStatus(true);
+    setBusy(true);
     const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
 
     int eigeneZeile = -1;
@@ -40,7 +40,7 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
         const Menge menge = position->getMenge().aufrundenAufVielfaches(ersatz->getVerkaufseinheit());
         ergebnis.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(ersatz, menge)));
     }
-    Tz::setBusyStatus(false);
+    setBusy(false);
 
     if (ergebnis.size() > 1) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
