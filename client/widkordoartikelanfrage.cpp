@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVector>
 
 namespace {
 
@@ -229,6 +230,8 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     summenBuch.verwerfe();
     for (int row = 0; row < anzahl; ++row)
         setPositionZeile(warenkorb.getPosition(row), row);
+    breitenOffen.clear();
+    breitenAlle = true;
     refreshZeilenTitel();
     refreshSummen();
     refreshSpalten();
@@ -280,6 +283,9 @@ void WidKordoArtikelAnfrage::refreshSpalten()
 {
     KordoTable *tab = ui->Tab_artikel;
     KordoSettings *settings = KordoSettings::instance();
+    QVector<bool> versteckt(SpaltenAnzahl);
+    for (int column = 0; column < SpaltenAnzahl; ++column)
+        versteckt[column] = tab->isColumnHidden(column);
     tab->setColumnVisible(SpalteLieferant, zeilenBuch.hat(KordoZeilenBuch::Lieferant));
     tab->setColumnVisible(SpaltePfand, zeilenBuch.hat(KordoZeilenBuch::Pfand));
     tab->setColumnVisible(SpalteUmweltbeitrag, zeilenBuch.hat(KordoZeilenBuch::Umweltbeitrag));
@@ -290,7 +296,24 @@ void WidKordoArtikelAnfrage::refreshSpalten()
     tab->setColumnVisible(SpalteErsatzartikel,
                           zeilenBuch.hat(KordoZeilenBuch::ErsatzOhneBestand)
                               || (zeilenBuch.hat(KordoZeilenBuch::Ersatzartikel) && settings->isErsatzartikelAnzeigen()));
-    tab->adjustAllColumns();
+    // A column that comes into view is measured over all rows once.
+    for (int column = 0; column < SpaltenAnzahl; ++column) {
+        if (!versteckt.at(column) || tab->isColumnHidden(column))
+            continue;
+        tab->adjustColumn(column, 0);
+    }
+    passeSpaltenAn();
+}
+
+void WidKordoArtikelAnfrage::passeSpaltenAn()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    if (breitenAlle)
+        tab->adjustAllColumns();
+    else if (!breitenOffen.isEmpty())
+        tab->adjustColumnsToRows(breitenOffen);
+    breitenOffen.clear();
+    breitenAlle = false;
 }
 
 void WidKordoArtikelAnfrage::refreshLieferantenVorgabe()
@@ -509,7 +532,7 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
 
     setBestandsZellen(row);
     refreshSummen();
-    tab->adjustAllColumns();
+    passeSpaltenAn();
     if (eingabeOffen) {
         mengeEingabeOffen = false;
         zurueckZurNummer(row, column);
@@ -639,7 +662,7 @@ void WidKordoArtikelAnfrage::slotTableButtonClicked(int row, int col)
             tab->removeButton(row, SpalteExternBestand, true);
             tab->refreshAllCells();
         }
-        tab->adjustAllColumns();
+        passeSpaltenAn();
         break;
     case SpalteErsatzartikel:
         addErsatzartikel(position, true);

@@ -227,6 +227,11 @@ private:
         bool m_aktiv;
     };
     int busyEbenen = 0;
+    // Column widths: rows drawn since the last fit, or all of them after the
+    // table was filled anew.
+    void passeSpaltenAn();
+    QList<int> breitenOffen;
+    bool breitenAlle = true;
     // Set while the road works on the answer to its own follow-up query, so
     // that an article the server still does not price is not asked again.
     int nachfrageTiefe = 0;

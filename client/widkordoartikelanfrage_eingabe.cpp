@@ -152,7 +152,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     // Ends the road early; what was added stays.
     const auto abbrechen = [this, mitSummen]() {
         if (!mitSummen) {
-            ui->Tab_artikel->adjustAllColumns();
+            passeSpaltenAn();
             refreshZeilenTitel();
             refreshSummen();
             refreshSpalten();
@@ -308,7 +308,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         refreshZeilenTitel();
         refreshSummen();
     }
-    ui->Tab_artikel->adjustAllColumns();
+    passeSpaltenAn();
     setBusy(false);
     return true;
 }

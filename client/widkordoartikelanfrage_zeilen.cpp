@@ -39,6 +39,8 @@ void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrappe
         return;
     summenBuch.zeileGeaendert(row);
     zeilenBuch.verwerfeTitelAb(row);
+    if (!breitenAlle)
+        breitenOffen.append(row);
 
     if (position->isText()) {
         // The cells under the spanning text keep nothing of an article that
