@@ -1105,9 +1105,13 @@ void TestWidKordoArtikelAnfrage::focusSelectsTheNumber()
 
 void TestWidKordoArtikelAnfrage::filledBasketLooksRight()
 {
-    zeige();
+    // Shown without asking for the activation: under a bare X server no
+    // window manager hands it out.
+    m_reiter->resize(1200, 500);
+    m_reiter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_reiter));
     for (const char *nummer : {"OF 100", "PF 1", "ZK 1"})
-        suche(QString::fromLatin1(nummer));
+        m_tab->anfrageArtikel(QString::fromLatin1(nummer), 1, QString(), Menge(1.0));
     QMetaObject::invokeMethod(m_tab, "slotVerticalHeaderClicked", Q_ARG(int, 0));
     QVERIFY(tabelle()->model()->setData(tabelle()->model()->index(1, W::SpalteArtikelnummer),
                                         QStringLiteral("Bitte bis Montag liefern"), Qt::EditRole));
