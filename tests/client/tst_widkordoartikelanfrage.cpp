@@ -708,8 +708,8 @@ void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort()
     QCOMPARE(artikelnummern(), zeilen);
     if (zeilen.first() == QLatin1String("BS 2"))
         QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
-    // Rows with substitutes and no stock show the substitute column.
-    QVERIFY(!tabelle()->isColumnHidden(W::SpalteErsatzartikel) || !zeilen.contains(QStringLiteral("BS 1")) == true);
+    // A row with substitutes and no stock shows the substitute column.
+    QCOMPARE(tabelle()->isColumnHidden(W::SpalteErsatzartikel), !zeilen.contains(QStringLiteral("BS 1")));
 }
 
 void TestWidKordoArtikelAnfrage::substituteQuantityIsRoundedToItsUnit()
