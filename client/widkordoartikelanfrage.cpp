@@ -1,18 +1,36 @@
 #include "client/widkordoartikelanfrage.h"
 #include "ui_widkordoartikelanfrage.h"
 
+#include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/dlgkordostaffelinfo.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/model/lagerinfo.h"
+#include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/tecdocconnector.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
+#include "widgets/dlgbilderansicht.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 #include "widgets/tzcompleter.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QJsonObject>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+#include <QVector>
 
 namespace {
 
@@ -142,44 +160,606 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
 
 WidKordoArtikelAnfrage::~WidKordoArtikelAnfrage() = default;
 
-void WidKordoArtikelAnfrage::loadWarenkorb(const QString &) {}
-void WidKordoArtikelAnfrage::saveWarenkorb() {}
-void WidKordoArtikelAnfrage::clearWarenkorb() {}
-bool WidKordoArtikelAnfrage::hasPositionen() const { return !warenkorb.isEmpty(); }
-void WidKordoArtikelAnfrage::setSchliessenHidden(bool hidden) { ui->Wid_schliessen->setHidden(hidden); }
-void WidKordoArtikelAnfrage::updateConfig() {}
-void WidKordoArtikelAnfrage::refreshPositionen() {}
-void WidKordoArtikelAnfrage::refreshPosition(int, bool) {}
-void WidKordoArtikelAnfrage::refreshZeilenTitel() {}
-void WidKordoArtikelAnfrage::refreshSummen() {}
-void WidKordoArtikelAnfrage::refreshSpalten() {}
-void WidKordoArtikelAnfrage::refreshLieferantenVorgabe() {}
-void WidKordoArtikelAnfrage::focusMengeNachEingabe(int) {}
-void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event) { WidKordoReiter::focusInEvent(event); }
-void WidKordoArtikelAnfrage::slotArtikelSuche() {}
-void WidKordoArtikelAnfrage::slotArtikelLoeschen() {}
-void WidKordoArtikelAnfrage::slotValueChanged(int, int, QVariant) {}
-void WidKordoArtikelAnfrage::slotReturnPressed() {}
-void WidKordoArtikelAnfrage::slotContextMenu(int, int) {}
-void WidKordoArtikelAnfrage::slotVerticalHeaderClicked(int) {}
-void WidKordoArtikelAnfrage::slotTableButtonClicked(int, int) {}
-void WidKordoArtikelAnfrage::slotMultiplexerLieferantenVorgabe() {}
-void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper, TecDocFahrzeug, int) {}
-void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper &) {}
-void WidKordoArtikelAnfrage::showStaffelInfo(const KordoVerkaufsPositionsWrapper &, int) {}
-int WidKordoArtikelAnfrage::getTextZeilenHoehe(int) const { return 0; }
-void WidKordoArtikelAnfrage::anfrageArtikel(const QString &, int, const QString &, const Menge &) {}
-void WidKordoArtikelAnfrage::anfrageArtikelId(int, const Menge &, int, int) {}
-void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &) {}
-bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &, const PelmoraArtikelListe &, int, bool, int) { return false; }
-int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &, const QString &, const QString &, const QString &) { return -1; }
-int WidKordoArtikelAnfrage::getVorgabeLieferant(const KordoVerkaufsPositionsWrapper &) const { return 0; }
-int WidKordoArtikelAnfrage::getPreisArt(const PelmoraArtikelWrapper &) const { return 0; }
-void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &, int, bool) {}
-QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(const KordoVerkaufsPositionsWrapper &) { return {}; }
-void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &, bool) {}
-void WidKordoArtikelAnfrage::updateArtikelDaten(const KordoVerkaufsPositionsWrapper &, bool) {}
-QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(const KordoVerkaufsPositionsWrapper &, bool) { return {}; }
-void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrapper &, bool) {}
-void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrapper &, int) {}
-void WidKordoArtikelAnfrage::setBestandsZellen(int) {}
+// ---------------------------------------------------------------- basket state
+
+void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name)
+{
+    Tz::setBusyStatus(true, Tz::appendEllipsis(tr("Gespeicherter Warenkorb wird geladen")));
+    warenkorbName = name;
+    warenkorb.load(name, this);
+    refreshPositionen();
+    ui->Tab_artikel->adjustAllColumns();
+    Tz::setBusyStatus(false);
+}
+
+void WidKordoArtikelAnfrage::saveWarenkorb()
+{
+    warenkorb.save(warenkorbName);
+}
+
+void WidKordoArtikelAnfrage::clearWarenkorb()
+{
+    warenkorb.clear();
+    refreshPositionen();
+    versteckeLeereTabelle();
+}
+
+void WidKordoArtikelAnfrage::versteckeLeereTabelle()
+{
+    if (ui->Tab_artikel->rowCount() > 0)
+        return;
+    ui->Tab_artikel->verticalHeader()->hide();
+    ui->Tab_artikel->setColumnVisible(SpalteFilialBestand, false);
+}
+
+bool WidKordoArtikelAnfrage::hasPositionen() const
+{
+    return !warenkorb.isEmpty();
+}
+
+void WidKordoArtikelAnfrage::setSchliessenHidden(bool hidden)
+{
+    ui->Wid_schliessen->setHidden(hidden);
+}
+
+void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
+{
+    if (row < 0)
+        return;
+    ui->Lineed_artikelnummer->clear();
+    mengeEingabeOffen = true;
+    ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
+    ui->Tab_artikel->setFocus(Qt::OtherFocusReason);
+}
+
+void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)
+{
+    WidKordoReiter::focusInEvent(event);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    ui->Lineed_artikelnummer->selectAll();
+}
+
+// ---------------------------------------------------------------- refresh
+
+void WidKordoArtikelAnfrage::refreshPositionen()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    const int anzahl = warenkorb.getAnzahl();
+    tab->setRowCount(anzahl);
+    zeilenBuch.setAnzahl(anzahl);
+    summenBuch.verwerfe();
+    for (int row = 0; row < anzahl; ++row)
+        setPositionZeile(warenkorb.getPosition(row), row);
+    breitenOffen.clear();
+    breitenAlle = true;
+    refreshZeilenTitel();
+    refreshSummen();
+    refreshSpalten();
+}
+
+void WidKordoArtikelAnfrage::refreshPosition(int row, bool mitSummen)
+{
+    KordoTable *tab = ui->Tab_artikel;
+    if (row < 0)
+        return;
+    if (tab->rowCount() <= row) {
+        tab->setRowCount(row + 1);
+        zeilenBuch.setAnzahl(row + 1);
+    }
+    setPositionZeile(warenkorb.getPosition(row), row);
+    if (mitSummen) {
+        refreshZeilenTitel();
+        refreshSummen();
+        refreshSpalten();
+    }
+}
+
+void WidKordoArtikelAnfrage::refreshZeilenTitel()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    // Rows in front of the first changed one keep their caption: a new row
+    // at the end captions only itself.
+    for (int row = zeilenBuch.getTitelGueltig(); row < tab->rowCount(); ++row) {
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        const bool text = !position.isNull() && position->isText();
+        tab->setRowHeaderText(row, QStringLiteral("%1. %2").arg(row + 1).arg(text ? tr("Text") : tr("Artikel")));
+    }
+    zeilenBuch.setTitelGueltig(tab->rowCount());
+    tab->verticalHeader()->show();
+}
+
+void WidKordoArtikelAnfrage::refreshSummen()
+{
+    const SteuerSummen &summen = summenBuch.getSummen(warenkorb);
+    ui->Summe->setSummeNetto(summen.getSumme(), warenkorb.getRabatt());
+    ui->Summe->setSummeBrutto(summen.getSummeBrutto(), warenkorb.getRabatt());
+    ui->Summe->setListenpreisNetto(summen.getListenpreis());
+    ui->Summe->setListenpreisBrutto(summen.getListenpreisBrutto());
+    ui->Summe->setGewicht(summenBuch.getGewicht());
+    ui->Summe->updateFarben();
+}
+
+void WidKordoArtikelAnfrage::refreshSpalten()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    KordoSettings *settings = KordoSettings::instance();
+    QVector<bool> versteckt(SpaltenAnzahl);
+    for (int column = 0; column < SpaltenAnzahl; ++column)
+        versteckt[column] = tab->isColumnHidden(column);
+    tab->setColumnVisible(SpalteLieferant, zeilenBuch.hat(KordoZeilenBuch::Lieferant));
+    tab->setColumnVisible(SpaltePfand, zeilenBuch.hat(KordoZeilenBuch::Pfand));
+    tab->setColumnVisible(SpalteUmweltbeitrag, zeilenBuch.hat(KordoZeilenBuch::Umweltbeitrag));
+    tab->setColumnVisible(SpalteBeschaffungskosten, zeilenBuch.hat(KordoZeilenBuch::Beschaffungskosten));
+    tab->setColumnVisible(SpalteAltteilsteuer, zeilenBuch.hat(KordoZeilenBuch::Altteilsteuer));
+    tab->setColumnVisible(SpalteRabatt, zeilenBuch.hat(KordoZeilenBuch::Listenpreis) && settings->isRabatteAnzeigen());
+    tab->setColumnVisible(SpalteLieferzeit, zeilenBuch.hat(KordoZeilenBuch::Lieferzeit));
+    tab->setColumnVisible(SpalteErsatzartikel,
+                          zeilenBuch.hat(KordoZeilenBuch::ErsatzOhneBestand)
+                              || (zeilenBuch.hat(KordoZeilenBuch::Ersatzartikel) && settings->isErsatzartikelAnzeigen()));
+    // A column that comes into view is measured over all rows once.
+    for (int column = 0; column < SpaltenAnzahl; ++column) {
+        if (!versteckt.at(column) || tab->isColumnHidden(column))
+            continue;
+        tab->adjustColumn(column, 0);
+    }
+    passeSpaltenAn();
+}
+
+void WidKordoArtikelAnfrage::passeSpaltenAn()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    if (breitenAlle)
+        tab->adjustAllColumns();
+    else if (!breitenOffen.isEmpty())
+        tab->adjustColumnsToRows(breitenOffen);
+    breitenOffen.clear();
+    breitenAlle = false;
+}
+
+void WidKordoArtikelAnfrage::refreshLieferantenVorgabe()
+{
+    const QList<MultiplexerLieferant> lieferanten = KordoSettings::instance()->getKonfigMultiplexerLieferanten();
+    QString text;
+    if (!lieferanten.isEmpty()) {
+        switch (lieferantenVorgabe.modus) {
+        case KordoLieferantenVorgabe::Interaktiv:
+            text = tr("Interaktiv");
+            break;
+        case KordoLieferantenVorgabe::Guenstigster:
+            text = tr("Günstigster mit Bestand");
+            break;
+        case KordoLieferantenVorgabe::FesterLieferant:
+            text = tr("Unbekannt");
+            for (const MultiplexerLieferant &lieferant : lieferanten) {
+                if (lieferant.id == lieferantenVorgabe.lieferantId) {
+                    text = lieferant.name.left(23);
+                    break;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ui->But_multiplexer_lieferantvorgabe->setText(text);
+}
+
+// ---------------------------------------------------------------- configuration
+
+void WidKordoArtikelAnfrage::updateConfig()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig &config = settings->getConfig();
+
+    QSet<int> optional{SpalteArtikelId, SpalteKurznummer, SpalteHerstellernummer, SpalteHersteller,
+                       SpalteBeschreibung, SpalteBestellt, SpalteListenpreis, SpalteMwSt, SpalteEanCode};
+    QSet<int> standard{SpalteArtikelnummer, SpalteHersteller, SpalteBeschreibung, SpalteMenge,
+                       SpalteBestellt, SpalteBestand, SpalteErsatzbestand, SpalteListenpreis};
+    const QSet<int> pflicht{SpalteArtikelnummer, SpalteHersteller, SpalteMenge};
+    const auto anbieten = [&](int spalte) {
+        tab->setColumnVisible(spalte, true);
+        optional.insert(spalte);
+        standard.insert(spalte);
+    };
+
+    tab->setColumnColor(SpalteGesamtNetto, Tz::getFarbe(Tz::FarbeNettoPreis));
+    tab->setColumnColor(SpalteGesamtBrutto, Tz::getFarbe(Tz::FarbeBruttoPreis));
+
+    if (settings->isVerkaufspreiseAnzeigen()) {
+        for (int spalte : {SpalteEinzelpreis, SpalteGesamtNetto, SpalteGesamtBrutto})
+            anbieten(spalte);
+        if (settings->isRabatteAnzeigen())
+            anbieten(SpalteRabatt);
+        ui->Summe->setEinkaufspreisSichtbar(true);
+        if (settings->isZusatzWaehrungAnzeigen()) {
+            anbieten(SpalteZusatzWaehrung);
+            tab->setColumnName(SpalteZusatzWaehrung, settings->getZusatzWaehrung());
+            tab->adjustAllColumns();
+        } else {
+            tab->setColumnVisible(SpalteZusatzWaehrung, false);
+        }
+    } else {
+        for (int spalte : {SpalteEinzelpreis, SpalteRabatt, SpalteGesamtNetto, SpalteMwSt, SpalteGesamtBrutto,
+                           SpalteZusatzWaehrung})
+            tab->setColumnVisible(spalte, false);
+        ui->Summe->setEinkaufspreisSichtbar(false);
+    }
+
+    if (config.getVerhalten().getBestandAnzeige() != 0 && settings->isBestaendeAnzeigen()) {
+        anbieten(SpalteBestand);
+        anbieten(SpalteErsatzbestand);
+    } else {
+        for (int spalte : {SpalteBestand, SpalteFilialBestand, SpalteErsatzbestand})
+            tab->setColumnVisible(spalte, false);
+    }
+
+    refreshSummen();
+    tab->initColumnSettings(QStringLiteral("KordoArtikelAnfrage"), optional, standard, pflicht);
+
+    auto *menu = new QMenu(ui->But_warenkorb);
+    const auto eintrag = [menu](int icon, const QString &text, int daten) {
+        QAction *action = menu->addAction(Tz::getIcon(icon), Tz::appendEllipsis(text));
+        action->setData(daten);
+        return action;
+    };
+    eintrag(Tz::IconWarenkorbImportieren, tr("Warenkorb-I&mport"), 0)->setShortcut(QKeySequence(Qt::Key_F11));
+    eintrag(Tz::IconImport, tr("&CSV-Import"), 1);
+    menu->addSeparator();
+    eintrag(Tz::IconExport, tr("C&SV-Export"), 3);
+    eintrag(Tz::IconExport, tr("TecDoc-E&xport"), 2);
+    connect(menu, &QMenu::triggered, this, &WidKordoArtikelAnfrage::slotWarenkorb);
+    ui->But_warenkorb->setMenu(menu);
+
+    ui->But_tecdoc->setVisible(config.getKordo().showTecDocKatalog());
+    ui->Wid_multiplexer_lieferantenvorgabe->setVisible(!settings->getKonfigMultiplexerLieferanten().isEmpty());
+    refreshLieferantenVorgabe();
+}
+
+// ---------------------------------------------------------------- user actions
+
+void WidKordoArtikelAnfrage::slotArtikelSuche()
+{
+    const QString suchmuster = ui->Lineed_artikelnummer->text().simplified().toUpper();
+    if (suchmuster.isEmpty()) {
+        InfoBox::showWarnung(tr("Es wurde kein Suchmuster für eine Artikelnummer angegeben."), QString(), QString(),
+                             QString(), 0, -1);
+        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int suchTyp = ui->Check_exakt->isChecked() ? 1 : 0;
+    KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
+    TzCompleter *completer = getArtikelnummerCompleter();
+    completer->addEintrag(suchmuster);
+    PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
+    anfrageArtikel(suchmuster, suchTyp, QString(), Menge::getEins(Menge::Stueck));
+}
+
+void WidKordoArtikelAnfrage::slotArtikelLoeschen()
+{
+    KordoTable *tab = ui->Tab_artikel;
+    const int row = tab->currentRow();
+    if (row < 0 || row >= warenkorb.getAnzahl()) {
+        InfoBox::showInformation(tr("Es ist keine Zeile zum Löschen markiert."));
+    } else {
+        warenkorb.removePosition(row);
+        refreshPositionen();
+        tab->setFocus(Qt::OtherFocusReason);
+        refreshSummen();
+        refreshZeilenTitel();
+    }
+    refreshSpalten();
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    ui->Lineed_artikelnummer->selectAll();
+}
+
+void WidKordoArtikelAnfrage::slotReturnPressed()
+{
+    if (!mengeEingabeOffen)
+        return;
+    mengeEingabeOffen = false;
+    zurueckZurNummer(ui->Tab_artikel->currentRow(), ui->Tab_artikel->currentColumn());
+}
+
+void WidKordoArtikelAnfrage::zurueckZurNummer(int row, int column)
+{
+    ui->Lineed_artikelnummer->selectAll();
+    ui->Tab_artikel->setTargetCell(row, column, true);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    // A quantity editor that is closing hands the focus back to the table
+    // afterwards; the number field takes it once that is over.
+    QTimer::singleShot(0, ui->Lineed_artikelnummer, [feld = ui->Lineed_artikelnummer]() {
+        feld->setFocus(Qt::OtherFocusReason);
+        feld->selectAll();
+    });
+}
+
+void WidKordoArtikelAnfrage::setTextZelle(int row, const QString &text)
+{
+    KordoTable *tab = ui->Tab_artikel;
+    tab->setString(row, SpalteArtikelnummer, text);
+    tab->setDisplayText(row, SpalteArtikelnummer, QString(text).replace(QLatin1Char('\n'), QChar(0x2028)));
+    tab->setRowHeight(row, getTextZeilenHoehe(text.count(QLatin1Char('\n'))));
+}
+
+int WidKordoArtikelAnfrage::getTextZeilenHoehe(int zeilenumbrueche) const
+{
+    const QHeaderView *header = ui->Tab_artikel->verticalHeader();
+    if (zeilenumbrueche < 1)
+        return header->defaultSectionSize();
+    return (zeilenumbrueche + 1) * (QFontMetrics(header->font()).height() + 2);
+}
+
+void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant value)
+{
+    bool eingabeOffen = mengeEingabeOffen;
+    KordoTable *tab = ui->Tab_artikel;
+    const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+    if (position.isNull())
+        return;
+
+    if (column == SpalteArtikelnummer) {
+        if (!position->isText())
+            return;
+        const QString text = value.toString();
+        KordoSettings::instance()->addTextbaustein(text);
+        position->setText(text, position->getTyp());
+        setTextZelle(row, text);
+        return;
+    }
+
+    if (column == SpalteMenge && position->isArtikel()) {
+        const Menge menge(value.toString(), position->getMenge().getEinheit());
+        QString meldung;
+        if (position->checkMenge(menge, &meldung)) {
+            position->setMenge(menge);
+            const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
+            const bool mitLieferanten = !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty();
+            const Menge verfuegbar = lager.isNull() ? Menge(Menge::Stueck)
+                                                    : lager->getErsatzbestand(lager->getStandardFiliale(), false);
+            if (menge > verfuegbar || mitLieferanten)
+                updateArtikelDaten(position, false);
+            setPositionZeile(position, row);
+            summenBuch.verwerfe();
+            tab->refreshAllCells();
+            showLagerInfo(position, 1, false);
+        } else {
+            InfoBox::showWarnung(meldung);
+            tab->restoreEditValue();
+            eingabeOffen = false;
+        }
+    }
+
+    setBestandsZellen(row);
+    refreshSummen();
+    passeSpaltenAn();
+    if (eingabeOffen) {
+        mengeEingabeOffen = false;
+        zurueckZurNummer(row, column);
+    } else {
+        tab->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WidKordoArtikelAnfrage::slotContextMenu(int row, int)
+{
+    KordoTable *tab = ui->Tab_artikel;
+    const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+    if (row < 0 || row >= tab->rowCount() || position.isNull())
+        return;
+    KordoSettings *settings = KordoSettings::instance();
+    const bool verkaufspreisShow = settings->getConfig().getKordo().showVerkaufspreis();
+
+    QMenu menu(this);
+    const auto eintrag = [&menu](int icon, const QString &text, int daten) {
+        QAction *action = menu.addAction(Tz::getIcon(icon), text);
+        action->setData(daten);
+        return action;
+    };
+    if (tab->getInteger(row, SpalteArtikelId) > 0) {
+        eintrag(Tz::IconErsatzartikel, Tz::appendEllipsis(tr("Ersatzartikel")), MenuErsatzartikel);
+        const PelmoraArtikelWrapper artikel = position->getArtikel();
+        if (verkaufspreisShow && !artikel.isNull()) {
+            const bool staffeln = artikel->getStaffelMengen(getPreisArt(artikel)).size() > 1;
+            eintrag(staffeln ? Tz::IconStaffel : Tz::IconStaffelLeer, Tz::appendEllipsis(tr("Staffelinformation")),
+                    MenuStaffel)
+                ->setEnabled(settings->getVerkaufspreiseFlag());
+        }
+        eintrag(Tz::IconInformationBlau, Tz::appendEllipsis(tr("Lagerinformation und Hinweise")), MenuLager);
+    }
+    eintrag(Tz::IconTextBearbeiten, tr("Textzeile einfügen"), MenuTextzeile);
+    eintrag(Tz::IconLoeschen186, tr("Zeile entfernen"), MenuEntfernen);
+    const QStringList bausteine = settings->getTextbausteine();
+    if (position->getTyp() == KordoVerkaufsPosition::Text && !bausteine.isEmpty()) {
+        menu.addSeparator();
+        for (int i = 0; i < bausteine.size(); ++i) {
+            QAction *action = menu.addAction(QString(bausteine.at(i)).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            action->setData(MenuTextbaustein + i);
+        }
+    }
+
+    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    if (!gewaehlt)
+        return;
+    const int daten = gewaehlt->data().toInt();
+    switch (daten) {
+    case MenuErsatzartikel:
+        addErsatzartikel(position, true);
+        break;
+    case MenuTextzeile:
+        slotVerticalHeaderClicked(row);
+        break;
+    case MenuEntfernen:
+        slotArtikelLoeschen();
+        break;
+    case MenuStaffel:
+        if (settings->isVerkaufspreiseAnzeigen())
+            showStaffelInfo(position, row);
+        break;
+    case MenuLager:
+        showLagerInfo(position, 0, true);
+        break;
+    default:
+        if (daten >= MenuTextbaustein && daten - MenuTextbaustein < bausteine.size()) {
+            position->setText(bausteine.at(daten - MenuTextbaustein), KordoVerkaufsPosition::Text);
+            refreshPosition(row, false);
+        }
+        break;
+    }
+}
+
+void WidKordoArtikelAnfrage::showStaffelInfo(const KordoVerkaufsPositionsWrapper &position, int row)
+{
+    DlgKordoStaffelInfo dialog(position->getArtikel(), position, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    position->setMenge(dialog.getMenge());
+    summenBuch.verwerfe();
+    setPositionZeile(position, row);
+}
+
+void WidKordoArtikelAnfrage::slotVerticalHeaderClicked(int row_index)
+{
+    if (row_index < 0 || row_index >= warenkorb.getAnzahl())
+        return;
+    const int neu = warenkorb.insertTextZeile(row_index);
+    refreshPositionen();
+    ui->Tab_artikel->setCurrentCell(neu, SpalteArtikelnummer);
+    ui->Tab_artikel->refreshHeaders();
+}
+
+void WidKordoArtikelAnfrage::slotTableButtonClicked(int row, int col)
+{
+    const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+    if (position.isNull())
+        return;
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    KordoTable *tab = ui->Tab_artikel;
+    switch (col) {
+    case SpalteArtikelnummer:
+        if (!artikel.isNull() && artikel->hasBilder()) {
+            QStringList adressen;
+            for (const QUrl &url : artikel->getBildUrls())
+                adressen.append(url.toString());
+            DlgBilderAnsicht dialog(adressen, 0, this);
+            dialog.exec();
+        }
+        break;
+    case SpalteHersteller:
+        showTecDocInfo(position);
+        break;
+    case SpalteMenge:
+        if (KordoSettings::instance()->getConfig().getKordo().showVerkaufspreis())
+            showStaffelInfo(position, row);
+        break;
+    case SpalteExternBestand:
+        updateArtikelDaten(position, true);
+        if (!position->getArtikel().isNull() && !position->getArtikel()->getLagerInfo().isNull()
+            && position->getArtikel()->getLagerInfo()->getExternAnzahl() > 0) {
+            setBestandsZellen(row);
+        } else {
+            tab->setDisplayText(row, SpalteExternBestand, tr("unbekannt"));
+            tab->removeButton(row, SpalteExternBestand, true);
+            tab->refreshAllCells();
+        }
+        passeSpaltenAn();
+        break;
+    case SpalteErsatzartikel:
+        addErsatzartikel(position, true);
+        break;
+    case SpalteLieferant:
+        showLagerInfo(position, 0, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void WidKordoArtikelAnfrage::slotMultiplexerLieferantenVorgabe()
+{
+    DlgKordoMultiplexerLieferantenVorgabe dialog(lieferantenVorgabe, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    lieferantenVorgabe = dialog.getVorgabe();
+    refreshLieferantenVorgabe();
+}
+
+void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug, int)
+{
+    if (artikel.isNull())
+        return;
+    if (artikel->hasArtikelInfo(false)) {
+        // A sale without a quantity of its own takes one piece.
+        Menge menge = artikel->getWarenkorbMenge();
+        if (!menge.isPositive())
+            menge = Menge::getEins();
+        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0);
+        return;
+    }
+    const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),
+                                          artikel->getHerstellerName(), QString());
+    if (row >= 0)
+        focusMengeNachEingabe(row);
+}
+
+void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper &position)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig &config = settings->getConfig();
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    if (artikel.isNull() || artikel->getEinspeiserId() < 1 || !config.getKordo().showTecDocKatalog())
+        return;
+    // The maker's number alone: the wholesaler's article number would find a
+    // foreign article in the catalogue.
+    const QString herstellernummer = artikel->getHerstellernummer(false);
+    if (herstellernummer.isEmpty()) {
+        InfoBox::showWarnung(tr("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
+        return;
+    }
+
+    Tz::setBusyStatus(true);
+    TecDocConnector connector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
+    if (TecDocSettings *tecdoc = connector.getSettings()) {
+        tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
+        tecdoc->setModus(1);
+        tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
+        tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
+    }
+    bool ok = false;
+    const TecDocArtikelWrapper tecdocArtikel =
+        connector.getArtikel(ok, artikel->getId(), herstellernummer, artikel->getEinspeiserId(), -1, 0);
+    if (!ok || tecdocArtikel.isNull()) {
+        Tz::setBusyStatus(false);
+        QString meldung = connector.getFehlerText();
+        if (meldung.isEmpty())
+            meldung = tr("Es konnten keine TecDoc-Daten gefunden werden.");
+        InfoBox::showWarnung(meldung);
+        return;
+    }
+
+    tecdocArtikel->getArtikelInfo()->setPelmoraArtikelId(artikel->getId());
+    tecdocArtikel->getArtikelInfo()->setMenge(position->getMenge());
+    QPointer<DlgTecDocArtikelInfo> dialog =
+        new DlgTecDocArtikelInfo(tecdocArtikel, 0, &connector, 0, TecDocFahrzeug(QJsonObject()), this);
+    connect(dialog.data(), &DlgTecDocArtikelInfo::wantVerkauf, this, &WidKordoArtikelAnfrage::slotArtikelVerkaufen);
+    // The dealer's data, OE numbers and vehicles are the business of the
+    // window the tab lives in, when it offers them.
+    QWidget *fenster = window();
+    const auto verbinde = [&](const char *signal, const char *slot) {
+        if (fenster != this && fenster->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0)
+            connect(dialog.data(), signal, fenster, slot);
+    };
+    verbinde(SIGNAL(wantKesvanArtikelInformation(TecDocArtikelWrapper, QObject *, int, bool)),
+             SLOT(slotFetchKesvanArtikelInformation(TecDocArtikelWrapper, QObject *, int, bool)));
+    verbinde(SIGNAL(wantKesvanArtikelListenInformation(QList<TecDocArtikelWrapper>, QObject *, int, bool)),
+             SLOT(slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper>, QObject *, int, bool)));
+    verbinde(SIGNAL(wantOENummer(QString)), SLOT(slotTecDocKatalogOENummer(QString)));
+    verbinde(SIGNAL(wantFahrzeug(TecDocFahrzeug::FahrzeugID)),
+             SLOT(slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID)));
+    if (!dialog->isRejected())
+        dialog->fetchKesvanArtikelInformation();
+    Tz::setBusyStatus(false);
+    dialog->exec();
+    // The tab (its parent) may have gone while the dialog ran.
+    delete dialog.data();
+}

@@ -4,6 +4,7 @@
 #include "client/basket/kordoverkaufsposition.h"
 #include "client/basket/kordowarenkorb.h"
 #include "client/documents/widkordoreiter.h"
+#include "client/kordoanfragebuch.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/pelmoraartikelliste.h"
 #include "protocol/model/pelmoraartikel.h"
@@ -158,6 +159,19 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // Entries of the row context menu; text blocks follow from MenuTextbaustein on.
+    enum MenuEintrag : int {
+        MenuErsatzartikel = 0,
+        MenuTextzeile = 1,
+        MenuEntfernen = 2,
+        MenuStaffel = 3,
+        MenuLager = 4,
+        MenuTextbaustein = 100
+    };
+    // Answers to the question whether an article already in the basket is
+    // to be taken again.
+    enum DuplikatAntwort : int { DuplikatNeu = 0, DuplikatMengeErhoehen = 1, DuplikatAbbrechen = 2 };
+
     void sendWarenkorb(KordoWarenkorb &zuSenden);
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter);
 
@@ -167,6 +181,19 @@ private:
     void showStaffelInfo(const KordoVerkaufsPositionsWrapper &position, int row);
     // The height of a text row with that many line breaks.
     int getTextZeilenHoehe(int zeilenumbrueche) const;
+    // Shows the text of a text line in column 1, its line breaks kept.
+    void setTextZelle(int row, const QString &text);
+    // An empty table shows neither row captions nor the branch stock.
+    void versteckeLeereTabelle();
+    // Back to the number field after a quantity was typed; the table keeps
+    // the cell to return to.
+    void zurueckZurNummer(int row, int column);
+    // Asks the server about articles by id outside the search road (updates,
+    // add-on articles); with warnen a message of the server is shown. False
+    // when the exchange failed.
+    bool sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste, bool warnen);
+    // The article is in the basket at that index already: take it again?
+    int frageDuplikat(const PelmoraArtikelWrapper &artikel, int index);
 
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
@@ -174,4 +201,38 @@ private:
     QString warenkorbName;
     KordoWarenkorb warenkorb;
     KordoLieferantenVorgabe lieferantenVorgabe;
+    KordoZeilenBuch zeilenBuch;
+    KordoSummenBuch summenBuch;
+    // The busy indicator around the tab's own server work. Dialogs of that
+    // work pause it (BusyPause); dialogs opened outside it leave it alone.
+    void setBusy(bool an);
+    class BusyPause
+    {
+    public:
+        explicit BusyPause(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_aktiv(tab->busyEbenen > 0)
+        {
+            if (m_aktiv)
+                m_tab->setBusy(false);
+        }
+        ~BusyPause()
+        {
+            if (m_aktiv)
+                m_tab->setBusy(true);
+        }
+        BusyPause(const BusyPause &) = delete;
+        BusyPause &operator=(const BusyPause &) = delete;
+
+    private:
+        WidKordoArtikelAnfrage *m_tab;
+        bool m_aktiv;
+    };
+    int busyEbenen = 0;
+    // Column widths: rows drawn since the last fit, or all of them after the
+    // table was filled anew.
+    void passeSpaltenAn();
+    QList<int> breitenOffen;
+    bool breitenAlle = true;
+    // Set while the road works on the answer to its own follow-up query, so
+    // that an article the server still does not price is not asked again.
+    int nachfrageTiefe = 0;
 };

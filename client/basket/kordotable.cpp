@@ -17,6 +17,28 @@ void KordoTable::setStretchSpalte(int spalte)
 void KordoTable::adjustAllColumns(int mode, int exceptColumn)
 {
     TzTable::adjustAllColumns(mode, exceptColumn);
+    applyStretchSpalte();
+}
+
+void KordoTable::adjustColumnsToRows(const QList<int> &rows)
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        int breite = columnWidth(column);
+        for (int row : rows) {
+            if (row < 0 || row >= rowCount() || isRowHidden(row) || columnSpan(row, column) > 1)
+                continue;
+            breite = qMax(breite, sizeHintForIndex(model()->index(row, column)).width());
+        }
+        if (breite > columnWidth(column))
+            setColumnWidth(column, breite);
+    }
+    applyStretchSpalte();
+}
+
+void KordoTable::applyStretchSpalte()
+{
     if (m_stretchSpalte < 0 || m_stretchSpalte >= columnCount() || isColumnHidden(m_stretchSpalte))
         return;
     const int ueberhang = getColumnWidthSum() - viewport()->width();

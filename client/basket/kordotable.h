@@ -27,7 +27,14 @@ public:
     // column by the excess over the visible width. A narrower table is left
     // as it is; the stretch column is never widened.
     void adjustAllColumns(int mode = 0, int exceptColumn = -1) override;
+    // Widens the shown columns to the contents of these rows, never narrows
+    // them, then lets the stretch column give way as above. A table that
+    // grows by a row fits that row alone instead of measuring every row
+    // again; cells that span several columns are left out.
+    void adjustColumnsToRows(const QList<int> &rows);
 
 private:
+    void applyStretchSpalte();
+
     int m_stretchSpalte = -1;
 };

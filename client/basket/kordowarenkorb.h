@@ -113,6 +113,7 @@ public:
     QString getFehler() const { return m_fehler; }
 
     Prozent getRabatt() const { return m_rabatt; }
+    void setRabatt(const Prozent &rabatt) { m_rabatt = rabatt; }
     int getLieferantId() const { return m_lieferantId; }
 
     // Checks and totals ------------------------------------------------------
@@ -121,6 +122,8 @@ public:
     // to cents as they are added; optionally without dangerous or bulky goods.
     Preis getWarenwert(bool ohneGefahrgut, bool ohneSperrgut) const;
     Gewicht getGewicht() const;
+    // The weight of one line; 0 g for a text line.
+    static Gewicht getGewicht(const KordoVerkaufsPositionsWrapper &position);
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;
@@ -130,6 +133,9 @@ public:
     QList<WebZustellGebuehr> getZustellGebuehren() const;
     QList<WebZustellGebuehr> getMoeglicheZustellGebuehren() const;
     SteuerSummen getSteuerSummen() const;
+    // Adds one line to totals, as getSteuerSummen does for each line in turn;
+    // a tab that only appends lines keeps its totals up to date this way.
+    static void addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position);
 
     // Tour departures ---------------------------------------------------------
 

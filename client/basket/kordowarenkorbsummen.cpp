@@ -65,11 +65,16 @@ Preis KordoWarenkorb::getWarenwert(bool ohneGefahrgut, bool ohneSperrgut) const
 Gewicht KordoWarenkorb::getGewicht() const
 {
     Gewicht gewicht;
-    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
-        if (position->isArtikel())
-            gewicht += position->getArtikel()->getEinzelgewicht() * position->getMenge();
-    }
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen)
+        gewicht += getGewicht(position);
     return gewicht;
+}
+
+Gewicht KordoWarenkorb::getGewicht(const KordoVerkaufsPositionsWrapper &position)
+{
+    if (position.isNull() || !position->isArtikel())
+        return Gewicht();
+    return position->getArtikel()->getEinzelgewicht() * position->getMenge();
 }
 
 bool KordoWarenkorb::hasGefahrgut() const
@@ -198,6 +203,15 @@ SteuerSummen KordoWarenkorb::getSteuerSummen() const
 {
     SteuerSummen summen;
     summen.setRabatt(m_rabatt);
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen)
+        addSteuerSummen(summen, position);
+    return summen;
+}
+
+void KordoWarenkorb::addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position)
+{
+    if (position.isNull() || !position->isArtikel())
+        return;
     const PelmoraConfig::Verhalten &verhalten = KordoSettings::instance()->getConfig().getVerhalten();
     const int preisModus = verhalten.getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto
         ? SteuerSummen::Brutto
@@ -205,37 +219,32 @@ SteuerSummen KordoWarenkorb::getSteuerSummen() const
     const Prozent nebenkostenAnteil =
         verhalten.isPfandUmweltbeitragRabattierbar() ? Prozent::getHundert() : Prozent::getNull();
 
-    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
-        if (!position->isArtikel())
-            continue;
-        const PelmoraArtikelWrapper artikel = position->getArtikel();
-        const Menge menge = position->getMenge();
-        const MehrwertSteuer satz = artikel->getMwst();
-        const int steuerSatz = position->getSteuerSatz();
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    const Menge menge = position->getMenge();
+    const MehrwertSteuer satz = artikel->getMwst();
+    const int steuerSatz = position->getSteuerSatz();
 
-        summen.addPosition(KordoVerkaufsPosition::Artikel, preisModus, position->getEinzelpreis(false),
-                           position->getGesamtpreis(true), menge, satz, steuerSatz, artikel->getListenpreis(0),
-                           Prozent::getHundert(), Prozent::getHundert(), 2);
+    summen.addPosition(KordoVerkaufsPosition::Artikel, preisModus, position->getEinzelpreis(false),
+                       position->getGesamtpreis(true), menge, satz, steuerSatz, artikel->getListenpreis(0),
+                       Prozent::getHundert(), Prozent::getHundert(), 2);
 
-        // Deposit, environmental levy and procurement costs are lines of
-        // their own on the document, so they are totalled as such. Deposit
-        // and levy are due per piece; procurement costs once per line, in
-        // net and gross calculation alike.
-        const auto nebenkosten = [&](int typ, const Preis &betrag, const Menge &zeilenMenge, const Prozent &anteil) {
-            Preis zeile = betrag * zeilenMenge;
-            zeile.addProzent(satz);
-            const Preis listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
-            summen.addPosition(typ, preisModus, betrag, zeile, zeilenMenge, satz, steuerSatz, listenpreis, anteil,
-                               anteil, 2);
-        };
-        if (!artikel->getPfand().isNull())
-            nebenkosten(6, artikel->getPfand(), menge, nebenkostenAnteil);
-        if (!artikel->getUmweltbeitrag().isNull())
-            nebenkosten(21, artikel->getUmweltbeitrag(), menge, nebenkostenAnteil);
-        if (!artikel->getBeschaffungskosten().isNull())
-            nebenkosten(18, artikel->getBeschaffungskosten(), Menge::getEins(), Prozent::getNull());
-        if (artikel->isAltteiltausch())
-            summen.addAltteil(artikel->getListenpreis(0), satz, menge);
-    }
-    return summen;
+    // Deposit, environmental levy and procurement costs are lines of
+    // their own on the document, so they are totalled as such. Deposit
+    // and levy are due per piece; procurement costs once per line, in
+    // net and gross calculation alike.
+    const auto nebenkosten = [&](int typ, const Preis &betrag, const Menge &zeilenMenge, const Prozent &anteil) {
+        Preis zeile = betrag * zeilenMenge;
+        zeile.addProzent(satz);
+        const Preis listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
+        summen.addPosition(typ, preisModus, betrag, zeile, zeilenMenge, satz, steuerSatz, listenpreis, anteil,
+                           anteil, 2);
+    };
+    if (!artikel->getPfand().isNull())
+        nebenkosten(6, artikel->getPfand(), menge, nebenkostenAnteil);
+    if (!artikel->getUmweltbeitrag().isNull())
+        nebenkosten(21, artikel->getUmweltbeitrag(), menge, nebenkostenAnteil);
+    if (!artikel->getBeschaffungskosten().isNull())
+        nebenkosten(18, artikel->getBeschaffungskosten(), Menge::getEins(), Prozent::getNull());
+    if (artikel->isAltteiltausch())
+        summen.addAltteil(artikel->getListenpreis(0), satz, menge);
 }

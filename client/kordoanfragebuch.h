@@ -1,0 +1,66 @@
+#pragma once
+
+#include "client/basket/kordowarenkorb.h"
+#include "utils/gewicht.h"
+#include "utils/steuersummen.h"
+
+#include <QVector>
+
+#include <array>
+
+// What the article-request tab remembers about its rows so that adding one
+// row to a long basket costs the same as adding it to a short one: which rows
+// fill the columns that are shown only when some row needs them (counted, not
+// searched), and up to which row the row captions are right.
+class KordoZeilenBuch
+{
+public:
+    enum Merkmal : int {
+        Lieferant = 0,
+        Pfand,
+        Umweltbeitrag,
+        Beschaffungskosten,
+        Altteilsteuer,
+        Listenpreis,
+        Lieferzeit,
+        Ersatzartikel,
+        // A substitute button on a row without stock of its own.
+        ErsatzOhneBestand,
+        MerkmalAnzahl
+    };
+
+    // Rows beyond the new count are forgotten, new rows start without marks.
+    void setAnzahl(int anzahl);
+    int getAnzahl() const { return m_zeilen.size(); }
+    void setMerkmal(int row, Merkmal merkmal, bool gesetzt);
+    bool hat(Merkmal merkmal) const { return m_zaehler[merkmal] > 0; }
+
+    int getTitelGueltig() const { return m_titelGueltig; }
+    void setTitelGueltig(int anzahl) { m_titelGueltig = anzahl; }
+    // The caption of this row and of those behind it must be written again.
+    void verwerfeTitelAb(int row);
+
+private:
+    QVector<quint16> m_zeilen;
+    std::array<int, MerkmalAnzahl> m_zaehler{};
+    int m_titelGueltig = 0;
+};
+
+// The basket totals of the tab, kept up to date line by line while lines are
+// only appended; any change to a line already counted starts them afresh.
+class KordoSummenBuch
+{
+public:
+    void verwerfe() { m_gueltig = false; }
+    // A line was drawn again; a counted one may have changed.
+    void zeileGeaendert(int row);
+    const SteuerSummen &getSummen(const KordoWarenkorb &warenkorb);
+    const Gewicht &getGewicht() const { return m_gewicht; }
+    int getGezaehlt() const { return m_gezaehlt; }
+
+private:
+    bool m_gueltig = false;
+    int m_gezaehlt = 0;
+    SteuerSummen m_summen;
+    Gewicht m_gewicht;
+};

@@ -1,0 +1,503 @@
+#include "client/widkordoartikelanfrage.h"
+#include "ui_widkordoartikelanfrage.h"
+
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordolagerinfo.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordostaffelinfo.h"
+#include "client/basket/kordoconnector.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/lagerinfo.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmorabeleg.h"
+#include "utils/tznumbers.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QApplication>
+#include <QMap>
+
+namespace {
+
+// The arrow while a choice dialog is open, whatever cursor the caller set.
+class PfeilCursor
+{
+public:
+    PfeilCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~PfeilCursor() { QApplication::restoreOverrideCursor(); }
+    PfeilCursor(const PfeilCursor &) = delete;
+    PfeilCursor &operator=(const PfeilCursor &) = delete;
+};
+
+KordoVerkaufsPositionsWrapper neuePosition(const PelmoraArtikelWrapper &artikel, const Menge &menge)
+{
+    return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, menge));
+}
+
+PelmoraClientSettings::Profil getProfil()
+{
+    return KordoSettings::instance()->getAktuellesProfil();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- requests
+
+void WidKordoArtikelAnfrage::setBusy(bool an)
+{
+    if (!an && busyEbenen == 0)
+        return;
+    busyEbenen += an ? 1 : -1;
+    Tz::setBusyStatus(an);
+}
+
+void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller,
+                                            const Menge &menge)
+{
+    emit wantFocus(this);
+
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(0, suchTyp);
+    anfrage.setSuchmuster(0, suchmuster.trimmed());
+    anfrage.setErsatzartikelSuche(0, false);
+    anfrage.setMenge(0, menge);
+    bool istZahl = false;
+    const int einspeiserId = hersteller.toInt(&istZahl);
+    if (istZahl && einspeiserId >= 1)
+        anfrage.setEinspeiserID(0, einspeiserId);
+    else
+        anfrage.setHersteller(0, hersteller);
+
+    PelmoraClientRequest request(getProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    setBusy(true);
+    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
+    setBusy(false);
+    // A lookup that did not reach the server must not read as "not found":
+    // the user learns why, and the field and the basket stay as they were.
+    if (request.hasServerMeldung() || request.hasFehler()) {
+        InfoBox::showFehler(request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler());
+        return;
+    }
+    addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
+}
+
+void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId)
+{
+    emit wantFocus(this);
+
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(artikelId, PelmoraArtikelAnfrage::ArtikelId);
+    anfrage.setArtikelID(artikelId, artikelId);
+    anfrage.setErsatzartikelSuche(artikelId, false);
+    anfrage.setMenge(artikelId, menge);
+    anfrage.setForceOnlineCheck(artikelId, false);
+
+    PelmoraClientRequest request(getProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    setBusy(true);
+    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
+    setBusy(false);
+
+    PfeilCursor cursor;
+    if (!request.hasServerMeldung())
+        addAnfrageErgebnis(request.getArtikelAnfrage(), liste, interaktiv, true, lieferantId);
+    else if (interaktiv == 1)
+        InfoBox::showFehler(request.getServerMeldung());
+}
+
+void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg)
+{
+    if (beleg.isNull())
+        return;
+    PelmoraArtikelAnfrage anfrage;
+    const QList<PelmoraPosition> positionen = beleg->getPositionen(0);
+    for (int index = 0; index < positionen.size(); ++index) {
+        const PelmoraPosition &position = positionen.at(index);
+        if (!position.isArtikel() || !position.getMenge().isPositive())
+            continue;
+        anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(index, position.getArtikelId());
+        anfrage.setMenge(index, position.getMenge());
+    }
+
+    PelmoraClientRequest request(getProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    setBusy(true);
+    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
+    setBusy(false);
+
+    if (warenkorb.getRabatt() > beleg->getBelegrabatt())
+        warenkorb.setRabatt(beleg->getBelegrabatt());
+    addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
+}
+
+// ---------------------------------------------------------------- the road
+
+bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anfrage,
+                                                const PelmoraArtikelListe &liste, int interaktiv, bool mitSummen,
+                                                int lieferantId)
+{
+    setBusy(true);
+    const bool interaktiver = interaktiv == 1;
+
+    QMap<int, QList<KordoVerkaufsPositionsWrapper>> gruppen;
+    for (const int index : liste.getIndizes()) {
+        for (const PelmoraArtikelWrapper &artikel : liste.getArtikel(index))
+            gruppen[index].append(neuePosition(artikel, artikel->getVerkaufseinheit()));
+    }
+
+    // Ends the road early; what was added stays.
+    const auto abbrechen = [this, mitSummen]() {
+        if (!mitSummen) {
+            passeSpaltenAn();
+            refreshZeilenTitel();
+            refreshSummen();
+            refreshSpalten();
+        }
+        setBusy(false);
+        return false;
+    };
+
+    for (const int index : anfrage.getIndizes()) {
+        int memo = lieferantId;
+        QList<KordoVerkaufsPositionsWrapper> gruppe = gruppen.value(index);
+        for (const KordoVerkaufsPositionsWrapper &position : gruppe) {
+            const Menge einheit = position->getArtikel()->getVerkaufseinheit();
+            position->setMenge(anfrage.getMenge(index).aufrundenAufVielfaches(einheit));
+        }
+
+        QList<KordoVerkaufsPositionsWrapper> zuAddieren;
+        const QString suchmuster = anfrage.getSuchmuster(index);
+        if (gruppe.size() > 1 && interaktiver) {
+            bool angenommen = false;
+            {
+                BusyPause pause(this);
+                DlgKordoArtikelAuswahl auswahl(gruppe, suchmuster, DlgKordoArtikelAuswahl::ModusArtikelnummer, this);
+                angenommen = auswahl.exec() == QDialog::Accepted;
+                zuAddieren = auswahl.getMarkiertePositionen();
+            }
+            if (!angenommen)
+                return abbrechen();
+        } else if (gruppe.size() == 1) {
+            zuAddieren = gruppe;
+        } else if (gruppe.isEmpty() && interaktiver) {
+            const int suchTyp = anfrage.getSuchTyp(index);
+            if ((suchTyp == PelmoraArtikelAnfrage::Anfangssuche || suchTyp == PelmoraArtikelAnfrage::Exaktsuche)
+                && !suchmuster.isEmpty()) {
+                bool angenommen = false;
+                QStringList angaben;
+                {
+                    BusyPause pause(this);
+                    DlgKordoManuellerArtikel manuell(this);
+                    manuell.setInfoText(
+                        tr("Es konnte kein Artikel mit der Artikelnummer \"%1\" gefunden werden.").arg(suchmuster));
+                    manuell.setArtikelnummer(suchmuster);
+                    manuell.setHersteller(anfrage.getHersteller(index));
+                    angenommen = manuell.exec() == QDialog::Accepted;
+                    angaben = QStringList{manuell.getArtikelnummer(), manuell.getBeschreibung(),
+                                          manuell.getHersteller(), manuell.getHinweis()};
+                }
+                if (!angenommen)
+                    return abbrechen();
+                focusMengeNachEingabe(addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3)));
+            }
+        }
+
+        QList<KordoVerkaufsPositionsWrapper> nachfragen;
+        int neueZeile = 0;
+        bool stopp = false;
+        for (int i = 0; i < zuAddieren.size() && !stopp; ++i) {
+            const KordoVerkaufsPositionsWrapper kandidat = zuAddieren.at(i);
+            const PelmoraArtikelWrapper artikel = kandidat->getArtikel();
+            if (artikel.isNull())
+                continue;
+            // The server prices some articles only when asked for them by id.
+            if (!artikel->isKalkuliert() && nachfrageTiefe == 0) {
+                nachfragen.append(kandidat);
+                continue;
+            }
+
+            QList<KordoVerkaufsPositionsWrapper> stattdessen{kandidat};
+            if (interaktiver && artikel->hasErsatzartikel()) {
+                const LagerInfoWrapper lager = artikel->getLagerInfo();
+                const bool bestand =
+                    !lager.isNull() && lager->getBestand(lager->getStandardFiliale()).isPositive();
+                if (!bestand || KordoSettings::instance()->isErsatzartikelAnzeigen())
+                    stattdessen = getErsatzartikel(kandidat, false);
+            }
+
+            for (const KordoVerkaufsPositionsWrapper &position : qAsConst(stattdessen)) {
+                const PelmoraArtikelWrapper gewaehlt = position->getArtikel();
+                const Menge einheit = gewaehlt->getVerkaufseinheit();
+
+                if (interaktiver) {
+                    const int vorhanden = warenkorb.indexOfArtikel(gewaehlt->getId());
+                    if (vorhanden >= 0) {
+                        const int antwort = frageDuplikat(gewaehlt, vorhanden);
+                        if (antwort == DuplikatAbbrechen)
+                            return abbrechen();
+                        if (antwort == DuplikatMengeErhoehen) {
+                            warenkorb.addMenge(gewaehlt->getId(), einheit);
+                            refreshPositionen();
+                            focusMengeNachEingabe(neueZeile);
+                            continue;
+                        }
+                    }
+                    if (KordoSettings::instance()->isVerkaufspreiseAnzeigen()
+                        && gewaehlt->getStaffelMengen(getPreisArt(gewaehlt)).size() > 1) {
+                        BusyPause pause(this);
+                        DlgKordoStaffelInfo staffel(gewaehlt, position, this);
+                        if (staffel.exec() != QDialog::Accepted) {
+                            stopp = true;
+                            break;
+                        }
+                        const Menge menge = staffel.getMenge();
+                        if (menge != position->getMenge() && position->setMenge(menge))
+                            updateArtikelDaten(position, false);
+                    }
+                }
+
+                neueZeile = warenkorb.getAnzahl();
+                warenkorb.addPosition(position);
+                const int neueAnzahl = warenkorb.getAnzahl();
+
+                if (memo > 0) {
+                    position->setLieferantId(memo);
+                } else {
+                    const int vorgabe = getVorgabeLieferant(position);
+                    if (vorgabe > 0) {
+                        position->setLieferantId(vorgabe);
+                        memo = vorgabe;
+                    }
+                }
+                for (int row = neueZeile; row < neueAnzahl; ++row)
+                    refreshPosition(row, mitSummen);
+                if (interaktiver && memo <= 0)
+                    showLagerInfo(position, 1, false);
+                if (!gewaehlt->getZusatzartikelIds().isEmpty())
+                    zuAddieren.append(getZusatzartikel(position));
+                focusMengeNachEingabe(neueZeile);
+            }
+        }
+        if (stopp)
+            return abbrechen();
+
+        if (!nachfragen.isEmpty()) {
+            PelmoraArtikelAnfrage zweite;
+            for (int i = 0; i < nachfragen.size(); ++i) {
+                zweite.addAnfrage(i, PelmoraArtikelAnfrage::ArtikelId);
+                zweite.setArtikelID(i, nachfragen.at(i)->getArtikel()->getId());
+                zweite.setMenge(i, nachfragen.at(i)->getMenge());
+            }
+            PelmoraArtikelListe antwort;
+            sendeArtikelAnfrage(zweite, antwort, false);
+            ++nachfrageTiefe;
+            const bool weiter = addAnfrageErgebnis(zweite, antwort, interaktiv, true, 0);
+            --nachfrageTiefe;
+            if (!weiter) {
+                setBusy(false);
+                return false;
+            }
+        }
+    }
+
+    if (!mitSummen) {
+        refreshZeilenTitel();
+        refreshSummen();
+    }
+    passeSpaltenAn();
+    setBusy(false);
+    return true;
+}
+
+int WidKordoArtikelAnfrage::frageDuplikat(const PelmoraArtikelWrapper &artikel, int index)
+{
+    BusyPause pause(this);
+    return InfoBox::showWarnung(tr("Der Artikel %1 von %2 befindet sich bereits in Zeile %3. Soll der Artikel erneut "
+                                   "aufgenommen werden?")
+                                    .arg(artikel->getHerstellernummer(true), artikel->getHersteller())
+                                    .arg(index + 1),
+                                tr("&Ja, erneut aufnehmen"), tr("&Nein, nur Menge erhöhen"), tr("&Abbrechen"),
+                                DuplikatMengeErhoehen, DuplikatMengeErhoehen);
+}
+
+int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &artikelnummer, const QString &beschreibung,
+                                                  const QString &hersteller, const QString &hinweis)
+{
+    if (artikelnummer.trimmed().isEmpty() && beschreibung.trimmed().isEmpty())
+        return -1;
+    PelmoraArtikelWrapper artikel(new PelmoraArtikel());
+    artikel->setId(Tz::getNextNegativeId(), PelmoraArtikel::Einzelartikel);
+    artikel->setArtikelnummer(artikelnummer.simplified());
+    artikel->setBeschreibung(beschreibung.simplified());
+    artikel->setHersteller(0, hersteller.simplified());
+
+    const int row = warenkorb.getAnzahl();
+    warenkorb.addPosition(neuePosition(artikel, Menge::getEins()),
+                          tr("Hinweis für unbekannten Artikel") + QStringLiteral(": ") + hinweis.simplified());
+    refreshPositionen();
+    return row;
+}
+
+// ---------------------------------------------------------------- supplier and stock
+
+int WidKordoArtikelAnfrage::getVorgabeLieferant(const KordoVerkaufsPositionsWrapper &position) const
+{
+    if (position.isNull() || position->getArtikel().isNull())
+        return 0;
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    const LagerInfoWrapper lager = artikel->getLagerInfo();
+    if (lager.isNull() || lager->getMultiplexerLieferantIds(0, {}).isEmpty())
+        return 0;
+    KordoSettings *settings = KordoSettings::instance();
+    const auto guenstigster = [&]() {
+        const QList<int> ids =
+            lager->getMultiplexerLieferantIds(3, settings->getZielBoniByEinspeiser(artikel->getEinspeiserId()));
+        return ids.isEmpty() ? 0 : ids.constFirst();
+    };
+
+    switch (lieferantenVorgabe.modus) {
+    case KordoLieferantenVorgabe::Guenstigster:
+        lager->retainMultiplexerLieferanten(settings->getConfig().getZustellGebuehrLieferantIDs());
+        return guenstigster();
+    case KordoLieferantenVorgabe::FesterLieferant: {
+        lager->retainMultiplexerLieferanten(settings->getConfig().getZustellGebuehrLieferantIDs());
+        if (!lager->getMultiplexerLieferantIds(0, {}).contains(lieferantenVorgabe.lieferantId))
+            return 0;
+        if (lieferantenVorgabe.beiFehlenderVerfuegbarkeit == KordoLieferantenVorgabe::AusweichenBeibehalten
+            || lager->getMultiplexerStatus(lieferantenVorgabe.lieferantId) == LagerInfo::Ja)
+            return lieferantenVorgabe.lieferantId;
+        if (lieferantenVorgabe.beiFehlenderVerfuegbarkeit == KordoLieferantenVorgabe::AusweichenGuenstigster)
+            return guenstigster();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int WidKordoArtikelAnfrage::getPreisArt(const PelmoraArtikelWrapper &artikel) const
+{
+    if (artikel.isNull() || !KordoSettings::instance()->getConfig().getKordo().isMultiplexer())
+        return 0;
+    const LagerInfoWrapper lager = artikel->getLagerInfo();
+    return !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty() ? 2 : 0;
+}
+
+void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &position, int art, bool immer)
+{
+    if (position.isNull() || position->getArtikel().isNull())
+        return;
+    BusyPause pause(this);
+    DlgKordoLagerInfo dialog(position, art == 1, this);
+    if (!immer && dialog.getLieferantenBloecke().isEmpty())
+        return;
+    dialog.exec();
+    // A position without supplier counts as supplier 0, as the dialog does.
+    const int lieferant = dialog.getBestellLieferant();
+    if (lieferant != qMax(0, position->getLieferantId())) {
+        position->setLieferantId(lieferant);
+        refreshPositionen();
+    }
+}
+
+// ---------------------------------------------------------------- follow-up queries
+
+bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste,
+                                                 bool warnen)
+{
+    if (anfrage.getAnzahl() == 0)
+        return true;
+    MessageDocument nachricht(ClientKordo, 0);
+    nachricht.setContent(&anfrage, TzVersion(59, 0, 0, 0));
+    KordoConnector connector(getProfil(), nachricht, this);
+    leiteStatusWeiter(&connector);
+    setBusy(true);
+    const bool ok = connector.send(RequestArtikelAnfrage);
+    setBusy(false);
+    if (!ok) {
+        if (warnen && connector.hasServerMeldung())
+            InfoBox::showWarnung(connector.getServerMeldung());
+        return false;
+    }
+    const MessageDocument antwort = connector.getResponse();
+    liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(),
+                  PelmoraContent::getProtokollVersion());
+    return true;
+}
+
+QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
+    const KordoVerkaufsPositionsWrapper &position)
+{
+    QList<KordoVerkaufsPositionsWrapper> ergebnis;
+    const PelmoraArtikelWrapper artikel = position.isNull() ? PelmoraArtikelWrapper() : position->getArtikel();
+    if (artikel.isNull())
+        return ergebnis;
+    const QList<int> ids = artikel->getZusatzartikelIds();
+    PelmoraArtikelAnfrage anfrage;
+    for (int i = 0; i < ids.size(); ++i) {
+        anfrage.addAnfrage(i + 1, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(i + 1, ids.at(i));
+    }
+    PelmoraArtikelListe liste;
+    if (!sendeArtikelAnfrage(anfrage, liste, true))
+        return ergebnis;
+
+    QList<KordoVerkaufsPositionsWrapper> angeboten;
+    for (const PelmoraArtikelWrapper &zusatz : liste.getAlleArtikel())
+        angeboten.append(neuePosition(zusatz, zusatz->getVerkaufseinheit()));
+    if (angeboten.isEmpty())
+        return ergebnis;
+    {
+        BusyPause pause(this);
+        PfeilCursor cursor;
+        DlgKordoArtikelAuswahl auswahl(angeboten, artikel->getArtikelnummer(),
+                                       DlgKordoArtikelAuswahl::ModusZusatzartikel, this);
+        if (auswahl.exec() == QDialog::Accepted)
+            ergebnis = auswahl.getMarkiertePositionen();
+    }
+    for (const KordoVerkaufsPositionsWrapper &gewaehlt : qAsConst(ergebnis)) {
+        for (const PelmoraArtikel::ZusatzArtikel &zusatz : artikel->getZusatzartikel()) {
+            if (zusatz.id == gewaehlt->getArtikel()->getId() && zusatz.menge.isPositive()) {
+                gewaehlt->setMenge(zusatz.menge);
+                break;
+            }
+        }
+    }
+    return ergebnis;
+}
+
+void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen,
+                                                bool forceOnlineCheck)
+{
+    PelmoraArtikelAnfrage anfrage;
+    for (int i = 0; i < positionen.size(); ++i) {
+        const KordoVerkaufsPositionsWrapper &position = positionen.at(i);
+        if (position.isNull() || !position->isArtikel() || position->getArtikel().isNull()
+            || position->getArtikel()->getId() < 1)
+            continue;
+        anfrage.addAnfrage(i, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(i, position->getArtikel()->getId());
+        anfrage.setMenge(i, position->getMenge());
+        anfrage.setForceOnlineCheck(i, forceOnlineCheck);
+    }
+    PelmoraArtikelListe liste;
+    if (anfrage.getAnzahl() == 0 || !sendeArtikelAnfrage(anfrage, liste, true))
+        return;
+    for (const int index : liste.getIndizes()) {
+        if (index < 0 || index >= positionen.size())
+            continue;
+        for (const PelmoraArtikelWrapper &artikel : liste.getArtikel(index))
+            positionen.at(index)->setArtikel(artikel);
+    }
+    summenBuch.verwerfe();
+}
+
+void WidKordoArtikelAnfrage::updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position,
+                                                bool forceOnlineCheck)
+{
+    updateArtikelDaten(QList<KordoVerkaufsPositionsWrapper>{position}, forceOnlineCheck);
+}

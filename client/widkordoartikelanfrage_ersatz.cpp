@@ -1,0 +1,90 @@
+#include "client/widkordoartikelanfrage.h"
+#include "ui_widkordoartikelanfrage.h"
+
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QApplication>
+
+QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
+    const KordoVerkaufsPositionsWrapper &position, bool melden)
+{
+    QList<KordoVerkaufsPositionsWrapper> ergebnis;
+    const PelmoraArtikelWrapper artikel = position.isNull() ? PelmoraArtikelWrapper() : position->getArtikel();
+    if (artikel.isNull())
+        return ergebnis;
+
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraArtikelAnfrage::ArtikelId);
+    anfrage.setArtikelID(0, artikel->getId());
+    anfrage.setErsatzartikelSuche(0, true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    setBusy(true);
+    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
+
+    int eigeneZeile = -1;
+    for (const PelmoraArtikelWrapper &ersatz : liste.getArtikel(0)) {
+        if (ersatz.isNull())
+            continue;
+        if (ersatz->getId() == artikel->getId()) {
+            if (eigeneZeile < 0)
+                eigeneZeile = ergebnis.size();
+            ergebnis.append(position);
+            continue;
+        }
+        const Menge menge = position->getMenge().aufrundenAufVielfaches(ersatz->getVerkaufseinheit());
+        ergebnis.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(ersatz, menge)));
+    }
+    setBusy(false);
+
+    if (ergebnis.size() > 1) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        DlgKordoArtikelAuswahl auswahl(ergebnis, artikel->getArtikelnummer(),
+                                       DlgKordoArtikelAuswahl::ModusErsatzartikel, this);
+        auswahl.selectArtikel(artikel->getId());
+        const bool angenommen = auswahl.exec() == QDialog::Accepted;
+        ergebnis = angenommen ? auswahl.getMarkiertePositionen() : QList<KordoVerkaufsPositionsWrapper>();
+        QApplication::restoreOverrideCursor();
+    } else if (melden) {
+        InfoBox::showInformation(tr("Für den Artikel \"%1\" (%2) sind keine Ersatzartikel hinterlegt.")
+                                     .arg(artikel->getArtikelnummer(), artikel->getBeschreibung()));
+        ergebnis.clear();
+    }
+    return ergebnis;
+}
+
+void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrapper &position, bool melden)
+{
+    const QList<KordoVerkaufsPositionsWrapper> gewaehlt = getErsatzartikel(position, melden);
+    if (gewaehlt.isEmpty())
+        return;
+
+    int neueZeile = -1;
+    for (const KordoVerkaufsPositionsWrapper &ersatz : gewaehlt) {
+        const PelmoraArtikelWrapper artikel = ersatz->getArtikel();
+        if (artikel.isNull())
+            continue;
+        const int vorhanden = warenkorb.indexOfArtikel(artikel->getId());
+        bool neueZeileGewuenscht = true;
+        if (vorhanden >= 0) {
+            const int antwort = frageDuplikat(artikel, vorhanden);
+            if (antwort == DuplikatAbbrechen)
+                break;
+            neueZeileGewuenscht = antwort == DuplikatNeu;
+        }
+        const int row = warenkorb.addArtikel(artikel, neueZeileGewuenscht);
+        if (row >= 0)
+            neueZeile = row;
+    }
+
+    refreshPositionen();
+    KordoTable *tab = ui->Tab_artikel;
+    if (neueZeile >= 0)
+        tab->setCurrentCell(neueZeile, SpalteMenge);
+    tab->setFocus(Qt::OtherFocusReason);
+}

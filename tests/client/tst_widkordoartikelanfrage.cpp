@@ -1,0 +1,1126 @@
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/dlgkordostaffelinfo.h"
+#include "client/basket/kordotable.h"
+#include "client/documents/widkordosummen.h"
+#include "client/widkordoartikelanfrage.h"
+#include "tests/client/artikelanfragetesthilfe.h"
+#include "tests/support/widgeteingabe.h"
+#include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocartikelinfo.h"
+#include "utils/tzsettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QRadioButton>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ReiterTest;
+using AnfrageTest::artikel;
+using Antwort = TestPelmoraServer::Antwort;
+using W = WidKordoArtikelAnfrage;
+
+namespace {
+
+enum Id : int {
+    Oelfilter = 11,      // OF 100, 10,00, list price 12,50, stock 5
+    OelfilterGross = 12, // OF 101, 20,00, no stock
+    Zuendkerze = 21,     // ZK 1, sold in fours
+    Bremsscheibe = 31,   // BS 1, no stock, substitutes 32 and 33
+    ScheibeZwei = 32,    // BS 2, sold in twos
+    ScheibeFuenf = 33,   // BS 3, sold in fives
+    ScheibeVier = 34,    // BS 4, sold in fours
+    Ungepreist = 41,     // UP 1, priced only when asked for by id
+    Staffel = 51,        // ST 1, tiers 1, 10 and 50
+    Zusatz = 61,         // ZU 1, add-on articles 62 (two of them) and 63
+    ZusatzRolle = 62,
+    ZusatzPumpe = 63,
+    Pfandteil = 71       // PF 1, deposit 5,00
+};
+
+AnfrageTest::Katalog katalog()
+{
+    AnfrageTest::Katalog k;
+    k.add(Oelfilter, artikel(QStringLiteral("OF 100"), QStringLiteral("Ölfilter"), QStringLiteral("10,00"), 5,
+                             QStringLiteral(R"(listenpreis="12,50" kurznummer="OF100" herstellernummer="W 712" )"
+                                            R"(eancode="4011558" einspeiserid="4")")));
+    k.add(OelfilterGross, artikel(QStringLiteral("OF 101"), QStringLiteral("Ölfilter groß"),
+                                  QStringLiteral("20,00"), 0));
+    k.add(Zuendkerze, artikel(QStringLiteral("ZK 1"), QStringLiteral("Zündkerze"), QStringLiteral("2,50"), 40,
+                              QStringLiteral(R"(verkaufseinheit="4")")));
+    AnfrageTest::Eintrag scheibe =
+        artikel(QStringLiteral("BS 1"), QStringLiteral("Bremsscheibe"), QStringLiteral("30,00"), 0);
+    scheibe.kinder += QStringLiteral(R"(<ersatzartikel id="32"/><ersatzartikel id="33"/><ersatzartikel id="34"/>)");
+    scheibe.ersatz = {ScheibeZwei, ScheibeVier, ScheibeFuenf};
+    k.add(Bremsscheibe, scheibe);
+    k.add(ScheibeZwei, artikel(QStringLiteral("BS 2"), QStringLiteral("Bremsscheibe Satz"), QStringLiteral("50,00"),
+                               10, QStringLiteral(R"(verkaufseinheit="2")")));
+    k.add(ScheibeFuenf, artikel(QStringLiteral("BS 3"), QStringLiteral("Bremsscheibe Fünfer"),
+                                QStringLiteral("60,00"), 10, QStringLiteral(R"(verkaufseinheit="5")")));
+    k.add(ScheibeVier, artikel(QStringLiteral("BS 4"), QStringLiteral("Bremsscheibe Vierer"),
+                               QStringLiteral("70,00"), 10, QStringLiteral(R"(verkaufseinheit="4")")));
+    AnfrageTest::Eintrag zusatz =
+        artikel(QStringLiteral("ZU 1"), QStringLiteral("Zahnriemensatz"), QStringLiteral("90,00"), 4);
+    zusatz.kinder += QStringLiteral(R"(<zusatzartikel id="62" menge="2"/><zusatzartikel id="63"/>)");
+    k.add(Zusatz, zusatz);
+    k.add(ZusatzRolle, artikel(QStringLiteral("ZU 2"), QStringLiteral("Spannrolle"), QStringLiteral("15,00"), 4));
+    k.add(ZusatzPumpe, artikel(QStringLiteral("ZU 3"), QStringLiteral("Wasserpumpe"), QStringLiteral("45,00"), 4));
+    AnfrageTest::Eintrag ungepreist;
+    ungepreist.attribute =
+        QStringLiteral(R"(artikelnummer="UP 1" beschreibung="Ungepreist" hersteller="Mann" mwst="19")");
+    ungepreist.attributePerId = ungepreist.attribute + QStringLiteral(R"( kalkuliert="T")");
+    ungepreist.kinderPerId = QStringLiteral(R"(<staffel menge="1" nettopreis="7,00" bruttopreis="8,33"/>)");
+    k.add(Ungepreist, ungepreist);
+    AnfrageTest::Eintrag staffel =
+        artikel(QStringLiteral("ST 1"), QStringLiteral("Staffelteil"), QStringLiteral("5,00"), 100);
+    staffel.kinder += QStringLiteral(R"(<staffel menge="10" nettopreis="4,00" bruttopreis="4,76"/>)"
+                                     R"(<staffel menge="50" nettopreis="3,00" bruttopreis="3,57"/>)");
+    k.add(Staffel, staffel);
+    k.add(Pfandteil, artikel(QStringLiteral("PF 1"), QStringLiteral("Batterie"), QStringLiteral("80,00"), 3,
+                             QStringLiteral(R"(pfand="5,00")")));
+    return k;
+}
+
+// The search entries of the article requests the server received, as
+// "type:pattern:quantity" or "2:id:quantity".
+QStringList anfragen(const TestPelmoraServer &server)
+{
+    QStringList liste;
+    for (const TestPelmoraServer::Empfang &empfang : server.empfangen()) {
+        if (empfang.requestKey != QLatin1String("artikelanfrage"))
+            continue;
+        PelmoraArtikelAnfrage anfrage;
+        anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+        for (int index : anfrage.getIndizes()) {
+            const QString was = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId
+                ? QString::number(anfrage.getArtikelID(index))
+                : anfrage.getSuchmuster(index);
+            liste << QStringLiteral("%1:%2:%3")
+                         .arg(anfrage.getSuchTyp(index))
+                         .arg(was, anfrage.getMenge(index).toString(QStringLiteral(".")));
+        }
+    }
+    return liste;
+}
+
+} // namespace
+
+class TestWidKordoArtikelAnfrage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formOfTheTab();
+    void numberEnteredAndQuantityTyped();
+    void searchPatternIsSimplified();
+    void severalAnswersAreChosen_data();
+    void severalAnswersAreChosen();
+    void unknownNumberIsDescribedByHand_data();
+    void unknownNumberIsDescribedByHand();
+    void failedLookupChangesNothing_data();
+    void failedLookupChangesNothing();
+    void emptySearchWarns();
+    void pricesUnitsAndStock();
+    void stockColumnsFollowTheNeededQuantity_data();
+    void stockColumnsFollowTheNeededQuantity();
+    void articleEnteredTwice_data();
+    void articleEnteredTwice();
+    void unpricedArticleIsAskedForById();
+    void priceTiersChooseTheQuantity();
+    void quantityFromTheHandOverIsRounded();
+    void addOnArticlesAreOffered();
+    void substitutesOfferedWhenShort_data();
+    void substitutesOfferedWhenShort();
+    void substituteQuantityIsRoundedToItsUnit();
+    void noSubstitutesAreReported();
+    void substituteTakenFromTheMenuStartsWithOneUnit();
+    void cancelledDuplicateAddsNoFurtherSubstitute();
+    void rowCaptionsAndTextLines();
+    void textLineOfSeveralLines();
+    void deleteRemovesTheBoundTextLine();
+    void deleteWithoutCurrentRow();
+    void refusedQuantityIsPutBack();
+    void clearedBasketHidesHeaderAndBranchStock();
+    void contextMenuEntries_data();
+    void contextMenuEntries();
+    void textBlockFromTheContextMenu();
+    void columnSetsFollowTheConfiguration_data();
+    void columnSetsFollowTheConfiguration();
+    void supplierRuleButton_data();
+    void supplierRuleButton();
+    void savedBasketComesBack();
+    void catalogueSaleComesIntoTheTab();
+    void makerCellWithoutMakerNumber();
+    void focusSelectsTheNumber();
+    void filledBasketLooksRight();
+
+private:
+    void zeige();
+    void aktiviere();
+    // Types the number into the field and presses Enter.
+    void suche(const QString &nummer, bool exakt = true);
+    KordoTable *tabelle() const { return kind<KordoTable>(m_tab, "Tab_artikel"); }
+    QLineEdit *nummernfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
+    // The shown text of a cell.
+    QString text(int row, int column) const { return tabelle()->getItem(row, column)->getText(); }
+    QStringList artikelnummern() const;
+    // Takes the rows of those article numbers in the choice dialog.
+    static void waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern);
+    QStringList menuEintraege(int row, const QString &wahl = QString());
+    // The text of the net (column 22) or gross (23) sum of the totals panel.
+    QString summenText(int spalte) const;
+
+    TestPelmoraServer m_server;
+    AnfrageTest::Katalog m_katalog;
+    QTabWidget *m_reiter = nullptr;
+    WidKordoArtikelAnfrage *m_tab = nullptr;
+};
+
+void TestWidKordoArtikelAnfrage::initTestCase()
+{
+    initProgramm();
+    QVERIFY(m_server.start());
+    m_katalog = katalog();
+}
+
+void TestWidKordoArtikelAnfrage::init()
+{
+    AnfrageTest::einstellungen(m_server);
+    PelmoraClientSettings::getTzSettings()->remove(QStringLiteral("KordoArtikelAnfrage"));
+    PelmoraClientSettings::getTzSettings()->remove(QStringLiteral("Textbausteine"));
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &e) { return m_katalog.antwort(e); });
+    m_reiter = new QTabWidget;
+    m_tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), m_reiter);
+    m_reiter->addTab(m_tab, QStringLiteral("Warenkorb 1"));
+    m_tab->updateConfig();
+}
+
+void TestWidKordoArtikelAnfrage::cleanup()
+{
+    delete m_reiter;
+    m_reiter = nullptr;
+    m_tab = nullptr;
+}
+
+void TestWidKordoArtikelAnfrage::zeige()
+{
+    QVERIFY(zeigeAktiv(m_reiter, QSize(1200, 500)));
+}
+
+void TestWidKordoArtikelAnfrage::suche(const QString &nummer, bool exakt)
+{
+    auto *check = kind<QCheckBox>(m_tab, "Check_exakt");
+    if (check->isChecked() != exakt)
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    ersetze(nummernfeld(), nummer);
+    QTest::keyClick(nummernfeld(), Qt::Key_Return);
+    aktiviere();
+}
+
+void TestWidKordoArtikelAnfrage::aktiviere()
+{
+    // A closed dialog takes the window's activation along on the offscreen
+    // platform; the user's window has it again before the next step.
+    if (!m_reiter->isVisible() || QApplication::activeWindow() == m_reiter)
+        return;
+    m_reiter->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_reiter));
+}
+
+QString TestWidKordoArtikelAnfrage::summenText(int spalte) const
+{
+    auto *summe = kind<WidKordoSummen>(m_tab, "Summe");
+    QFrame *feld = summe->getSummenFeld(spalte == W::SpalteGesamtNetto ? WidSummen::EinkaufspreisNetto
+                                                                       : WidSummen::EinkaufspreisBrutto);
+    QLabel *label = feld ? feld->findChild<QLabel *>() : nullptr;
+    return label ? label->text() : QStringLiteral("<kein Feld>");
+}
+
+QStringList TestWidKordoArtikelAnfrage::artikelnummern() const
+{
+    QStringList liste;
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        liste << tabelle()->getString(row, W::SpalteArtikelnummer);
+    return liste;
+}
+
+void TestWidKordoArtikelAnfrage::formOfTheTab()
+{
+    zeige();
+    QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->text(), QStringLiteral("Referenz&nummer:"));
+    QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->buddy(), nummernfeld());
+    QCOMPARE(kind<QCheckBox>(m_tab, "Check_exakt")->text(), QStringLiteral("Exakte Suche"));
+    const QList<QPair<const char *, QString>> knoepfe = {{"But_suche", QStringLiteral("S&uchen")},
+                                                         {"But_schliessen", QStringLiteral("S&chließen")},
+                                                         {"But_loeschen", QStringLiteral("&Löschen")},
+                                                         {"But_tecdoc", QStringLiteral("Teile&katalog")}};
+    for (const auto &knopf : knoepfe) {
+        auto *button = kind<QPushButton>(m_tab, knopf.first);
+        QCOMPARE(button->text(), knopf.second);
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+    }
+    auto *senden = kind<QToolButton>(m_tab, "But_senden");
+    QCOMPARE(senden->text(), QStringLiteral("&Senden... (F12)"));
+    QCOMPARE(senden->shortcut(), QKeySequence(Qt::Key_F12));
+    QCOMPARE(senden->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(senden->menu()->actions().size(), 1);
+    QCOMPARE(senden->menu()->actions().first()->text(), QStringLiteral("Nur markierte Positionen..."));
+    QCOMPARE(senden->menu()->actions().first()->shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_F12));
+    QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
+    auto *warenkorb = kind<QToolButton>(m_tab, "But_warenkorb");
+    QCOMPARE(warenkorb->text(), QStringLiteral("Externe &Warenkörbe"));
+    QCOMPARE(warenkorb->popupMode(), QToolButton::InstantPopup);
+    QStringList menu;
+    for (QAction *action : warenkorb->menu()->actions())
+        menu << action->text() + QLatin1Char('/') + action->data().toString();
+    QCOMPARE(menu, (QStringList{"Warenkorb-I&mport.../0", "&CSV-Import.../1", "/", "C&SV-Export.../3",
+                                "TecDoc-E&xport.../2"}));
+    QCOMPARE(warenkorb->menu()->actions().first()->shortcut(), QKeySequence(Qt::Key_F11));
+    // Neither the catalogue nor multiplexer suppliers are configured.
+    QVERIFY(!kind<QPushButton>(m_tab, "But_tecdoc")->isVisible());
+    QVERIFY(!kind<QWidget>(m_tab, "Wid_multiplexer_lieferantenvorgabe")->isVisible());
+    QVERIFY(kind<QWidget>(m_tab, "Wid_schliessen")->isVisible());
+    m_tab->setSchliessenHidden(true);
+    QVERIFY(!kind<QWidget>(m_tab, "Wid_schliessen")->isVisible());
+    QCOMPARE(m_tab->focusPolicy(), Qt::StrongFocus);
+
+    // A tab as it is built, before the configuration reaches it.
+    WidKordoArtikelAnfrage neu(QStringLiteral("Neu"), m_reiter);
+    KordoTable *tab = kind<KordoTable>(&neu, "Tab_artikel");
+    QCOMPARE(tab->columnCount(), 28);
+    QCOMPARE(tab->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(tab->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(tab->getStretchSpalte(), int(W::SpalteBeschreibung));
+    QVERIFY(tab->verticalHeader()->isHidden());
+    QVERIFY(tab->horizontalHeader()->sectionsMovable());
+    QCOMPARE(tab->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("EinspeiserID"));
+    QCOMPARE(tab->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Menge"));
+    QCOMPARE(tab->model()->headerData(25, Qt::Horizontal).toString(), QStringLiteral("-"));
+    QList<int> sichtbar;
+    for (int column = 0; column < tab->columnCount(); ++column) {
+        if (!tab->isColumnHidden(column))
+            sichtbar << column;
+    }
+    QCOMPARE(sichtbar, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 18, 22, 23, 24, 26}));
+}
+
+void TestWidKordoArtikelAnfrage::numberEnteredAndQuantityTyped()
+{
+    zeige();
+    QSignalSpy fokus(m_tab, &W::wantFocus);
+    suche(QStringLiteral("of 100"));
+    QCOMPARE(anfragen(m_server), QStringList{"1:OF 100:1"});
+    QCOMPARE(fokus.count(), 1);
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+    QCOMPARE(text(0, W::SpalteArtikelId), QStringLiteral("#11"));
+    QCOMPARE(text(0, W::SpalteBeschreibung), QStringLiteral("Ölfilter"));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(1.0));
+    // The field is emptied and the cursor waits in the quantity cell.
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QCOMPARE(tabelle()->currentRow(), 0);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+
+    QTest::keyClicks(tabelle(), QStringLiteral("3"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(3.0));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(3.0));
+    QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("30,00"));
+    // Enter leads back to the number field for the next article.
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    QCOMPARE(PelmoraClientSettings::getTzSettings()->getStringList(QStringLiteral("ArtikelnummerHistorie")),
+             QStringList{"OF 100"});
+    QCOMPARE(KordoSettings::instance()->getArtikelSuchTyp(), 1);
+}
+
+void TestWidKordoArtikelAnfrage::searchPatternIsSimplified()
+{
+    Boxen boxen;
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *dlg) {
+        dlg->reject();
+    }, &gesehen);
+    suche(QStringLiteral("  ab  12 "), false);
+    QCOMPARE(anfragen(m_server), QStringList{"0:AB 12:1"});
+    QVERIFY(gesehen);
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 0);
+}
+
+void TestWidKordoArtikelAnfrage::severalAnswersAreChosen_data()
+{
+    QTest::addColumn<bool>("annehmen");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("second taken") << true << QStringList{"OF 101"};
+    QTest::newRow("choice rejected") << false << QStringList{};
+}
+
+void TestWidKordoArtikelAnfrage::severalAnswersAreChosen()
+{
+    QFETCH(bool, annehmen);
+    QFETCH(QStringList, erwartet);
+    zeige();
+    QString titel;
+    int zeilen = 0;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        titel = dlg->windowTitle();
+        auto *tab = kind<TzTable>(dlg, "Tab");
+        zeilen = tab->rowCount();
+        if (!annehmen) {
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+            return;
+        }
+        for (int row = 0; row < tab->rowCount(); ++row) {
+            if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OF 101"))
+                tab->selectSingleRow(row);
+        }
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+    });
+    suche(QStringLiteral("OF"), false);
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(zeilen, 2);
+    QCOMPARE(artikelnummern(), erwartet);
+}
+
+void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::newRow("described") << "XY 9" << "Sonderteil" << QStringList{"XY 9", "Hinweis für unbekannten Artikel: bitte anrufen"};
+    QTest::newRow("number and description empty") << "" << "" << QStringList{};
+}
+
+void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand()
+{
+    QFETCH(QString, nummer);
+    QFETCH(QString, beschreibung);
+    QFETCH(QStringList, zeilen);
+    zeige();
+    QString info;
+    QString vorbelegt;
+    auto spieler = imDialog<DlgKordoManuellerArtikel>([&](DlgKordoManuellerArtikel *dlg) {
+        info = kind<QLabel>(dlg, "Lblv_nicht_gefunden")->text();
+        vorbelegt = kind<QLineEdit>(dlg, "Lineed_artikelnummer")->text();
+        ersetze(kind<QLineEdit>(dlg, "Lineed_artikelnummer"), nummer);
+        ersetze(kind<QLineEdit>(dlg, "Lineed_beschreibung"), beschreibung);
+        ersetze(kind<QLineEdit>(dlg, "Lineed_hinweis"), QStringLiteral("bitte  anrufen"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+    });
+    suche(QStringLiteral("XY 9"));
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(info, QStringLiteral("Es konnte kein Artikel mit der Artikelnummer \"XY 9\" gefunden werden."));
+    QCOMPARE(vorbelegt, QStringLiteral("XY 9"));
+    QCOMPARE(artikelnummern(), zeilen);
+    if (zeilen.isEmpty()) {
+        // Nothing added: the number stays in the field.
+        QCOMPARE(nummernfeld()->text(), QStringLiteral("XY 9"));
+        return;
+    }
+    const KordoVerkaufsPositionsWrapper position = m_tab->getWarenkorb().getPosition(0);
+    QVERIFY(position->getArtikel()->getId() < 0);
+    QCOMPARE(text(0, W::SpalteArtikelId), QString());
+    QCOMPARE(text(0, W::SpalteBeschreibung), QStringLiteral("Sonderteil"));
+    QCOMPARE(text(0, W::SpalteEinzelpreis), QString());
+    QCOMPARE(text(0, W::SpalteBestand), QString());
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(1.0));
+    // The hint line is free text the user may edit, bound to the article.
+    QVERIFY(tabelle()->isEditable(1, W::SpalteArtikelnummer));
+    QCOMPARE(tabelle()->columnSpan(1, W::SpalteArtikelnummer), 27);
+    QCOMPARE(tabelle()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2. Text"));
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::failedLookupChangesNothing_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("server message") << 0 << "Die Artikelsuche ist gerade gesperrt.";
+    QTest::newRow("no connection") << 1 << "";
+    QTest::newRow("time-out") << 2 << "";
+}
+
+void TestWidKordoArtikelAnfrage::failedLookupChangesNothing()
+{
+    QFETCH(int, fall);
+    QFETCH(QString, meldung);
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
+
+    if (fall == 0) {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(meldung));
+    } else if (fall == 1) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    } else {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+        KordoSettings::instance()->setServerTimeOut(300);
+    }
+    Boxen boxen;
+    bool manuell = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
+    suche(QStringLiteral("OF 101"));
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(boxen.gezeigt.first().art, TzMeldung::BoxArt::Fehler);
+    if (!meldung.isEmpty())
+        QVERIFY2(boxen.gezeigt.first().text.contains(meldung), qPrintable(boxen.gezeigt.first().text));
+    else
+        QVERIFY(!boxen.gezeigt.first().text.isEmpty());
+    QVERIFY(!manuell);
+    QCOMPARE(nummernfeld()->text(), QStringLiteral("OF 101"));
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
+}
+
+void TestWidKordoArtikelAnfrage::emptySearchWarns()
+{
+    zeige();
+    Boxen boxen;
+    suche(QStringLiteral("   "));
+    QCOMPARE(boxen.texte(), QStringList{"Es wurde kein Suchmuster für eine Artikelnummer angegeben."});
+    QCOMPARE(boxen.gezeigt.first().art, TzMeldung::BoxArt::Warnung);
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    QVERIFY(nummernfeld()->hasFocus());
+}
+
+void TestWidKordoArtikelAnfrage::pricesUnitsAndStock()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("PF 1"));
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "PF 1"}));
+    // List price 12,50 against 10,00: 20 % discount.
+    QCOMPARE(text(0, W::SpalteListenpreis), QStringLiteral("12,50"));
+    QCOMPARE(text(0, W::SpalteRabatt), QStringLiteral("20 %"));
+    QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("10,00"));
+    QCOMPARE(text(0, W::SpalteGesamtBrutto), QStringLiteral("11,90"));
+    QCOMPARE(text(0, W::SpalteMwSt), QStringLiteral("19 %"));
+    QCOMPARE(text(0, W::SpalteKurznummer), QStringLiteral("OF100"));
+    QCOMPARE(text(0, W::SpalteHerstellernummer), QStringLiteral("W 712"));
+    QCOMPARE(text(0, W::SpalteEanCode), QStringLiteral("4011558"));
+    QCOMPARE(tabelle()->getInteger(0, W::SpalteEinspeiserId), 4);
+    // The wholesaler delivers when no supplier is named.
+    QCOMPARE(text(0, W::SpalteLieferant), kFirma);
+    QCOMPARE(text(0, W::SpalteBestand), QStringLiteral("verfügbar"));
+    // Deposit shows its column; the article without one leaves the cell blank.
+    QCOMPARE(text(1, W::SpaltePfand), QStringLiteral("5,00"));
+    QCOMPARE(text(0, W::SpaltePfand), QString());
+    QVERIFY(!tabelle()->isColumnHidden(W::SpaltePfand));
+    QVERIFY(!tabelle()->isColumnHidden(W::SpalteRabatt));
+    QVERIFY(tabelle()->isColumnHidden(W::SpalteLieferant));
+    QCOMPARE(tabelle()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1. Artikel"));
+    QCOMPARE(tabelle()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2. Artikel"));
+    // Totals with the deposit: 10,00 + 80,00 + 5,00 net, 11,90 + 95,20 + 5,95 gross.
+    QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 95,00 €"));
+    QCOMPARE(summenText(W::SpalteGesamtBrutto), QStringLiteral("Summe (brutto): 113,05 €"));
+}
+
+void TestWidKordoArtikelAnfrage::stockColumnsFollowTheNeededQuantity_data()
+{
+    QTest::addColumn<QString>("menge");
+    QTest::addColumn<QString>("bestand");
+    QTest::addColumn<QString>("ersatz");
+    QTest::newRow("stock covers") << "2" << "verfügbar" << "";
+    QTest::newRow("stock short") << "7" << "5 verfügbar" << "3 verfügbar";
+}
+
+void TestWidKordoArtikelAnfrage::stockColumnsFollowTheNeededQuantity()
+{
+    QFETCH(QString, menge);
+    QFETCH(QString, bestand);
+    QFETCH(QString, ersatz);
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), menge);
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(menge));
+    QCOMPARE(text(0, W::SpalteBestand), bestand);
+    QCOMPARE(text(0, W::SpalteErsatzbestand), ersatz);
+    if (ersatz.isEmpty())
+        QCOMPARE(tabelle()->getMenge(0, W::SpalteErsatzbestand), Menge(0.0));
+}
+
+void TestWidKordoArtikelAnfrage::articleEnteredTwice_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QList<double>>("mengen");
+    QTest::newRow("taken again") << 0 << QStringList{"OF 100", "OF 100"} << QList<double>{1, 1};
+    QTest::newRow("quantity raised") << 1 << QStringList{"OF 100"} << QList<double>{2};
+    QTest::newRow("cancelled") << 2 << QStringList{"OF 100"} << QList<double>{1};
+}
+
+void TestWidKordoArtikelAnfrage::articleEnteredTwice()
+{
+    QFETCH(int, antwort);
+    QFETCH(QStringList, zeilen);
+    QFETCH(QList<double>, mengen);
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    Boxen boxen;
+    boxen.antworten << antwort;
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(boxen.texte(), QStringList{"Der Artikel W 712 von Mann befindet sich bereits in Zeile 1. Soll der "
+                                        "Artikel erneut aufgenommen werden?"});
+    const TzMeldung::Box box = boxen.gezeigt.first();
+    QCOMPARE(box.buttons, (QStringList{"&Ja, erneut aufnehmen", "&Nein, nur Menge erhöhen", "&Abbrechen"}));
+    QCOMPARE(box.defaultButton, 1);
+    QCOMPARE(box.escapeButton, 1);
+    QCOMPARE(artikelnummern(), zeilen);
+    for (int row = 0; row < mengen.size(); ++row)
+        QCOMPARE(tabelle()->getMenge(row, W::SpalteMenge), Menge(mengen.at(row)));
+}
+
+void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
+{
+    zeige();
+    suche(QStringLiteral("UP 1"));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:UP 1:1", "2:41:1"}));
+    QCOMPARE(artikelnummern(), QStringList{"UP 1"});
+    QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("7,00"));
+}
+
+void TestWidKordoArtikelAnfrage::priceTiersChooseTheQuantity()
+{
+    zeige();
+    auto spieler = imDialog<DlgKordoStaffelInfo>([](DlgKordoStaffelInfo *dlg) {
+        auto *tab = kind<TzTable>(dlg, "Tab");
+        for (int row = 0; row < tab->rowCount(); ++row) {
+            if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
+                tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
+        }
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+    });
+    suche(QStringLiteral("ST 1"));
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(10.0));
+    // The server priced the new quantity.
+    QCOMPARE(anfragen(m_server).last(), QStringLiteral("2:51:10"));
+    QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("4,00"));
+}
+
+void TestWidKordoArtikelAnfrage::quantityFromTheHandOverIsRounded()
+{
+    Boxen boxen;
+    boxen.antworten << 1;
+    m_tab->anfrageArtikel(QStringLiteral("ZK 1"), 1, QString(), Menge(3.0));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
+    // Asked again by id: the quantity of the existing line grows by one unit.
+    m_tab->anfrageArtikelId(Zuendkerze, Menge(9.0), 1, 0);
+    QCOMPARE(anfragen(m_server).last(), QStringLiteral("2:21:9"));
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(8.0));
+}
+
+void TestWidKordoArtikelAnfrage::waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern)
+{
+    auto *mehrfach = kind<QCheckBox>(dlg, "Check_mehrfachauswahl");
+    if (nummern.size() > 1 && !mehrfach->isChecked())
+        QTest::mouseClick(mehrfach, Qt::LeftButton, Qt::NoModifier, QPoint(5, mehrfach->height() / 2));
+    auto *tab = kind<TzTable>(dlg, "Tab");
+    QList<int> rows;
+    for (int row = 0; row < tab->rowCount(); ++row) {
+        if (nummern.contains(tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer)))
+            rows << row;
+    }
+    tab->selectRows(rows);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+}
+
+QStringList TestWidKordoArtikelAnfrage::menuEintraege(int row, const QString &wahl)
+{
+    QStringList eintraege;
+    auto spieler = imMenu(wahl, &eintraege);
+    rechtsklick(tabelle(), zellMitte(tabelle(), row, W::SpalteHersteller));
+    return eintraege;
+}
+
+void TestWidKordoArtikelAnfrage::addOnArticlesAreOffered()
+{
+    zeige();
+    int modus = -1;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        modus = kind<TzTable>(dlg, "Tab")->rowCount();
+        waehle(dlg, {"ZU 2", "ZU 3"});
+    });
+    suche(QStringLiteral("ZU 1"));
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(modus, 2);
+    QCOMPARE(artikelnummern(), (QStringList{"ZU 1", "ZU 2", "ZU 3"}));
+    // The main article's add-on list names two of the first.
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+    QCOMPARE(tabelle()->getMenge(2, W::SpalteMenge), Menge(1.0));
+    QCOMPARE(anfragen(m_server).mid(1), (QStringList{"2:62:0", "2:63:0"}));
+}
+
+void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort_data()
+{
+    QTest::addColumn<QStringList>("wahl");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::newRow("substitute taken") << QStringList{"BS 2"} << QStringList{"BS 2"};
+    QTest::newRow("article itself taken") << QStringList{"BS 1"} << QStringList{"BS 1"};
+    // The dialog lists the articles with stock first.
+    QTest::newRow("both taken") << QStringList{"BS 1", "BS 3"} << QStringList{"BS 3", "BS 1"};
+}
+
+void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort()
+{
+    QFETCH(QStringList, wahl);
+    QFETCH(QStringList, zeilen);
+    zeige();
+    QString markiert;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        auto *tab = kind<TzTable>(dlg, "Tab");
+        for (int row : tab->getSelectedRows())
+            markiert += tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+        waehle(dlg, wahl);
+    });
+    suche(QStringLiteral("BS 1"));
+    QVERIFY(spieler->gespielt());
+    // The article asked for is preselected among its substitutes.
+    QCOMPARE(markiert, QStringLiteral("BS 1"));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:BS 1:1", "2:31:0"}));
+    QCOMPARE(artikelnummern(), zeilen);
+    if (zeilen.first() == QLatin1String("BS 2"))
+        QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
+    // A row with substitutes and no stock shows the substitute column.
+    QCOMPARE(tabelle()->isColumnHidden(W::SpalteErsatzartikel), !zeilen.contains(QStringLiteral("BS 1")));
+}
+
+void TestWidKordoArtikelAnfrage::substituteQuantityIsRoundedToItsUnit()
+{
+    KordoVerkaufsPositionsWrapper position;
+    {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+            [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {QStringLiteral("BS 1")}); });
+        m_tab->anfrageArtikelId(Bremsscheibe, Menge(3.0), 1, 0);
+        position = m_tab->getWarenkorb().getPosition(0);
+    }
+    QCOMPARE(position->getMenge(), Menge(3.0));
+    QList<KordoVerkaufsPositionsWrapper> ergebnis;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([](DlgKordoArtikelAuswahl *dlg) {
+        waehle(dlg, {"BS 1", "BS 2", "BS 3", "BS 4"});
+    });
+    ergebnis = m_tab->getErsatzartikel(position, false);
+    QStringList mengen;
+    for (const KordoVerkaufsPositionsWrapper &p : ergebnis)
+        mengen << p->getArtikel()->getArtikelnummer() + QLatin1Char(':') + p->getMenge().toString(QStringLiteral("."));
+    mengen.sort();
+    // Packs of 2 give 4, of 4 give 4, of 5 give 5; the article itself keeps its 3.
+    QCOMPARE(mengen, (QStringList{"BS 1:3", "BS 2:4", "BS 3:5", "BS 4:4"}));
+    QVERIFY(isSame(ergebnis.value(0), position) || isSame(ergebnis.value(1), position)
+            || isSame(ergebnis.value(2), position) || isSame(ergebnis.value(3), position));
+}
+
+void TestWidKordoArtikelAnfrage::noSubstitutesAreReported()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    Boxen boxen;
+    const QStringList eintraege = menuEintraege(0, QStringLiteral("Ersatzartikel..."));
+    QVERIFY(eintraege.contains(QStringLiteral("Ersatzartikel...")));
+    QTRY_COMPARE(boxen.texte(), QStringList{"Für den Artikel \"OF 100\" (Ölfilter) sind keine Ersatzartikel "
+                                            "hinterlegt."});
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+}
+
+void TestWidKordoArtikelAnfrage::substituteTakenFromTheMenuStartsWithOneUnit()
+{
+    zeige();
+    {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+            [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {QStringLiteral("BS 1")}); });
+        suche(QStringLiteral("BS 1"));
+    }
+    QCOMPARE(artikelnummern(), QStringList{"BS 1"});
+    QVERIFY(!tabelle()->isColumnHidden(W::SpalteErsatzartikel));
+    QCOMPARE(text(0, W::SpalteErsatzartikel), QStringLiteral("3 Ersatzartikel"));
+    QVERIFY(tabelle()->isButton(0, W::SpalteErsatzartikel));
+
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+        [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {QStringLiteral("BS 3")}); });
+    // The button in the substitute column, as the user clicks it.
+    QMetaObject::invokeMethod(tabelle(), "buttonClicked", Q_ARG(int, 0), Q_ARG(int, W::SpalteErsatzartikel));
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(artikelnummern(), (QStringList{"BS 1", "BS 3"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(5.0));
+    QCOMPARE(tabelle()->currentRow(), 1);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
+{
+    zeige();
+    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
+    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
+        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
+    }
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
+    Boxen boxen;
+    boxen.antworten << 2;
+    // Two substitutes chosen; the first of them stands in row 2 already.
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+        [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {"BS 2", "BS 3"}); });
+    m_tab->addErsatzartikel(m_tab->getWarenkorb().getPosition(2), true);
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QVERIFY(boxen.gezeigt.first().text.contains(QStringLiteral("bereits in Zeile 2")));
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+}
+
+void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("PF 1"));
+    // A click on the header of the first row puts a text line behind it.
+    QHeaderView *kopf = tabelle()->verticalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(kopf->width() / 2, kopf->sectionViewportPosition(0) + kopf->sectionSize(0) / 2));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
+    QStringList titel;
+    for (int row = 0; row < 3; ++row)
+        titel << tabelle()->model()->headerData(row, Qt::Vertical).toString();
+    QCOMPARE(titel, (QStringList{"1. Artikel", "2. Text", "3. Artikel"}));
+    QCOMPARE(tabelle()->columnSpan(1, W::SpalteArtikelnummer), 27);
+    QCOMPARE(tabelle()->currentRow(), 1);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteArtikelnummer));
+
+    // Typing into the text line changes the line and keeps the text as a block.
+    tabelle()->setFocus();
+    // The first key opens the cell's editor, which takes the rest; leaving
+    // the cell stores the text.
+    QTest::keyClick(tabelle(), 'B');
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != tabelle());
+    WidgetEingabe::tippe(editor, QStringLiteral("itte prüfen"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(1)->getText(), QStringLiteral("Bitte prüfen"));
+    QCOMPARE(KordoSettings::instance()->getTextbausteine(), QStringList{"Bitte prüfen"});
+    QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getTyp(), int(KordoVerkaufsPosition::Text));
+}
+
+void TestWidKordoArtikelAnfrage::textLineOfSeveralLines()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    m_tab->findChild<KordoTable *>()->setCurrentCell(0, W::SpalteArtikelnummer);
+    QMetaObject::invokeMethod(m_tab, "slotVerticalHeaderClicked", Q_ARG(int, 0));
+    QVERIFY(tabelle()->model()->setData(tabelle()->model()->index(1, W::SpalteArtikelnummer),
+                                        QStringLiteral("eins\nzwei\ndrei\nvier"), Qt::EditRole));
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(1)->getText(), QStringLiteral("eins\nzwei\ndrei\nvier"));
+    const int hoehe = QFontMetrics(tabelle()->verticalHeader()->font()).height() + 2;
+    QCOMPARE(tabelle()->rowHeight(1), 4 * hoehe);
+    QCOMPARE(text(1, W::SpalteArtikelnummer), QStringLiteral("eins\u2028zwei\u2028drei\u2028vier"));
+}
+
+void TestWidKordoArtikelAnfrage::deleteRemovesTheBoundTextLine()
+{
+    zeige();
+    {
+        auto spieler = imDialog<DlgKordoManuellerArtikel>([](DlgKordoManuellerArtikel *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_beschreibung"), QStringLiteral("Sonderteil"));
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+        });
+        suche(QStringLiteral("XY 9"));
+    }
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
+    markiere(tabelle(), {0}, W::SpalteHersteller);
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(tabelle()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1. Artikel"));
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+}
+
+void TestWidKordoArtikelAnfrage::deleteWithoutCurrentRow()
+{
+    zeige();
+    Boxen boxen;
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
+    QCOMPARE(boxen.texte(), QStringList{"Es ist keine Zeile zum Löschen markiert."});
+}
+
+void TestWidKordoArtikelAnfrage::refusedQuantityIsPutBack()
+{
+    zeige();
+    suche(QStringLiteral("ZK 1"));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
+    Boxen boxen;
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("6"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(boxen.gezeigt.first().text, QStringLiteral("Bei diesem Artikel kann nur ein Vielfaches von 4 Stück bestellt werden."));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
+    QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(4.0));
+}
+
+void TestWidKordoArtikelAnfrage::clearedBasketHidesHeaderAndBranchStock()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    QVERIFY(m_tab->hasPositionen());
+    QVERIFY(!tabelle()->verticalHeader()->isHidden());
+    m_tab->clearWarenkorb();
+    QVERIFY(!m_tab->hasPositionen());
+    QCOMPARE(tabelle()->rowCount(), 0);
+    QVERIFY(tabelle()->verticalHeader()->isHidden());
+    QVERIFY(tabelle()->isColumnHidden(W::SpalteFilialBestand));
+}
+
+void TestWidKordoArtikelAnfrage::contextMenuEntries_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::addColumn<QStringList>("eintraege");
+    const QStringList server{"Ersatzartikel...", "Staffelinformation...", "Lagerinformation und Hinweise...",
+                             "Textzeile einfügen", "Zeile entfernen"};
+    QTest::newRow("article of the server") << 0 << server;
+    QTest::newRow("article described by hand") << 1 << QStringList{"Textzeile einfügen", "Zeile entfernen"};
+    QTest::newRow("text line with blocks")
+        << 2 << QStringList{"Textzeile einfügen", "Zeile entfernen", "", "Montag liefern", "Bitte prüfen"};
+    QTest::newRow("sales prices hidden by the server")
+        << 3 << QStringList{"Ersatzartikel...", "Lagerinformation und Hinweise...", "Textzeile einfügen",
+                            "Zeile entfernen"};
+}
+
+void TestWidKordoArtikelAnfrage::contextMenuEntries()
+{
+    QFETCH(int, fall);
+    QFETCH(QStringList, eintraege);
+    zeige();
+    int row = 0;
+    if (fall == 1) {
+        m_tab->addUnbekannterArtikel(QStringLiteral("XY 9"), QStringLiteral("Sonderteil"), QString(), QString());
+    } else {
+        if (fall == 3)
+            AnfrageTest::einstellungen(m_server, QStringLiteral(R"(<verkaufspreis show="F"/>)"));
+        // Without the user: the price-tier dialog of the entry stays shut.
+        m_tab->anfrageArtikelId(Staffel, Menge(1.0), 0, 0);
+    }
+    if (fall == 2) {
+        KordoSettings::instance()->addTextbaustein(QStringLiteral("Bitte prüfen"));
+        KordoSettings::instance()->addTextbaustein(QStringLiteral("Montag liefern"));
+        QMetaObject::invokeMethod(m_tab, "slotVerticalHeaderClicked", Q_ARG(int, 0));
+        row = 1;
+    }
+    const QStringList gezeigt = menuEintraege(row);
+    QVERIFY2(gezeigt == eintraege, qPrintable(gezeigt.join(QLatin1Char('|'))));
+}
+
+void TestWidKordoArtikelAnfrage::textBlockFromTheContextMenu()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    KordoSettings::instance()->addTextbaustein(QStringLiteral("Montag liefern"));
+    menuEintraege(0, QStringLiteral("Textzeile einfügen"));
+    QTRY_COMPARE(m_tab->getWarenkorb().getAnzahl(), 2);
+    menuEintraege(1, QStringLiteral("Montag liefern"));
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(1)->getText(), QStringLiteral("Montag liefern"));
+    QCOMPARE(text(1, W::SpalteArtikelnummer), QStringLiteral("Montag liefern"));
+    menuEintraege(1, QStringLiteral("Zeile entfernen"));
+    QTRY_COMPARE(artikelnummern(), QStringList{"OF 100"});
+}
+
+void TestWidKordoArtikelAnfrage::columnSetsFollowTheConfiguration_data()
+{
+    QTest::addColumn<QString>("kordo");
+    QTest::addColumn<QString>("verhalten");
+    QTest::addColumn<bool>("preise");
+    QTest::addColumn<QList<int>>("gezeigt");
+    QTest::addColumn<QList<int>>("versteckt");
+    QTest::newRow("sales prices and stock")
+        << "" << "bestand=\"nur_bei_mangel\"" << true << QList<int>{1, 5, 6, 7, 8, 10, 13, 18, 22, 23}
+        << QList<int>{0, 24, 25};
+    QTest::newRow("no sales prices") << "" << "bestand=\"nur_bei_mangel\"" << false << QList<int>{1, 5, 7, 10, 13}
+                                     << QList<int>{16, 18, 22, 23, 24, 25};
+    QTest::newRow("no stock") << "" << "bestand=\"nicht_anzeigen\"" << true << QList<int>{1, 5, 7, 18, 22, 23}
+                              << QList<int>{10, 11, 13};
+}
+
+void TestWidKordoArtikelAnfrage::columnSetsFollowTheConfiguration()
+{
+    QFETCH(QString, kordo);
+    QFETCH(QString, verhalten);
+    QFETCH(bool, preise);
+    QFETCH(QList<int>, gezeigt);
+    QFETCH(QList<int>, versteckt);
+    AnfrageTest::einstellungen(m_server, kordo, verhalten);
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(preise);
+    m_tab->updateConfig();
+    for (int column : gezeigt)
+        QVERIFY2(!tabelle()->isColumnHidden(column), qPrintable(QString::number(column)));
+    for (int column : versteckt)
+        QVERIFY2(tabelle()->isColumnHidden(column), qPrintable(QString::number(column)));
+}
+
+void TestWidKordoArtikelAnfrage::supplierRuleButton_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<int>("lieferant");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("interactive") << 0 << 0 << "Interaktiv";
+    QTest::newRow("cheapest") << 1 << 0 << "Günstigster mit Bestand";
+    QTest::newRow("fixed, long name") << 2 << 7 << "Autoteile Alpha Nordwes";
+    QTest::newRow("fixed, unknown") << 2 << 99 << "Unbekannt";
+}
+
+void TestWidKordoArtikelAnfrage::supplierRuleButton()
+{
+    QFETCH(int, modus);
+    QFETCH(int, lieferant);
+    QFETCH(QString, text);
+    const QString zwei = QStringLiteral(R"(<multiplexer><lieferant id="7" name="Autoteile Alpha Nordwest GmbH"/>)"
+                                        R"(<lieferant id="8" name="Beta"/></multiplexer>)");
+    AnfrageTest::einstellungen(m_server, zwei);
+    QVERIFY(!KordoSettings::instance()->getKonfigMultiplexerLieferanten().isEmpty());
+    m_tab->updateConfig();
+    zeige();
+    QVERIFY(kind<QWidget>(m_tab, "Wid_multiplexer_lieferantenvorgabe")->isVisible());
+    auto *knopf = kind<QPushButton>(m_tab, "But_multiplexer_lieferantvorgabe");
+    QCOMPARE(knopf->text(), QStringLiteral("Interaktiv"));
+
+    auto spieler = imDialog<DlgKordoMultiplexerLieferantenVorgabe>([&](DlgKordoMultiplexerLieferantenVorgabe *dlg) {
+        const char *radio[] = {"Radio_manuell", "Radio_billigster_mit_bestand", "Radio_fester_lieferant"};
+        QTest::mouseClick(kind<QRadioButton>(dlg, radio[modus]), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        if (modus == 2) {
+            auto *combo = kind<QComboBox>(dlg, "Combo_fester_lieferant");
+            combo->setCurrentIndex(combo->findData(7));
+        }
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(m_tab->getLieferantenVorgabe().modus, modus);
+    if (lieferant != 7) {
+        // The supplier leaves the configuration.
+        AnfrageTest::einstellungen(
+            m_server, QStringLiteral(R"(<multiplexer><lieferant id="8" name="Beta"/></multiplexer>)"));
+        m_tab->refreshLieferantenVorgabe();
+    }
+    QCOMPARE(knopf->text(), text);
+}
+
+void TestWidKordoArtikelAnfrage::savedBasketComesBack()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("ZK 1"));
+    m_tab->saveWarenkorb();
+    WidKordoArtikelAnfrage zweiter(QStringLiteral("leer"), m_reiter);
+    zweiter.updateConfig();
+    zweiter.loadWarenkorb(QStringLiteral("Warenkorb 1"));
+    QCOMPARE(zweiter.getWarenkorbName(), QStringLiteral("Warenkorb 1"));
+    auto *tab = kind<KordoTable>(&zweiter, "Tab_artikel");
+    QCOMPARE(tab->rowCount(), 2);
+    QCOMPARE(tab->getString(0, W::SpalteArtikelnummer), QStringLiteral("OF 100"));
+    QCOMPARE(tab->getString(1, W::SpalteArtikelnummer), QStringLiteral("ZK 1"));
+    QCOMPARE(tab->getMenge(1, W::SpalteMenge), Menge(4.0));
+}
+
+void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
+{
+    zeige();
+    QSignalSpy fokus(m_tab, &W::wantFocus);
+    QJsonObject json;
+    json.insert(QStringLiteral("articleNumber"), QStringLiteral("W 712"));
+    TecDocArtikelWrapper bekannt(new TecDocArtikel(Oelfilter, json, nullptr));
+    bekannt->getArtikelInfo()->setPelmoraArtikelId(Oelfilter);
+    bekannt->setWarenkorbMenge(Menge(2.0));
+    QVERIFY(bekannt->hasArtikelInfo(false));
+    m_tab->slotArtikelVerkaufen(bekannt, TecDocFahrzeug(QJsonObject()), 0);
+    QCOMPARE(anfragen(m_server), QStringList{"2:11:2"});
+    QCOMPARE(fokus.count(), 1);
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
+
+    // An article the wholesaler does not know is described by hand.
+    TecDocArtikelWrapper fremd(new TecDocArtikel(0, json, nullptr));
+    m_tab->slotArtikelVerkaufen(fremd, TecDocFahrzeug(QJsonObject()), 0);
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
+    QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getArtikelnummer(),
+             fremd->getArtikelNummer());
+    QVERIFY(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getId() < 0);
+    QCOMPARE(tabelle()->currentRow(), 1);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::makerCellWithoutMakerNumber()
+{
+    PositionsTest::tecDocKatalogAn(true);
+    AnfrageTest::einstellungen(m_server, QStringLiteral(R"(<tecdoc_katalog show="T"/>)"));
+    m_tab->updateConfig();
+    zeige();
+    QVERIFY(kind<QPushButton>(m_tab, "But_tecdoc")->isVisible());
+    m_katalog.add(80, artikel(QStringLiteral("OH 1"), QStringLiteral("Ohne Nummer"), QStringLiteral("3,00"), 1,
+                              QStringLiteral(R"(einspeiserid="4")")));
+    suche(QStringLiteral("OH 1"));
+    suche(QStringLiteral("OF 100"));
+    m_katalog = katalog();
+    QVERIFY(tabelle()->isButton(0, W::SpalteHersteller));
+    Boxen boxen;
+    QMetaObject::invokeMethod(tabelle(), "buttonClicked", Q_ARG(int, 0), Q_ARG(int, W::SpalteHersteller));
+    QCOMPARE(boxen.texte(), QStringList{"Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."});
+}
+
+void TestWidKordoArtikelAnfrage::focusSelectsTheNumber()
+{
+    zeige();
+    ersetze(nummernfeld(), QStringLiteral("OF 1"));
+    tabelle()->setFocus();
+    QTRY_VERIFY(tabelle()->hasFocus());
+    m_tab->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    QCOMPARE(nummernfeld()->selectedText(), QStringLiteral("OF 1"));
+}
+
+void TestWidKordoArtikelAnfrage::filledBasketLooksRight()
+{
+    // Shown without asking for the activation: under a bare X server no
+    // window manager hands it out.
+    m_reiter->resize(1200, 500);
+    m_reiter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_reiter));
+    for (const char *nummer : {"OF 100", "PF 1", "ZK 1"})
+        m_tab->anfrageArtikel(QString::fromLatin1(nummer), 1, QString(), Menge(1.0));
+    QMetaObject::invokeMethod(m_tab, "slotVerticalHeaderClicked", Q_ARG(int, 0));
+    QVERIFY(tabelle()->model()->setData(tabelle()->model()->index(1, W::SpalteArtikelnummer),
+                                        QStringLiteral("Bitte bis Montag liefern"), Qt::EditRole));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 4);
+    WidgetEingabe::bild(m_reiter, QStringLiteral("artikelanfrage"));
+    // The columns fit the visible width: the description gives way.
+    QVERIFY(tabelle()->getColumnWidthSum() <= tabelle()->viewport()->width()
+            || tabelle()->columnWidth(W::SpalteBeschreibung) == KordoTable::MinStretchBreite);
+}
+
+QTEST_MAIN(TestWidKordoArtikelAnfrage)
+#include "tst_widkordoartikelanfrage.moc"
