@@ -92,6 +92,7 @@ void PelmoraKordo::slotTecDocKatalog()
     WidKordoArtikelAnfrage *reiter = nullptr;
     if (m_warenkorbReiter.isEmpty()) {
         reiter = addWarenkorbReiter(tr("Warenkorb"));
+        reiter->updateConfig();
     } else if (m_warenkorbReiter.size() == 1) {
         reiter = m_warenkorbReiter.first();
     } else {

@@ -3,10 +3,10 @@
 
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/basket/dlgkordostaffelinfo.h"
+#include "client/kordotecdocartikelsuche.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "tecdoc/tecdocartikelinfo.h"
-#include "tecdoc/tecdocconnector.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
@@ -709,57 +709,10 @@ void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper 
     const PelmoraArtikelWrapper artikel = position->getArtikel();
     if (artikel.isNull() || artikel->getEinspeiserId() < 1 || !config.getKordo().showTecDocKatalog())
         return;
-    // The maker's number alone: the wholesaler's article number would find a
-    // foreign article in the catalogue.
-    const QString herstellernummer = artikel->getHerstellernummer(false);
-    if (herstellernummer.isEmpty()) {
-        InfoBox::showWarnung(tr("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
-        return;
-    }
-
-    Tz::setBusyStatus(true);
-    TecDocConnector connector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
-    if (TecDocSettings *tecdoc = connector.getSettings()) {
-        tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
-        tecdoc->setModus(1);
-        tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
-        tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
-    }
-    bool ok = false;
-    const TecDocArtikelWrapper tecdocArtikel =
-        connector.getArtikel(ok, artikel->getId(), herstellernummer, artikel->getEinspeiserId(), -1, 0);
-    if (!ok || tecdocArtikel.isNull()) {
-        Tz::setBusyStatus(false);
-        QString meldung = connector.getFehlerText();
-        if (meldung.isEmpty())
-            meldung = tr("Es konnten keine TecDoc-Daten gefunden werden.");
-        InfoBox::showWarnung(meldung);
-        return;
-    }
-
-    tecdocArtikel->getArtikelInfo()->setPelmoraArtikelId(artikel->getId());
-    tecdocArtikel->getArtikelInfo()->setMenge(position->getMenge());
-    QPointer<DlgTecDocArtikelInfo> dialog =
-        new DlgTecDocArtikelInfo(tecdocArtikel, 0, &connector, 0, TecDocFahrzeug(QJsonObject()), this);
-    connect(dialog.data(), &DlgTecDocArtikelInfo::wantVerkauf, this, &WidKordoArtikelAnfrage::slotArtikelVerkaufen);
     // The dealer's data, OE numbers and vehicles are the business of the
-    // window the tab lives in, when it offers them.
+    // window the tab lives in; sales come back into this tab.
     QWidget *fenster = window();
-    const auto verbinde = [&](const char *signal, const char *slot) {
-        if (fenster != this && fenster->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0)
-            connect(dialog.data(), signal, fenster, slot);
-    };
-    verbinde(SIGNAL(wantKesvanArtikelInformation(TecDocArtikelWrapper, QObject *, int, bool)),
-             SLOT(slotFetchKesvanArtikelInformation(TecDocArtikelWrapper, QObject *, int, bool)));
-    verbinde(SIGNAL(wantKesvanArtikelListenInformation(QList<TecDocArtikelWrapper>, QObject *, int, bool)),
-             SLOT(slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper>, QObject *, int, bool)));
-    verbinde(SIGNAL(wantOENummer(QString)), SLOT(slotTecDocKatalogOENummer(QString)));
-    verbinde(SIGNAL(wantFahrzeug(TecDocFahrzeug::FahrzeugID)),
-             SLOT(slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID)));
-    if (!dialog->isRejected())
-        dialog->fetchKesvanArtikelInformation();
-    Tz::setBusyStatus(false);
-    dialog->exec();
-    // The tab (its parent) may have gone while the dialog ran.
-    delete dialog.data();
+    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, fenster != this ? fenster : nullptr, artikel->getId(),
+                                              artikel->getHerstellernummer(false), artikel->getEinspeiserId(),
+                                              position->getMenge(), this);
 }

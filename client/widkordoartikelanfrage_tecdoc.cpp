@@ -1,6 +1,9 @@
 #include "client/widkordoartikelanfrage.h"
 
+#include "client/pelmorakordo.h"
+
 void WidKordoArtikelAnfrage::slotTecDocKatalog()
 {
-    // opens the main window's catalogue; wired when the catalogue window lands
+    // The main window's one catalogue, its sales bound to this tab.
+    PelmoraKordo::getTecDocKatalog(window(), 0, this);
 }

@@ -1,6 +1,6 @@
 #include "client/basket/kordopositionstable.h"
 
-#include "client/kordotecdocconnector.h"
+#include "client/kordotecdocartikelsuche.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraconfig.h"
@@ -480,54 +480,7 @@ void KordoPositionsTable::slotButtonClicked(int row, int col)
     const PelmoraPosition *position = getPosition(row);
     if (!position || position->getEinspeiserId() <= 0)
         return;
-    // The maker's number alone: an article number of the wholesaler would
-    // find a foreign article in the catalogue.
-    const QString herstellernummer = position->getHerstellernummer().simplified();
-    if (herstellernummer.isEmpty()) {
-        InfoBox::showWarnung(tr("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
-        return;
-    }
-    // The line may go with the table while the catalogue is asked.
-    const int artikelId = position->getArtikelId();
-    const int einspeiserId = position->getEinspeiserId();
-    const Menge menge = position->getMenge();
-
-    Tz::setBusyStatus(true);
-    KordoTecDocConnector connector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
-    if (TecDocSettings *tecdoc = connector.getSettings()) {
-        tecdoc->setFahrzeugTyp(config.getTecDoc().getFahrzeugTyp());
-        tecdoc->setModus(1);
-        tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
-        tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
-    }
-    bool ok = false;
-    const TecDocArtikelWrapper artikel =
-        connector.getArtikel(ok, artikelId, herstellernummer, einspeiserId, -1, 0);
-    if (!ok || artikel.isNull()) {
-        Tz::setBusyStatus(false);
-        QString meldung = connector.getFehlerText();
-        if (meldung.isEmpty())
-            meldung = tr("Es konnten keine TecDoc-Daten gefunden werden.");
-        InfoBox::showWarnung(meldung);
-        return;
-    }
-
-    artikel->getArtikelInfo()->setMenge(menge);
-    QPointer<DlgTecDocArtikelInfo> dialog = new DlgTecDocArtikelInfo(
-        artikel, 0, &connector, 0, TecDocFahrzeug(QJsonObject()), this);
-    PelmoraKordo *fenster = PelmoraKordo::instance();
-    connect(dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, fenster,
-            &PelmoraKordo::slotFetchKesvanArtikelInformation);
-    connect(dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelListenInformation, fenster,
-            &PelmoraKordo::slotFetchKesvanArtikelListenInformation);
-    // By name: the window's catalogue entries for an OE number and a vehicle.
-    connect(dialog, SIGNAL(wantOENummer(QString)), fenster, SLOT(slotTecDocKatalogOENummer(QString)));
-    connect(dialog, SIGNAL(wantFahrzeug(TecDocFahrzeug::FahrzeugID)), fenster,
-            SLOT(slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID)));
-    if (!dialog->isRejected())
-        dialog->fetchKesvanArtikelInformation();
-    Tz::setBusyStatus(false);
-    dialog->exec();
-    // The table (its parent) may have gone while the dialog ran.
-    delete dialog.data();
+    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, PelmoraKordo::instance(), position->getArtikelId(),
+                                              position->getHerstellernummer(), position->getEinspeiserId(),
+                                              position->getMenge());
 }

@@ -1,5 +1,6 @@
 #include "client/kordotecdocconnector.h"
 #include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "tecdoc/tecdocconnector.h"
@@ -7,6 +8,8 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "widgets/tzcombobox.h"
+#include "widgets/tzinputdialog.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
@@ -16,6 +19,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -166,6 +171,87 @@ private slots:
         QCOMPARE(beendet.first().at(1).value<ThreadController::ThreadTyp>(), ThreadController::TecDocArtikelInfoFetcher);
         QTRY_VERIFY(ThreadController::instance()->getLaufendeThreads().isEmpty());
         QCOMPARE(beendet.count(), 1);
+    }
+
+    // "Teilekatalog" sells into one basket tab: the only one, the current
+    // one, or the one the user names; the tab's own button binds its tab.
+    void verkaufInDenGewaehltenWarenkorb()
+    {
+        PelmoraKordo fenster;
+        auto *tabs = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
+        TecDocArtikelWrapper artikel(new TecDocArtikel(0, QJsonObject{ { "articleNumber", "A1" } }, nullptr));
+        const auto verkaufe = [&] {
+            emit PelmoraKordo::getTecDocKatalog(&fenster, 1)->wantVerkauf(artikel, TecDocFahrzeug(), 0);
+        };
+
+        // A page of the lower tabs that is no basket (and reloads nothing).
+        auto *andere = new QWidget;
+        tabs->addTab(andere, QStringLiteral("Andere"));
+
+        // The only basket tab is taken even while another page is current.
+        tabs->setCurrentWidget(andere);
+        action->trigger();
+        QCOMPARE(tabs->currentWidget(), erster);
+        verkaufe();
+        // An article unknown to the wholesaler comes as a described line (and
+        // its notes); every later sale adds the same.
+        const int n = erster->getWarenkorb().getAnzahl();
+        QVERIFY(n > 0);
+
+        // Several: the current basket tab.
+        WidKordoArtikelAnfrage *zweiter = fenster.addWarenkorbReiter(QStringLiteral("Zweiter"));
+        zweiter->updateConfig();
+        tabs->setCurrentWidget(zweiter);
+        action->trigger();
+        verkaufe();
+        QCOMPARE(zweiter->getWarenkorb().getAnzahl(), n);
+        QCOMPARE(erster->getWarenkorb().getAnzahl(), n);
+
+        // Another page current: the user names the basket; cancel opens nothing new.
+        QStringList gefragt;
+        const auto waehle = [&](int index) {
+            bool gezeigt = false;
+            WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+                &fenster,
+                [&](TzInputDialog *dialog) {
+                    gefragt << dialog->windowTitle() + QLatin1Char('|')
+                                   + dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text();
+                    if (index < 0) {
+                        static_cast<QDialog *>(dialog)->reject();
+                        return;
+                    }
+                    auto *combo = dialog->findChild<TzComboBox *>(QStringLiteral("Combo_auswahl"));
+                    gefragt << QString::number(combo->count());
+                    combo->setCurrentIndex(index);
+                    static_cast<QDialog *>(dialog)->accept();
+                },
+                &gezeigt);
+            tabs->setCurrentWidget(andere);
+            action->trigger();
+            return gezeigt;
+        };
+        QVERIFY(waehle(-1));
+        QCOMPARE(tabs->currentWidget(), andere);
+        verkaufe();
+        QCOMPARE(zweiter->getWarenkorb().getAnzahl(), 2 * n);
+
+        QVERIFY(waehle(1));
+        QCOMPARE(gefragt, (QStringList{ "Warenkorbauswahl|Für welchen Warenkrob soll der Teilekatalog geöffnet werden?",
+                                        "Warenkorbauswahl|Für welchen Warenkrob soll der Teilekatalog geöffnet werden?",
+                                        "2" }));
+        QCOMPARE(tabs->currentWidget(), erster);
+        verkaufe();
+        QCOMPARE(erster->getWarenkorb().getAnzahl(), 2 * n);
+
+        // The tab's catalogue button binds the catalogue to that tab (the
+        // button itself waits for a log-in, which this test does not make).
+        QVERIFY(QMetaObject::invokeMethod(zweiter, "slotTecDocKatalog"));
+        verkaufe();
+        QCOMPARE(zweiter->getWarenkorb().getAnzahl(), 3 * n);
+        QCOMPARE(erster->getWarenkorb().getAnzahl(), 2 * n);
     }
 
     void fahrzeugUndOeNummer()
