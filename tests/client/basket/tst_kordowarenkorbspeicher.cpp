@@ -43,7 +43,7 @@ QStringList anfragen(const TestPelmoraServer::Empfang &empfang)
 
 // A server that knows the articles of the ids 1 to 899 (one article each),
 // answers twice for 900 and never for ids from 901 on.
-TestPelmoraServer::Antwort artikelAntwort(const TestPelmoraServer::Empfang &empfang)
+TestPelmoraServer::Antwort speicherAntwort(const TestPelmoraServer::Empfang &empfang)
 {
     PelmoraArtikelAnfrage anfrage;
     anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
@@ -122,7 +122,7 @@ void TestKordoWarenkorbSpeicher::init()
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     m_server.clearAntworten();
     m_server.clearEmpfangen();
-    m_server.setAntwortHandler(artikelAntwort);
+    m_server.setAntwortHandler(speicherAntwort);
 }
 
 void TestKordoWarenkorbSpeicher::cleanupTestCase()
@@ -391,7 +391,7 @@ void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry()
     // Once the server answers again, loading restores the basket.
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     m_server.clearAntworten();
-    m_server.setAntwortHandler(artikelAntwort);
+    m_server.setAntwortHandler(speicherAntwort);
     QVERIFY(korb.load(QStringLiteral("Montag")));
     QVERIFY(!korb.hasUngeladeneEintraege());
     QCOMPARE(zeilen(korb), (QStringList{"11:2:0", "4:zu elf:0", "12:1.5:0", "13:4:0"}));
