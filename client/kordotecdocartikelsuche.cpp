@@ -35,7 +35,8 @@ void verbinde(QObject *sender, const char *signal, QObject *empfaenger, const ch
 
 } // namespace
 
-void KordoTecDocArtikelSuche::zeigeArtikelInfo(QWidget *parent, QObject *fenster, int artikelId,
+void KordoTecDocArtikelSuche::zeigeArtikelInfo(QWidget *parent, const std::function<QObject *()> &holeFenster,
+                                               int artikelId,
                                                const QString &herstellernummer, int einspeiserId,
                                                const Menge &menge, QObject *verkaufEmpfaenger)
 {
@@ -71,6 +72,7 @@ void KordoTecDocArtikelSuche::zeigeArtikelInfo(QWidget *parent, QObject *fenster
     if (artikelId > 0)
         artikel->getArtikelInfo()->setPelmoraArtikelId(artikelId);
     artikel->getArtikelInfo()->setMenge(menge);
+    QObject *fenster = holeFenster ? holeFenster() : nullptr;
     QPointer<DlgTecDocArtikelInfo> dialog =
         new DlgTecDocArtikelInfo(artikel, 0, &connector, 0, TecDocFahrzeug(QJsonObject()), parent);
     verbinde(dialog, SIGNAL(wantKesvanArtikelInformation(TecDocArtikelWrapper, QObject *, int, bool)), fenster,

@@ -711,8 +711,8 @@ void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper 
         return;
     // The dealer's data, OE numbers and vehicles are the business of the
     // window the tab lives in; sales come back into this tab.
-    QWidget *fenster = window();
-    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, fenster != this ? fenster : nullptr, artikel->getId(),
+    const auto fenster = [this]() -> QObject * { return window() != this ? window() : nullptr; };
+    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, fenster, artikel->getId(),
                                               artikel->getHerstellernummer(false), artikel->getEinspeiserId(),
                                               position->getMenge(), this);
 }

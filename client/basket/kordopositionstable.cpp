@@ -480,7 +480,8 @@ void KordoPositionsTable::slotButtonClicked(int row, int col)
     const PelmoraPosition *position = getPosition(row);
     if (!position || position->getEinspeiserId() <= 0)
         return;
-    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, PelmoraKordo::instance(), position->getArtikelId(),
+    // The main window is asked for only once the catalogue knows the article.
+    KordoTecDocArtikelSuche::zeigeArtikelInfo(this, [] { return PelmoraKordo::instance(); }, position->getArtikelId(),
                                               position->getHerstellernummer(), position->getEinspeiserId(),
                                               position->getMenge());
 }

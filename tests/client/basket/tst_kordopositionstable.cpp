@@ -477,6 +477,9 @@ void TestKordoPositionsTable::tecDocButton()
     QCOMPARE(boxen.gezeigt.size(), 1);
     QCOMPARE(boxen.gezeigt.first().text,
              QStringLiteral("Artikel ohne Herstellernummer können bei TecDoc nicht angefragt werden."));
+    // A refused lookup makes no main window on the way.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!widget->inherits("PelmoraKordo"));
 
     // The catalogue withdrawn: the next filling has no buttons.
     tecDocKatalogAn(false);
