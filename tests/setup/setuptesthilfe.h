@@ -3,7 +3,9 @@
 #include "setup/setupplattform.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QWizard>
 #include <QtTest>
@@ -13,6 +15,23 @@
 #include <unistd.h>
 
 #include <memory>
+
+// Lays out files and folders below wurzel: an entry ending in "/" is a
+// folder, any other a file holding its own name and a line break.
+inline void legeDateien(const QString &wurzel, const QStringList &eintraege)
+{
+    for (const QString &eintrag : eintraege) {
+        const QString ziel = wurzel + QLatin1Char('/') + eintrag;
+        if (eintrag.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(ziel));
+            continue;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        QFile datei(ziel);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(QFileInfo(ziel).fileName().toUtf8() + '\n');
+    }
+}
 
 // A page of the assistant in a wizard of the assistant's style, under its
 // page id; with a following page "Weiter" shows, without it the page is the

@@ -176,17 +176,7 @@ void TestSetup::cleanup()
 
 void TestSetup::lege(const QStringList &eintraege) const
 {
-    for (const QString &eintrag : eintraege) {
-        const QString ziel = pfad(eintrag);
-        if (eintrag.endsWith(QLatin1Char('/'))) {
-            QVERIFY(QDir().mkpath(ziel));
-            continue;
-        }
-        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
-        QFile datei(ziel);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write("inhalt\n");
-    }
+    legeDateien(m_root.path(), eintraege);
 }
 
 std::unique_ptr<Setup> TestSetup::starte(const QString &programm, bool complete) const

@@ -193,17 +193,7 @@ void TestSetupLaeufe::cleanupTestCase()
 
 void TestSetupLaeufe::lege(const QStringList &eintraege) const
 {
-    for (const QString &eintrag : eintraege) {
-        const QString ziel = pfad(eintrag);
-        if (eintrag.endsWith(QLatin1Char('/'))) {
-            QVERIFY(QDir().mkpath(ziel));
-            continue;
-        }
-        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
-        QFile datei(ziel);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(QFileInfo(ziel).fileName().toUtf8() + '\n');
-    }
+    legeDateien(m_root->path(), eintraege);
 }
 
 void TestSetupLaeufe::legeSkripte(const QString &ordner) const
