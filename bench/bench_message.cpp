@@ -11,6 +11,7 @@
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzcompression.h"
 #include "utils/tznumbers.h"
+#include "utils/tzprogram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +204,8 @@ void BM_Parse(benchmark::State &state)
         if (message.getRoot().isNull())
             state.SkipWithError("no root");
         if (lesen && (liste.belege.size() != belegAnzahl || liste.belege.last().positionen.size() != positionenProBeleg))
+            // Addresses check their country against the list in data/codecs
+            // beside the program's folder: a copy run elsewhere reads none.
             state.SkipWithError("wrong document count");
     }
     state.SetBytesProcessed(state.iterations() * g_plain.size());
@@ -235,6 +238,8 @@ void BM_Xmllint(benchmark::State &state)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // As the client starts (heap set-up included).
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
     QLocale::setDefault(QLocale::c());
     Tz::getLocale(QLocale(QStringLiteral("de_DE")));
 

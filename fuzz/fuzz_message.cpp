@@ -1,7 +1,8 @@
 // A reply of the ordering server: the envelope with its header (kind, peer,
 // versions, clock, error text) and every kind of content read from it (or a
 // bare content element), each written back once, as the client does when it
-// forwards or stores it.
+// forwards or stores it. Every document written is also checked against
+// Qt's own writing of it, byte for byte.
 
 #include "fuzzhilfe.h"
 #include "protocol/client/pelmoraangebot.h"
@@ -34,6 +35,7 @@
 #include "protocol/model/webtour.h"
 #include "protocol/model/webzahlungsart.h"
 #include "protocol/model/webzustellgebuehr.h"
+#include "utils/tzxmlausgabe.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 namespace {
 
+void wieQt(const QDomDocument &dokument)
+{
+    if (Tz::xmlToUtf8(dokument) != dokument.toByteArray(-1))
+        __builtin_trap();
+}
+
 template<typename T>
 void lese(const QDomElement &element, int zeitDifferenz, const TzVersion &version, T content = T())
 {
@@ -50,6 +58,7 @@ void lese(const QDomElement &element, int zeitDifferenz, const TzVersion &versio
         QDomDocument ziel;
         for (ClientType client : { ClientKordo, ClientFiliale, ClientShop })
             ziel.appendChild(content.toXml(ziel, client, version));
+        wieQt(ziel);
     }
 }
 
@@ -71,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         message.toLogText();
         message.toByteArray();
     }
+    wieQt(message);
     // Without envelope: the contents the client keeps (stored baskets, cached
     // lists) are read back that way.
     QDomDocument content;

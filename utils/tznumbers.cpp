@@ -7,8 +7,10 @@
 #include <QOperatingSystemVersion>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <charconv>
+
 #include <cmath>
 #include <limits>
 
@@ -346,18 +348,32 @@ QString formatZahl(double wert, int nachkommastellen, const QString &tausenderTr
 {
     const int n = qMax(nachkommastellen, 0);
     const qint64 gerundet = round(wert, n);
-    QString ziffern = QString::number(betrag(gerundet));
-    if (ziffern.size() < n + 1)
-        ziffern.prepend(QString(n + 1 - ziffern.size(), QLatin1Char('0')));
-
-    QString text = gruppiereZiffern(ziffern.left(ziffern.size() - n), tausenderTrenner);
-    if (n > 0) {
-        text += dezimalTrenner;
-        text += ziffern.rightRef(n);
-    }
+    // The digits of the amount from the right; at least n + 1 are written,
+    // zeros in front of the shorter ones. Built in one buffer: protocol
+    // messages write hundreds of thousands of amounts.
+    char rueckwaerts[20];
+    int laenge = 0;
+    quint64 rest = betrag(gerundet);
+    do {
+        rueckwaerts[laenge++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const int stellen = qMax(laenge, n + 1);
+    const int ganz = stellen - n;
+    const bool gruppiert = !tausenderTrenner.isEmpty() && ganz > 3;
+    QVarLengthArray<QChar, 64> text;
+    text.reserve(1 + stellen + (gruppiert ? (ganz - 1) / 3 * tausenderTrenner.size() : 0) + dezimalTrenner.size());
     if (gerundet < 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+        text.append(QLatin1Char('-'));
+    for (int i = 0; i < stellen; ++i) {
+        if (i == ganz)
+            text.append(dezimalTrenner.constData(), dezimalTrenner.size());
+        else if (gruppiert && i > 0 && i < ganz && (ganz - i) % 3 == 0)
+            text.append(tausenderTrenner.constData(), tausenderTrenner.size());
+        const int vonRechts = stellen - 1 - i;
+        text.append(QLatin1Char(vonRechts < laenge ? rueckwaerts[vonRechts] : '0'));
+    }
+    return QString(text.constData(), text.size());
 }
 
 QString numberToString(double wert, int nachkommastellen, bool mitTausenderTrenner, bool mitDezimalTrenner)
@@ -421,11 +437,13 @@ int getNachkommastellen(double wert, int maxNachkommastellen)
 {
     if (maxNachkommastellen <= 0)
         return 0;
-    const QString text = formatZahl(wert, maxNachkommastellen, QString(), QStringLiteral("|"));
-    QStringRef nachkomma = text.midRef(text.lastIndexOf(QLatin1Char('|')) + 1);
-    int anzahl = nachkomma.size();
-    while (anzahl > 0 && nachkomma.at(anzahl - 1) == QLatin1Char('0'))
+    // The decimals that formatZahl would write, less their trailing zeros.
+    quint64 einheiten = betrag(round(wert, maxNachkommastellen));
+    int anzahl = maxNachkommastellen;
+    while (anzahl > 0 && einheiten % 10 == 0) {
+        einheiten /= 10;
         --anzahl;
+    }
     return anzahl;
 }
 

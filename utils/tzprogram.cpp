@@ -18,6 +18,10 @@
 
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #include <shellapi.h>
@@ -166,8 +170,16 @@ QString getAppDataUnterordner(const QString &name)
 
 } // namespace
 
+void initSpeicher()
+{
+#ifdef __GLIBC__
+    mallopt(M_MXFAST, 0);
+#endif
+}
+
 void initProdukt(int produkt)
 {
+    initSpeicher();
     laufendesProdukt = produkt;
     {
         // A new kind means a new data folder.

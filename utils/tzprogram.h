@@ -35,8 +35,14 @@ enum Produkt {
 };
 
 // Start-up: store the kind and name the application after it (allowed before
-// the application object exists).
+// the application object exists); sets up the heap with initSpeicher.
 void initProdukt(int produkt);
+// Small freed blocks go back into the heap at once instead of into glibc's
+// fast bins. A program that builds and drops documents of millions of nodes
+// (a protocol reply, its DOM) otherwise pays for sorting those bins at the
+// next large request: writing the second message of the same size took two
+// to three times as long as the first, parsing one about 1.5 times.
+void initSpeicher();
 int getProdukt();
 QString getProduktName();
 QString getProduktName(int produkt);

@@ -8,6 +8,7 @@
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzversion.h"
+#include "utils/tzxmlausgabe.h"
 
 #include <QTimeZone>
 
@@ -307,7 +308,7 @@ QString MessageDocument::getErrorMessage() const
 
 QByteArray MessageDocument::toByteArray() const
 {
-    return QDomDocument::toByteArray(-1);
+    return Tz::xmlToUtf8(*this);
 }
 
 QString MessageDocument::toLogText() const
@@ -317,5 +318,5 @@ QString MessageDocument::toLogText() const
     // A deep copy, so that the message itself keeps its password.
     QDomDocument kopie = cloneNode(true).toDocument();
     kopie.documentElement().setAttribute(QStringLiteral("password"), QStringLiteral("***"));
-    return QString::fromUtf8(kopie.toByteArray(-1));
+    return QString::fromUtf8(Tz::xmlToUtf8(kopie));
 }

@@ -121,7 +121,20 @@ QString dateToXml(const QDate &datum)
 {
     if (!datum.isValid())
         return QString();
-    return datum.toString(QStringLiteral("yyyy-MM-dd"));
+    int jahr = 0;
+    int monat = 0;
+    int tag = 0;
+    datum.getDate(&jahr, &monat, &tag);
+    // Four-digit years written directly; QDate's formatter reads the format
+    // each time, which counts in messages of many lines.
+    if (jahr < 1000 || jahr > 9999)
+        return datum.toString(QStringLiteral("yyyy-MM-dd"));
+    const QChar text[10] = {QLatin1Char(char('0' + jahr / 1000)), QLatin1Char(char('0' + jahr / 100 % 10)),
+                            QLatin1Char(char('0' + jahr / 10 % 10)), QLatin1Char(char('0' + jahr % 10)),
+                            QLatin1Char('-'), QLatin1Char(char('0' + monat / 10)),
+                            QLatin1Char(char('0' + monat % 10)), QLatin1Char('-'),
+                            QLatin1Char(char('0' + tag / 10)), QLatin1Char(char('0' + tag % 10))};
+    return QString(text, 10);
 }
 
 QDomElement createXmlElement(QDomDocument &document, XmlElement element)

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 
@@ -35,6 +36,7 @@ private slots:
     void numberToString();
     void getNachkommastellen_data();
     void getNachkommastellen();
+    void formatZahlWieTextweise();
 
     void fixupZahlEingabe_data();
     void fixupZahlEingabe();
@@ -308,6 +310,82 @@ void TestTzNumbers::getNachkommastellen_data()
     QTest::newRow("negative") << -3.1 << 2 << 1;
     QTest::newRow("three places") << 1.2345 << 3 << 3;
     QTest::newRow("no places") << 1.5 << 0 << 0;
+}
+
+namespace {
+
+// The plain textual construction that formatZahl and getNachkommastellen
+// must agree with: the digits as a string, padded, split and grouped.
+QString formatZahlTextweise(double wert, int nachkommastellen, const QString &tausender, const QString &dezimal)
+{
+    const int n = qMax(nachkommastellen, 0);
+    const qint64 gerundet = Tz::round(wert, n);
+    const quint64 betrag = gerundet < 0 ? quint64(0) - quint64(gerundet) : quint64(gerundet);
+    QString ziffern = QString::number(betrag);
+    if (ziffern.size() < n + 1)
+        ziffern.prepend(QString(n + 1 - ziffern.size(), QLatin1Char('0')));
+    const QString ganz = ziffern.left(ziffern.size() - n);
+    QString text;
+    if (tausender.isEmpty() || ganz.size() <= 3) {
+        text = ganz;
+    } else {
+        const int erste = ganz.size() % 3 == 0 ? 3 : ganz.size() % 3;
+        text = ganz.left(erste);
+        for (int i = erste; i < ganz.size(); i += 3)
+            text += tausender + ganz.mid(i, 3);
+    }
+    if (n > 0)
+        text += dezimal + ziffern.right(n);
+    if (gerundet < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+int getNachkommastellenTextweise(double wert, int max)
+{
+    if (max <= 0)
+        return 0;
+    const QString text = formatZahlTextweise(wert, max, QString(), QStringLiteral("|"));
+    QString nachkomma = text.mid(text.lastIndexOf(QLatin1Char('|')) + 1);
+    while (nachkomma.endsWith(QLatin1Char('0')))
+        nachkomma.chop(1);
+    return nachkomma.size();
+}
+
+} // namespace
+
+// Random values of every size, the ends of the range and NaN, with each
+// separator form, against the textual construction.
+void TestTzNumbers::formatZahlWieTextweise()
+{
+    const quint32 saat = QRandomGenerator::global()->generate();
+    QRandomGenerator zufall(saat);
+    QList<double> werte = {0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 999.995, 1e15, -1e15, 9.3e18, -9.3e18, 1e300,
+                           -1e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 20000; ++i) {
+        const double groesse = std::pow(10.0, zufall.bounded(-3, 16));
+        werte.append((zufall.generateDouble() - 0.5) * 2 * groesse);
+        werte.append(double(zufall.bounded(-100000, 100000)) / 100.0);
+    }
+    const QList<QPair<QString, QString>> trenner = {{QString(), QStringLiteral(",")},
+                                                    {QStringLiteral("."), QStringLiteral(",")},
+                                                    {QStringLiteral("'"), QString()},
+                                                    {QStringLiteral("&nbsp;"), QStringLiteral("<,>")}};
+    for (const double wert : werte) {
+        for (int stellen : {-1, 0, 1, 2, 3, 6, 25}) {
+            for (const auto &paar : trenner) {
+                const QString erwartet = formatZahlTextweise(wert, stellen, paar.first, paar.second);
+                if (Tz::formatZahl(wert, stellen, paar.first, paar.second) != erwartet) {
+                    qWarning("seed %u, value %.17g, %d decimals", saat, wert, stellen);
+                    QCOMPARE(Tz::formatZahl(wert, stellen, paar.first, paar.second), erwartet);
+                }
+            }
+            if (Tz::getNachkommastellen(wert, stellen) != getNachkommastellenTextweise(wert, stellen)) {
+                qWarning("seed %u, value %.17g, %d decimals", saat, wert, stellen);
+                QCOMPARE(Tz::getNachkommastellen(wert, stellen), getNachkommastellenTextweise(wert, stellen));
+            }
+        }
+    }
 }
 
 void TestTzNumbers::getNachkommastellen()

@@ -26,6 +26,7 @@ private slots:
     void gewicht();
     void dates_data();
     void dates();
+    void datesLikeQDate();
     void datumFromXml_data();
     void datumFromXml();
     void amountRoundTrip_data();
@@ -230,6 +231,18 @@ void TestXmlCodecs::dates()
     QCOMPARE(dateToXml(datum), geschrieben);
     if (!datum.isValid())
         QCOMPARE(Tz::dateToIsoString(datum), QStringLiteral("0000-00-00"));
+}
+
+// Every day from 999 to 10000 as QDate's own formatter writes it.
+void TestXmlCodecs::datesLikeQDate()
+{
+    for (QDate datum(999, 12, 1); datum <= QDate(10000, 1, 31); datum = datum.addDays(1)) {
+        const QString erwartet = datum.toString(QStringLiteral("yyyy-MM-dd"));
+        if (dateToXml(datum) != erwartet)
+            QCOMPARE(dateToXml(datum), erwartet);
+    }
+    QCOMPARE(dateToXml(QDate(5, 1, 2)), QDate(5, 1, 2).toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(dateToXml(QDate(-44, 3, 15)), QDate(-44, 3, 15).toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void TestXmlCodecs::datumFromXml_data()
