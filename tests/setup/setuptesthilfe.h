@@ -1,11 +1,13 @@
 #pragma once
 
 #include "setup/setupplattform.h"
+#include "setup/setupressourcen.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QString>
 #include <QWizard>
 #include <QtTest>
@@ -102,6 +104,27 @@ public:
 private:
     TestPlattform *m_plattform;
 };
+
+// The assistant's surroundings below wurzel: the folders "tmp", "user",
+// "system" and "opt", the maker's temporary folder and the settings there,
+// the assistant's resources, and a TestPlattform whose program folder and
+// files of uninstall entries and services lie there.
+inline void richteUmgebungEin(const QString &wurzel, std::unique_ptr<MitTestPlattform> &plattform)
+{
+    const auto pfad = [&wurzel](const char *relativ) { return wurzel + QLatin1Char('/') + QLatin1String(relativ); };
+    for (const char *ordner : {"tmp", "user", "system", "opt"})
+        QVERIFY(QDir().mkpath(pfad(ordner)));
+    qputenv("TMPDIR", QFile::encodeName(pfad("tmp")));
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, pfad("user"));
+        QSettings::setPath(format, QSettings::SystemScope, pfad("system"));
+    }
+    initSetupRessourcen();
+    plattform = std::make_unique<MitTestPlattform>();
+    (*plattform)->programmOrdner = pfad("opt");
+    (*plattform)->registryPfad = pfad("system/Vellgrund/Uninstall.ini");
+    (*plattform)->dienstePfad = pfad("system/Vellgrund/Dienste.ini");
+}
 
 // While it lives, the calling thread's file accesses are checked against the
 // permission bits as for an ordinary user, also when the tests run as root:

@@ -130,20 +130,10 @@ QString lese(const QString &datei)
 void TestSetup::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    for (const char *ordner : {"tmp", "user", "system", "opt"})
-        QVERIFY(QDir().mkpath(pfad(QString::fromLatin1(ordner))));
     // The maker's temporary folder and the settings live in the test's folder.
-    qputenv("TMPDIR", QFile::encodeName(pfad(QStringLiteral("tmp"))));
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, pfad(QStringLiteral("user")));
-        QSettings::setPath(format, QSettings::SystemScope, pfad(QStringLiteral("system")));
-    }
-    initSetupRessourcen();
-    m_plattform = std::make_unique<MitTestPlattform>();
+    richteUmgebungEin(m_root.path(), m_plattform);
+    QVERIFY(m_plattform);
     (*m_plattform)->administrator = true;
-    (*m_plattform)->programmOrdner = pfad(QStringLiteral("opt"));
-    (*m_plattform)->registryPfad = pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"));
-    (*m_plattform)->dienstePfad = pfad(QStringLiteral("system/Vellgrund/Dienste.ini"));
     TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
         m_boxen << box.titel + QLatin1Char('|') + box.text;
         return m_antwort == -2 ? box.escapeButton : m_antwort;

@@ -133,18 +133,8 @@ void TestSetupLaeufe::initTestCase()
     QFile::setPermissions(m_root->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    for (const char *ordner : {"tmp", "user", "system", "opt"})
-        QVERIFY(QDir().mkpath(pfad(QString::fromLatin1(ordner))));
-    qputenv("TMPDIR", QFile::encodeName(pfad(QStringLiteral("tmp"))));
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, pfad(QStringLiteral("user")));
-        QSettings::setPath(format, QSettings::SystemScope, pfad(QStringLiteral("system")));
-    }
-    initSetupRessourcen();
-    m_plattform = std::make_unique<MitTestPlattform>();
-    (*m_plattform)->programmOrdner = pfad(QStringLiteral("opt"));
-    (*m_plattform)->registryPfad = pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"));
-    (*m_plattform)->dienstePfad = pfad(QStringLiteral("system/Vellgrund/Dienste.ini"));
+    richteUmgebungEin(m_root->path(), m_plattform);
+    QVERIFY(m_plattform);
     TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
         // A user without administrator rights installs where the test says.
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
