@@ -17,7 +17,7 @@ DlgKordoAbout::DlgKordoAbout(QWidget *parent)
     ui->Lblf_kordo->setText(Tz::getProduktName(Tz::ProduktPelmoraKordo) + QLatin1Char('\n') + tr("Version")
                             + QLatin1Char(' ') + version.toString(TzVersion::ZahlText));
     ui->Spalten->setRows({ { tr("Versionsdatum"), Tz::dateToString(Tz::getBuildDatum()) },
-                           { tr("Revsion"), Tz::getRevision() },
+                           { tr("Revision"), Tz::getRevision() },
                            { tr("Qt-Version"), QStringLiteral(QT_VERSION_STR) } });
 
     ui->But_schliessen->setIcon(Tz::getIcon(Tz::IconSchliessen));

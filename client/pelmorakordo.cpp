@@ -878,7 +878,7 @@ bool PelmoraKordo::checkKundenpasswort()
     for (;;) {
         bool ok = false;
         const QString eingabe = QInputDialog::getText(this, tr("Kundenpasswort"),
-                                                      tr("Bitte geben sie das Kundenpasswort ein:"),
+                                                      tr("Bitte geben Sie das Kundenpasswort ein:"),
                                                       QLineEdit::Password, QString(), &ok);
         if (!ok)
             return false;

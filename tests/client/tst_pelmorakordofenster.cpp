@@ -586,7 +586,7 @@ private slots:
         spieler.start();
         QCOMPARE(fenster.checkKundenpasswort(), ergebnis);
         QVERIFY(offen.isEmpty());
-        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben sie das Kundenpasswort ein:"));
+        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben Sie das Kundenpasswort ein:"));
         QCOMPARE(boxen.gezeigt.size(), warnungen);
         if (warnungen)
             QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));
@@ -675,6 +675,9 @@ private slots:
         }();
         QVERIFY2(texte.contains(QStringLiteral("Versionsdatum")) && texte.contains(QStringLiteral("72548")),
                  qPrintable(texte));
+        // The captions are read by every user: no slipped letters.
+        QVERIFY2(texte.contains(QStringLiteral("Revision:")), qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("Revsion")), qPrintable(texte));
     }
 
 private:
