@@ -18,6 +18,7 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
     m_ui->But_suche->setIcon(Tz::getIcon(Tz::IconStyleOrdnerOeffnen));
     Tz::saveTextColor(m_ui->Lineed_pfad);
     connect(m_ui->Lineed_pfad, &QLineEdit::textChanged, this, &WidDateiSystemAuswahl::slotTextChanged);
+    connect(m_ui->Lineed_pfad, &QLineEdit::editingFinished, this, &WidDateiSystemAuswahl::editingFinished);
     connect(m_ui->But_suche, &QPushButton::clicked, this, &WidDateiSystemAuswahl::slotSuchen);
 }
 

@@ -46,6 +46,9 @@ public:
 signals:
     void directoryChanged(const QDir &dir);
     void fileChanged(const QFileInfo &datei);
+    // The user left the path field or pressed Enter in it: the path is what
+    // he meant, whether or not it names something that exists.
+    void editingFinished();
 
 public slots:
     // Opens the browse dialog of the mode; true when a path was chosen.

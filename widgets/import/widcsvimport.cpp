@@ -47,10 +47,7 @@ WidCSVImport::WidCSVImport(QWidget *parent)
     initTabelle(m_ui->Tab_rechts);
 
     // Nothing can be set before there is a file to read.
-    m_ui->Wid_quelldatei2->setEnabled(false);
-    m_ui->Check_zweite_datei->setEnabled(false);
-    m_ui->Wid_einstellungen->setEnabled(false);
-    m_ui->Splitter->setEnabled(false);
+    setEinstellungenFrei(false);
 
     setFormatAuswahl(false, QString());
 
@@ -68,6 +65,10 @@ WidCSVImport::WidCSVImport(QWidget *parent)
             &WidCSVImport::slotQuellDateiManuellChanged);
     connect(m_ui->DateiSystemAuswahl_quelldatei_zwei, &WidDateiSystemAuswahl::fileChanged, this,
             &WidCSVImport::slotQuellDateiZweiManuellChanged);
+    connect(m_ui->DateiSystemAuswahl_quelldatei, &WidDateiSystemAuswahl::editingFinished, this,
+            &WidCSVImport::quellDateiEingabeFertig);
+    connect(m_ui->DateiSystemAuswahl_quelldatei_zwei, &WidDateiSystemAuswahl::editingFinished, this,
+            &WidCSVImport::quellDateiZweiEingabeFertig);
     connect(m_ui->Tab_links->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &WidCSVImport::slotCheckNachladenLinks);
     connect(m_ui->Tab_rechts->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -98,6 +99,14 @@ void WidCSVImport::initTabelle(TzTable *table)
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setRowCount(2);
     table->setFrozenRows(2);
+}
+
+void WidCSVImport::setEinstellungenFrei(bool frei)
+{
+    m_ui->Wid_quelldatei2->setEnabled(frei);
+    m_ui->Check_zweite_datei->setEnabled(frei);
+    m_ui->Wid_einstellungen->setEnabled(frei);
+    m_ui->Splitter->setEnabled(frei);
 }
 
 void WidCSVImport::setDelegate(CSVImportDelegate *delegate)
@@ -184,8 +193,11 @@ void WidCSVImport::reloadVorschau(bool spaltenNeu)
 
     TzTable *links = m_ui->Tab_links;
     links->setRowCount(2);
-    if (spaltenNeu)
-        setSpaltenAnzahl(links, datei->getDateiSpaltenAnzahl() + getBenoetigteZusatzSpalten(datei));
+    if (spaltenNeu) {
+        const int zusatz = getBenoetigteZusatzSpalten(datei);
+        m_eigeneSpaltenLinks = datei->getDateiSpaltenAnzahl();
+        setSpaltenAnzahl(links, m_eigeneSpaltenLinks + zusatz);
+    }
     links->setRowDarkerFactor(1, 130);
 
     ueberspringeVorlauf(datei);
@@ -324,11 +336,12 @@ int WidCSVImport::getBenoetigteZusatzSpalten(DateiCSV *datei)
         return 0;
     std::sort(spalten.begin(), spalten.end());
     const int groesste = spalten.last();
-    int zusatz = groesste >= eigene ? groesste - eigene + 1 : 0;
-    const int jetzt = m_ui->Tab_links->columnCount();
-    if (groesste < jetzt && eigene < jetzt)
-        zusatz = jetzt - eigene;
-    return zusatz;
+    const int fuerZuordnung = groesste >= eigene ? groesste - eigene + 1 : 0;
+    // The extra columns the user added stay. Columns of an earlier file that
+    // had more of its own are no extra columns: kept, they would show as
+    // empty columns to which attributes could still be given.
+    const int bisherige = m_ui->Tab_links->columnCount() - m_eigeneSpaltenLinks;
+    return qMax(fuerZuordnung, qMax(0, bisherige));
 }
 
 void WidCSVImport::slotZweiteDatei()
@@ -342,29 +355,62 @@ void WidCSVImport::slotZweiteDatei()
 
 void WidCSVImport::slotQuellDateiManuellChanged()
 {
+    // Every keystroke arrives here. A path typed half-way names no file yet:
+    // asking now would take the rest of the typing, and reloading would throw
+    // the assigned columns away before the file is there.
+    if (m_ui->DateiSystemAuswahl_quelldatei->isGueltig())
+        wechsleQuellDatei();
+}
+
+void WidCSVImport::quellDateiEingabeFertig()
+{
+    WidDateiSystemAuswahl *auswahl = m_ui->DateiSystemAuswahl_quelldatei;
+    if (auswahl->getPfad() == m_quellDatei)
+        return;
+    if (auswahl->isGueltig() || m_zuordnungLinks.isEmpty()) {
+        wechsleQuellDatei();
+        return;
+    }
+    // The user means a path that names no file: nothing to read, but the
+    // columns and their assignments stay for the file he names next.
+    m_quellDatei = auswahl->getPfad();
+    setEinstellungenFrei(false);
+    reloadVorschau(false);
+}
+
+void WidCSVImport::wechsleQuellDatei()
+{
+    m_quellDatei = m_ui->DateiSystemAuswahl_quelldatei->getPfad();
     if (!m_zuordnungLinks.isEmpty() && m_ui->Combo_format->currentIndex() < 0) {
         const int antwort = InfoBox::showWarnung(
             tr("Im Moment sind Spaltenzuweisungen festgelegt. Sollen diese für die neue Datei weiterhin genutzt "
                "werden?"),
             tr("&Ja"), tr("&Nein"), QString(), 1, 1);
-        if (antwort != 0)
+        if (antwort != 0) {
             resetZuordnung();
+            updateZuordnungen();
+        }
     }
     updateQuellDatei();
 }
 
 void WidCSVImport::slotQuellDateiZweiManuellChanged()
 {
-    updateQuellDatei();
+    if (m_ui->DateiSystemAuswahl_quelldatei_zwei->isGueltig())
+        updateQuellDatei();
+}
+
+void WidCSVImport::quellDateiZweiEingabeFertig()
+{
+    if (m_ui->DateiSystemAuswahl_quelldatei_zwei->getPfad() != m_quellDateiZwei)
+        updateQuellDatei();
 }
 
 void WidCSVImport::updateQuellDatei()
 {
-    const bool gueltig = m_ui->DateiSystemAuswahl_quelldatei->isGueltig();
-    m_ui->Wid_quelldatei2->setEnabled(gueltig);
-    m_ui->Check_zweite_datei->setEnabled(gueltig);
-    m_ui->Wid_einstellungen->setEnabled(gueltig);
-    m_ui->Splitter->setEnabled(gueltig);
+    m_quellDatei = m_ui->DateiSystemAuswahl_quelldatei->getPfad();
+    m_quellDateiZwei = m_ui->DateiSystemAuswahl_quelldatei_zwei->getPfad();
+    setEinstellungenFrei(m_ui->DateiSystemAuswahl_quelldatei->isGueltig());
     reloadVorschau(true);
     applyGeladeneZuordnung();
     updateZuordnungen();

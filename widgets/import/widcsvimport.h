@@ -135,6 +135,13 @@ private:
     QList<TzComboBox *> &combos(TzTable *table);
     const QList<TzComboBox *> &combos(TzTable *table) const;
     int getEigeneSpaltenAnzahl(TzTable *table) const;
+    // The path fields report every keystroke; the page acts on a path only
+    // once it names a readable file, or once the user has finished editing.
+    void quellDateiEingabeFertig();
+    void quellDateiZweiEingabeFertig();
+    void wechsleQuellDatei();
+    // Settings, second file and preview can be used only with a file to read.
+    void setEinstellungenFrei(bool frei);
     void baueFormatMenues();
     // The steps of checkImport; the first that fails has shown its message.
     bool pruefeImport();
@@ -160,6 +167,12 @@ private:
     bool m_vorschauLaedt = false;
     // While one joined table makes the other follow its scrolling.
     bool m_scrollFolgt = false;
+    // The paths the page last acted on, and the first file's own column
+    // count at the last column recomputation: the columns beyond it are the
+    // extra columns the user added.
+    QString m_quellDatei;
+    QString m_quellDateiZwei;
+    int m_eigeneSpaltenLinks = 0;
     QMenu *m_menuNeu = nullptr;
     QMenu *m_menuSpeichern = nullptr;
 };

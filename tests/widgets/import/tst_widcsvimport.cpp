@@ -5,6 +5,7 @@
 #include "widgets/import/widcsvimport.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QFrame>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -33,6 +34,10 @@ private slots:
     void zusatzSpalten();
     void frageBeiDateiwechsel_data();
     void frageBeiDateiwechsel();
+    void getippterPfad_data();
+    void getippterPfad();
+    void wenigerSpalten_data();
+    void wenigerSpalten();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -212,7 +217,12 @@ void TestWidCSVImport::einstellungenErstMitGueltigerDatei()
     for (const char *name : namen)
         QVERIFY2(kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
 
+    // A path that names no file counts once the user has finished it.
     waehleDatei(m_seite.get(), pfad(QStringLiteral("fehlt.csv")));
+    for (const char *name : namen)
+        QVERIFY2(kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
+    QTest::keyClick(kind<WidDateiSystemAuswahl>(m_seite.get(), "DateiSystemAuswahl_quelldatei")->findChild<QLineEdit *>(),
+                    Qt::Key_Return);
     for (const char *name : namen)
         QVERIFY2(!kind<QWidget>(m_seite.get(), name)->isEnabled(), name);
     QCOMPARE(links(m_seite.get())->columnCount(), 0);
@@ -341,6 +351,119 @@ void TestWidCSVImport::frageBeiDateiwechsel()
     QCOMPARE(links(m_seite.get())->columnCount(), 3);
     QCOMPARE(m_seite->getSpaltenAttribut(links(m_seite.get()), 1), behalten ? int(AttrMenge) : -1);
     QCOMPARE(m_seite->getZuordnungLinks().contains(AttrMenge), behalten);
+}
+
+void TestWidCSVImport::getippterPfad_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("enterMitten"); // Enter pressed on the half-typed path
+    QTest::newRow("Ja") << 0 << false;
+    QTest::newRow("Nein") << 1 << false;
+    QTest::newRow("Ja, Enter auf halbem Weg") << 0 << true;
+    QTest::newRow("Nein, Enter auf halbem Weg") << 1 << true;
+}
+
+// The path of the next file typed key by key over the old one: the question
+// comes once, when the field names the file, and the half-typed paths before
+// change nothing.
+void TestWidCSVImport::getippterPfad()
+{
+    QFETCH(int, antwort);
+    QFETCH(bool, enterMitten);
+
+    schreibe(pfad(QStringLiteral("a.csv")), "a1;a2;a3\n");
+    schreibe(pfad(QStringLiteral("neu.csv")), "n1;n2;n3\n");
+    Boxen boxen;
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
+    TzTable *table = links(m_seite.get());
+    zuordnen(m_seite.get(), table, 1, AttrMenge);
+    zuordnen(m_seite.get(), table, 2, Hersteller);
+    QVERIFY(boxen.gesehen.isEmpty());
+
+    auto *feld = kind<WidDateiSystemAuswahl>(m_seite.get(), "DateiSystemAuswahl_quelldatei")->findChild<QLineEdit *>();
+    auto *einstellungen = kind<QWidget>(m_seite.get(), "Wid_einstellungen");
+    const QString ziel = pfad(QStringLiteral("neu.csv"));
+    const int mitte = ziel.size() - 3;
+    boxen.antworten << antwort;
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, ziel.left(mitte));
+    QVERIFY2(boxen.gesehen.isEmpty(), qPrintable(boxen.texte().join(QLatin1Char('|'))));
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 1), int(AttrMenge));
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 2), int(Hersteller));
+    if (enterMitten) {
+        // The user means a path that is no file: nothing to read, nothing to
+        // ask, and the columns keep their attributes.
+        QTest::keyClick(feld, Qt::Key_Return);
+        QVERIFY(boxen.gesehen.isEmpty());
+        QVERIFY(!einstellungen->isEnabled());
+        QCOMPARE(zeilen(table), QStringList());
+        QCOMPARE(m_seite->getSpaltenAttribut(table, 1), int(AttrMenge));
+        QCOMPARE(m_seite->getSpaltenAttribut(table, 2), int(Hersteller));
+    }
+    QTest::keyClicks(feld, ziel.mid(mitte));
+    QCOMPARE(feld->text(), QDir::toNativeSeparators(ziel));
+
+    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Im Moment sind Spaltenzuweisungen festgelegt. Sollen diese "
+                                                       "für die neue Datei weiterhin genutzt werden?")});
+    QVERIFY(einstellungen->isEnabled());
+    QCOMPARE(zeilen(table), QStringList{QStringLiteral("n1|n2|n3")});
+    const bool behalten = antwort == 0;
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 1), behalten ? int(AttrMenge) : -1);
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 2), behalten ? int(Hersteller) : -1);
+    QCOMPARE(m_seite->getZuordnungLinks().contains(AttrMenge), behalten);
+    // Leaving the field on the same path asks nothing again.
+    QTest::keyClick(feld, Qt::Key_Return);
+    QCOMPARE(boxen.gesehen.size(), 1);
+}
+
+void TestWidCSVImport::wenigerSpalten_data()
+{
+    QTest::addColumn<QList<int>>("zuordnung"); // attribute per column of the old file (-1: none)
+    QTest::addColumn<bool>("neueSpalte");      // an extra column added before the change
+    QTest::addColumn<int>("antwort");          // 0 "Ja", 1 "Nein"
+    QTest::addColumn<QList<int>>("erwartet");  // attribute per column afterwards
+
+    const QList<int> zwei{-1, -1};
+    QTest::newRow("Nein") << QList<int>{Artikelnummer, -1, -1, AttrMenge} << false << 1 << zwei;
+    QTest::newRow("Ja, Zuordnung in den neuen Spalten")
+        << QList<int>{Artikelnummer, -1, -1, -1} << false << 0 << QList<int>{Artikelnummer, -1};
+    QTest::newRow("Ja, Zuordnung hinter den neuen Spalten")
+        << QList<int>{-1, -1, -1, AttrMenge} << false << 0 << QList<int>{-1, -1, -1, AttrMenge};
+    QTest::newRow("Ja, eigene Zusatzspalte bleibt")
+        << QList<int>{Artikelnummer, -1, -1, -1} << true << 0 << QList<int>{Artikelnummer, -1, -1};
+}
+
+// After a change to a file with fewer columns, the preview has the new file's
+// columns plus the extra columns still needed, and no empty columns left
+// over from the old file.
+void TestWidCSVImport::wenigerSpalten()
+{
+    QFETCH(QList<int>, zuordnung);
+    QFETCH(bool, neueSpalte);
+    QFETCH(int, antwort);
+    QFETCH(QList<int>, erwartet);
+
+    schreibe(pfad(QStringLiteral("breit.csv")), "1;2;3;4\n");
+    schreibe(pfad(QStringLiteral("schmal.csv")), "x;y\n");
+    Boxen boxen;
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("breit.csv")));
+    TzTable *table = links(m_seite.get());
+    QCOMPARE(table->columnCount(), 4);
+    if (neueSpalte)
+        QTest::mouseClick(kind<QToolButton>(m_seite.get(), "But_neue_spalte"), Qt::LeftButton);
+    for (int col = 0; col < zuordnung.size(); ++col) {
+        if (zuordnung.at(col) >= 0)
+            zuordnen(m_seite.get(), table, col, zuordnung.at(col));
+    }
+
+    boxen.antworten << antwort;
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("schmal.csv")));
+    QCOMPARE(boxen.gesehen.size(), 1);
+    QList<int> attribute;
+    for (int col = 0; col < table->columnCount(); ++col)
+        attribute << m_seite->getSpaltenAttribut(table, col);
+    QCOMPARE(attribute, erwartet);
+    QCOMPARE(zeilen(table).first().section(QLatin1Char('|'), 0, 1), QStringLiteral("x|y"));
 }
 
 QTEST_MAIN(TestWidCSVImport)
