@@ -17,11 +17,14 @@
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tztexts.h"
+#include "widgets/import/csvimportdelegate.h"
 #include "widgets/import/dlgcsvimport.h"
+#include "widgets/import/widcsvimport.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -35,6 +38,29 @@ enum CsvAttribut { CsvArtikelnummer = 0, CsvHersteller = 1, CsvEanCode = 2, CsvM
 // Article queries of the CSV import carry at most this many entries. Up to
 // this many of them the table is refreshed after every position, beyond it
 // once per batch.
+QString keineNummerText()
+{
+    return QCoreApplication::translate("WidKordoArtikelAnfrage",
+                                       "Um einen Import aus einer CSV-Datei zu starten, muss entweder die "
+                                       "Artikelnummer oder der EAN-Code zugewiesen werden.");
+}
+
+// The basket looks articles up by number or EAN. An import with neither
+// column is stopped in the dialog's own check, while the user can still
+// assign one: after the dialog has closed all his column work would be lost.
+class ArtikelCsvPruefung : public CSVImportDelegate
+{
+public:
+    bool checkZuordnung(const QSet<int> &ids, QString &fehler, QString &warnung) override
+    {
+        Q_UNUSED(warnung)
+        if (ids.contains(CsvArtikelnummer) || ids.contains(CsvEanCode))
+            return true;
+        fehler = keineNummerText();
+        return false;
+    }
+};
+
 constexpr int StapelGroesse = 10;
 constexpr int MaxLiveStapel = 10;
 
@@ -200,6 +226,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     Tz::sortNummerNamen(attribute);
     KordoSettings *settings = KordoSettings::instance();
     DlgCSVImport dlg(attribute, {}, this);
+    dlg.getSeite()->setDelegate(new ArtikelCsvPruefung);
     dlg.setImportFormat(settings->getCSVImportFormat(getCsvKontext()));
     dlg.setCheckBox(tr("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"), true);
     if (dlg.exec() != QDialog::Accepted)
@@ -207,8 +234,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
 
     DateiCSV *datei = dlg.getDateiCSV();
     if (!datei->hasAttribut(CsvArtikelnummer) && !datei->hasAttribut(CsvEanCode)) {
-        InfoBox::showInformation(tr("Um einen Import aus einer CSV-Datei zu starten, muss entweder die "
-                                    "Artikelnummer oder der EAN-Code zugewiesen werden."));
+        InfoBox::showInformation(keineNummerText());
         return;
     }
     settings->setCSVImportFormat(getCsvKontext(), dlg.getImportFormat());

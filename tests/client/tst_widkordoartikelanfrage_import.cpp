@@ -274,16 +274,43 @@ void TestWidKordoArtikelAnfrageImport::csvImport()
 
 void TestWidKordoArtikelAnfrageImport::csvOhneNummerUndEan()
 {
+    // Without article number and EAN the dialog's own check stops the import
+    // and the dialog stays open with the user's columns; he assigns the
+    // number there and imports.
     Reiter reiter;
+    const QString datei = pfad(QStringLiteral("artikel.csv"));
+    QFile csv(datei);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(csvMitNummern(3));
+    csv.close();
     bool gesehen = false;
-    spieleCsvDialog(csvMitNummern(3), {-1, CSV::Hersteller, -1, CSV::AttrMenge}, false, &gesehen);
+    bool offenNachDemHinweis = false;
+    int boxenImDialog = 0;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        CSV::waehleDatei(dlg, datei);
+        CSV::setzeStartzeile(dlg, 2);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 1, CSV::Hersteller);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 3, CSV::AttrMenge);
+        auto *knopf = CSV::kind<QPushButton>(dlg, "But_importieren");
+        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+        offenNachDemHinweis = dlg->isVisible();
+        boxenImDialog = m_boxen.size();
+        QCOMPARE(CSV::links(dlg)->columnCount(), 4);
+        QCOMPARE(dlg->getSeite()->getSpaltenAttribut(CSV::links(dlg), 3), int(CSV::AttrMenge));
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, CSV::Artikelnummer);
+        WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));
+        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+    });
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
-    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY(offenNachDemHinweis);
+    QCOMPARE(boxenImDialog, 1);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Um einen Import aus einer CSV-Datei zu starten, muss entweder die "
                                                   "Artikelnummer oder der EAN-Code zugewiesen werden."));
-    QCOMPARE(m_server.anzahlEmpfangen(), 0);
-    QVERIFY(KordoSettings::instance()->getCSVImportFormat(QStringLiteral("Artikelanfrage")).isNull());
+    QCOMPARE(m_server.artikelAnfragen.size(), 1);
+    QCOMPARE(m_server.artikelAnfragen.first().getAnzahl(), 3);
+    const QDomDocument format = KordoSettings::instance()->getCSVImportFormat(QStringLiteral("Artikelanfrage"));
+    QCOMPARE(format.documentElement().attribute(QStringLiteral("erste_datei")), datei);
 }
 
 void TestWidKordoArtikelAnfrageImport::csvLieferantenVorgabe_data()
