@@ -16,6 +16,8 @@
 #include "utils/tzrekursionssperre.h"
 #include "widgets/tzinputdialog.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -129,9 +131,11 @@ void PelmoraKordo::slotTecDocKatalogOENummer(QString nummer)
 void PelmoraKordo::slotTecDocEinstellungen()
 {
     TecDocSettings *tecdoc = TecDocSettings::instance(PelmoraClientSettings::getTzSettings(), TecDocSettings::Abfragen);
+    QJsonDocument vorher;
+    tecdoc->toJson(vorher);
     DlgTecDocEinstellungen dialog(1, false, tecdoc, KordoTecDocConnector::getCacheDB(), nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (DlgTecDocKatalog *katalog = getTecDocKatalog(this, 0, nullptr))
-        katalog->checkDatenVersion();
+        katalog->applyEinstellungen(vorher.object());
 }

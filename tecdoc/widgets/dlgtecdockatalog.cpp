@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
@@ -338,7 +340,6 @@ bool DlgTecDocKatalog::loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeug
 void DlgTecDocKatalog::slotBaugruppeSelected(int id)
 {
     const TecDocBaugruppe gruppe = ui->Baugruppen->getBaugruppe(id);
-    int kinder = 0;
     if (id == 0 || gruppe.getId() == id) {
         int knoten = id;
         TecDocBaugruppe aktuell = gruppe;
@@ -351,9 +352,16 @@ void DlgTecDocKatalog::slotBaugruppeSelected(int id)
             knoten = vater;
             aktuell = ui->Baugruppen->getBaugruppe(vater);
         }
-        kinder = ui->Baugruppen->getAnzahlUnterBaugruppen(id);
     }
 
+    zeigeFavoriten(id);
+    artikelSuche(false);
+}
+
+void DlgTecDocKatalog::zeigeFavoriten(int id)
+{
+    const TecDocBaugruppe gruppe = ui->Baugruppen->getBaugruppe(id);
+    const int kinder = id == 0 || gruppe.getId() == id ? ui->Baugruppen->getAnzahlUnterBaugruppen(id) : 0;
     fillFavoriten(0, m_hauptFavoritenButtons, ui->Group_hauptfavoriten);
     if (id >= 1 && kinder >= 1)
         fillFavoriten(id, m_favoritenButtons, ui->Group_favoriten);
@@ -368,8 +376,64 @@ void DlgTecDocKatalog::slotBaugruppeSelected(int id)
             paar.first->setChecked(paar.second == id);
         }
     }
+}
 
-    artikelSuche(false);
+void DlgTecDocKatalog::applyEinstellungen(const QJsonObject &vorher)
+{
+    TecDocSettings *settings = getSettings();
+    WidTecDocArtikelListe *liste = getArtikelListe();
+    if (!settings || (!getFahrzeug().isValid() && !liste)) {
+        // Nothing chosen that could be lost: read the data version again,
+        // which also retries a catalogue that could not be reached.
+        checkDatenVersion();
+        return;
+    }
+    m_letzterFehlercode = TecDocConnector::KeinFehler;
+    // Compared as the getters read them: a key the object did not hold
+    // before and the dialog has written with its default is no change.
+    const auto lies = [settings]() {
+        return QList<int>{ settings->getMaxSuchnummern(),     settings->isFavoriten(),
+                           settings->getArtikelListenAttribute(), settings->getSortierung(),
+                           settings->getBilder(),             settings->getBilder360(),
+                           settings->isMinAnsicht() };
+    };
+    enum { MaxSuchnummern, Favoriten, ErsteListenAnsicht };
+    QJsonDocument jetzt;
+    settings->toJson(jetzt);
+    const QList<int> neu = lies();
+    settings->setJson(QJsonDocument(vorher));
+    const QList<int> alt = lies();
+    settings->setJson(jetzt);
+
+    if (alt.at(MaxSuchnummern) != neu.at(MaxSuchnummern)) {
+        const QString text = ui->Combo_artikelnummer->currentText();
+        fillSuchnummern();
+        ui->Combo_artikelnummer->setEditText(text);
+    }
+    const int gruppe = ui->Baugruppen->getBaugruppenID(false);
+    if (alt.at(Favoriten) != neu.at(Favoriten)) {
+        if (settings->isFavoriten() && gruppe != 0 && liste && !isNummernSuche(liste)) {
+            zeigeFavoriten(gruppe);
+        } else {
+            ui->Group_hauptfavoriten->hide();
+            ui->Group_favoriten->hide();
+        }
+    }
+    // The list shows its articles as the settings were when it was built.
+    if (liste && alt.mid(ErsteListenAnsicht) != neu.mid(ErsteListenAnsicht)) {
+        const bool nummer = isNummernSuche(liste);
+        const bool alle = liste->getSuchArt() == ModusNummerAlleEinspeiser;
+        QPointer<DlgTecDocKatalog> self(this);
+        m_sucheMitAllenEinspeisern = alle;
+        artikelSuche(nummer);
+        if (self)
+            m_sucheMitAllenEinspeisern = false;
+    }
+}
+
+bool DlgTecDocKatalog::isNummernSuche(const WidTecDocArtikelListe *liste)
+{
+    return liste->getSuchArt() == ModusNummer || liste->getSuchArt() == ModusNummerAlleEinspeiser;
 }
 
 void DlgTecDocKatalog::fillFavoriten(int vaterId, FavoritenButtons &buttons, QGroupBox *group)

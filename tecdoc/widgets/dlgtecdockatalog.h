@@ -6,6 +6,7 @@
 #include "tecdoc/tecdocfahrzeug.h"
 
 #include <QDialog>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -76,6 +77,12 @@ public:
     // the catalogue settings have changed.
     void checkDatenVersion();
     void refreshEinstellungen() { checkDatenVersion(); }
+    // The catalogue settings were accepted; vorher is the settings object as
+    // it was before. The chosen vehicle, group and list stay: only what a
+    // changed setting shows differently is rebuilt (the article list, the
+    // favourites, the search history). A window that has nothing chosen yet
+    // reads the data version again.
+    void applyEinstellungen(const QJsonObject &vorher);
 
     // Rebuilds the assembly-group tree for the vehicle.
     bool loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeugId, bool signale);
@@ -141,7 +148,10 @@ private:
     // Deletes retired lists that are idle and whose search has returned.
     void raeumeListenAuf();
     bool isNummernSucheVon(const QObject *sender) const;
+    static bool isNummernSuche(const WidTecDocArtikelListe *liste);
     void fillFavoriten(int vaterId, FavoritenButtons &buttons, QGroupBox *group);
+    // The favourites around the group id, with its button checked.
+    void zeigeFavoriten(int id);
     void addZuletztEinspeiser(const TecDocArtikelWrapper &artikel);
     void updateWarenkorbGroup();
     void zeigeMeldung(const QString &text);

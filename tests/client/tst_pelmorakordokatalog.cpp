@@ -8,6 +8,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/tzinputdialog.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
@@ -18,6 +19,8 @@
 #include "utils/tzmeldung.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -268,33 +271,68 @@ private slots:
         QCOMPARE(katalog->findChild<QComboBox *>(QStringLiteral("Combo_suchtyp"))->currentData().toInt(), 1);
     }
 
+    void einstellungen_data()
+    {
+        QTest::addColumn<QString>("feld"); // what the user changes in the settings dialog; empty: nothing
+        QTest::addColumn<bool>("listeNeu"); // the article list is built again
+
+        QTest::newRow("nothing changed") << QString() << false;
+        QTest::newRow("sorting") << QStringLiteral("Combo_sortierung") << true;
+        QTest::newRow("pictures") << QStringLiteral("Combo_bilder") << true;
+        QTest::newRow("compact list") << QStringLiteral("Check_miniansicht") << true;
+        QTest::newRow("closing after the basket") << QStringLiteral("Check_close_after_warenkorb") << false;
+    }
+
+    // The settings behind the catalogue's button: cancelled they change
+    // nothing; accepted they keep the vehicle, the search and its list, and
+    // build the list again only when a setting shows it differently.
     void einstellungen()
     {
+        QFETCH(QString, feld);
+        QFETCH(bool, listeNeu);
+
         PelmoraKordo fenster;
         fenster.slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
         DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
         QVERIFY(katalog->getFahrzeug().isValid());
+        auto *suche = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+        suche->setEditText(QStringLiteral("4A0615301"));
+        WidgetEingabe::klicke(katalog->findChild<QPushButton *>(QStringLiteral("But_suchen")));
+        QPointer<WidTecDocArtikelListe> liste = katalog->getArtikelListe();
+        QVERIFY(liste);
+        auto *knopf = katalog->findChild<QToolButton *>(QStringLiteral("But_einstellungen"));
+        QTRY_VERIFY(knopf->isEnabled());
 
         // Cancelled: nothing changes.
         bool gesehen = false;
         WidgetEingabe::imNaechstenDialog<DlgTecDocEinstellungen>(
             &fenster, [](DlgTecDocEinstellungen *dialog) { dialog->reject(); }, &gesehen);
-        WidgetEingabe::klicke(katalog->findChild<QToolButton *>(QStringLiteral("But_einstellungen")));
+        WidgetEingabe::klicke(knopf);
         QVERIFY(gesehen);
         QVERIFY(katalog->getFahrzeug().isValid());
+        QCOMPARE(katalog->getArtikelListe(), liste.data());
 
-        // Accepted: the window starts over without a vehicle.
         gesehen = false;
         WidgetEingabe::imNaechstenDialog<DlgTecDocEinstellungen>(
             &fenster,
-            [](DlgTecDocEinstellungen *dialog) {
+            [feld](DlgTecDocEinstellungen *dialog) {
+                if (auto *combo = dialog->findChild<QComboBox *>(feld)) {
+                    combo->setFocus();
+                    QTest::keyClick(combo, Qt::Key_Down);
+                } else if (auto *check = dialog->findChild<QCheckBox *>(feld)) {
+                    WidgetEingabe::klicke(check);
+                }
                 WidgetEingabe::klicke(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")));
             },
             &gesehen);
-        WidgetEingabe::klicke(katalog->findChild<QToolButton *>(QStringLiteral("But_einstellungen")));
+        WidgetEingabe::klicke(knopf);
         QVERIFY(gesehen);
-        QVERIFY(!katalog->getFahrzeug().isValid());
         QVERIFY(katalog->isVisible());
+        QCOMPARE(katalog->getFahrzeug().getFahrzeugID(), TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
+        QVERIFY(katalog->findChild<QWidget *>(QStringLiteral("WidFahrzeugInfo"))->isVisibleTo(katalog));
+        QCOMPARE(suche->currentText(), QStringLiteral("4A0615301"));
+        QVERIFY(katalog->getArtikelListe());
+        QCOMPARE(katalog->getArtikelListe() != liste.data(), listeNeu);
     }
 
 private:
