@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -183,9 +184,18 @@ void WidKatalogSystem::loadSettings(const KatalogSystemSettings &s, int i)
 
 bool WidKatalogSystem::meldeFehler(const QString &text, QWidget *feld)
 {
+    m_fehlerFeld = feld;
+    if (!m_meldungen)
+        return false;
     InfoBox::showFehler(text);
     feld->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void WidKatalogSystem::setFokusErstesPflichtfeld()
+{
+    QWidget *feld = checkEingaben(false) ? nullptr : m_fehlerFeld;
+    (feld ? feld : ui->Combo_warenkorb_typ)->setFocus(Qt::OtherFocusReason);
 }
 
 bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server)
@@ -198,8 +208,10 @@ bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server)
     return true;
 }
 
-bool WidKatalogSystem::checkEingaben()
+bool WidKatalogSystem::checkEingaben(bool meldungen)
 {
+    const QScopedValueRollback<bool> still(m_meldungen, meldungen);
+    m_fehlerFeld = nullptr;
     const QString verzeichnisFehlt = tr("Es muss ein Verzeichnis für die Warenkörbe ausgewählt werden.");
     switch (ExternerWarenkorb::getImportArt(getTyp())) {
     case ExternerWarenkorb::ImportTecDoc:

@@ -31,8 +31,12 @@ public:
     int getTyp() const;
 
     void loadSettings(const KatalogSystemSettings &settings, int index);
-    // Shows the first missing or invalid entry of the current type.
-    bool checkEingaben();
+    // Shows the first missing or invalid entry of the current type and puts
+    // the focus into its field; without meldungen it only tells.
+    bool checkEingaben(bool meldungen = true);
+    // The focus goes into the first required field still empty or invalid,
+    // else into the type combo, for a page the user has just added.
+    void setFokusErstesPflichtfeld();
     // Appends the page's entry; a page without type appends nothing.
     bool saveSettings(KatalogSystemSettings &settings) const;
 
@@ -51,4 +55,8 @@ private:
     bool m_herstellerMatch = false;
     bool m_ignoreEk = false;
     QString m_pfadAw;
+    // While a check runs: whether it shows its message, and the field of
+    // the first entry that failed.
+    bool m_meldungen = true;
+    QWidget *m_fehlerFeld = nullptr;
 };

@@ -95,8 +95,13 @@ void WidKatalogSysteme::loadSettings(const KatalogSystemSettings &settings)
 bool WidKatalogSysteme::saveSettings(KatalogSystemSettings &settings)
 {
     for (int i = 0; i < ui->TabWid_kataloge->count(); ++i) {
-        if (WidKatalogSystem *s = seite(i); s && !s->checkEingaben())
-            return false;
+        WidKatalogSystem *s = seite(i);
+        if (!s || s->checkEingaben(false))
+            continue;
+        // The message is about this page: it shows over it.
+        ui->TabWid_kataloge->setCurrentIndex(i);
+        s->checkEingaben();
+        return false;
     }
     settings.clear();
     for (int i = 0; i < ui->TabWid_kataloge->count(); ++i) {
@@ -106,11 +111,24 @@ bool WidKatalogSysteme::saveSettings(KatalogSystemSettings &settings)
     return true;
 }
 
+bool WidKatalogSysteme::isEingabeGueltig() const
+{
+    for (int i = 0; i < ui->TabWid_kataloge->count(); ++i) {
+        if (WidKatalogSystem *s = seite(i); s && !s->checkEingaben(false))
+            return false;
+    }
+    return true;
+}
+
 void WidKatalogSysteme::slotAddKatalog()
 {
     WidKatalogSystem *s = neueSeite();
     ui->TabWid_kataloge->addTab(s, QString());
     refreshTabs();
+    // The new page is where the user goes on; the focus must not fall to
+    // whatever field comes next in the window, where typing would replace it.
+    ui->TabWid_kataloge->setCurrentWidget(s);
+    s->setFokusErstesPflichtfeld();
 }
 
 void WidKatalogSysteme::slotRemoveKatalog(int index)

@@ -30,7 +30,10 @@ public:
 
     void loadSettings(const KatalogSystemSettings &settings);
     // Checks every page first; replaces the stored entries only when all pass.
+    // A page that fails comes to the front before its message shows.
     bool saveSettings(KatalogSystemSettings &settings);
+    // Whether every page would pass its check; shows nothing.
+    bool isEingabeGueltig() const;
 
 public slots:
     void slotAddKatalog();

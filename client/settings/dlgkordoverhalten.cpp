@@ -269,6 +269,8 @@ void DlgKordoVerhalten::accept()
     // dialog open; the entries are written back unchanged then. They are
     // written before the store is synced, so that the sync takes them along.
     bool katalogeGespeichert = false;
+    if (!ui->Wid_kataloge->isEingabeGueltig())
+        ui->TabWid->setCurrentWidget(ui->tab_externe_katalogsysteme);
     {
         KatalogSystemSettings katalog(KordoSettings::getTzSettings());
         katalogeGespeichert = ui->Wid_kataloge->saveSettings(katalog);

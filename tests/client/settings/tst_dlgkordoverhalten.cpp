@@ -61,6 +61,7 @@ private slots:
     void catalogueSystemsLoadedAndStored();
     void refusingCataloguePageKeepsDialogOpen_data();
     void refusingCataloguePageKeepsDialogOpen();
+    void newCataloguePageInFrontAndErrorOverItsPage();
 
 private:
     static void klicke(QDialog &d, const char *name) { WidgetEingabe::klicke(kind<QWidget>(d, name)); }
@@ -638,6 +639,62 @@ void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen()
     const KatalogSystemSettings gespeichert(store);
     QCOMPARE(gespeichert.count(), 2);
     QCOMPARE(gespeichert.getUser(1), QStringLiteral("pf"));
+}
+
+// A catalogue the user adds comes to the front with the focus in its first
+// required field: neither in "Exportverzeichnis", whose selected text the
+// next key would replace, nor on another page. The message about a page that
+// refuses its input shows over that page, on the catalogue tab.
+void TestDlgKordoVerhalten::newCataloguePageInFrontAndErrorOverItsPage()
+{
+    DlgKordoVerhalten d;
+    zeige(d);
+    WidKatalogSysteme *kataloge = zeigeKataloge(d);
+    QVERIFY(kataloge);
+    auto *tabs = kind<QTabWidget>(*kataloge, "TabWid_kataloge");
+    auto *exportFeld = kind<WidDateiSystemAuswahl>(d, "DateisystemAuswahl_manueller_export")->findChild<QLineEdit *>();
+    QVERIFY(!exportFeld->text().isEmpty());
+
+    // The first one by keyboard from the empty panel.
+    auto *leer = kind<QToolButton>(*kataloge, "But_add");
+    leer->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(leer, Qt::Key_Space);
+    QCOMPARE(tabs->count(), 1);
+    auto *erste = qobject_cast<WidKatalogSystem *>(tabs->widget(0));
+    QCOMPARE(QApplication::focusWidget(), kind<WidDateiSystemAuswahl>(*erste, "DateiSystemAuswahl_tecdoc")
+                                              ->findChild<QLineEdit *>());
+    QVERIFY(!exportFeld->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TCDBEST3.TXT"));
+    QCOMPARE(exportFeld->text().contains(QStringLiteral("TCDBEST3")), false);
+
+    // The second one with the corner button: its page comes to the front.
+    QTest::mouseClick(tabs->cornerWidget(Qt::TopLeftCorner), Qt::LeftButton);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 1);
+    auto *zweite = qobject_cast<WidKatalogSystem *>(tabs->widget(1));
+    QCOMPARE(QApplication::focusWidget(), kind<WidDateiSystemAuswahl>(*zweite, "DateiSystemAuswahl_tecdoc")
+                                              ->findChild<QLineEdit *>());
+
+    // The user goes back to the first page, then to the first tab, and
+    // presses OK with the second page's basket file missing.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    auto *dialogTabs = kind<QTabWidget>(d, "TabWid");
+    QTest::mouseClick(dialogTabs->tabBar(), Qt::LeftButton, Qt::NoModifier, dialogTabs->tabBar()->tabRect(0).center());
+    QCOMPARE(dialogTabs->currentIndex(), 0);
+    QStringList lageBeiDerMeldung;
+    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        m_boxen << box;
+        lageBeiDerMeldung << dialogTabs->currentWidget()->objectName() + QLatin1Char('|')
+                                 + QString::number(tabs->currentIndex());
+        return box.escapeButton;
+    });
+    klicke(d, "But_ok");
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Es muss eine Datei für den Warenkorb angegeben werden."));
+    QCOMPARE(lageBeiDerMeldung, QStringList{QStringLiteral("tab_externe_katalogsysteme|1")});
+    QCOMPARE(QApplication::focusWidget(), kind<WidDateiSystemAuswahl>(*zweite, "DateiSystemAuswahl_tecdoc")
+                                              ->findChild<QLineEdit *>());
 }
 
 QTEST_MAIN(TestDlgKordoVerhalten)
