@@ -209,6 +209,7 @@ QList<ExternerWarenkorbParameter> KatalogSystemSettings::getWarenkorbParameter(i
         p.pass = getPass(i);
         p.subPass = getSubPass(i);
         p.knr = getKnr(i);
+        p.name = getName(i);
 
         const int importArt = getImportArt(p.typ);
         if (importArt == kImportArtOhneLeser)
@@ -226,6 +227,7 @@ QList<ExternerWarenkorbParameter> KatalogSystemSettings::getWarenkorbParameter(i
             zweiter.liefNum = p.liefNum;
             zweiter.ignoreEk = false;
             zweiter.nr = 0;
+            zweiter.name = p.name;
             liste.append(zweiter);
         }
     }

@@ -25,6 +25,8 @@ struct ExternerWarenkorbParameter
     QString pass;
     QString subPass;
     QString knr;
+    // The user's name of the entry; may be empty.
+    QString name;
 };
 
 // The outside catalogue systems the user has set up, kept as one JSON array

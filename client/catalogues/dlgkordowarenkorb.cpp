@@ -5,12 +5,14 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/katalogsystemsettings.h"
+#include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTimer>
 
 DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
@@ -77,6 +79,37 @@ void DlgKordoWarenkorb::fuelleTabelle()
         }
     }
     tab->resizeColumnsToContents();
+    zeigeMeldung();
+}
+
+QString DlgKordoWarenkorb::getFehlerZeile(const ExternerWarenkorb &korb)
+{
+    const QString grund = WebBasket::getFehlerArtText(korb.getFehlerArt());
+    QString zeile = korb.getBezeichnung();
+    if (!grund.isEmpty())
+        zeile += QStringLiteral(": ") + grund;
+    return zeile + QStringLiteral(" (") + korb.getFehlerText() + QLatin1Char(')');
+}
+
+void DlgKordoWarenkorb::zeigeMeldung()
+{
+    QStringList fehler;
+    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        if (!korb->isOk() && !korb->getFehlerText().isEmpty())
+            fehler << getFehlerZeile(*korb).toHtmlEscaped();
+    }
+    QLabel *label = ui->Lblv_meldung;
+    if (!fehler.isEmpty()) {
+        label->setText(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
+                       + QStringLiteral("</b><br>") + fehler.join(QStringLiteral("<br>")));
+        label->setStyleSheet(QStringLiteral("color: %1").arg(Tz::getFarbeRot().name()));
+    } else if (ui->Tab->rowCount() == 0 && !m_warenkoerbe.isEmpty()) {
+        label->setText(tr("Die Warenkörbe der Katalogsysteme enthalten keine Artikel.").toHtmlEscaped());
+        label->setStyleSheet(QString());
+    } else {
+        label->clear();
+    }
+    label->setVisible(!label->text().isEmpty());
 }
 
 int DlgKordoWarenkorb::exec()
@@ -121,7 +154,11 @@ bool DlgKordoWarenkorb::bestaetigeUebernahme()
     bool alle = true;
     for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
         if (!korb->clearWarenkorb()) {
-            InfoBox::showWarnung(tr("Der Warenkorb konnte nicht entleert werden."));
+            // Which one, and why: the user has to empty it by hand.
+            QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());
+            if (!korb->getFehlerText().isEmpty())
+                text += QLatin1Char('\n') + getFehlerZeile(*korb);
+            InfoBox::showWarnung(text);
             alle = false;
         }
     }

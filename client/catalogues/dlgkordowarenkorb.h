@@ -70,7 +70,12 @@ private slots:
 
 private:
     void fuelleTabelle();
+    // Above the table: which catalogue could not be reached and why, or
+    // that the baskets are empty, so that the two never look alike.
+    void zeigeMeldung();
     int getZeile(int n) const;
+    // "Name: reason (the source's own text)".
+    static QString getFehlerZeile(const ExternerWarenkorb &korb);
 
     std::unique_ptr<Ui::DlgKordoWarenkorb> ui;
     QList<ExternerWarenkorb *> m_warenkoerbe;

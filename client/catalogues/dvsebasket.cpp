@@ -136,9 +136,10 @@ QString DVSEBasket::getStandardServer(int generation)
     return liste.isEmpty() ? QString() : liste.first().second;
 }
 
-void DVSEBasket::setFehler(const QString &text, const QString &detail) const
+void DVSEBasket::setFehler(const QString &text, const QString &detail, FehlerArt art) const
 {
     fehlerText = text;
+    fehlerArt = art;
     Tz::logError(text, detail);
 }
 
@@ -151,11 +152,12 @@ bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
 {
     if (aufruf.isFault()) {
         fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        fehlerArt = aufruf.isVerbindungsFehler() ? FehlerVerbindung : FehlerAntwort;
         Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
         return false;
     }
     if (!aufruf.isReturnValid())
-        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml());
+        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml(), FehlerAntwort);
     return true;
 }
 
@@ -171,7 +173,7 @@ QString DVSEBasket::getLoginTokenSOAP() const
 {
     const QUrl url = getUrl(true);
     if (!url.isValid()) {
-        setFehler(getUrlFehlerText(host), QString());
+        setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return QString();
     }
     SoapAufruf aufruf(url, LoginNamespace + QStringLiteral("GetSessionMDM"), LoginNamespace,
@@ -186,10 +188,13 @@ QString DVSEBasket::getLoginTokenSOAP() const
 
     if (aufruf.isFault()) {
         pruefeSoapAntwort(aufruf);
+        // The login service turned the access data down.
+        if (!aufruf.isVerbindungsFehler())
+            fehlerArt = FehlerAnmeldung;
         return QString();
     }
     if (!aufruf.isReturnValid()) {
-        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml());
+        setFehler(tr("Ungültiges Ergebnis"), aufruf.getAntwortXml(), FehlerAnmeldung);
         return QString();
     }
     const KDSoapValue antwort = aufruf.getAntwort();
@@ -197,17 +202,17 @@ QString DVSEBasket::getLoginTokenSOAP() const
     if (antwort.name() == QLatin1String("GetSessionMDMResponse") && antwort.namespaceUri() == LoginNamespace)
         ergebnis = SoapAufruf::findeKind(antwort, QStringLiteral("GetSessionMDMResult"), LoginNamespace);
     if (ergebnis.isNull()) {
-        setFehler(tr("Kein Returnwert"), aufruf.getAntwortXml());
+        setFehler(tr("Kein Returnwert"), aufruf.getAntwortXml(), FehlerAnmeldung);
         return QString();
     }
     const KDSoapValue fehlerCode = SoapAufruf::findeKind(ergebnis, QStringLiteral("ErrorCode"), LoginNamespace);
     if (fehlerCode.isNull()) {
-        setFehler(tr("Kein Errorcode"), aufruf.getAntwortXml());
+        setFehler(tr("Kein Errorcode"), aufruf.getAntwortXml(), FehlerAnmeldung);
         return QString();
     }
     const int code = fehlerCode.value().toString().trimmed().toInt();
     if (code < 0) {
-        setFehler(tr("Errorcode ") + QString::number(code), aufruf.getAntwortXml());
+        setFehler(tr("Errorcode ") + QString::number(code), aufruf.getAntwortXml(), FehlerAnmeldung);
         return QString();
     }
     const QList<KDSoapValue> items = SoapAufruf::findeAlle(ergebnis, QStringLiteral("Item"), LoginNamespace);
@@ -218,7 +223,7 @@ QString DVSEBasket::getLoginTokenJSON() const
 {
     const QUrl url = getUrl(true);
     if (!url.isValid()) {
-        setFehler(getUrlFehlerText(host), QString());
+        setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return QString();
     }
     QJsonObject anmeldung;
@@ -234,17 +239,17 @@ QString DVSEBasket::getLoginTokenJSON() const
     const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, optionen);
     const QString body = QString::fromUtf8(antwort.getData());
     if (antwort.getError() != 0) {
-        setFehler(Tz::getNetworkErrorText(antwort.getError()), body);
+        setFehler(Tz::getNetworkErrorText(antwort.getError()), body, getNetzFehlerArt(antwort.getError()));
         return QString();
     }
     const QJsonDocument dokument = QJsonDocument::fromJson(antwort.getData());
     if (!dokument.isObject() || !dokument.object().contains(QStringLiteral("token"))) {
-        setFehler(tr("Ungültige Antwort"), body);
+        setFehler(tr("Ungültige Antwort"), body, FehlerAnmeldung);
         return QString();
     }
     const QString neu = dokument.object().value(QStringLiteral("token")).toString();
     if (neu.isEmpty())
-        setFehler(tr("Leeren Token erhalten"), body);
+        setFehler(tr("Leeren Token erhalten"), body, FehlerAnmeldung);
     return neu;
 }
 
@@ -254,7 +259,7 @@ KDSoapValue DVSEBasket::getBasketSOAP(BasketType typ) const
         return KDSoapValue();
     const QUrl url = getUrl(false, typ);
     if (!url.isValid()) {
-        setFehler(getUrlFehlerText(host), QString());
+        setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return KDSoapValue();
     }
     QString methode;
@@ -280,7 +285,7 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
         return QJsonDocument();
     const QUrl url = getUrl(false, typ);
     if (!url.isValid()) {
-        setFehler(getUrlFehlerText(host), QString());
+        setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return QJsonDocument();
     }
     QNetworkRequest anfrage(url);
@@ -289,7 +294,7 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
     anfrage.setRawHeader("Accept", "application/json; charset=utf-8");
     QNetworkReply *antwort = Tz::sendNetworkRequest(Tz::VerbPost, anfrage, false, QByteArray());
     if (!antwort) {
-        setFehler(Tz::getNetworkErrorText(99), QString());
+        setFehler(Tz::getNetworkErrorText(99), QString(), FehlerVerbindung);
         return QJsonDocument();
     }
     int fehler = 0;
@@ -299,7 +304,7 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
     const QByteArray body = antwort->readAll();
     antwort->deleteLater();
     if (fehler != 0) {
-        setFehler(Tz::getNetworkErrorText(fehler), QString::fromUtf8(body));
+        setFehler(Tz::getNetworkErrorText(fehler), QString::fromUtf8(body), getNetzFehlerArt(fehler));
         return QJsonDocument();
     }
     return QJsonDocument::fromJson(body);
@@ -388,7 +393,7 @@ bool DVSEBasket::clearBasket() const
         return false;
     const QUrl url = getUrl(false, PartsBasket);
     if (!url.isValid()) {
-        setFehler(getUrlFehlerText(host), QString());
+        setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return false;
     }
     SoapAufruf aufruf(url, BasketNamespace + QStringLiteral("/DeletePartsBasket"), BasketNamespace,

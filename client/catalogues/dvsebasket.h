@@ -62,7 +62,7 @@ public:
     static QString getStandardServer(int generation);
 
 private:
-    void setFehler(const QString &text, const QString &detail) const;
+    void setFehler(const QString &text, const QString &detail, FehlerArt art) const;
     // Fault and missing return value of a SOAP answer; false for a fault.
     bool pruefeSoapAntwort(const SoapAufruf &aufruf) const;
     int jsonZeitLimit() const;

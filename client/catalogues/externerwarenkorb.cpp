@@ -112,6 +112,7 @@ ExternerWarenkorb::ExternerWarenkorb(int typ, const QString &ort, bool herstelle
             artikel = webBasket->getArtikel();
             ok = !webBasket->hasFehler();
             fehlerText = webBasket->getFehlerText();
+            fehlerArt = webBasket->getFehlerArt();
         }
     }
 }
@@ -163,9 +164,16 @@ QSet<int> ExternerWarenkorb::getTypen()
 void ExternerWarenkorb::anmelden()
 {
     KatalogSystemSettings::setWarenkorbFabrik([](const ExternerWarenkorbParameter &p) {
-        return new ExternerWarenkorb(p.typ, p.pfad, p.herstellerMatch, p.reverse, p.liefNum, p.ignoreEk, p.nr,
-                                     p.user, p.pass, p.subPass, p.knr);
+        auto *warenkorb = new ExternerWarenkorb(p.typ, p.pfad, p.herstellerMatch, p.reverse, p.liefNum, p.ignoreEk,
+                                                p.nr, p.user, p.pass, p.subPass, p.knr);
+        warenkorb->setBezeichnung(p.name);
+        return warenkorb;
     });
+}
+
+QString ExternerWarenkorb::getBezeichnung() const
+{
+    return bezeichnung.isEmpty() ? getName(typ) : bezeichnung;
 }
 
 QString ExternerWarenkorb::getDateiPfad() const
@@ -221,12 +229,14 @@ void ExternerWarenkorb::liesTextDatei(int importArt)
     setzeDatei();
     if (!datei->exists() || !datei->open(QIODevice::ReadOnly)) {
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
+        fehlerArt = WebBasket::FehlerDatei;
         return;
     }
     const QByteArray inhalt = datei->readAll();
     datei->close();
     if (datei->error() != QFileDevice::NoError) {
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
+        fehlerArt = WebBasket::FehlerDatei;
         return;
     }
     ok = true;
@@ -265,8 +275,10 @@ void ExternerWarenkorb::liesXmlDatei(int importArt)
     const QByteArray inhalt = Tz::readFile(ort);
     QDomDocument dokument;
     ok = Tz::loadXml(dokument, inhalt, fehlerText, 0);
-    if (!ok)
+    if (!ok) {
+        fehlerArt = WebBasket::FehlerDatei;
         return;
+    }
     dateiPruefsumme = pruefsumme(inhalt);
     if (importArt == ImportRepDoc)
         ExterneWarenkorbFormate::leseRepDoc(dokument, artikel);
@@ -300,6 +312,7 @@ void ExternerWarenkorb::liesTecCatOnline(int nr, const QString &user, const QStr
     const QUrl adresse = WebBasket::getServiceUrl(QStringLiteral("https"), ort, QStringLiteral("/ootrans.aspx"));
     if (!adresse.isValid()) {
         fehlerText = WebBasket::getUrlFehlerText(ort);
+        fehlerArt = WebBasket::FehlerVerbindung;
         return;
     }
     url.reset(new QUrl(adresse));
@@ -315,10 +328,12 @@ void ExternerWarenkorb::liesTecCatOnline(int nr, const QString &user, const QStr
     Tz::UrlRequest optionen(WebBasket::getZeitLimit(), 0, 0);
     optionen.setBody(postDaten, Tz::ContentTypeFormular);
     const Tz::UrlResponse antwort = Tz::sendUrlRequest(getQueryUrl(), optionen);
-    if (antwort.getError() != 0)
+    if (antwort.getError() != 0) {
         fehlerText = Tz::getNetworkErrorText(antwort.getError());
-    else
+        fehlerArt = WebBasket::getNetzFehlerArt(antwort.getError());
+    } else {
         ok = true;
+    }
 
     fahrzeug = ExterneWarenkorbFormate::leseTecCatOnlineAntwort(antwort.getData(), artikel, reverse);
 }
@@ -331,6 +346,7 @@ void ExternerWarenkorb::liesArmin(int nr, const QString &user)
         sicher ? QStringLiteral("/api/api/VellgrundCartApi/Cart") : QStringLiteral("/ExternalServices/CartApi/CartApi.aspx"));
     if (!adresse.isValid()) {
         fehlerText = WebBasket::getUrlFehlerText(ort);
+        fehlerArt = WebBasket::FehlerVerbindung;
         return;
     }
     url.reset(new QUrl(adresse));
@@ -344,6 +360,16 @@ void ExternerWarenkorb::liesArmin(int nr, const QString &user)
     const Tz::UrlResponse antwort =
         Tz::sendUrlRequest(getQueryUrl(), Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0));
     ok = ExterneWarenkorbFormate::leseArminAntwort(antwort.getData(), artikel, fehlerText);
+    if (!ok) {
+        // A request that failed on its way left nothing to parse: the
+        // parser's words about an empty body would hide the real reason.
+        if (antwort.getError() != 0 && antwort.getData().isEmpty()) {
+            fehlerText = Tz::getNetworkErrorText(antwort.getError());
+            fehlerArt = WebBasket::getNetzFehlerArt(antwort.getError());
+        } else {
+            fehlerArt = WebBasket::FehlerAntwort;
+        }
+    }
 }
 
 QString ExternerWarenkorb::getAblageVerzeichnis()
@@ -364,6 +390,7 @@ bool ExternerWarenkorb::ladeAblage()
     QFile ablage(ablageDatei);
     if (!ablage.open(QIODevice::ReadOnly)) {
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ablageDatei);
+        fehlerArt = WebBasket::FehlerDatei;
         return false;
     }
     QJsonParseError fehler;
@@ -371,6 +398,7 @@ bool ExternerWarenkorb::ladeAblage()
     if (fehler.error != QJsonParseError::NoError || !dokument.isArray()) {
         // Left in place: it may be the only copy of a basket.
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ablageDatei);
+        fehlerArt = WebBasket::FehlerDatei;
         return false;
     }
     for (const QJsonValue &wert : dokument.array())
@@ -406,6 +434,7 @@ bool ExternerWarenkorb::abholen()
     const ExternerWarenkorbArtikelListe neu = webBasket->getArtikel();
     ok = !webBasket->hasFehler();
     fehlerText = webBasket->getFehlerText();
+    fehlerArt = webBasket->getFehlerArt();
     if (neu.isEmpty())
         return ok;
     artikel.append(neu);
@@ -451,6 +480,7 @@ bool ExternerWarenkorb::clearWarenkorb()
         if (!dateiUnveraendert()) {
             fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
                              .arg(datei->fileName());
+            fehlerArt = WebBasket::FehlerDatei;
             return false;
         }
         if (importArt == ImportTecDoc || importArt == ImportCentro) {
@@ -479,7 +509,11 @@ bool ExternerWarenkorb::clearWarenkorb()
     if (webBasket) {
         if (webBasket->isLeerendesLesen() && !bestaetigeUebernahme())
             return false;
-        return webBasket->clearBasket();
+        if (webBasket->clearBasket())
+            return true;
+        fehlerText = webBasket->getFehlerText();
+        fehlerArt = webBasket->getFehlerArt();
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/catalogues/externerwarenkorbartikel.h"
+#include "client/catalogues/webbasket.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -71,6 +72,13 @@ public:
     bool isHerstellerMatch() const { return herstellerMatch; }
     bool isOk() const { return ok; }
     QString getFehlerText() const { return fehlerText; }
+    // Why reading or emptying failed (WebBasket::FehlerArt); KeinFehler
+    // while there is no error text.
+    int getFehlerArt() const { return fehlerText.isEmpty() ? WebBasket::KeinFehler : fehlerArt; }
+    // How the user knows the system: the name of its entry, else the name
+    // of its type.
+    QString getBezeichnung() const;
+    void setBezeichnung(const QString &name) { bezeichnung = name.simplified(); }
     // The vehicle the TecDoc records named last.
     QString getFahrzeug() const { return fahrzeug; }
     // The basket file actually read (for a folder: the newest matching file).
@@ -133,6 +141,8 @@ private:
     int lieferantenNummer = 1;
     bool ok = false;
     QString fehlerText;
+    int fehlerArt = WebBasket::KeinFehler;
+    QString bezeichnung;
     bool ignoreEK = false;
     std::unique_ptr<QFile> datei;
     std::unique_ptr<QUrl> url;

@@ -17,6 +17,7 @@ KDSoapValue NextisBasket::getBasket() const
     const QUrl url = getServiceUrl(QStringLiteral("https"), host, QStringLiteral("/PublicWs.svc"));
     if (!url.isValid()) {
         fehlerText = getUrlFehlerText(host);
+        fehlerArt = FehlerVerbindung;
         Tz::logError(fehlerText);
         return KDSoapValue();
     }
@@ -28,11 +29,13 @@ KDSoapValue NextisBasket::getBasket() const
     aufruf.senden();
     if (aufruf.isFault()) {
         fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        fehlerArt = aufruf.isVerbindungsFehler() ? FehlerVerbindung : FehlerAntwort;
         Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
         return KDSoapValue();
     }
     if (!aufruf.isReturnValid()) {
         fehlerText = tr("Ungültiges Ergebnis");
+        fehlerArt = FehlerAntwort;
         Tz::logError(QStringLiteral("Ungültiges Ergebnis"), aufruf.getAntwortXml());
     }
     return aufruf.getAntwort();

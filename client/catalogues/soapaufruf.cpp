@@ -65,6 +65,7 @@ void SoapAufruf::setHeader(const QString &name, const QString &headerNamespace, 
 bool SoapAufruf::senden()
 {
     m_fault = false;
+    m_verbindungsFehler = false;
     m_faultString.clear();
     m_antwort = KDSoapValue();
 
@@ -105,6 +106,7 @@ bool SoapAufruf::senden()
     }
     if (!aufruf.isFinished()) {
         m_fault = true;
+        m_verbindungsFehler = true;
         m_faultString = Tz::getNetworkErrorText(kZeitUeberschreitung);
         return false;
     }
@@ -118,6 +120,7 @@ bool SoapAufruf::senden()
         const int netzFehler = code.toInt(&istZahl);
         if (istZahl) {
             // No answer from the service: the network layer's own failure.
+            m_verbindungsFehler = true;
             m_faultString = Tz::getNetworkErrorText(netzFehler == kAbgebrochen && uhr.elapsed() >= zeitLimitMs
                                                         ? kZeitUeberschreitung
                                                         : netzFehler);

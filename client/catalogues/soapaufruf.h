@@ -32,6 +32,8 @@ public:
     // German text.
     bool isFault() const { return m_fault; }
     QString getFaultString() const { return m_faultString; }
+    // The request failed on its way: no answer of the service at all.
+    bool isVerbindungsFehler() const { return m_verbindungsFehler; }
     // The answer's method element has a return value (at least one child).
     bool isReturnValid() const;
     // The answer's method element (the first element of the body).
@@ -56,6 +58,7 @@ private:
     KDSoapValueList m_header;
 
     bool m_fault = false;
+    bool m_verbindungsFehler = false;
     QString m_faultString;
     KDSoapValue m_antwort;
 };

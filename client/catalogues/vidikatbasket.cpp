@@ -46,6 +46,7 @@ QString VidiKatBasket::getToken() const
     const QUrl url = getServiceUrl(QStringLiteral("https"), host, QStringLiteral("/api/api/OpenApi/Authorization/Token"));
     if (!url.isValid()) {
         fehlerText = getUrlFehlerText(host);
+        fehlerArt = FehlerVerbindung;
         return QString();
     }
     QNetworkRequest anfrage(url);
@@ -60,8 +61,8 @@ QString VidiKatBasket::getToken() const
     QNetworkReply *antwort =
         Tz::sendNetworkRequest(Tz::VerbPost, anfrage, false, QJsonDocument(anmeldung).toJson(QJsonDocument::Compact));
     QByteArray body;
+    int fehler = antwort ? 0 : 99;
     if (antwort) {
-        int fehler = 0;
         Tz::waitForReply(antwort, qMin(kZeitLimit, getZeitLimit()), QEventLoop::ExcludeUserInputEvents, false,
                          &fehler);
         if (!antwort->isFinished())
@@ -71,11 +72,13 @@ QString VidiKatBasket::getToken() const
     }
     if (body.isEmpty()) {
         fehlerText = tr("Keine Daten vom Server erhalten");
+        fehlerArt = fehler != 0 ? getNetzFehlerArt(fehler) : FehlerAntwort;
         return QString();
     }
     const QJsonDocument dokument = QJsonDocument::fromJson(body);
     if (!dokument.isObject()) {
         fehlerText = tr("Kein JSON-Objekt vom Server erhalten");
+        fehlerArt = FehlerAntwort;
         return QString();
     }
     return dokument.object().value(QStringLiteral("access_token")).toString();
@@ -83,8 +86,12 @@ QString VidiKatBasket::getToken() const
 
 QJsonDocument VidiKatBasket::getBasketDocument() const
 {
-    if (getToken().isEmpty())
+    if (getToken().isEmpty()) {
         fehlerText = tr("Keinen Token vom Server erhalten");
+        // A connection that failed on the way stays the reason.
+        if (fehlerArt == KeinFehler)
+            fehlerArt = FehlerAnmeldung;
+    }
     return QJsonDocument();
 }
 

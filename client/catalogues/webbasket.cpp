@@ -45,3 +45,25 @@ QString WebBasket::getUrlFehlerText(const QString &host)
 {
     return tr("Die Serveradresse \"%1\" ist ungültig.").arg(host);
 }
+
+QString WebBasket::getFehlerArtText(int art)
+{
+    switch (art) {
+    case FehlerVerbindung:
+        return tr("Keine Verbindung zum Server");
+    case FehlerAnmeldung:
+        return tr("Anmeldung abgelehnt");
+    case FehlerAntwort:
+        return tr("Unbrauchbare Antwort des Servers");
+    case FehlerDatei:
+        return tr("Fehler bei der Warenkorbdatei");
+    default:
+        return QString();
+    }
+}
+
+WebBasket::FehlerArt WebBasket::getNetzFehlerArt(int code)
+{
+    // QNetworkReply::ContentAccessDenied and AuthenticationRequiredError.
+    return code == 201 || code == 204 ? FehlerAnmeldung : FehlerVerbindung;
+}

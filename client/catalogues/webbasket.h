@@ -29,6 +29,24 @@ public:
 
     bool hasFehler() const { return !getFehlerText().isEmpty(); }
 
+    // Why a source failed, in the words the user needs: the service could
+    // not be reached, it refused the login, or its answer was of no use.
+    // Basket files that cannot be read are failures of their own.
+    enum FehlerArt : int {
+        KeinFehler = 0,
+        FehlerVerbindung = 1,
+        FehlerAnmeldung = 2,
+        FehlerAntwort = 3,
+        FehlerDatei = 4
+    };
+    // The kind of the last error; only meaningful while hasFehler.
+    FehlerArt getFehlerArt() const { return hasFehler() ? fehlerArt : KeinFehler; }
+    // The user's words for a kind of failure.
+    static QString getFehlerArtText(int art);
+    // A network layer's error code: a refused access is a failed login,
+    // anything else a connection that did not work.
+    static FehlerArt getNetzFehlerArt(int code);
+
     // How long one request to a basket source may take, in seconds, for
     // every source of the program. Tests shorten it.
     static int getZeitLimit();
@@ -41,4 +59,7 @@ public:
     // a path or a query of its own.
     static QUrl getServiceUrl(const QString &scheme, const QString &host, const QString &pfad);
     static QString getUrlFehlerText(const QString &host);
+
+protected:
+    mutable FehlerArt fehlerArt = KeinFehler;
 };

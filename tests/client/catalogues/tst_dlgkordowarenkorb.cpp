@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +84,8 @@ private slots:
     void tecDocMitArbeitswerten();
     void hausinternOhneLeeren();
     void selbstleerendeQuelleErstBeimAusfuehren();
+    void abrufFehler_data();
+    void abrufFehler();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -124,7 +128,7 @@ void TestDlgKordoWarenkorb::konfiguriere(const QList<ExternerWarenkorbParameter>
     settings.clear();
     for (int i = 0; i < eintraege.size(); ++i) {
         const ExternerWarenkorbParameter &p = eintraege.at(i);
-        settings.addKatalogSystem(p.typ, QString(), p.pfad, pfadeAw.value(i), p.herstellerMatch, p.reverse, p.liefNum,
+        settings.addKatalogSystem(p.typ, p.name, p.pfad, pfadeAw.value(i), p.herstellerMatch, p.reverse, p.liefNum,
                                   p.ignoreEk, p.user, p.pass, p.nr, p.subPass, p.knr);
     }
 }
@@ -262,7 +266,12 @@ void TestDlgKordoWarenkorb::leerenScheitert()
     QVERIFY(!dlg.bestaetigeUebernahme());
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.at(0).titel, QStringLiteral("Warnung"));
-    QCOMPARE(m_boxen.at(0).text, QStringLiteral("Der Warenkorb konnte nicht entleert werden."));
+    // It says which basket, and why: the user has to empty it himself.
+    QCOMPARE(m_boxen.at(0).text,
+             QStringLiteral("Der Warenkorb von \"TecDoc\" konnte nicht entleert werden.\nTecDoc: Fehler bei der "
+                            "Warenkorbdatei (Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht "
+                            "geleert.)")
+                 .arg(tecDocPfad));
     QVERIFY(QFileInfo(tecDocPfad).size() > 0);
     QCOMPARE(QFileInfo(centroPfad).size(), 0);
 }
@@ -339,6 +348,78 @@ void TestDlgKordoWarenkorb::selbstleerendeQuelleErstBeimAusfuehren()
     D leer;
     QCOMPARE(leer.getAnzahl(), 0);
     WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+}
+
+void TestDlgKordoWarenkorb::abrufFehler_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::addColumn<QString>("meldung"); // the line above the table; a trailing "(" stands for the source's text
+
+    QTest::newRow("connection refused") << 0 << "DVSE Nord: Keine Verbindung zum Server (";
+    QTest::newRow("login refused") << 1 << "DVSE Nord: Anmeldung abgelehnt (Ungültige Antwort)";
+    QTest::newRow("unusable answer") << 2 << "Armin: Unbrauchbare Antwort des Servers (";
+    QTest::newRow("empty basket") << 3 << "Die Warenkörbe der Katalogsysteme enthalten keine Artikel.";
+}
+
+// An outside catalogue that cannot be reached is named with the reason, and
+// an empty basket says so: the two never look alike.
+void TestDlgKordoWarenkorb::abrufFehler()
+{
+    QFETCH(int, fall);
+    QFETCH(QString, meldung);
+
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    server.setHandler(QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken"),
+                      [](const TestHttpServer::Request &) {
+                          return TestHttpServer::Reply::ok("{\"message\":\"denied\"}", "application/json");
+                      });
+    server.setHandler(QStringLiteral("/api/api/VellgrundCartApi/Cart"), [](const TestHttpServer::Request &) {
+        return TestHttpServer::Reply::ok("kaputt", "text/xml");
+    });
+    const QString hier = QStringLiteral("127.0.0.1:%1").arg(server.port());
+
+    ExternerWarenkorbParameter p;
+    if (fall <= 1) {
+        p.typ = 18;
+        p.name = QStringLiteral("DVSE Nord");
+        p.pfad = fall == 0 ? geschlossenerHost() : hier;
+        p.user = QStringLiteral("werkstatt");
+        p.pass = QStringLiteral("geheim");
+        p.subPass = QStringLiteral("auth");
+    } else if (fall == 2) {
+        p.typ = 12;
+        p.pfad = hier;
+        p.nr = 1;
+        p.user = QStringLiteral("werkstatt");
+    } else {
+        p = datei(1, QDir(m_ordner->path()).filePath(QStringLiteral("TCDBEST3.TXT")));
+        QFile leer(p.pfad);
+        QVERIFY(leer.open(QIODevice::WriteOnly));
+    }
+    konfiguriere({p});
+
+    D dlg;
+    QCOMPARE(dlg.getAnzahl(), 0);
+    auto *label = dlg.findChild<QLabel *>(QStringLiteral("Lblv_meldung"));
+    QVERIFY(label);
+    QVERIFY(!label->isHidden());
+    QTextDocument text;
+    text.setHtml(label->text());
+    const QString gezeigt = text.toPlainText();
+    if (meldung.endsWith(QLatin1Char('('))) {
+        QVERIFY2(gezeigt.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n") + meldung),
+                 qPrintable(gezeigt));
+        QVERIFY2(gezeigt.endsWith(QLatin1Char(')')) && !gezeigt.endsWith(QStringLiteral("()")), qPrintable(gezeigt));
+    } else if (meldung.contains(QLatin1Char(':'))) {
+        QCOMPARE(gezeigt, QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n") + meldung);
+    } else {
+        QCOMPARE(gezeigt, meldung);
+    }
+    WidgetEingabe::fuehreAus(&dlg, [&]() { WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_%1").arg(fall)); });
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)

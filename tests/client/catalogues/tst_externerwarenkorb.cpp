@@ -512,6 +512,7 @@ void TestExternerWarenkorb::arminFehler()
     const auto kaputt = dienst(12, QStringLiteral("127.0.0.1:%1").arg(server.port()), 0, QStringLiteral("u"), QString());
     QVERIFY(!kaputt->isOk());
     QVERIFY(!kaputt->getFehlerText().isEmpty());
+    QCOMPARE(kaputt->getFehlerArt(), int(WebBasket::FehlerAntwort));
     QCOMPARE(kaputt->count(), 0);
 
     WebBasket::setZeitLimit(1);
@@ -523,10 +524,12 @@ void TestExternerWarenkorb::arminFehler()
     QVERIFY(!still->isOk());
     QCOMPARE(still->count(), 0);
 
-    // A failed request shows as the parser's word on its empty body.
+    // A failed request names the connection, not the parser's word on an
+    // empty body.
     const auto korb = dienst(12, geschlossenerHost(), 0, QStringLiteral("u"), QString());
     QVERIFY(!korb->isOk());
-    QVERIFY(!korb->getFehlerText().isEmpty());
+    QCOMPARE(korb->getFehlerArt(), int(WebBasket::FehlerVerbindung));
+    QCOMPARE(korb->getFehlerText(), Tz::getNetworkErrorText(1));
     QCOMPARE(korb->count(), 0);
     QVERIFY(!korb->clearWarenkorb());
 }
