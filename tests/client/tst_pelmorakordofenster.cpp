@@ -663,6 +663,8 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Lblf_kordo"))->text(),
                  QStringLiteral("Pelmora kordo\nVersion 26.10"));
         QCOMPARE(dialog.size(), QSize(405, 253));
+        dialog.show();
+        WidgetEingabe::bild(&dialog, QStringLiteral("dlgkordoabout"));
         auto *knopf = dialog.findChild<QPushButton *>(QStringLiteral("But_schliessen"));
         QCOMPARE(knopf->text(), QStringLiteral("&Schließen"));
         QTest::mouseClick(knopf, Qt::LeftButton);

@@ -296,6 +296,7 @@ void TestWidKordoArtikelAnfrageImport::csvOhneNummerUndEan()
         offenNachDemHinweis = dlg->isVisible();
         boxenImDialog = m_boxen.size();
         QCOMPARE(CSV::links(dlg)->columnCount(), 4);
+        WidgetEingabe::bild(dlg, QStringLiteral("dlgcsvimport_ohne_nummer"));
         QCOMPARE(dlg->getSeite()->getSpaltenAttribut(CSV::links(dlg), 3), int(CSV::AttrMenge));
         CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, CSV::Artikelnummer);
         WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));

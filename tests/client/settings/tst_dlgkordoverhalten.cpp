@@ -671,6 +671,7 @@ void TestDlgKordoVerhalten::newCataloguePageInFrontAndErrorOverItsPage()
     QTest::mouseClick(tabs->cornerWidget(Qt::TopLeftCorner), Qt::LeftButton);
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->currentIndex(), 1);
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordoverhalten_neuer_katalog"));
     auto *zweite = qobject_cast<WidKatalogSystem *>(tabs->widget(1));
     QCOMPARE(QApplication::focusWidget(), kind<WidDateiSystemAuswahl>(*zweite, "DateiSystemAuswahl_tecdoc")
                                               ->findChild<QLineEdit *>());
