@@ -73,8 +73,7 @@ public:
     QList<int> getEinspeiserIDs() const;
     // The customer's vehicles known to the wholesaler, for the vehicle choice.
     void setKundenFahrzeuge(int kundennummer, const QList<PelmoraConfigFahrzeugSuche> &fahrzeuge);
-    // Reads the data version and starts over without a vehicle; also after
-    // the catalogue settings have changed.
+    // Reads the data version and starts over without a vehicle.
     void checkDatenVersion();
     void refreshEinstellungen() { checkDatenVersion(); }
     // The catalogue settings were accepted; vorher is the settings object as
