@@ -1,11 +1,20 @@
 #include "tecdoc/tecdocconnector.h"
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
+#include "tecdoc/widgets/tecdocimagelabel.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocimage360.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +41,7 @@ private slots:
     void keyNumbersFindVehicles_data();
     void keyNumbersFindVehicles();
     void suppliersAskedForByIdOnly();
+    void articleDetailsWindow();
 
 private:
     std::unique_ptr<TecDocConnector> connector();
@@ -256,6 +266,43 @@ void TestTestTecDocKatalog::suppliersAskedForByIdOnly()
                                  .toArray();
     QCOMPARE(liste.size(), 1);
     QCOMPARE(liste.first().toObject().value(QStringLiteral("mfrName")).toString(), QStringLiteral("MAHLE"));
+}
+
+// The details of a catalogue article as the user opens them: its pictures,
+// its turning view and the vehicles it fits, without an error box.
+void TestTestTecDocKatalog::articleDetailsWindow()
+{
+    QStringList meldungen;
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box.text;
+        return 0;
+    });
+    auto c = connector();
+    bool ok = false;
+    const TecDocArtikelWrapper scheibe = c->getArtikelByIDs(ok, { 7001 }, -1, 0).value(0);
+    QVERIFY(ok && scheibe.isNotNull());
+    const TecDocFahrzeug golf = c->getFahrzeug(ok, ID(TecDocFahrzeug::PKW, 9002));
+    QVERIFY(golf.isValid());
+    {
+        DlgTecDocArtikelInfo dialog(scheibe, 3, c.get(), 4711, golf);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.findChildren<TecDocImageLabel *>().size(), 2);
+        QCOMPARE(dialog.findChildren<WidTecDocImage360 *>().size(), 1);
+
+        auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QVERIFY(tabs);
+        const int index = tabs->indexOf(dialog.findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+        QVERIFY(index >= 0);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        auto *passt = dialog.findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
+        QTRY_COMPARE(passt->text(),
+                     QStringLiteral("Der Artikel passt in den aktuell gewählten %1.").arg(golf.getBezeichnung()));
+        QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getArticleLinkedAllLinkingTarget4")), 1);
+        WidgetEingabe::bild(&dialog, QStringLiteral("demokatalog-artikel"));
+    }
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    QCOMPARE(meldungen, QStringList());
 }
 
 QTEST_MAIN(TestTestTecDocKatalog)
