@@ -2,17 +2,20 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
+#include "utils/tzweb.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -47,15 +50,19 @@ int probe(int argc, char **argv)
     aus << "abbrechen=" << knoepfe.button(QDialogButtonBox::Cancel)->text() << '\n';
     aus << "ja=" << knoepfe.button(QDialogButtonBox::Yes)->text() << '\n';
 
-    // A port nobody listens on any more: the connection is refused.
+    // A port nobody listens on any more: the connection is refused, and the
+    // user reads the program's text with Qt's own in brackets.
     QTcpServer frei;
     frei.listen(QHostAddress::LocalHost);
     const quint16 port = frei.serverPort();
     frei.close();
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    socket.waitForConnected(5000);
-    aus << "netz=" << socket.errorString() << '\n';
+    QNetworkAccessManager netz;
+    QNetworkReply *antwort = netz.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port))));
+    QEventLoop warten;
+    QObject::connect(antwort, &QNetworkReply::finished, &warten, &QEventLoop::quit);
+    if (!antwort->isFinished())
+        warten.exec();
+    aus << "netz=" << Tz::getReplyErrorText(antwort) << '\n';
     aus.flush();
     return 0;
 }
@@ -99,7 +106,7 @@ void TestKordoSprache::startShowsTheUsersLanguage_data()
     QTest::addColumn<QStringList>("erwartet");
 
     const QStringList deutsch{ "datum=14.12.2026", "monat=Dezember", "zahl=1.234,50", "abbrechen=Abbrechen",
-                               "ja=&Ja", "netz=Verbindung verweigert" };
+                               "ja=&Ja", "netz=Die Verbindung wurde abgelehnt. (Verbindung verweigert)" };
     QTest::newRow("locale C") << "C" << QString() << deutsch;
     QTest::newRow("locale POSIX") << "POSIX" << QString() << deutsch;
     QTest::newRow("locale C.UTF-8") << "C.UTF-8" << QString() << deutsch;
@@ -109,7 +116,7 @@ void TestKordoSprache::startShowsTheUsersLanguage_data()
     QTest::newRow("English chosen on a C machine")
         << "C" << "en_US"
         << QStringList{ "datum=12/14/2026", "monat=December", "zahl=1,234.50", "abbrechen=Cancel",
-                        "ja=&Yes",          "netz=Connection refused" };
+                        "ja=&Yes", "netz=Die Verbindung wurde abgelehnt. (Connection refused)" };
 }
 
 void TestKordoSprache::startShowsTheUsersLanguage()
