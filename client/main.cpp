@@ -1,7 +1,7 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/kordokommandozeile.h"
+#include "client/kordosprache.h"
 #include "client/pelmorakordo.h"
-#include "protocol/client/kordosettings.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprocess.h"
@@ -23,10 +23,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
 
-    const QLocale::Language sprache = KordoSettings::instance()->getSprache().language();
-    for (const char *katalog : { "qtbase", "qt", "qtwebengine", "clientutils", "kordo", "kordoutils", "tecdoc",
-                                 "tecdocwidgets", "utils", "pelmorautils", "widgets" })
-        Tz::installTranslation(QString::fromLatin1(katalog), sprache);
+    KordoSprache::install();
 
     QSurfaceFormat format;
     format.setAlphaBufferSize(8);

@@ -1,6 +1,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/tecdocconnector.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -95,101 +96,6 @@ TestPelmoraServer::Antwort beantworte(const TestPelmoraServer::Empfang &empfang)
     return Antwort::mitInhalt(QString());
 }
 
-QString ohneLeerzeichen(const QString &text)
-{
-    QString kern;
-    for (const QChar zeichen : text) {
-        if (zeichen.isLetterOrNumber())
-            kern += zeichen.toUpper();
-    }
-    return kern;
-}
-
-QList<int> intListe(const QJsonValue &wert)
-{
-    QList<int> liste;
-    if (wert.isArray()) {
-        for (const QJsonValue &eintrag : wert.toArray())
-            liste << eintrag.toInt();
-    } else if (!wert.isUndefined()) {
-        liste << wert.toInt();
-    }
-    return liste;
-}
-
-// The catalogue of katalog.json: "linkageTargets" (and "keyNumbers") as the
-// test server's vehicle catalogue, "dataSuppliers", the group tree
-// "assemblyGroups", and "articles" as {baugruppe, fahrzeuge, artikel}. The
-// group tree of a vehicle holds the groups with articles for it and their
-// parents; articles are found by group (and vehicle), by number or by id.
-void setKatalog(TestTecDocServer &server, const QJsonObject &katalog)
-{
-    using Antwort = TestHttpServer::Reply;
-    server.setFahrzeugKatalog(katalog);
-    server.setAntwort(QStringLiteral("getVersion"),
-                      TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
-    server.setAntwort(QStringLiteral("getBrands"),
-                      TestTecDocServer::json(TestTecDocServer::datenArray(katalog.value("dataSuppliers").toArray())));
-
-    const QJsonArray gruppen = katalog.value(QStringLiteral("assemblyGroups")).toArray();
-    const QJsonArray artikel = katalog.value(QStringLiteral("articles")).toArray();
-    server.setBeantworter(QStringLiteral("getArticles"), [gruppen, artikel](const QJsonObject &p) -> Antwort {
-        const QList<int> fahrzeug = intListe(p.value(QStringLiteral("linkageTargetId")));
-        const QList<int> einspeiser = intListe(p.value(QStringLiteral("dataSupplierIds")));
-        const auto passt = [&](const QJsonObject &eintrag) {
-            const QJsonObject a = eintrag.value(QStringLiteral("artikel")).toObject();
-            if (!einspeiser.isEmpty() && !einspeiser.contains(a.value(QStringLiteral("dataSupplierId")).toInt()))
-                return false;
-            return fahrzeug.isEmpty()
-                   || intListe(eintrag.value(QStringLiteral("fahrzeuge"))).contains(fahrzeug.first());
-        };
-
-        if (p.contains(QStringLiteral("assemblyGroupFacetOptions"))) {
-            QHash<int, int> vater;
-            for (const QJsonValue &g : gruppen)
-                vater.insert(g["assemblyGroupNodeId"].toInt(), g["parentNodeId"].toInt());
-            QSet<int> sichtbar;
-            for (const QJsonValue &eintrag : artikel) {
-                if (!passt(eintrag.toObject()))
-                    continue;
-                for (int id = eintrag["baugruppe"].toInt(); id && !sichtbar.contains(id); id = vater.value(id))
-                    sichtbar.insert(id);
-            }
-            QJsonArray liste;
-            for (const QJsonValue &g : gruppen) {
-                if (sichtbar.contains(g["assemblyGroupNodeId"].toInt()))
-                    liste.append(g);
-            }
-            return TestTecDocServer::json(QJsonObject{
-                { "status", 200 },
-                { "assemblyGroupFacets", QJsonObject{ { "total", liste.size() }, { "counts", liste } } } });
-        }
-
-        const QList<int> gruppe = intListe(p.value(QStringLiteral("assemblyGroupNodeIds")));
-        const QList<int> ids = intListe(p.value(QStringLiteral("legacyArticleIds")));
-        const QString suche = ohneLeerzeichen(p.value(QStringLiteral("searchQuery")).toString());
-        QJsonArray treffer;
-        for (const QJsonValue &wert : artikel) {
-            const QJsonObject eintrag = wert.toObject();
-            const QJsonObject a = eintrag.value(QStringLiteral("artikel")).toObject();
-            bool gefunden = passt(eintrag);
-            if (!gruppe.isEmpty())
-                gefunden = gefunden && gruppe.contains(eintrag.value(QStringLiteral("baugruppe")).toInt());
-            if (!ids.isEmpty()) {
-                const int id = a["genericArticles"].toArray().first()["legacyArticleId"].toInt();
-                gefunden = gefunden && ids.contains(id);
-            }
-            if (gruppe.isEmpty() && ids.isEmpty())
-                gefunden = gefunden && !suche.isEmpty()
-                           && ohneLeerzeichen(a.value(QStringLiteral("articleNumber")).toString()).contains(suche);
-            if (gefunden)
-                treffer.append(a);
-        }
-        return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
-                                       treffer);
-    });
-}
-
 QJsonObject liesKatalog()
 {
     QFile datei(QStringLiteral(":/demo/katalog.json"));
@@ -228,7 +134,7 @@ int main(int argc, char **argv)
     }
 
     TestTecDocServer katalog;
-    setKatalog(katalog, liesKatalog());
+    TestTecDocKatalog::installieren(katalog, liesKatalog());
     if (!katalog.start()) {
         QTextStream(stderr) << "Der Demo-Katalog konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;

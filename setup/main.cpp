@@ -27,8 +27,10 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    for (const char *katalog : { "qt", "qtbase", "setup", "utils", "widgets" })
-        Tz::installTranslation(QString::fromLatin1(katalog), QLocale::German);
+    // The assistant speaks German only; its dates and numbers follow.
+    Tz::installSprache(QLocale(QLocale::German, QLocale::Germany),
+                       { QStringLiteral("qt"), QStringLiteral("qtbase"), QStringLiteral("setup"), QStringLiteral("utils"),
+                         QStringLiteral("widgets") });
     initSetupRessourcen();
     InfoBox::install();
 

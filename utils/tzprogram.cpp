@@ -479,6 +479,21 @@ void installTranslation(const QString &katalog, QLocale::Language sprache, const
     }
 }
 
+QLocale getAnzeigeLocale(const QLocale &gewuenscht)
+{
+    if (gewuenscht.language() == QLocale::C || gewuenscht.language() == QLocale::AnyLanguage)
+        return QLocale(QLocale::German, QLocale::Germany);
+    return gewuenscht;
+}
+
+void installSprache(const QLocale &gewuenscht, const QStringList &kataloge)
+{
+    const QLocale locale = getAnzeigeLocale(gewuenscht);
+    QLocale::setDefault(locale);
+    for (const QString &katalog : kataloge)
+        installTranslation(katalog, locale.language());
+}
+
 bool startAsAdmin(const QString &programm, const QStringList &argumente)
 {
     const QString pfad = QDir::toNativeSeparators(programm);

@@ -99,6 +99,15 @@ void installTranslation(const QString &katalog, QLocale::Language sprache);
 // The loader on a given folder; installTranslation uses the program's translations folder.
 void installTranslation(const QString &katalog, QLocale::Language sprache, const QDir &ordner);
 
+// The locale the user reads dates, numbers and Qt's own texts in: the wanted
+// one, German (Germany) where it names no language, as the C or POSIX locale
+// of servers and containers does.
+QLocale getAnzeigeLocale(const QLocale &gewuenscht);
+// Makes the locale (German where it names no language) the application's
+// default for dates and numbers and installs the catalogues in the given
+// order for its language.
+void installSprache(const QLocale &gewuenscht, const QStringList &kataloge);
+
 bool startAsAdmin(const QString &programm, const QStringList &argumente);
 bool startAsAdmin(const QString &programm, const QString &argument);
 

@@ -3,11 +3,14 @@
 #include "utils/tztexts.h"
 #include "utils/tzsettings.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
@@ -244,6 +247,45 @@ void clampToScreen(QPoint &position, QSize &size)
         size.setWidth(left + geometry.width() - position.x());
     if (position.y() + size.height() > top + geometry.height())
         size.setHeight(top + geometry.height() - position.y());
+}
+
+QString getVierstelligesJahrFormat(const QString &format)
+{
+    static const QRegularExpression zweistellig(QStringLiteral("(?<!y)yy(?!y)"));
+    return QString(format).replace(zweistellig, QStringLiteral("yyyy"));
+}
+
+void initDatumsFeld(QDateTimeEdit *feld)
+{
+    if (!feld)
+        return;
+    const QString format = getVierstelligesJahrFormat(feld->displayFormat());
+    if (format != feld->displayFormat())
+        feld->setDisplayFormat(format);
+    if (feld->calendarPopup())
+        initKalender(feld->calendarWidget());
+}
+
+void initKalender(QCalendarWidget *kalender)
+{
+    if (!kalender)
+        return;
+    // The day names are drawn in the calendar's font, the weekend's and
+    // today's in bold: measured bold, with a margin on either side.
+    QFont font = kalender->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QLocale locale = kalender->locale();
+    int breitester = metrics.horizontalAdvance(QStringLiteral("00"));
+    for (int tag = Qt::Monday; tag <= Qt::Sunday; ++tag) {
+        for (const QString &name : { locale.dayName(tag, QLocale::ShortFormat),
+                                     locale.standaloneDayName(tag, QLocale::ShortFormat) })
+            breitester = qMax(breitester, metrics.horizontalAdvance(name));
+    }
+    int spalten = 7;
+    if (kalender->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader)
+        ++spalten;
+    kalender->setMinimumWidth(qMax(kalender->minimumWidth(), spalten * (breitester + 12)));
 }
 
 } // namespace Tz

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QList>
 
+class QCalendarWidget;
 class QComboBox;
+class QDateTimeEdit;
 class QDialog;
 class QTabWidget;
 class QWidget;
@@ -59,5 +61,16 @@ bool restoreWindowGeometry(TzSettings *settings, QDialog *dialog, const QString 
 void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &suffix = QString());
 // Keeps a window on the primary screen: moves it in, then shrinks it to fit.
 void clampToScreen(QPoint &position, QSize &size);
+
+// The format with four-digit years: a two-digit "yy" (the short format of
+// many locales, German's "dd.MM.yy" among them) becomes "yyyy".
+QString getVierstelligesJahrFormat(const QString &format);
+// A date field as the user reads it: four-digit years (a two-digit year
+// hides the century) and, with a calendar pop-up, a calendar whose day
+// names fit their columns.
+void initDatumsFeld(QDateTimeEdit *feld);
+// Widens the calendar until each column holds its day name: at Qt's
+// default width the German "Mo." is cut to "…".
+void initKalender(QCalendarWidget *kalender);
 
 } // namespace Tz

@@ -1,5 +1,7 @@
 #include "widgets/widcalendar.h"
 
+#include "utils/tzwidgetutils.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -13,6 +15,7 @@ WidCalendar::WidCalendar(QWidget *parent) : QCalendarWidget(parent)
     }
     setPalette(pal);
     setGridVisible(true);
+    Tz::initKalender(this);
 }
 
 void WidCalendar::paintCell(QPainter *painter, const QRect &rect, const QDate &date) const

@@ -3,6 +3,7 @@
 
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
+#include "utils/tzwidgetutils.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,8 @@ QAction *addVorgabe(QMenu *menu, const QString &text, int daten)
 WidZeitbereich::WidZeitbereich(QWidget *parent) : QWidget(parent), m_ui(new Ui::WidZeitbereich)
 {
     m_ui->setupUi(this);
+    Tz::initDatumsFeld(m_ui->DateEdit_von);
+    Tz::initDatumsFeld(m_ui->DateEdit_bis);
     m_menu = new QMenu(m_ui->But);
     m_ui->But->setMenu(m_menu);
 

@@ -206,6 +206,7 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
         ui->TextEdit_hinweise->setHtml(absaetze.join(QStringLiteral("<hr>")));
     }
 
+    Tz::initDatumsFeld(ui->DateEdit_wunschlieferdatum);
     ui->DateEdit_wunschlieferdatum->setMinimumDate(Tz::getHeute());
     ui->DateEdit_wunschlieferdatum->setDate(Tz::getHeute());
     slotWunschLieferdatum();

@@ -124,6 +124,8 @@ void DlgKordoReklamationsAntrag::init()
 
     ui->DateEdit_einbaudatum->setMaximumDate(Tz::getHeute());
     ui->DateEdit_ausbaudatum->setMaximumDate(Tz::getHeute());
+    for (QDateEdit *feld : { ui->DateEdit_erstzulassung, ui->DateEdit_einbaudatum, ui->DateEdit_ausbaudatum })
+        Tz::initDatumsFeld(feld);
 
     slotCheckWidgets();
     slotCheckButtons(tabs->currentIndex());

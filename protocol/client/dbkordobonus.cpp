@@ -1,6 +1,7 @@
 #include "protocol/client/dbkordobonus.h"
 
 #include "utils/db/dbtransaktion.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 
 #include <QAtomicInt>
@@ -40,8 +41,18 @@ QString DBKordoBonus::getDateiPfad()
 {
     QMutexLocker locker(&s_pfadMutex);
     if (s_pfad.isEmpty())
-        s_pfad = Tz::getDataDir().absoluteFilePath(QStringLiteral("multiplexer.db"));
+        s_pfad = getDateiPfad(Tz::getAppDataDir(), Tz::getDataDir());
     return s_pfad;
+}
+
+QString DBKordoBonus::getDateiPfad(const QDir &datenOrdner, const QDir &alterOrdner)
+{
+    const QString name = QStringLiteral("multiplexer.db");
+    const QString pfad = datenOrdner.absoluteFilePath(name);
+    const QString alt = alterOrdner.absoluteFilePath(name);
+    if (!QFile::exists(pfad) && QFile::exists(alt) && !QFile::copy(alt, pfad))
+        Tz::logWarning(QStringLiteral("Die Zielboni konnten nicht übernommen werden"), alt);
+    return pfad;
 }
 
 void DBKordoBonus::setDateiPfad(const QString &pfad)

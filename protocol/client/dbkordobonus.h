@@ -3,6 +3,7 @@
 #include "utils/db/dbdealerbase.h"
 #include "utils/prozent.h"
 
+#include <QDir>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -10,8 +11,10 @@
 // The target bonuses of the multiplexer mode: for each pair of a multiplexer
 // supplier and a TecDoc data supplier, the bonus that supplier grants on that
 // data supplier's articles. They live in a small SQLite file of their own,
-// "multiplexer.db" in the program's data folder, so that the settings export
-// can copy the file whole. Made on the stack for one operation.
+// "multiplexer.db" in the user's data folder of the program (beside its
+// settings and log files, never beside the program, which the user may not
+// write and other users share), so that the settings export can copy the
+// file whole. Made on the stack for one operation.
 class DBKordoBonus : public DBDealerBase
 {
 public:
@@ -22,8 +25,13 @@ public:
     DBKordoBonus(int verbindungsArt, const QString &datei);
     ~DBKordoBonus() override;
 
-    // "multiplexer.db" in the data folder, worked out once per process.
+    // "multiplexer.db" in the user's data folder (Tz::getAppDataDir), worked
+    // out once per process.
     static QString getDateiPfad();
+    // "multiplexer.db" in datenOrdner; a file that earlier versions kept in
+    // alterOrdner (the data folder beside the program) is copied over when
+    // datenOrdner has none yet, so the bonuses stay.
+    static QString getDateiPfad(const QDir &datenOrdner, const QDir &alterOrdner);
     // Lets tests keep the file in a folder of their own.
     static void setDateiPfad(const QString &pfad);
     static QList<DBSpaltenDefinition> getSpaltenDefinitionen();

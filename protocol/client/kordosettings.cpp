@@ -5,6 +5,7 @@
 #include "utils/tzicons.h"
 #include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "utils/tzfavicon.h"
 #include "utils/tzweb.h"
@@ -268,7 +269,9 @@ Preis KordoSettings::toZusatzWaehrung(const TzZahl &wert) const
 
 QLocale KordoSettings::getSprache() const
 {
-    return QLocale(store()->getString(QStringLiteral("Sprache"), QLocale::system().name()));
+    // A system locale without a language (C, POSIX) means German: the
+    // program's own texts are German.
+    return QLocale(store()->getString(QStringLiteral("Sprache"), Tz::getAnzeigeLocale(QLocale::system()).name()));
 }
 
 void KordoSettings::setSprache(const QLocale &sprache) { store()->setString(QStringLiteral("Sprache"), sprache.name()); }

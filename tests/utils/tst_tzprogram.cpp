@@ -34,6 +34,8 @@ private slots:
     void tzOfficeIsOffOnThisMachine();
     void installTranslation();
     void translationLanguageCode();
+    void displayLocaleWithoutLanguageIsGerman_data();
+    void displayLocaleWithoutLanguageIsGerman();
     void startAsAdmin();
 };
 
@@ -358,6 +360,24 @@ void TestTzProgram::translationLanguageCode()
 
     Tz::installTranslation(QStringLiteral("kordo"), QLocale::English, ordner);
     QCOMPARE(QCoreApplication::translate("Test", "Gruss"), QStringLiteral("Hello from kordo_en"));
+}
+
+void TestTzProgram::displayLocaleWithoutLanguageIsGerman_data()
+{
+    QTest::addColumn<QLocale>("gewuenscht");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("C") << QLocale::c() << "de_DE";
+    QTest::newRow("C by name") << QLocale(QStringLiteral("C")) << "de_DE";
+    QTest::newRow("POSIX by name") << QLocale(QStringLiteral("POSIX")) << "de_DE";
+    QTest::newRow("Austrian stays") << QLocale(QLocale::German, QLocale::Austria) << "de_AT";
+    QTest::newRow("English stays") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en_GB";
+}
+
+void TestTzProgram::displayLocaleWithoutLanguageIsGerman()
+{
+    QFETCH(QLocale, gewuenscht);
+    QFETCH(QString, erwartet);
+    QCOMPARE(Tz::getAnzeigeLocale(gewuenscht).name(), erwartet);
 }
 
 void TestTzProgram::startAsAdmin()

@@ -2,7 +2,9 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QClipboard>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QLinearGradient>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +60,10 @@ private slots:
     void removeTabDeletesPageLater();
     void comboDataInt_data();
     void comboDataInt();
+    void fourDigitYears_data();
+    void fourDigitYears();
+    void calendarDayNamesFit_data();
+    void calendarDayNamesFit();
 
     void clipboard();
     void writeTempFile();
@@ -483,6 +490,88 @@ void TestTzWidgetUtils::openPdfUsesDigestName()
 
     QVERIFY(Tz::openFile("a;b", QStringLiteral("Export"), QStringLiteral("csv")));
     QVERIFY(m_faenger.urls.last().toLocalFile().endsWith(QStringLiteral(".csv")));
+}
+
+void TestTzWidgetUtils::fourDigitYears_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("German short") << "de_DE" << QString() << "14.12.2026";
+    QTest::newRow("English short") << "en_US" << QString() << "12/14/2026";
+    QTest::newRow("four digits stay") << "de_DE" << "dd.MM.yyyy" << "14.12.2026";
+    QTest::newRow("two digits in a form") << "de_DE" << "d.M.yy" << "14.12.2026";
+    QTest::newRow("with time") << "de_DE" << "dd.MM.yy HH:mm" << "14.12.2026 00:00";
+    QTest::newRow("no year") << "de_DE" << "dd.MM." << "14.12.";
+}
+
+void TestTzWidgetUtils::fourDigitYears()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QFETCH(QString, erwartet);
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(locale));
+    QDateEdit feld;
+    QLocale::setDefault(vorher);
+    if (!format.isEmpty())
+        feld.setDisplayFormat(format);
+    feld.setDate(QDate(2026, 12, 14));
+    Tz::initDatumsFeld(&feld);
+    QCOMPARE(feld.text(), erwartet);
+    QCOMPARE(feld.date(), QDate(2026, 12, 14));
+}
+
+void TestTzWidgetUtils::calendarDayNamesFit_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("popup");
+    QTest::newRow("German pop-up") << "de_DE" << true;
+    QTest::newRow("German calendar") << "de_DE" << false;
+    QTest::newRow("English pop-up") << "en_US" << true;
+}
+
+void TestTzWidgetUtils::calendarDayNamesFit()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, popup);
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(locale));
+    QDateEdit feld;
+    QCalendarWidget eigener;
+    QLocale::setDefault(vorher);
+    QCalendarWidget *kalender = &eigener;
+    if (popup) {
+        // Opened as the user opens it: a click on the field's arrow.
+        feld.setCalendarPopup(true);
+        Tz::initDatumsFeld(&feld);
+        feld.resize(160, feld.sizeHint().height());
+        feld.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&feld));
+        QTest::mouseClick(&feld, Qt::LeftButton, {}, QPoint(feld.width() - 6, feld.height() / 2));
+        kalender = feld.calendarWidget();
+        QTRY_VERIFY(kalender->isVisible());
+    } else {
+        Tz::initKalender(kalender);
+        kalender->show();
+        QVERIFY(QTest::qWaitForWindowExposed(kalender));
+    }
+    // The day names are the first row of the calendar's table; each must be
+    // drawn whole in its column, never elided.
+    auto *tabelle = kalender->findChild<QTableView *>();
+    QVERIFY(tabelle);
+    QFont fett = tabelle->font();
+    fett.setBold(true);
+    const QFontMetrics metrics(fett);
+    const int erste = kalender->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    // The margin an item view keeps on either side of a cell's text.
+    const int rand = 2 * (tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabelle) + 1);
+    for (int spalte = erste; spalte < tabelle->model()->columnCount(); ++spalte) {
+        const QString name = tabelle->model()->index(0, spalte).data().toString();
+        QVERIFY2(metrics.horizontalAdvance(name) + rand <= tabelle->columnWidth(spalte),
+                 qPrintable(QStringLiteral("%1: %2 px in %3 px").arg(name).arg(metrics.horizontalAdvance(name))
+                                .arg(tabelle->columnWidth(spalte))));
+    }
 }
 
 QTEST_MAIN(TestTzWidgetUtils)

@@ -3,6 +3,7 @@
 #include "utils/tzdates.h"
 #include "utils/tzfarben.h"
 #include "utils/tznumbers.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tzvalidator.h"
 
@@ -68,6 +69,7 @@ QWidget *create(QWidget *parent, const TzItem *item, const Optionen &optionen)
         else if (optionen.ungueltigesDatumHeute)
             dateEdit->setDate(Tz::getHeute());
         dateEdit->setCalendarPopup(true);
+        Tz::initDatumsFeld(dateEdit);
         return dateEdit;
     }
     case TzItem::TypDatumZeit:
@@ -75,6 +77,7 @@ QWidget *create(QWidget *parent, const TzItem *item, const Optionen &optionen)
         auto *dateTimeEdit = new QDateTimeEdit(parent);
         dateTimeEdit->setDateTime(static_cast<const TzItemDatumZeit *>(item)->getDatumZeit().toQDateTime());
         dateTimeEdit->setCalendarPopup(false);
+        Tz::initDatumsFeld(dateTimeEdit);
         dateTimeEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return dateTimeEdit;
     }

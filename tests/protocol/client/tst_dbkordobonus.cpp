@@ -3,7 +3,9 @@
 #include "tests/utils/db/dbtesthilfe.h"
 #include "utils/tzprogram.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +65,8 @@ private slots:
     void failedWriteKeepsOldRows_data() { DBTestHilfe::treiberSpalten(); }
     void failedWriteKeepsOldRows();
     void settingsObjectUsesTheFile();
+    void earlierFileBesideTheProgramIsTakenOver_data();
+    void earlierFileBesideTheProgramIsTakenOver();
 
 private:
     QString datei() const { return m_ordner.filePath(QStringLiteral("multiplexer.db")); }
@@ -79,8 +83,11 @@ void TestDBKordoBonus::initTestCase()
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     DBTestHilfe::postgresVorbereiten();
     QVERIFY(m_ordner.isValid());
-    QVERIFY(DBKordoBonus::getDateiPfad().endsWith(QStringLiteral("/multiplexer.db")));
     QVERIFY(QFileInfo(DBKordoBonus::getDateiPfad()).isAbsolute());
+    // The user's data folder, never the folder beside the program (which a
+    // second user shares and a demo run must not change).
+    QCOMPARE(DBKordoBonus::getDateiPfad(), Tz::getAppDataDir().absoluteFilePath(QStringLiteral("multiplexer.db")));
+    QVERIFY(DBKordoBonus::getDateiPfad().startsWith(QDir::homePath() + QLatin1Char('/')));
 }
 
 void TestDBKordoBonus::cleanupTestCase()
@@ -277,6 +284,51 @@ void TestDBKordoBonus::settingsObjectUsesTheFile()
     QCOMPARE(settings->getZielBoniByEinspeiser(35).keys(), QList<int>{21});
     settings->setZielBonus(21, {});
     QVERIFY(settings->getZielBoniByLieferant(21).isEmpty());
+}
+
+void TestDBKordoBonus::earlierFileBesideTheProgramIsTakenOver_data()
+{
+    QTest::addColumn<QStringList>("alteZeilen");
+    QTest::addColumn<QStringList>("neueZeilen");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("only the old file: copied") << QStringList{"21/35=250"} << QStringList() << QStringList{"21/35=250"};
+    QTest::newRow("both: the user's file stays")
+        << QStringList{"21/35=250"} << QStringList{"7/1=100"} << QStringList{"7/1=100"};
+    QTest::newRow("neither: nothing made yet") << QStringList() << QStringList() << QStringList();
+}
+
+void TestDBKordoBonus::earlierFileBesideTheProgramIsTakenOver()
+{
+    QFETCH(QStringList, alteZeilen);
+    QFETCH(QStringList, neueZeilen);
+    QFETCH(QStringList, erwartet);
+    QTemporaryDir benutzer;
+    QTemporaryDir programm;
+    const auto fuelle = [](const QString &pfad, const QStringList &eintraege) {
+        if (eintraege.isEmpty())
+            return;
+        DBKordoBonus bonus(pfad);
+        for (const QString &e : eintraege) {
+            const QStringList teile = e.split(QRegularExpression(QStringLiteral("[/=]")));
+            bonus.setZielBonus(teile.at(0).toInt(), {{teile.at(1).toInt(), Prozent(teile.at(2).toDouble() / 100)}});
+        }
+    };
+    fuelle(programm.filePath(QStringLiteral("multiplexer.db")), alteZeilen);
+    fuelle(benutzer.filePath(QStringLiteral("multiplexer.db")), neueZeilen);
+    const QByteArray alterInhalt = [&] {
+        QFile f(programm.filePath(QStringLiteral("multiplexer.db")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    const QString pfad = DBKordoBonus::getDateiPfad(QDir(benutzer.path()), QDir(programm.path()));
+
+    QCOMPARE(pfad, benutzer.filePath(QStringLiteral("multiplexer.db")));
+    QCOMPARE(QFile::exists(pfad), !erwartet.isEmpty());
+    if (!erwartet.isEmpty())
+        QCOMPARE(zeilen(pfad), erwartet);
+    // The old file is left as it was.
+    QFile alt(programm.filePath(QStringLiteral("multiplexer.db")));
+    QCOMPARE(alt.open(QIODevice::ReadOnly) ? alt.readAll() : QByteArray(), alterInhalt);
 }
 
 QTEST_GUILESS_MAIN(TestDBKordoBonus)

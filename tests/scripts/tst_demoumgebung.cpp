@@ -1,0 +1,113 @@
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The environment scripts/run --demo gives the demo server and the client:
+// everything in the demo's folder, German on a machine without a language.
+class TestDemoUmgebung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everythingInTheDemoFolder_data();
+    void everythingInTheDemoFolder();
+    void germanWhereTheLocaleHasNoLanguage_data();
+    void germanWhereTheLocaleHasNoLanguage();
+
+private:
+    // The environment after sourcing the script in a shell with the given one.
+    static QHash<QString, QString> umgebung(const QHash<QString, QString> &vorher);
+};
+
+QHash<QString, QString> TestDemoUmgebung::umgebung(const QHash<QString, QString> &vorher)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
+        env.insert(it.key(), it.value());
+    QProcess shell;
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(TestEnv::sourceDir());
+    shell.start(QStringLiteral("bash"), { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && env -0") });
+    if (!shell.waitForFinished(30000) || shell.exitCode() != 0)
+        return {};
+    QHash<QString, QString> nachher;
+    for (const QByteArray &eintrag : shell.readAllStandardOutput().split('\0')) {
+        const int gleich = eintrag.indexOf('=');
+        if (gleich > 0)
+            nachher.insert(QString::fromUtf8(eintrag.left(gleich)), QString::fromUtf8(eintrag.mid(gleich + 1)));
+    }
+    return nachher;
+}
+
+void TestDemoUmgebung::everythingInTheDemoFolder_data()
+{
+    QTest::addColumn<bool>("eigenerOrdner");
+    QTest::newRow("KORDO_DEMO_HOME") << true;
+    QTest::newRow("default in the home's cache") << false;
+}
+
+void TestDemoUmgebung::everythingInTheDemoFolder()
+{
+    QFETCH(bool, eigenerOrdner);
+    QTemporaryDir home;
+    QTemporaryDir ordner;
+    QHash<QString, QString> vorher{ { "HOME", home.path() }, { "LANG", "de_DE.UTF-8" } };
+    QString demo = home.filePath(QStringLiteral(".cache/kordo-demo"));
+    if (eigenerOrdner) {
+        vorher.insert(QStringLiteral("KORDO_DEMO_HOME"), ordner.path());
+        demo = ordner.path();
+    }
+    const QHash<QString, QString> nachher = umgebung(vorher);
+    QVERIFY(!nachher.isEmpty());
+    QCOMPARE(nachher.value("HOME"), demo + QStringLiteral("/home"));
+    QCOMPARE(nachher.value("XDG_CONFIG_HOME"), demo + QStringLiteral("/config"));
+    QCOMPARE(nachher.value("XDG_DATA_HOME"), demo + QStringLiteral("/data"));
+    QCOMPARE(nachher.value("XDG_CACHE_HOME"), demo + QStringLiteral("/cache"));
+    QCOMPARE(nachher.value("TMPDIR"), demo + QStringLiteral("/tmp"));
+    for (const char *name : { "home", "config", "data", "cache", "tmp" })
+        QVERIFY2(QDir(demo).exists(QString::fromLatin1(name)), name);
+    // The display is still reached with the real home's authority.
+    QCOMPARE(nachher.value("XAUTHORITY"), home.filePath(QStringLiteral(".Xauthority")));
+}
+
+void TestDemoUmgebung::germanWhereTheLocaleHasNoLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("erwartetLang");
+    QTest::addColumn<QString>("erwartetLcAll");
+    const QString deutsch = QStringLiteral("de_DE.UTF-8");
+    QTest::newRow("C") << "C" << QString() << deutsch << deutsch;
+    QTest::newRow("POSIX") << "POSIX" << QString() << deutsch << deutsch;
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << QString() << deutsch << deutsch;
+    QTest::newRow("none") << QString() << QString() << deutsch << deutsch;
+    QTest::newRow("LC_ALL=C over a German LANG") << deutsch << "C" << deutsch << deutsch;
+    QTest::newRow("Austrian stays") << "de_AT.UTF-8" << QString() << "de_AT.UTF-8" << QString();
+    QTest::newRow("English stays") << "en_GB.UTF-8" << QString() << "en_GB.UTF-8" << QString();
+}
+
+void TestDemoUmgebung::germanWhereTheLocaleHasNoLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, lcAll);
+    QFETCH(QString, erwartetLang);
+    QFETCH(QString, erwartetLcAll);
+    QTemporaryDir home;
+    QHash<QString, QString> vorher{ { "HOME", home.path() } };
+    if (!lang.isNull())
+        vorher.insert(QStringLiteral("LANG"), lang);
+    if (!lcAll.isNull())
+        vorher.insert(QStringLiteral("LC_ALL"), lcAll);
+    const QHash<QString, QString> nachher = umgebung(vorher);
+    QVERIFY(!nachher.isEmpty());
+    QCOMPARE(nachher.value("LANG"), erwartetLang);
+    QCOMPARE(nachher.value("LC_ALL"), erwartetLcAll);
+}
+
+QTEST_GUILESS_MAIN(TestDemoUmgebung)
+#include "tst_demoumgebung.moc"
