@@ -54,6 +54,13 @@ public:
     // (for old systems whose network stack cannot handle it).
     static void entferneAlleAdressenZugang(const QDir &datenOrdner);
 
+    // The file that holds the password of the server's superuser, made when
+    // the cluster was created: in the client library's password-file format,
+    // readable by the server's account (and the administrator) alone.
+    QString getPasswortDatei() const;
+    // The superuser's password from that file; empty when there is none.
+    QString getPasswort() const;
+
     bool starte();
     // Stops a running server and waits for its end; true when none runs.
     bool stoppe();
@@ -62,6 +69,8 @@ public:
     bool registriere();
     // The database folder of the registered server; empty when none is registered.
     static QString getRegistrierterOrdner();
+    // The database folder whose server's "pg_ctl" the program is; empty for any other program.
+    static QString getOrdnerZuProgramm(const QString &programm);
     // Deletes the registration, but only when it names this folder's server.
     void entferneRegistrierung();
 
@@ -83,6 +92,7 @@ private:
     bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr);
     bool uebergebeAnKonto(const QString &pfad);
     QString getMarkerDatei() const;
+    bool schreibePasswort(const QString &passwort);
     QString getServerLogSchluss() const;
 
     QString m_ordner;
