@@ -204,8 +204,9 @@ private:
     // systems older than Vista.
     void rewriteAuthenticationFile(const QDir &databaseDir);
     // Starts the registered database server through its service; a new
-    // database whose server cannot be started is unregistered and counts as failed.
-    void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server);
+    // database whose server cannot be started is unregistered and counts as
+    // failed, and the program registered before the run is registered again.
+    void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);

@@ -320,6 +320,8 @@ void Setup::installPostgreSQL(InstallResult &result)
     // The server runs as the service; it is stopped through the service, so
     // that what the service records stays true.
     const QString dienstName = SetupPostgreSQL::getDienstName();
+    // The server registered so far; it comes back when the new one fails.
+    const QString vorherigesProgramm = SetupDienst(dienstName).serviceFilePath();
     if (SetupDienst(dienstName).isInstalled()) {
         bool gestoppt = false;
         QString fehler;
@@ -357,7 +359,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                 "eine Datensicherung erstellt wurde."));
             if (!ersetzen) {
                 // Declined by the user: nothing chosen failed, the database is simply kept.
-                startRegisteredPostgreSQL(result, server);
+                startRegisteredPostgreSQL(result, server, vorherigesProgramm);
                 return;
             }
         }
@@ -396,14 +398,15 @@ void Setup::installPostgreSQL(InstallResult &result)
     if (!eingerichtet)
         result.fehlgeschlagen << QStringLiteral("PostgreSQL");
     result.datenbank = eingerichtet;
-    startRegisteredPostgreSQL(result, server);
+    startRegisteredPostgreSQL(result, server, vorherigesProgramm);
     if (result.datenbank) {
         // Recorded only for a database that runs: the uninstall removes what this key names.
         setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
     }
 }
 
-void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server)
+void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,
+                                      const QString &vorherigesProgramm)
 {
     // The registered server runs again: the new one, or after a failure the
     // one that was stopped above.
@@ -433,12 +436,24 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
         return;
     InfoBox::showFehler(fehler);
     // A database whose server does not start is not installed, and nothing
-    // stays registered for it.
-    if (result.datenbank) {
-        server.entferneRegistrierung();
-        result.datenbank = false;
-        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
-    }
+    // stays registered for it; the server registered before takes its place again.
+    if (!result.datenbank)
+        return;
+    server.entferneRegistrierung();
+    result.datenbank = false;
+    result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+    if (vorherigesProgramm.isEmpty()
+        || SetupPostgreSQL::getOrdnerZuProgramm(vorherigesProgramm) == server.getDatenbankOrdner()
+        || !SetupDienst::install(dienstName, vorherigesProgramm, QString(), QString()))
+        return;
+    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
+    imHintergrund([&] {
+        SetupDienst dienst(dienstName);
+        gestartet = dienst.start() || dienst.isRunning();
+        fehler = dienst.getFehler();
+    });
+    if (!gestartet)
+        InfoBox::showFehler(fehler);
 }
 
 void Setup::rewriteAuthenticationFile(const QDir &databaseDir)

@@ -657,6 +657,7 @@ void TestSetupLaeufe::datenbankLebenslauf()
             if (beschaeftigt && !escapeVersucht) {
                 // The user cannot cut the run off halfway.
                 escapeVersucht = true;
+                WidgetEingabe::bild(setup.get(), QStringLiteral("setup_beschaeftigt"));
                 QTest::keyClick(setup.get(), Qt::Key_Escape);
                 nachEscapeSichtbar = setup->isVisible();
             }
@@ -734,6 +735,11 @@ void TestSetupLaeufe::datenbankPortBelegt()
     QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    // A database server registered before, elsewhere (stopped, no cluster of ours).
+    const QString alt = pfad(QStringLiteral("alt/PostgreSQL"));
+    QVERIFY(QDir().mkpath(alt + QStringLiteral("/bin")));
+    QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/pg_ctl"), alt + QStringLiteral("/bin/pg_ctl")));
+    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), alt + QStringLiteral("/bin/pg_ctl"), QString(), QString()));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
@@ -746,15 +752,17 @@ void TestSetupLaeufe::datenbankPortBelegt()
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
 
-    // The server's own reason reaches the user.
-    QCOMPARE(m_boxen.size(), 1);
+    // The server's own reason reaches the user (then that the old server,
+    // which has no cluster here, cannot be started either).
+    QVERIFY(!m_boxen.isEmpty());
     QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.")),
              qPrintable(m_boxen.first()));
     QVERIFY2(m_boxen.first().contains(QString::number(belegt.serverPort())), qPrintable(m_boxen.first()));
     QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
-    // Nothing stays registered or recorded for a database that does not run.
-    QVERIFY(!SetupDienst(QStringLiteral("PostgreSQL")).isInstalled());
-    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    // Nothing stays registered or recorded for a database that does not run:
+    // the server registered before is the service again.
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), alt);
+    QVERIFY(!SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     // The client is installed all the same.
     QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(client));
