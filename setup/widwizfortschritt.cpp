@@ -62,6 +62,10 @@ void WidWizFortschritt::setValue(int wert)
     beendeBusy();
     ui->Progress->setValue(qBound(ui->Progress->minimum(), wert, ui->Progress->maximum()));
     ui->Progress->show();
+    // Each step of a copy or a removal lets the window repaint and answer,
+    // so that a long copy neither freezes it nor hides its progress. The
+    // wizard refuses to close while its run works.
+    QCoreApplication::processEvents();
 }
 
 int WidWizFortschritt::getValue() const

@@ -27,6 +27,8 @@ public:
     void setTask(const QString &task);
     // Only the range; the value is the caller's.
     void setRange(int anzahl);
+    // Also handles the pending events, so that the window stays alive during
+    // a copy or removal.
     void setValue(int wert);
     // A bar without an end that moves while a step of unknown length works;
     // the next range or value brings the bar back where it was.

@@ -369,13 +369,25 @@ void TestSetupLaeufe::installiereClientGesperrt()
 
 void TestSetupLaeufe::installiereKesvanApp()
 {
-    lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt")});
+    lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt"),
+          QStringLiteral("quelle/KesvanApp/daten/a.csv"), QStringLiteral("quelle/KesvanApp/daten/b.csv")});
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     QVERIFY(setup->hasKesvanAppProduct());
     const QString ziel = pfad(QStringLiteral("ziel/KesvanApp"));
     waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
+    // The window handles its events while the files are copied.
+    int waehrendKopie = 0;
+    QTimer beobachter;
+    connect(&beobachter, &QTimer::timeout, this, [&] {
+        const QLabel *task = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+        if (task->isVisible() && task->text() == QStringLiteral("Dateien für die Kesvan App werden kopiert..."))
+            ++waehrendKopie;
+    });
+    beobachter.start(0);
     weiter(*setup);
+    beobachter.stop();
+    QVERIFY(waehrendKopie > 0);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/lies.txt")));
