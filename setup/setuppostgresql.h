@@ -46,9 +46,13 @@ public:
     bool isLaufend() const;
 
     // Makes the copied folder a cluster: when the data folder holds none yet,
-    // the server's "initdb" creates it and the files that came in the data
-    // folder (the maker's configuration) replace the generated ones. Then the
-    // folder goes to the server's account, and the marker is written.
+    // the server's "initdb" creates it with a superuser password made for
+    // this installation (kept in getPasswortDatei), password authentication
+    // (scram-sha-256) over the network and the account's own name on the
+    // socket; the files that came in the data folder (the maker's
+    // configuration) replace the generated ones, and none of their access
+    // rules may trust anyone. Then the folder goes to the server's account,
+    // and the marker is written.
     bool richteClusterEin();
     // Drops every line that contains "::0/0" from the cluster's "pg_hba.conf"
     // (for old systems whose network stack cannot handle it).
