@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The install and uninstall runs of the assistant as the user starts them
@@ -114,6 +115,42 @@ void stimmeZu(QWizardPage *seite)
 {
     WidgetEingabe::klicke(seite->findChild<QRadioButton *>(QStringLiteral("Radio_ja")));
 }
+
+// What a progress page shows while its run works, seen from the wizard's own
+// event loop: each change of the task line, marked " [busy]" while the bar
+// moves without an end. A step that holds the loop is never seen at all.
+class SeitenBeobachter
+{
+public:
+    explicit SeitenBeobachter(QWizardPage *seite)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, seite] {
+            const QLabel *task = seite->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            const QProgressBar *balken = seite->findChild<QProgressBar *>(QStringLiteral("Progress"));
+            if (!task->isVisible())
+                return;
+            const bool beschaeftigt = balken->isVisible() && balken->maximum() == 0;
+            const QString zustand = task->text() + (beschaeftigt ? QStringLiteral(" [busy]") : QString());
+            if (m_gesehen.isEmpty() || m_gesehen.last() != zustand) {
+                m_gesehen << zustand;
+                if (beschaeftigt && m_beiBeschaeftigt) {
+                    auto aktion = std::move(m_beiBeschaeftigt);
+                    m_beiBeschaeftigt = nullptr;
+                    aktion();
+                }
+            }
+        });
+        m_timer.start(2);
+    }
+    // Runs once, when the bar is first seen busy.
+    void beiBeschaeftigt(std::function<void()> aktion) { m_beiBeschaeftigt = std::move(aktion); }
+    QStringList gesehen() const { return m_gesehen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_gesehen;
+    std::function<void()> m_beiBeschaeftigt;
+};
 
 bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
 {
@@ -651,32 +688,19 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QCOMPARE(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId));
         setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
         m_cluster << ziel;
-        // What the page shows while the run works, seen from the wizard's
-        // own event loop: a step that holds the loop is never seen at all.
-        QStringList gesehen;
         bool escapeVersucht = false;
         bool nachEscapeSichtbar = false;
-        QTimer beobachter;
-        connect(&beobachter, &QTimer::timeout, this, [&] {
-            const QLabel *task = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
-            const QProgressBar *balken = setup->getInstallPage()->findChild<QProgressBar *>(QStringLiteral("Progress"));
-            if (!task->isVisible())
-                return;
-            const bool beschaeftigt = balken->isVisible() && balken->maximum() == 0;
-            const QString zustand = task->text() + (beschaeftigt ? QStringLiteral(" [busy]") : QString());
-            if (gesehen.isEmpty() || gesehen.last() != zustand)
-                gesehen << zustand;
-            if (beschaeftigt && !escapeVersucht) {
-                // The user cannot cut the run off halfway.
-                escapeVersucht = true;
-                WidgetEingabe::bild(setup.get(), QStringLiteral("setup_beschaeftigt"));
-                QTest::keyClick(setup.get(), Qt::Key_Escape);
-                nachEscapeSichtbar = setup->isVisible();
-            }
+        std::unique_ptr<SeitenBeobachter> beobachter(new SeitenBeobachter(setup->getInstallPage()));
+        beobachter->beiBeschaeftigt([&] {
+            // The user cannot cut the run off halfway.
+            escapeVersucht = true;
+            WidgetEingabe::bild(setup.get(), QStringLiteral("setup_beschaeftigt"));
+            QTest::keyClick(setup.get(), Qt::Key_Escape);
+            nachEscapeSichtbar = setup->isVisible();
         });
-        beobachter.start(2);
         weiter(*setup);
-        beobachter.stop();
+        const QStringList gesehen = beobachter->gesehen();
+        beobachter.reset();
         QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
         QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
         QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
@@ -722,7 +746,13 @@ void TestSetupLaeufe::datenbankLebenslauf()
                     QTest::keyClick(dialog, Qt::Key_Escape);
             },
             &gefragt);
+        std::unique_ptr<SeitenBeobachter> beobachter(new SeitenBeobachter(setup->getUninstallPage()));
         weiter(*setup);
+        const QStringList gesehen = beobachter->gesehen();
+        beobachter.reset();
+        if (bestaetigt)
+            QVERIFY2(gesehen.contains(QStringLiteral("PostgreSQL wird gestoppt... [busy]")),
+                     qPrintable(gesehen.join(QLatin1Char('\n'))));
         QVERIFY(gefragt);
         QCOMPARE(hinweis, QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
                                          "werden dabei unwiderruflich gelöscht."));
