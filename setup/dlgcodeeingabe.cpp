@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 bool KeyPressEater::eventFilter(QObject *watched, QEvent *event)
 {
@@ -41,6 +43,17 @@ DlgCodeEingabe::DlgCodeEingabe(const QString &codewortText, const QString &hinwe
     ui->But_ok->setIcon(Tz::getIcon(Tz::IconOk));
     const QString erwartet = getErwarteterText();
     ui->Lineed_codewort->setMaxLength(erwartet.size());
+    // The whole phrase fits the field, so what was typed can be read back.
+    QStyleOptionFrame rahmen;
+    rahmen.initFrom(ui->Lineed_codewort);
+    const QMargins raender = ui->Lineed_codewort->textMargins();
+    const QSize textGroesse(ui->Lineed_codewort->fontMetrics().horizontalAdvance(erwartet + QStringLiteral("W"))
+                                + raender.left() + raender.right(),
+                            ui->Lineed_codewort->fontMetrics().height());
+    ui->Lineed_codewort->setMinimumWidth(
+        ui->Lineed_codewort->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &rahmen, textGroesse, ui->Lineed_codewort)
+            .width());
     // Dropping text into the field would be pasting by another way.
     ui->Lineed_codewort->setAcceptDrops(false);
     ui->Lineed_codewort->installEventFilter(new KeyPressEater(this));
@@ -50,6 +63,9 @@ DlgCodeEingabe::DlgCodeEingabe(const QString &codewortText, const QString &hinwe
     text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     QString phrase = erwartet.toHtmlEscaped();
     phrase.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    // A hyphen of the phrase would otherwise let the line break inside it:
+    // word joiners around it forbid that, and show nothing.
+    phrase.replace(QLatin1Char('-'), QStringLiteral("&#8288;-&#8288;"));
     text += QStringLiteral("<br><br>")
         + tr("Um zu bestätigen, dass dieser Hinweis aufmerksam gelesen wurde, tippen Sie bitte in das Eingabefeld "
              "die Zeichenfolge \"%1\" ein!")

@@ -443,8 +443,8 @@ QString Setup::getVirenscannerHinweis()
     return QStringLiteral("<strong>Hinweis beim Einsatz von Virenscannern</strong><br><br>")
         + QStringLiteral(
             "Virenscanner spüren verdächtige Tätigkeiten auf dem Computer auf und versuchen diese zu eliminieren oder "
-            "zu unterbinden. Die Datenbank muss unter Windows allerdings als Systemdienst mit Administratorrechten "
-            "registriert werden. Dies wird von vielen Virenscannern nicht gestattet, da diese das System vor genau "
+            "zu unterbinden. Die Datenbank muss allerdings mit Administratorrechten als Dienst eingerichtet werden, "
+            "der mit dem Rechner startet. Dies wird von vielen Virenscannern nicht gestattet, da diese das System vor genau "
             "solchen Prozessen schützen möchten. Aus diesem Grund empfiehlt es sich, den Virenscanner während der "
             "Installation kurzzeitig zu deaktivieren, um die Installation der Datenbank erfolgreich abschließen zu "
             "können.")
@@ -645,7 +645,7 @@ WidWizUninstall *Setup::createUninstallPage()
     else if (hasKesvanApp)
         seite->setTitle(tr("Deinstallation der Kesvan App"));
     else
-        seite->setTitle(tr("Deinstallation von von %1").arg(nameKesvan));
+        seite->setTitle(tr("Deinstallation von %1").arg(nameKesvan));
     seite->setPixmap(QPixmap(getProgressPanel(hasPelmoraKordo || hasPelmoraKordoApp)));
     return seite;
 }

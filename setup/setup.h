@@ -7,10 +7,14 @@
 #include <QStringList>
 #include <QWizard>
 
+#include <functional>
 #include <memory>
 
 class DlgCodeEingabe;
+class QCloseEvent;
+class SetupPostgreSQL;
 class QSettings;
+class QTimer;
 class TzSettings;
 class WidWizDirectory;
 class WidWizInstall;
@@ -65,6 +69,10 @@ public:
         bool kordo = false;
         bool kordoApp = false;
         bool kesvanApp = false;
+        // The chosen products that could not be installed, by display name.
+        QStringList fehlgeschlagen;
+        // The products installed, by display name, in the order of the run.
+        QStringList getInstalliert() const;
     };
 
     // What the uninstall run removed: kesvan stands for Kesvan or its app,
@@ -81,6 +89,9 @@ public:
     ~Setup() override;
 
     int nextId() const override;
+    // While a run works, the wizard cannot be closed (Escape, the window's
+    // close button): the run would be cut off halfway.
+    void reject() override;
 
     // Writes the settings stores to disk.
     void syncSettings();
@@ -129,6 +140,15 @@ public:
     WidWizDirectory *getPelmoraKordoDirectoryPage() const { return pelmoraKordoDirectoryPage; }
     WidWizInstall *getInstallPage() const { return installPage; }
     WidWizUninstall *getUninstallPage() const { return uninstallPage; }
+
+    // Whether the wizard will close itself (the timer after a run); a run
+    // that failed in part waits for the user.
+    bool isEndeGeplant() const;
+    // Whether a run is under way.
+    bool isLaufAktiv() const { return laufAktiv; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 protected slots:
     void slotCurrentChanged(int id);
@@ -183,14 +203,19 @@ private:
     // Leaves out the authentication lines of the IPv6 catch-all address on
     // systems older than Vista.
     void rewriteAuthenticationFile(const QDir &databaseDir);
+    // Starts the registered database server through its service; a new
+    // database whose server cannot be started is unregistered and counts as
+    // failed, and the program registered before the run is registered again.
+    void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);
     void installPelmoraKordoApp(InstallResult &result);
     void installKesvanApp(InstallResult &result);
-    // Creates the Kesvan database in the new server, after all blocks.
-    void configureDatabase();
-    // Starts at most one installed program; true when the wizard is to quit at once.
+    // Creates the Kesvan database in the new server, after all blocks; false
+    // when that failed (the user was told why).
+    bool configureDatabase();
+    // Starts at most one installed program; true when one was started.
     bool startInstalledProgram(const InstallResult &result);
 
     // The uninstall run, started when the uninstall page comes up, and its
@@ -238,10 +263,17 @@ private:
     // A product without services or database (the client, its app, the app
     // of Kesvan) as the install and the uninstall run handle it.
     struct ProductBlock;
-    bool installProduct(const ProductBlock &block);
+    bool installProduct(const ProductBlock &block, InstallResult &result);
     bool uninstallProduct(const ProductBlock &block);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);
     void hideRunButtons();
-    void finishRun();
+    // Finish is enabled; with schliessen the wizard closes itself after the delay.
+    void finishRun(bool schliessen = true);
+    // Runs the work on a thread of its own, with the page's busy bar, while
+    // the wizard keeps handling its events.
+    void imHintergrund(const std::function<void()> &arbeit);
+
+    bool laufAktiv = false;
+    QTimer *endeTimer = nullptr;
 };

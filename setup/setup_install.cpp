@@ -16,6 +16,7 @@
 #include "widgets/infobox.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -113,19 +114,74 @@ const Setup::ProductBlock &Setup::ProductBlock::kesvanApp()
     return block;
 }
 
+QStringList Setup::InstallResult::getInstalliert() const
+{
+    QStringList namen;
+    if (kesvan)
+        namen << QStringLiteral("Kesvan");
+    if (datenbank)
+        namen << QStringLiteral("PostgreSQL");
+    if (kordo)
+        namen << QStringLiteral("Pelmora kordo");
+    if (kordoApp)
+        namen << QStringLiteral("Pelmora kordo App");
+    if (kesvanApp)
+        namen << QStringLiteral("Kesvan App");
+    return namen;
+}
+
 void Setup::hideRunButtons()
 {
     // From here on the run leads: no way back, no cancelling halfway.
+    laufAktiv = true;
     button(QWizard::CancelButton)->hide();
     button(QWizard::BackButton)->hide();
     button(QWizard::FinishButton)->setEnabled(false);
 }
 
-void Setup::finishRun()
+void Setup::finishRun(bool schliessen)
 {
+    laufAktiv = false;
     QAbstractButton *beenden = button(QWizard::FinishButton);
     beenden->setEnabled(true);
-    QTimer::singleShot(SetupLauf::getEndVerzoegerung(), beenden, [beenden] { beenden->animateClick(); });
+    if (!schliessen)
+        return;
+    if (!endeTimer) {
+        endeTimer = new QTimer(this);
+        endeTimer->setSingleShot(true);
+        connect(endeTimer, &QTimer::timeout, beenden, [beenden] { beenden->animateClick(); });
+    }
+    endeTimer->start(SetupLauf::getEndVerzoegerung());
+}
+
+bool Setup::isEndeGeplant() const
+{
+    return endeTimer && endeTimer->isActive();
+}
+
+void Setup::reject()
+{
+    if (laufAktiv)
+        return;
+    QWizard::reject();
+}
+
+void Setup::closeEvent(QCloseEvent *event)
+{
+    if (laufAktiv) {
+        event->ignore();
+        return;
+    }
+    QWizard::closeEvent(event);
+}
+
+void Setup::imHintergrund(const std::function<void()> &arbeit)
+{
+    if (installPage && currentPage() == installPage)
+        installPage->setBusy();
+    else if (uninstallPage && currentPage() == uninstallPage)
+        uninstallPage->setBusy();
+    SetupLauf::arbeiteImHintergrund(arbeit);
 }
 
 void Setup::install()
@@ -137,18 +193,25 @@ void Setup::install()
     installPelmoraKordo(result);
     installPelmoraKordoApp(result);
     installKesvanApp(result);
-    if (result.datenbank)
-        configureDatabase();
-    // The page has no words of its own for the app of Kesvan: it is the
-    // merchandise-management system to the user.
-    installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo, result.kordoApp);
-    const bool quit = startInstalledProgram(result);
-    button(QWizard::FinishButton)->setEnabled(true);
+    if (result.datenbank && !configureDatabase()) {
+        result.datenbank = false;
+        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+    }
+    const bool gelungen = result.fehlgeschlagen.isEmpty();
+    if (gelungen) {
+        // The page has no words of its own for the app of Kesvan: it is the
+        // merchandise-management system to the user.
+        installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo,
+                                    result.kordoApp);
+    } else {
+        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen);
+    }
+    // A program is started only after a run without failure; the page stays
+    // readable until the user closes the wizard or the delay has passed.
+    if (gelungen)
+        startInstalledProgram(result);
     syncSettings();
-    if (quit)
-        QCoreApplication::exit(0);
-    else
-        finishRun();
+    finishRun(gelungen);
 }
 
 void Setup::installKesvan(InstallResult &result)
@@ -168,7 +231,7 @@ void Setup::installKesvan(InstallResult &result)
         einerLief = einerLief || laeuft;
     }
     if (einerLief)
-        SetupLauf::warteAufDienste();
+        imHintergrund(&SetupLauf::warteAufDienste);
 
     installPage->setTask(QStringLiteral("Dateien für Kesvan werden kopiert"));
     const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/Kesvan"));
@@ -176,6 +239,7 @@ void Setup::installKesvan(InstallResult &result)
     QString failedName;
     const bool ok = inPlace || (removeDirectory(ziel, true, failedName) && copyDirectory(quelle, ziel));
     if (!ok) {
+        result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (!failedName.isEmpty()) {
             InfoBox::showFehler(tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "
                                    "Installation nicht gelöscht werden konnte oder Schreibberechtigungen fehlen.")
@@ -253,11 +317,21 @@ void Setup::installPostgreSQL(InstallResult &result)
     if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
         return;
     installPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
-    const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
-    if (!registriert.isEmpty()) {
-        SetupPostgreSQL alt(registriert);
-        if (!alt.stoppe())
-            InfoBox::showFehler(alt.getFehler());
+    // The server runs as the service; it is stopped through the service, so
+    // that what the service records stays true.
+    const QString dienstName = SetupPostgreSQL::getDienstName();
+    // The server registered so far; it comes back when the new one fails.
+    const QString vorherigesProgramm = SetupDienst(dienstName).serviceFilePath();
+    if (SetupDienst(dienstName).isInstalled()) {
+        bool gestoppt = false;
+        QString fehler;
+        imHintergrund([&] {
+            SetupDienst dienst(dienstName);
+            gestoppt = dienst.stop() || !dienst.isRunning();
+            fehler = dienst.getFehler();
+        });
+        if (!gestoppt && !fehler.isEmpty())
+            InfoBox::showFehler(fehler);
     }
 
     installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
@@ -281,17 +355,24 @@ void Setup::installPostgreSQL(InstallResult &result)
         } else {
             ersetzen = confirmPostgreSQL(QStringLiteral(
                 "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
-                "Installieren unwideruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
+                "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
                 "eine Datensicherung erstellt wurde."));
+            if (!ersetzen) {
+                // Declined by the user: nothing chosen failed, the database is simply kept.
+                startRegisteredPostgreSQL(result, server, vorherigesProgramm);
+                return;
+            }
         }
     }
 
+    bool eingerichtet = false;
     if (ersetzen) {
         QString failedName;
         if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
-            const QString datenbankOrdner = nativ(ziel);
-            setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), datenbankOrdner);
-            if (!server.richteClusterEin()) {
+            installPage->setTask(tr("Die Datenbank wird eingerichtet"));
+            bool ok = false;
+            imHintergrund([&] { ok = server.richteClusterEin(); });
+            if (!ok) {
                 InfoBox::showFehler(tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.") + QLatin1Char('\n')
                                     + server.getFehler());
             } else {
@@ -299,7 +380,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                     rewriteAuthenticationFile(ziel);
                 installPage->setTask(QStringLiteral("PostgreSQL-Dienst wird registriert und gestartet"));
                 if (server.registriere())
-                    result.datenbank = true;
+                    eingerichtet = true;
                 else
                     InfoBox::showFehler(server.getFehler());
             }
@@ -314,24 +395,65 @@ void Setup::installPostgreSQL(InstallResult &result)
                                    "sie sicher, dass die PostgreSQL-Datenbank beendet wurde!"));
         }
     }
+    if (!eingerichtet)
+        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+    result.datenbank = eingerichtet;
+    startRegisteredPostgreSQL(result, server, vorherigesProgramm);
+    if (result.datenbank) {
+        // Recorded only for a database that runs: the uninstall removes what this key names.
+        setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
+    }
+}
 
+void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,
+                                      const QString &vorherigesProgramm)
+{
     // The registered server runs again: the new one, or after a failure the
     // one that was stopped above.
     if (!SetupPlattform::instance()->isAdministrator()) {
         InfoBox::showFehler(tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
                                "und gestartet werden."));
-        return;
-    }
-    const QString dienst = SetupPostgreSQL::getRegistrierterOrdner();
-    if (dienst.isEmpty())
-        return;
-    SetupPostgreSQL laufend(dienst);
-    if (!laufend.starte()) {
-        InfoBox::showFehler(laufend.getFehler());
-        // A database whose server does not run is not installed.
-        if (dienst == server.getDatenbankOrdner())
+        if (result.datenbank) {
+            // A service that nobody can start is no installed database.
+            server.entferneRegistrierung();
             result.datenbank = false;
+            result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+        }
+        return;
     }
+    const QString dienstName = SetupPostgreSQL::getDienstName();
+    if (!SetupDienst(dienstName).isInstalled())
+        return;
+    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
+    bool gestartet = false;
+    QString fehler;
+    imHintergrund([&] {
+        SetupDienst dienst(dienstName);
+        gestartet = dienst.start() || dienst.isRunning();
+        fehler = dienst.getFehler();
+    });
+    if (gestartet)
+        return;
+    InfoBox::showFehler(fehler);
+    // A database whose server does not start is not installed, and nothing
+    // stays registered for it; the server registered before takes its place again.
+    if (!result.datenbank)
+        return;
+    server.entferneRegistrierung();
+    result.datenbank = false;
+    result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+    if (vorherigesProgramm.isEmpty()
+        || SetupPostgreSQL::getOrdnerZuProgramm(vorherigesProgramm) == server.getDatenbankOrdner()
+        || !SetupDienst::install(dienstName, vorherigesProgramm, QString(), QString()))
+        return;
+    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
+    imHintergrund([&] {
+        SetupDienst dienst(dienstName);
+        gestartet = dienst.start() || dienst.isRunning();
+        fehler = dienst.getFehler();
+    });
+    if (!gestartet)
+        InfoBox::showFehler(fehler);
 }
 
 void Setup::rewriteAuthenticationFile(const QDir &databaseDir)
@@ -339,7 +461,7 @@ void Setup::rewriteAuthenticationFile(const QDir &databaseDir)
     SetupPostgreSQL::entferneAlleAdressenZugang(QDir(databaseDir.absoluteFilePath(QStringLiteral("data"))));
 }
 
-bool Setup::installProduct(const ProductBlock &block)
+bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 {
     installPage->setTask(tr(block.copyTask));
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
@@ -348,6 +470,7 @@ bool Setup::installProduct(const ProductBlock &block)
     QString failedName;
     if (!removeDirectory(ziel, true, failedName) || !copyDirectory(quelle, ziel)) {
         InfoBox::showFehler(failedName.isEmpty() ? tr(block.copyError) : tr(block.copyErrorNamed).arg(failedName));
+        result.fehlgeschlagen << block.displayName;
         return false;
     }
     const QString pfad = nativ(ziel);
@@ -363,28 +486,31 @@ bool Setup::installProduct(const ProductBlock &block)
 void Setup::installPelmoraKordo(InstallResult &result)
 {
     if (hasPelmoraKordo && isChosen(pelmoraKordoEulaPage) && pelmoraKordoDirectoryPage)
-        result.kordo = installProduct(ProductBlock::pelmoraKordo());
+        result.kordo = installProduct(ProductBlock::pelmoraKordo(), result);
 }
 
 void Setup::installPelmoraKordoApp(InstallResult &result)
 {
     if (hasPelmoraKordoApp && isChosen(pelmoraKordoEulaPage) && pelmoraKordoDirectoryPage)
-        result.kordoApp = installProduct(ProductBlock::pelmoraKordoApp());
+        result.kordoApp = installProduct(ProductBlock::pelmoraKordoApp(), result);
 }
 
 void Setup::installKesvanApp(InstallResult &result)
 {
     if (hasKesvanApp && isChosen(kesvanEulaPage) && kesvanDirectoryPage)
-        result.kesvanApp = installProduct(ProductBlock::kesvanApp());
+        result.kesvanApp = installProduct(ProductBlock::kesvanApp(), result);
 }
 
-void Setup::configureDatabase()
+bool Setup::configureDatabase()
 {
     installPage->setTask(tr("Die Datenbank wird konfiguriert"));
     SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
-    if (!server.legeDatenbankAn())
+    bool ok = false;
+    imHintergrund([&] { ok = server.legeDatenbankAn(); });
+    if (!ok)
         InfoBox::showFehler(tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
                             + server.getFehler());
+    return ok;
 }
 
 bool Setup::startInstalledProgram(const InstallResult &result)
@@ -394,20 +520,17 @@ bool Setup::startInstalledProgram(const InstallResult &result)
         bool bedingung;
         WidWizDirectory *seite;
         QString programm;
-        bool beenden;
     };
     const QList<Start> starts{
-        {result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan"), !inPlace},
-        {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo"), true},
-        {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp"), true},
-        {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp"), true},
+        {result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan")},
+        {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo")},
+        {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp")},
+        {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp")},
     };
     for (const Start &start : starts) {
         if (!start.bedingung || !start.seite || !start.seite->isExecApplicationChecked())
             continue;
-        if (!SetupLauf::starteProgramm(start.seite->getDirectory(), getExeName(start.programm)))
-            return false;
-        return start.beenden;
+        return SetupLauf::starteProgramm(start.seite->getDirectory(), getExeName(start.programm));
     }
     return false;
 }

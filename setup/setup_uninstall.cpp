@@ -23,6 +23,17 @@ QString getVergleichsPfad(const QDir &verzeichnis)
     return QDir::cleanPath(kanonisch.isEmpty() ? verzeichnis.absolutePath() : kanonisch);
 }
 
+// Whether the program lies inside the folder (links resolved on both sides).
+bool liegtImOrdner(const QString &programm, const QDir &ordner)
+{
+    if (programm.isEmpty())
+        return false;
+    const QFileInfo info(QDir::fromNativeSeparators(programm));
+    const QString kanonisch = info.canonicalFilePath();
+    const QString pfad = QDir::cleanPath(kanonisch.isEmpty() ? info.absoluteFilePath() : kanonisch);
+    return pfad.startsWith(getVergleichsPfad(ordner) + QLatin1Char('/'));
+}
+
 } // namespace
 
 void Setup::uninstall()
@@ -63,7 +74,8 @@ void Setup::uninstallKesvan(UninstallResult &result)
     for (const QString &name :
          {QStringLiteral("PelmoraDaemon"), QStringLiteral("CronJobDaemon"), QStringLiteral("KesvanSpoolDaemon")}) {
         SetupDienst controller(name);
-        if (!controller.isInstalled())
+        // A service of another installation of Kesvan stays registered.
+        if (!controller.isInstalled() || !liegtImOrdner(controller.serviceFilePath(), ordner))
             continue;
         if (controller.isRunning()) {
             controller.stop();
@@ -72,7 +84,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
         controller.uninstall();
     }
     if (einerLief)
-        SetupLauf::warteAufDienste();
+        imHintergrund(&SetupLauf::warteAufDienste);
 
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
     QString failedName;
@@ -109,13 +121,27 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
         return;
     }
     if (!confirmPostgreSQL(QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
-                                          "werden dabei unwideruflich gelöscht.")))
+                                          "werden dabei unwiderruflich gelöscht.")))
         return;
 
     uninstallPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
-    if (!server.stoppe()) {
+    bool gestoppt = false;
+    QString fehler;
+    imHintergrund([&] {
+        // The registered server is stopped through its service, so that the
+        // service's record stays true; any other only by itself.
+        if (SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner()) {
+            SetupDienst dienst(SetupPostgreSQL::getDienstName());
+            dienst.stop();
+            fehler = dienst.getFehler();
+        }
+        gestoppt = fehler.isEmpty() && server.stoppe();
+        if (fehler.isEmpty())
+            fehler = server.getFehler();
+    });
+    if (!gestoppt) {
         // The files of a running server are not pulled from under it.
-        InfoBox::showFehler(server.getFehler());
+        InfoBox::showFehler(fehler);
         return;
     }
     uninstallPage->setTask(QStringLiteral("PostgreSQL-Dienst wird entfernt"));

@@ -1,6 +1,7 @@
 #include "setup/setupdienst.h"
 
 #include "setup/setupplattform.h"
+#include "setup/setuppostgresql.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,21 +50,48 @@ QString SetupDienst::serviceFilePath() const
     return oeffneDienste()->value(m_name + QLatin1Char('/') + schluesselProgramm).toString();
 }
 
+void SetupDienst::setLaeuft(bool laeuft) const
+{
+    oeffneDienste()->setValue(m_name + QLatin1Char('/') + schluesselLaeuft, laeuft);
+}
+
 bool SetupDienst::stop()
 {
     protokolliere(QStringLiteral("stop ") + m_name);
-    if (!isRunning())
+    m_fehler.clear();
+    const bool lief = isRunning();
+    const QString server = SetupPostgreSQL::getOrdnerZuProgramm(serviceFilePath());
+    if (!server.isEmpty()) {
+        SetupPostgreSQL postgreSQL(server);
+        if (!postgreSQL.stoppe()) {
+            m_fehler = postgreSQL.getFehler();
+            return false;
+        }
+    }
+    if (!lief)
         return false;
-    oeffneDienste()->setValue(m_name + QLatin1Char('/') + schluesselLaeuft, false);
+    setLaeuft(false);
     return true;
 }
 
 bool SetupDienst::start()
 {
     protokolliere(QStringLiteral("start ") + m_name);
-    if (!isInstalled() || isRunning() || !QFileInfo(serviceFilePath()).isFile())
+    m_fehler.clear();
+    if (!isInstalled() || !QFileInfo(serviceFilePath()).isFile())
         return false;
-    oeffneDienste()->setValue(m_name + QLatin1Char('/') + schluesselLaeuft, true);
+    const QString server = SetupPostgreSQL::getOrdnerZuProgramm(serviceFilePath());
+    if (!server.isEmpty()) {
+        SetupPostgreSQL postgreSQL(server);
+        const bool gestartet = postgreSQL.starte();
+        if (!gestartet)
+            m_fehler = postgreSQL.getFehler();
+        setLaeuft(gestartet);
+        return gestartet;
+    }
+    if (isRunning())
+        return false;
+    setLaeuft(true);
     return true;
 }
 

@@ -10,8 +10,10 @@
 // manager; here the registered services are groups of an INI file of the
 // platform (SetupPlattform::getDienstePfad) with their program and whether
 // they run, and every call that changes them is recorded, in order, in a log
-// file beside it. Nothing runs a program: the stand-in keeps the state that
-// the runs rely on.
+// file beside it. The database server's service is real: its program is the
+// server's "pg_ctl", and starting or stopping the service starts or stops that
+// server, so that what the file records is what runs. The other services'
+// programs are not run: the stand-in keeps the state that the runs rely on.
 class SetupDienst
 {
 public:
@@ -22,10 +24,13 @@ public:
     bool isRunning() const;
     // The program registered for the service, with native separators; empty when none is.
     QString serviceFilePath() const;
-    // False when the service was not running.
+    // False when the service was not running, or its server could not be stopped.
     bool stop();
-    // False when the service is not installed, already runs, or its program is gone.
+    // False when the service is not installed, already runs, its program is
+    // gone, or its server could not be started.
     bool start();
+    // Why the last start or stop failed, as the user reads it.
+    QString getFehler() const { return m_fehler; }
     // Deletes the registration; false when there was none.
     bool uninstall();
 
@@ -40,5 +45,8 @@ public:
 private:
     static void protokolliere(const QString &zeile);
 
+    void setLaeuft(bool laeuft) const;
+
     QString m_name;
+    QString m_fehler;
 };

@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QEventLoop>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -17,6 +20,12 @@ int endVerzoegerung = 5000;
 const int dienstWarteSchritte = 8;
 // A shortcut script that takes longer than this hangs.
 const int skriptZeitLimit = 60000;
+
+QStringList &gestartet()
+{
+    static QStringList programme;
+    return programme;
+}
 
 } // namespace
 
@@ -59,10 +68,19 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
 
 void warteAufDienste()
 {
-    for (int i = 0; i < dienstWarteSchritte; ++i) {
+    for (int i = 0; i < dienstWarteSchritte; ++i)
         QThread::msleep(static_cast<unsigned long>(dienstWarteSchritt));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+}
+
+void arbeiteImHintergrund(const std::function<void()> &arbeit)
+{
+    QEventLoop schleife;
+    std::unique_ptr<QThread> thread(QThread::create(arbeit));
+    thread->setObjectName(QStringLiteral("ThreadSetupLauf"));
+    QObject::connect(thread.get(), &QThread::finished, &schleife, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    schleife.exec();
+    thread->wait();
 }
 
 int getDienstWarteSchritt()
@@ -107,7 +125,13 @@ bool starteProgramm(const QDir &produktOrdner, const QString &programm)
     if (!bin.cd(QStringLiteral("bin")))
         return false;
     QProcess::startDetached(bin.absoluteFilePath(programm), QStringList(), bin.absolutePath());
+    gestartet().append(bin.absoluteFilePath(programm));
     return true;
+}
+
+QStringList getGestarteteProgramme()
+{
+    return gestartet();
 }
 
 } // namespace SetupLauf

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the install and uninstall runs share beyond the wizard: the shortcut
 // scripts that lie beside the assistant, the wait for stopping services, the
 // delay before the wizard closes itself, and the check that a folder about to
@@ -19,9 +21,14 @@ QString getSkriptName(const QString &basis);
 // missing, fails or does not end is reported in an error box.
 bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
 
-// Gives stopped services their time to end: a number of steps, after each of
-// which the wizard repaints (no user input).
+// Gives stopped services their time to end: eight steps. It blocks its
+// thread, so the runs call it off the GUI thread (arbeiteImHintergrund).
 void warteAufDienste();
+// Runs the work on a thread of its own and returns when it is done; in the
+// meantime the calling (GUI) thread keeps handling its events, so the window
+// repaints, its busy bar moves and it answers the user. The work must not
+// touch widgets.
+void arbeiteImHintergrund(const std::function<void()> &arbeit);
 // The length of one of the eight steps (1000 ms) and the delay before the
 // wizard closes itself at the end of a run (5000 ms); tests shorten them.
 int getDienstWarteSchritt();
@@ -42,5 +49,7 @@ bool isLeer(const QDir &ordner);
 // "bin" is missing (nothing is started then); whether the start itself
 // succeeds is not asked, as the user sees the program or not.
 bool starteProgramm(const QDir &produktOrdner, const QString &programm);
+// The programs that starteProgramm started in this process, oldest first.
+QStringList getGestarteteProgramme();
 
 } // namespace SetupLauf

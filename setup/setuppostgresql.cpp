@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -73,11 +75,12 @@ int lesePort(const QString &datei, int vorgabe)
 }
 
 // Opens the connection of that name to a database of the server as its superuser.
-bool oeffne(QSqlDatabase &db, int port, const QString &datenbank, QString *fehler)
+bool oeffne(QSqlDatabase &db, int port, const QString &datenbank, const QString &passwort, QString *fehler)
 {
     db.setHostName(adresse);
     db.setPort(port);
     db.setUserName(SetupPostgreSQL::getSuperUser());
+    db.setPassword(passwort);
     db.setDatabaseName(datenbank);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (db.open())
@@ -91,13 +94,13 @@ bool oeffne(QSqlDatabase &db, int port, const QString &datenbank, QString *fehle
 
 // Runs the statements on one connection of their own; the first failure
 // ends. With a question, its first value tells whether it found a row.
-bool aufServer(int port, const QString &datenbank, const QStringList &statements, QString *fehler,
-               bool *gefunden = nullptr)
+bool aufServer(int port, const QString &passwort, const QString &datenbank, const QStringList &statements,
+               QString *fehler, bool *gefunden = nullptr)
 {
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), verbindungsName);
-        ok = oeffne(db, port, datenbank, fehler);
+        ok = oeffne(db, port, datenbank, passwort, fehler);
         for (const QString &sql : statements) {
             if (!ok)
                 break;
@@ -113,6 +116,55 @@ bool aufServer(int port, const QString &datenbank, const QStringList &statements
     }
     QSqlDatabase::removeDatabase(verbindungsName);
     return ok;
+}
+
+// A new password of letters and digits, drawn from the system's source of randomness.
+QString erzeugePasswort()
+{
+    static const QString zeichen
+        = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString passwort;
+    for (int i = 0; i < 32; ++i)
+        passwort += zeichen.at(int(QRandomGenerator::system()->bounded(quint32(zeichen.size()))));
+    return passwort;
+}
+
+// Writes the file for its owner alone: created with no rights for others
+// before anything is written into it.
+bool schreibeGeheim(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile::remove(pfad);
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    qint64 geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        geschrieben += n;
+    }
+    return ::close(fd) == 0;
+}
+
+// Access without a password is never granted: a rule that trusts anyone
+// asks for the password over the network and for the account's own name on
+// the socket.
+QByteArray ohneVertrauen(const QByteArray &regeln)
+{
+    static const QRegularExpression trust(QStringLiteral("(\\s)trust(?=\\s|$)"));
+    QStringList zeilen = QString::fromUtf8(regeln).split(QLatin1Char('\n'));
+    for (QString &zeile : zeilen) {
+        const QString inhalt = zeile.trimmed();
+        if (inhalt.startsWith(QLatin1Char('#')) || !inhalt.contains(trust))
+            continue;
+        const bool lokal = inhalt.startsWith(QLatin1String("local"));
+        zeile.replace(trust, lokal ? QStringLiteral("\\1peer") : QStringLiteral("\\1scram-sha-256"));
+    }
+    return zeilen.join(QLatin1Char('\n')).toUtf8();
 }
 
 } // namespace
@@ -264,14 +316,27 @@ bool SetupPostgreSQL::richteClusterEin()
         }
         if (!uebergebeAnKonto(m_ordner))
             return false;
-        // Only the machine's own users reach the new server: over its socket as
-        // themselves, over the network on the loopback addresses alone.
+        // Over the socket only the server's own account reaches the new
+        // server (as itself); over the network everyone needs the password
+        // that is made for this installation and kept in the database folder.
+        const QString passwort = erzeugePasswort();
+        const QString passwortDatei = m_ordner + QStringLiteral("/initdb.pw");
+        if (!schreibeGeheim(passwortDatei, passwort.toUtf8() + '\n') || !uebergebeAnKonto(passwortDatei)) {
+            QFile::remove(passwortDatei);
+            if (m_fehler.isEmpty())
+                m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(passwortDatei));
+            return false;
+        }
         QStringList argumente{QStringLiteral("-D"), daten, QStringLiteral("-U"), getSuperUser(), QStringLiteral("-E"),
                               QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("--auth-local=peer"),
-                              QStringLiteral("--auth-host=trust")};
+                              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--pwfile=") + passwortDatei};
         if (ohneSync)
             argumente.append(QStringLiteral("--no-sync"));
-        if (!fuehreAus(QStringLiteral("initdb"), argumente))
+        const bool angelegt = fuehreAus(QStringLiteral("initdb"), argumente);
+        QFile::remove(passwortDatei);
+        if (!angelegt)
+            return false;
+        if (!schreibePasswort(passwort))
             return false;
         const QFileInfoList dateien = QDir(vorlage).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QFileInfo &datei : dateien) {
@@ -283,6 +348,20 @@ bool SetupPostgreSQL::richteClusterEin()
             }
         }
         QDir(vorlage).removeRecursively();
+        // The maker's access rules came with the package; none of them may
+        // let anyone in without a password.
+        QFile regeln(daten + QStringLiteral("/pg_hba.conf"));
+        if (regeln.open(QIODevice::ReadOnly)) {
+            const QByteArray vorher = regeln.readAll();
+            regeln.close();
+            const QByteArray nachher = ohneVertrauen(vorher);
+            if (nachher != vorher && (!regeln.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                                      || regeln.write(nachher) != nachher.size() || !regeln.flush())) {
+                m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.")
+                               .arg(QDir::toNativeSeparators(regeln.fileName()));
+                return false;
+            }
+        }
     }
     // The server refuses a data folder that others may read.
     if (!QFile::setPermissions(daten, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
@@ -324,6 +403,38 @@ void SetupPostgreSQL::entferneAlleAdressenZugang(const QDir &datenOrdner)
     original.remove();
     kopie.close();
     kopie.rename(pfad);
+}
+
+QString SetupPostgreSQL::getPasswortDatei() const
+{
+    return m_ordner + QStringLiteral("/pgpass.conf");
+}
+
+bool SetupPostgreSQL::schreibePasswort(const QString &passwort)
+{
+    // The format of the PostgreSQL client library's password file, so that
+    // the programs of the database find it there too; the password holds
+    // letters and digits only and needs no escaping.
+    QByteArray inhalt;
+    for (const char *host : {"127.0.0.1", "localhost", "::1"})
+        inhalt += QByteArray(host).replace(":", "\\:") + ":*:*:" + getSuperUser().toUtf8() + ':' + passwort.toUtf8()
+            + '\n';
+    const QString datei = getPasswortDatei();
+    if (!schreibeGeheim(datei, inhalt) || !uebergebeAnKonto(datei)) {
+        if (m_fehler.isEmpty())
+            m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(datei));
+        return false;
+    }
+    return true;
+}
+
+QString SetupPostgreSQL::getPasswort() const
+{
+    QFile datei(getPasswortDatei());
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QList<QByteArray> felder = datei.readLine().trimmed().split(':');
+    return felder.size() >= 5 ? QString::fromUtf8(felder.last()) : QString();
 }
 
 QString SetupPostgreSQL::getServerLogSchluss() const
@@ -384,7 +495,12 @@ bool SetupPostgreSQL::registriere()
 
 QString SetupPostgreSQL::getRegistrierterOrdner()
 {
-    const QString programm = QDir::fromNativeSeparators(SetupDienst(getDienstName()).serviceFilePath());
+    return getOrdnerZuProgramm(SetupDienst(getDienstName()).serviceFilePath());
+}
+
+QString SetupPostgreSQL::getOrdnerZuProgramm(const QString &nativ)
+{
+    const QString programm = QDir::fromNativeSeparators(nativ);
     const QFileInfo info(programm);
     if (programm.isEmpty() || info.fileName() != QLatin1String("pg_ctl") || info.dir().dirName() != QLatin1String("bin"))
         return QString();
@@ -405,10 +521,12 @@ bool SetupPostgreSQL::legeDatenbankAn()
     // The name is the assistant's own constant, so it can stand in the statements.
     QString fehler;
     bool vorhanden = false;
-    if (!aufServer(port, QStringLiteral("postgres"),
+    const QString passwort = getPasswort();
+    if (!aufServer(port, passwort, QStringLiteral("postgres"),
                    {QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)}, &fehler, &vorhanden)
-        || (!vorhanden && !aufServer(port, QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, &fehler))
-        || !aufServer(port, name,
+        || (!vorhanden
+            && !aufServer(port, passwort, QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name}, &fehler))
+        || !aufServer(port, passwort, name,
                       {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
                        QStringLiteral("DO $$ BEGIN CREATE DOMAIN tzbool AS character(1) CHECK (VALUE IN ('T', 'F')); "
                                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$")},
@@ -418,7 +536,7 @@ bool SetupPostgreSQL::legeDatenbankAn()
     }
 
     DBPool *pool = DBPool::instance();
-    pool->setVerbindungsDaten(name, getSuperUser(), QString(), adresse, port, DBPool::DriverPostgreSQL);
+    pool->setVerbindungsDaten(name, getSuperUser(), passwort, adresse, port, DBPool::DriverPostgreSQL);
     QStringList fehlend;
     {
         DBDealerBase dealer(DBPool::ThreadVerbindung, QString(), 10);
@@ -431,8 +549,6 @@ bool SetupPostgreSQL::legeDatenbankAn()
             verbindung->beginTransaction();
             for (int tabellenId : DBSchema::getTabellenIds()) {
                 const QString tabelle = DBSchema::getTabellenName(tabellenId);
-                // The wizard repaints between the tables (no user input).
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 if (!vorhanden.contains(tabelle) && !dealer.createTabelle(tabellenId)) {
                     m_fehler = tr("Die Tabelle %1 konnte nicht angelegt werden.").arg(tabelle);
                     verbindung->rollbackTransaction();

@@ -46,13 +46,24 @@ public:
     bool isLaufend() const;
 
     // Makes the copied folder a cluster: when the data folder holds none yet,
-    // the server's "initdb" creates it and the files that came in the data
-    // folder (the maker's configuration) replace the generated ones. Then the
-    // folder goes to the server's account, and the marker is written.
+    // the server's "initdb" creates it with a superuser password made for
+    // this installation (kept in getPasswortDatei), password authentication
+    // (scram-sha-256) over the network and the account's own name on the
+    // socket; the files that came in the data folder (the maker's
+    // configuration) replace the generated ones, and none of their access
+    // rules may trust anyone. Then the folder goes to the server's account,
+    // and the marker is written.
     bool richteClusterEin();
     // Drops every line that contains "::0/0" from the cluster's "pg_hba.conf"
     // (for old systems whose network stack cannot handle it).
     static void entferneAlleAdressenZugang(const QDir &datenOrdner);
+
+    // The file that holds the password of the server's superuser, made when
+    // the cluster was created: in the client library's password-file format,
+    // readable by the server's account (and the administrator) alone.
+    QString getPasswortDatei() const;
+    // The superuser's password from that file; empty when there is none.
+    QString getPasswort() const;
 
     bool starte();
     // Stops a running server and waits for its end; true when none runs.
@@ -62,6 +73,8 @@ public:
     bool registriere();
     // The database folder of the registered server; empty when none is registered.
     static QString getRegistrierterOrdner();
+    // The database folder whose server's "pg_ctl" the program is; empty for any other program.
+    static QString getOrdnerZuProgramm(const QString &programm);
     // Deletes the registration, but only when it names this folder's server.
     void entferneRegistrierung();
 
@@ -83,6 +96,7 @@ private:
     bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr);
     bool uebergebeAnKonto(const QString &pfad);
     QString getMarkerDatei() const;
+    bool schreibePasswort(const QString &passwort);
     QString getServerLogSchluss() const;
 
     QString m_ordner;

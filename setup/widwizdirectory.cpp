@@ -9,6 +9,7 @@
 #include "widgets/infobox.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStyle>
 
 WidWizDirectory::WidWizDirectory(const QString &name, QWidget *parent)
@@ -57,7 +58,7 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
         directory = QDir(directory.absoluteFilePath(applicationDirName));
 
     const QString pfad = directory.absolutePath();
-    ui->Lblv_directory->setText(QDir::toNativeSeparators(pfad));
+    ui->Lblv_directory->setPfad(QDir::toNativeSeparators(pfad));
     ui->But_suchen->setEnabled(changeable);
     if (changeable) {
         ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
@@ -95,8 +96,18 @@ void WidWizDirectory::slotSetInvalidDirectoryPath(QString invalid_path)
 
 void WidWizDirectory::slotSearchDir()
 {
-    const QString gewaehlt = TzMeldung::getExistingDirectory(tr("Verzeichnis wählen"), directory.absolutePath(),
-                                                             this, QFileDialog::ShowDirsOnly);
+    // The proposed target usually does not exist yet: the chooser opens at
+    // the deepest folder of its path that does, never at the current folder
+    // that a chooser falls back to.
+    QDir start(directory.absolutePath());
+    while (!start.exists() && !start.isRoot()) {
+        const QString oben = QFileInfo(start.absolutePath()).absolutePath();
+        if (oben == start.absolutePath())
+            break;
+        start.setPath(oben);
+    }
+    const QString gewaehlt = TzMeldung::getExistingDirectory(tr("Verzeichnis wählen"), start.absolutePath(), this,
+                                                             QFileDialog::ShowDirsOnly);
     if (gewaehlt.isEmpty())
         return;
     setDirectory(QDir(gewaehlt), ui->But_suchen->isEnabled());

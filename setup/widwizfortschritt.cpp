@@ -31,36 +31,63 @@ void WidWizFortschritt::setTask(const QString &task)
     ui->Progress->hide();
 }
 
+void WidWizFortschritt::setBusy()
+{
+    if (maximumVorBusy < 0) {
+        wertVorBusy = ui->Progress->value();
+        maximumVorBusy = ui->Progress->maximum();
+    }
+    ui->Progress->setRange(0, 0);
+    ui->Progress->show();
+}
+
+void WidWizFortschritt::beendeBusy()
+{
+    if (maximumVorBusy < 0)
+        return;
+    ui->Progress->setRange(0, maximumVorBusy);
+    ui->Progress->setValue(wertVorBusy);
+    maximumVorBusy = -1;
+}
+
 void WidWizFortschritt::setRange(int anzahl)
 {
+    beendeBusy();
     ui->Progress->setRange(0, anzahl);
     ui->Progress->show();
 }
 
 void WidWizFortschritt::setValue(int wert)
 {
+    beendeBusy();
     ui->Progress->setValue(qBound(ui->Progress->minimum(), wert, ui->Progress->maximum()));
     ui->Progress->show();
+    // Each step of a copy or a removal lets the window repaint and answer,
+    // so that a long copy neither freezes it nor hides its progress. The
+    // wizard refuses to close while its run works.
+    QCoreApplication::processEvents();
 }
 
 int WidWizFortschritt::getValue() const
 {
-    return ui->Progress->value();
+    return maximumVorBusy < 0 ? ui->Progress->value() : wertVorBusy;
 }
 
 int WidWizFortschritt::getMaximum() const
 {
-    return ui->Progress->maximum();
+    return maximumVorBusy < 0 ? ui->Progress->maximum() : maximumVorBusy;
 }
 
 void WidWizFortschritt::complete()
 {
+    beendeBusy();
     ui->Progress->setValue(ui->Progress->maximum());
     ui->Progress->repaint();
 }
 
 void WidWizFortschritt::showFinishText(const QString &text)
 {
+    beendeBusy();
     ui->Lblv_task->hide();
     ui->Progress->hide();
     ui->Lblv_finish->setText(text);

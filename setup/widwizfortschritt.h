@@ -27,7 +27,12 @@ public:
     void setTask(const QString &task);
     // Only the range; the value is the caller's.
     void setRange(int anzahl);
+    // Also handles the pending events, so that the window stays alive during
+    // a copy or removal.
     void setValue(int wert);
+    // A bar without an end that moves while a step of unknown length works;
+    // the next range or value brings the bar back where it was.
+    void setBusy();
     int getValue() const;
     int getMaximum() const;
     // The bar at its maximum, painted at once, while the run still holds the event loop.
@@ -35,5 +40,10 @@ public:
     void showFinishText(const QString &text);
 
 private:
+    void beendeBusy();
+
     std::unique_ptr<Ui::WidWizFortschritt> ui;
+    // The bar before it became busy; maximum -1 while it is not.
+    int wertVorBusy = 0;
+    int maximumVorBusy = -1;
 };

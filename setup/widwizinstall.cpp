@@ -30,6 +30,11 @@ void WidWizInstall::incProgress()
     fortschritt->setValue(fortschritt->getValue() + 1);
 }
 
+void WidWizInstall::setBusy()
+{
+    fortschritt->setBusy();
+}
+
 void WidWizInstall::completeProgress()
 {
     fortschritt->complete();
@@ -64,5 +69,24 @@ void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool
                   "wurde ein Symbol zum Starten der Pelmora kordo App angelegt.");
     else
         text = tr("Es wurden keine Komponenten zum Installieren ausgewählt.");
+    fortschritt->showFinishText(text);
+}
+
+void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen)
+{
+    const auto liste = [](const QStringList &namen) {
+        QStringList escaped;
+        for (const QString &name : namen)
+            escaped << name.toHtmlEscaped();
+        return escaped.join(QStringLiteral(", "));
+    };
+    QString text = QStringLiteral("<b>") + tr("Die Installation konnte nicht vollständig durchgeführt werden.")
+        + QStringLiteral("</b><br><br>");
+    text += installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")
+                                  : tr("Installiert wurde: %1").arg(liste(installiert));
+    text += QStringLiteral("<br>") + tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
+    text += QStringLiteral("<br><br>")
+        + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
+             "danach erneut.");
     fortschritt->showFinishText(text);
 }

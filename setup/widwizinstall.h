@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWizardPage>
 
 #include <memory>
@@ -24,10 +25,15 @@ public:
     // The range 0 .. count; the value stays where an earlier run left it.
     void setProgressRange(int count);
     void incProgress();
+    // The bar moves without an end while a step of unknown length works.
+    void setBusy();
     void completeProgress();
     int getProgressValue() const;
     int getProgressMaximum() const;
     void showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp);
+    // The end of a run in which chosen products failed: what was installed
+    // and what was not, by display name.
+    void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen);
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

@@ -26,6 +26,11 @@ void WidWizUninstall::setProgressRange(int count)
     fortschritt->setValue(count);
 }
 
+void WidWizUninstall::setBusy()
+{
+    fortschritt->setBusy();
+}
+
 void WidWizUninstall::decProgress()
 {
     fortschritt->setValue(fortschritt->getValue() - 1);

@@ -24,6 +24,8 @@ public:
     // The range 0 .. count, with the bar full.
     void setProgressRange(int count);
     void decProgress();
+    // The bar moves without an end while a step of unknown length works.
+    void setBusy();
     int getProgressValue() const;
     int getProgressMaximum() const;
     // kesvan: Kesvan or its app, kordo: the client or its app.

@@ -33,8 +33,10 @@ inline int getFreierPort()
 }
 
 // Runs the statements on the Kesvan database of the server on that port, as
-// its superuser; the first column of the last one's rows, or the error.
-inline QStringList frageKesvan(int port, const QStringList &statements, QString *fehler)
+// its superuser with that password; the first column of the last one's rows,
+// or the error.
+inline QStringList frageKesvan(int port, const QString &passwort, const QStringList &statements, QString *fehler,
+                               const QString &datenbank = QStringLiteral("kesvan"))
 {
     const QString name = QStringLiteral("pruefung");
     QStringList werte;
@@ -43,7 +45,8 @@ inline QStringList frageKesvan(int port, const QStringList &statements, QString 
         db.setHostName(QStringLiteral("127.0.0.1"));
         db.setPort(port);
         db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("kesvan"));
+        db.setPassword(passwort);
+        db.setDatabaseName(datenbank);
         if (!db.open())
             *fehler = db.lastError().text();
         for (const QString &sql : statements) {
@@ -65,10 +68,10 @@ inline QStringList frageKesvan(int port, const QStringList &statements, QString 
 }
 
 // The tables of the Kesvan database, sorted.
-inline QStringList getKesvanTabellen(int port, QString *fehler)
+inline QStringList getKesvanTabellen(int port, const QString &passwort, QString *fehler)
 {
     QStringList tabellen = frageKesvan(
-        port, {QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'")}, fehler);
+        port, passwort, {QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'")}, fehler);
     tabellen.sort();
     return tabellen;
 }

@@ -1,4 +1,5 @@
 #include "setup/dlgcodeeingabe.h"
+#include "setup/setup.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
 
@@ -10,6 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 // The typed confirmation as the user meets it: the notice, the phrase typed
@@ -28,6 +34,8 @@ private slots:
     void zufallsziffern_data();
     void zufallsziffern();
     void hinweisUndAnweisung();
+    void phraseGanzLesbar_data();
+    void phraseGanzLesbar();
     void einfuegenGesperrt();
     void mausNurLinks();
     void ergebnis_data();
@@ -189,8 +197,67 @@ void TestDlgCodeEingabe::hinweisUndAnweisung()
     QCOMPARE(labelText(dialog),
              QStringLiteral("<strong>Achtung</strong><br>Die Daten &amp; Datenbanken werden gelöscht.<br><br>"
                             "Um zu bestätigen, dass dieser Hinweis aufmerksam gelesen wurde, tippen Sie bitte in das "
-                            "Eingabefeld die Zeichenfolge \"UGZNTQCUOH&nbsp;FSWHVY-EQVUDCCYH&nbsp;WPLFQTPFBR\" ein!"));
+                            "Eingabefeld die Zeichenfolge \"UGZNTQCUOH&nbsp;FSWHVY&#8288;-&#8288;EQVUDCCYH&nbsp;WPLFQTPFBR\" ein!"));
     QCOMPARE(dialog.getHinweisText(), QStringLiteral("Achtung\nDie Daten & Datenbanken werden gelöscht."));
+}
+
+void TestDlgCodeEingabe::phraseGanzLesbar_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("hinweis");
+
+    QTest::newRow("removal of the database")
+        << langePhrase
+        << QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten werden dabei "
+                          "unwiderruflich gelöscht.");
+    QTest::newRow("existing database folder")
+        << langePhrase
+        << QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten "
+                          "werden beim Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen "
+                          "Sie sicher, dass vorher eine Datensicherung erstellt wurde.");
+    QTest::newRow("virus scanners") << QStringLiteral("JA") << Setup::getVirenscannerHinweis();
+}
+
+// The phrase stands on one line of the instruction, and the field shows all
+// of it once typed.
+void TestDlgCodeEingabe::phraseGanzLesbar()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QString, hinweis);
+
+    DlgCodeEingabe dialog(phrase, hinweis);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("Lblf_text"));
+    // The label's text laid out as the label lays it out: same font, same width.
+    QTextDocument dokument;
+    dokument.setDefaultFont(label->font());
+    dokument.setDocumentMargin(0);
+    dokument.setHtml(label->text());
+    dokument.setTextWidth(label->contentsRect().width());
+    QVERIFY(dokument.documentLayout()->documentSize().height() > 0);
+    // The phrase stands in quotes; its blanks are non-breaking ones there.
+    const QString erstesWort = phrase.section(QLatin1Char(' '), 0, 0);
+    const QTextCursor treffer = dokument.find(QLatin1Char('"') + erstesWort, 0, QTextDocument::FindCaseSensitively);
+    QVERIFY(!treffer.isNull());
+    const int anfang = treffer.selectionStart() + 1;
+    // The phrase's last word ends the phrase (the joiners around a hyphen add characters).
+    const QTextCursor schluss = dokument.find(phrase.section(QLatin1Char(' '), -1) + QLatin1Char('"'), anfang,
+                                              QTextDocument::FindCaseSensitively);
+    QVERIFY(!schluss.isNull());
+    const int ende = schluss.selectionEnd() - 2;
+    const QTextBlock block = dokument.findBlock(anfang);
+    QCOMPARE(dokument.findBlock(ende), block);
+    const QTextLine zeileAnfang = block.layout()->lineForTextPosition(anfang - block.position());
+    const QTextLine zeileEnde = block.layout()->lineForTextPosition(ende - block.position());
+    QVERIFY(zeileAnfang.isValid() && zeileEnde.isValid());
+    QCOMPARE(zeileEnde.lineNumber(), zeileAnfang.lineNumber());
+
+    tippe(feld(dialog), phrase);
+    QCOMPARE(feld(dialog)->text(), phrase);
+    QVERIFY2(feld(dialog)->width() > feld(dialog)->fontMetrics().horizontalAdvance(phrase) + 6,
+             qPrintable(QString::number(feld(dialog)->width())));
+    WidgetEingabe::bild(&dialog, QStringLiteral("dlgcodeeingabe_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
 void TestDlgCodeEingabe::einfuegenGesperrt()

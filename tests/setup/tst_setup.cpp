@@ -396,7 +396,7 @@ void TestSetup::deinstallationsProdukte_data()
     const QString t = QStringLiteral("tmp/Vellgrund/abc/");
     QTest::newRow("Kesvan") << t + QStringLiteral("Kesvan/uninstall") << false << QStringLiteral("Kesvan")
                             << QStringLiteral("Deinstallation von Kesvan")
-                            << QStringLiteral("Deinstallation von von Kesvan");
+                            << QStringLiteral("Deinstallation von Kesvan");
     QTest::newRow("Kesvan App ist nicht Kesvan")
         << t + QStringLiteral("KesvanApp/uninstall") << false << QStringLiteral("KesvanApp")
         << QStringLiteral("Deinstallation von Kesvan App") << QStringLiteral("Deinstallation der Kesvan App");
@@ -407,7 +407,7 @@ void TestSetup::deinstallationsProdukte_data()
         << t + QStringLiteral("pelmorakordoapp/uninstall") << false << QStringLiteral("PelmoraKordoApp")
         << QStringLiteral("Deinstallation von Pelmora kordo App") << QStringLiteral("Deinstallation der Pelmora kordo App");
     QTest::newRow("Name enthält nur Kesvan") << t + QStringLiteral("Kesvan-Sicherung/uninstall") << false << QString()
-                                             << QString() << QStringLiteral("Deinstallation von von Kesvan");
+                                             << QString() << QStringLiteral("Deinstallation von Kesvan");
     QTest::newRow("am Ort in bin") << QStringLiteral("tmp/PelmoraKordo/bin/uninstall") << false
                                    << QStringLiteral("PelmoraKordo") << QStringLiteral("Deinstallation von Pelmora kordo")
                                    << QStringLiteral("Deinstallation von Pelmora kordo");
@@ -756,6 +756,12 @@ void TestSetup::virenscannerHinweis()
     QCOMPARE(okText, QStringLiteral("&Installieren"));
     QVERIFY(hinweis.startsWith(QStringLiteral("Hinweis beim Einsatz von Virenscannern")));
     QVERIFY(hinweis.endsWith(QStringLiteral("das Verzeichnis der PostgreSQL-Datenbank nicht im Hintergrund überwacht wird!")));
+    // Worded for the system the assistant runs on.
+    QVERIFY2(!hinweis.contains(QStringLiteral("Windows")) && !hinweis.contains(QStringLiteral("Systemdienst")),
+             qPrintable(hinweis));
+    QVERIFY2(hinweis.contains(QStringLiteral("Die Datenbank muss allerdings mit Administratorrechten als Dienst "
+                                             "eingerichtet werden, der mit dem Rechner startet.")),
+             qPrintable(hinweis));
     QCOMPARE(setup->currentId(), 3);
 
     // Asked again with the next "Weiter", now confirmed.

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The install and uninstall runs of the assistant as the user starts them
@@ -68,6 +71,7 @@ private slots:
     void datenbankOhneInitdb();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
+    void probepaket();
 
 private:
     QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
@@ -111,6 +115,42 @@ void stimmeZu(QWizardPage *seite)
 {
     WidgetEingabe::klicke(seite->findChild<QRadioButton *>(QStringLiteral("Radio_ja")));
 }
+
+// What a progress page shows while its run works, seen from the wizard's own
+// event loop: each change of the task line, marked " [busy]" while the bar
+// moves without an end. A step that holds the loop is never seen at all.
+class SeitenBeobachter
+{
+public:
+    explicit SeitenBeobachter(QWizardPage *seite)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, seite] {
+            const QLabel *task = seite->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            const QProgressBar *balken = seite->findChild<QProgressBar *>(QStringLiteral("Progress"));
+            if (!task->isVisible())
+                return;
+            const bool beschaeftigt = balken->isVisible() && balken->maximum() == 0;
+            const QString zustand = task->text() + (beschaeftigt ? QStringLiteral(" [busy]") : QString());
+            if (m_gesehen.isEmpty() || m_gesehen.last() != zustand) {
+                m_gesehen << zustand;
+                if (beschaeftigt && m_beiBeschaeftigt) {
+                    auto aktion = std::move(m_beiBeschaeftigt);
+                    m_beiBeschaeftigt = nullptr;
+                    aktion();
+                }
+            }
+        });
+        m_timer.start(2);
+    }
+    // Runs once, when the bar is first seen busy.
+    void beiBeschaeftigt(std::function<void()> aktion) { m_beiBeschaeftigt = std::move(aktion); }
+    QStringList gesehen() const { return m_gesehen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_gesehen;
+    std::function<void()> m_beiBeschaeftigt;
+};
 
 bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
 {
@@ -279,7 +319,23 @@ void TestSetupLaeufe::installiereClient()
     QCheckBox *starten = verzeichnis->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"));
     QVERIFY(starten);
     starten->setChecked(true);
-    // The run starts the client and ends the program's event loop at once.
+    // The run starts the client; the finish page stays readable until the
+    // wizard closes itself after its delay (it does not end the program's
+    // event loop at once). What the user sees is taken when the wizard
+    // presses its Finish button.
+    SetupLauf::setEndVerzoegerung(300);
+    QString textBeimSchliessen;
+    QStringList gestartetBeimSchliessen;
+    connect(setup->button(QWizard::FinishButton), &QAbstractButton::pressed, this, [&] {
+        textBeimSchliessen = finishText(setup->getInstallPage());
+        gestartetBeimSchliessen = SetupLauf::getGestarteteProgramme();
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_installiert"));
+    });
+    bool geschlossen = false;
+    connect(setup.get(), &QDialog::finished, this, [&geschlossen] {
+        geschlossen = true;
+        QCoreApplication::exit(0);
+    });
     QTimer::singleShot(0, setup.get(), [this, &setup] { weiter(*setup); });
     QTimer notbremse;
     notbremse.setSingleShot(true);
@@ -287,7 +343,9 @@ void TestSetupLaeufe::installiereClient()
     notbremse.start(30000);
     const int ergebnis = QCoreApplication::exec();
     notbremse.stop();
+    SetupLauf::setEndVerzoegerung(20);
     QCOMPARE(ergebnis, 0);
+    QVERIFY(geschlossen);
 
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
@@ -303,10 +361,11 @@ void TestSetupLaeufe::installiereClient()
     QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/InstallLocation")), QDir::toNativeSeparators(ziel));
     QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/DisplayIcon")),
              QDir::toNativeSeparators(ziel + QStringLiteral("/bin/pelmorakordo")));
-    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")));
-    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_installiert"));
-    QVERIFY(!setup->button(QWizard::BackButton)->isVisible());
-    QVERIFY(!setup->button(QWizard::CancelButton)->isVisible());
+    QVERIFY2(textBeimSchliessen.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")),
+             qPrintable(textBeimSchliessen));
+    QCOMPARE(gestartetBeimSchliessen.last(), ziel + QStringLiteral("/bin/pelmorakordo"));
+    QVERIFY(setup->button(QWizard::BackButton)->isHidden());
+    QVERIFY(setup->button(QWizard::CancelButton)->isHidden());
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     // The client was started from its folder "bin".
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pfad(QStringLiteral("gestartet"))), 30000);
@@ -337,20 +396,35 @@ void TestSetupLaeufe::installiereClientGesperrt()
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
     QVERIFY(skriptAufrufe().isEmpty());
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
-    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
-    // The wizard closes itself after its delay.
-    QTRY_VERIFY(!setup->isVisible());
+    // The page says that the chosen client failed, and waits for the user.
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Es wurde keine Komponente installiert.")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
+    QVERIFY(!setup->isEndeGeplant());
+    QVERIFY(setup->isVisible());
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
 {
-    lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt")});
+    lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt"),
+          QStringLiteral("quelle/KesvanApp/daten/a.csv"), QStringLiteral("quelle/KesvanApp/daten/b.csv")});
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     QVERIFY(setup->hasKesvanAppProduct());
     const QString ziel = pfad(QStringLiteral("ziel/KesvanApp"));
     waehleZiel(*setup, Setup::KesvanEulaPageId, ziel);
+    // The window handles its events while the files are copied.
+    int waehrendKopie = 0;
+    QTimer beobachter;
+    connect(&beobachter, &QTimer::timeout, this, [&] {
+        const QLabel *task = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+        if (task->isVisible() && task->text() == QStringLiteral("Dateien für die Kesvan App werden kopiert..."))
+            ++waehrendKopie;
+    });
+    beobachter.start(0);
     weiter(*setup);
+    beobachter.stop();
+    QVERIFY(waehrendKopie > 0);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/lies.txt")));
@@ -614,22 +688,45 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QCOMPARE(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId));
         setup->getPostgreSQLDirectoryPage()->setDirectory(QDir(ziel), true);
         m_cluster << ziel;
+        bool escapeVersucht = false;
+        bool nachEscapeSichtbar = false;
+        std::unique_ptr<SeitenBeobachter> beobachter(new SeitenBeobachter(setup->getInstallPage()));
+        beobachter->beiBeschaeftigt([&] {
+            // The user cannot cut the run off halfway.
+            escapeVersucht = true;
+            WidgetEingabe::bild(setup.get(), QStringLiteral("setup_beschaeftigt"));
+            QTest::keyClick(setup.get(), Qt::Key_Escape);
+            nachEscapeSichtbar = setup->isVisible();
+        });
         weiter(*setup);
+        const QStringList gesehen = beobachter->gesehen();
+        beobachter.reset();
         QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
         QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
         QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
+        for (const char *schritt : {"Die Datenbank wird eingerichtet... [busy]", "PostgreSQL wird gestartet... [busy]",
+                                    "Die Datenbank wird konfiguriert... [busy]"})
+            QVERIFY2(gesehen.contains(QString::fromUtf8(schritt)), qPrintable(gesehen.join(QLatin1Char('\n'))));
+        QVERIFY(escapeVersucht);
+        QVERIFY(nachEscapeSichtbar);
+        QVERIFY(setup->isVisible());
+        QVERIFY(setup->isEndeGeplant());
     }
     SetupPostgreSQL server(ziel);
     QVERIFY(server.isEigenerCluster());
     QVERIFY(server.isLaufend());
     QFile hba(ziel + QStringLiteral("/data/pg_hba.conf"));
     QVERIFY(hba.open(QIODevice::ReadOnly));
-    QCOMPARE(hba.readAll(), QByteArray("local all all peer\nhost all all 127.0.0.1/32 trust\n"));
+    // No rule of the maker's lets anyone in without a password.
+    QCOMPARE(hba.readAll(), QByteArray("local all all peer\nhost all all 127.0.0.1/32 scram-sha-256\n"));
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
     QString fehler;
-    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler).size(), DBSchema::getTabellenIds().size());
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), server.getPasswort(), &fehler).size(),
+             DBSchema::getTabellenIds().size());
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    // The server was started through its service, which knows that it runs.
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
 
     // The database goes with Kesvan, after the typed confirmation: declined
     // first, nothing changes; typed, the server stops and its folder goes.
@@ -638,19 +735,30 @@ void TestSetupLaeufe::datenbankLebenslauf()
         std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
         QVERIFY(setup);
         bool gefragt = false;
+        QString hinweis;
         WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
             setup.get(),
-            [bestaetigt](DlgCodeEingabe *dialog) {
+            [bestaetigt, &hinweis](DlgCodeEingabe *dialog) {
+                hinweis = dialog->getHinweisText();
                 if (bestaetigt)
                     tippe(dialog, phrase);
                 else
                     QTest::keyClick(dialog, Qt::Key_Escape);
             },
             &gefragt);
+        std::unique_ptr<SeitenBeobachter> beobachter(new SeitenBeobachter(setup->getUninstallPage()));
         weiter(*setup);
+        const QStringList gesehen = beobachter->gesehen();
+        beobachter.reset();
+        if (bestaetigt)
+            QVERIFY2(gesehen.contains(QStringLiteral("PostgreSQL wird gestoppt... [busy]")),
+                     qPrintable(gesehen.join(QLatin1Char('\n'))));
         QVERIFY(gefragt);
+        QCOMPARE(hinweis, QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
+                                         "werden dabei unwiderruflich gelöscht."));
         QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
         QCOMPARE(QFileInfo::exists(ziel), !bestaetigt);
+        QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isRunning(), !bestaetigt);
         QCOMPARE(server.isLaufend(), !bestaetigt);
         QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner().isEmpty(), bestaetigt);
         QCOMPARE(finishText(setup->getUninstallPage()),
@@ -661,21 +769,56 @@ void TestSetupLaeufe::datenbankLebenslauf()
 
 void TestSetupLaeufe::datenbankPortBelegt()
 {
+    // The database server cannot start (its port is taken); the client in
+    // the same package installs well and is to be started at the end.
     QTcpServer belegt;
     QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     baueDatenbankPaket(belegt.serverPort());
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    // A database server registered before, elsewhere (stopped, no cluster of ours).
+    const QString alt = pfad(QStringLiteral("alt/PostgreSQL"));
+    QVERIFY(QDir().mkpath(alt + QStringLiteral("/bin")));
+    QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/pg_ctl"), alt + QStringLiteral("/bin/pg_ctl")));
+    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), alt + QStringLiteral("/bin/pg_ctl"), QString(), QString()));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    installiereDatenbank(*setup, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    m_cluster << ziel;
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, client);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
+    const int gestartetVorher = SetupLauf::getGestarteteProgramme().size();
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
 
-    // The server's own reason reaches the user, and the database counts as not installed.
-    QCOMPARE(m_boxen.size(), 1);
+    // The server's own reason reaches the user (then that the old server,
+    // which has no cluster here, cannot be started either).
+    QVERIFY(!m_boxen.isEmpty());
     QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.")),
              qPrintable(m_boxen.first()));
     QVERIFY2(m_boxen.first().contains(QString::number(belegt.serverPort())), qPrintable(m_boxen.first()));
     QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
-    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+    // Nothing stays registered or recorded for a database that does not run:
+    // the server registered before is the service again.
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), alt);
+    QVERIFY(!SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    // The client is installed all the same.
+    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(client));
+    // The page says what was installed and what failed, and stays until the
+    // user closes it; no program is started after a failed run.
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Installiert wurde: Pelmora kordo")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("keine Komponenten")), qPrintable(text));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_teilweise"));
+    QCOMPARE(SetupLauf::getGestarteteProgramme().size(), gestartetVorher);
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
+    QVERIFY(!setup->isEndeGeplant());
+    QVERIFY(setup->isVisible());
 }
 
 void TestSetupLaeufe::datenbankFremdesVerzeichnis()
@@ -740,7 +883,9 @@ void TestSetupLaeufe::datenbankOhneInitdb()
                                       .arg(ziel)});
     QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
-    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    QVERIFY2(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")),
+             qPrintable(finishText(setup->getInstallPage())));
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
@@ -752,6 +897,12 @@ void TestSetupLaeufe::deinstalliereKesvan()
     QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).start());
     QVERIFY(SetupDienst::install(QStringLiteral("KesvanSpoolDaemon"), ziel + QStringLiteral("/bin/spoolservice"),
                                  QString(), QString()));
+    // A second installation beside it, whose folder name only begins like
+    // this one's, runs its own cron service.
+    const QString andere = pfad(QStringLiteral("opt/Vellgrund/Kesvan2/bin/kesvancronjobd"));
+    lege({QStringLiteral("opt/Vellgrund/Kesvan2/bin/kesvancronjobd")});
+    QVERIFY(SetupDienst::install(QStringLiteral("CronJobDaemon"), andere, QString(), QString()));
+    QVERIFY(SetupDienst(QStringLiteral("CronJobDaemon")).start());
     QFile::remove(pfad(QStringLiteral("system/Vellgrund/Dienste.log")));
     {
         QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
@@ -765,6 +916,8 @@ void TestSetupLaeufe::deinstalliereKesvan()
     QCOMPARE(SetupDienst::getProtokoll(),
              (QStringList{QStringLiteral("stop PelmoraDaemon"), QStringLiteral("uninstall PelmoraDaemon"),
                           QStringLiteral("uninstall KesvanSpoolDaemon")}));
+    QVERIFY(SetupDienst(QStringLiteral("CronJobDaemon")).isRunning());
+    QCOMPARE(SetupDienst(QStringLiteral("CronJobDaemon")).serviceFilePath(), andere);
     QVERIFY(!QFileInfo::exists(ziel));
     QVERIFY(QFileInfo::exists(pfad(QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp"))));
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
@@ -842,13 +995,72 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     });
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
-    QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits.")),
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle "
+                                               "darin befindlichen Daten werden beim Installieren unwiderruflich "
+                                               "gelöscht")),
              qPrintable(hinweis));
     QVERIFY(m_boxen.isEmpty());
     QVERIFY(QDir(ziel).isEmpty());
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+// The trial package that scripts/run lays out from the build: the client
+// installed from it has everything it reads at start beside its program.
+void TestSetupLaeufe::probepaket()
+{
+    const QString build = TestEnv::binaryDir();
+    for (const char *programm : {"setup", "pelmorakordo"}) {
+        if (!QFileInfo(build + QStringLiteral("/bin/") + QString::fromLatin1(programm)).isExecutable())
+            QSKIP("the programs setup and pelmorakordo are not built");
+    }
+    QProcess paket;
+    paket.start(TestEnv::sourceDir() + QStringLiteral("/scripts/setup-paket"), {build, pfad(QStringLiteral("quelle"))});
+    QVERIFY(paket.waitForFinished(120000));
+    QVERIFY2(paket.exitStatus() == QProcess::NormalExit && paket.exitCode() == 0,
+             paket.readAllStandardError().constData());
+
+    Setup::setProgramPathForTesting(pfad(QStringLiteral("quelle/Setup/bin/setup")));
+    Setup setup(true);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QVERIFY(setup.hasPelmoraKordoProduct());
+    const QString ziel = pfad(QStringLiteral("ziel/Büro Software/PelmoraKordo"));
+    waehleZiel(setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup.getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+
+    // What the installed client looks for, from its own folder "bin".
+    const QDir bin(ziel + QStringLiteral("/bin"));
+    QVERIFY(QFileInfo(bin.filePath(QStringLiteral("pelmorakordo"))).isExecutable());
+    QVERIFY(QFileInfo(bin.filePath(QStringLiteral("uninstall"))).isExecutable());
+    QVERIFY(QFileInfo::exists(bin.filePath(QStringLiteral("pkunlink.sh"))));
+    const QDir codecs(bin.absoluteFilePath(QStringLiteral("../data/codecs")));
+    const QStringList listen = QDir(build + QStringLiteral("/data/codecs")).entryList(QDir::Files);
+    QVERIFY(listen.contains(QStringLiteral("iso-3166-1.csv")));
+    QVERIFY(listen.contains(QStringLiteral("iso-639.csv")));
+    for (const QString &liste : listen)
+        QVERIFY2(QFileInfo(codecs.filePath(liste)).size() == QFileInfo(build + QStringLiteral("/data/codecs/") + liste).size(),
+                 qPrintable(liste));
+    const QDir bilder(bin.absoluteFilePath(QStringLiteral("../images_qt5")));
+    QVERIFY(bilder.exists());
+    QVERIFY(!bilder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(!QFileInfo(bilder.absolutePath()).isSymLink());
+    // The translations of the build, where the client and the assistant load them.
+    for (const QString &quelle : {build + QStringLiteral("/bin/translations"), build + QStringLiteral("/translations")}) {
+        const QStringList kataloge = QDir(quelle).entryList({QStringLiteral("*.qm")}, QDir::Files);
+        if (kataloge.isEmpty())
+            continue;
+        for (const QString &katalog : kataloge) {
+            QVERIFY2(QFileInfo::exists(bin.filePath(QStringLiteral("translations/")) + katalog), qPrintable(katalog));
+            QVERIFY2(QFileInfo::exists(pfad(QStringLiteral("quelle/Setup/bin/translations/")) + katalog),
+                     qPrintable(katalog));
+        }
+        break;
+    }
 }
 
 QTEST_MAIN(TestSetupLaeufe)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -242,6 +243,37 @@ void TestSetupPostgreSQL::clusterLebenslauf()
     // Starting a running server is no failure.
     QVERIFY2(server.starte(), qPrintable(server.getFehler()));
 
+    // Access to the new server: over the network only with the password made
+    // for this installation, which only the server's account (and the
+    // administrator) can read; no rule trusts anyone.
+    const QString passwort = server.getPasswort();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}$")).match(passwort).hasMatch(), qPrintable(passwort));
+    const QFileInfo passwortDatei(server.getPasswortDatei());
+    QCOMPARE(passwortDatei.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!SetupPostgreSQL::getServerKonto().isEmpty())
+        QCOMPARE(passwortDatei.owner(), SetupPostgreSQL::getServerKonto());
+    QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/initdb.pw")));
+    const QByteArray regeln = lese(server.getDatenOrdner() + QStringLiteral("/pg_hba.conf"));
+    QVERIFY2(regeln.contains("scram-sha-256") && regeln.contains("peer"), regeln.constData());
+    for (const QByteArray &zeile : regeln.split('\n'))
+        QVERIFY2(zeile.trimmed().startsWith('#') || !zeile.contains("trust"), zeile.constData());
+    {
+        QString fehler;
+        PostgreSQLTestHilfe::frageKesvan(port.toInt(), QString(), {QStringLiteral("SELECT 1")}, &fehler,
+                                         QStringLiteral("postgres"));
+        QVERIFY2(!fehler.isEmpty(), "connected without a password");
+        fehler.clear();
+        PostgreSQLTestHilfe::frageKesvan(port.toInt(), passwort + QStringLiteral("x"), {QStringLiteral("SELECT 1")},
+                                         &fehler, QStringLiteral("postgres"));
+        QVERIFY2(!fehler.isEmpty(), "connected with a wrong password");
+        fehler.clear();
+        QCOMPARE(PostgreSQLTestHilfe::frageKesvan(port.toInt(), passwort, {QStringLiteral("SELECT 1")}, &fehler,
+                                                  QStringLiteral("postgres")),
+                 QStringList{QStringLiteral("1")});
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    }
+
     QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
     // A second configuration finds everything there.
     QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
@@ -250,14 +282,14 @@ void TestSetupPostgreSQL::clusterLebenslauf()
     QString fehler;
     QStringList erwartet = DBSchema::getTabellenNamen(DBSchema::getTabellenIds());
     erwartet.sort();
-    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), &fehler), erwartet);
-    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(port.toInt(), passwort, &fehler), erwartet);
+    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(port.toInt(), passwort,
                                               {QStringLiteral("SELECT count(*) FROM information_schema.columns "
                                                               "WHERE table_schema = 'public'")},
                                               &fehler),
              QStringList{QString::number(DBSchema::getSpalten().size() - 1)});
     // A table that goes missing or loses a column is reported by the next check.
-    PostgreSQLTestHilfe::frageKesvan(port.toInt(),
+    PostgreSQLTestHilfe::frageKesvan(port.toInt(), passwort,
                                      {QStringLiteral("DROP TABLE zustellgebuehrsuchnamen"),
                                       QStringLiteral("ALTER TABLE adressen DROP COLUMN ")
                                           + DBSchema::getSpaltenOfTabelle(0).last()->name},

@@ -33,7 +33,11 @@ private slots:
     void verzeichnis();
     void quellverzeichnis();
     void auswahl();
+    void auswahlStart_data();
+    void auswahlStart();
     void ausfuehrenAusgeblendet();
+    void pfadAnzeige_data();
+    void pfadAnzeige();
     void schreibtest_data();
     void schreibtest();
     void pruefung_data();
@@ -56,7 +60,8 @@ struct Seite : WizardSeite<WidWizDirectory> {
         : WizardSeite(new WidWizDirectory(name), 2)
     {
     }
-    QString anzeige() const { return teil<QLabel>("Lblv_directory")->text(); }
+    // The whole path, as its tooltip holds it; the label may show it shortened.
+    QString anzeige() const { return teil<QLabel>("Lblv_directory")->toolTip(); }
 };
 
 } // namespace
@@ -229,7 +234,7 @@ void TestWidWizDirectory::auswahl()
     QCOMPARE(dialoge.size(), 1);
     QCOMPARE(dialoge.at(0).art, TzMeldung::DateiDialogArt::Verzeichnis);
     QCOMPARE(dialoge.at(0).titel, QStringLiteral("Verzeichnis wählen"));
-    QCOMPARE(dialoge.at(0).verzeichnis, pfad(QStringLiteral("home/Kesvan")));
+    QCOMPARE(dialoge.at(0).verzeichnis, pfad(QStringLiteral("home")));
     QCOMPARE(dialoge.at(0).parent, seite.page);
     QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(QStringLiteral("aussen/Kesvan")));
 
@@ -240,6 +245,75 @@ void TestWidWizDirectory::auswahl()
     QCOMPARE(dialoge.size(), 2);
     QCOMPARE(pfadGeaendert.count(), 0);
     QCOMPARE(seite.page->getDirectory().absolutePath(), pfad(QStringLiteral("aussen/Kesvan")));
+}
+
+// The chooser opens at the deepest folder of the proposed path that exists.
+void TestWidWizDirectory::auswahlStart_data()
+{
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("target exists") << "aussen/Kesvan/" << "aussen/Kesvan";
+    QTest::newRow("product folder missing") << "aussen" << "aussen";
+    QTest::newRow("three levels missing") << "aussen/Vellgrund/Büro Software" << "aussen";
+    QTest::newRow("a file on the way") << "aussen/datei.txt/unter" << "aussen";
+}
+
+void TestWidWizDirectory::auswahlStart()
+{
+    QFETCH(QString, ziel);
+    QFETCH(QString, start);
+
+    legeDateien(m_ordner->path(), {ziel.endsWith(QLatin1Char('/')) ? ziel : QStringLiteral("aussen/datei.txt")});
+    Seite seite;
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    seite.page->setDirectory(QDir(pfad(ziel)), true);
+    QVERIFY(seite.zeige());
+    QStringList geoeffnet;
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &dialog) {
+        geoeffnet.append(dialog.verzeichnis);
+        return QString();
+    });
+    QTest::mouseClick(seite.teil<QPushButton>("But_suchen"), Qt::LeftButton);
+    QCOMPARE(geoeffnet, QStringList{pfad(start)});
+}
+
+// A path is shown whole or shortened in the middle with "…", never cut;
+// its tooltip holds all of it.
+void TestWidWizDirectory::pfadAnzeige_data()
+{
+    QTest::addColumn<QString>("verzeichnis");
+    QTest::addColumn<bool>("gekuerzt");
+
+    QTest::newRow("short") << "/srv/Kesvan" << false;
+    QTest::newRow("long with umlauts and blanks")
+        << "/home/anna/Büro Software/Warenwirtschaft und Bestellwesen/Installationen für die Filiale Nord/Kesvan"
+        << true;
+}
+
+void TestWidWizDirectory::pfadAnzeige()
+{
+    QFETCH(QString, verzeichnis);
+    QFETCH(bool, gekuerzt);
+
+    Seite seite;
+    seite.wizard.resize(seite.wizard.sizeHint());
+    seite.page->setDirectory(QDir(verzeichnis), true);
+    QVERIFY(seite.zeige());
+    const int breiteVorher = seite.wizard.width();
+    auto *label = seite.teil<QLabel>("Lblv_directory");
+    QCOMPARE(label->toolTip(), verzeichnis);
+    const QString text = label->text();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(label->fontMetrics().horizontalAdvance(text)).arg(label->contentsRect().width())));
+    QCOMPARE(text.contains(QChar(0x2026)), gekuerzt);
+    if (!gekuerzt)
+        QCOMPARE(text, verzeichnis);
+    else
+        QVERIFY2(text.startsWith(QStringLiteral("/home")) && text.endsWith(QStringLiteral("/Kesvan")), qPrintable(text));
+    // The path does not widen the window.
+    QCOMPARE(seite.wizard.width(), breiteVorher);
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizdirectory_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
 void TestWidWizDirectory::ausfuehrenAusgeblendet()

@@ -138,6 +138,14 @@ void TestWidWizInstall::installFortschritt()
     // Never beyond the maximum.
     QCOMPARE(seite.balken()->value(), 3);
 
+    // A busy step in between moves the bar without an end, and leaves the
+    // value where the earlier copy left it for the next range.
+    seite.page->setTask(QStringLiteral("Die Datenbank wird eingerichtet"));
+    seite.page->setBusy();
+    QVERIFY(seite.sichtbar("Progress"));
+    QCOMPARE(seite.balken()->maximum(), 0);
+    QCOMPARE(seite.page->getProgressValue(), 3);
+    QCOMPARE(seite.page->getProgressMaximum(), 3);
     // A later range leaves the value where the earlier copy left it.
     seite.page->setProgressRange(100);
     QCOMPARE(seite.balken()->value(), 3);
