@@ -1,6 +1,7 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/kordokommandozeile.h"
 #include "client/kordosprache.h"
+#include "client/kordowebsandbox.h"
 #include "client/pelmorakordo.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
@@ -11,12 +12,15 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
 #endif
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Chromium's sandbox stays on; it refuses only a process of root.
+    const bool ohneSandbox = KordoWebSandbox::richteEin();
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     Tz::setDesktopFileName();
     Tz::setFusionStyle();
@@ -30,6 +34,8 @@ int main(int argc, char *argv[])
     QSurfaceFormat::setDefaultFormat(format);
 
     TzLogFile::instance()->init();
+    if (ohneSandbox)
+        Tz::logWarning(KordoWebSandbox::getWarnung(uint(::geteuid())));
     QString zertifikatFehler;
     if (!Tz::vertraueZusatzZertifikaten(&zertifikatFehler))
         Tz::logWarning(zertifikatFehler);

@@ -18,3 +18,7 @@ case "${sprache%%.*}" in
     "" | C | POSIX) export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ;;
 esac
 unset sprache
+# The demo's passwords stay in its own settings, out of the desktop's secret
+# store, where they could meet a real profile of the same name: the session
+# bus named here does not exist.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"

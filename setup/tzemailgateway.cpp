@@ -299,7 +299,7 @@ TzEmailKonto TzEmailKonto::laden()
     konto.verbindungsTyp = store->getInt(keyVerbindung, konto.verbindungsTyp);
     konto.authMethode = store->getInt(keyAnmeldung, konto.authMethode);
     konto.benutzer = store->getString(keyBenutzer, konto.benutzer);
-    konto.passwort = Tz::unscramblePasswort(store->getString(keyPasswort));
+    konto.passwort = store->getGeheimnis(keyPasswort);
     const int timeout = store->getInt(keyTimeout, konto.timeout);
     if (timeout > 0)
         konto.timeout = timeout;
@@ -315,7 +315,7 @@ void TzEmailKonto::speichern() const
     store->setInt(keyVerbindung, verbindungsTyp);
     store->setInt(keyAnmeldung, authMethode);
     store->setString(keyBenutzer, benutzer);
-    store->setString(keyPasswort, Tz::scramblePasswort(passwort));
+    store->setGeheimnis(keyPasswort, passwort);
     store->setInt(keyTimeout, timeout);
     store->setString(keyZertifikat, zertifikatDatei);
     store->sync();

@@ -4,6 +4,8 @@
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
 
+#include <QSet>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -40,16 +42,22 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
     if (doc.isNull())
         return;
     m_eintraege = doc.array();
-    // Clear-text passwords of older versions are scrambled on the next write.
+    // Passwords kept in the file (clear texts of older versions, or scrambled
+    // while no secret store answered) move to the store with the next write,
+    // which the destructor always does.
     for (int i = 0; i < m_eintraege.count(); ++i) {
         QJsonObject objekt = m_eintraege.at(i).toObject();
         bool geaendert = false;
         for (const QString &key : {kPass, kSubPass}) {
             const QJsonValue wert = objekt.value(key);
-            if (wert.isString() && !wert.toString().isEmpty() && !Tz::isScrambledPasswort(wert.toString())) {
-                objekt.insert(key, Tz::scramblePasswort(wert.toString()));
-                geaendert = true;
+            if (!wert.isString() || wert.toString().isEmpty())
+                continue;
+            if (TzSettings::isGeheimnisReferenz(wert.toString())) {
+                m_referenzen.insert(wert.toString());
+                continue;
             }
+            objekt.insert(key, speichere(i, key, m_settings->leseGeheimnis(wert.toString())));
+            geaendert = true;
         }
         if (geaendert)
             m_eintraege.replace(i, objekt);
@@ -58,8 +66,36 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
 
 KatalogSystemSettings::~KatalogSystemSettings()
 {
-    if (m_settings)
-        m_settings->setJson(kKatalog, QJsonDocument(m_eintraege));
+    if (!m_settings)
+        return;
+    // Entries of systems that are no longer in the list leave the secret store.
+    QSet<QString> bleiben;
+    for (int i = 0; i < m_eintraege.count(); ++i) {
+        const QJsonObject objekt = m_eintraege.at(i).toObject();
+        for (const QString &key : {kPass, kSubPass})
+            bleiben.insert(objekt.value(key).toString());
+    }
+    for (const QString &referenz : qAsConst(m_referenzen)) {
+        if (!bleiben.contains(referenz))
+            TzSettings::loescheGeheimnisReferenz(referenz);
+    }
+    m_settings->setJson(kKatalog, QJsonDocument(m_eintraege));
+}
+
+QString KatalogSystemSettings::speichere(int index, const QString &key, const QString &pass)
+{
+    if (!m_settings)
+        return Tz::scramblePasswort(pass);
+    const QString gespeichert =
+        m_settings->speichereGeheimnis(kKatalog + QLatin1Char('/') + QString::number(index) + QLatin1Char('/') + key, pass);
+    if (TzSettings::isGeheimnisReferenz(gespeichert))
+        m_referenzen.insert(gespeichert);
+    return gespeichert;
+}
+
+QString KatalogSystemSettings::lese(const QString &gespeichert) const
+{
+    return m_settings ? m_settings->leseGeheimnis(gespeichert) : Tz::unscramblePasswort(gespeichert);
 }
 
 int KatalogSystemSettings::count() const
@@ -87,8 +123,8 @@ void KatalogSystemSettings::addKatalogSystem(int typ, const QString &name, const
     objekt.insert(QStringLiteral("liefnum"), liefNum);
     objekt.insert(QStringLiteral("ignoreek"), ignoreEk);
     objekt.insert(QStringLiteral("user"), user);
-    objekt.insert(kPass, Tz::scramblePasswort(pass));
-    objekt.insert(kSubPass, Tz::scramblePasswort(subPass));
+    objekt.insert(kPass, speichere(int(m_eintraege.count()), kPass, pass));
+    objekt.insert(kSubPass, speichere(int(m_eintraege.count()), kSubPass, subPass));
     objekt.insert(QStringLiteral("nr"), nr);
     objekt.insert(QStringLiteral("knr"), knr);
     m_eintraege.append(objekt);
@@ -153,12 +189,12 @@ QString KatalogSystemSettings::getUser(int index) const
 
 QString KatalogSystemSettings::getPass(int index) const
 {
-    return Tz::unscramblePasswort(eintrag(index).value(kPass).toString().trimmed()).trimmed();
+    return lese(eintrag(index).value(kPass).toString().trimmed()).trimmed();
 }
 
 QString KatalogSystemSettings::getSubPass(int index) const
 {
-    return Tz::unscramblePasswort(eintrag(index).value(kSubPass).toString().trimmed()).trimmed();
+    return lese(eintrag(index).value(kSubPass).toString().trimmed()).trimmed();
 }
 
 int KatalogSystemSettings::getNr(int index) const

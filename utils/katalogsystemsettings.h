@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -84,6 +85,13 @@ private:
     QJsonObject eintrag(int index) const;
     QString text(int index, const QString &key) const;
 
+    // The text kept for a password of the entry at that index, and the
+    // password back from such a text.
+    QString speichere(int index, const QString &key, const QString &pass);
+    QString lese(const QString &gespeichert) const;
+
     TzSettings *m_settings;
     QJsonArray m_eintraege;
+    // The secret store's entries the list refers to.
+    QSet<QString> m_referenzen;
 };

@@ -14,6 +14,7 @@
 #include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <atomic>
@@ -98,6 +99,20 @@ bool isMainThread()
 void sleep(int millisekunden)
 {
     QThread::msleep(static_cast<unsigned long>(qMax(0, millisekunden)));
+}
+
+void waitUntil(const std::function<bool()> &fertig, QEventLoop::ProcessEventsFlags flags, int pruefIntervall)
+{
+    // The thread's own dispatcher does the waiting; no nested event loop is
+    // started, so objects handed to deleteLater by the callers above (a
+    // worker's network manager with its reply) outlive the wait as before.
+    QTimer wecker;
+    if (pruefIntervall > 0) {
+        wecker.setTimerType(Qt::PreciseTimer);
+        wecker.start(pruefIntervall);
+    }
+    while (!fertig())
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
 }
 
 int getZufallsZahl()

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -11,6 +12,8 @@
 #include <QTimeZone>
 
 #include "utils/tzversion.h"
+
+#include <functional>
 
 // Process-level helpers shared by the start of the programs, the database
 // layer and the protocol envelope: the Qt version and version tags, the
@@ -30,6 +33,14 @@ QList<QPair<QString, QString>> parseArgumente(const QStringList &argumente);
 
 bool isMainThread();
 void sleep(int millisekunden);
+// Processes the calling thread's events with the flags until fertig() holds,
+// sleeping only until the next event arrives: the wait ends as soon as the
+// event that makes fertig() true (a reply's finished signal, a time-out
+// timer) has been handled, and repaints go on meanwhile. With a check
+// interval above 0 a timer also wakes the wait that often, for conditions no
+// event announces (a stop request to the thread, a time limit).
+void waitUntil(const std::function<bool()> &fertig, QEventLoop::ProcessEventsFlags flags,
+               int pruefIntervall = 0);
 
 int getZufallsZahl();
 // Alphabets of getZufallsString.

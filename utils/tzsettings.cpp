@@ -1,8 +1,13 @@
 #include "utils/tzsettings.h"
 
+#include "utils/tzcodecs.h"
+#include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <cstdlib>
@@ -12,6 +17,9 @@ namespace {
 const QString kWindowPosition = QStringLiteral("Anpassen/WindowPosition/");
 const QString kWindowSize = QStringLiteral("Anpassen/WindowSize/");
 const QString kWindowMaximized = QStringLiteral("Anpassen/WindowMaximized/");
+// A kept secret that lives in the desktop's secret store: this tag and the
+// entry's name.
+const QLatin1String kGeheimnisReferenz("SCHLUESSELBUND:");
 
 // Guards the creation of the store and changes of product, scope and area.
 QMutex s_instanceMutex;
@@ -65,6 +73,7 @@ void TzSettings::open()
     m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, m_scope, getOrganisationName(),
                                              getApplicationName(m_product));
     m_gruppenTiefe = 0;
+    schuetzeDatei(false);
     if (m_bereich < 1) {
         Tz::logInternInfo(QStringLiteral("TzSettings-Root-Bereich wird verwendet (") + m_settings->fileName()
                           + QLatin1Char(')'));
@@ -73,6 +82,31 @@ void TzSettings::open()
         Tz::logInternInfo(QStringLiteral("TzSettings-Bereich ") + QString::number(m_bereich)
                           + QStringLiteral(" wird verwendet (") + m_settings->fileName() + QLatin1Char(')'));
     }
+}
+
+void TzSettings::schuetzeDatei(bool anlegen)
+{
+    m_dateiGeschuetzt = anlegen;
+    // The machine-wide settings are read by every user and hold no secrets.
+    if (m_scope != QSettings::UserScope)
+        return;
+    const QFileInfo datei(m_settings->fileName());
+    if (!datei.isAbsolute())
+        return;
+    const QString ordner = datei.absolutePath();
+    if (anlegen ? !QDir().mkpath(ordner) : !QFileInfo::exists(ordner))
+        return;
+    QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The settings are written through a new file that takes over the old
+    // one's permissions, so an empty file before the first value keeps even
+    // that from others.
+    QFile f(datei.absoluteFilePath());
+    if (!f.exists()) {
+        if (!anlegen || !f.open(QIODevice::WriteOnly))
+            return;
+        f.close();
+    }
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TzSettings *TzSettings::instance(Product product, QSettings::Scope scope, int bereich)
@@ -229,6 +263,8 @@ QVariant TzSettings::value(const QString &key, const QVariant &defaultValue) con
 void TzSettings::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    if (!m_dateiGeschuetzt)
+        schuetzeDatei(true);
     m_settings->setValue(key, value);
 }
 
@@ -318,6 +354,65 @@ void TzSettings::setDouble(const QString &key, double value)
 void TzSettings::setString(const QString &key, const QString &value)
 {
     setValue(key, value);
+}
+
+bool TzSettings::isGeheimnisReferenz(const QString &gespeichert)
+{
+    return gespeichert.startsWith(kGeheimnisReferenz);
+}
+
+QString TzSettings::getGeheimnisEintrag(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QString gruppe = m_settings->group();
+    return getApplicationName(m_product) + QLatin1Char('/') + (gruppe.isEmpty() ? key : gruppe + QLatin1Char('/') + key);
+}
+
+QString TzSettings::speichereGeheimnis(const QString &name, const QString &value) const
+{
+    if (value.isEmpty()) {
+        TzGeheimnisSpeicher::loesche(getGeheimnisEintrag(name));
+        return QString();
+    }
+    const QString eintrag = getGeheimnisEintrag(name);
+    if (TzGeheimnisSpeicher::schreibe(eintrag, value))
+        return kGeheimnisReferenz + eintrag;
+    return Tz::scramblePasswort(value);
+}
+
+QString TzSettings::leseGeheimnis(const QString &gespeichert) const
+{
+    if (!isGeheimnisReferenz(gespeichert))
+        return Tz::unscramblePasswort(gespeichert);
+    QString geheimnis;
+    if (!TzGeheimnisSpeicher::lese(gespeichert.mid(kGeheimnisReferenz.size()), geheimnis))
+        return QString();
+    return geheimnis;
+}
+
+QString TzSettings::getGeheimnis(const QString &key) const
+{
+    return leseGeheimnis(getString(key));
+}
+
+void TzSettings::setGeheimnis(const QString &key, const QString &value)
+{
+    setString(key, speichereGeheimnis(key, value));
+}
+
+void TzSettings::loescheGeheimnisReferenz(const QString &gespeichert)
+{
+    if (isGeheimnisReferenz(gespeichert))
+        TzGeheimnisSpeicher::loesche(gespeichert.mid(kGeheimnisReferenz.size()));
+}
+
+void TzSettings::loescheGeheimnisse(const QString &prefix)
+{
+    const QStringList keys = allKeys();
+    for (const QString &key : keys) {
+        if (key.startsWith(prefix))
+            loescheGeheimnisReferenz(getString(key));
+    }
 }
 
 void TzSettings::setStringList(const QString &key, const QStringList &value)

@@ -100,6 +100,27 @@ public:
     void setImage(const QString &key, const TzImage &value);
     void setJson(const QString &key, const QJsonDocument &value);
 
+    // Secrets (passwords, access keys). With a secret store on the desktop
+    // (TzGeheimnisSpeicher) the secret goes there and the settings keep only
+    // a reference to it; without one they keep the scrambled form
+    // ("NEW75ENC..."), in a file only the user may read. Reading understands
+    // both, and the clear texts of old versions; a secret read from the file
+    // moves to the store when it is written again.
+    QString getGeheimnis(const QString &key) const;
+    void setGeheimnis(const QString &key, const QString &value);
+    // The same for a secret that lives inside a structured value (a JSON
+    // object): the text to keep for it under that name (a path below the
+    // current group), and the secret back from such a text.
+    QString speichereGeheimnis(const QString &name, const QString &value) const;
+    QString leseGeheimnis(const QString &gespeichert) const;
+    // Removes the store's entries of the secrets named below the current
+    // group whose path begins with the prefix (a profile, a list of entries).
+    void loescheGeheimnisse(const QString &prefix);
+    // Whether a kept text refers to the secret store, and removing the
+    // store's entry such a text refers to.
+    static bool isGeheimnisReferenz(const QString &gespeichert);
+    static void loescheGeheimnisReferenz(const QString &gespeichert);
+
     // Window geometry below "Anpassen/", keyed by the window name
     // (Tz::getWindowName).
     QPoint getWindowPosition(const QString &windowName) const;
@@ -111,6 +132,12 @@ public:
 private:
     TzSettings(Product product, QSettings::Scope scope, int bereich);
     void open();
+    // A user's settings may hold secrets: their folder and file are the
+    // user's alone. On opening, existing ones are mended; before the first
+    // value is written, they are created so.
+    void schuetzeDatei(bool anlegen);
+    // The store's entry name of a key below the current group.
+    QString getGeheimnisEintrag(const QString &key) const;
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
 
@@ -122,4 +149,6 @@ private:
     // Groups the callers have entered, so that an extra endGroup cannot leave
     // the area group.
     int m_gruppenTiefe = 0;
+    // The file was made the user's alone for writing.
+    bool m_dateiGeschuetzt = false;
 };

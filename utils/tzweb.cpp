@@ -2,6 +2,7 @@
 
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 
 #include <QCoreApplication>
@@ -16,22 +17,20 @@
 #include <QNetworkRequest>
 #include <QThread>
 
+#include <algorithm>
+
 namespace Tz {
 
 namespace {
 
 const char *const userAgent = "Vellgrund (compatible; Mozilla/5.0)";
+// How often a wait looks at the thread's stop request and its time limit.
+constexpr int pruefIntervall = 10;
 constexpr qint64 webCacheGroesse = 262144000; // 250 MiB
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Tz", text);
-}
-
-bool isMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 bool isInterrupted()
@@ -74,6 +73,15 @@ void releaseReply(QNetworkReply *reply)
     if (!reply->isFinished())
         reply->abort();
     reply->deleteLater();
+}
+
+// Whether the network layer follows the reply's redirects itself.
+bool folgtWeiterleitungen(const QNetworkReply *reply)
+{
+    const QVariant politik = reply->request().attribute(QNetworkRequest::RedirectPolicyAttribute);
+    if (politik.isValid())
+        return politik.toInt() != QNetworkRequest::ManualRedirectPolicy;
+    return reply->manager() && reply->manager()->redirectPolicy() != QNetworkRequest::ManualRedirectPolicy;
 }
 
 int defaultPort(const QString &scheme)
@@ -160,25 +168,38 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
     if (!reply)
         return false;
     const qint64 start = QDateTime::currentSecsSinceEpoch();
-    do {
-        if (reply->isFinished()) {
-            const int code = reply->error();
-            if (code != QNetworkReply::NoError) {
-                if (error)
-                    *error = code;
-                logInternError(getLogUrl(reply->url()) + QStringLiteral(" => QNetworkReplyError ")
-                                   + QString::number(code),
-                               getNetworkErrorText(code));
-                return errorsCountAsDone;
-            }
-            return true;
+    const auto abgelaufen = [start, timeout] {
+        return timeout >= 1 && QDateTime::currentSecsSinceEpoch() - start > timeout;
+    };
+    if (!folgtWeiterleitungen(reply)) {
+        // The reply's signals end the wait as soon as it has finished; the
+        // check interval only serves the stop request and the time limit.
+        waitUntil([&] { return reply->isFinished() || isInterrupted() || abgelaufen(); }, flags, pruefIntervall);
+    } else {
+        // While the network layer follows redirects by itself, the reply
+        // finishes one hop before it starts the next; looking at it only
+        // after a pause that lets the next hop start keeps the wait from
+        // taking an intermediate hop for the answer.
+        while (!reply->isFinished() && !isInterrupted() && !abgelaufen()) {
+            QThread::msleep(pruefIntervall);
+            QCoreApplication::processEvents(flags);
         }
-        if (isInterrupted())
-            return false;
-        QThread::msleep(10);
-        QCoreApplication::processEvents(flags);
-    } while (timeout < 1 || QDateTime::currentSecsSinceEpoch() - start <= timeout);
+    }
 
+    if (reply->isFinished()) {
+        const int code = reply->error();
+        if (code != QNetworkReply::NoError) {
+            if (error)
+                *error = code;
+            logInternError(getLogUrl(reply->url()) + QStringLiteral(" => QNetworkReplyError ")
+                               + QString::number(code),
+                           getNetworkErrorText(code));
+            return errorsCountAsDone;
+        }
+        return true;
+    }
+    if (isInterrupted())
+        return false;
     if (error)
         *error = QNetworkReply::TimeoutError;
     return false;
@@ -364,11 +385,18 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
         abrufe.append(abruf);
     }
 
+    const auto abgelaufen = [start, timeout] {
+        return timeout > 0 && QDateTime::currentSecsSinceEpoch() - start > timeout;
+    };
+    const auto neuFertig = [&abrufe] {
+        return std::any_of(abrufe.cbegin(), abrufe.cend(),
+                           [](const Abruf &abruf) { return !abruf.fertig && abruf.reply->isFinished(); });
+    };
     int offen = abrufe.size();
     while (offen > 0) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if ((timeout > 0 && QDateTime::currentSecsSinceEpoch() - start > timeout) || isInterrupted())
+        waitUntil([&] { return neuFertig() || abgelaufen() || isInterrupted(); }, QEventLoop::ExcludeUserInputEvents,
+                  pruefIntervall);
+        if (abgelaufen() || isInterrupted())
             break;
         for (int i = 0; i < abrufe.size(); ++i) {
             Abruf &abruf = abrufe[i];

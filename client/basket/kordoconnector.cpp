@@ -287,13 +287,9 @@ bool KordoConnector::startManuellesUpdate()
 
 void KordoConnector::waitForReply()
 {
-    const auto abgebrochen = [this] { return m_downloadDialog && m_downloadDialog->wasCanceled(); };
-    while (!m_finished && !abgebrochen()) {
-        Tz::sleep(getWarteIntervall());
-        // While the download dialog is up the user may press its cancel button.
-        QCoreApplication::processEvents(m_downloadDialog ? QEventLoop::AllEvents
-                                                         : QEventLoop::ExcludeUserInputEvents);
-    }
+    const auto fertig = [this] { return m_finished || (m_downloadDialog && m_downloadDialog->wasCanceled()); };
+    // While the download dialog is up the user may press its cancel button.
+    Tz::waitUntil(fertig, m_downloadDialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void KordoConnector::slotTimeOut()

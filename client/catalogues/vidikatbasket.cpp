@@ -31,14 +31,13 @@ QString VidiKatBasket::getServer()
 
 QString VidiKatBasket::getApiKey()
 {
-    const QString gespeichert = PelmoraClientSettings::getTzSettings()->getString(ApiKeyKey).trimmed();
-    const QString key = Tz::unscramblePasswort(gespeichert).trimmed();
+    const QString key = PelmoraClientSettings::getTzSettings()->getGeheimnis(ApiKeyKey).trimmed();
     return key.isEmpty() ? StandardApiKey : key;
 }
 
 void VidiKatBasket::setApiKey(const QString &neu)
 {
-    PelmoraClientSettings::getTzSettings()->setString(ApiKeyKey, Tz::scramblePasswort(neu.trimmed()));
+    PelmoraClientSettings::getTzSettings()->setGeheimnis(ApiKeyKey, neu.trimmed());
 }
 
 QString VidiKatBasket::getToken() const

@@ -258,10 +258,9 @@ bool PelmoraClientConnector::pruefeServerZeit()
 
 void PelmoraClientConnector::waitForReply()
 {
-    while (!m_finished) {
-        Tz::sleep(getWarteIntervall());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    // Woken by the reply's finished signal or by the time-out timer, both of
+    // which set the finished flag; no click or key reaches the windows meanwhile.
+    Tz::waitUntil([this] { return m_finished; }, QEventLoop::ExcludeUserInputEvents);
 }
 
 void PelmoraClientConnector::slotRequestFinished(QNetworkReply *reply)

@@ -64,7 +64,9 @@ public:
     QString getZertifikatFingerprint() const { return m_zertifikatFingerprint; }
     bool hasZertifikatFehler() const { return !m_zertifikatFingerprint.isEmpty(); }
 
-    // Milliseconds between two rounds of event processing while waiting.
+    // Milliseconds a wait loop of its own may pause between two rounds of
+    // event processing. The connector's wait needs none: it wakes when the
+    // reply has finished or the time-out has struck.
     static int getWarteIntervall();
     static QString getReplyFehler(QNetworkReply *reply);
 

@@ -205,7 +205,7 @@ PelmoraClientSettings::Profil PelmoraClientSettings::getProfil(const QString &na
 
     const TzSettings *settings = getTzSettings();
     profil.kundennummer = settings->getInt(profilKey(name, kKundennummer), 0);
-    profil.passwort = Tz::unscramblePasswort(settings->getString(profilKey(name, kPasswort)));
+    profil.passwort = settings->getGeheimnis(profilKey(name, kPasswort));
     profil.server = settings->getString(profilKey(name, kServer));
     profil.ssl = settings->getBool(profilKey(name, kSsl), Tz::isKesvanApp());
     profil.adminId = settings->getString(profilKey(name, kAdminId));
@@ -224,7 +224,7 @@ bool PelmoraClientSettings::setProfil(const QString &name, int kundennummer, con
     }
     TzSettings *settings = getTzSettings();
     settings->setInt(profilKey(name, kKundennummer), kundennummer);
-    settings->setString(profilKey(name, kPasswort), Tz::scramblePasswort(passwort));
+    settings->setGeheimnis(profilKey(name, kPasswort), passwort);
     settings->setString(profilKey(name, kServer), server);
     settings->setBool(profilKey(name, kSsl), ssl);
     settings->sync();
@@ -257,6 +257,7 @@ bool PelmoraClientSettings::setProfilZertifikat(const QString &name, const QStri
 
 void PelmoraClientSettings::removeAlleProfile()
 {
+    getTzSettings()->loescheGeheimnisse(kProfiles + QLatin1Char('/'));
     getTzSettings()->remove(kProfiles);
 }
 
@@ -354,12 +355,12 @@ void PelmoraClientSettings::setProxyUser(const QString &user)
 
 QString PelmoraClientSettings::getProxyPasswort() const
 {
-    return Tz::unscramblePasswort(getTzSettings()->getString(kProxyPassword));
+    return getTzSettings()->getGeheimnis(kProxyPassword);
 }
 
 void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
 {
-    getTzSettings()->setString(kProxyPassword, Tz::scramblePasswort(passwort));
+    getTzSettings()->setGeheimnis(kProxyPassword, passwort);
 }
 
 QNetworkProxy PelmoraClientSettings::getProxy() const
@@ -438,7 +439,12 @@ QUuid PelmoraClientSettings::getUUID()
 
 void PelmoraClientSettings::setServerUTCOffsetSekunden(int sekunden)
 {
-    getTzSettings()->setInt(kServerUtcOffset, sekunden);
+    // Every exchange reports the offset; the settings file is written only
+    // when it changed, not after every request.
+    TzSettings *settings = getTzSettings();
+    if (settings->contains(kServerUtcOffset) && settings->getInt(kServerUtcOffset) == sekunden)
+        return;
+    settings->setInt(kServerUtcOffset, sekunden);
 }
 
 int PelmoraClientSettings::getServerTimeOut() const

@@ -75,8 +75,10 @@ QString PelmoraConfigTecDoc::getStandardApiKey()
     // the program to ask (and opening one here would pick a product for it).
     if (!PelmoraClientSettings::instance())
         return eingebauterApiKey;
-    const QString gespeichert = PelmoraClientSettings::getTzSettings()->getString(apiKeySchluessel);
-    const QString apiKey = Tz::unscrambleText(gespeichert);
+    // Older versions kept the key scrambled without the tag.
+    const QString gespeichert = PelmoraClientSettings::getTzSettings()->getGeheimnis(apiKeySchluessel);
+    const QString alt = Tz::unscrambleText(gespeichert);
+    const QString apiKey = alt.isEmpty() ? gespeichert : alt;
     return apiKey.isEmpty() ? eingebauterApiKey : apiKey;
 }
 
@@ -88,7 +90,7 @@ bool PelmoraConfigTecDoc::setStandardApiKey(const QString &apiKey)
     if (apiKey.trimmed().isEmpty())
         settings->remove(apiKeySchluessel);
     else
-        settings->setString(apiKeySchluessel, Tz::scrambleText(apiKey.trimmed()));
+        settings->setGeheimnis(apiKeySchluessel, apiKey.trimmed());
     return true;
 }
 

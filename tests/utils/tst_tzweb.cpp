@@ -46,6 +46,8 @@ private slots:
     void replyErrorTexts();
     void connectionFailures();
     void timeoutAgainstSilentServer();
+    void fastAnswerEndsTheWait_data();
+    void fastAnswerEndsTheWait();
 
     void redirectModes_data();
     void redirectModes();
@@ -404,6 +406,37 @@ void TestTzWeb::connectionFailures()
     QCOMPARE(Tz::getHttpStatusCode(nullptr), 0);
     QVERIFY(Tz::getRedirectUrl(nullptr).isEmpty());
     QVERIFY(!Tz::waitForReply(nullptr, 1, QEventLoop::AllEvents, true, &error));
+}
+
+void TestTzWeb::fastAnswerEndsTheWait_data()
+{
+    QTest::addColumn<bool>("parallel");
+    QTest::newRow("one request") << false;
+    QTest::newRow("parallel fetch") << true;
+}
+
+void TestTzWeb::fastAnswerEndsTheWait()
+{
+    // A wait that pauses a fixed interval before it looks again costs at
+    // least that interval per request however fast the answer comes; one that
+    // wakes with the answer stays far below it.
+    QFETCH(bool, parallel);
+    constexpr int Anzahl = 30;
+    constexpr int AltesIntervall = 10;
+    m_server.setReply(QStringLiteral("/schnell"), Reply::ok("da"));
+    const QUrl url = m_server.url(QStringLiteral("/schnell"));
+
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 0; i < Anzahl; ++i) {
+        const QByteArray data = parallel ? Tz::sendUrlRequests({url}, 0, 5).value(0)
+                                         : Tz::sendUrlRequest(url, Tz::UrlRequest(5)).data;
+        QCOMPARE(data, QByteArray("da"));
+    }
+    const qint64 dauer = uhr.elapsed();
+    QCOMPARE(m_server.requestCount(QStringLiteral("/schnell")), Anzahl);
+    QVERIFY2(dauer < Anzahl * AltesIntervall,
+             qPrintable(QStringLiteral("%1 requests took %2 ms").arg(Anzahl).arg(dauer)));
 }
 
 void TestTzWeb::timeoutAgainstSilentServer()

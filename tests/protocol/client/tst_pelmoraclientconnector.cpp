@@ -67,6 +67,7 @@ private slots:
     void clockCheckBoundary();
     void serverOffsetIsStored();
     void timeOutThroughSetting();
+    void fastAnswerIsReturnedWithoutWaitingAnInterval();
     void refusedConnection();
     void outcomeFieldsResetOnNextSend();
     void progress_data();
@@ -443,6 +444,32 @@ void TestPelmoraClientConnector::timeOutThroughSetting()
     QVERIFY(connector.hasFehler());
     QCOMPARE(connector.getFehler(), kTimeOut);
     QVERIFY(!connector.hasServerMeldung());
+}
+
+void TestPelmoraClientConnector::fastAnswerIsReturnedWithoutWaitingAnInterval()
+{
+    // Each exchange with a loopback server that answers at once must cost
+    // less than one wait interval: a wait that pauses before it looks again
+    // spends at least one interval per exchange, most often several.
+    constexpr int Anzahl = 10;
+    TestPelmoraServer &server = m_http;
+    server.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<config/>")));
+
+    QElapsedTimer uhr;
+    uhr.start();
+    const PelmoraClientSettings::Profil p = profil();
+    for (int i = 0; i < Anzahl; ++i) {
+        PelmoraClientConnector connector(p, anfrage());
+        QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+        QVERIFY2(connector.send(RequestConfig), qPrintable(connector.getFehler()));
+        // send returns with the exchange complete and its outcome reported.
+        QCOMPARE(zustaende(spy).last(), qMakePair(0, kEnde));
+        QCOMPARE(connector.getResponse().getContentDocument().documentElement().tagName(), QStringLiteral("config"));
+    }
+    const qint64 dauer = uhr.elapsed();
+    QCOMPARE(server.anzahlEmpfangen(), Anzahl);
+    QVERIFY2(dauer < Anzahl * PelmoraClientConnector::getWarteIntervall(),
+             qPrintable(QStringLiteral("%1 exchanges took %2 ms").arg(Anzahl).arg(dauer)));
 }
 
 void TestPelmoraClientConnector::refusedConnection()

@@ -1,0 +1,305 @@
+// How long the user waits on the three most frequent roads to the ordering
+// server, against the loopback test server in this process (offscreen, with
+// settings and files in a throw-away folder):
+// - the look-up: an article number typed into "Referenznummer" of the
+//   article-request tab and Enter pressed, until the line is in the basket;
+// - opening the order dialog with the basket's lines ("Senden"), until the
+//   dialog shows;
+// - loading the tab "Wartezustand" (the demo server's pending documents).
+// For each it prints the median and the 95th percentile of the time and the
+// requests per run, and names any request that one run sent twice with the
+// same content. The program ends with 1 when a run failed or sent a request
+// twice, and with 2 when the look-up misses its aim (median 100 ms, 95th
+// percentile 200 ms).
+//
+// Run from build/bench: ./bench_artikelanfrage [number of look-ups, 200 by default]
+
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/widkordoartikelanfrage.h"
+#include "tests/client/artikelanfragetesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
+#include "utils/tzmeldung.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int ZielMedian = 100;
+constexpr int ZielP95 = 200;
+
+struct Messreihe
+{
+    QList<double> millisekunden;
+    QList<int> anfragen;
+    QStringList doppelt;
+    int fehler = 0;
+};
+
+double perzentil(QList<double> werte, double anteil)
+{
+    if (werte.isEmpty())
+        return 0.0;
+    std::sort(werte.begin(), werte.end());
+    // Nearest rank.
+    const int rang = qBound(1, int(std::ceil(anteil * werte.size())), int(werte.size()));
+    return werte.at(rang - 1);
+}
+
+// The requests the server received since the mark, and those of them whose
+// kind and content an earlier one of the same run already had.
+void zaehle(const TestPelmoraServer &server, int ab, Messreihe &reihe)
+{
+    const QList<TestPelmoraServer::Empfang> empfangen = server.empfangen();
+    QSet<QString> gesehen;
+    for (int i = ab; i < empfangen.size(); ++i) {
+        const TestPelmoraServer::Empfang &e = empfangen.at(i);
+        const QString schluessel = e.requestKey + QLatin1Char('\n') + e.inhalt.toString(-1);
+        if (gesehen.contains(schluessel))
+            reihe.doppelt << e.requestKey + QStringLiteral(": ") + e.inhalt.toString(-1).left(160);
+        gesehen.insert(schluessel);
+    }
+    reihe.anfragen << int(empfangen.size() - ab);
+}
+
+bool bericht(const char *name, const Messreihe &reihe)
+{
+    double anfragen = 0;
+    for (int n : reihe.anfragen)
+        anfragen += n;
+    const double median = perzentil(reihe.millisekunden, 0.5);
+    const double p95 = perzentil(reihe.millisekunden, 0.95);
+    std::printf("%-24s runs %4d  median %7.1f ms  p95 %7.1f ms  requests per run %.2f  failed %d  twice %d\n", name,
+                int(reihe.millisekunden.size()), median, p95,
+                reihe.anfragen.isEmpty() ? 0.0 : anfragen / reihe.anfragen.size(), reihe.fehler,
+                int(reihe.doppelt.size()));
+    for (const QString &d : reihe.doppelt.mid(0, 5))
+        std::printf("    twice: %s\n", qPrintable(d));
+    return reihe.fehler == 0 && reihe.doppelt.isEmpty();
+}
+
+QString artikelnummer(int i)
+{
+    return QStringLiteral("BM-%1").arg(1000 + i);
+}
+
+QString demoDaten(const QString &name)
+{
+    QFile datei(QStringLiteral(KORDO_SOURCE_DIR "/demo/data/") + name);
+    if (!datei.open(QIODevice::ReadOnly))
+        return QString();
+    QDomDocument dokument;
+    dokument.setContent(&datei);
+    return dokument.documentElement().isNull() ? QString() : dokument.toString(-1).section(QStringLiteral("?>"), -1);
+}
+
+// Waits (without a time limit of its own beyond the given one) until the
+// condition holds; false when it did not within the limit.
+template<typename Bedingung>
+bool warte(Bedingung bedingung, int limit = 10000)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung()) {
+        if (uhr.elapsed() > limit)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+Messreihe messeNachschlagen(TestPelmoraServer &server, QTabWidget &reiter, WidKordoArtikelAnfrage *tab, int erste,
+                            int anzahl)
+{
+    Messreihe reihe;
+    auto *feld = tab->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    for (int i = erste; i < erste + anzahl; ++i) {
+        reiter.activateWindow();
+        feld->setFocus();
+        feld->setText(artikelnummer(i));
+        const int vorher = tab->getWarenkorb().getAnzahl();
+        const int mark = server.anzahlEmpfangen();
+        QElapsedTimer uhr;
+        uhr.start();
+        QTest::keyClick(feld, Qt::Key_Return);
+        const bool da = warte([&] { return tab->getWarenkorb().getAnzahl() > vorher; });
+        const double ms = double(uhr.nsecsElapsed()) / 1e6;
+        if (!da) {
+            ++reihe.fehler;
+            continue;
+        }
+        reihe.millisekunden << ms;
+        zaehle(server, mark, reihe);
+    }
+    return reihe;
+}
+
+// Opens the order dialog from the tab's send button and closes it again as
+// soon as it shows.
+class DialogWaechter : public QObject
+{
+public:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<DlgKordoBestellen *>(objekt) && !gezeigt) {
+            gezeigt = true;
+            millisekunden = double(uhr.nsecsElapsed()) / 1e6;
+            QMetaObject::invokeMethod(static_cast<QDialog *>(objekt), &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    QElapsedTimer uhr;
+    bool gezeigt = false;
+    double millisekunden = 0;
+};
+
+Messreihe messeBestelldialog(TestPelmoraServer &server, WidKordoArtikelAnfrage *tab, int anzahl)
+{
+    Messreihe reihe;
+    auto *senden = tab->findChild<QToolButton *>(QStringLiteral("But_senden"));
+    DialogWaechter waechter;
+    qApp->installEventFilter(&waechter);
+    for (int i = 0; i < anzahl; ++i) {
+        waechter.gezeigt = false;
+        const int mark = server.anzahlEmpfangen();
+        waechter.uhr.start();
+        senden->click();
+        if (!waechter.gezeigt) {
+            ++reihe.fehler;
+            continue;
+        }
+        reihe.millisekunden << waechter.millisekunden;
+        zaehle(server, mark, reihe);
+    }
+    qApp->removeEventFilter(&waechter);
+    return reihe;
+}
+
+Messreihe messeWartezustand(TestPelmoraServer &server, int anzahl)
+{
+    Messreihe reihe;
+    WidKordoWartezustand wartezustand;
+    wartezustand.resize(1200, 600);
+    wartezustand.show();
+    for (int i = 0; i < anzahl; ++i) {
+        const int mark = server.anzahlEmpfangen();
+        QElapsedTimer uhr;
+        uhr.start();
+        wartezustand.slotReload();
+        reihe.millisekunden << double(uhr.nsecsElapsed()) / 1e6;
+        zaehle(server, mark, reihe);
+    }
+    return reihe;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Settings, log and temporary files of this run stay in a folder of its own.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString pfad = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(pfad);
+        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, QFile::encodeName(pfad));
+    }
+    // The profile's password must not reach the desktop's secret store.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    const int anzahl = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    ReiterTest::initProgramm();
+    // A box would stop the road; it is counted as a failure of the run.
+    int boxen = 0;
+    TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        if (++boxen <= 3)
+            std::printf("box: %s\n", qPrintable(box.text));
+        return box.escapeButton;
+    });
+
+    TestPelmoraServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "the loopback server could not start\n");
+        return 1;
+    }
+    AnfrageTest::einstellungen(server);
+    // Every look-up names another article, so that none is a duplicate of a
+    // line already in the basket. The server finds them by number or id
+    // without going over the whole catalogue.
+    constexpr int Aufwaermen = 5;
+    AnfrageTest::Katalog katalog;
+    QHash<QString, int> ids;
+    for (int i = 0; i < anzahl + Aufwaermen; ++i) {
+        const int id = 2000 + i;
+        katalog.add(id, AnfrageTest::artikel(artikelnummer(i), QStringLiteral("Teil %1").arg(i),
+                                             QStringLiteral("12,50"), 20));
+        ids.insert(artikelnummer(i), id);
+    }
+    const QString wartezustand = demoDaten(QStringLiteral("wartezustand.xml"));
+    server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        if (e.requestKey == getRequestKey(RequestBelegAnfrage))
+            return TestPelmoraServer::Antwort::mitInhalt(wartezustand);
+        PelmoraArtikelAnfrage anfrage;
+        anfrage.fromXml(e.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+        QString xml = QStringLiteral("<artikelliste>");
+        for (const int index : anfrage.getIndizes()) {
+            const bool perId = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId;
+            const int id = perId ? anfrage.getArtikelID(index) : ids.value(anfrage.getSuchmuster(index).toUpper());
+            if (id > 0)
+                xml += katalog.artikelXml(id, index, perId);
+        }
+        return TestPelmoraServer::Antwort::mitInhalt(xml + QStringLiteral("</artikelliste>"));
+    });
+
+    QTabWidget reiter;
+    auto *tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), &reiter);
+    reiter.addTab(tab, QStringLiteral("Warenkorb 1"));
+    tab->updateConfig();
+    reiter.resize(1200, 700);
+    reiter.show();
+    QCoreApplication::processEvents();
+
+    // Warm-up: fonts, pixmaps and the first connection.
+    messeNachschlagen(server, reiter, tab, 0, Aufwaermen);
+
+    bool gut = true;
+    const Messreihe nachschlagen = messeNachschlagen(server, reiter, tab, Aufwaermen, anzahl);
+    gut = bericht("look-up (Enter -> line)", nachschlagen) && gut;
+    gut = bericht("order dialog opens", messeBestelldialog(server, tab, qMax(1, anzahl / 10))) && gut;
+    if (wartezustand.isEmpty()) {
+        std::fprintf(stderr, "demo/data/wartezustand.xml is missing\n");
+        gut = false;
+    } else {
+        gut = bericht("Wartezustand loads", messeWartezustand(server, qMax(1, anzahl / 10))) && gut;
+    }
+    if (boxen > 0) {
+        std::printf("message boxes shown: %d\n", boxen);
+        gut = false;
+    }
+    if (!gut)
+        return 1;
+    const bool imZiel = perzentil(nachschlagen.millisekunden, 0.5) <= ZielMedian
+                        && perzentil(nachschlagen.millisekunden, 0.95) <= ZielP95;
+    std::printf("look-up aim (median <= %d ms, p95 <= %d ms): %s\n", ZielMedian, ZielP95,
+                imZiel ? "met" : "missed");
+    return imZiel ? 0 : 2;
+}

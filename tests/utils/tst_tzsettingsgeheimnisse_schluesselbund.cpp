@@ -1,0 +1,250 @@
+#include "client/catalogues/vidikatbasket.h"
+#include "protocol/client/kordosettings.h"
+#include "setup/tzemailgateway.h"
+#include "utils/katalogsystemsettings.h"
+#include "utils/tzcodecs.h"
+#include "utils/tzgeheimnisspeicher.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+TzSettings *store()
+{
+    return KordoSettings::getTzSettings();
+}
+
+// A value as it lies in the settings file, read past the store.
+QString roh(const QString &key)
+{
+    store()->sync();
+    return QSettings(store()->fileName(), QSettings::IniFormat).value(key).toString();
+}
+
+QString dateiText()
+{
+    store()->sync();
+    QFile datei(store()->fileName());
+    return datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString();
+}
+
+// What the secret store itself holds, asked again rather than from memory.
+QString imSpeicher(const QString &eintrag)
+{
+    TzGeheimnisSpeicher::vergiss();
+    QString geheimnis;
+    if (!TzGeheimnisSpeicher::lese(eintrag, geheimnis))
+        return QStringLiteral("<fehlt>");
+    return geheimnis;
+}
+
+struct Geheimnis
+{
+    QString key; // where the settings keep it
+    std::function<void(const QString &)> schreibe;
+    std::function<QString()> lese;
+};
+
+Geheimnis geheimnis(const QString &art)
+{
+    if (art == QLatin1String("profile password")) {
+        return { QStringLiteral("Profiles/Demo/Passwort"),
+                 [](const QString &wert) {
+                     KordoSettings::instance()->setProfil(QStringLiteral("Demo"), 4711, wert,
+                                                          QStringLiteral("127.0.0.1:8228"), false);
+                 },
+                 [] { return KordoSettings::instance()->getProfil(QStringLiteral("Demo")).passwort; } };
+    }
+    if (art == QLatin1String("proxy password")) {
+        return { QStringLiteral("ProxyPassword"),
+                 [](const QString &wert) { KordoSettings::instance()->setProxyPasswort(wert); },
+                 [] { return KordoSettings::instance()->getProxyPasswort(); } };
+    }
+    return { VidiKatBasket::ApiKeyKey, [](const QString &wert) { VidiKatBasket::setApiKey(wert); },
+             [] { return VidiKatBasket::getApiKey(); } };
+}
+
+} // namespace
+
+// Secrets in the desktop's secret store: this test runs with a GNOME Keyring
+// on a private session bus (tests/support/runtest --schluesselbund). The
+// settings keep a reference only; the secret comes back from the store, also
+// when asked anew; secrets of older versions move there on the next save.
+class TestTzSettingsGeheimnisseSchluesselbund : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void storeAnswers();
+    void secretGoesToTheStore_data();
+    void secretGoesToTheStore();
+    void fileFormMovesToTheStoreOnNextSave_data();
+    void fileFormMovesToTheStoreOnNextSave();
+    void emptySecretLeavesTheStore();
+    void removedProfilesLeaveTheStore();
+    void catalogueSystemPasswords();
+    void mailGatewayLogin();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestTzSettingsGeheimnisseSchluesselbund::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"),
+             "no session bus: tests/support/runtest --schluesselbund starts one with a GNOME Keyring");
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("user")));
+    KordoSettings::instance();
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::init()
+{
+    TzGeheimnisSpeicher::vergiss();
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::storeAnswers()
+{
+    QVERIFY2(TzGeheimnisSpeicher::isVerfuegbar(), "the Secret Service on the test's session bus did not answer");
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::secretGoesToTheStore_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("wert");
+    QTest::newRow("profile password") << "profile password" << QStringLiteral("Grüße 42");
+    QTest::newRow("proxy password") << "proxy password" << QStringLiteral("proxy-geheim");
+    QTest::newRow("outside catalogue's key") << "outside catalogue's key" << QStringLiteral("api-4711");
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::secretGoesToTheStore()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, wert);
+    const Geheimnis g = geheimnis(art);
+    g.schreibe(wert);
+
+    const QString referenz = roh(g.key);
+    QVERIFY2(TzSettings::isGeheimnisReferenz(referenz), qPrintable(referenz));
+    const QString text = dateiText();
+    QVERIFY2(!text.contains(wert), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("NEW75ENC")), qPrintable(text));
+
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/") + g.key), wert);
+    TzGeheimnisSpeicher::vergiss();
+    QCOMPARE(g.lese(), wert);
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::fileFormMovesToTheStoreOnNextSave_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("wert");
+    QTest::newRow("scrambled profile password")
+        << "profile password" << Tz::scramblePasswort(QStringLiteral("alt-42")) << QStringLiteral("alt-42");
+    QTest::newRow("clear profile password of old versions")
+        << "profile password" << QStringLiteral("klar") << QStringLiteral("klar");
+    QTest::newRow("scrambled proxy password")
+        << "proxy password" << Tz::scramblePasswort(QStringLiteral("p-1")) << QStringLiteral("p-1");
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::fileFormMovesToTheStoreOnNextSave()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, wert);
+    const Geheimnis g = geheimnis(art);
+    g.schreibe(QStringLiteral("vorher"));
+    store()->setString(g.key, gespeichert);
+
+    // Reading leaves the file as it is ...
+    QCOMPARE(g.lese(), wert);
+    QCOMPARE(roh(g.key), gespeichert);
+    // ... and the next save moves the secret.
+    g.schreibe(g.lese());
+    QVERIFY2(TzSettings::isGeheimnisReferenz(roh(g.key)), qPrintable(roh(g.key)));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/") + g.key), wert);
+    QCOMPARE(g.lese(), wert);
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::emptySecretLeavesTheStore()
+{
+    KordoSettings::instance()->setProxyPasswort(QStringLiteral("weg"));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/ProxyPassword")), QStringLiteral("weg"));
+    KordoSettings::instance()->setProxyPasswort(QString());
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QString());
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/ProxyPassword")), QStringLiteral("<fehlt>"));
+    QCOMPARE(KordoSettings::instance()->getProxyPasswort(), QString());
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::removedProfilesLeaveTheStore()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    QVERIFY(settings->setProfil(QStringLiteral("Eins"), 1, QStringLiteral("p1"), QStringLiteral("a"), false));
+    QVERIFY(settings->setProfil(QStringLiteral("Zwei"), 2, QStringLiteral("p2"), QStringLiteral("b"), false));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/Profiles/Zwei/Passwort")), QStringLiteral("p2"));
+    settings->removeAlleProfile();
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/Profiles/Eins/Passwort")), QStringLiteral("<fehlt>"));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/Profiles/Zwei/Passwort")), QStringLiteral("<fehlt>"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::catalogueSystemPasswords()
+{
+    store()->remove(QStringLiteral("katalog"));
+    {
+        KatalogSystemSettings katalog(store());
+        katalog.addKatalogSystem(1, QStringLiteral("A"), QStringLiteral("/a"), QString(), true, false, 1, false,
+                                 QStringLiteral("ua"), QStringLiteral("pa"), 0, QStringLiteral("sa"), QString());
+        katalog.addKatalogSystem(2, QStringLiteral("B"), QStringLiteral("/b"), QString(), true, false, 1, false,
+                                 QStringLiteral("ub"), QStringLiteral("pb"), 0, QString(), QString());
+    }
+    const QString text = dateiText();
+    for (const QString &wert : {QStringLiteral("\"pa\""), QStringLiteral("\"pb\""), QStringLiteral("NEW75ENC")})
+        QVERIFY2(!QString::fromUtf8(store()->getJson(QStringLiteral("katalog")).toJson()).contains(wert),
+                 qPrintable(wert));
+    TzGeheimnisSpeicher::vergiss();
+    {
+        KatalogSystemSettings katalog(store());
+        QCOMPARE(katalog.getPass(0), QStringLiteral("pa"));
+        QCOMPARE(katalog.getSubPass(0), QStringLiteral("sa"));
+        QCOMPARE(katalog.getPass(1), QStringLiteral("pb"));
+        QCOMPARE(katalog.getSubPass(1), QString());
+        // The settings page saves by writing the list anew.
+        katalog.clear();
+        katalog.addKatalogSystem(2, QStringLiteral("B"), QStringLiteral("/b"), QString(), true, false, 1, false,
+                                 QStringLiteral("ub"), QStringLiteral("pb2"), 0, QString(), QString());
+    }
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/katalog/0/pass")), QStringLiteral("pb2"));
+    // The entries of the system that went are gone from the store.
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/katalog/0/subpass")), QStringLiteral("<fehlt>"));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/katalog/1/pass")), QStringLiteral("<fehlt>"));
+    KatalogSystemSettings katalog(store());
+    QCOMPARE(katalog.count(), 1);
+    QCOMPARE(katalog.getPass(0), QStringLiteral("pb2"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::mailGatewayLogin()
+{
+    TzEmailKonto konto;
+    konto.host = QStringLiteral("127.0.0.1");
+    konto.benutzer = QStringLiteral("versand");
+    konto.passwort = QStringLiteral("mail-geheim");
+    konto.speichern();
+    QVERIFY2(!dateiText().contains(QStringLiteral("mail-geheim")), qPrintable(dateiText()));
+    QCOMPARE(roh(QStringLiteral("EMail/Passwort")), QStringLiteral("SCHLUESSELBUND:PelmoraKordo/EMail/Passwort"));
+    TzGeheimnisSpeicher::vergiss();
+    QCOMPARE(TzEmailKonto::laden().passwort, QStringLiteral("mail-geheim"));
+}
+
+QTEST_MAIN(TestTzSettingsGeheimnisseSchluesselbund)
+#include "tst_tzsettingsgeheimnisse_schluesselbund.moc"
