@@ -451,6 +451,9 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const QDomDocument &inhalt
         if (anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId) {
             const DemoArtikel *artikel = m_sortiment.findeId(anfrage.getArtikelID(index));
             if (artikel && anfrage.getErsatzartikelSuche(index)) {
+                // The article itself leads its substitutes, so the client
+                // offers the choice between them.
+                treffer.append(artikel);
                 for (const int id : artikel->ersatzIds) {
                     if (const DemoArtikel *ersatz = m_sortiment.findeId(id))
                         treffer.append(ersatz);

@@ -192,8 +192,11 @@ bool DemoSortiment::leseArtikelZeile(const QStringList &felder, QString *fehler)
         const Preis netto1 = gerundet(artikel.listenpreis.toDouble() * 0.72, 0.01);
         const Preis netto2 = gerundet(artikel.listenpreis.toDouble() * 0.68, 0.01);
         const Preis netto3 = gerundet(artikel.listenpreis.toDouble() * 0.64, 0.01);
-        artikel.staffeln = { qMakePair(Menge(1.0), netto1), qMakePair(Menge(5.0), netto2),
-                             qMakePair(Menge(10.0), netto3) };
+        // Quantity tiers for some articles only: the client asks for the
+        // tier at every lookup of such an article.
+        artikel.staffeln = { qMakePair(Menge(1.0), netto1) };
+        if (eigenschaften.contains(QLatin1Char('T')) || (anzahl > 1 && h % 4 == 1))
+            artikel.staffeln << qMakePair(Menge(5.0), netto2) << qMakePair(Menge(10.0), netto3);
         artikel.eancode = ean13(9120000000000LL / 10 + artikel.id);
         artikel.gewicht = 150 + int(h % 4850);
         artikel.paketfaehig = eigenschaften.contains(QLatin1Char('P'));

@@ -164,9 +164,10 @@ void TestDemoBestellServer::artikelNachId_data()
     QTest::newRow("catalogue article") << 11 << false << QStringList{ "0986479R58" };
     QTest::newRow("generated article") << 1204 << false << QStringList{ "BB-204" };
     QTest::newRow("unknown id") << 999999 << false << QStringList();
-    QTest::newRow("substitute of the first of a pair") << 1200 << true << QStringList{ "BB-201" };
-    QTest::newRow("substitute named in the table") << 10 << true << QStringList{ "OC90OF" };
-    QTest::newRow("article without substitutes") << 16 << true << QStringList();
+    QTest::newRow("substitute of the first of a pair") << 1200 << true << QStringList{ "BB-200", "BB-201" };
+    QTest::newRow("substitute named in the table") << 10 << true << QStringList{ "OC90", "OC90OF" };
+    QTest::newRow("article without substitutes") << 16 << true << QStringList{ "C30005" };
+    QTest::newRow("substitutes of an unknown id") << 999999 << true << QStringList();
 }
 
 void TestDemoBestellServer::artikelNachId()
@@ -544,14 +545,15 @@ void TestDemoBestellServer::tourfahrten()
 {
     PelmoraClientRequest request(profil(), ClientKordo);
     const QList<PelmoraTourFahrt> fahrten =
-        request.getTourFahrtListe(QDate(2026, 3, 1), QDate(2026, 3, 31), 3).getTourFahrten();
+        request.getTourFahrtListe(QDate(2026, 3, 1), QDate(2026, 3, 31), 5).getTourFahrten();
     QStringList tage;
     for (const PelmoraTourFahrt &fahrt : fahrten)
         tage << fahrt.getAbfahrt().getDate().toString(QStringLiteral("dd.")) + fahrt.getName();
     QCOMPARE(tage.size(), 9);
     QCOMPARE(tage.value(0), QStringLiteral("02.Tour Nord"));
     QCOMPARE(tage.value(1), QStringLiteral("04.Tour Nord"));
-    QCOMPARE(request.getTourFahrtListe(QDate(2026, 3, 2), QDate(), 4).getTourFahrten().size(), 0);
+    QCOMPARE(request.getTourFahrtListe(QDate(2026, 3, 2), QDate(), 5).getTourFahrten().size(), 1);
+    QCOMPARE(request.getTourFahrtListe(QDate(2026, 3, 2), QDate(), 3).getTourFahrten().size(), 0);
 }
 
 // What the customer created is there again after a restart of the server.
