@@ -256,13 +256,12 @@ PelmoraPosition DemoBestellServer::kostenPosition(int id, int typ, const QString
 void DemoBestellServer::setzeSummen(PelmoraBeleg &beleg) const
 {
     Preis netto(0.0);
-    Preis brutto(0.0);
-    for (const PelmoraPosition &position : beleg.getPositionen(1)) {
+    for (const PelmoraPosition &position : beleg.getPositionen(1))
         netto = runde(netto + position.getPositionspreisNetto());
-        brutto = runde(brutto + position.getPositionspreisBrutto());
-    }
+    // One VAT rate for all lines: the tax is worked out on the net total, as
+    // the client's basket shows it.
     beleg.setEndpreisNetto(netto);
-    beleg.setEndpreisBrutto(brutto);
+    beleg.setEndpreisBrutto(mitMwst(netto, m_sortiment.getMwst()));
 }
 
 bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
