@@ -145,6 +145,10 @@ bool DemoBestellServer::oeffne(QString *fehler)
         return false;
     }
     QSqlQuery q(db);
+    // Every request writes; the write-ahead log keeps that cheap and still
+    // safe when the demo is ended.
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     const QStringList tabellen = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS beleg (id INTEGER PRIMARY KEY, kunde INTEGER NOT NULL, "
                        "typ INTEGER NOT NULL, datum TEXT NOT NULL, geaendert TEXT NOT NULL, "
