@@ -1,6 +1,12 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/dlgkordotourauswahl.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/basket/kordopositionstable.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "tests/support/urloeffner.h"
 #include "client/basket/dlgkordoartikelauswahl.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/pelmorakordo.h"
@@ -15,7 +21,11 @@
 #include "widgets/views/tztable.h"
 #include "widgets/views/tztreeview.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -30,8 +40,8 @@ using W = WidKordoArtikelAnfrage;
 // a user plays it in the real main window: log in, look three articles up
 // (one with blanks, one by prefix through the choice dialog), change a
 // quantity, send the basket as an order with a tour, find the order among
-// the pending documents, close with a filled basket and load it again at the
-// next start.
+// the pending documents and open it as PDF, return a delivered article for a
+// credit note, close with a filled basket and load it again at the next start.
 class TestDemoHauptweg : public QObject
 {
     Q_OBJECT
@@ -250,6 +260,71 @@ void TestDemoHauptweg::hauptweg()
         }
         QVERIFY2(gefunden, qPrintable(auftragsnummer));
         WidgetEingabe::bild(&fenster, QStringLiteral("demo-wartezustand"));
+
+        // The chosen document as PDF: the desktop's viewer gets a PDF file.
+        {
+            UrlOeffner oeffner;
+            auto *drucken = wartezustand->findChild<QToolButton *>(QStringLiteral("But_drucken"));
+            QVERIFY(drucken && drucken->isEnabled() && drucken->menu());
+            QAction *pdf = nullptr;
+            for (QAction *action : drucken->menu()->actions())
+                pdf = action->data().toInt() == PelmoraKordo::AlsPdf ? action : pdf;
+            QVERIFY(pdf);
+            pdf->trigger();
+            QTRY_COMPARE(oeffner.urls.size(), 1);
+            QFile datei(oeffner.urls.constFirst().toLocalFile());
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QVERIFY(datei.readAll().startsWith("%PDF-"));
+            QVERIFY(datei.fileName().endsWith(QStringLiteral("Beleg_") + auftragsnummer + QStringLiteral(".pdf")));
+        }
+
+        // "Rückgaben": a delivered article typed as on the invoice, returned
+        // with a credit-note request, which the server answers with a credit
+        // note among today's invoices.
+        PelmoraClientRequest rechnungsblick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const QList<PelmoraPosition> geliefert = rechnungsblick.getPositionsListe(QString()).getPositionen();
+        QString rueckNummer;
+        for (const PelmoraPosition &zeile : geliefert) {
+            int gleiche = 0;
+            for (const PelmoraPosition &andere : geliefert)
+                gleiche += andere.getArtikelnummer() == zeile.getArtikelnummer() ? 1 : 0;
+            if (gleiche == 1 && rueckNummer.isEmpty())
+                rueckNummer = zeile.getArtikelnummer();
+        }
+        QVERIFY(!rueckNummer.isEmpty());
+        auto *rueckgaben = fenster.findChild<WidKordoRueckgaben *>(QStringLiteral("Rueckgaben"));
+        QVERIFY(rueckgaben);
+        for (QTabWidget *reiterLeiste : fenster.findChildren<QTabWidget *>()) {
+            const int index = reiterLeiste->indexOf(rueckgaben->parentWidget());
+            if (index >= 0)
+                reiterLeiste->setCurrentIndex(index);
+        }
+        auto *rueckFeld = rueckgaben->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        WidgetEingabe::tippe(rueckFeld, rueckNummer.toLower());
+        QTest::keyClick(rueckFeld, Qt::Key_Return);
+        auto *rueckTabelle = rueckgaben->findChild<KordoPositionsTable *>(QStringLiteral("Tab_positionen"));
+        QTRY_COMPARE(rueckTabelle->rowCount(), 1);
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-rueckgaben"));
+        bool gutschrift = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoGutschrift>(
+            rueckgaben,
+            [](DlgKordoGutschrift *dlg) {
+                Form form(dlg);
+                form.waehle("Combo_drucker", PelmoraKordo::NichtDrucken);
+                form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-gutschrift"));
+                form.klicke("But_senden");
+            },
+            &gutschrift);
+        m_boxen.clear();
+        QTest::mouseClick(rueckgaben->findChild<QAbstractButton *>(QStringLiteral("But_rueckgabe")), Qt::LeftButton);
+        QTRY_VERIFY(gutschrift);
+        QTRY_COMPARE(rueckTabelle->rowCount(), 0);
+        const QList<PelmoraRechnung> heute =
+            rechnungsblick.getRechnungen(QDate::currentDate(), QDate::currentDate(), false).getRechnungen();
+        QCOMPARE(heute.size(), 1);
+        QVERIFY(heute.constFirst().isGutschrift());
+        QCOMPARE(heute.constFirst().getPosition(0, 0).getArtikelnummer(), rueckNummer);
 
         // A filled basket at closing.
         suche(reiter, QStringLiteral("W 712/75"));
