@@ -173,8 +173,12 @@ int main(int argc, char **argv)
         QDir().mkpath(ordner);
         datenbank = ordner + QStringLiteral("/demo.db");
     }
-    if (argumente.contains(QStringLiteral("--neu")))
-        QFile::remove(datenbank);
+    if (argumente.contains(QStringLiteral("--neu"))) {
+        // With the database go its write-ahead log and index, or an old log
+        // would come back into the new database.
+        for (const QString &endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(datenbank + endung);
+    }
     DemoBestellServer bestellServer(datenbank);
     QString datenFehler;
     if (!bestellServer.oeffne(&datenFehler)) {

@@ -1,6 +1,8 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/dlgkordotourauswahl.h"
 #include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/basket/kordopositionstable.h"
@@ -41,7 +43,7 @@ using W = WidKordoArtikelAnfrage;
 // (one with blanks, one by prefix through the choice dialog), change a
 // quantity, send the basket as an order with a tour, find the order among
 // the pending documents and open it as PDF, return a delivered article for a
-// credit note, close with a filled basket and load it again at the next start.
+// credit note, file a complaint, close with a filled basket and load it again at the next start.
 class TestDemoHauptweg : public QObject
 {
     Q_OBJECT
@@ -325,6 +327,48 @@ void TestDemoHauptweg::hauptweg()
         QCOMPARE(heute.size(), 1);
         QVERIFY(heute.constFirst().isGutschrift());
         QCOMPARE(heute.constFirst().getPosition(0, 0).getArtikelnummer(), rueckNummer);
+
+        // "Reklamationen": a complaint about another delivered article, filed
+        // through the pages of the form and listed with its state.
+        QString reklNummer;
+        for (const PelmoraPosition &zeile : geliefert) {
+            int gleiche = 0;
+            for (const PelmoraPosition &andere : geliefert)
+                gleiche += andere.getArtikelnummer() == zeile.getArtikelnummer() ? 1 : 0;
+            if (gleiche == 1 && reklNummer.isEmpty() && zeile.getArtikelnummer() != rueckNummer)
+                reklNummer = zeile.getArtikelnummer();
+        }
+        auto *reklamationen = fenster.findChild<WidKordoReklamationen *>(QStringLiteral("Reklamationen"));
+        QVERIFY(reklamationen);
+        for (QTabWidget *reiterLeiste : fenster.findChildren<QTabWidget *>()) {
+            const int index = reiterLeiste->indexOf(reklamationen->parentWidget());
+            if (index >= 0)
+                reiterLeiste->setCurrentIndex(index);
+        }
+        bool reklamiert = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoReklamationsAntrag>(
+            reklamationen,
+            [](DlgKordoReklamationsAntrag *dlg) {
+                WidgetEingabe::tippe(dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_reklamationsgrund")),
+                                     QStringLiteral("Klappert nach dem Einbau"));
+                auto *weiter = dlg->findChild<QPushButton *>(QStringLiteral("But_weiter"));
+                while (weiter->isVisible())
+                    QTest::mouseClick(weiter, Qt::LeftButton);
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-reklamation"));
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            },
+            &reklamiert);
+        auto *reklFeld = reklamationen->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        WidgetEingabe::tippe(reklFeld, reklNummer);
+        QTest::keyClick(reklFeld, Qt::Key_Return);
+        QTRY_VERIFY(reklamiert);
+        auto *reklTabelle = reklamationen->findChild<TzTable *>(QStringLiteral("Tab_reklamationen"));
+        QTRY_COMPARE(reklTabelle->rowCount(), 1);
+        const QList<PelmoraReklamation> erfasst = rechnungsblick.getReklamationsListe().getReklamationen();
+        QCOMPARE(erfasst.size(), 1);
+        QCOMPARE(erfasst.constFirst().getArtikelnummer(), reklNummer);
+        QCOMPARE(erfasst.constFirst().getGrund(), QStringLiteral("Klappert nach dem Einbau"));
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-reklamationen"));
 
         // A filled basket at closing.
         suche(reiter, QStringLiteral("W 712/75"));
