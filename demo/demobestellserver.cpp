@@ -128,8 +128,9 @@ DemoBestellServer::~DemoBestellServer()
 
 QList<DemoBestellServer::Kunde> DemoBestellServer::getKunden()
 {
-    return { { 4711, QStringLiteral("demo"), QStringLiteral("Berg GmbH"), QStringLiteral("Linz") },
-             { 4712, QStringLiteral("demo"), QStringLiteral("Autohaus Tal"), QStringLiteral("Wels") } };
+    return { { 4711, QStringLiteral("demo"), QStringLiteral("Berg GmbH"), QStringLiteral("Linz"), false },
+             { 4712, QStringLiteral("demo"), QStringLiteral("Autohaus Tal"), QStringLiteral("Wels"), false },
+             { 4713, QStringLiteral("demo"), QStringLiteral("Werkstatt Nord"), QStringLiteral("Steyr"), true } };
 }
 
 bool DemoBestellServer::oeffne(QString *fehler)
@@ -401,7 +402,7 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
     if (requestKey == getRequestKey(RequestConfig))
         return config(kunde);
     if (requestKey == getRequestKey(RequestArtikelAnfrage))
-        return artikel(inhalt);
+        return artikel(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegAnfrage))
         return belege(kunde, inhalt);
     if (requestKey == getRequestKey(RequestCreateAuftrag))
@@ -436,13 +437,36 @@ DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
             a.setAttribute(QStringLiteral("ort"), kunde.ort);
         }
     }
+    // The multiplexer customer orders also from the outside suppliers of the
+    // assortment, through an online ordering system of theirs.
+    if (kunde.multiplexer) {
+        QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
+        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten()) {
+            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+            lieferant.setAttribute(QStringLiteral("id"), l.id);
+            lieferant.setAttribute(QStringLiteral("name"), l.name);
+            lieferant.setAttribute(QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+            lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
+                                   QStringLiteral("{\"typ\":7,\"beschreibung\":\"%1\",\"kundennummer\":\"%2\"}")
+                                       .arg(l.name)
+                                       .arg(kunde.nummer));
+            multiplexer.appendChild(lieferant);
+        }
+        QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
+        system.setAttribute(QStringLiteral("typ"), 7);
+        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
+        gebuehr.setAttribute(QStringLiteral("name"), QStringLiteral("Standard"));
+        system.appendChild(gebuehr);
+        multiplexer.appendChild(system);
+        config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
+    }
     QDomElement kurse = config.documentElement().firstChildElement(QStringLiteral("kurse"));
     if (!kurse.isNull())
         kurse.setAttribute(QStringLiteral("datum"), dateToXml(TzClock::heute()));
     return { alsText(config), QString() };
 }
 
-DemoBestellServer::Antwort DemoBestellServer::artikel(const QDomDocument &inhalt) const
+DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const QDomDocument &inhalt) const
 {
     PelmoraArtikelAnfrage anfrage;
     anfrage.fromXml(inhalt.documentElement(), 0, version());
@@ -477,7 +501,8 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const QDomDocument &inhalt
         // An article nobody has is no article at all: the query stays
         // without an answer, which the client reports as unknown.
         for (const DemoArtikel *artikel : treffer)
-            liste.appendChild(m_sortiment.toXml(dokument, *artikel, index, anfrage.getMenge(index), false));
+            liste.appendChild(
+                m_sortiment.toXml(dokument, *artikel, index, anfrage.getMenge(index), kunde.multiplexer));
     }
     return { alsText(dokument), QString() };
 }
@@ -607,6 +632,15 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     auftrag.setAdresse(anfrage.getRechnungsadresse());
     auftrag.setAdresse(anfrage.getLieferadresse());
     auftrag.setZahlungsart(anfrage.getZahlungsart());
+    const int lieferantId = anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
+    if (lieferantId > 0) {
+        QString name;
+        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten())
+            name = l.id == lieferantId ? l.name : name;
+        if (!kunde.multiplexer || name.isEmpty())
+            return { QString(), QStringLiteral("Der Lieferant %1 ist nicht freigeschaltet.").arg(lieferantId) };
+        auftrag.setMultiplexerLieferant(lieferantId, name, QStringLiteral("MX-%1-%2").arg(lieferantId).arg(id));
+    }
 
     QStringList abgelehnt;
     int angenommen = 0;
@@ -638,8 +672,10 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
             abgelehnt << QStringLiteral("%1 (%2)").arg(gesendet.getArtikelnummer(), grund);
         } else {
             const bool vorraetig = artikel->getBestand(m_sortiment.getFilialen().value(0).id).toCent() >= menge.toCent();
-            const int status = !bestellung ? PelmoraPosition::Angefragt
-                                           : (vorraetig ? PelmoraPosition::Reserviert : PelmoraPosition::Bestellt);
+            const int status = !bestellung     ? PelmoraPosition::Angefragt
+                               : lieferantId > 0 ? PelmoraPosition::Multiplexer
+                               : vorraetig       ? PelmoraPosition::Reserviert
+                                                 : PelmoraPosition::Bestellt;
             zeile = artikelPosition(naechsteId(), *artikel, menge, status);
             PelmoraPosition mitNummer;
             mitNummer.setPosition(zeile.getId(), 3, status, artikel->id, menge, artikel->artikelnummer,

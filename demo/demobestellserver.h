@@ -29,6 +29,8 @@ public:
         QString passwort;
         QString name;
         QString ort;
+        // Orders also from outside suppliers (the multiplexer mode).
+        bool multiplexer = false;
     };
 
     struct Antwort
@@ -65,7 +67,7 @@ private:
     };
 
     Antwort config(const Kunde &kunde) const;
-    Antwort artikel(const QDomDocument &inhalt) const;
+    Antwort artikel(const Kunde &kunde, const QDomDocument &inhalt) const;
     Antwort belege(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort auftrag(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort gutschrift(const Kunde &kunde, const QDomDocument &inhalt);

@@ -45,6 +45,7 @@ private slots:
     void rueckgabeUeberOffeneMenge();
     void reklamation();
     void bemerkung();
+    void multiplexer();
     void kundenwechsel_data();
     void kundenwechsel();
     void pdf();
@@ -64,6 +65,17 @@ private:
 namespace {
 
 const QDate kHeute(2026, 3, 5);
+
+// The configuration as the client's log-in asks for it.
+PelmoraConfig konfiguration(const PelmoraClientSettings::Profil &profil)
+{
+    const MessageDocument nachricht(ClientKordo, 0);
+    PelmoraClientConnector connector(profil, nachricht);
+    if (!connector.send(RequestConfig))
+        return PelmoraConfig();
+    MessageDocument antwort = connector.getResponse();
+    return PelmoraConfig(antwort.takeContentDocument());
+}
 
 QStringList nummern(const QList<PelmoraArtikelWrapper> &artikel)
 {
@@ -468,6 +480,35 @@ void TestDemoBestellServer::bemerkung()
     QVERIFY(mitBemerkung->getBemerkungBildIds().constFirst() > 0);
     const PelmoraBelegWrapper neuGeladen = request.getBeleg(PelmoraBeleg::Rechnung, rechnung->getId(), false);
     QCOMPARE(neuGeladen->getBemerkungAnzahl(), mitBemerkung->getBemerkungAnzahl());
+}
+
+// The multiplexer customer sees the outside suppliers' prices and stock
+// and orders from one of them; the other customers do neither.
+void TestDemoBestellServer::multiplexer()
+{
+    PelmoraClientRequest nord(profil(4713), ClientKordo);
+    const PelmoraConfig config = konfiguration(profil(4713));
+    QVERIFY(config.getKordo().isMultiplexer());
+    QCOMPARE(config.getKordo().getMultiplexerLieferanten().size(), 2);
+    const PelmoraArtikelWrapper artikel = nord.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
+    QCOMPARE(artikel->getLagerInfo()->getMultiplexerLieferantIds(0, {}), (QList<int>{ 501, 502 }));
+    QCOMPARE(artikel->getLagerInfo()->getMultiplexerPreis(501).toDouble(), 62.14);
+
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Multiplexer);
+    anfrage.setMultiplexerLieferantId(502);
+    anfrage.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QString(), QString(), {});
+    const PelmoraAuftrag auftrag = nord.createAuftrag(anfrage);
+    QVERIFY(auftrag.isMultiplexerAuftrag());
+    QCOMPARE(auftrag.getMultiplexerLieferantName(), QStringLiteral("Teileprofi Süd"));
+    QVERIFY(auftrag.getPosition(0, 0).isMultiplexer());
+
+    PelmoraClientRequest berg(profil(), ClientKordo);
+    QVERIFY(!konfiguration(profil()).getKordo().isMultiplexer());
+    QCOMPARE(konfiguration(profil()).getKurse().value(QStringLiteral("CHF")), 0.93);
+    const PelmoraArtikelWrapper ohne = berg.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
+    QVERIFY(ohne->getLagerInfo()->getMultiplexerLieferantIds(0, {}).isEmpty());
+    QCOMPARE(berg.createAuftrag(anfrage).getId(), 0);
+    QVERIFY(berg.hasServerMeldung());
 }
 
 void TestDemoBestellServer::kundenwechsel_data()
