@@ -142,7 +142,8 @@ bool DemoBestellServer::oeffne(QString *fehler)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
     db.setDatabaseName(m_pfad);
     if (!db.open()) {
-        *fehler = QStringLiteral("Die Demo-Datenbank %1 kann nicht geöffnet werden: %2").arg(m_pfad, db.lastError().text());
+        *fehler =
+            QStringLiteral("Die Demo-Datenbank %1 kann nicht geöffnet werden: %2").arg(m_pfad, db.lastError().text());
         return false;
     }
     QSqlQuery q(db);
@@ -445,7 +446,8 @@ DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
             QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
             lieferant.setAttribute(QStringLiteral("id"), l.id);
             lieferant.setAttribute(QStringLiteral("name"), l.name);
-            lieferant.setAttribute(QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+            lieferant.setAttribute(
+                QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
             lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
                                    QStringLiteral("{\"typ\":7,\"beschreibung\":\"%1\",\"kundennummer\":\"%2\"}")
                                        .arg(l.name)
@@ -632,7 +634,8 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     auftrag.setAdresse(anfrage.getRechnungsadresse());
     auftrag.setAdresse(anfrage.getLieferadresse());
     auftrag.setZahlungsart(anfrage.getZahlungsart());
-    const int lieferantId = anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
+    const int lieferantId =
+        anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
     if (lieferantId > 0) {
         QString name;
         for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten())
@@ -671,7 +674,8 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                               Prozent(0.0));
             abgelehnt << QStringLiteral("%1 (%2)").arg(gesendet.getArtikelnummer(), grund);
         } else {
-            const bool vorraetig = artikel->getBestand(m_sortiment.getFilialen().value(0).id).toCent() >= menge.toCent();
+            const bool vorraetig =
+                artikel->getBestand(m_sortiment.getFilialen().value(0).id).toCent() >= menge.toCent();
             const int status = !bestellung     ? PelmoraPosition::Angefragt
                                : lieferantId > 0 ? PelmoraPosition::Multiplexer
                                : vorraetig       ? PelmoraPosition::Reserviert
@@ -733,7 +737,8 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                        : gesendet.second;
             }
             auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
-            auftrag.setAbholung(!gebuehr.isPaketfaehig() && !preis.isPositive() && gebuehr.getName().contains(QStringLiteral("Abhol")));
+            auftrag.setAbholung(
+                !gebuehr.isPaketfaehig() && !preis.isPositive() && gebuehr.getName().contains(QStringLiteral("Abhol")));
         }
     }
     auftrag.setLieferung(!auftrag.isAbholung());
@@ -802,7 +807,8 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
             break;
         }
         if (!gefunden)
-            return { QString(), QStringLiteral("Die Position %1 kann nicht zurückgegeben werden.").arg(gesendet.getId()) };
+            return { QString(),
+                QStringLiteral("Die Position %1 kann nicht zurückgegeben werden.").arg(gesendet.getId()) };
     }
     if (rueckgaben.isEmpty())
         return { QString(), QStringLiteral("Es sind keine Positionen für die Rückgabe angegeben.") };
@@ -825,7 +831,8 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         beleg->setStatus(PelmoraBeleg::Aktiv);
         beleg->setBestellername(anfrage.getBestellername());
         for (const Rueckgabe &r : rueckgaben) {
-            const Preis einzel = runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));
+            const Preis einzel =
+                runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));
             const Preis netto = runde(mal(einzel * r.menge, -1.0));
             PelmoraPosition zeile;
             zeile.setPosition(naechsteId(), r.zeile.getTyp(), PelmoraPosition::Geliefert, r.zeile.getArtikelId(),
@@ -906,7 +913,8 @@ DemoBestellServer::Antwort DemoBestellServer::belegUpdate(const Kunde &kunde, co
             return { QString(), QStringLiteral("Der Beleg %1 wurde nicht gefunden.").arg(eintrag.id) };
         const PelmoraAuftrag *auftrag = eintrag.typ == PelmoraBeleg::Auftrag ? beleg.auftrag() : nullptr;
         if (eintrag.update != 1 || !auftrag || !auftrag->isLoeschbar())
-            return { QString(), QStringLiteral("Der Beleg %1 kann nicht geändert werden.").arg(beleg->getBelegnummer()) };
+            return { QString(),
+                QStringLiteral("Der Beleg %1 kann nicht geändert werden.").arg(beleg->getBelegnummer()) };
         QDomDocument dokument;
         dokument.setContent(gespeichert.xml);
         dokument.documentElement().setAttribute(QStringLiteral("status"), QStringLiteral("geloescht"));
@@ -1021,14 +1029,15 @@ DemoBestellServer::Antwort DemoBestellServer::positionen(const Kunde &kunde, con
         for (const PelmoraPosition &zeile : beleg->getPositionen(1)) {
             if (genommen.contains(zeile.getId()))
                 continue;
-            const bool art = anfrage.getTyp() == PelmoraPositionsAnfrage::Pfand ? zeile.getTyp() == 6 : zeile.isArtikel();
+            const bool art =
+                anfrage.getTyp() == PelmoraPositionsAnfrage::Pfand ? zeile.getTyp() == 6 : zeile.isArtikel();
             if (!art)
                 continue;
             if (anfrage.isOffeneGutschriftsmenge() && !zeile.getOffeneGutschriftsmenge().isPositive())
                 continue;
             const bool nummerPasst = muster.isEmpty()
-                                     || DemoSortiment::normalisiert(zeile.getArtikelnummer()).startsWith(muster)
-                                     || DemoSortiment::normalisiert(zeile.getHerstellernummer(false)).startsWith(muster);
+                || DemoSortiment::normalisiert(zeile.getArtikelnummer()).startsWith(muster)
+                || DemoSortiment::normalisiert(zeile.getHerstellernummer(false)).startsWith(muster);
             if (!nummerPasst && !belegPasst)
                 continue;
             genommen.insert(zeile.getId());

@@ -361,14 +361,16 @@ QDomElement DemoSortiment::toXml(QDomDocument &dokument, const DemoArtikel &arti
         e.setAttribute(QStringLiteral("gefahrnummer"), QStringLiteral("80"));
     e.setAttribute(QStringLiteral("sperrgut"), artikel.sperrgut ? QStringLiteral("T") : QStringLiteral("F"));
     e.setAttribute(QStringLiteral("paketfaehig"), artikel.paketfaehig ? QStringLiteral("T") : QStringLiteral("F"));
-    e.setAttribute(QStringLiteral("kurzfristig_beschaffbar"), artikel.extern_ ? QStringLiteral("T") : QStringLiteral("F"));
+    e.setAttribute(
+        QStringLiteral("kurzfristig_beschaffbar"), artikel.extern_ ? QStringLiteral("T") : QStringLiteral("F"));
     e.setAttribute(QStringLiteral("mwst"), prozentToXml(mwst));
     e.setAttribute(QStringLiteral("preiseinheit"), QStringLiteral("1"));
     e.setAttribute(QStringLiteral("verkaufseinheit"), QStringLiteral("1"));
     if (artikel.maximalverkaufsmenge.isPositive())
         e.setAttribute(QStringLiteral("maximalverkaufsmenge"), preisToXml(artikel.maximalverkaufsmenge));
     e.setAttribute(QStringLiteral("verpackungseinheit"), QStringLiteral("1"));
-    e.setAttribute(QStringLiteral("ersatzartikel"), artikel.ersatzIds.isEmpty() ? QStringLiteral("F") : QStringLiteral("T"));
+    e.setAttribute(
+        QStringLiteral("ersatzartikel"), artikel.ersatzIds.isEmpty() ? QStringLiteral("F") : QStringLiteral("T"));
     e.setAttribute(QStringLiteral("einzelgewicht"), gewichtToXml(Gewicht(artikel.gewicht)));
     e.setAttribute(QStringLiteral("eancode"), artikel.eancode);
     e.setAttribute(QStringLiteral("garantiejahre"), 2);

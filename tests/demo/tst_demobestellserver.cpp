@@ -275,7 +275,8 @@ void TestDemoBestellServer::auftrag()
     const QList<PelmoraPosition> zeilen = auftrag.getPositionen(0);
     QCOMPARE(zeilen.size(), 2);
     QCOMPARE(zeilen.at(0).getStatus(), PelmoraPosition::Reserviert);
-    QCOMPARE(zeilen.at(0).getUnterpositionen(false).value(0).getBeschreibung(), QStringLiteral("bitte einzeln verpacken"));
+    QCOMPARE(
+        zeilen.at(0).getUnterpositionen(false).value(0).getBeschreibung(), QStringLiteral("bitte einzeln verpacken"));
     QCOMPARE(int(zeilen.at(1).getStatus()), status);
     QCOMPARE(zeilen.at(1).getPositionspreisNetto().toDouble(), netto);
     QCOMPARE(auftrag.getEndpreisNetto().toDouble(), 64.73 + netto);
@@ -425,7 +426,8 @@ void TestDemoBestellServer::rueckgabeErzeugtGutschrift()
     QVERIFY(neu.isGutschrift());
     QCOMPARE(neu.getPosition(0, 0).getArtikelnummer(), zeile.getArtikelnummer());
 
-    const Menge danach = request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();
+    const Menge danach =
+        request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();
     QCOMPARE(danach.toDouble(), zeile.getOffeneGutschriftsmenge().toDouble() - 1.0);
 }
 
@@ -437,7 +439,8 @@ void TestDemoBestellServer::rueckgabeUeberOffeneMenge()
     gutschrift.setPositionsIds(true);
     gutschrift.addPositionsId(zeile.getId(), zeile.getOffeneGutschriftsmenge() + Menge(1.0));
     QCOMPARE(request.createAuftrag(gutschrift).getId(), 0);
-    QVERIFY2(request.getServerMeldung().contains(QStringLiteral("Es kann maximal")), qPrintable(request.getServerMeldung()));
+    QVERIFY2(
+        request.getServerMeldung().contains(QStringLiteral("Es kann maximal")), qPrintable(request.getServerMeldung()));
     QCOMPARE(request.getRechnungen(kHeute, kHeute, false).getAnzahl(), 0);
 }
 
@@ -473,9 +476,11 @@ void TestDemoBestellServer::bemerkung()
     const PelmoraBelegWrapper rechnung = request.getRechnungen(kHeute.addDays(-10), kHeute, false).getBelege().value(0);
     QVERIFY(!rechnung.isNull());
     TzImage bild(QImage(40, 30, QImage::Format_RGB32));
-    const PelmoraBelegWrapper mitBemerkung = request.setBelegBemerkung(rechnung, QStringLiteral("Karton beschädigt"), { bild });
+    const PelmoraBelegWrapper mitBemerkung =
+        request.setBelegBemerkung(rechnung, QStringLiteral("Karton beschädigt"), { bild });
     QVERIFY2(!mitBemerkung.isNull(), qPrintable(request.getServerMeldung()));
-    QCOMPARE(mitBemerkung->getBemerkungText(mitBemerkung->getBemerkungAnzahl() - 1), QStringLiteral("Karton beschädigt"));
+    QCOMPARE(
+        mitBemerkung->getBemerkungText(mitBemerkung->getBemerkungAnzahl() - 1), QStringLiteral("Karton beschädigt"));
     QCOMPARE(mitBemerkung->getBemerkungBilder().size(), 1);
     QVERIFY(mitBemerkung->getBemerkungBildIds().constFirst() > 0);
     const PelmoraBelegWrapper neuGeladen = request.getBeleg(PelmoraBeleg::Rechnung, rechnung->getId(), false);
