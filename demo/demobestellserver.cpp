@@ -32,6 +32,8 @@
 #include <QTextDocument>
 #include <QUuid>
 
+#include <utility>
+
 static void initDemoDaten()
 {
     Q_INIT_RESOURCE(demo);
@@ -277,8 +279,12 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
     // Which articles a document holds follows from the customer and the
     // document's place, so every new demo shows the same documents.
     int auswahl = kunde.nummer * 7;
+    // A deposit part for the next line, so there is a deposit to return.
+    int pfandteil = -1;
     const auto naechster = [&]() -> const DemoArtikel & {
         auswahl = (auswahl * 37 + 11) % artikel.size();
+        if (pfandteil >= 0)
+            auswahl = std::exchange(pfandteil, -1);
         return artikel.at(auswahl);
     };
     const auto fuelle = [&](PelmoraBeleg &beleg, int zeilen, int status, const QString &lieferschein,
@@ -359,6 +365,8 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
         PelmoraBeleg *lieferschein = new PelmoraLieferschein;
         PelmoraBelegWrapper halter(lieferschein);
         kopf(*lieferschein, QStringLiteral("L-"), heute.addDays(-2));
+        for (int i = 0; i < artikel.size() && pfandteil < 0; ++i)
+            pfandteil = artikel.at(i).pfand.isPositive() ? i : -1;
         fuelle(*lieferschein, 3, PelmoraPosition::Geliefert, lieferschein->getBelegnummer(), QString(),
                heute.addDays(-2));
         lieferschein->setZustellung(PelmoraBeleg::Unterwegs);

@@ -43,6 +43,7 @@ private slots:
     void rechnungenImZeitraum();
     void rueckgabeErzeugtGutschrift();
     void rueckgabeUeberOffeneMenge();
+    void pfandteile();
     void reklamation();
     void bemerkung();
     void multiplexer();
@@ -429,6 +430,21 @@ void TestDemoBestellServer::rueckgabeErzeugtGutschrift()
     const Menge danach =
         request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();
     QCOMPARE(danach.toDouble(), zeile.getOffeneGutschriftsmenge().toDouble() - 1.0);
+}
+
+// The deposit of a delivered battery is open for return as a deposit line.
+void TestDemoBestellServer::pfandteile()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const QList<PelmoraPosition> pfand = request.getPfandPositionsListe().getPositionen();
+    QVERIFY(!pfand.isEmpty());
+    for (const PelmoraPosition &zeile : pfand) {
+        QCOMPARE(int(zeile.getTyp()), 6);
+        QVERIFY(zeile.getArtikelnummer().startsWith(QStringLiteral("BT-")));
+        QCOMPARE(zeile.getPositionspreisNetto().toDouble(), 15.0 * zeile.getOffeneGutschriftsmenge().toDouble());
+    }
+    for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen())
+        QVERIFY(zeile.isArtikel());
 }
 
 void TestDemoBestellServer::rueckgabeUeberOffeneMenge()
