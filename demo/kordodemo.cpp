@@ -1,3 +1,5 @@
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/tecdocconnector.h"
 #include "tests/support/testpelmoraserver.h"
@@ -6,7 +8,9 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonDocument>
@@ -19,9 +23,10 @@
 #include <unistd.h>
 
 // A Pelmora server with demo data on 127.0.0.1 for trying the client out
-// without a real server: it answers the log-in with a demo configuration,
-// article requests with a few articles, document requests with pending
-// documents and invoices, the catalogue's articles with prices and stock.
+// without a real server: DemoBestellServer answers every request of the
+// client from the demo assortment and keeps the customers' documents in an
+// SQLite file (by default in the user's data folder, "--daten" names
+// another; "--neu" starts from the demo data again).
 // Beside it a TecDoc catalogue service with a few vehicles, assembly groups
 // and articles, whose numbers the ordering side knows too. At start it writes the connection profile "Demo" and the
 // catalogue's address into the client settings of this user's settings
@@ -31,70 +36,6 @@
 // prints the line "bereit <port> <catalogue port>" and serves until it is
 // ended.
 namespace {
-
-QString lies(const QString &name)
-{
-    QFile datei(QStringLiteral(":/demo/") + name);
-    if (!datei.open(QIODevice::ReadOnly))
-        return QString();
-    QDomDocument dokument;
-    dokument.setContent(&datei);
-    return dokument.documentElement().isNull() ? QString() : dokument.toString(-1);
-}
-
-QString ohneKopf(const QString &xml)
-{
-    const int ende = xml.startsWith(QStringLiteral("<?xml")) ? xml.indexOf(QStringLiteral("?>")) + 2 : 0;
-    return xml.mid(ende).trimmed();
-}
-
-// The catalogue's articles as the dealer knows them: every article of
-// katalogartikel.xml whose maker's number is a query's search text, filed
-// under that query. Empty when none of the queries names one of them.
-QString katalogArtikel(const QDomDocument &anfrage)
-{
-    QFile datei(QStringLiteral(":/demo/katalogartikel.xml"));
-    QDomDocument artikel;
-    if (!datei.open(QIODevice::ReadOnly) || !artikel.setContent(&datei))
-        return QString();
-    QDomDocument antwort;
-    QDomElement liste = antwort.createElement(QStringLiteral("artikelliste"));
-    antwort.appendChild(liste);
-    for (QDomElement a = anfrage.documentElement().firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
-        const QString suche = a.attribute(QStringLiteral("suchmuster")).simplified();
-        if (suche.isEmpty())
-            continue;
-        for (QDomElement e = artikel.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (e.attribute(QStringLiteral("herstellernummer")).compare(suche, Qt::CaseInsensitive) != 0)
-                continue;
-            QDomElement kopie = antwort.importNode(e, true).toElement();
-            kopie.setAttribute(QStringLiteral("anfrageid"), a.attribute(QStringLiteral("id")));
-            liste.appendChild(kopie);
-        }
-    }
-    return liste.hasChildNodes() ? antwort.toString(-1) : QString();
-}
-
-TestPelmoraServer::Antwort beantworte(const TestPelmoraServer::Empfang &empfang)
-{
-    using Antwort = TestPelmoraServer::Antwort;
-    if (empfang.requestKey == getRequestKey(RequestArtikelAnfrage)) {
-        const QString katalog = katalogArtikel(empfang.inhalt);
-        if (!katalog.isEmpty())
-            return Antwort::mitInhalt(katalog);
-    }
-    if (empfang.requestKey == getRequestKey(RequestConfig))
-        return Antwort::mitInhalt(ohneKopf(lies(QStringLiteral("config.xml"))));
-    if (empfang.requestKey == getRequestKey(RequestArtikelAnfrage))
-        return Antwort::mitInhalt(ohneKopf(lies(QStringLiteral("artikelliste.xml"))));
-    if (empfang.requestKey == getRequestKey(RequestBelegAnfrage)) {
-        const QDomElement anfrage = empfang.inhalt.documentElement().firstChildElement();
-        const bool rechnungen = anfrage.attribute(QStringLiteral("typ")) == QLatin1String("rechnung");
-        return Antwort::mitInhalt(
-            ohneKopf(lies(rechnungen ? QStringLiteral("rechnungen.xml") : QStringLiteral("wartezustand.xml"))));
-    }
-    return Antwort::mitInhalt(QString());
-}
 
 QJsonObject liesKatalog()
 {
@@ -122,12 +63,37 @@ void beiSignal(int)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The server shows no window; the documents' PDF needs fonts, which a
+    // GUI application without a screen has too.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    const QStringList argumente = app.arguments();
+
+    // What the demo customers create lives beside their settings; "--neu"
+    // starts from the demo data again.
+    QString datenbank = argumente.value(argumente.indexOf(QStringLiteral("--daten")) + 1);
+    if (argumente.indexOf(QStringLiteral("--daten")) < 1 || datenbank.isEmpty()) {
+        const QString ordner = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                               + QStringLiteral("/kordo-demo");
+        QDir().mkpath(ordner);
+        datenbank = ordner + QStringLiteral("/demo.db");
+    }
+    if (argumente.contains(QStringLiteral("--neu"))) {
+        // With the database go its write-ahead log and index, or an old log
+        // would come back into the new database.
+        for (const QString &endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(datenbank + endung);
+    }
+    DemoBestellServer bestellServer(datenbank);
+    QString datenFehler;
+    if (!bestellServer.oeffne(&datenFehler)) {
+        QTextStream(stderr) << datenFehler << Qt::endl;
+        return 1;
+    }
 
     TestPelmoraServer server;
-    server.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("demo"));
-    server.setAntwortHandler(beantworte);
+    bedieneMitDemo(server, bestellServer);
     if (!server.start()) {
         QTextStream(stderr) << "Der Demo-Server konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
@@ -139,7 +105,6 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "Der Demo-Katalog konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
     }
-    const QStringList argumente = app.arguments();
     const int zertifikatArgument = argumente.indexOf(QStringLiteral("--zertifikat"));
     if (zertifikatArgument > 0
         && !schreibeZertifikat(argumente.value(zertifikatArgument + 1), katalog.zertifikat().getZertifikat().toPem())) {
@@ -149,11 +114,19 @@ int main(int argc, char **argv)
 
     KordoSettings *settings = KordoSettings::instance();
     QString fehler;
-    if (!settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), server.serverText(), false,
-                             &fehler)) {
-        QTextStream(stderr) << fehler << Qt::endl;
-        return 1;
+    // Every demo customer gets a profile on this server (the first one is
+    // used), so documents can be moved from one customer to the other.
+    const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+    for (int i = 0; i < kunden.size(); ++i) {
+        const QString name = i == 0 ? QStringLiteral("Demo") : QStringLiteral("Demo %1").arg(kunden.at(i).name);
+        if (!settings->setProfil(name, kunden.at(i).nummer, kunden.at(i).passwort, server.serverText(), false,
+                                 &fehler)) {
+            QTextStream(stderr) << fehler << Qt::endl;
+            return 1;
+        }
     }
+    if (settings->getGespeichertesProfil().isEmpty())
+        settings->setAktuellesProfil(QStringLiteral("Demo"));
     // The usage ping of the session start goes to the demo server too.
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
                                                       server.url().toString());

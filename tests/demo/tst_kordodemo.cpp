@@ -286,7 +286,7 @@ void TestKordoDemo::preiseUndBestandZuKatalogArtikeln()
         const bool vorn = a->getArtikelNummer() == QLatin1String("0 986 479 R58");
         QCOMPARE(info->getPelmoraArtikelId(), vorn ? 11 : 14);
         QCOMPARE(info->getMenge().toString(QStringLiteral(","), 0), vorn ? QStringLiteral("6") : QStringLiteral("1"));
-        QCOMPARE(info->getPreis(0).toString(",", 2), vorn ? QStringLiteral("61,50") : QStringLiteral("38,90"));
+        QCOMPARE(info->getPreis(0).toString(",", 2), vorn ? QStringLiteral("64,73") : QStringLiteral("39,02"));
     }
 }
 

@@ -1,0 +1,1180 @@
+#include "demo/demobestellserver.h"
+
+#include "protocol/client/pelmoraangebot.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmorabelegbemerkung.h"
+#include "protocol/client/pelmorabelegkundenwechsel.h"
+#include "protocol/client/pelmorabelegupdate.h"
+#include "protocol/client/pelmorapositionsanfrage.h"
+#include "protocol/client/pelmoralieferschein.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "protocol/client/pelmoratourfahrtanfrage.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/pelmoraauftrag.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "protocol/model/pelmoraposition.h"
+#include "protocol/model/pelmorareklamation.h"
+#include "protocol/model/pelmoratourfahrtliste.h"
+#include "protocol/model/requesttype.h"
+#include "protocol/model/xmlcodecs.h"
+#include "utils/tzclock.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextDocument>
+#include <QUuid>
+
+#include <utility>
+
+static void initDemoDaten()
+{
+    Q_INIT_RESOURCE(demo);
+}
+
+namespace {
+
+const QString kKeineBerechtigung = QStringLiteral("Anmeldung fehlgeschlagen");
+
+TzVersion version()
+{
+    return PelmoraContent::getProtokollVersion();
+}
+
+QString alsText(const QDomDocument &dokument)
+{
+    return dokument.toString(-1);
+}
+
+QString alsInhalt(const PelmoraContent &content)
+{
+    QDomDocument dokument;
+    dokument.appendChild(content.toXml(dokument, ClientKordo, version()));
+    return alsText(dokument);
+}
+
+QString belegXml(const PelmoraBeleg &beleg)
+{
+    QDomDocument dokument;
+    dokument.appendChild(beleg.toXml(dokument, ClientKordo, version()));
+    return alsText(dokument);
+}
+
+PelmoraBelegWrapper leseBeleg(const QString &xml)
+{
+    QDomDocument dokument;
+    if (!dokument.setContent(QStringLiteral("<belegliste>") + xml + QStringLiteral("</belegliste>")))
+        return PelmoraBelegWrapper();
+    PelmoraBelegListe liste;
+    liste.fromXml(dokument.documentElement(), 0, version());
+    return liste.getAnzahl() == 1 ? liste.getBelege().constFirst() : PelmoraBelegWrapper();
+}
+
+Preis mal(const Preis &preis, double faktor)
+{
+    return Preis(preis.toDouble() * faktor);
+}
+
+Preis runde(const Preis &preis)
+{
+    Preis gerundet = preis;
+    return gerundet.runden(2);
+}
+
+Preis mitMwst(const Preis &netto, const Prozent &mwst)
+{
+    Preis brutto = netto;
+    brutto.addProzent(mwst);
+    return brutto.runden(2);
+}
+
+QString datumText(const QDate &datum)
+{
+    return datum.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString betragText(const Preis &preis)
+{
+    return preis.toString(false, Menge(1.0), 2) + QStringLiteral(" €");
+}
+
+} // namespace
+
+DemoBestellServer::DemoBestellServer(const QString &datenbankPfad)
+    : m_pfad(datenbankPfad),
+      m_verbindung(QStringLiteral("demobestellserver-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    initDemoDaten();
+    QString fehler;
+    m_sortiment.lese(DemoSortiment::getStandardTabelle(), &fehler);
+    QFile datei(QStringLiteral(":/demo/config.xml"));
+    if (datei.open(QIODevice::ReadOnly))
+        m_config.setContent(&datei);
+    m_pelmoraConfig = PelmoraConfig(m_config);
+}
+
+DemoBestellServer::~DemoBestellServer()
+{
+    if (QSqlDatabase::contains(m_verbindung)) {
+        QSqlDatabase::database(m_verbindung).close();
+        QSqlDatabase::removeDatabase(m_verbindung);
+    }
+}
+
+QList<DemoBestellServer::Kunde> DemoBestellServer::getKunden()
+{
+    return { { 4711, QStringLiteral("demo"), QStringLiteral("Berg GmbH"), QStringLiteral("Linz"), false },
+             { 4712, QStringLiteral("demo"), QStringLiteral("Autohaus Tal"), QStringLiteral("Wels"), false },
+             { 4713, QStringLiteral("demo"), QStringLiteral("Werkstatt Nord"), QStringLiteral("Steyr"), true } };
+}
+
+bool DemoBestellServer::oeffne(QString *fehler)
+{
+    if (m_sortiment.getAnzahl() == 0 || m_config.isNull()) {
+        *fehler = QStringLiteral("Die Demodaten sind nicht lesbar.");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_verbindung);
+    db.setDatabaseName(m_pfad);
+    if (!db.open()) {
+        *fehler =
+            QStringLiteral("Die Demo-Datenbank %1 kann nicht geöffnet werden: %2").arg(m_pfad, db.lastError().text());
+        return false;
+    }
+    QSqlQuery q(db);
+    // Every request writes; the write-ahead log keeps that cheap and still
+    // safe when the demo is ended.
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    const QStringList tabellen = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS beleg (id INTEGER PRIMARY KEY, kunde INTEGER NOT NULL, "
+                       "typ INTEGER NOT NULL, datum TEXT NOT NULL, geaendert TEXT NOT NULL, "
+                       "verrechnet INTEGER NOT NULL, xml TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS reklamation (id INTEGER PRIMARY KEY, kunde INTEGER NOT NULL, "
+                       "xml TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS zaehler (name TEXT PRIMARY KEY, wert INTEGER NOT NULL)"),
+    };
+    for (const QString &sql : tabellen) {
+        if (!q.exec(sql)) {
+            *fehler = q.lastError().text();
+            return false;
+        }
+    }
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM beleg")) || !q.next()) {
+        *fehler = q.lastError().text();
+        return false;
+    }
+    if (q.value(0).toInt() > 0)
+        return true;
+    // A new demo: every customer starts with documents of the last months.
+    db.transaction();
+    for (const Kunde &kunde : getKunden()) {
+        if (!legeBelegeAn(kunde, fehler)) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+int DemoBestellServer::naechsteId()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("INSERT OR IGNORE INTO zaehler (name, wert) VALUES ('beleg', 5000)"));
+    q.exec(QStringLiteral("UPDATE zaehler SET wert = wert + 1 WHERE name = 'beleg'"));
+    q.exec(QStringLiteral("SELECT wert FROM zaehler WHERE name = 'beleg'"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet)
+{
+    QSqlQuery q(QSqlDatabase::database(m_verbindung));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO beleg (id, kunde, typ, datum, geaendert, verrechnet, xml) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(beleg.getId());
+    q.addBindValue(kunde);
+    q.addBindValue(int(beleg.getTyp()));
+    q.addBindValue(beleg.getBelegdatum().toString(Qt::ISODate));
+    q.addBindValue(TzClock::jetzt().toString(Qt::ISODate));
+    q.addBindValue(verrechnet ? 1 : 0);
+    q.addBindValue(belegXml(beleg));
+    return q.exec();
+}
+
+QList<DemoBestellServer::Gespeichert> DemoBestellServer::ladeBelege(int kunde, int typ) const
+{
+    QList<Gespeichert> liste;
+    QSqlQuery q(QSqlDatabase::database(m_verbindung));
+    q.prepare(QStringLiteral("SELECT id, kunde, typ, xml FROM beleg WHERE kunde = ? AND (? = 0 OR typ = ?) "
+                             "ORDER BY datum, id"));
+    q.addBindValue(kunde);
+    q.addBindValue(typ);
+    q.addBindValue(typ);
+    if (!q.exec())
+        return liste;
+    while (q.next())
+        liste.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString() });
+    return liste;
+}
+
+DemoBestellServer::Gespeichert DemoBestellServer::ladeBeleg(int kunde, int typ, int id) const
+{
+    for (const Gespeichert &beleg : ladeBelege(kunde, typ)) {
+        if (beleg.id == id)
+            return beleg;
+    }
+    return Gespeichert();
+}
+
+PelmoraPosition DemoBestellServer::artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge,
+                                                   int status) const
+{
+    const Prozent mwst = m_sortiment.getMwst();
+    const Preis einzelNetto = artikel.getNettoPreis(menge);
+    const Preis positionNetto = runde(einzelNetto * menge);
+    PelmoraPosition position;
+    position.setPosition(id, 3, status, artikel.id, menge, artikel.artikelnummer, artikel.beschreibung,
+                         artikel.hersteller, artikel.herstellernummer, artikel.einspeiserId, artikel.listenpreis,
+                         einzelNetto, mitMwst(einzelNetto, mwst), positionNetto, mitMwst(positionNetto, mwst),
+                         MehrwertSteuer(mwst), Prozent(100.0), Prozent(100.0), Gewicht(artikel.gewicht),
+                         artikel.paketfaehig, artikel.sperrgut, artikel.gefahrgut, QString(), QDate(), QString(),
+                         QDate(), QString(), Menge(0.0), Prozent(0.0));
+    return position;
+}
+
+PelmoraPosition DemoBestellServer::kostenPosition(int id, int typ, const QString &text, const Preis &netto) const
+{
+    const Prozent mwst = m_sortiment.getMwst();
+    PelmoraPosition position;
+    position.setPosition(id, typ, PelmoraPosition::Reserviert, 0, Menge(1.0), QString(), text, QString(), QString(),
+                         0, netto, netto, mitMwst(netto, mwst), netto, mitMwst(netto, mwst), MehrwertSteuer(mwst),
+                         Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false, QString(), QDate(),
+                         QString(), QDate(), QString(), Menge(0.0), Prozent(0.0));
+    return position;
+}
+
+void DemoBestellServer::setzeSummen(PelmoraBeleg &beleg) const
+{
+    Preis netto(0.0);
+    for (const PelmoraPosition &position : beleg.getPositionen(1))
+        netto = runde(netto + position.getPositionspreisNetto());
+    // One VAT rate for all lines: the tax is worked out on the net total, as
+    // the client's basket shows it.
+    beleg.setEndpreisNetto(netto);
+    beleg.setEndpreisBrutto(mitMwst(netto, m_sortiment.getMwst()));
+}
+
+bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
+{
+    const QDate heute = TzClock::heute();
+    const QList<DemoArtikel> artikel = m_sortiment.getArtikel();
+    // Which articles a document holds follows from the customer and the
+    // document's place, so every new demo shows the same documents.
+    int auswahl = kunde.nummer * 7;
+    // A deposit part for the next line, so there is a deposit to return.
+    int pfandteil = -1;
+    const auto naechster = [&]() -> const DemoArtikel & {
+        auswahl = (auswahl * 37 + 11) % artikel.size();
+        if (pfandteil >= 0)
+            auswahl = std::exchange(pfandteil, -1);
+        return artikel.at(auswahl);
+    };
+    const auto fuelle = [&](PelmoraBeleg &beleg, int zeilen, int status, const QString &lieferschein,
+                            const QString &rechnung, const QDate &datum) {
+        for (int i = 0; i < zeilen; ++i) {
+            const DemoArtikel &a = naechster();
+            const Menge menge(double(1 + (auswahl % 4)));
+            PelmoraPosition zeile = artikelPosition(naechsteId(), a, menge, status);
+            const bool geliefert = status == PelmoraPosition::Geliefert;
+            zeile.setPosition(zeile.getId(), 3, status, a.id, menge, a.artikelnummer, a.beschreibung, a.hersteller,
+                              a.herstellernummer, a.einspeiserId, a.listenpreis,
+                              a.getNettoPreis(menge), mitMwst(a.getNettoPreis(menge), m_sortiment.getMwst()),
+                              zeile.getPositionspreisNetto(), zeile.getPositionspreisBrutto(),
+                              MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0),
+                              Gewicht(a.gewicht), a.paketfaehig, a.sperrgut, a.gefahrgut, beleg.getBelegnummer(),
+                              geliefert ? datum : QDate(), lieferschein, rechnung.isEmpty() ? QDate() : datum,
+                              rechnung, geliefert ? menge : Menge(0.0), Prozent(0.0));
+            beleg.addPosition(zeile);
+            if (a.pfand.isPositive()) {
+                PelmoraPosition pfand = kostenPosition(naechsteId(), 6, QStringLiteral("Pfand ") + a.beschreibung,
+                                                       a.pfand);
+                pfand.setPosition(pfand.getId(), 6, status, 0, menge, a.artikelnummer,
+                                  QStringLiteral("Pfand ") + a.beschreibung, a.hersteller, QString(), 0, a.pfand,
+                                  a.pfand, mitMwst(a.pfand, m_sortiment.getMwst()), runde(a.pfand * menge),
+                                  mitMwst(runde(a.pfand * menge), m_sortiment.getMwst()),
+                                  MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0), Gewicht(0),
+                                  true, false, false, beleg.getBelegnummer(), geliefert ? datum : QDate(),
+                                  lieferschein, rechnung.isEmpty() ? QDate() : datum, rechnung,
+                                  geliefert ? menge : Menge(0.0), Prozent(0.0));
+                beleg.addPosition(pfand);
+            }
+        }
+        setzeSummen(beleg);
+    };
+    const auto kopf = [&](PelmoraBeleg &beleg, const QString &praefix, const QDate &datum) {
+        const int id = naechsteId();
+        beleg.setId(id);
+        beleg.setBelegnummer(praefix + QString::number(id));
+        beleg.setKundennummer(kunde.nummer);
+        beleg.setBelegdatum(datum);
+        beleg.setErstellt(Datum(datum, QTime(8, 15)));
+        beleg.setMitarbeiter(QStringLiteral("S. Kraus"));
+        beleg.setStatus(PelmoraBeleg::Aktiv);
+        beleg.setLieferung(true);
+    };
+
+    bool ok = true;
+    // Invoices of the last months, the older ones paid, and one credit note.
+    const QList<int> rechnungsTage = { 80, 52, 33, 17, 6 };
+    for (int i = 0; i < rechnungsTage.size(); ++i) {
+        const QDate datum = heute.addDays(-rechnungsTage.at(i));
+        PelmoraRechnung rechnung;
+        kopf(rechnung, QStringLiteral("R-"), datum);
+        rechnung.setRechnungsnummer(rechnung.getBelegnummer());
+        const QString lieferschein = QStringLiteral("L-") + QString::number(rechnung.getId());
+        fuelle(rechnung, 2 + i % 3, PelmoraPosition::Geliefert, lieferschein, rechnung.getBelegnummer(), datum);
+        rechnung.setFaelligkeitsdatum(datum.addDays(30));
+        rechnung.setSkontodatum(datum.addDays(10));
+        rechnung.setSkonto(Prozent(2.0), Prozent(datum.addDays(10) >= heute ? 2.0 : 0.0));
+        if (i < 3) {
+            rechnung.setBezahlt(rechnung.getEndpreisBrutto());
+            rechnung.setKomplettBezahltDatum(datum.addDays(9));
+        }
+        ok = ok && speichere(rechnung, kunde.nummer, true);
+    }
+    {
+        PelmoraRechnung gutschrift;
+        kopf(gutschrift, QStringLiteral("G-"), heute.addDays(-40));
+        gutschrift.setRechnungsnummer(gutschrift.getBelegnummer());
+        const DemoArtikel &a = naechster();
+        const Preis netto = runde(mal(a.getNettoPreis(Menge(1.0)), -1.0));
+        gutschrift.addPosition(kostenPosition(naechsteId(), 3, QStringLiteral("Gutschrift ") + a.beschreibung, netto));
+        setzeSummen(gutschrift);
+        ok = ok && speichere(gutschrift, kunde.nummer, true);
+    }
+    // A delivery note not yet invoiced.
+    {
+        PelmoraBeleg *lieferschein = new PelmoraLieferschein;
+        PelmoraBelegWrapper halter(lieferschein);
+        kopf(*lieferschein, QStringLiteral("L-"), heute.addDays(-2));
+        for (int i = 0; i < artikel.size() && pfandteil < 0; ++i)
+            pfandteil = artikel.at(i).pfand.isPositive() ? i : -1;
+        fuelle(*lieferschein, 3, PelmoraPosition::Geliefert, lieferschein->getBelegnummer(), QString(),
+               heute.addDays(-2));
+        lieferschein->setZustellung(PelmoraBeleg::Unterwegs);
+        ok = ok && speichere(*lieferschein, kunde.nummer, false);
+    }
+    // An order in work, an inquiry and an offer.
+    {
+        PelmoraAuftrag auftrag;
+        kopf(auftrag, QStringLiteral("A-"), heute.addDays(-1));
+        auftrag.setBestellername(QStringLiteral("Jens Brandt"));
+        auftrag.setTour(QStringLiteral("Tour Nord"));
+        fuelle(auftrag, 2, PelmoraPosition::Reserviert, QString(), QString(), QDate());
+        ok = ok && speichere(auftrag, kunde.nummer, false);
+
+        PelmoraAuftrag anfrage;
+        kopf(anfrage, QStringLiteral("A-"), heute.addDays(-3));
+        anfrage.setBestellername(QStringLiteral("Eva Roth"));
+        fuelle(anfrage, 2, PelmoraPosition::Angefragt, QString(), QString(), QDate());
+        ok = ok && speichere(anfrage, kunde.nummer, false);
+
+        PelmoraAngebot angebot;
+        kopf(angebot, QStringLiteral("AN-"), heute.addDays(-4));
+        fuelle(angebot, 2, PelmoraPosition::Angefragt, QString(), QString(), QDate());
+        ok = ok && speichere(angebot, kunde.nummer, false);
+    }
+    if (!ok && fehler)
+        *fehler = QSqlDatabase::database(m_verbindung).lastError().text();
+    return ok;
+}
+
+DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestKey, const QString &login,
+                                                        const QString &passwort, const QDomDocument &inhalt)
+{
+    Kunde kunde;
+    for (const Kunde &k : getKunden()) {
+        if (QString::number(k.nummer) == login && k.passwort == passwort)
+            kunde = k;
+    }
+    if (kunde.nummer == 0)
+        return { QString(), kKeineBerechtigung };
+
+    if (requestKey == getRequestKey(RequestConfig))
+        return config(kunde);
+    if (requestKey == getRequestKey(RequestArtikelAnfrage))
+        return artikel(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestBelegAnfrage))
+        return belege(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestCreateAuftrag))
+        return auftrag(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestBelegUpdate))
+        return belegUpdate(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestBelegBemerkung))
+        return bemerkung(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestBelegKundenwechsel))
+        return kundenwechsel(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestTourFahrtAnfrage))
+        return tourfahrten(inhalt);
+    if (requestKey == getRequestKey(RequestPositionsAnfrage))
+        return positionen(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestReklamation))
+        return reklamation(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestReklamationsAnfrage))
+        return reklamationen(kunde);
+    // The root path: the version check of the update, which the reply's
+    // frame answers; everything else the demo has no data for.
+    return {};
+}
+
+DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
+{
+    QDomDocument config = m_config.cloneNode(true).toDocument();
+    QDomElement k = config.documentElement().firstChildElement(QStringLiteral("kunde"));
+    k.setAttribute(QStringLiteral("knr"), kunde.nummer);
+    for (QDomElement a = k.firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
+        if (kunde.nummer != getKunden().constFirst().nummer) {
+            a.setAttribute(QStringLiteral("name"), kunde.name);
+            a.setAttribute(QStringLiteral("ort"), kunde.ort);
+        }
+    }
+    // The multiplexer customer orders also from the outside suppliers of the
+    // assortment, through an online ordering system of theirs.
+    if (kunde.multiplexer) {
+        QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
+        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten()) {
+            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+            lieferant.setAttribute(QStringLiteral("id"), l.id);
+            lieferant.setAttribute(QStringLiteral("name"), l.name);
+            lieferant.setAttribute(
+                QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+            lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
+                                   QStringLiteral("{\"typ\":7,\"beschreibung\":\"%1\",\"kundennummer\":\"%2\"}")
+                                       .arg(l.name)
+                                       .arg(kunde.nummer));
+            multiplexer.appendChild(lieferant);
+        }
+        QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
+        system.setAttribute(QStringLiteral("typ"), 7);
+        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
+        gebuehr.setAttribute(QStringLiteral("name"), QStringLiteral("Standard"));
+        system.appendChild(gebuehr);
+        multiplexer.appendChild(system);
+        config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
+    }
+    QDomElement kurse = config.documentElement().firstChildElement(QStringLiteral("kurse"));
+    if (!kurse.isNull())
+        kurse.setAttribute(QStringLiteral("datum"), dateToXml(TzClock::heute()));
+    return { alsText(config), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const QDomDocument &inhalt) const
+{
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.fromXml(inhalt.documentElement(), 0, version());
+    QDomDocument dokument;
+    QDomElement liste = dokument.createElement(QStringLiteral("artikelliste"));
+    dokument.appendChild(liste);
+    for (const int index : anfrage.getIndizes()) {
+        QList<const DemoArtikel *> treffer;
+        if (anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId) {
+            const DemoArtikel *artikel = m_sortiment.findeId(anfrage.getArtikelID(index));
+            if (artikel && anfrage.getErsatzartikelSuche(index)) {
+                // The article itself leads its substitutes, so the client
+                // offers the choice between them.
+                treffer.append(artikel);
+                for (const int id : artikel->ersatzIds) {
+                    if (const DemoArtikel *ersatz = m_sortiment.findeId(id))
+                        treffer.append(ersatz);
+                }
+            } else if (artikel) {
+                treffer.append(artikel);
+            }
+        } else {
+            const bool anfang = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::Anfangssuche;
+            if (!anfrage.getEanCode(index).trimmed().isEmpty())
+                treffer = m_sortiment.sucheEan(anfrage.getEanCode(index));
+            if (treffer.isEmpty())
+                treffer = m_sortiment.suche(anfrage.getSuchmuster(index), anfang, anfrage.getHersteller(index),
+                                            anfrage.getEinspeiserID(index));
+            if (treffer.isEmpty() && !anfrage.getLieferantNummer(index).trimmed().isEmpty())
+                treffer = m_sortiment.suche(anfrage.getLieferantNummer(index), false);
+        }
+        // An article nobody has is no article at all: the query stays
+        // without an answer, which the client reports as unknown.
+        for (const DemoArtikel *artikel : treffer)
+            liste.appendChild(
+                m_sortiment.toXml(dokument, *artikel, index, anfrage.getMenge(index), kunde.multiplexer));
+    }
+    return { alsText(dokument), QString() };
+}
+
+bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBelegAnfrage &anfrage, int index) const
+{
+    if (anfrage.getTyp(index) > 0 && gespeichert.typ != anfrage.getTyp(index))
+        return false;
+    if (anfrage.getId(index) > 0)
+        return gespeichert.id == anfrage.getId(index);
+    const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+    if (beleg.isNull())
+        return false;
+    if (!anfrage.getGeloescht(index) && beleg->getStatus() == PelmoraBeleg::Geloescht)
+        return false;
+    const Datum von = anfrage.getVon(index);
+    if (von.isValid() && beleg->getBelegdatum() < von.getDate() && !anfrage.getNurUpdates(index))
+        return false;
+    const QDate bis = anfrage.getBis(index);
+    if (bis.isValid() && beleg->getBelegdatum() > bis)
+        return false;
+    bool verrechnetGesetzt = false;
+    const bool verrechnet = anfrage.getVerrechnet(index, verrechnetGesetzt);
+    if (verrechnetGesetzt && beleg->getStatus() == PelmoraBeleg::Verrechnet) {
+        if (!verrechnet)
+            return false;
+    } else if (verrechnetGesetzt && verrechnet && gespeichert.typ != PelmoraBeleg::Rechnung) {
+        return false;
+    }
+    if (anfrage.getNurOffeneRechnungen(index)) {
+        const PelmoraRechnung *rechnung = beleg.rechnung();
+        if (!rechnung || rechnung->isBezahlt())
+            return false;
+    }
+    const QSet<int> status = anfrage.getStatus(index);
+    if (!status.isEmpty()) {
+        bool gefunden = false;
+        for (const PelmoraPosition &position : beleg->getPositionen(1))
+            gefunden = gefunden || status.contains(position.getStatus());
+        if (!gefunden)
+            return false;
+    }
+    return true;
+}
+
+DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraBelegAnfrage anfrage;
+    anfrage.fromXml(inhalt.documentElement(), 0, version());
+    QDomDocument dokument;
+    QDomElement liste = dokument.createElement(QStringLiteral("belegliste"));
+    dokument.appendChild(liste);
+    QSet<QPair<int, int>> genommen;
+    const QList<Gespeichert> alle = ladeBelege(kunde.nummer);
+    QList<int> indizes = anfrage.getIndizes();
+    std::sort(indizes.begin(), indizes.end());
+    for (const int index : indizes) {
+        for (const Gespeichert &gespeichert : alle) {
+            const QPair<int, int> schluessel(gespeichert.typ, gespeichert.id);
+            if (genommen.contains(schluessel) || !passt(gespeichert, anfrage, index))
+                continue;
+            genommen.insert(schluessel);
+            PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+            const int druck = anfrage.getDruckausgabe(index);
+            if (druck == 1 || druck == 2)
+                beleg.data()->setPdf(pdf(*beleg));
+            else if (druck == 3)
+                beleg.data()->setDruckausgaben(druckseiten(*beleg));
+            liste.appendChild(beleg->toXml(dokument, ClientKordo, version()));
+        }
+    }
+    return { alsText(dokument), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Anfrage);
+    if (!anfrage.fromXml(inhalt.documentElement(), 0, version()))
+        return { QString(), anfrage.getFehler().isEmpty() ? QStringLiteral("Der Auftrag ist unlesbar.")
+                                                           : anfrage.getFehler() };
+    if (anfrage.getTyp() == PelmoraAuftragsAnfrage::Gutschrift)
+        return gutschrift(kunde, inhalt);
+
+    const bool bestellung = anfrage.getTyp() != PelmoraAuftragsAnfrage::Anfrage;
+    // Lines named by id belong to an inquiry that is now ordered.
+    if (anfrage.isPositionsIds()) {
+        QSet<int> ids;
+        for (const PelmoraPosition &position : anfrage.getPositionen(0))
+            ids.insert(position.getId());
+        for (const Gespeichert &gespeichert : ladeBelege(kunde.nummer, PelmoraBeleg::Auftrag)) {
+            QDomDocument dokument;
+            dokument.setContent(gespeichert.xml);
+            bool geaendert = false;
+            const QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
+            for (int i = 0; i < zeilen.size(); ++i) {
+                QDomElement zeile = zeilen.at(i).toElement();
+                if (ids.contains(zeile.attribute(QStringLiteral("id")).toInt())
+                    && zeile.attribute(QStringLiteral("status")) == QLatin1String("angefragt")) {
+                    zeile.setAttribute(QStringLiteral("status"), QStringLiteral("bestellt"));
+                    geaendert = true;
+                }
+            }
+            if (!geaendert)
+                continue;
+            const PelmoraBelegWrapper beleg = leseBeleg(alsText(dokument));
+            speichere(*beleg, kunde.nummer, false);
+            PelmoraBelegListe liste;
+            liste.addAuftrag(*beleg.auftrag());
+            return { alsInhalt(liste), QString() };
+        }
+        return { QString(), QStringLiteral("Die Positionen wurden nicht gefunden.") };
+    }
+
+    PelmoraAuftrag auftrag;
+    const int id = naechsteId();
+    auftrag.setId(id);
+    auftrag.setBelegnummer(QStringLiteral("A-") + QString::number(id));
+    auftrag.setKundennummer(kunde.nummer);
+    auftrag.setBelegdatum(TzClock::heute());
+    auftrag.setErstellt(Datum(TzClock::jetzt()));
+    auftrag.setMitarbeiter(QStringLiteral("Pelmora"));
+    auftrag.setStatus(PelmoraBeleg::Aktiv);
+    auftrag.setBestellername(anfrage.getBestellername());
+    auftrag.setBestellnummer(anfrage.getBestellnummer());
+    auftrag.setKommission(anfrage.getKommission());
+    auftrag.setKostenstelle(anfrage.getKostenstelle());
+    auftrag.setAdresse(anfrage.getRechnungsadresse());
+    auftrag.setAdresse(anfrage.getLieferadresse());
+    auftrag.setZahlungsart(anfrage.getZahlungsart());
+    const int lieferantId =
+        anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
+    if (lieferantId > 0) {
+        QString name;
+        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten())
+            name = l.id == lieferantId ? l.name : name;
+        if (!kunde.multiplexer || name.isEmpty())
+            return { QString(), QStringLiteral("Der Lieferant %1 ist nicht freigeschaltet.").arg(lieferantId) };
+        auftrag.setMultiplexerLieferant(lieferantId, name, QStringLiteral("MX-%1-%2").arg(lieferantId).arg(id));
+    }
+
+    QStringList abgelehnt;
+    int angenommen = 0;
+    Preis warenwert(0.0);
+    Gewicht gewicht(0);
+    bool gefahrgut = false;
+    bool sperrgut = false;
+    for (const PelmoraPosition &gesendet : anfrage.getPositionen(0)) {
+        const DemoArtikel *artikel = gesendet.getArtikelId() > 0 ? m_sortiment.findeId(gesendet.getArtikelId())
+                                                                 : m_sortiment.findeNummer(gesendet.getArtikelnummer());
+        const Menge menge = gesendet.getMenge();
+        QString grund;
+        if (!artikel)
+            grund = QStringLiteral("unbekannter Artikel");
+        else if (!menge.isPositive())
+            grund = QStringLiteral("keine Menge");
+        else if (artikel->maximalverkaufsmenge.isPositive() && menge.toCent() > artikel->maximalverkaufsmenge.toCent())
+            grund = QStringLiteral("höchstens %1 Stück je Verkauf").arg(preisToXml(artikel->maximalverkaufsmenge));
+        PelmoraPosition zeile;
+        if (!grund.isEmpty()) {
+            // A refused line stays in the order as not bought, without price.
+            zeile.setPosition(naechsteId(), 3, PelmoraPosition::NeinVerkauf, artikel ? artikel->id : 0, menge,
+                              gesendet.getArtikelnummer(), gesendet.getBeschreibung(),
+                              artikel ? artikel->hersteller : QString(), QString(), 0, Preis(0.0), Preis(0.0),
+                              Preis(0.0), Preis(0.0), Preis(0.0), MehrwertSteuer(m_sortiment.getMwst()),
+                              Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false,
+                              auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(), Menge(0.0),
+                              Prozent(0.0));
+            abgelehnt << QStringLiteral("%1 (%2)").arg(gesendet.getArtikelnummer(), grund);
+        } else {
+            const bool vorraetig =
+                artikel->getBestand(m_sortiment.getFilialen().value(0).id).toCent() >= menge.toCent();
+            const int status = !bestellung     ? PelmoraPosition::Angefragt
+                               : lieferantId > 0 ? PelmoraPosition::Multiplexer
+                               : vorraetig       ? PelmoraPosition::Reserviert
+                                                 : PelmoraPosition::Bestellt;
+            zeile = artikelPosition(naechsteId(), *artikel, menge, status);
+            PelmoraPosition mitNummer;
+            mitNummer.setPosition(zeile.getId(), 3, status, artikel->id, menge, artikel->artikelnummer,
+                                  artikel->beschreibung, artikel->hersteller, artikel->herstellernummer,
+                                  artikel->einspeiserId, artikel->listenpreis, artikel->getNettoPreis(menge),
+                                  mitMwst(artikel->getNettoPreis(menge), m_sortiment.getMwst()),
+                                  zeile.getPositionspreisNetto(), zeile.getPositionspreisBrutto(),
+                                  MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0),
+                                  Gewicht(artikel->gewicht), artikel->paketfaehig, artikel->sperrgut,
+                                  artikel->gefahrgut, auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(),
+                                  Menge(0.0), Prozent(0.0));
+            zeile = mitNummer;
+            warenwert = runde(warenwert + zeile.getPositionspreisNetto());
+            gewicht += Gewicht(int(artikel->gewicht * menge.toDouble()));
+            gefahrgut = gefahrgut || artikel->gefahrgut;
+            sperrgut = sperrgut || artikel->sperrgut;
+            ++angenommen;
+        }
+        for (const PelmoraPosition &text : gesendet.getUnterpositionen(false)) {
+            PelmoraPosition unter;
+            unter.setTextPosition(naechsteId(), text.getBeschreibung(), false, zeile.getStatus(),
+                                  auftrag.getBelegnummer(), QString(), QString());
+            zeile.addUnterposition(unter);
+        }
+        auftrag.addPosition(zeile);
+        if (artikel && grund.isEmpty() && artikel->pfand.isPositive()) {
+            PelmoraPosition pfand;
+            pfand.setPosition(naechsteId(), 6, zeile.getStatus(), 0, menge, artikel->artikelnummer,
+                              QStringLiteral("Pfand ") + artikel->beschreibung, artikel->hersteller, QString(), 0,
+                              artikel->pfand, artikel->pfand, mitMwst(artikel->pfand, m_sortiment.getMwst()),
+                              runde(artikel->pfand * menge),
+                              mitMwst(runde(artikel->pfand * menge), m_sortiment.getMwst()),
+                              MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0), Gewicht(0), true,
+                              false, false, auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(),
+                              Menge(0.0), Prozent(0.0));
+            auftrag.addPosition(pfand);
+        }
+    }
+    if (angenommen == 0)
+        return { QString(), QStringLiteral("Es wurde kein Auftrag erzeugt, keine Position kann geliefert werden: ")
+                                + abgelehnt.join(QStringLiteral(", ")) };
+
+    // Delivery charges as the configuration has them, free from its amount on.
+    for (const int zgid : anfrage.getZustellGebuehren()) {
+        for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
+            if (gebuehr.getId() != zgid)
+                continue;
+            const Preis ab = gebuehr.getKostenlosAbWarenwert();
+            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
+            Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
+            // The price the client worked out and sent is the one it showed.
+            if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
+                const QPair<bool, Preis> gesendet = anfrage.getZustellGebuehrPreise().value(zgid);
+                preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
+                                       : gesendet.second;
+            }
+            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
+            auftrag.setAbholung(
+                !gebuehr.isPaketfaehig() && !preis.isPositive() && gebuehr.getName().contains(QStringLiteral("Abhol")));
+        }
+    }
+    auftrag.setLieferung(!auftrag.isAbholung());
+    if (anfrage.getTourFahrtId() > 0) {
+        QString tour;
+        for (const WebTour &t : m_pelmoraConfig.getTouren())
+            tour = tour.isEmpty() ? t.getName() : tour;
+        const Datum abfahrt = anfrage.getTourFahrtAbfahrt();
+        auftrag.setTour((tour + QLatin1Char(' ') + abfahrt.getDate().toString(QStringLiteral("dd.MM."))
+                         + QLatin1Char(' ') + abfahrt.getTime().toQTime().toString(QStringLiteral("hh:mm")))
+                            .trimmed());
+    }
+    int bemerkungId = naechsteId();
+    if (!anfrage.getBemerkung().trimmed().isEmpty()) {
+        PelmoraBeleg::Bemerkung b;
+        b.id = bemerkungId++;
+        b.erstellt = Datum(TzClock::jetzt());
+        b.mitarbeiter = kunde.name;
+        b.typ = PelmoraBeleg::BemerkungClient;
+        b.text = anfrage.getBemerkung().trimmed();
+        auftrag.addBemerkung(b);
+    }
+    if (!abgelehnt.isEmpty()) {
+        PelmoraBeleg::Bemerkung b;
+        b.id = bemerkungId;
+        b.erstellt = Datum(TzClock::jetzt().addSecs(1));
+        b.mitarbeiter = QStringLiteral("Pelmora");
+        b.typ = PelmoraBeleg::BemerkungFehler;
+        b.text = QStringLiteral("Nicht geliefert: ") + abgelehnt.join(QStringLiteral(", "));
+        auftrag.addBemerkung(b);
+    }
+    setzeSummen(auftrag);
+    if (!speichere(auftrag, kunde.nummer, false))
+        return { QString(), QStringLiteral("Der Auftrag konnte nicht gespeichert werden.") };
+    PelmoraBelegListe liste;
+    liste.addAuftrag(auftrag);
+    return { alsInhalt(liste), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Gutschrift);
+    anfrage.fromXml(inhalt.documentElement(), 0, version());
+
+    struct Rueckgabe
+    {
+        Gespeichert quelle;
+        PelmoraPosition zeile;
+        Menge menge;
+    };
+    QList<Rueckgabe> rueckgaben;
+    QList<Gespeichert> quellen = ladeBelege(kunde.nummer, PelmoraBeleg::Rechnung);
+    quellen += ladeBelege(kunde.nummer, PelmoraBeleg::Lieferschein);
+    for (const PelmoraPosition &gesendet : anfrage.getPositionen(0)) {
+        bool gefunden = false;
+        for (const Gespeichert &quelle : quellen) {
+            const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
+            const PelmoraPosition zeile = beleg->getPositionById(gesendet.getId());
+            if (zeile.getId() != gesendet.getId())
+                continue;
+            const QString meldung = zeile.checkRueckgabemenge(gesendet.getMenge());
+            if (!meldung.isEmpty())
+                return { QString(), meldung };
+            rueckgaben.append({ quelle, zeile, gesendet.getMenge() });
+            gefunden = true;
+            break;
+        }
+        if (!gefunden)
+            return { QString(),
+                QStringLiteral("Die Position %1 kann nicht zurückgegeben werden.").arg(gesendet.getId()) };
+    }
+    if (rueckgaben.isEmpty())
+        return { QString(), QStringLiteral("Es sind keine Positionen für die Rückgabe angegeben.") };
+
+    const QDate heute = TzClock::heute();
+    PelmoraAuftrag rueckgabe;
+    const int auftragsId = naechsteId();
+    rueckgabe.setId(auftragsId);
+    rueckgabe.setBelegnummer(QStringLiteral("RK-") + QString::number(auftragsId));
+    PelmoraRechnung gutschrift;
+    const int gutschriftId = naechsteId();
+    gutschrift.setId(gutschriftId);
+    gutschrift.setBelegnummer(QStringLiteral("G-") + QString::number(gutschriftId));
+    gutschrift.setRechnungsnummer(gutschrift.getBelegnummer());
+    for (PelmoraBeleg *beleg : { static_cast<PelmoraBeleg *>(&rueckgabe), static_cast<PelmoraBeleg *>(&gutschrift) }) {
+        beleg->setKundennummer(kunde.nummer);
+        beleg->setBelegdatum(heute);
+        beleg->setErstellt(Datum(TzClock::jetzt()));
+        beleg->setMitarbeiter(QStringLiteral("Pelmora"));
+        beleg->setStatus(PelmoraBeleg::Aktiv);
+        beleg->setBestellername(anfrage.getBestellername());
+        for (const Rueckgabe &r : rueckgaben) {
+            const Preis einzel =
+                runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));
+            const Preis netto = runde(mal(einzel * r.menge, -1.0));
+            PelmoraPosition zeile;
+            zeile.setPosition(naechsteId(), r.zeile.getTyp(), PelmoraPosition::Geliefert, r.zeile.getArtikelId(),
+                              r.menge, r.zeile.getArtikelnummer(), r.zeile.getBeschreibung(), r.zeile.getHersteller(),
+                              r.zeile.getHerstellernummer(false), 0, Preis(0.0), runde(mal(einzel, -1.0)),
+                              mitMwst(runde(mal(einzel, -1.0)), m_sortiment.getMwst()), netto,
+                              mitMwst(netto, m_sortiment.getMwst()), MehrwertSteuer(m_sortiment.getMwst()),
+                              Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false,
+                              rueckgabe.getBelegnummer(), heute, QString(), heute, gutschrift.getBelegnummer(),
+                              Menge(0.0), Prozent(0.0));
+            beleg->addPosition(zeile);
+        }
+        setzeSummen(*beleg);
+    }
+    rueckgabe.addVerlauf({ PelmoraBeleg::Rechnung, gutschriftId });
+    gutschrift.addVerlauf({ PelmoraBeleg::Auftrag, auftragsId });
+    if (!anfrage.getBemerkung().trimmed().isEmpty()) {
+        PelmoraBeleg::Bemerkung b;
+        b.id = naechsteId();
+        b.erstellt = Datum(TzClock::jetzt());
+        b.mitarbeiter = kunde.name;
+        b.typ = PelmoraBeleg::BemerkungClient;
+        b.text = anfrage.getBemerkung().trimmed();
+        rueckgabe.addBemerkung(b);
+    }
+
+    // What is credited can no longer be returned.
+    QHash<int, Gespeichert> geaendert;
+    for (const Rueckgabe &r : rueckgaben) {
+        Gespeichert quelle = geaendert.value(r.quelle.id, r.quelle);
+        QDomDocument dokument;
+        dokument.setContent(quelle.xml);
+        const QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
+        for (int i = 0; i < zeilen.size(); ++i) {
+            QDomElement zeile = zeilen.at(i).toElement();
+            if (zeile.attribute(QStringLiteral("id")).toInt() != r.zeile.getId())
+                continue;
+            const Menge offen = r.zeile.getOffeneGutschriftsmenge() - r.menge;
+            if (offen.isPositive())
+                zeile.setAttribute(QStringLiteral("offene_gutschriftsmenge"), preisToXml(offen));
+            else
+                zeile.removeAttribute(QStringLiteral("offene_gutschriftsmenge"));
+        }
+        quelle.xml = alsText(dokument);
+        geaendert.insert(quelle.id, quelle);
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+    db.transaction();
+    bool ok = speichere(rueckgabe, kunde.nummer, true) && speichere(gutschrift, kunde.nummer, true);
+    for (const Gespeichert &quelle : geaendert) {
+        const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
+        ok = ok && !beleg.isNull() && speichere(*beleg, kunde.nummer, quelle.typ == PelmoraBeleg::Rechnung);
+    }
+    if (!ok || !db.commit()) {
+        db.rollback();
+        return { QString(), QStringLiteral("Die Gutschrift konnte nicht gespeichert werden.") };
+    }
+    PelmoraBelegListe liste;
+    liste.addAuftrag(rueckgabe);
+    return { alsInhalt(liste), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::belegUpdate(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraBelegUpdate update(0, 0, 0);
+    update.fromXml(inhalt.documentElement(), 0, version());
+    QDomDocument antwort;
+    QDomElement liste = antwort.createElement(QStringLiteral("belegliste"));
+    antwort.appendChild(liste);
+    for (const PelmoraBelegUpdate::Eintrag &eintrag : update.getEintraege()) {
+        // The content has no empty form: its first entry is the placeholder
+        // it was made with.
+        if (eintrag.id <= 0 && eintrag.update == 0)
+            continue;
+        const Gespeichert gespeichert = ladeBeleg(kunde.nummer, eintrag.typ, eintrag.id);
+        const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+        if (beleg.isNull())
+            return { QString(), QStringLiteral("Der Beleg %1 wurde nicht gefunden.").arg(eintrag.id) };
+        const PelmoraAuftrag *auftrag = eintrag.typ == PelmoraBeleg::Auftrag ? beleg.auftrag() : nullptr;
+        if (eintrag.update != 1 || !auftrag || !auftrag->isLoeschbar())
+            return { QString(),
+                QStringLiteral("Der Beleg %1 kann nicht geändert werden.").arg(beleg->getBelegnummer()) };
+        QDomDocument dokument;
+        dokument.setContent(gespeichert.xml);
+        dokument.documentElement().setAttribute(QStringLiteral("status"), QStringLiteral("geloescht"));
+        const QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
+        for (int i = 0; i < zeilen.size(); ++i)
+            zeilen.at(i).toElement().setAttribute(QStringLiteral("status"), QStringLiteral("geloescht"));
+        const PelmoraBelegWrapper geloescht = leseBeleg(alsText(dokument));
+        speichere(*geloescht, kunde.nummer, false);
+        liste.appendChild(geloescht->toXml(antwort, ClientKordo, version()));
+    }
+    return { alsText(antwort), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::bemerkung(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraBelegBemerkung bemerkung;
+    bemerkung.fromXml(inhalt.documentElement(), 0, version());
+    const Gespeichert gespeichert = ladeBeleg(kunde.nummer, bemerkung.getTyp(), bemerkung.getId());
+    PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+    if (beleg.isNull())
+        return { QString(), QStringLiteral("Der Beleg wurde nicht gefunden.") };
+    PelmoraBeleg::Bemerkung neu;
+    neu.id = naechsteId();
+    neu.erstellt = Datum(TzClock::jetzt());
+    neu.mitarbeiter = kunde.name;
+    neu.typ = PelmoraBeleg::BemerkungClient;
+    neu.text = bemerkung.getText();
+    for (const IDBild &bild : bemerkung.getBilder())
+        neu.bilder.append(IDBild(naechsteId(), bild.second));
+    beleg.data()->addBemerkung(neu);
+    bool verrechnet = gespeichert.typ == PelmoraBeleg::Rechnung;
+    if (!speichere(*beleg, kunde.nummer, verrechnet))
+        return { QString(), QStringLiteral("Die Bemerkung konnte nicht gespeichert werden.") };
+    QDomDocument antwort;
+    QDomElement liste = antwort.createElement(QStringLiteral("belegliste"));
+    antwort.appendChild(liste);
+    liste.appendChild(beleg->toXml(antwort, ClientKordo, version()));
+    return { alsText(antwort), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::kundenwechsel(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraBelegKundenWechsel wechsel;
+    wechsel.fromXml(inhalt.documentElement(), 0, version());
+    bool zielGueltig = false;
+    for (const Kunde &k : getKunden()) {
+        zielGueltig = zielGueltig
+                      || (k.nummer == wechsel.getZielkundennummer() && k.passwort == wechsel.getZielkundenpasswort());
+    }
+    if (!zielGueltig || wechsel.getZielkundennummer() == kunde.nummer)
+        return { QString(), QStringLiteral("Die Zugangsdaten des Zielkunden sind ungültig.") };
+    const Gespeichert gespeichert = ladeBeleg(kunde.nummer, wechsel.getTyp(), wechsel.getId());
+    if (gespeichert.id == 0)
+        return { QString(), QStringLiteral("Der Beleg wurde nicht gefunden.") };
+    PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+    beleg.data()->setKundennummer(wechsel.getZielkundennummer());
+    if (!speichere(*beleg, wechsel.getZielkundennummer(), gespeichert.typ == PelmoraBeleg::Rechnung))
+        return { QString(), QStringLiteral("Der Beleg konnte nicht verschoben werden.") };
+    return {};
+}
+
+DemoBestellServer::Antwort DemoBestellServer::tourfahrten(const QDomDocument &inhalt) const
+{
+    PelmoraTourFahrtAnfrage anfrage;
+    anfrage.fromXml(inhalt.documentElement(), 0, version());
+    QDate von = anfrage.getDatum();
+    QDate bis = von;
+    if (!von.isValid()) {
+        von = anfrage.getDatumVon();
+        bis = anfrage.getDatumBis();
+    }
+    PelmoraTourFahrtListe liste;
+    if (!von.isValid() || !bis.isValid() || von.daysTo(bis) > 62)
+        return { alsInhalt(liste), QString() };
+    for (QDate tag = von; tag <= bis; tag = tag.addDays(1)) {
+        for (const WebTour &tour : m_pelmoraConfig.getTouren()) {
+            if (anfrage.getZgid() > 0 && tour.getZgId() != anfrage.getZgid())
+                continue;
+            const QList<WebTour::Abfahrt> abfahrten = tour.getAbfahrten(tag.dayOfWeek(), Zeit());
+            for (int i = 0; i < abfahrten.size(); ++i) {
+                const WebTour::Abfahrt &abfahrt = abfahrten.at(i);
+                PelmoraTourFahrt fahrt;
+                fahrt.setId(int(tag.toJulianDay() - 2460000) * 100 + tour.getId() * 10 + i);
+                fahrt.setName(tour.getName());
+                fahrt.setGeplant(Datum(tag, abfahrt.abfahrt.toQTime()));
+                fahrt.setAbfahrt(Datum(tag, abfahrt.abfahrt.toQTime()));
+                fahrt.setAnkunft(Datum(tag, abfahrt.ankunft.toQTime()));
+                fahrt.setBestellannahmeschluss(Datum(tag, abfahrt.bestellannahmeschluss.toQTime()));
+                liste.append(fahrt);
+            }
+        }
+    }
+    return { alsInhalt(liste), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::positionen(const Kunde &kunde, const QDomDocument &inhalt) const
+{
+    PelmoraPositionsAnfrage anfrage;
+    anfrage.fromXml(inhalt.documentElement(), 0, version());
+    const QString muster = DemoSortiment::normalisiert(anfrage.getSuchmuster());
+    QDomDocument antwort;
+    QDomElement liste = antwort.createElement(QStringLiteral("positionsliste"));
+    antwort.appendChild(liste);
+    QList<Gespeichert> quellen = ladeBelege(kunde.nummer, PelmoraBeleg::Rechnung);
+    quellen += ladeBelege(kunde.nummer, PelmoraBeleg::Lieferschein);
+    QSet<int> genommen;
+    for (const Gespeichert &quelle : quellen) {
+        const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
+        if (beleg.isNull() || beleg->getStatus() == PelmoraBeleg::Geloescht)
+            continue;
+        const bool belegPasst = !muster.isEmpty() && DemoSortiment::normalisiert(beleg->getBelegnummer()) == muster;
+        for (const PelmoraPosition &zeile : beleg->getPositionen(1)) {
+            if (genommen.contains(zeile.getId()))
+                continue;
+            const bool art =
+                anfrage.getTyp() == PelmoraPositionsAnfrage::Pfand ? zeile.getTyp() == 6 : zeile.isArtikel();
+            if (!art)
+                continue;
+            if (anfrage.isOffeneGutschriftsmenge() && !zeile.getOffeneGutschriftsmenge().isPositive())
+                continue;
+            const bool nummerPasst = muster.isEmpty()
+                || DemoSortiment::normalisiert(zeile.getArtikelnummer()).startsWith(muster)
+                || DemoSortiment::normalisiert(zeile.getHerstellernummer(false)).startsWith(muster);
+            if (!nummerPasst && !belegPasst)
+                continue;
+            genommen.insert(zeile.getId());
+            liste.appendChild(zeile.toXml(antwort, ClientKordo, version()));
+        }
+    }
+    return { alsText(antwort), QString() };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::reklamation(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    PelmoraReklamation reklamation;
+    if (!reklamation.fromXml(inhalt.documentElement(), 0, version()))
+        return { QString(), reklamation.getFehler() };
+    QList<Gespeichert> quellen = ladeBelege(kunde.nummer, PelmoraBeleg::Rechnung);
+    quellen += ladeBelege(kunde.nummer, PelmoraBeleg::Lieferschein);
+    for (const Gespeichert &quelle : quellen) {
+        const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
+        const PelmoraPosition zeile = beleg->getPositionById(reklamation.getPositionsId());
+        if (reklamation.getPositionsId() <= 0 || zeile.getId() != reklamation.getPositionsId())
+            continue;
+        QDomDocument dokument;
+        QDomElement e = reklamation.toXml(dokument, ClientKordo, version());
+        dokument.appendChild(e);
+        const int id = naechsteId();
+        e.setAttribute(QStringLiteral("reklamationsid"), id);
+        e.setAttribute(QStringLiteral("belegnummer"), QStringLiteral("RE-") + QString::number(id));
+        e.setAttribute(QStringLiteral("datum"), dateToXml(TzClock::heute()));
+        if (zeile.getLieferdatum().isValid())
+            e.setAttribute(QStringLiteral("lieferdatum"), dateToXml(zeile.getLieferdatum()));
+        e.setAttribute(QStringLiteral("auftragsnummer"), zeile.getAuftragsnummer());
+        e.setAttribute(QStringLiteral("artikelnummer"), zeile.getArtikelnummer());
+        e.setAttribute(QStringLiteral("herstellernummer"), zeile.getHerstellernummer(false));
+        e.setAttribute(QStringLiteral("hersteller"), zeile.getHersteller());
+        e.setAttribute(QStringLiteral("beschreibung"), zeile.getBeschreibung());
+        QDomElement status = dokument.createElement(QStringLiteral("kundenstatus"));
+        status.setAttribute(QStringLiteral("id"), 1);
+        status.setAttribute(QStringLiteral("text"), QStringLiteral("Eingegangen"));
+        e.appendChild(status);
+        QSqlQuery q(QSqlDatabase::database(m_verbindung));
+        q.prepare(QStringLiteral("INSERT INTO reklamation (id, kunde, xml) VALUES (?, ?, ?)"));
+        q.addBindValue(id);
+        q.addBindValue(kunde.nummer);
+        q.addBindValue(alsText(dokument));
+        if (!q.exec())
+            return { QString(), QStringLiteral("Die Reklamation konnte nicht gespeichert werden.") };
+        return { alsText(dokument), QString() };
+    }
+    return { QString(), QStringLiteral("Die Position der Reklamation wurde nicht gefunden.") };
+}
+
+DemoBestellServer::Antwort DemoBestellServer::reklamationen(const Kunde &kunde) const
+{
+    QString xml = QStringLiteral("<reklamationsliste>");
+    QSqlQuery q(QSqlDatabase::database(m_verbindung));
+    q.prepare(QStringLiteral("SELECT xml FROM reklamation WHERE kunde = ? ORDER BY id"));
+    q.addBindValue(kunde.nummer);
+    if (q.exec()) {
+        while (q.next())
+            xml += q.value(0).toString();
+    }
+    return { xml + QStringLiteral("</reklamationsliste>"), QString() };
+}
+
+QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
+{
+    static const QStringList arten = { QString(), QStringLiteral("Auftrag"), QStringLiteral("Angebot"),
+                                       QStringLiteral("Packschein"), QStringLiteral("Lieferschein"),
+                                       QStringLiteral("Rechnung") };
+    QString art = arten.value(beleg.getTyp());
+    if (beleg.getTyp() == PelmoraBeleg::Rechnung && beleg.getEndpreisBrutto().toCent() < 0)
+        art = QStringLiteral("Gutschrift");
+    QString html = QStringLiteral("<h2>Teilehandel Muster GmbH</h2><p>Industriezeile 4, 4020 Linz</p>");
+    html += QStringLiteral("<h3>%1 %2</h3><p>Kunde %3, Datum %4</p>")
+                .arg(art.toHtmlEscaped(), beleg.getBelegnummer().toHtmlEscaped())
+                .arg(beleg.getKundennummer())
+                .arg(datumText(beleg.getBelegdatum()));
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+                           "<tr><th>Artikel</th><th>Bezeichnung</th><th>Hersteller</th><th>Menge</th>"
+                           "<th>Einzelpreis</th><th>Gesamt netto</th></tr>");
+    for (const PelmoraPosition &zeile : beleg.getPositionen(1)) {
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td>"
+                               "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
+                    .arg(zeile.getArtikelnummer().toHtmlEscaped(), zeile.getBeschreibung().toHtmlEscaped(),
+                         zeile.getHersteller().toHtmlEscaped(), preisToXml(zeile.getMenge()),
+                         betragText(zeile.getMenge().isPositive()
+                                        ? runde(mal(zeile.getPositionspreisNetto(), 1.0 / zeile.getMenge().toDouble()))
+                                        : Preis(0.0)),
+                         betragText(zeile.getPositionspreisNetto()));
+    }
+    html += QStringLiteral("</table><p align=\"right\">Summe netto %1<br>Summe brutto %2</p>")
+                .arg(betragText(beleg.getEndpreisNetto()), betragText(beleg.getEndpreisBrutto()));
+    return html;
+}
+
+QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
+{
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&puffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(beleg.getBelegnummer());
+        writer.setCreator(QStringLiteral("Pelmora Demo"));
+        QTextDocument dokument;
+        dokument.setHtml(belegHtml(beleg));
+        dokument.print(&writer);
+    }
+    return daten;
+}
+
+QList<QByteArray> DemoBestellServer::druckseiten(const PelmoraBeleg &beleg) const
+{
+    QTextDocument dokument;
+    dokument.setHtml(belegHtml(beleg));
+    const QSizeF seite(595, 842); // A4 in points
+    dokument.setPageSize(seite);
+    QList<QByteArray> seiten;
+    for (int i = 0; i < dokument.pageCount(); ++i) {
+        QPicture bild;
+        QPainter painter(&bild);
+        painter.translate(0, -i * seite.height());
+        dokument.drawContents(&painter, QRectF(0, i * seite.height(), seite.width(), seite.height()));
+        painter.end();
+        QByteArray daten;
+        QDataStream stream(&daten, QIODevice::WriteOnly);
+        stream << bild;
+        seiten.append(daten);
+    }
+    return seiten;
+}

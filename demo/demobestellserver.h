@@ -1,0 +1,102 @@
+#pragma once
+
+#include "demo/demosortiment.h"
+#include "protocol/client/pelmoraconfig.h"
+
+#include <QDate>
+#include <QDomDocument>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+class PelmoraBeleg;
+class PelmoraBelegAnfrage;
+class PelmoraPosition;
+
+// The answering side of the demo's ordering server: it answers every request
+// kind the client sends from the demo assortment and keeps what the customer
+// creates (orders, inquiries, credit notes, complaints, remarks) in an SQLite
+// file, so a restarted demo shows it again. The transport (HTTP, gzip, the
+// message frame) is not its business: it takes the request kind, the
+// customer's log-in and the content, and gives the content of the reply or a
+// server message.
+class DemoBestellServer
+{
+public:
+    struct Kunde
+    {
+        int nummer = 0;
+        QString passwort;
+        QString name;
+        QString ort;
+        // Orders also from outside suppliers (the multiplexer mode).
+        bool multiplexer = false;
+    };
+
+    struct Antwort
+    {
+        QString inhaltXml;     // the content element, empty for none
+        QString fehlermeldung; // the server's message, empty for none
+    };
+
+    // The documents live in the SQLite file at datenbankPfad; the assortment
+    // and the configuration come from the demo's built-in data.
+    explicit DemoBestellServer(const QString &datenbankPfad);
+    ~DemoBestellServer();
+    DemoBestellServer(const DemoBestellServer &) = delete;
+    DemoBestellServer &operator=(const DemoBestellServer &) = delete;
+
+    // Opens (and on first use fills) the database; false with a message.
+    bool oeffne(QString *fehler);
+
+    static QList<Kunde> getKunden();
+    const DemoSortiment &getSortiment() const { return m_sortiment; }
+
+    // One request: its kind (the path without "/"), the log-in of its
+    // message and its content (a null document when it has none).
+    Antwort beantworte(const QString &requestKey, const QString &login, const QString &passwort,
+                       const QDomDocument &inhalt);
+
+private:
+    struct Gespeichert
+    {
+        int id = 0;
+        int kunde = 0;
+        int typ = 0;
+        QString xml;
+    };
+
+    Antwort config(const Kunde &kunde) const;
+    Antwort artikel(const Kunde &kunde, const QDomDocument &inhalt) const;
+    Antwort belege(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort auftrag(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort gutschrift(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort belegUpdate(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort bemerkung(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort kundenwechsel(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort tourfahrten(const QDomDocument &inhalt) const;
+    Antwort positionen(const Kunde &kunde, const QDomDocument &inhalt) const;
+    Antwort reklamation(const Kunde &kunde, const QDomDocument &inhalt);
+    Antwort reklamationen(const Kunde &kunde) const;
+
+    // The documents: stored as the protocol's "beleg" element.
+    bool legeBelegeAn(const Kunde &kunde, QString *fehler);
+    int naechsteId();
+    bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet);
+    QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
+    Gespeichert ladeBeleg(int kunde, int typ, int id) const;
+    bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index) const;
+    // A line of the assortment's article at the quantity and status, priced.
+    PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status) const;
+    PelmoraPosition kostenPosition(int id, int typ, const QString &text, const Preis &netto) const;
+    void setzeSummen(PelmoraBeleg &beleg) const;
+    QByteArray pdf(const PelmoraBeleg &beleg) const;
+    QList<QByteArray> druckseiten(const PelmoraBeleg &beleg) const;
+    QString belegHtml(const PelmoraBeleg &beleg) const;
+
+    QString m_pfad;
+    QString m_verbindung;
+    DemoSortiment m_sortiment;
+    QDomDocument m_config;
+    PelmoraConfig m_pelmoraConfig;
+};

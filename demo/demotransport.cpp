@@ -1,0 +1,16 @@
+#include "demo/demotransport.h"
+
+#include "demo/demobestellserver.h"
+#include "tests/support/testpelmoraserver.h"
+
+void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo)
+{
+    server.setAntwortHandler([&demo](const TestPelmoraServer::Empfang &empfang) {
+        const DemoBestellServer::Antwort antwort =
+            demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
+                            empfang.attribut(QStringLiteral("password")), empfang.inhalt);
+        if (!antwort.fehlermeldung.isEmpty())
+            return TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
+        return TestPelmoraServer::Antwort::mitInhalt(antwort.inhaltXml);
+    });
+}

@@ -1,0 +1,649 @@
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmorabelegkundenwechsel.h"
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "tests/support/testpelmoraserver.h"
+#include "utils/tzclock.h"
+#include "utils/tzprogram.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The demo's ordering server answers the client's own request code over
+// loopback: article searches as a server searches, orders and credit notes
+// that become documents, invoices by date, returns, complaints, remarks,
+// customer change and PDF, all kept in its SQLite file.
+class TestDemoBestellServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void artikelSuche_data();
+    void artikelSuche();
+    void artikelNachId_data();
+    void artikelNachId();
+    void artikelDaten();
+    void auftrag_data();
+    void auftrag();
+    void zustellgebuehr_data();
+    void zustellgebuehr();
+    void anfrageUndLoeschen();
+    void rechnungenImZeitraum_data();
+    void rechnungenImZeitraum();
+    void rueckgabeErzeugtGutschrift();
+    void rueckgabeUeberOffeneMenge();
+    void pfandteile();
+    void reklamation();
+    void bemerkung();
+    void multiplexer();
+    void kundenwechsel_data();
+    void kundenwechsel();
+    void pdf();
+    void tourfahrten();
+    void bleibtNachNeustart();
+    void fremdeAnmeldung();
+
+private:
+    PelmoraClientSettings::Profil profil(int kunde = 4711, const QString &passwort = QStringLiteral("demo")) const;
+    void starte();
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    std::unique_ptr<TestPelmoraServer> m_server;
+};
+
+namespace {
+
+const QDate kHeute(2026, 3, 5);
+
+// The configuration as the client's log-in asks for it.
+PelmoraConfig konfiguration(const PelmoraClientSettings::Profil &profil)
+{
+    const MessageDocument nachricht(ClientKordo, 0);
+    PelmoraClientConnector connector(profil, nachricht);
+    if (!connector.send(RequestConfig))
+        return PelmoraConfig();
+    MessageDocument antwort = connector.getResponse();
+    return PelmoraConfig(antwort.takeContentDocument());
+}
+
+QStringList nummern(const QList<PelmoraArtikelWrapper> &artikel)
+{
+    QStringList liste;
+    for (const PelmoraArtikelWrapper &a : artikel)
+        liste << a->getArtikelnummer();
+    return liste;
+}
+
+} // namespace
+
+void TestDemoBestellServer::initTestCase()
+{
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    QVERIFY(m_ordner.isValid());
+}
+
+void TestDemoBestellServer::starte()
+{
+    m_server.reset();
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    m_server = std::make_unique<TestPelmoraServer>();
+    bedieneMitDemo(*m_server, *m_demo);
+    QVERIFY(m_server->start());
+}
+
+void TestDemoBestellServer::init()
+{
+    TzClock::setJetzt(QDateTime(kHeute, QTime(10, 0)));
+    QFile::remove(m_ordner.filePath(QStringLiteral("demo.db")));
+    starte();
+}
+
+void TestDemoBestellServer::cleanup()
+{
+    m_server.reset();
+    m_demo.reset();
+    TzClock::reset();
+}
+
+PelmoraClientSettings::Profil TestDemoBestellServer::profil(int kunde, const QString &passwort) const
+{
+    PelmoraClientSettings::Profil p = m_server->profil();
+    p.kundennummer = kunde;
+    p.passwort = passwort;
+    return p;
+}
+
+void TestDemoBestellServer::artikelSuche_data()
+{
+    QTest::addColumn<QString>("muster");
+    QTest::addColumn<int>("suchTyp");
+    QTest::addColumn<QString>("hersteller");
+    QTest::addColumn<QStringList>("erwartet");
+
+    const int exakt = PelmoraArtikelAnfrage::Exaktsuche;
+    QTest::newRow("number as written") << "OC90" << exakt << "" << QStringList{ "OC90" };
+    QTest::newRow("blanks and small letters") << "oc 90" << exakt << "" << QStringList{ "OC90" };
+    QTest::newRow("maker's number with blanks") << "0 986 479 R58" << exakt << "" << QStringList{ "0986479R58" };
+    QTest::newRow("maker's number run together") << "W712 75" << exakt << "" << QStringList{ "W712/75" };
+    QTest::newRow("EAN") << "9120000010005" << exakt << "" << QStringList{ "0986479R60" };
+    QTest::newRow("no exact hit: the prefix's articles")
+        << "BT-7" << exakt << ""
+        << QStringList{ "BT-70", "BT-71", "BT-72", "BT-73", "BT-74", "BT-75", "BT-76", "BT-77", "BT-78", "BT-79" };
+    QTest::newRow("prefix search also beyond the exact hit")
+        << "OC9" << int(PelmoraArtikelAnfrage::Anfangssuche) << ""
+        << QStringList{ "OC90", "OC90OF", "OC91", "OC92", "OC93", "OC94", "OC95", "OC96", "OC97", "OC98", "OC99" };
+    QTest::newRow("catalogue's maker name") << "C 30 005" << exakt << "MANN-FILTER" << QStringList{ "C30005" };
+    QTest::newRow("another maker's number is no hit") << "C 30 005" << exakt << "Bosch" << QStringList();
+    QTest::newRow("unknown number: no article") << "XY-4711" << exakt << "" << QStringList();
+    QTest::newRow("one letter is no prefix") << "B" << exakt << "" << QStringList();
+}
+
+// Typed numbers are found as a server finds them, and an unknown number
+// gets no article at all, never someone else's.
+void TestDemoBestellServer::artikelSuche()
+{
+    QFETCH(QString, muster);
+    QFETCH(int, suchTyp);
+    QFETCH(QString, hersteller);
+    QFETCH(QStringList, erwartet);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraArtikelListe liste = request.getArtikelListe(muster, suchTyp, hersteller, Menge(1.0));
+    QVERIFY2(!request.hasFehler() && !request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+    QCOMPARE(nummern(liste.getArtikel(0)), erwartet);
+    QCOMPARE(liste.getAlleArtikel().size(), erwartet.size());
+}
+
+void TestDemoBestellServer::artikelNachId_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("ersatz");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("catalogue article") << 11 << false << QStringList{ "0986479R58" };
+    QTest::newRow("generated article") << 1204 << false << QStringList{ "BB-204" };
+    QTest::newRow("unknown id") << 999999 << false << QStringList();
+    QTest::newRow("substitute of the first of a pair") << 1200 << true << QStringList{ "BB-200", "BB-201" };
+    QTest::newRow("substitute named in the table") << 10 << true << QStringList{ "OC90", "OC90OF" };
+    QTest::newRow("article without substitutes") << 16 << true << QStringList{ "C30005" };
+    QTest::newRow("substitutes of an unknown id") << 999999 << true << QStringList();
+}
+
+void TestDemoBestellServer::artikelNachId()
+{
+    QFETCH(int, id);
+    QFETCH(bool, ersatz);
+    QFETCH(QStringList, erwartet);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraArtikelListe liste =
+        ersatz ? request.getErsatzartikelListe(id) : request.getArtikelListe(id, Menge(3.0), false);
+    QVERIFY(!request.hasFehler() && !request.hasServerMeldung());
+    QCOMPARE(nummern(liste.getArtikel(ersatz ? 0 : id)), erwartet);
+}
+
+// What the client needs of an article: prices per tier with the Austrian VAT
+// rate, stock per branch and outside, substitutes, add-on articles, deposit,
+// maximum quantity and the parcel flag.
+void TestDemoBestellServer::artikelDaten()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    PelmoraClientRequest::ArtikelPosition bremse{ 0, 11, Menge(1.0) };
+    PelmoraClientRequest::ArtikelPosition belag{ 1, 1200, Menge(1.0) };
+    PelmoraClientRequest::ArtikelPosition batterie{ 2, 1800, Menge(1.0) };
+    PelmoraClientRequest::ArtikelPosition kerze{ 3, 17, Menge(1.0) };
+    const PelmoraArtikelListe liste = request.getArtikelListe({ bremse, belag, batterie, kerze }, false);
+    QCOMPARE(liste.getAlleArtikel().size(), 4);
+
+    const PelmoraArtikelWrapper scheibe = liste.getArtikel(0).value(0);
+    QCOMPARE(scheibe->getMwst().toDouble(), 20.0);
+    QCOMPARE(scheibe->getListenpreis(1).toDouble(), 89.90);
+    QCOMPARE(scheibe->getStaffelPreis(false, Menge(1.0), 1).toDouble(), 64.73);
+    QCOMPARE(scheibe->getStaffelPreis(false, Menge(6.0), 1).toDouble(), 61.13);
+    QCOMPARE(scheibe->getStaffelPreis(true, Menge(1.0), 1).toDouble(), 77.68);
+    QVERIFY(scheibe->isPaketfaehig());
+    QCOMPARE(scheibe->getZusatzartikelIds(), QList<int>{ 2600 });
+    QCOMPARE(scheibe->getLagerInfo()->getFilialAnzahl(false), 3);
+    QCOMPARE(scheibe->getLagerInfo()->getStandardFiliale(), 1);
+
+    const PelmoraArtikelWrapper ohneBestand = liste.getArtikel(1).value(0);
+    QVERIFY(ohneBestand->hasErsatzartikel());
+    QCOMPARE(ohneBestand->getLagerInfo()->getBestandSumme(0).toDouble(), 0.0);
+    QCOMPARE(ohneBestand->getLagerInfo()->getExternAnzahl(), 1);
+
+    const PelmoraArtikelWrapper akku = liste.getArtikel(2).value(0);
+    QCOMPARE(akku->getPfand().toDouble(), 15.0);
+    QVERIFY(!akku->isPaketfaehig());
+    QVERIFY(akku->isGefahrgut());
+
+    QCOMPARE(liste.getArtikel(3).value(0)->getMaximalverkaufsmenge().toDouble(), 8.0);
+}
+
+void TestDemoBestellServer::auftrag_data()
+{
+    QTest::addColumn<int>("artikelId");
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<double>("netto");
+
+    QTest::newRow("in stock: reserved") << 10 << "OC90" << 1.0 << int(PelmoraPosition::Reserviert) << 8.88;
+    QTest::newRow("without stock: ordered") << 1200 << "BB-200" << 2.0 << int(PelmoraPosition::Bestellt) << 83.52;
+    QTest::newRow("over the maximum: not sold") << 17 << "0242135524" << 9.0 << int(PelmoraPosition::NeinVerkauf)
+                                                << 0.0;
+    QTest::newRow("unknown article: not sold") << 0 << "XY-1" << 1.0 << int(PelmoraPosition::NeinVerkauf) << 0.0;
+    QTest::newRow("typed without id, known number") << 0 << "oc 90" << 1.0 << int(PelmoraPosition::Reserviert)
+                                                    << 8.88;
+}
+
+// A sent basket becomes an order with a number, priced lines and totals,
+// which the pending documents list at once; a line the server cannot sell
+// stays in the order as not sold, with the reason in a remark.
+void TestDemoBestellServer::auftrag()
+{
+    QFETCH(int, artikelId);
+    QFETCH(QString, nummer);
+    QFETCH(double, menge);
+    QFETCH(int, status);
+    QFETCH(double, netto);
+
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QStringLiteral("Bremsscheibe"),
+                               QStringLiteral("Bosch"), { QStringLiteral("bitte einzeln verpacken") });
+    anfrage.addArtikelPosition(2, artikelId, Menge(menge), nummer, QStringLiteral("Teil"), QString(), {});
+    anfrage.setBemerkung(QStringLiteral("Bis Mittag"));
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+    QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+    QVERIFY(auftrag.getId() > 0);
+    QCOMPARE(auftrag.getBelegnummer(), QStringLiteral("A-%1").arg(auftrag.getId()));
+    QCOMPARE(auftrag.getBelegdatum(), kHeute);
+    const QList<PelmoraPosition> zeilen = auftrag.getPositionen(0);
+    QCOMPARE(zeilen.size(), 2);
+    QCOMPARE(zeilen.at(0).getStatus(), PelmoraPosition::Reserviert);
+    QCOMPARE(
+        zeilen.at(0).getUnterpositionen(false).value(0).getBeschreibung(), QStringLiteral("bitte einzeln verpacken"));
+    QCOMPARE(int(zeilen.at(1).getStatus()), status);
+    QCOMPARE(zeilen.at(1).getPositionspreisNetto().toDouble(), netto);
+    QCOMPARE(auftrag.getEndpreisNetto().toDouble(), 64.73 + netto);
+    const bool abgelehnt = status == PelmoraPosition::NeinVerkauf;
+    QCOMPARE(auftrag.getBemerkungAnzahl(), abgelehnt ? 2 : 1);
+    QCOMPARE(auftrag.getBemerkungTyp(auftrag.getBemerkungAnzahl() - 1),
+             abgelehnt ? PelmoraBeleg::BemerkungFehler : PelmoraBeleg::BemerkungClient);
+
+    const PelmoraBelegListe wartend = request.getWartezustandBelege(0, Datum());
+    bool gefunden = false;
+    for (const PelmoraAuftrag &a : wartend.getAuftraege())
+        gefunden = gefunden || (a.getId() == auftrag.getId() && a.getPositionAnzahl(0) == 2);
+    QVERIFY(gefunden);
+}
+
+void TestDemoBestellServer::zustellgebuehr_data()
+{
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<double>("gebuehr");
+
+    QTest::newRow("below the free amount") << 1.0 << 4.90;
+    QTest::newRow("from the free amount on") << 3.0 << 0.0;
+}
+
+// Delivery charges come from the configuration, free from its amount on; a
+// tour departure goes into the order; an order whose lines all fail is none.
+void TestDemoBestellServer::zustellgebuehr()
+{
+    QFETCH(double, menge);
+    QFETCH(double, gebuehr);
+
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.addArtikelPosition(1, 11, Menge(menge), QStringLiteral("0986479R58"), QString(), QString(), {});
+    anfrage.addZustellGebuehr(3);
+    anfrage.setTourFahrt(260309, Datum(QDate(2026, 3, 9), QTime(7, 30)));
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+    QCOMPARE(auftrag.getPositionAnzahl(0), 2);
+    const PelmoraPosition zustellung = auftrag.getPosition(1, 0);
+    QCOMPARE(int(zustellung.getTyp()), 8);
+    QCOMPARE(zustellung.getPositionspreisNetto().toDouble(), gebuehr);
+    QCOMPARE(auftrag.getTour(), QStringLiteral("Tour Nord 09.03. 07:30"));
+
+    PelmoraAuftragsAnfrage unmoeglich(PelmoraAuftragsAnfrage::Bestellung);
+    unmoeglich.addArtikelPosition(1, 999999, Menge(1.0), QStringLiteral("XX"), QString(), QString(), {});
+    const PelmoraAuftrag keiner = request.createAuftrag(unmoeglich);
+    QCOMPARE(keiner.getId(), 0);
+    QVERIFY2(request.getServerMeldung().contains(QStringLiteral("Es wurde kein Auftrag erzeugt")),
+             qPrintable(request.getServerMeldung()));
+}
+
+// An inquiry waits with its lines asked for; ordering its lines by id makes
+// them ordered; a deleted inquiry leaves the pending list.
+void TestDemoBestellServer::anfrageUndLoeschen()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Anfrage);
+    anfrage.addArtikelPosition(1, 1300, Menge(2.0), QStringLiteral("OC91"), QString(), QString(), {});
+    anfrage.addArtikelPosition(2, 1301, Menge(1.0), QStringLiteral("OC92"), QString(), QString(), {});
+    const PelmoraAuftrag erste = request.createAuftrag(anfrage);
+    QVERIFY(erste.isAllePositionenAngefragt());
+    QVERIFY(erste.isLoeschbar());
+
+    PelmoraAuftragsAnfrage bestellen(PelmoraAuftragsAnfrage::Bestellung);
+    bestellen.setPositionsIds(true);
+    bestellen.addPositionsId(erste.getPosition(0, 0).getId());
+    const PelmoraAuftrag bestellt = request.createAuftrag(bestellen);
+    QCOMPARE(bestellt.getId(), erste.getId());
+    QCOMPARE(bestellt.getPosition(0, 0).getStatus(), PelmoraPosition::Bestellt);
+    QCOMPARE(bestellt.getPosition(1, 0).getStatus(), PelmoraPosition::Angefragt);
+    QVERIFY(!bestellt.isLoeschbar());
+
+    const PelmoraAuftrag zweite = request.createAuftrag(anfrage);
+    const PelmoraBelegWrapper geloescht = request.deleteAuftrag(PelmoraBeleg::Auftrag, zweite.getId(), 1);
+    QVERIFY2(!geloescht.isNull(), qPrintable(request.getServerMeldung()));
+    QCOMPARE(geloescht->getStatus(), PelmoraBeleg::Geloescht);
+    request.deleteAuftrag(PelmoraBeleg::Auftrag, erste.getId(), 1);
+    QVERIFY(request.hasServerMeldung());
+
+    QSet<int> wartend;
+    for (const PelmoraAuftrag &a : request.getWartezustandBelege(1, Datum()).getAuftraege())
+        wartend.insert(a.getId());
+    QVERIFY(wartend.contains(erste.getId()));
+    QVERIFY(!wartend.contains(zweite.getId()));
+}
+
+void TestDemoBestellServer::rechnungenImZeitraum_data()
+{
+    QTest::addColumn<int>("vonTage");
+    QTest::addColumn<int>("bisTage");
+    QTest::addColumn<bool>("nurOffene");
+    QTest::addColumn<QStringList>("tage");
+
+    // Days before today of the demo's invoices: 80, 52, 33, 17, 6, and a
+    // credit note 40 days back; the three oldest invoices are paid.
+    QTest::newRow("last ten days") << 10 << 0 << false << QStringList{ "6" };
+    QTest::newRow("last two months") << 60 << 0 << false << QStringList{ "52", "40", "33", "17", "6" };
+    QTest::newRow("older range") << 90 << 50 << false << QStringList{ "80", "52" };
+    QTest::newRow("only open ones") << 90 << 0 << true << QStringList{ "40", "17", "6" };
+    QTest::newRow("nothing in the range") << 5 << 0 << false << QStringList();
+}
+
+void TestDemoBestellServer::rechnungenImZeitraum()
+{
+    QFETCH(int, vonTage);
+    QFETCH(int, bisTage);
+    QFETCH(bool, nurOffene);
+    QFETCH(QStringList, tage);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegListe liste =
+        request.getRechnungen(kHeute.addDays(-vonTage), kHeute.addDays(-bisTage), nurOffene);
+    QStringList erhalten;
+    for (const PelmoraRechnung &rechnung : liste.getRechnungen()) {
+        erhalten << QString::number(rechnung.getBelegdatum().daysTo(kHeute));
+        QVERIFY(rechnung.getPositionAnzahl(0) > 0);
+        QCOMPARE(rechnung.isGutschrift(), rechnung.getBelegnummer().startsWith(QStringLiteral("G-")));
+    }
+    QCOMPARE(erhalten, tage);
+}
+
+// A return finds the invoice lines still open for credit; the credit-note
+// request makes a credit note among the invoices and lowers what is open.
+void TestDemoBestellServer::rueckgabeErzeugtGutschrift()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraPositionsListe offen = request.getPositionsListe(QString());
+    QVERIFY(offen.getAnzahl() > 5);
+    const PelmoraPosition zeile = offen.getPosition(0);
+    QVERIFY(zeile.getOffeneGutschriftsmenge().isPositive());
+    QVERIFY(!zeile.getRechnungsnummer().isEmpty() || !zeile.getLieferscheinnummer().isEmpty());
+
+    // The user types the article number, with blanks, in small letters.
+    const QString getippt = zeile.getArtikelnummer().toLower().replace(QLatin1Char('-'), QLatin1Char(' '));
+    const PelmoraPositionsListe gefunden = request.getPositionsListe(getippt);
+    QVERIFY(gefunden.getPositionById(zeile.getId()).getId() == zeile.getId());
+
+    PelmoraAuftragsAnfrage gutschrift(PelmoraAuftragsAnfrage::Gutschrift);
+    gutschrift.setPositionsIds(true);
+    gutschrift.addPositionsId(zeile.getId(), Menge(1.0));
+    const PelmoraAuftrag rueckgabe = request.createAuftrag(gutschrift);
+    QVERIFY2(rueckgabe.getId() > 0, qPrintable(request.getServerMeldung()));
+
+    const PelmoraBelegListe heute = request.getRechnungen(kHeute, kHeute, false);
+    QCOMPARE(heute.getRechnungen().size(), 1);
+    const PelmoraRechnung neu = heute.getRechnungen().constFirst();
+    QVERIFY(neu.isGutschrift());
+    QCOMPARE(neu.getPosition(0, 0).getArtikelnummer(), zeile.getArtikelnummer());
+
+    const Menge danach =
+        request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();
+    QCOMPARE(danach.toDouble(), zeile.getOffeneGutschriftsmenge().toDouble() - 1.0);
+}
+
+// The deposit of a delivered battery is open for return as a deposit line.
+void TestDemoBestellServer::pfandteile()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const QList<PelmoraPosition> pfand = request.getPfandPositionsListe().getPositionen();
+    QVERIFY(!pfand.isEmpty());
+    for (const PelmoraPosition &zeile : pfand) {
+        QCOMPARE(int(zeile.getTyp()), 6);
+        QVERIFY(zeile.getArtikelnummer().startsWith(QStringLiteral("BT-")));
+        QCOMPARE(zeile.getPositionspreisNetto().toDouble(), 15.0 * zeile.getOffeneGutschriftsmenge().toDouble());
+    }
+    for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen())
+        QVERIFY(zeile.isArtikel());
+}
+
+void TestDemoBestellServer::rueckgabeUeberOffeneMenge()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraPosition zeile = request.getPositionsListe(QString()).getPosition(0);
+    PelmoraAuftragsAnfrage gutschrift(PelmoraAuftragsAnfrage::Gutschrift);
+    gutschrift.setPositionsIds(true);
+    gutschrift.addPositionsId(zeile.getId(), zeile.getOffeneGutschriftsmenge() + Menge(1.0));
+    QCOMPARE(request.createAuftrag(gutschrift).getId(), 0);
+    QVERIFY2(
+        request.getServerMeldung().contains(QStringLiteral("Es kann maximal")), qPrintable(request.getServerMeldung()));
+    QCOMPARE(request.getRechnungen(kHeute, kHeute, false).getAnzahl(), 0);
+}
+
+// A complaint about an invoice line is recorded with the line's data and a
+// state, and listed afterwards.
+void TestDemoBestellServer::reklamation()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraPosition zeile = request.getPositionsListe(QString()).getPosition(1);
+    PelmoraReklamation neu(zeile);
+    neu.setMenge(Menge(1.0));
+    neu.setGrund(QStringLiteral("Geräusche beim Bremsen"));
+    neu.setEinbaudatum(kHeute.addDays(-3));
+    neu.setAusbaudatum(kHeute);
+    const PelmoraReklamation erfasst = request.createReklamation(neu);
+    QVERIFY2(erfasst.getReklamationsId() > 0, qPrintable(request.getServerMeldung()));
+    QCOMPARE(erfasst.getArtikelnummer(), zeile.getArtikelnummer());
+    QCOMPARE(erfasst.getKundenstatusText(), QStringLiteral("Eingegangen"));
+
+    const QList<PelmoraReklamation> liste = request.getReklamationsListe().getReklamationen();
+    QCOMPARE(liste.size(), 1);
+    QCOMPARE(liste.constFirst().getGrund(), QStringLiteral("Geräusche beim Bremsen"));
+
+    PelmoraReklamation fremd;
+    fremd.setPositionsId(424242);
+    QCOMPARE(request.createReklamation(fremd).getReklamationsId(), 0);
+    QVERIFY(request.hasServerMeldung());
+}
+
+void TestDemoBestellServer::bemerkung()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegWrapper rechnung = request.getRechnungen(kHeute.addDays(-10), kHeute, false).getBelege().value(0);
+    QVERIFY(!rechnung.isNull());
+    TzImage bild(QImage(40, 30, QImage::Format_RGB32));
+    const PelmoraBelegWrapper mitBemerkung =
+        request.setBelegBemerkung(rechnung, QStringLiteral("Karton beschädigt"), { bild });
+    QVERIFY2(!mitBemerkung.isNull(), qPrintable(request.getServerMeldung()));
+    QCOMPARE(
+        mitBemerkung->getBemerkungText(mitBemerkung->getBemerkungAnzahl() - 1), QStringLiteral("Karton beschädigt"));
+    QCOMPARE(mitBemerkung->getBemerkungBilder().size(), 1);
+    QVERIFY(mitBemerkung->getBemerkungBildIds().constFirst() > 0);
+    const PelmoraBelegWrapper neuGeladen = request.getBeleg(PelmoraBeleg::Rechnung, rechnung->getId(), false);
+    QCOMPARE(neuGeladen->getBemerkungAnzahl(), mitBemerkung->getBemerkungAnzahl());
+}
+
+// The multiplexer customer sees the outside suppliers' prices and stock
+// and orders from one of them; the other customers do neither.
+void TestDemoBestellServer::multiplexer()
+{
+    PelmoraClientRequest nord(profil(4713), ClientKordo);
+    const PelmoraConfig config = konfiguration(profil(4713));
+    QVERIFY(config.getKordo().isMultiplexer());
+    QCOMPARE(config.getKordo().getMultiplexerLieferanten().size(), 2);
+    const PelmoraArtikelWrapper artikel = nord.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
+    QCOMPARE(artikel->getLagerInfo()->getMultiplexerLieferantIds(0, {}), (QList<int>{ 501, 502 }));
+    QCOMPARE(artikel->getLagerInfo()->getMultiplexerPreis(501).toDouble(), 62.14);
+
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Multiplexer);
+    anfrage.setMultiplexerLieferantId(502);
+    anfrage.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QString(), QString(), {});
+    const PelmoraAuftrag auftrag = nord.createAuftrag(anfrage);
+    QVERIFY(auftrag.isMultiplexerAuftrag());
+    QCOMPARE(auftrag.getMultiplexerLieferantName(), QStringLiteral("Teileprofi Süd"));
+    QVERIFY(auftrag.getPosition(0, 0).isMultiplexer());
+
+    PelmoraClientRequest berg(profil(), ClientKordo);
+    QVERIFY(!konfiguration(profil()).getKordo().isMultiplexer());
+    QCOMPARE(konfiguration(profil()).getKurse().value(QStringLiteral("CHF")), 0.93);
+    const PelmoraArtikelWrapper ohne = berg.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
+    QVERIFY(ohne->getLagerInfo()->getMultiplexerLieferantIds(0, {}).isEmpty());
+    QCOMPARE(berg.createAuftrag(anfrage).getId(), 0);
+    QVERIFY(berg.hasServerMeldung());
+}
+
+void TestDemoBestellServer::kundenwechsel_data()
+{
+    QTest::addColumn<int>("ziel");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<bool>("verschoben");
+
+    QTest::newRow("the second demo customer") << 4712 << "demo" << true;
+    QTest::newRow("wrong password") << 4712 << "falsch" << false;
+    QTest::newRow("the same customer") << 4711 << "demo" << false;
+    QTest::newRow("unknown customer") << 9999 << "demo" << false;
+}
+
+// A document moves to the other demo customer on the same server only with
+// that customer's access data.
+void TestDemoBestellServer::kundenwechsel()
+{
+    QFETCH(int, ziel);
+    QFETCH(QString, passwort);
+    QFETCH(bool, verschoben);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.addArtikelPosition(1, 10, Menge(1.0), QStringLiteral("OC90"), QString(), QString(), {});
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+
+    PelmoraBelegKundenWechsel wechsel;
+    wechsel.setBeleg(PelmoraBeleg::Auftrag, auftrag.getId());
+    wechsel.setZielkunde(ziel, passwort);
+    MessageDocument nachricht(ClientKordo, 0);
+    nachricht.setContent(&wechsel, PelmoraContent::getProtokollVersion());
+    PelmoraClientConnector connector(profil(), nachricht);
+    QCOMPARE(connector.send(RequestBelegKundenwechsel), verschoben);
+
+    const auto hat = [&auftrag](PelmoraClientRequest &r) {
+        for (const PelmoraAuftrag &a : r.getWartezustandBelege(0, Datum()).getAuftraege()) {
+            if (a.getId() == auftrag.getId())
+                return true;
+        }
+        return false;
+    };
+    PelmoraClientRequest zweiter(profil(4712), ClientKordo);
+    QCOMPARE(hat(zweiter), verschoben);
+    QCOMPARE(hat(request), !verschoben);
+}
+
+// Every document comes as PDF when asked for, and as print pages.
+void TestDemoBestellServer::pdf()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const QList<PelmoraBelegWrapper> belege = request.getWartezustandBelege(1, Datum()).getBelege()
+                                              + request.getRechnungen(kHeute.addDays(-90), kHeute, false).getBelege();
+    QVERIFY(belege.size() >= 8);
+    for (const PelmoraBelegWrapper &beleg : belege) {
+        PelmoraBelegAnfrage anfrage;
+        anfrage.addAnfrage(0, beleg->getTyp());
+        anfrage.setId(0, beleg->getId());
+        anfrage.setPositionen(0, false);
+        anfrage.setDruckausgabe(0, 2);
+        const PelmoraBelegListe liste = request.getBelegListe(anfrage);
+        QCOMPARE(liste.getAnzahl(), 1);
+        const QByteArray pdf = liste.getBelege().constFirst()->getPdf();
+        QVERIFY2(pdf.startsWith("%PDF-"), qPrintable(beleg->getBelegnummer()));
+    }
+    PelmoraBelegAnfrage druck;
+    druck.addAnfrage(0, belege.constFirst()->getTyp());
+    druck.setId(0, belege.constFirst()->getId());
+    druck.setDruckausgabe(0, 3);
+    QCOMPARE(request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben().size(), 1);
+}
+
+// Departures of the configured tour on its weekdays (Monday and Wednesday).
+void TestDemoBestellServer::tourfahrten()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const QList<PelmoraTourFahrt> fahrten =
+        request.getTourFahrtListe(QDate(2026, 3, 1), QDate(2026, 3, 31), 5).getTourFahrten();
+    QStringList tage;
+    for (const PelmoraTourFahrt &fahrt : fahrten)
+        tage << fahrt.getAbfahrt().getDate().toString(QStringLiteral("dd.")) + fahrt.getName();
+    QCOMPARE(tage.size(), 9);
+    QCOMPARE(tage.value(0), QStringLiteral("02.Tour Nord"));
+    QCOMPARE(tage.value(1), QStringLiteral("04.Tour Nord"));
+    QCOMPARE(request.getTourFahrtListe(QDate(2026, 3, 2), QDate(), 5).getTourFahrten().size(), 1);
+    QCOMPARE(request.getTourFahrtListe(QDate(2026, 3, 2), QDate(), 3).getTourFahrten().size(), 0);
+}
+
+// What the customer created is there again after a restart of the server.
+void TestDemoBestellServer::bleibtNachNeustart()
+{
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.addArtikelPosition(1, 12, Menge(2.0), QStringLiteral("W712/75"), QString(), QString(), {});
+    int id = 0;
+    {
+        PelmoraClientRequest request(profil(), ClientKordo);
+        id = request.createAuftrag(anfrage).getId();
+    }
+    QVERIFY(id > 0);
+    starte();
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegWrapper beleg = request.getBeleg(PelmoraBeleg::Auftrag, id, false);
+    QVERIFY(!beleg.isNull());
+    QCOMPARE(beleg->getPosition(0, 0).getArtikelnummer(), QStringLiteral("W712/75"));
+    // New documents get new numbers after the restart.
+    QVERIFY(request.createAuftrag(anfrage).getId() > id);
+}
+
+void TestDemoBestellServer::fremdeAnmeldung()
+{
+    PelmoraClientRequest request(profil(4711, QStringLiteral("falsch")), ClientKordo);
+    QCOMPARE(request.getArtikelListe(QStringLiteral("OC90"), 1, QString(), Menge(1.0)).getAlleArtikel().size(), 0);
+    QVERIFY(request.getServerMeldung().endsWith(QStringLiteral("\nAnmeldung fehlgeschlagen")));
+}
+
+QTEST_MAIN(TestDemoBestellServer)
+#include "tst_demobestellserver.moc"

@@ -1,0 +1,396 @@
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/dlgkordotourauswahl.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/basket/kordopositionstable.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmorarechnung.h"
+#include "tests/support/urloeffner.h"
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordostaffelinfo.h"
+#include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "widgets/views/tztable.h"
+#include "widgets/views/tztreeview.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using BestellTest::Form;
+using W = WidKordoArtikelAnfrage;
+
+// The main road of the client against the demo's ordering server, played as
+// a user plays it in the real main window: log in, look three articles up
+// (one with blanks, one by prefix through the choice dialog), change a
+// quantity, send the basket as an order with a tour, find the order among
+// the pending documents and open it as PDF, return a delivered article for a
+// credit note, file a complaint, close with a filled basket and load it again at the next start.
+class TestDemoHauptweg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void hauptweg();
+
+private:
+    void suche(W *reiter, const QString &nummer);
+    QStringList nummern(W *reiter) const;
+    QStringList meldungen() const;
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    QList<int> m_antworten;
+};
+
+void TestDemoHauptweg::initTestCase()
+{
+    ReiterTest::initProgramm();
+    QVERIFY(m_ordner.isValid());
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
+    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    BestellTest::setBoxHook(m_boxen, &m_antworten);
+    BestellTest::vergissEingaben();
+
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    bedieneMitDemo(m_server, *m_demo);
+    QVERIFY(m_server.start());
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
+                                &fehler));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+}
+
+void TestDemoHauptweg::cleanupTestCase()
+{
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+void TestDemoHauptweg::suche(W *reiter, const QString &nummer)
+{
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QVERIFY(feld);
+    // An exact search; the server offers the prefix's articles when no
+    // number is exactly the one typed.
+    auto *exakt = reiter->findChild<QCheckBox *>(QStringLiteral("Check_exakt"));
+    QVERIFY(exakt);
+    if (!exakt->isChecked())
+        QTest::mouseClick(exakt, Qt::LeftButton, Qt::NoModifier, QPoint(5, exakt->height() / 2));
+    QVERIFY(exakt->isChecked());
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    WidgetEingabe::tippe(feld, nummer);
+    QTest::keyClick(feld, Qt::Key_Return);
+}
+
+QStringList TestDemoHauptweg::nummern(W *reiter) const
+{
+    auto *tabelle = reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"));
+    QStringList liste;
+    for (int row = 0; tabelle && row < tabelle->rowCount(); ++row)
+        liste << tabelle->getString(row, W::SpalteArtikelnummer);
+    return liste;
+}
+
+QStringList TestDemoHauptweg::meldungen() const
+{
+    QStringList texte;
+    for (const TzMeldung::Box &box : m_boxen)
+        texte << box.text;
+    return texte;
+}
+
+void TestDemoHauptweg::hauptweg()
+{
+    QString auftragsnummer;
+    {
+        PelmoraKordo fenster;
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        fenster.slotAnmelden();
+        // Without a window manager nobody activates the window for the user.
+        QApplication::setActiveWindow(&fenster);
+        W *reiter = fenster.getWarenkorbReiter().first();
+        auto *tabelle = reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"));
+        QVERIFY(tabelle);
+
+        // A number typed with blanks and in small letters, then a quantity.
+        suche(reiter, QStringLiteral("c 30 005"));
+        QTRY_COMPARE(nummern(reiter), QStringList{ "C30005" });
+        QTRY_COMPARE(tabelle->currentIndex().column(), int(W::SpalteMenge));
+        QTest::keyClicks(tabelle, QStringLiteral("3"));
+        QTest::keyClick(tabelle, Qt::Key_Return);
+        QTRY_COMPARE(tabelle->getMenge(0, W::SpalteMenge), Menge(3.0));
+
+        // A prefix: the choice dialog lists the battery series.
+        QStringList angeboten;
+        bool gewaehlt = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(
+            reiter,
+            [&angeboten](DlgKordoArtikelAuswahl *dlg) {
+                auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+                int gesucht = -1;
+                for (int row = 0; row < tab->rowCount(); ++row) {
+                    angeboten << tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+                    if (angeboten.last() == QLatin1String("BT-74"))
+                        gesucht = row;
+                }
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-artikelauswahl"));
+                tab->selectRows({ gesucht });
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &gewaehlt);
+        // BT-74 has quantity tiers: the user takes the offered quantity.
+        bool batterieStaffel = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(
+            reiter,
+            [](DlgKordoStaffelInfo *dlg) {
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &batterieStaffel);
+        suche(reiter, QStringLiteral("BT-7"));
+        QTRY_VERIFY(gewaehlt);
+        QTRY_VERIFY(batterieStaffel);
+        QCOMPARE(angeboten.size(), 10);
+        QTRY_COMPARE(nummern(reiter).size(), 2);
+
+        // The maker's number with its blanks; the brake disc has quantity
+        // tiers, which the user sees and takes as offered.
+        bool staffel = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(
+            reiter,
+            [](DlgKordoStaffelInfo *dlg) {
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-staffel"));
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &staffel);
+        // The brake cleaner it offers as an add-on the user does not want.
+        QStringList zusatz;
+        WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(reiter, [&zusatz](DlgKordoArtikelAuswahl *dlg) {
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            for (int row = 0; row < tab->rowCount(); ++row)
+                zusatz << tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-zusatzartikel"));
+        });
+        suche(reiter, QStringLiteral("0 986 479 R58"));
+        QTRY_VERIFY(staffel);
+        QTRY_COMPARE(zusatz, QStringList{ "BR-1" });
+        QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "BT-74", "0986479R58" }));
+        QCOMPARE(tabelle->getString(2, W::SpalteHersteller), QStringLiteral("Bosch"));
+        QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-warenkorb"));
+
+        // Sent as an order delivered by a departure of the tour.
+        bool bestellt = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [](DlgKordoBestellen *dlg) {
+                Form form(dlg);
+                form.waehle("Combo_zustellung", 5);
+                WidgetEingabe::imNaechstenDialog<DlgKordoTourAuswahl>(dlg, [](DlgKordoTourAuswahl *auswahl) {
+                    Form tour(auswahl);
+                    auto *zeiten = tour.w<TzTable>("Tab_zeiten");
+                    QTest::mouseClick(zeiten->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      zeiten->visualRect(zeiten->getModel()->index(0, 3)).center());
+                    WidgetEingabe::bild(auswahl, QStringLiteral("demo-tourauswahl"));
+                    tour.klicke("But_ok");
+                });
+                form.klicke("But_wunschtour");
+                form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-bestellen"));
+                form.klicke("But_senden");
+            },
+            &bestellt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY(!m_boxen.isEmpty());
+        const QString text = m_boxen.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Der Auftrag A-")), qPrintable(meldungen().join(QLatin1Char('\n'))));
+        auftragsnummer = text.mid(text.indexOf(QStringLiteral("A-"))).section(QLatin1Char(' '), 0, 0);
+        QTRY_COMPARE(nummern(reiter), QStringList());
+
+        // The order waits in "Wartezustand" with its lines.
+        auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+        QVERIFY(wartezustand);
+        wartezustand->slotReload();
+        bool gefunden = false;
+        for (TzTreeView *baum : wartezustand->findChildren<TzTreeView *>()) {
+            const QAbstractItemModel *modell = baum->model();
+            const QModelIndexList treffer =
+                modell->match(modell->index(0, 0), Qt::DisplayRole, auftragsnummer, -1,
+                              Qt::MatchContains | Qt::MatchRecursive);
+            gefunden = gefunden || !treffer.isEmpty();
+        }
+        for (int spalte = 0; !gefunden && spalte < 10; ++spalte) {
+            for (TzTreeView *baum : wartezustand->findChildren<TzTreeView *>()) {
+                const QAbstractItemModel *modell = baum->model();
+                gefunden = gefunden
+                           || !modell->match(modell->index(0, spalte), Qt::DisplayRole, auftragsnummer, -1,
+                                             Qt::MatchContains | Qt::MatchRecursive)
+                                   .isEmpty();
+            }
+        }
+        QVERIFY2(gefunden, qPrintable(auftragsnummer));
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-wartezustand"));
+
+        // The chosen document as PDF: the desktop's viewer gets a PDF file.
+        {
+            UrlOeffner oeffner;
+            auto *drucken = wartezustand->findChild<QToolButton *>(QStringLiteral("But_drucken"));
+            QVERIFY(drucken && drucken->isEnabled() && drucken->menu());
+            QAction *pdf = nullptr;
+            for (QAction *action : drucken->menu()->actions())
+                pdf = action->data().toInt() == PelmoraKordo::AlsPdf ? action : pdf;
+            QVERIFY(pdf);
+            pdf->trigger();
+            QTRY_COMPARE(oeffner.urls.size(), 1);
+            QFile datei(oeffner.urls.constFirst().toLocalFile());
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QVERIFY(datei.readAll().startsWith("%PDF-"));
+            QVERIFY(datei.fileName().endsWith(QStringLiteral("Beleg_") + auftragsnummer + QStringLiteral(".pdf")));
+        }
+
+        // "Rückgaben": a delivered article typed as on the invoice, returned
+        // with a credit-note request, which the server answers with a credit
+        // note among today's invoices.
+        PelmoraClientRequest rechnungsblick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const QList<PelmoraPosition> geliefert = rechnungsblick.getPositionsListe(QString()).getPositionen();
+        QString rueckNummer;
+        for (const PelmoraPosition &zeile : geliefert) {
+            int gleiche = 0;
+            for (const PelmoraPosition &andere : geliefert)
+                gleiche += andere.getArtikelnummer() == zeile.getArtikelnummer() ? 1 : 0;
+            if (gleiche == 1 && rueckNummer.isEmpty())
+                rueckNummer = zeile.getArtikelnummer();
+        }
+        QVERIFY(!rueckNummer.isEmpty());
+        auto *rueckgaben = fenster.findChild<WidKordoRueckgaben *>(QStringLiteral("Rueckgaben"));
+        QVERIFY(rueckgaben);
+        for (QTabWidget *reiterLeiste : fenster.findChildren<QTabWidget *>()) {
+            const int index = reiterLeiste->indexOf(rueckgaben->parentWidget());
+            if (index >= 0)
+                reiterLeiste->setCurrentIndex(index);
+        }
+        auto *rueckFeld = rueckgaben->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        WidgetEingabe::tippe(rueckFeld, rueckNummer.toLower());
+        QTest::keyClick(rueckFeld, Qt::Key_Return);
+        auto *rueckTabelle = rueckgaben->findChild<KordoPositionsTable *>(QStringLiteral("Tab_positionen"));
+        QTRY_COMPARE(rueckTabelle->rowCount(), 1);
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-rueckgaben"));
+        bool gutschrift = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoGutschrift>(
+            rueckgaben,
+            [](DlgKordoGutschrift *dlg) {
+                Form form(dlg);
+                form.waehle("Combo_drucker", PelmoraKordo::NichtDrucken);
+                form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-gutschrift"));
+                form.klicke("But_senden");
+            },
+            &gutschrift);
+        m_boxen.clear();
+        QTest::mouseClick(rueckgaben->findChild<QAbstractButton *>(QStringLiteral("But_rueckgabe")), Qt::LeftButton);
+        QTRY_VERIFY(gutschrift);
+        QTRY_COMPARE(rueckTabelle->rowCount(), 0);
+        const QList<PelmoraRechnung> heute =
+            rechnungsblick.getRechnungen(QDate::currentDate(), QDate::currentDate(), false).getRechnungen();
+        QCOMPARE(heute.size(), 1);
+        QVERIFY(heute.constFirst().isGutschrift());
+        QCOMPARE(heute.constFirst().getPosition(0, 0).getArtikelnummer(), rueckNummer);
+
+        // "Reklamationen": a complaint about another delivered article, filed
+        // through the pages of the form and listed with its state.
+        QString reklNummer;
+        for (const PelmoraPosition &zeile : geliefert) {
+            int gleiche = 0;
+            for (const PelmoraPosition &andere : geliefert)
+                gleiche += andere.getArtikelnummer() == zeile.getArtikelnummer() ? 1 : 0;
+            if (gleiche == 1 && reklNummer.isEmpty() && zeile.getArtikelnummer() != rueckNummer)
+                reklNummer = zeile.getArtikelnummer();
+        }
+        auto *reklamationen = fenster.findChild<WidKordoReklamationen *>(QStringLiteral("Reklamationen"));
+        QVERIFY(reklamationen);
+        for (QTabWidget *reiterLeiste : fenster.findChildren<QTabWidget *>()) {
+            const int index = reiterLeiste->indexOf(reklamationen->parentWidget());
+            if (index >= 0)
+                reiterLeiste->setCurrentIndex(index);
+        }
+        bool reklamiert = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoReklamationsAntrag>(
+            reklamationen,
+            [](DlgKordoReklamationsAntrag *dlg) {
+                WidgetEingabe::tippe(dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_reklamationsgrund")),
+                                     QStringLiteral("Klappert nach dem Einbau"));
+                auto *weiter = dlg->findChild<QPushButton *>(QStringLiteral("But_weiter"));
+                while (weiter->isVisible())
+                    QTest::mouseClick(weiter, Qt::LeftButton);
+                WidgetEingabe::bild(dlg, QStringLiteral("demo-reklamation"));
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            },
+            &reklamiert);
+        auto *reklFeld = reklamationen->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        WidgetEingabe::tippe(reklFeld, reklNummer);
+        QTest::keyClick(reklFeld, Qt::Key_Return);
+        QTRY_VERIFY(reklamiert);
+        auto *reklTabelle = reklamationen->findChild<TzTable *>(QStringLiteral("Tab_reklamationen"));
+        QTRY_COMPARE(reklTabelle->rowCount(), 1);
+        const QList<PelmoraReklamation> erfasst = rechnungsblick.getReklamationsListe().getReklamationen();
+        QCOMPARE(erfasst.size(), 1);
+        QCOMPARE(erfasst.constFirst().getArtikelnummer(), reklNummer);
+        QCOMPARE(erfasst.constFirst().getGrund(), QStringLiteral("Klappert nach dem Einbau"));
+        WidgetEingabe::bild(&fenster, QStringLiteral("demo-reklamationen"));
+
+        // A filled basket at closing.
+        suche(reiter, QStringLiteral("W 712/75"));
+        QTRY_COMPARE(nummern(reiter), QStringList{ "W712/75" });
+        m_boxen.clear();
+        m_antworten = { 0, 0, 0 };
+        fenster.close();
+    }
+
+    // The next start offers the stored basket; its article comes back as it
+    // was, found by its id.
+    m_boxen.clear();
+    m_antworten = { 0, 0, 0 };
+    PelmoraKordo fenster;
+    fenster.show();
+    fenster.slotAnmelden();
+    W *reiter = fenster.getWarenkorbReiter().first();
+    QTRY_COMPARE(nummern(reiter), QStringList{ "W712/75" });
+    QCOMPARE(reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"))->getString(0, W::SpalteBeschreibung),
+             QStringLiteral("Ölfilter"));
+    WidgetEingabe::bild(&fenster, QStringLiteral("demo-neustart"));
+}
+
+QTEST_MAIN(TestDemoHauptweg)
+#include "tst_hauptwegwebengine.moc"
