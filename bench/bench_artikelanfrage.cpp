@@ -5,7 +5,8 @@
 //   article-request tab and Enter pressed, until the line is in the basket;
 // - opening the order dialog with the basket's lines ("Senden"), until the
 //   dialog shows;
-// - loading the tab "Wartezustand" (the demo server's pending documents).
+// - loading the tab "Wartezustand" (the pending documents of the demo
+//   ordering server's first customer).
 // For each it prints the median and the 95th percentile of the time and the
 // requests per run, and names any request that one run sent twice with the
 // same content. The program ends with 1 when a run failed or sent a request
@@ -17,6 +18,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "utils/tzmeldung.h"
@@ -94,16 +96,6 @@ bool bericht(const char *name, const Messreihe &reihe)
 QString artikelnummer(int i)
 {
     return QStringLiteral("BM-%1").arg(1000 + i);
-}
-
-QString demoDaten(const QString &name)
-{
-    QFile datei(QStringLiteral(KORDO_SOURCE_DIR "/demo/data/") + name);
-    if (!datei.open(QIODevice::ReadOnly))
-        return QString();
-    QDomDocument dokument;
-    dokument.setContent(&datei);
-    return dokument.documentElement().isNull() ? QString() : dokument.toString(-1).section(QStringLiteral("?>"), -1);
 }
 
 // Waits (without a time limit of its own beyond the given one) until the
@@ -254,10 +246,18 @@ int main(int argc, char **argv)
                                              QStringLiteral("12,50"), 20));
         ids.insert(artikelnummer(i), id);
     }
-    const QString wartezustand = demoDaten(QStringLiteral("wartezustand.xml"));
+    // "Wartezustand" shows the pending documents of the demo's first customer.
+    DemoBestellServer demo(home.path() + QStringLiteral("/demo.db"));
+    QString demoFehler;
+    if (!demo.oeffne(&demoFehler)) {
+        std::fprintf(stderr, "the demo server's data could not be opened: %s\n", qPrintable(demoFehler));
+        return 1;
+    }
+    const DemoBestellServer::Kunde kunde = DemoBestellServer::getKunden().value(0);
     server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
         if (e.requestKey == getRequestKey(RequestBelegAnfrage))
-            return TestPelmoraServer::Antwort::mitInhalt(wartezustand);
+            return TestPelmoraServer::Antwort::mitInhalt(
+                demo.beantworte(e.requestKey, QString::number(kunde.nummer), kunde.passwort, e.inhalt).inhaltXml);
         PelmoraArtikelAnfrage anfrage;
         anfrage.fromXml(e.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
         QString xml = QStringLiteral("<artikelliste>");
@@ -285,12 +285,7 @@ int main(int argc, char **argv)
     const Messreihe nachschlagen = messeNachschlagen(server, reiter, tab, Aufwaermen, anzahl);
     gut = bericht("look-up (Enter -> line)", nachschlagen) && gut;
     gut = bericht("order dialog opens", messeBestelldialog(server, tab, qMax(1, anzahl / 10))) && gut;
-    if (wartezustand.isEmpty()) {
-        std::fprintf(stderr, "demo/data/wartezustand.xml is missing\n");
-        gut = false;
-    } else {
-        gut = bericht("Wartezustand loads", messeWartezustand(server, qMax(1, anzahl / 10))) && gut;
-    }
+    gut = bericht("Wartezustand loads", messeWartezustand(server, qMax(1, anzahl / 10))) && gut;
     if (boxen > 0) {
         std::printf("message boxes shown: %d\n", boxen);
         gut = false;
