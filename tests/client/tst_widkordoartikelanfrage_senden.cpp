@@ -78,6 +78,8 @@ private slots:
     void externerWarenkorbZuerst();
     void automatischerExport_data();
     void automatischerExport();
+    void exportNachTeilversand_data();
+    void exportNachTeilversand();
     void schliessen_data();
     void schliessen();
 
@@ -351,12 +353,14 @@ void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()
     QCOMPARE(reiter.nummern(), QStringList{"N-12"});
     QCOMPARE(tabelle->rowCount(), 1);
     QCOMPARE(tabelle->getString(0, WidKordoArtikelAnfrage::SpalteArtikelnummer), QStringLiteral("N-12"));
-    // The automatic export writes the table as it stood, unselected rows too.
+    // The automatic export writes what was ordered: the rows left unselected
+    // were not sent and stay out of it.
     const QStringList zeilen =
         QString::fromLatin1(KatalogTestHilfe::inhalt(QDir(m_ordner.path()).filePath(QStringLiteral("auswahl.csv"))))
             .split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(zeilen.size(), 4);
-    QVERIFY(zeilen.at(2).startsWith(QStringLiteral("N-12;")));
+    QCOMPARE(zeilen.size(), 3);
+    QVERIFY(zeilen.at(1).startsWith(QStringLiteral("N-11;")));
+    QVERIFY(zeilen.at(2).startsWith(QStringLiteral("N-13;")));
 }
 
 void TestWidKordoArtikelAnfrageSenden::nichtsMarkiert()
@@ -484,6 +488,51 @@ void TestWidKordoArtikelAnfrageSenden::automatischerExport()
             nummern << satz.mid(10, 22).trimmed();
     }
     QCOMPARE(nummern, zeilen);
+}
+
+void TestWidKordoArtikelAnfrageSenden::exportNachTeilversand_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QStringList>("exportiert"); // article numbers in the file; empty: no file
+
+    QTest::newRow("all confirmed") << Ausgang() << QStringList{"N-11", "N-60", "N-62", "N-61"};
+    QTest::newRow("one supplier refused") << Ausgang{{12, "meldung"}} << QStringList{"N-11", "N-61"};
+    QTest::newRow("connection lost for one") << Ausgang{{15, "weg"}} << QStringList{"N-11", "N-60", "N-62"};
+    QTest::newRow("only the wholesaler confirmed")
+        << Ausgang{{12, "weg"}, {15, "meldung"}} << QStringList{"N-11"};
+    QTest::newRow("nothing confirmed") << Ausgang{{0, "weg"}, {12, "weg"}, {15, "weg"}} << QStringList();
+}
+
+// After a send in which some suppliers refused, the automatic export holds
+// the lines of the confirmed orders only.
+void TestWidKordoArtikelAnfrageSenden::exportNachTeilversand()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QStringList, exportiert);
+    m_ausgang = ausgang;
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(1);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(QStringLiteral("bestellt"), false);
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.fuelle({"N-60", "N-62"}, 12));
+    QVERIFY(reiter.fuelle({"N-61"}, 15));
+    QVERIFY(sende(reiter));
+
+    const QDir ordner(m_ordner.path());
+    if (exportiert.isEmpty()) {
+        QVERIFY(ordner.entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QStringList nummern;
+    const QStringList zeilen = QString::fromLatin1(KatalogTestHilfe::inhalt(ordner.filePath(QStringLiteral("bestellt.csv"))))
+                                   .split('\n', Qt::SkipEmptyParts);
+    for (const QString &zeile : zeilen.mid(1))
+        nummern << zeile.section(QLatin1Char(';'), 0, 0);
+    QCOMPARE(nummern, exportiert);
 }
 
 void TestWidKordoArtikelAnfrageSenden::schliessen_data()
