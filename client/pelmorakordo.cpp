@@ -823,7 +823,7 @@ void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
         QString text;
         if (!korb.getFehler().isEmpty())
             text = korb.getFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-                   + QStringLiteral("<br>");
+                   + QStringLiteral("<br><br>");
         if (!artikel.isEmpty())
             text += tr("Aus dem gespeicherten Warenkorb \"%1\" konnten folgende Artikel nicht geladen werden:")
                         .arg(caption.toHtmlEscaped())

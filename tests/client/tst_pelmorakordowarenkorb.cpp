@@ -483,7 +483,7 @@ private slots:
         QTest::newRow("server refuses")
             << int(Gesperrt) << QStringList() << QList<int>{ 501, 777 }
             << "Die Artikel des Warenkorbs &quot;Lager&quot; konnten nicht geladen werden: Folgender Fehler wurde "
-               "vom Server gemeldet:<br>Artikelstamm gesperrt<br>"
+               "vom Server gemeldet:<br>Artikelstamm gesperrt<br><br>"
                "Aus dem gespeicherten Warenkorb \"Lager\" konnten folgende Artikel nicht geladen werden:"
                    + Tz::listToHtml({ "A501 von Bosch", "XY 9 von Mann" }, Tz::HtmlListePunkte)
                    + "Der Warenkorb bleibt für die nächste Sitzung gespeichert.";

@@ -115,6 +115,17 @@ QStringList anfragen(const TestPelmoraServer &server)
     return liste;
 }
 
+// Plays the user in the price-tier dialog: the tier of 10 pieces, then OK.
+void staffelZehn(DlgKordoStaffelInfo *dlg)
+{
+    auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+    for (int row = 0; row < tab->rowCount(); ++row) {
+        if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
+            tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
+    }
+    QTest::mouseClick(ReiterTest::kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+}
+
 } // namespace
 
 class TestWidKordoArtikelAnfrage : public QObject
@@ -611,14 +622,7 @@ void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
 void TestWidKordoArtikelAnfrage::priceTiersChooseTheQuantity()
 {
     zeige();
-    auto spieler = imDialog<DlgKordoStaffelInfo>([](DlgKordoStaffelInfo *dlg) {
-        auto *tab = kind<TzTable>(dlg, "Tab");
-        for (int row = 0; row < tab->rowCount(); ++row) {
-            if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
-                tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
-        }
-        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
-    });
+    auto spieler = imDialog<DlgKordoStaffelInfo>(staffelZehn);
     suche(QStringLiteral("ST 1"));
     QVERIFY(spieler->gespielt());
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(10.0));
@@ -1139,14 +1143,7 @@ void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken()
         QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(9.0));
     } else if (weg == QLatin1String("staffel")) {
         vertauscht = true;
-        auto spieler = imDialog<DlgKordoStaffelInfo>([](DlgKordoStaffelInfo *dlg) {
-            auto *tab = kind<TzTable>(dlg, "Tab");
-            for (int row = 0; row < tab->rowCount(); ++row) {
-                if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
-                    tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
-            }
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
-        });
+        auto spieler = imDialog<DlgKordoStaffelInfo>(staffelZehn);
         suche(QStringLiteral("ST 1"));
         QVERIFY(spieler->gespielt());
         QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(10.0));

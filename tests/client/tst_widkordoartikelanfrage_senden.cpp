@@ -88,6 +88,8 @@ private:
     // plays the order dialog: own branch picks up its goods, the printer
     // kind when given, then "Senden". True when the dialog came.
     bool sende(Reiter &reiter, bool nurMarkierte = false, int drucker = -1, bool abbrechen = false);
+    // Switches the automatic export on, into the test's folder.
+    void exportiereAutomatisch(int typ, const QString &name, bool anhaengen);
 
     AnfrageServer m_server;
     QList<TzMeldung::Box> m_boxen;
@@ -148,6 +150,15 @@ void TestWidKordoArtikelAnfrageSenden::cleanupTestCase()
 {
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     TzClock::reset();
+}
+
+void TestWidKordoArtikelAnfrageSenden::exportiereAutomatisch(int typ, const QString &name, bool anhaengen)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(typ);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(name, anhaengen);
 }
 
 bool TestWidKordoArtikelAnfrageSenden::sende(Reiter &reiter, bool nurMarkierte, int drucker, bool abbrechen)
@@ -335,11 +346,7 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
 
 void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()
 {
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setAutomatischerWarenkorbExport(true);
-    settings->setWarenkorbExportTyp(1);
-    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
-    settings->setWarenkorbExportDatei(QStringLiteral("auswahl"), false);
+    exportiereAutomatisch(1, QStringLiteral("auswahl"), false);
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11", "N-12", "N-13"}));
     auto *tabelle = reiter.w<TzTable>("Tab_artikel");
@@ -451,11 +458,7 @@ void TestWidKordoArtikelAnfrageSenden::automatischerExport()
     QFETCH(QString, datei);
     QFETCH(QStringList, zeilen);
 
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setAutomatischerWarenkorbExport(true);
-    settings->setWarenkorbExportTyp(typ);
-    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
-    settings->setWarenkorbExportDatei(name, anhaengen);
+    exportiereAutomatisch(typ, name, anhaengen);
     m_ausgang.insert(0, weg);
     const QDir ordner(m_ordner.path());
     if (anhaengen) {
@@ -510,11 +513,7 @@ void TestWidKordoArtikelAnfrageSenden::exportNachTeilversand()
     QFETCH(Ausgang, ausgang);
     QFETCH(QStringList, exportiert);
     m_ausgang = ausgang;
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setAutomatischerWarenkorbExport(true);
-    settings->setWarenkorbExportTyp(1);
-    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
-    settings->setWarenkorbExportDatei(QStringLiteral("bestellt"), false);
+    exportiereAutomatisch(1, QStringLiteral("bestellt"), false);
 
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11"}));
