@@ -749,6 +749,13 @@ void PelmoraKordo::slotNeuesBestellformular()
                                tr("Warenkorb") + QLatin1Char(' ') + QString::number(warenkorbZaehler()), &ok);
     if (!ok)
         return;
+    // The basket is stored under its name; a name the store cannot take
+    // would lose the basket silently when the window closes.
+    QString fehler;
+    if (!KordoSettings::isGruppenNameGueltig(name, &fehler)) {
+        InfoBox::showWarnung(fehler);
+        return;
+    }
     if (m_warenkorbAction->isChecked()) {
         m_warenkorbAction->setChecked(false);
         slotToggleWarenkorb();

@@ -213,6 +213,16 @@ private slots:
         QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
         QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
 
+        // A name the basket store cannot take makes no basket that would be
+        // lost on closing.
+        {
+            Boxen boxen;
+            QVERIFY(frage(nenne(QStringLiteral("Lager/Ost"))));
+            QCOMPARE(boxen.texte(),
+                     QStringList{ "Der Name \"Lager/Ost\" darf die Zeichen \"/\" und \"\\\" nicht enthalten." });
+            QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
+        }
+
         QVERIFY(frage(nenne(QStringLiteral("Warenkorb 5"))));
         QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
         QCOMPARE(unten(fenster)->tabText(0), QStringLiteral("Warenkorb 5"));
