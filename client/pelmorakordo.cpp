@@ -150,6 +150,9 @@ void beende(int code)
         QCoreApplication::exit(code);
 }
 
+// How long after a change of a basket its crash copy is written.
+constexpr int SicherungVerzoegerung = 500;
+
 int &anmeldungVerzoegerung()
 {
     static int millisekunden = 200;
@@ -231,8 +234,15 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
+    m_sicherungTimer = new QTimer(this);
+    m_sicherungTimer->setInterval(SicherungVerzoegerung);
+    m_sicherungTimer->setSingleShot(true);
+    connect(m_sicherungTimer, &QTimer::timeout, this, &PelmoraKordo::slotSichereWarenkoerbe);
     if (m_sperre.tryLock()) {
         connect(m_pollTimer, &QTimer::timeout, this, &PelmoraKordo::slotCheckSharedMemory);
+        // A copy left behind belongs to a client that did not end as the
+        // user wanted: its baskets are offered like stored ones at log-in.
+        KordoSettings::instance()->uebernimmWarenkorbSicherung();
     } else if (!m_artikelnummer.isEmpty()) {
         // Another client of this user receives the article; nothing more to do.
         std::exit(m_sperre.handOverArtikel(m_artikelnummer, m_einspeiserId, m_menge));
@@ -343,6 +353,10 @@ PelmoraKordo::~PelmoraKordo()
     }
     delete m_pollTimer;
     m_pollTimer = nullptr;
+    // The tabs go with the window's children, after this object is gone.
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        disconnect(reiter, nullptr, this, nullptr);
+    beendeSicherung();
     m_sperre.unlock();
     if (TzSettings *store = PelmoraClientSettings::getTzSettings())
         store->sync();
@@ -631,6 +645,7 @@ WidKordoArtikelAnfrage *PelmoraKordo::addWarenkorbReiter(const QString &name)
     connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
     connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &PelmoraKordo::slotCloseTab);
     connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &PelmoraKordo::slotWantFocus);
+    connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &PelmoraKordo::slotWarenkorbChanged);
     ui->TabWid->setCurrentIndex(0);
     refreshSchliessenButtons();
     return reiter;
@@ -667,6 +682,40 @@ void PelmoraKordo::refreshSchliessenButtons()
     for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
         reiter->setSchliessenHidden(m_warenkorbReiter.size() < 2);
     refreshWarenkorbNamen();
+    // Tabs came or went.
+    slotWarenkorbChanged();
+}
+
+void PelmoraKordo::slotWarenkorbChanged()
+{
+    // Not restarted by further changes: the copy is at most this late, also
+    // while a long import changes the basket all the time.
+    if (m_sicherungTimer && !m_sicherungBeendet && m_sperre.isLocked() && !m_sicherungTimer->isActive())
+        m_sicherungTimer->start();
+}
+
+void PelmoraKordo::slotSichereWarenkoerbe()
+{
+    if (m_sicherungBeendet || !m_sperre.isLocked())
+        return;
+    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
+        if (!eintraege.isEmpty())
+            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
+    }
+    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
+}
+
+void PelmoraKordo::beendeSicherung()
+{
+    if (m_sicherungBeendet)
+        return;
+    m_sicherungBeendet = true;
+    if (m_sicherungTimer)
+        m_sicherungTimer->stop();
+    if (m_sperre.isLocked())
+        KordoSettings::instance()->removeWarenkorbSicherung();
 }
 
 void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
@@ -700,6 +749,13 @@ void PelmoraKordo::slotNeuesBestellformular()
                                tr("Warenkorb") + QLatin1Char(' ') + QString::number(warenkorbZaehler()), &ok);
     if (!ok)
         return;
+    // The basket is stored under its name; a name the store cannot take
+    // would lose the basket silently when the window closes.
+    QString fehler;
+    if (!KordoSettings::isGruppenNameGueltig(name, &fehler)) {
+        InfoBox::showWarnung(fehler);
+        return;
+    }
     if (m_warenkorbAction->isChecked()) {
         m_warenkorbAction->setChecked(false);
         slotToggleWarenkorb();
@@ -761,10 +817,28 @@ void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
     for (const QString &name : namen) {
         WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
         reiter->loadWarenkorb(name);
-        // A basket whose articles could not be fetched stays stored, so that
-        // the next session can offer it again.
-        if (!reiter->getWarenkorb().hasUngeladeneEintraege())
+        const KordoWarenkorb &korb = reiter->getWarenkorb();
+        if (!korb.hasUngeladeneEintraege()) {
             settings->removeWarenkorb(name);
+            continue;
+        }
+        // What did not come back stays stored, so that the next session can
+        // offer it again; the rest is in the tab now and would come twice.
+        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
+        const QString caption = ui->TabWid->tabText(ui->TabWid->indexOf(reiter));
+        const QStringList artikel = korb.getUngeladeneArtikel();
+        QString text;
+        if (!korb.getFehler().isEmpty())
+            text = korb.getFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                   + QStringLiteral("<br><br>");
+        if (!artikel.isEmpty())
+            text += tr("Aus dem gespeicherten Warenkorb \"%1\" konnten folgende Artikel nicht geladen werden:")
+                        .arg(caption.toHtmlEscaped())
+                    + Tz::listToHtml(artikel, Tz::HtmlListePunkte);
+        text += korb.getFehler().isEmpty()
+                    ? tr("Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.")
+                    : tr("Der Warenkorb bleibt für die nächste Sitzung gespeichert.");
+        InfoBox::showWarnung(text);
     }
 }
 
@@ -920,10 +994,12 @@ bool PelmoraKordo::canClose()
 
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
-    if (canClose())
+    if (canClose()) {
+        beendeSicherung();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // Article requests from outside -------------------------------------------------
@@ -1214,6 +1290,9 @@ void PelmoraKordo::slotVerhalten()
         neustartGefragt = true;
         if (!canClose())
             return false;
+        // The baskets are stored or thrown away as the user said; the new
+        // process must not take the crash copy for one.
+        beendeSicherung();
         // The new process is to become the receiver of articles from outside.
         m_sperre.unlock();
         return true;

@@ -201,6 +201,9 @@ public slots:
     void slotAuftraegeErzeugt(const QList<int> &auftragsids);
     void slotSplitterChanged();
     void slotCheckSharedMemory();
+    // A basket tab changed: its copy against a crash is written soon.
+    void slotWarenkorbChanged();
+    void slotSichereWarenkoerbe();
     void slotToggleWarenkorb();
     void slotShowWarenkorb();
     void slotDownloadRequested(QWebEngineDownloadItem *download);
@@ -219,6 +222,8 @@ private:
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
     void speichereWarenkoerbe(bool nurMitPositionen);
+    // The program ends as the user wanted: the crash copy is not needed.
+    void beendeSicherung();
     void bieteGespeicherteWarenkoerbeAn();
     QWebEngineView *findWebView(QObject *seite, int *linkIndex, QString *heimHost) const;
 
@@ -237,6 +242,10 @@ private:
     Menge m_menge = Menge::getEins();
     KordoInstanzSperre m_sperre;
     QTimer *m_pollTimer = nullptr;
+    // The open baskets are copied against a crash a moment after a change,
+    // by the one client that holds the instance lock, until it ends.
+    QTimer *m_sicherungTimer = nullptr;
+    bool m_sicherungBeendet = false;
 
     QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
     QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;

@@ -156,9 +156,22 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     connect(ui->But_multiplexer_lieferantvorgabe, &QPushButton::clicked, this,
             &WidKordoArtikelAnfrage::slotMultiplexerLieferantenVorgabe);
     connect(ui->But_tecdoc, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotTecDocKatalog);
+
+    // Every change of the basket shows in the table, whichever road made it;
+    // the table's model is therefore the one place that notices them all.
+    QAbstractItemModel *modell = tab->model();
+    const auto geaendert = [this]() { emit warenkorbChanged(); };
+    connect(modell, &QAbstractItemModel::dataChanged, this, geaendert);
+    connect(modell, &QAbstractItemModel::rowsInserted, this, geaendert);
+    connect(modell, &QAbstractItemModel::rowsRemoved, this, geaendert);
+    connect(modell, &QAbstractItemModel::modelReset, this, geaendert);
 }
 
-WidKordoArtikelAnfrage::~WidKordoArtikelAnfrage() = default;
+WidKordoArtikelAnfrage::~WidKordoArtikelAnfrage()
+{
+    // The table and its model go with the children, after this object.
+    disconnect(ui->Tab_artikel->model(), nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------- basket state
 
@@ -693,7 +706,12 @@ void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, 
         Menge menge = artikel->getWarenkorbMenge();
         if (!menge.isPositive())
             menge = Menge::getEins();
-        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0);
+        // The catalogue closes on the sale: a message names the article
+        // should the server not deliver it.
+        const QString nummer = artikel->getArtikelNummer().simplified();
+        const QString hersteller = artikel->getHerstellerName().simplified();
+        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0,
+                         hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller));
         return;
     }
     const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),

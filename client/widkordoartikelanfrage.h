@@ -13,6 +13,7 @@
 #include "tecdoc/tecdocfahrzeug.h"
 #include "utils/menge.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -103,12 +104,17 @@ public:
     // Article entry and lookup ----------------------------------------------
 
     void anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller, const Menge &menge);
-    void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId);
+    // bezeichnung: how the user knows the article, for the message when the
+    // server does not deliver it (the id when empty).
+    void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
+                          const QString &bezeichnung = QString());
     void addBelegPositionen(const PelmoraBelegWrapper &beleg);
     // Turns the answers to a query into basket positions; false when the
-    // user cancelled on the way (positions added before stay).
+    // user cancelled on the way (positions added before stay). An entry by
+    // id takes only that article; in interactive mode the user learns which
+    // were not delivered, named by bezeichnungen (by query index) or by id.
     bool addAnfrageErgebnis(const PelmoraArtikelAnfrage &anfrage, const PelmoraArtikelListe &liste, int interaktiv,
-                            bool mitSummen, int lieferantId);
+                            bool mitSummen, int lieferantId, const QHash<int, QString> &bezeichnungen = {});
     // The row of the new position, -1 when nothing was added.
     int addUnbekannterArtikel(const QString &artikelnummer, const QString &beschreibung, const QString &hersteller,
                               const QString &hinweis);
@@ -134,6 +140,8 @@ signals:
     void neueAuftraegeErzeugt(QList<int> auftragsids);
     void schliessen(WidKordoArtikelAnfrage *reiter);
     void wantFocus(WidKordoArtikelAnfrage *reiter);
+    // Something in the table, and so in the basket it shows, has changed.
+    void warenkorbChanged();
 
 public slots:
     void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
@@ -173,7 +181,9 @@ private:
     enum DuplikatAntwort : int { DuplikatNeu = 0, DuplikatMengeErhoehen = 1, DuplikatAbbrechen = 2 };
 
     void sendWarenkorb(KordoWarenkorb &zuSenden);
-    void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter);
+    // With nurPositionen only the rows of those positions are written.
+    void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
+                         const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);
 
     // The article information of the catalogue for the maker cell of a row.
     void showTecDocInfo(const KordoVerkaufsPositionsWrapper &position);

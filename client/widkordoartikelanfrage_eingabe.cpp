@@ -12,6 +12,7 @@
 #include "protocol/model/lagerinfo.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabeleg.h"
+#include "utils/tzhtml.h"
 #include "utils/tznumbers.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -39,6 +40,41 @@ KordoVerkaufsPositionsWrapper neuePosition(const PelmoraArtikelWrapper &artikel,
 PelmoraClientSettings::Profil getProfil()
 {
     return KordoSettings::instance()->getAktuellesProfil();
+}
+
+// How the user knows an article in a message: the maker's number (or the
+// article number) and the maker, or the id when the server gave no number.
+QString artikelText(const PelmoraArtikelWrapper &artikel)
+{
+    if (artikel.isNull())
+        return QString();
+    const QString nummer = artikel->getHerstellernummer(true).simplified();
+    if (nummer.isEmpty())
+        return QStringLiteral("#") + QString::number(artikel->getId());
+    const QString hersteller = artikel->getHersteller().simplified();
+    return hersteller.isEmpty() ? nummer : WidKordoArtikelAnfrage::tr("%1 von %2").arg(nummer, hersteller);
+}
+
+// A message with one line per article, or the single form for one.
+void zeigeArtikelMeldung(const QString &einer, const QString &mehrere, const QStringList &zeilen)
+{
+    if (zeilen.isEmpty())
+        return;
+    if (zeilen.size() == 1)
+        InfoBox::showWarnung(einer.arg(zeilen.first()));
+    else
+        InfoBox::showWarnung(mehrere + Tz::listToHtml(zeilen, Tz::HtmlListePunkte));
+}
+
+// The quantity the main article names for one of its add-on articles; 0
+// when it names none.
+Menge zusatzMenge(const PelmoraArtikelWrapper &artikel, int zusatzId)
+{
+    for (const PelmoraArtikel::ZusatzArtikel &zusatz : artikel->getZusatzartikel()) {
+        if (zusatz.id == zusatzId && zusatz.menge.isPositive())
+            return zusatz.menge;
+    }
+    return Menge(Menge::Stueck);
 }
 
 } // namespace
@@ -84,7 +120,8 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
 }
 
-void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId)
+void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
+                                              const QString &bezeichnung)
 {
     emit wantFocus(this);
 
@@ -102,10 +139,17 @@ void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge,
     setBusy(false);
 
     PfeilCursor cursor;
-    if (!request.hasServerMeldung())
-        addAnfrageErgebnis(request.getArtikelAnfrage(), liste, interaktiv, true, lieferantId);
-    else if (interaktiv == 1)
-        InfoBox::showFehler(request.getServerMeldung());
+    QHash<int, QString> bezeichnungen;
+    if (!bezeichnung.isEmpty())
+        bezeichnungen.insert(artikelId, bezeichnung);
+    if (request.hasServerMeldung()) {
+        if (interaktiv == 1)
+            InfoBox::showFehler(request.getServerMeldung());
+    } else if (!request.hasFehler()) {
+        addAnfrageErgebnis(request.getArtikelAnfrage(), liste, interaktiv, true, lieferantId, bezeichnungen);
+    }
+    // A request that did not reach the server adds nothing; its failure
+    // reaches the main window through the state signal.
 }
 
 void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg)
@@ -113,6 +157,7 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
     if (beleg.isNull())
         return;
     PelmoraArtikelAnfrage anfrage;
+    QHash<int, QString> bezeichnungen;
     const QList<PelmoraPosition> positionen = beleg->getPositionen(0);
     for (int index = 0; index < positionen.size(); ++index) {
         const PelmoraPosition &position = positionen.at(index);
@@ -121,6 +166,11 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
         anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
         anfrage.setArtikelID(index, position.getArtikelId());
         anfrage.setMenge(index, position.getMenge());
+        const QString nummer = position.getHerstellernummer(true).simplified();
+        if (!nummer.isEmpty()) {
+            const QString hersteller = position.getHersteller().simplified();
+            bezeichnungen.insert(index, hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller));
+        }
     }
 
     PelmoraClientRequest request(getProfil(), ClientKordo, this);
@@ -131,17 +181,37 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
 
     if (warenkorb.getRabatt() > beleg->getBelegrabatt())
         warenkorb.setRabatt(beleg->getBelegrabatt());
-    addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
+    addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0, bezeichnungen);
 }
 
 // ---------------------------------------------------------------- the road
 
 bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anfrage,
                                                 const PelmoraArtikelListe &liste, int interaktiv, bool mitSummen,
-                                                int lieferantId)
+                                                int lieferantId, const QHash<int, QString> &bezeichnungen)
 {
     setBusy(true);
     const bool interaktiver = interaktiv == 1;
+    // Articles asked for by id that did not come back as that article.
+    QStringList unbekannt;
+    QStringList vertauscht;
+    const auto melde = [&]() {
+        if (!interaktiver || (unbekannt.isEmpty() && vertauscht.isEmpty()))
+            return;
+        BusyPause pause(this);
+        zeigeArtikelMeldung(tr("Der Artikel %1 ist dem Server nicht bekannt und wurde nicht in den Warenkorb "
+                               "übernommen."),
+                            tr("Folgende Artikel sind dem Server nicht bekannt und wurden nicht in den Warenkorb "
+                               "übernommen:"),
+                            unbekannt);
+        zeigeArtikelMeldung(tr("Der Server hat statt des Artikels %1 einen anderen Artikel geliefert. Er wurde nicht "
+                               "in den Warenkorb übernommen."),
+                            tr("Der Server hat statt folgender Artikel andere Artikel geliefert. Sie wurden nicht in "
+                               "den Warenkorb übernommen:"),
+                            vertauscht);
+        unbekannt.clear();
+        vertauscht.clear();
+    };
 
     QMap<int, QList<KordoVerkaufsPositionsWrapper>> gruppen;
     for (const int index : liste.getIndizes()) {
@@ -150,7 +220,8 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     }
 
     // Ends the road early; what was added stays.
-    const auto abbrechen = [this, mitSummen]() {
+    const auto abbrechen = [this, mitSummen, &melde]() {
+        melde();
         if (!mitSummen) {
             passeSpaltenAn();
             refreshZeilenTitel();
@@ -164,6 +235,26 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     for (const int index : anfrage.getIndizes()) {
         int memo = lieferantId;
         QList<KordoVerkaufsPositionsWrapper> gruppe = gruppen.value(index);
+        const int gefragteId = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId
+                                   ? anfrage.getArtikelID(index)
+                                   : 0;
+        if (gefragteId > 0) {
+            // An answer by id is that article or nothing: another article
+            // filed under the entry is not what the user asked for.
+            QList<KordoVerkaufsPositionsWrapper> passend;
+            for (const KordoVerkaufsPositionsWrapper &position : qAsConst(gruppe)) {
+                if (position->getArtikel()->getId() == gefragteId)
+                    passend.append(position);
+            }
+            QString gefragt = bezeichnungen.value(index);
+            if (gefragt.isEmpty())
+                gefragt = QStringLiteral("#") + QString::number(gefragteId);
+            if (passend.isEmpty() && !gruppe.isEmpty())
+                vertauscht << gefragt;
+            else if (gruppe.isEmpty())
+                unbekannt << gefragt;
+            gruppe = passend;
+        }
         for (const KordoVerkaufsPositionsWrapper &position : gruppe) {
             const Menge einheit = position->getArtikel()->getVerkaufseinheit();
             position->setMenge(anfrage.getMenge(index).aufrundenAufVielfaches(einheit));
@@ -287,23 +378,27 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
 
         if (!nachfragen.isEmpty()) {
             PelmoraArtikelAnfrage zweite;
+            QHash<int, QString> zweiteBezeichnungen;
             for (int i = 0; i < nachfragen.size(); ++i) {
                 zweite.addAnfrage(i, PelmoraArtikelAnfrage::ArtikelId);
                 zweite.setArtikelID(i, nachfragen.at(i)->getArtikel()->getId());
                 zweite.setMenge(i, nachfragen.at(i)->getMenge());
+                zweiteBezeichnungen.insert(i, artikelText(nachfragen.at(i)->getArtikel()));
             }
             PelmoraArtikelListe antwort;
             sendeArtikelAnfrage(zweite, antwort, false);
             ++nachfrageTiefe;
-            const bool weiter = addAnfrageErgebnis(zweite, antwort, interaktiv, true, 0);
+            const bool weiter = addAnfrageErgebnis(zweite, antwort, interaktiv, true, 0, zweiteBezeichnungen);
             --nachfrageTiefe;
             if (!weiter) {
+                melde();
                 setBusy(false);
                 return false;
             }
         }
     }
 
+    melde();
     if (!mitSummen) {
         refreshZeilenTitel();
         refreshSummen();
@@ -441,6 +536,11 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
     for (int i = 0; i < ids.size(); ++i) {
         anfrage.addAnfrage(i + 1, PelmoraArtikelAnfrage::ArtikelId);
         anfrage.setArtikelID(i + 1, ids.at(i));
+        // Priced for the quantity the add-on will have: the one the main
+        // article names for it, else one piece; a quantity of 0 would ask
+        // for an order of nothing.
+        const Menge menge = zusatzMenge(artikel, ids.at(i));
+        anfrage.setMenge(i + 1, menge.isPositive() ? menge : Menge::getEins());
     }
     PelmoraArtikelListe liste;
     if (!sendeArtikelAnfrage(anfrage, liste, true))
@@ -460,12 +560,9 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
             ergebnis = auswahl.getMarkiertePositionen();
     }
     for (const KordoVerkaufsPositionsWrapper &gewaehlt : qAsConst(ergebnis)) {
-        for (const PelmoraArtikel::ZusatzArtikel &zusatz : artikel->getZusatzartikel()) {
-            if (zusatz.id == gewaehlt->getArtikel()->getId() && zusatz.menge.isPositive()) {
-                gewaehlt->setMenge(zusatz.menge);
-                break;
-            }
-        }
+        const Menge menge = zusatzMenge(artikel, gewaehlt->getArtikel()->getId());
+        if (menge.isPositive())
+            gewaehlt->setMenge(menge);
     }
     return ergebnis;
 }
@@ -487,13 +584,34 @@ void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositio
     PelmoraArtikelListe liste;
     if (anfrage.getAnzahl() == 0 || !sendeArtikelAnfrage(anfrage, liste, true))
         return;
+    // Only the article asked for replaces a line's article: a server that
+    // files another one under the line's index would turn the line into a
+    // different article without the user noticing.
+    QStringList vertauscht;
     for (const int index : liste.getIndizes()) {
-        if (index < 0 || index >= positionen.size())
+        if (!anfrage.getIndizes().contains(index))
             continue;
-        for (const PelmoraArtikelWrapper &artikel : liste.getArtikel(index))
-            positionen.at(index)->setArtikel(artikel);
+        const KordoVerkaufsPositionsWrapper &position = positionen.at(index);
+        const int gefragteId = anfrage.getArtikelID(index);
+        bool ersetzt = false;
+        for (const PelmoraArtikelWrapper &artikel : liste.getArtikel(index)) {
+            if (!artikel.isNull() && artikel->getId() == gefragteId && !ersetzt) {
+                position->setArtikel(artikel);
+                ersetzt = true;
+            }
+        }
+        if (!ersetzt)
+            vertauscht << artikelText(position->getArtikel());
     }
     summenBuch.verwerfe();
+    if (vertauscht.isEmpty())
+        return;
+    BusyPause pause(this);
+    zeigeArtikelMeldung(tr("Der Server hat für den Artikel %1 einen anderen Artikel geliefert. Die Position behält "
+                           "ihre bisherigen Daten."),
+                        tr("Der Server hat für folgende Artikel andere Artikel geliefert. Die Positionen behalten "
+                           "ihre bisherigen Daten:"),
+                        vertauscht);
 }
 
 void WidKordoArtikelAnfrage::updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position,

@@ -22,6 +22,9 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
     anfrage.addAnfrage(0, PelmoraArtikelAnfrage::ArtikelId);
     anfrage.setArtikelID(0, artikel->getId());
     anfrage.setErsatzartikelSuche(0, true);
+    // The server prices and checks the stock for the quantity asked; without
+    // one it would answer for an order of nothing.
+    anfrage.setMenge(0, position->getMenge());
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
     setBusy(true);

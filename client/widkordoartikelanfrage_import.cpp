@@ -30,6 +30,8 @@
 #include <QInputDialog>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // What the CSV import can take from a file line.
@@ -287,10 +289,24 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     Tz::setBusyStatus(false);
 }
 
-void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString &bearbeiter)
+void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
+                                             const QList<KordoVerkaufsPositionsWrapper> *nurPositionen)
 {
     const TzTable *tabelle = ui->Tab_artikel;
-    if (tabelle->rowCount() == 0) {
+    QList<int> zeilen;
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        // A remark written as an article record would be ordered by the
+        // program that reads the file, with the remark as article number.
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        if (!position.isNull() && position->isText())
+            continue;
+        if (nurPositionen
+            && std::none_of(nurPositionen->cbegin(), nurPositionen->cend(),
+                            [&position](const KordoVerkaufsPositionsWrapper &p) { return isSame(p, position); }))
+            continue;
+        zeilen << row;
+    }
+    if (tabelle->rowCount() == 0 || (nurPositionen && zeilen.isEmpty())) {
         if (!automatisch)
             InfoBox::showInformation(tr("Es sind keine Artikel zum Exportieren vorhanden."));
         return;
@@ -331,12 +347,7 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
         return;
 
     ExternerWarenkorb korb(0, pfad, true, false, 1, false, 0, QString(), QString(), QString(), QString());
-    for (int row = 0; row < tabelle->rowCount(); ++row) {
-        // A remark written as an article record would be ordered by the
-        // program that reads the file, with the remark as article number.
-        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
-        if (!position.isNull() && position->isText())
-            continue;
+    for (const int row : qAsConst(zeilen)) {
         korb.addArtikel(tabelle->getString(row, SpalteArtikelnummer), tabelle->getString(row, SpalteBeschreibung),
                         tabelle->getString(row, SpalteHersteller), tabelle->getMenge(row, SpalteMenge),
                         tabelle->getPreis(row, SpalteListenpreis), tabelle->getPreis(row, SpalteEinzelpreis),

@@ -138,16 +138,19 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         KordoSettings *settings = KordoSettings::instance();
         const QList<PelmoraAuftrag> auftraege = dlg.getAuftraege().getAuftraege();
 
-        // The export feeds the merchandise system with what was ordered; a
-        // send in which no order came about ordered nothing.
-        if (settings->isAutomatischerWarenkorbExport() && !auftraege.isEmpty()) {
-            QString bearbeiter = dlg.getBesteller();
-            exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter);
-        }
-
         // Only the lines of suppliers whose order the server created leave
         // the basket; a refused or unanswered request loses nothing.
         const QSet<int> bestaetigt = dlg.getBestaetigteLieferanten();
+
+        // The export feeds the merchandise system with what was ordered: the
+        // lines of the confirmed orders, not those of refused suppliers nor
+        // the rows the user did not send.
+        if (settings->isAutomatischerWarenkorbExport() && !auftraege.isEmpty()) {
+            QString bearbeiter = dlg.getBesteller();
+            const QList<KordoVerkaufsPositionsWrapper> bestellt = KordoWarenkorb::getBestaetigte(angeboten, bestaetigt);
+            exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
+        }
+
         warenkorb.removeGesendete(angeboten, bestaetigt);
         refreshPositionen();
         if (ui->Tab_artikel->rowCount() == 0) {

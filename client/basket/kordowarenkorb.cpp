@@ -40,6 +40,7 @@ void KordoWarenkorb::clear()
     m_lieferantId = -1;
     m_tourCache.clear();
     m_ungeladen.clear();
+    m_ungeladeneZeilen.clear();
     m_fehler.clear();
     m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
 }
@@ -144,16 +145,27 @@ void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> 
                                      const QSet<int> &bestaetigteLieferanten)
 {
     m_tourCache.clear();
-    const QList<int> schluessel = getLieferantSchluessel(angeboten);
+    const QList<KordoVerkaufsPositionsWrapper> bestaetigt = getBestaetigte(angeboten, bestaetigteLieferanten);
     for (int i = m_positionen.size() - 1; i >= 0; --i) {
-        for (int j = 0; j < angeboten.size(); ++j) {
-            if (isSame(m_positionen.at(i), angeboten.at(j))) {
-                if (bestaetigteLieferanten.contains(schluessel.at(j)))
-                    m_positionen.removeAt(i);
+        for (const KordoVerkaufsPositionsWrapper &gesendet : bestaetigt) {
+            if (isSame(m_positionen.at(i), gesendet)) {
+                m_positionen.removeAt(i);
                 break;
             }
         }
     }
+}
+
+QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getBestaetigte(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                                                    const QSet<int> &bestaetigteLieferanten)
+{
+    QList<KordoVerkaufsPositionsWrapper> bestaetigt;
+    const QList<int> schluessel = getLieferantSchluessel(angeboten);
+    for (int j = 0; j < angeboten.size(); ++j) {
+        if (bestaetigteLieferanten.contains(schluessel.at(j)))
+            bestaetigt.append(angeboten.at(j));
+    }
+    return bestaetigt;
 }
 
 // Reading ----------------------------------------------------------------------------
@@ -289,13 +301,8 @@ QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
 
 // Storing ------------------------------------------------------------------------------
 
-bool KordoWarenkorb::save(const QString &name)
+QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
 {
-    m_fehler.clear();
-    if (name.isEmpty()) {
-        m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb hat keinen Namen.");
-        return false;
-    }
     // What a failed load could not restore goes back first, where it was.
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
@@ -306,11 +313,32 @@ bool KordoWarenkorb::save(const QString &name)
                                                   artikel->getBeschreibung(), artikel->getHersteller()),
                 position->getMenge()));
         } else if (position->isArtikel()) {
-            eintraege.append(KordoSettings::Warenkorbeintrag(position->getArtikel()->getId(), position->getMenge()));
+            const PelmoraArtikelWrapper &artikel = position->getArtikel();
+            KordoSettings::Warenkorbeintrag eintrag(artikel->getId(), position->getMenge());
+            eintrag.artikelnummer = artikel->getArtikelnummer();
+            eintrag.hersteller = artikel->getHersteller();
+            eintraege.append(eintrag);
+        } else if (position->getTyp() == KordoVerkaufsPosition::Text) {
+            // A line standing in for an article that did not come back is
+            // stored as that article again, unless the user rewrote it.
+            const auto ungeladen = m_ungeladeneZeilen.constFind(position->getId());
+            if (ungeladen != m_ungeladeneZeilen.constEnd() && position->getText() == getUngeladenText(*ungeladen))
+                eintraege.append(*ungeladen);
+            else
+                eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
         }
-        else if (position->getTyp() == KordoVerkaufsPosition::Text)
-            eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
     }
+    return eintraege;
+}
+
+bool KordoWarenkorb::save(const QString &name)
+{
+    m_fehler.clear();
+    if (name.isEmpty()) {
+        m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb hat keinen Namen.");
+        return false;
+    }
+    const QList<KordoSettings::Warenkorbeintrag> eintraege = getEintraege();
     if (eintraege.isEmpty() && name != getAutosaveName())
         return true;
     QString grund;
@@ -320,6 +348,49 @@ bool KordoWarenkorb::save(const QString &name)
         return false;
     }
     return true;
+}
+
+QString KordoWarenkorb::getArtikelText(const KordoSettings::Warenkorbeintrag &eintrag)
+{
+    const QString nummer = eintrag.artikelnummer.simplified();
+    const QString hersteller = eintrag.hersteller.simplified();
+    if (nummer.isEmpty())
+        return QStringLiteral("#") + QString::number(eintrag.first.toInt());
+    if (hersteller.isEmpty())
+        return nummer;
+    return QCoreApplication::translate("KordoWarenkorb", "%1 von %2").arg(nummer, hersteller);
+}
+
+QString KordoWarenkorb::getUngeladenText(const KordoSettings::Warenkorbeintrag &eintrag)
+{
+    return QCoreApplication::translate("KordoWarenkorb", "Nicht geladen: Artikel %1, Menge %2")
+        .arg(getArtikelText(eintrag), eintrag.second.toString(QStringLiteral(",")));
+}
+
+QStringList KordoWarenkorb::getUngeladeneArtikel() const
+{
+    QStringList texte;
+    for (const KordoSettings::Warenkorbeintrag &eintrag : m_ungeladen) {
+        if (eintrag.first.type() == QVariant::Int)
+            texte << getArtikelText(eintrag);
+    }
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        const auto ungeladen = m_ungeladeneZeilen.constFind(position->getId());
+        if (ungeladen != m_ungeladeneZeilen.constEnd())
+            texte << getArtikelText(*ungeladen);
+    }
+    return texte;
+}
+
+QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getUngeladeneEintraege() const
+{
+    QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        const auto ungeladen = m_ungeladeneZeilen.constFind(position->getId());
+        if (ungeladen != m_ungeladeneZeilen.constEnd())
+            eintraege << *ungeladen;
+    }
+    return eintraege;
 }
 
 bool KordoWarenkorb::load(const QString &name, QObject *melder)
@@ -374,10 +445,17 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
             continue;
         }
         const QList<PelmoraArtikelWrapper> artikel = antwort.getArtikel(anfrageZuEintrag.value(i));
-        // An article the server no longer knows, or cannot name uniquely,
-        // cannot become a line again.
-        if (artikel.size() != 1 || artikel.first().isNull() || !artikel.first()->hasId())
+        // Only the stored article itself becomes its line again. An article
+        // the server no longer knows, cannot name uniquely or answers with
+        // another article comes back as a text line that names it, and the
+        // line is stored as that article again.
+        if (artikel.size() != 1 || artikel.first().isNull() || !artikel.first()->hasId()
+            || artikel.first()->getId() != eintrag.first.toInt()) {
+            const KordoVerkaufsPositionsWrapper zeile = neueTextZeile(getUngeladenText(eintrag), false, 0);
+            m_ungeladeneZeilen.insert(zeile->getId(), eintrag);
+            m_positionen.append(zeile);
             continue;
+        }
         m_positionen.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel.first(), eintrag.second)));
     }
     return true;

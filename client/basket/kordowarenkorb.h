@@ -11,6 +11,7 @@
 #include "utils/steuersummen.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -77,6 +78,10 @@ public:
     // splitNachLieferant.
     void removeGesendete(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
                          const QSet<int> &bestaetigteLieferanten);
+    // Of the lines offered for sending, those that went out in an order the
+    // server confirmed, by the same rule as removeGesendete.
+    static QList<KordoVerkaufsPositionsWrapper> getBestaetigte(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                                               const QSet<int> &bestaetigteLieferanten);
 
     // An empty handle for an index out of range.
     KordoVerkaufsPositionsWrapper getPosition(int index) const;
@@ -108,8 +113,15 @@ public:
     // caller must leave the stored basket in place. The request's progress
     // and failures go to the stateChanged signal of melder when it has one.
     bool load(const QString &name, QObject *melder = nullptr);
-    // Stored entries that a failed load could not restore.
-    bool hasUngeladeneEintraege() const { return !m_ungeladen.isEmpty(); }
+    // Stored entries that the last load could not restore: all of them when
+    // the request failed, else those whose article the server did not
+    // deliver (they stand in the basket as text lines naming the article).
+    bool hasUngeladeneEintraege() const { return !getUngeladeneEintraege().isEmpty(); }
+    QList<KordoSettings::Warenkorbeintrag> getUngeladeneEintraege() const;
+    // Those articles as the user knows them: number and maker, or the id.
+    QStringList getUngeladeneArtikel() const;
+    // The entries save would store.
+    QList<KordoSettings::Warenkorbeintrag> getEintraege() const;
     QString getFehler() const { return m_fehler; }
 
     Prozent getRabatt() const { return m_rabatt; }
@@ -160,8 +172,14 @@ private:
     int m_lieferantId = -1;
     QList<KordoVerkaufsPositionsWrapper> m_positionen;
     QMap<TourSchluessel, PelmoraTourFahrtListe> m_tourCache;
+    static QString getArtikelText(const KordoSettings::Warenkorbeintrag &eintrag);
+    // The text of the line that stands in for an article not loaded.
+    static QString getUngeladenText(const KordoSettings::Warenkorbeintrag &eintrag);
+
     // Entries of a stored basket whose articles could not be fetched.
     QList<KordoSettings::Warenkorbeintrag> m_ungeladen;
+    // By line id: the stored article a text line stands in for.
+    QHash<int, KordoSettings::Warenkorbeintrag> m_ungeladeneZeilen;
     QString m_fehler;
 };
 

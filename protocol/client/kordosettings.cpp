@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -24,6 +25,9 @@ namespace {
 const QString BemerkungenGruppe = QStringLiteral("Bemerkungen");
 const QString TextbausteineGruppe = QStringLiteral("Textbausteine");
 const QString WarenkorbGruppe = QStringLiteral("Warenkorb");
+// The open baskets of the running client, kept against a crash; apart from
+// the baskets the user chose to store.
+const QString SicherungGruppe = QStringLiteral("WarenkorbSicherung");
 const QString FaviconGruppe = QStringLiteral("Favicon");
 
 TzSettings *store()
@@ -451,10 +455,14 @@ void KordoSettings::setCSVImportFormat(const QString &kontext, const QDomDocumen
 
 QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString &name) const
 {
-    QList<Warenkorbeintrag> eintraege;
     if (name.isEmpty() || !isGruppenNameGueltig(name))
-        return eintraege;
-    const QJsonObject objekt = leseWarenkorbObjekt(WarenkorbGruppe + QLatin1Char('/') + name);
+        return {};
+    return leseEintraege(leseWarenkorbObjekt(WarenkorbGruppe + QLatin1Char('/') + name));
+}
+
+QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonObject &objekt)
+{
+    QList<Warenkorbeintrag> eintraege;
     for (int i = 0;; ++i) {
         const QString nummer = QString::number(i);
         const QJsonValue pos = objekt.value(QStringLiteral("pos") + nummer);
@@ -472,7 +480,10 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString
                                                              daten.value(QStringLiteral("hersteller")).toString()),
                                           menge);
         } else {
-            eintraege << Warenkorbeintrag(pos.toInt(0), menge);
+            Warenkorbeintrag eintrag(pos.toInt(0), menge);
+            eintrag.artikelnummer = objekt.value(QStringLiteral("artikelnummer") + nummer).toString();
+            eintrag.hersteller = objekt.value(QStringLiteral("hersteller") + nummer).toString();
+            eintraege << eintrag;
         }
     }
     return eintraege;
@@ -482,6 +493,13 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
 {
     if (!isGruppenNameGueltig(name, fehler))
         return false;
+    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
+                       QString::fromUtf8(QJsonDocument(schreibeEintraege(eintraege)).toJson(QJsonDocument::Compact)));
+    return true;
+}
+
+QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eintraege)
+{
     QJsonObject objekt;
     for (int i = 0; i < eintraege.size(); ++i) {
         const QString nummer = QString::number(i);
@@ -498,6 +516,12 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
                     artikel.insert(QLatin1String(feld), daten.value(QLatin1String(feld)).toString());
                 objekt.insert(QStringLiteral("artikel") + nummer, artikel);
             }
+            // How the user knew the article, beside the entry, which older
+            // clients ignore.
+            if (!hand && !eintrag.artikelnummer.isEmpty())
+                objekt.insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
+            if (!hand && !eintrag.hersteller.isEmpty())
+                objekt.insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
             objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
             // Pieces, by far the most common unit, need no key, so such a
             // basket reads the same in every version of the client.
@@ -507,9 +531,69 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
             objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
         }
     }
-    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
-                       QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
-    return true;
+    return objekt;
+}
+
+void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe)
+{
+    TzSettings *settings = store();
+    settings->remove(SicherungGruppe);
+    // Numbered keys: a basket's name may be anything the user typed.
+    for (int i = 0; i < koerbe.size(); ++i) {
+        QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
+        objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
+        settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
+                            QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
+    }
+    // On disk at once: it is there for the moment the process dies.
+    settings->sync();
+}
+
+bool KordoSettings::hasWarenkorbSicherung() const
+{
+    TzSettings *settings = store();
+    settings->beginGroup(SicherungGruppe);
+    const bool vorhanden = !settings->childKeys().isEmpty();
+    settings->endGroup();
+    return vorhanden;
+}
+
+void KordoSettings::removeWarenkorbSicherung()
+{
+    store()->remove(SicherungGruppe);
+    store()->sync();
+}
+
+QStringList KordoSettings::uebernimmWarenkorbSicherung()
+{
+    TzSettings *settings = store();
+    settings->beginGroup(SicherungGruppe);
+    QStringList schluessel = settings->childKeys();
+    settings->endGroup();
+    std::sort(schluessel.begin(), schluessel.end(),
+              [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    QStringList namen;
+    QStringList vergeben = getWarenkorbNamen();
+    for (const QString &nummer : qAsConst(schluessel)) {
+        const QJsonObject objekt = leseWarenkorbObjekt(SicherungGruppe + QLatin1Char('/') + nummer);
+        const QList<Warenkorbeintrag> eintraege = leseEintraege(objekt);
+        if (eintraege.isEmpty())
+            continue;
+        QString basis = objekt.value(QStringLiteral("name")).toString().trimmed();
+        if (basis.isEmpty() || !isGruppenNameGueltig(basis))
+            basis = QStringLiteral("Warenkorb");
+        // A stored basket of the same name is not overwritten.
+        QString name = basis;
+        for (int n = 2; vergeben.contains(name); ++n)
+            name = QStringLiteral("%1 (%2)").arg(basis).arg(n);
+        if (setWarenkorb(name, eintraege)) {
+            vergeben << name;
+            namen << name;
+        }
+    }
+    settings->remove(SicherungGruppe);
+    settings->sync();
+    return namen;
 }
 
 QVariantMap KordoSettings::handArtikelEintrag(int id, const QString &artikelnummer, const QString &beschreibung,

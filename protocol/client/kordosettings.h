@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QIcon>
+#include <QJsonObject>
 #include <QLocale>
 #include <QMap>
 #include <QMutex>
@@ -26,7 +27,15 @@ public:
     // One line of a stored basket: an article id (int), the text of a
     // free-text line (QString), or an article the user described by hand
     // (QVariantMap with the keys of handArtikelEintrag), with its quantity.
-    using Warenkorbeintrag = QPair<QVariant, Menge>;
+    // An article entry also keeps the number and maker it was stored with,
+    // so that the line can be named when the server no longer delivers it.
+    struct Warenkorbeintrag : QPair<QVariant, Menge>
+    {
+        using QPair<QVariant, Menge>::QPair;
+        Warenkorbeintrag() = default;
+        QString artikelnummer;
+        QString hersteller;
+    };
     // The stored description of a hand-entered article: "artikelnummer",
     // "beschreibung" and "hersteller", plus its temporary "id".
     static QVariantMap handArtikelEintrag(int id, const QString &artikelnummer, const QString &beschreibung,
@@ -144,6 +153,15 @@ public:
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;
 
+    // The crash copy of the open baskets, by name, in tab order. It replaces
+    // the previous copy and is on disk when the call returns.
+    void setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe);
+    bool hasWarenkorbSicherung() const;
+    void removeWarenkorbSicherung();
+    // After a crash: the copied baskets become stored baskets (a name already
+    // taken gets a number), the copy goes. Returns the names given.
+    QStringList uebernimmWarenkorbSicherung();
+
     // Favicons, kept in memory for the process and in the store between runs.
     // Safe on worker threads; a thread asked to stop gets no new icon.
     static QString getFaviconKey(const QUrl &url, int groesse);
@@ -178,6 +196,9 @@ protected:
     KordoSettings() = default;
 
 private:
+    static QList<Warenkorbeintrag> leseEintraege(const QJsonObject &objekt);
+    static QJsonObject schreibeEintraege(const QList<Warenkorbeintrag> &eintraege);
+
     struct FaviconKey
     {
         QUrl url;

@@ -9,6 +9,10 @@
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzhtml.h"
+#include "utils/tzsettings.h"
+#include "utils/tzmeldung.h"
+#include "widgets/infobox.h"
 #include "widgets/tzinputdialog.h"
 
 #include <QAction>
@@ -105,7 +109,7 @@ private slots:
             if (empfang.requestKey == QLatin1String("artikelanfrage")) {
                 if (m_artikelGesperrt)
                     return Antwort::mitFehlermeldung(QStringLiteral("Artikelstamm gesperrt"));
-                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(leseAnfrage(empfang)));
+                return Antwort::mitInhalt(artikelAntwort(leseAnfrage(empfang)));
             }
             return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
         });
@@ -115,6 +119,7 @@ private slots:
     void init()
     {
         m_artikelGesperrt = false;
+        m_artikelAntwort = Vollstaendig;
         m_beendet.clear();
         m_neustarts = 0;
         m_server.clearEmpfangen();
@@ -123,6 +128,7 @@ private slots:
         QVERIFY(WarenkorbTest::setProfilFuer(m_server));
         for (const QString &name : settings->getWarenkorbNamen())
             settings->removeWarenkorb(name);
+        settings->removeWarenkorbSicherung();
         settings->setSprache(QLocale(QStringLiteral("de_DE")));
     }
 
@@ -206,6 +212,16 @@ private slots:
         }));
         QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
         QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
+
+        // A name the basket store cannot take makes no basket that would be
+        // lost on closing.
+        {
+            Boxen boxen;
+            QVERIFY(frage(nenne(QStringLiteral("Lager/Ost"))));
+            QCOMPARE(boxen.texte(),
+                     QStringList{ "Der Name \"Lager/Ost\" darf die Zeichen \"/\" und \"\\\" nicht enthalten." });
+            QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
+        }
 
         QVERIFY(frage(nenne(QStringLiteral("Warenkorb 5"))));
         QCOMPARE(gesehen.last(), QStringLiteral("Neuer Warenkorb|Name des Warenkorbs:|Warenkorb 5"));
@@ -454,22 +470,98 @@ private slots:
         }
     }
 
-    // A stored basket whose articles the server does not send stays stored:
-    // the next session offers it again.
-    void gespeicherterWarenkorbNichtGeladen()
+    // Fewer lines come back than were stored: the basket stays stored with
+    // the lines that did not come back, the user is told which, and each
+    // stands in the tab as a text line with number, maker and quantity,
+    // which a later save stores as the article again.
+    void gespeicherterWarenkorbNichtGanzGeladen_data()
     {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QStringList>("zeilen");   // the tab's lines: article numbers or texts
+        QTest::addColumn<QList<int>>("gespeichert"); // article ids left in the store
+        QTest::addColumn<QString>("meldung");
+
+        const QString teil = QStringLiteral(
+            "Aus dem gespeicherten Warenkorb \"Lager\" konnten folgende Artikel nicht geladen werden:%1"
+            "Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.");
+        const QStringList zeilen{ "A501", "Nicht geladen: Artikel XY 9 von Mann, Menge 3", "bis Freitag" };
+        const QString liste = Tz::listToHtml({ "XY 9 von Mann" }, Tz::HtmlListePunkte);
+        QTest::newRow("article unknown") << int(OhneUnbekannte) << zeilen << QList<int>{ 777 } << teil.arg(liste);
+        QTest::newRow("another article in the answer")
+            << int(Vertauscht) << zeilen << QList<int>{ 777 } << teil.arg(liste);
+        QTest::newRow("answer ends half-way") << int(Halb) << zeilen << QList<int>{ 777 } << teil.arg(liste);
+        QTest::newRow("server refuses")
+            << int(Gesperrt) << QStringList() << QList<int>{ 501, 777 }
+            << "Die Artikel des Warenkorbs &quot;Lager&quot; konnten nicht geladen werden: Folgender Fehler wurde "
+               "vom Server gemeldet:<br>Artikelstamm gesperrt<br><br>"
+               "Aus dem gespeicherten Warenkorb \"Lager\" konnten folgende Artikel nicht geladen werden:"
+                   + Tz::listToHtml({ "A501 von Bosch", "XY 9 von Mann" }, Tz::HtmlListePunkte)
+                   + "Der Warenkorb bleibt für die nächste Sitzung gespeichert.";
+    }
+
+    void gespeicherterWarenkorbNichtGanzGeladen()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QStringList, zeilen);
+        QFETCH(QList<int>, gespeichert);
+        QFETCH(QString, meldung);
+        KordoSettings::Warenkorbeintrag bekannt(501, Menge(4.0));
+        bekannt.artikelnummer = QStringLiteral("A501");
+        bekannt.hersteller = QStringLiteral("Bosch");
+        KordoSettings::Warenkorbeintrag fremd(777, Menge(3.0));
+        fremd.artikelnummer = QStringLiteral("XY 9");
+        fremd.hersteller = QStringLiteral("Mann");
         QVERIFY(KordoSettings::instance()->setWarenkorb(
-            QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(501, Menge(4.0)) }));
-        m_artikelGesperrt = true;
+            QStringLiteral("Lager"),
+            { bekannt, fremd, KordoSettings::Warenkorbeintrag(QStringLiteral("bis Freitag"), Menge(0.0)) }));
+        m_artikelGesperrt = antwort == Gesperrt;
+        m_artikelAntwort = ArtikelAntwort(antwort);
         Boxen boxen;
         boxen.antworten << 0;
         PelmoraKordo fenster;
         fenster.slotAnmelden();
-        QCOMPARE(boxen.texte().value(0), QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs "
-                                                        "gespeichert. Soll diese nun geladen werden?"));
+
+        QCOMPARE(boxen.texte().size(), 2);
+        QCOMPARE(boxen.texte().at(1), meldung);
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
-        QVERIFY(!fenster.getWarenkorbReiter().first()->hasPositionen());
-        QCOMPARE(KordoSettings::instance()->getWarenkorb(QStringLiteral("Lager")).size(), 1);
+        const KordoWarenkorb &korb = fenster.getWarenkorbReiter().first()->getWarenkorb();
+        QStringList gezeigt;
+        for (const KordoVerkaufsPositionsWrapper &position : korb.getPositionen())
+            gezeigt << (position->isArtikel() ? position->getArtikel()->getArtikelnummer() : position->getText());
+        QCOMPARE(gezeigt, zeilen);
+
+        QList<int> ids;
+        for (const KordoSettings::Warenkorbeintrag &eintrag :
+             KordoSettings::instance()->getWarenkorb(QStringLiteral("Lager"))) {
+            if (eintrag.first.type() == QVariant::Int)
+                ids << eintrag.first.toInt();
+        }
+        QCOMPARE(ids, gespeichert);
+        // Kept for the next session as well: the tab stores every line as it was.
+        ids.clear();
+        QStringList namen;
+        for (const KordoSettings::Warenkorbeintrag &eintrag : korb.getEintraege()) {
+            ids << eintrag.first.toInt();
+            namen << eintrag.artikelnummer;
+        }
+        QCOMPARE(ids, (QList<int>{ 501, 777, 0 }));
+        QCOMPARE(namen, (QStringList{ "A501", "XY 9", "" }));
+
+        // How it looks: the window with the tab, and the message as a box.
+        if (!qEnvironmentVariableIsEmpty("KORDO_BILDER")) {
+            fenster.resize(1366, 768);
+            fenster.show();
+            WidgetEingabe::bild(&fenster, QStringLiteral("warenkorb_nicht_geladen_") + QTest::currentDataTag());
+            const TzMeldung::BoxHook hook = TzMeldung::setBoxHook(TzMeldung::BoxHook());
+            QTimer::singleShot(300, [] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    WidgetEingabe::bild(box, QStringLiteral("meldung_nicht_geladen_") + QTest::currentDataTag());
+                    box->close();
+                }
+            });
+            InfoBox::showWarnung(meldung);
+            TzMeldung::setBoxHook(hook);
+        }
     }
 
     // Articles from outside go into the current basket tab: from the command
@@ -523,6 +615,71 @@ private slots:
         QCOMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorbName(), QStringLiteral("Zweiter"));
         QTRY_COMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorb().getAnzahl(), 1);
         QVERIFY(fenster.isPollAktiv());
+    }
+
+    // A crash loses no basket: the client, killed hard a moment after an
+    // article came in, left a copy of its open baskets, which the next start
+    // offers like stored ones; a normal close then leaves no copy behind.
+    void absturz()
+    {
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        store->sync();
+        const auto sicherung = [store]() {
+            store->sync();
+            return store->getString(QStringLiteral("WarenkorbSicherung/1"));
+        };
+
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(programm, QStringList());
+        QVERIFY(client.waitForStarted());
+        const auto angemeldet = [this]() {
+            for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen()) {
+                if (empfang.requestKey == QLatin1String("config"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(angemeldet(), 60000);
+        // An article from outside, as a web shop or another program hands it on.
+        QProcess zweiter;
+        zweiter.start(programm, { QStringLiteral("artikelnummer=OC 90"), QStringLiteral("menge=3") });
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sicherung().contains(QStringLiteral("OC 90")), 30000);
+        client.kill();
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitStatus(), QProcess::CrashExit);
+        QVERIFY(KordoSettings::instance()->getWarenkorbNamen().isEmpty());
+
+        // The next start.
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.texte(), QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
+                                             "Soll diese nun geladen werden?" });
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        QCOMPARE(reiter->getWarenkorbName(), QStringLiteral("Warenkorb"));
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        // The article the server gave for "OC 90", with the quantity handed over.
+        QCOMPARE(reiter->getWarenkorb().getPosition(0)->getArtikel()->getId(), 800);
+        QCOMPARE(reiter->getWarenkorb().getPosition(0)->getMenge(), Menge(3.0));
+        QVERIFY(KordoSettings::instance()->getWarenkorbNamen().isEmpty());
+        // This run keeps its own copy of what it shows.
+        QTRY_VERIFY_WITH_TIMEOUT(sicherung().contains(QStringLiteral("\"pos0\":800")), 10000);
+
+        // A normal close asks as always and leaves no copy behind.
+        boxen.gezeigt.clear();
+        boxen.antworten << 1;
+        QVERIFY(fenster.close());
+        QCOMPARE(boxen.texte(), QStringList{ kFrageGespeichert });
+        QVERIFY(sicherung().isEmpty());
+        QVERIFY(!KordoSettings::instance()->hasWarenkorbSicherung());
     }
 
     // Closing the window with positions in a basket: kept for the next
@@ -657,7 +814,30 @@ private slots:
     }
 
 private:
+    // How the server answers the article queries.
+    enum ArtikelAntwort { Vollstaendig, OhneUnbekannte, Vertauscht, Halb, Gesperrt };
+
+    // One article per entry as WarenkorbTest::artikelAntwort gives it, but
+    // article 777 unknown, answered as 778, or the answer cut after the first.
+    QString artikelAntwort(const PelmoraArtikelAnfrage &anfrage) const
+    {
+        PelmoraArtikelAnfrage gefragt;
+        for (const int index : anfrage.getIndizes()) {
+            const PelmoraArtikelAnfrage::Anfrage eintrag = anfrage.getAnfrage(index);
+            if (m_artikelAntwort == Halb && gefragt.getAnzahl() > 0)
+                break;
+            if (m_artikelAntwort == OhneUnbekannte && eintrag.artikelid == 777)
+                continue;
+            gefragt.addAnfrage(index, eintrag.suchtyp);
+            gefragt.setSuchmuster(index, eintrag.suchmuster);
+            gefragt.setArtikelID(index, m_artikelAntwort == Vertauscht && eintrag.artikelid == 777 ? 778
+                                                                                                   : eintrag.artikelid);
+        }
+        return WarenkorbTest::artikelAntwort(gefragt);
+    }
+
     TestPelmoraServer m_server;
+    ArtikelAntwort m_artikelAntwort = Vollstaendig;
     QList<int> m_beendet;
     int m_neustarts = 0;
     bool m_artikelGesperrt = false;

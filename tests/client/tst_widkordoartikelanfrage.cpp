@@ -6,6 +6,7 @@
 #include "client/documents/widkordosummen.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/artikelanfragetesthilfe.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
@@ -114,6 +115,17 @@ QStringList anfragen(const TestPelmoraServer &server)
     return liste;
 }
 
+// Plays the user in the price-tier dialog: the tier of 10 pieces, then OK.
+void staffelZehn(DlgKordoStaffelInfo *dlg)
+{
+    auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+    for (int row = 0; row < tab->rowCount(); ++row) {
+        if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
+            tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
+    }
+    QTest::mouseClick(ReiterTest::kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+}
+
 } // namespace
 
 class TestWidKordoArtikelAnfrage : public QObject
@@ -165,6 +177,8 @@ private slots:
     void supplierRuleButton();
     void savedBasketComesBack();
     void catalogueSaleComesIntoTheTab();
+    void answerForAnotherArticleIsNotTaken_data();
+    void answerForAnotherArticleIsNotTaken();
     void makerCellWithoutMakerNumber();
     void focusSelectsTheNumber();
     void filledBasketLooksRight();
@@ -608,14 +622,7 @@ void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
 void TestWidKordoArtikelAnfrage::priceTiersChooseTheQuantity()
 {
     zeige();
-    auto spieler = imDialog<DlgKordoStaffelInfo>([](DlgKordoStaffelInfo *dlg) {
-        auto *tab = kind<TzTable>(dlg, "Tab");
-        for (int row = 0; row < tab->rowCount(); ++row) {
-            if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
-                tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
-        }
-        QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
-    });
+    auto spieler = imDialog<DlgKordoStaffelInfo>(staffelZehn);
     suche(QStringLiteral("ST 1"));
     QVERIFY(spieler->gespielt());
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(10.0));
@@ -675,7 +682,8 @@ void TestWidKordoArtikelAnfrage::addOnArticlesAreOffered()
     // The main article's add-on list names two of the first.
     QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
     QCOMPARE(tabelle()->getMenge(2, W::SpalteMenge), Menge(1.0));
-    QCOMPARE(anfragen(m_server).mid(1), (QStringList{"2:62:0", "2:63:0"}));
+    // Each add-on is priced for the quantity it gets, never for nothing.
+    QCOMPARE(anfragen(m_server).mid(1), (QStringList{"2:62:2", "2:63:1"}));
 }
 
 void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort_data()
@@ -704,7 +712,7 @@ void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort()
     QVERIFY(spieler->gespielt());
     // The article asked for is preselected among its substitutes.
     QCOMPARE(markiert, QStringLiteral("BS 1"));
-    QCOMPARE(anfragen(m_server), (QStringList{"1:BS 1:1", "2:31:0"}));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:BS 1:1", "2:31:1"}));
     QCOMPARE(artikelnummern(), zeilen);
     if (zeilen.first() == QLatin1String("BS 2"))
         QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
@@ -726,7 +734,10 @@ void TestWidKordoArtikelAnfrage::substituteQuantityIsRoundedToItsUnit()
     auto spieler = imDialog<DlgKordoArtikelAuswahl>([](DlgKordoArtikelAuswahl *dlg) {
         waehle(dlg, {"BS 1", "BS 2", "BS 3", "BS 4"});
     });
+    m_server.clearEmpfangen();
     ergebnis = m_tab->getErsatzartikel(position, false);
+    // The substitutes are asked for the line's quantity.
+    QCOMPARE(anfragen(m_server), QStringList{"2:31:3"});
     QStringList mengen;
     for (const KordoVerkaufsPositionsWrapper &p : ergebnis)
         mengen << p->getArtikel()->getArtikelnummer() + QLatin1Char(':') + p->getMenge().toString(QStringLiteral("."));
@@ -1072,6 +1083,91 @@ void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
     QVERIFY(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getId() < 0);
     QCOMPARE(tabelle()->currentRow(), 1);
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken_data()
+{
+    QTest::addColumn<QString>("weg");        // the user's road
+    QTest::addColumn<QStringList>("zeilen"); // article numbers of the rows afterwards
+    QTest::addColumn<QString>("id");         // article id shown in the first row, empty: no row
+    QTest::addColumn<QString>("meldung");
+
+    const QString behalten = QStringLiteral(
+        "Der Server hat für den Artikel %1 einen anderen Artikel geliefert. Die Position behält ihre bisherigen "
+        "Daten.");
+    const QString statt = QStringLiteral("Der Server hat statt des Artikels %1 einen anderen Artikel geliefert. Er "
+                                         "wurde nicht in den Warenkorb übernommen.");
+    QTest::newRow("quantity typed") << "menge" << QStringList{"OF 100"} << "#11" << behalten.arg("W 712 von Mann");
+    QTest::newRow("price tier chosen") << "staffel" << QStringList{"ST 1"} << "#51" << behalten.arg("ST 1 von Mann");
+    QTest::newRow("document copied") << "beleg" << QStringList() << "" << statt.arg("OF 100 von Mann");
+    QTest::newRow("catalogue sale, other article") << "katalog" << QStringList() << "" << statt.arg("W 712 von Mann");
+    QTest::newRow("catalogue sale, unknown article")
+        << "unbekannt" << QStringList() << ""
+        << "Der Artikel W 712 von Mann ist dem Server nicht bekannt und wurde nicht in den Warenkorb übernommen.";
+}
+
+// A server that files another article under a query by id: the line keeps
+// its article, nothing else comes into the basket, and the user is told.
+void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken()
+{
+    QFETCH(QString, weg);
+    QFETCH(QStringList, zeilen);
+    QFETCH(QString, id);
+    QFETCH(QString, meldung);
+    bool vertauscht = false;
+    // Asked by id, the server answers with the other oil filter.
+    m_server.setAntwortHandler([this, &vertauscht](const TestPelmoraServer::Empfang &e) {
+        PelmoraArtikelAnfrage anfrage;
+        anfrage.fromXml(e.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+        const QList<int> indizes = anfrage.getIndizes();
+        if (!vertauscht || indizes.isEmpty() || anfrage.getSuchTyp(indizes.first()) != PelmoraArtikelAnfrage::ArtikelId)
+            return m_katalog.antwort(e);
+        QString xml;
+        for (const int index : indizes)
+            xml += m_katalog.artikelXml(anfrage.getArtikelID(index) == OelfilterGross ? Oelfilter : OelfilterGross,
+                                        index, true);
+        return Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
+    });
+    zeige();
+    const TecDocArtikelWrapper tecdoc(
+        new TecDocArtikel(Oelfilter, QJsonObject{{"articleNumber", "W 712"}, {"mfrName", "Mann"}}, nullptr));
+    Boxen boxen;
+    if (weg == QLatin1String("menge")) {
+        suche(QStringLiteral("OF 100"));
+        vertauscht = true;
+        // More than the stock of 5: the server is asked again for the line.
+        QTRY_COMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+        QTest::keyClicks(tabelle(), QStringLiteral("9"));
+        QTest::keyClick(tabelle(), Qt::Key_Return);
+        QTRY_COMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(9.0));
+    } else if (weg == QLatin1String("staffel")) {
+        vertauscht = true;
+        auto spieler = imDialog<DlgKordoStaffelInfo>(staffelZehn);
+        suche(QStringLiteral("ST 1"));
+        QVERIFY(spieler->gespielt());
+        QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(10.0));
+    } else if (weg == QLatin1String("beleg")) {
+        vertauscht = true;
+        m_tab->addBelegPositionen(WarenkorbTest::belege(QStringLiteral(
+            R"(<beleg typ="auftrag" id="7001" belegnummer="AU-7001">)"
+            R"(<position id="1" typ="artikel" artikelid="11" artikelnummer="OF 100" hersteller="Mann" menge="2"/>)"
+            R"(</beleg>)")).first());
+    } else if (weg == QLatin1String("katalog")) {
+        vertauscht = true;
+        tecdoc->getArtikelInfo()->setPelmoraArtikelId(Oelfilter);
+        m_tab->slotArtikelVerkaufen(tecdoc, TecDocFahrzeug(QJsonObject()), 0);
+    } else {
+        tecdoc->getArtikelInfo()->setPelmoraArtikelId(99);
+        m_tab->slotArtikelVerkaufen(tecdoc, TecDocFahrzeug(QJsonObject()), 0);
+    }
+    QCOMPARE(boxen.texte(), QStringList{meldung});
+    QCOMPARE(artikelnummern(), zeilen);
+    if (!id.isEmpty()) {
+        QCOMPARE(text(0, W::SpalteArtikelId), id);
+        QCOMPARE(text(0, W::SpalteBeschreibung), m_tab->getWarenkorb().getPosition(0)->getArtikel()->getBeschreibung());
+        QVERIFY(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getId() == id.mid(1).toInt());
+    }
 }
 
 void TestWidKordoArtikelAnfrage::makerCellWithoutMakerNumber()

@@ -78,6 +78,8 @@ private slots:
     void externerWarenkorbZuerst();
     void automatischerExport_data();
     void automatischerExport();
+    void exportNachTeilversand_data();
+    void exportNachTeilversand();
     void schliessen_data();
     void schliessen();
 
@@ -86,6 +88,8 @@ private:
     // plays the order dialog: own branch picks up its goods, the printer
     // kind when given, then "Senden". True when the dialog came.
     bool sende(Reiter &reiter, bool nurMarkierte = false, int drucker = -1, bool abbrechen = false);
+    // Switches the automatic export on, into the test's folder.
+    void exportiereAutomatisch(int typ, const QString &name, bool anhaengen);
 
     AnfrageServer m_server;
     QList<TzMeldung::Box> m_boxen;
@@ -146,6 +150,15 @@ void TestWidKordoArtikelAnfrageSenden::cleanupTestCase()
 {
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     TzClock::reset();
+}
+
+void TestWidKordoArtikelAnfrageSenden::exportiereAutomatisch(int typ, const QString &name, bool anhaengen)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportTyp(typ);
+    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
+    settings->setWarenkorbExportDatei(name, anhaengen);
 }
 
 bool TestWidKordoArtikelAnfrageSenden::sende(Reiter &reiter, bool nurMarkierte, int drucker, bool abbrechen)
@@ -333,11 +346,7 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
 
 void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()
 {
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setAutomatischerWarenkorbExport(true);
-    settings->setWarenkorbExportTyp(1);
-    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
-    settings->setWarenkorbExportDatei(QStringLiteral("auswahl"), false);
+    exportiereAutomatisch(1, QStringLiteral("auswahl"), false);
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11", "N-12", "N-13"}));
     auto *tabelle = reiter.w<TzTable>("Tab_artikel");
@@ -351,12 +360,14 @@ void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()
     QCOMPARE(reiter.nummern(), QStringList{"N-12"});
     QCOMPARE(tabelle->rowCount(), 1);
     QCOMPARE(tabelle->getString(0, WidKordoArtikelAnfrage::SpalteArtikelnummer), QStringLiteral("N-12"));
-    // The automatic export writes the table as it stood, unselected rows too.
+    // The automatic export writes what was ordered: the rows left unselected
+    // were not sent and stay out of it.
     const QStringList zeilen =
         QString::fromLatin1(KatalogTestHilfe::inhalt(QDir(m_ordner.path()).filePath(QStringLiteral("auswahl.csv"))))
             .split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(zeilen.size(), 4);
-    QVERIFY(zeilen.at(2).startsWith(QStringLiteral("N-12;")));
+    QCOMPARE(zeilen.size(), 3);
+    QVERIFY(zeilen.at(1).startsWith(QStringLiteral("N-11;")));
+    QVERIFY(zeilen.at(2).startsWith(QStringLiteral("N-13;")));
 }
 
 void TestWidKordoArtikelAnfrageSenden::nichtsMarkiert()
@@ -447,11 +458,7 @@ void TestWidKordoArtikelAnfrageSenden::automatischerExport()
     QFETCH(QString, datei);
     QFETCH(QStringList, zeilen);
 
-    KordoSettings *settings = KordoSettings::instance();
-    settings->setAutomatischerWarenkorbExport(true);
-    settings->setWarenkorbExportTyp(typ);
-    settings->setWarenkorbExportDir(1, QDir(m_ordner.path()));
-    settings->setWarenkorbExportDatei(name, anhaengen);
+    exportiereAutomatisch(typ, name, anhaengen);
     m_ausgang.insert(0, weg);
     const QDir ordner(m_ordner.path());
     if (anhaengen) {
@@ -484,6 +491,47 @@ void TestWidKordoArtikelAnfrageSenden::automatischerExport()
             nummern << satz.mid(10, 22).trimmed();
     }
     QCOMPARE(nummern, zeilen);
+}
+
+void TestWidKordoArtikelAnfrageSenden::exportNachTeilversand_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QStringList>("exportiert"); // article numbers in the file; empty: no file
+
+    QTest::newRow("all confirmed") << Ausgang() << QStringList{"N-11", "N-60", "N-62", "N-61"};
+    QTest::newRow("one supplier refused") << Ausgang{{12, "meldung"}} << QStringList{"N-11", "N-61"};
+    QTest::newRow("connection lost for one") << Ausgang{{15, "weg"}} << QStringList{"N-11", "N-60", "N-62"};
+    QTest::newRow("only the wholesaler confirmed")
+        << Ausgang{{12, "weg"}, {15, "meldung"}} << QStringList{"N-11"};
+    QTest::newRow("nothing confirmed") << Ausgang{{0, "weg"}, {12, "weg"}, {15, "weg"}} << QStringList();
+}
+
+// After a send in which some suppliers refused, the automatic export holds
+// the lines of the confirmed orders only.
+void TestWidKordoArtikelAnfrageSenden::exportNachTeilversand()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QStringList, exportiert);
+    m_ausgang = ausgang;
+    exportiereAutomatisch(1, QStringLiteral("bestellt"), false);
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.fuelle({"N-60", "N-62"}, 12));
+    QVERIFY(reiter.fuelle({"N-61"}, 15));
+    QVERIFY(sende(reiter));
+
+    const QDir ordner(m_ordner.path());
+    if (exportiert.isEmpty()) {
+        QVERIFY(ordner.entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QStringList nummern;
+    const QStringList zeilen = QString::fromLatin1(KatalogTestHilfe::inhalt(ordner.filePath(QStringLiteral("bestellt.csv"))))
+                                   .split('\n', Qt::SkipEmptyParts);
+    for (const QString &zeile : zeilen.mid(1))
+        nummern << zeile.section(QLatin1Char(';'), 0, 0);
+    QCOMPARE(nummern, exportiert);
 }
 
 void TestWidKordoArtikelAnfrageSenden::schliessen_data()

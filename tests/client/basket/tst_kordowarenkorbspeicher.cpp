@@ -96,7 +96,7 @@ private slots:
     void refusedNameKeepsStoredBasket();
     void saveAndLoadRoundTrip();
     void handEnteredArticlesComeBack();
-    void loadDropsArticlesTheServerCannotName();
+    void loadKeepsArticlesTheServerCannotName();
     void loadOfUnknownNameAsksNothing();
     void failedLoadKeepsEveryEntry_data();
     void failedLoadKeepsEveryEntry();
@@ -244,10 +244,14 @@ void TestKordoWarenkorbSpeicher::saveAndLoadRoundTrip()
     QCOMPARE(zeilen(geladen), (QStringList{"11:2:0", "4:zu elf:0", "12:2.5:2", "4:frei:0", "11:1:0"}));
     QCOMPARE(geladen.getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("A-11"));
 
-    // Stored again, the basket gives the same text.
+    // Stored again, the basket gives the same entries, now with the numbers
+    // the server gave, by which a line can be named should its article not
+    // come back one day.
     store()->remove(QStringLiteral("Warenkorb"));
     QVERIFY(geladen.save(QStringLiteral("Montag")));
-    QCOMPARE(gespeichert(QStringLiteral("Montag")), text);
+    QCOMPARE(gespeichert(QStringLiteral("Montag")),
+             QStringLiteral(R"({"artikelnummer0":"A-11","artikelnummer2":"A-12","artikelnummer4":"A-11",)")
+                 + text.mid(1));
 }
 
 void TestKordoWarenkorbSpeicher::handEnteredArticlesComeBack()
@@ -290,11 +294,15 @@ void TestKordoWarenkorbSpeicher::handEnteredArticlesComeBack()
     QVERIFY(neueId < 0);
     QVERIFY(Tz::getNextNegativeId() != neueId);
 
-    // Stored again, only the id differs.
+    // Stored again, only the id differs, and the server's articles keep the
+    // numbers it gave them.
     store()->remove(QStringLiteral("Warenkorb"));
     QVERIFY(geladen.save(QStringLiteral("Hand")));
     QCOMPARE(gespeichert(QStringLiteral("Hand")),
-             QString(text).replace(QStringLiteral(R"("pos1":-5)"), QStringLiteral(R"("pos1":%1)").arg(neueId)));
+             QString(text)
+                 .replace(QStringLiteral(R"("pos1":-5)"), QStringLiteral(R"("pos1":%1)").arg(neueId))
+                 .replace(QStringLiteral(R"("einheit1")"),
+                          QStringLiteral(R"("artikelnummer0":"A-11","artikelnummer3":"A-12","einheit1")")));
 
     // A basket of hand-entered articles and texts needs no server at all.
     m_server.clearEmpfangen();
@@ -309,17 +317,40 @@ void TestKordoWarenkorbSpeicher::handEnteredArticlesComeBack()
     QCOMPARE(geladen.getPosition(0)->getMenge().toString(QStringLiteral(".")), QStringLiteral("3"));
 }
 
-void TestKordoWarenkorbSpeicher::loadDropsArticlesTheServerCannotName()
+void TestKordoWarenkorbSpeicher::loadKeepsArticlesTheServerCannotName()
 {
-    store()->setString(Gruppe + QStringLiteral("Alt"),
-                       QStringLiteral(R"({"pos0":5,"menge0":"100","pos1":901,"menge1":"100","pos2":"Text",)"
-                                      R"("pos3":900,"menge3":"300","pos4":0,"menge4":"100","pos5":6,"menge5":"-200"})"));
+    const QString text =
+        QStringLiteral(R"({"artikelnummer1":"XY 9","hersteller1":"Mann","menge0":"100","menge1":"100",)"
+                       R"("menge3":"300","menge4":"100","menge5":"-200","pos0":5,"pos1":901,"pos2":"Text",)"
+                       R"("pos3":900,"pos4":0,"pos5":6})");
+    store()->setString(Gruppe + QStringLiteral("Alt"), text);
     KordoWarenkorb korb;
     QVERIFY(korb.load(QStringLiteral("Alt")));
-    // 901 is unknown, 900 ambiguous, 0 no article id; the negative quantity is
-    // taken as stored.
-    QCOMPARE(zeilen(korb), (QStringList{"5:1:0", "4:Text:0", "6:-2:0"}));
+    // 901 is unknown, 900 ambiguous, 0 no article id: each stands in the
+    // basket as a text line that names it; the negative quantity is taken as
+    // stored.
+    QCOMPARE(zeilen(korb), (QStringList{"5:1:0", "4:Nicht geladen: Artikel XY 9 von Mann, Menge 1:0", "4:Text:0",
+                                        "4:Nicht geladen: Artikel #900, Menge 3:0",
+                                        "4:Nicht geladen: Artikel #0, Menge 1:0", "6:-2:0"}));
     QCOMPARE(anfragen(m_server.letzterEmpfang()), (QStringList{"1:5:1", "2:901:1", "3:900:3", "4:0:1", "5:6:-2"}));
+    QVERIFY(korb.hasUngeladeneEintraege());
+    QCOMPARE(korb.getUngeladeneArtikel(), (QStringList{"XY 9 von Mann", "#900", "#0"}));
+    QCOMPARE(korb.getUngeladeneEintraege().size(), 3);
+
+    // Stored again, they are the articles they were; a line the user rewrote
+    // is his text, one he removed is gone.
+    store()->remove(QStringLiteral("Warenkorb"));
+    QVERIFY(korb.save(QStringLiteral("Alt")));
+    QCOMPARE(gespeichert(QStringLiteral("Alt")),
+             QStringLiteral(R"({"artikelnummer0":"A-5","artikelnummer1":"XY 9","artikelnummer5":"A-6",)")
+                 + text.mid(QStringLiteral(R"({"artikelnummer1":"XY 9",)").size()));
+    korb.getPosition(3)->setText(QStringLiteral("900 nachfragen"), KordoVerkaufsPosition::Text);
+    korb.removePosition(4);
+    QVERIFY(korb.save(QStringLiteral("Alt")));
+    QCOMPARE(gespeichert(QStringLiteral("Alt")),
+             QStringLiteral(R"({"artikelnummer0":"A-5","artikelnummer1":"XY 9","artikelnummer4":"A-6",)"
+                            R"("hersteller1":"Mann","menge0":"100","menge1":"100","menge4":"-200","pos0":5,)"
+                            R"("pos1":901,"pos2":"Text","pos3":"900 nachfragen","pos4":6})"));
 }
 
 void TestKordoWarenkorbSpeicher::loadOfUnknownNameAsksNothing()

@@ -84,6 +84,8 @@ private slots:
     void multiplexerSuppliersHaveNoLimit();
 
     void basketStoredAsJson();
+    void crashCopyBecomesStoredBaskets_data();
+    void crashCopyBecomesStoredBaskets();
     void basketReadBack_data();
     void basketReadBack();
     void basketNamesAndCount();
@@ -674,6 +676,62 @@ void TestKordoSettings::basketStoredAsJson()
     settings()->removeWarenkorb(QStringLiteral("autosave"));
     QVERIFY(!store()->contains(QStringLiteral("Warenkorb/autosave")));
     QVERIFY(settings()->getWarenkorb(QStringLiteral("autosave")).isEmpty());
+}
+
+using KorbListe = QList<QPair<QString, QList<int>>>;
+
+void TestKordoSettings::crashCopyBecomesStoredBaskets_data()
+{
+    QTest::addColumn<QStringList>("gespeichert"); // stored before, one article 9 each
+    QTest::addColumn<KorbListe>("kopie");         // the open baskets: name and article ids
+    QTest::addColumn<KorbListe>("danach");        // the baskets taken over: name and article ids
+
+    QTest::newRow("two open baskets") << QStringList() << KorbListe{{"Warenkorb", {1, 2}}, {"Lager", {3}}}
+                                      << KorbListe{{"Warenkorb", {1, 2}}, {"Lager", {3}}};
+    QTest::newRow("name of a stored basket") << QStringList{"Warenkorb"} << KorbListe{{"Warenkorb", {4}}}
+                                             << KorbListe{{"Warenkorb (2)", {4}}};
+    QTest::newRow("name no key can hold") << QStringList() << KorbListe{{"Lager/Ost", {5}}}
+                                          << KorbListe{{"Warenkorb", {5}}};
+    QTest::newRow("empty basket left out") << QStringList() << KorbListe{{"Leer", {}}, {"Voll", {6}}}
+                                           << KorbListe{{"Voll", {6}}};
+}
+
+// The copy of the open baskets that a crashed client left behind becomes
+// stored baskets, without touching those the user stored, and goes.
+void TestKordoSettings::crashCopyBecomesStoredBaskets()
+{
+    QFETCH(QStringList, gespeichert);
+    QFETCH(KorbListe, kopie);
+    QFETCH(KorbListe, danach);
+    store()->remove(QStringLiteral("Warenkorb"));
+    for (const QString &name : gespeichert)
+        QVERIFY(settings()->setWarenkorb(name, Korb{{QVariant(9), Menge(1.0)}}));
+    QList<QPair<QString, Korb>> koerbe;
+    for (const auto &korb : kopie) {
+        Korb eintraege;
+        for (const int id : korb.second)
+            eintraege << KordoSettings::Warenkorbeintrag(id, Menge(2.0));
+        koerbe << qMakePair(korb.first, eintraege);
+    }
+    settings()->setWarenkorbSicherung(koerbe);
+    QVERIFY(settings()->hasWarenkorbSicherung() == !kopie.isEmpty());
+    // The stored baskets are not touched by the copy.
+    QCOMPARE(settings()->getWarenkorbNamen().size(), gespeichert.size());
+
+    QStringList namen;
+    for (const auto &korb : danach)
+        namen << korb.first;
+    QCOMPARE(settings()->uebernimmWarenkorbSicherung(), namen);
+    QVERIFY(!settings()->hasWarenkorbSicherung());
+    for (const auto &korb : danach) {
+        QList<int> ids;
+        for (const KordoSettings::Warenkorbeintrag &eintrag : settings()->getWarenkorb(korb.first))
+            ids << eintrag.first.toInt();
+        QCOMPARE(ids, korb.second);
+    }
+    for (const QString &name : gespeichert)
+        QCOMPARE(settings()->getWarenkorb(name).first().first.toInt(), 9);
+    store()->remove(QStringLiteral("Warenkorb"));
 }
 
 void TestKordoSettings::basketReadBack_data()
