@@ -6,6 +6,7 @@
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
@@ -46,6 +47,7 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
         m_warenkoerbe = settings.createExterneWarenkoerbe(-1);
     }
     fuelleTabelle();
+    connect(tab, &TzTable::contentChanged, this, &DlgKordoWarenkorb::slotContentChanged);
 
     if (Tz::isTzOffice())
         ui->Check_clearwarenkorb->setChecked(false);
@@ -77,6 +79,18 @@ void DlgKordoWarenkorb::fuelleTabelle()
         }
     }
     tab->resizeColumnsToContents();
+}
+
+void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
+{
+    if (column != SpalteMenge || inhalt.userType() != QMetaType::QString)
+        return;
+    const QString meldung = Tz::pruefeMengenEingabe(inhalt.toString());
+    if (meldung.isEmpty())
+        return;
+    InfoBox::showWarnung(meldung);
+    ui->Tab->restoreEditValue();
+    ui->Tab->setCurrentCell(row, SpalteMenge);
 }
 
 int DlgKordoWarenkorb::exec()
