@@ -12,6 +12,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tztexts.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
@@ -523,8 +524,11 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
 
     if (column == SpalteMenge && position->isArtikel()) {
         const Menge menge(value.toString(), position->getMenge().getEinheit());
-        QString meldung;
-        if (position->checkMenge(menge, &meldung)) {
+        // A typed text that is no quantity ("2,5,") is refused before it is
+        // read, as the reader would make 25 of it.
+        QString meldung =
+            value.userType() == QMetaType::QString ? Tz::pruefeMengenEingabe(value.toString()) : QString();
+        if (meldung.isEmpty() && position->checkMenge(menge, &meldung)) {
             position->setMenge(menge);
             const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
             const bool mitLieferanten = !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty();

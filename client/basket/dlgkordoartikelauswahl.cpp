@@ -105,7 +105,9 @@ DlgKordoArtikelAuswahl::DlgKordoArtikelAuswahl(const QList<KordoVerkaufsPosition
         tab->setColumnVisible(SpalteBestand, false);
         tab->setColumnVisible(SpalteErsatzbestand, false);
     }
-    if (!config.getKordo().showVerkaufspreis())
+    // The user's choice counts as well as the server's permission: a screen
+    // that faces a customer at the counter shows no price.
+    if (!settings->isVerkaufspreiseAnzeigen())
         tab->setColumnVisible(SpaltePreis, false);
 
     connect(ui->But_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -269,11 +271,17 @@ void DlgKordoArtikelAuswahl::fillZeile(int row, const KordoVerkaufsPositionsWrap
     if (artikel->isKalkuliert())
         inhalt.preis = true;
 
-    tab->setPreis(row, SpaltePreis, preis);
-    if (!preisText.isEmpty())
-        tab->setDisplayText(row, SpaltePreis, preisText);
-    else if (preis.isNull())
+    // Hidden prices are not written at all, so that no column chooser or
+    // copy of the table can bring them back.
+    if (KordoSettings::instance()->isVerkaufspreiseAnzeigen()) {
+        tab->setPreis(row, SpaltePreis, preis);
+        if (!preisText.isEmpty())
+            tab->setDisplayText(row, SpaltePreis, preisText);
+        else if (preis.isNull())
+            tab->setDisplayText(row, SpaltePreis, QString());
+    } else {
         tab->setDisplayText(row, SpaltePreis, QString());
+    }
 
     tab->resizeRowToContents(row);
 }

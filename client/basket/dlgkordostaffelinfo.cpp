@@ -71,18 +71,24 @@ void DlgKordoStaffelInfo::fill(const PelmoraArtikel &artikel, const Menge &aktue
         && !lagerInfo->getMultiplexerLieferantIds(0, QMap<int, Prozent>()).isEmpty();
     int modus = 0;
     if (mitLieferanten) {
-        tab->setColumnVisible(SpaltePreis, false);
         modus = 2;
     } else {
         ui->Frame_multiplexer_hinweis->hide();
         resize(sizeHint());
     }
+    // Where the user hides prices (a screen facing a customer at the
+    // counter) the tiers are offered as quantities only; the prices are not
+    // even written into the hidden column.
+    const bool mitPreisen = !mitLieferanten && KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    if (!mitPreisen)
+        tab->setColumnVisible(SpaltePreis, false);
 
     const QList<Menge> mengen = artikel.getStaffelMengen(modus);
     tab->setRowCount(mengen.size());
     for (int row = 0; row < mengen.size(); ++row) {
         tab->setMenge(row, SpalteMenge, mengen.at(row));
-        tab->setPreis(row, SpaltePreis, artikel.getStaffelPreis(false, mengen.at(row), 0));
+        if (mitPreisen)
+            tab->setPreis(row, SpaltePreis, artikel.getStaffelPreis(false, mengen.at(row), 0));
     }
 
     // The position's own quantity: an existing tier, or a row of its own

@@ -11,6 +11,7 @@
 #include "utils/tzenums.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -66,6 +67,18 @@ Menge KordoPositionsTable::leseRueckgabemenge(const QVariant &inhalt, const Pelm
     if (!getrimmt.isEmpty() && getrimmt.back().isDigit())
         menge.setEinheit(einheit);
     return menge;
+}
+
+QString KordoPositionsTable::pruefeRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position,
+                                                  Menge *menge)
+{
+    if (inhalt.userType() == QMetaType::QString) {
+        const QString fehler = Tz::pruefeMengenEingabe(inhalt.toString());
+        if (!fehler.isEmpty())
+            return fehler;
+    }
+    *menge = leseRueckgabemenge(inhalt, position);
+    return position.checkRueckgabemenge(*menge);
 }
 
 KordoPositionsTable::KordoPositionsTable(QWidget *parent)
@@ -146,8 +159,11 @@ void KordoPositionsTable::setPositionen(const QList<PelmoraPosition> &positionen
     // height or hidden state of the line it showed before.
     setRowCount(0);
     setRowCount(m_positionen.size());
-    for (int row = 0; row < m_positionen.size(); ++row)
+    m_zeilenSchluessel.clear();
+    for (int row = 0; row < m_positionen.size(); ++row) {
+        m_zeilenSchluessel.append(getZeilenSchluessel(row));
         setZeile(row, m_positionen.at(row));
+    }
     updateOptionaleSpalten();
     if (rowCount() > 0)
         setCurrentCell(0, SpArtikelnummer);
@@ -162,6 +178,7 @@ bool KordoPositionsTable::fuegeHinzu(const PelmoraPosition &position)
     }
     m_positionen.append(position);
     const int row = addRow();
+    m_zeilenSchluessel.append(getZeilenSchluessel(row));
     setZeile(row, m_positionen.last());
     return true;
 }
@@ -207,13 +224,11 @@ void KordoPositionsTable::removePositionen(const QList<PelmoraPosition> &positio
         const int index = findePosition(position);
         if (index < 0)
             continue;
+        const int row = findeZeile(m_zeilenSchluessel.at(index));
         m_positionen.removeAt(index);
-        for (int row = 0; row < rowCount(); ++row) {
-            if (getPositionsID(row) == position.getId()) {
-                removeRow(row);
-                break;
-            }
-        }
+        m_zeilenSchluessel.removeAt(index);
+        if (row >= 0)
+            removeRow(row);
         entfernt = true;
     }
     if (entfernt)
@@ -227,16 +242,26 @@ int KordoPositionsTable::getPositionsID(int row) const
     return getInteger(row, SpPositionsId);
 }
 
+int KordoPositionsTable::getZeilenSchluessel(int row) const
+{
+    const TzTableModelRecord *record = getModel()->getRecord(row);
+    return record ? record->getId() : 0;
+}
+
+int KordoPositionsTable::findeZeile(int zeilenSchluessel) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (getZeilenSchluessel(row) == zeilenSchluessel)
+            return row;
+    }
+    return -1;
+}
+
 int KordoPositionsTable::findeListenIndex(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    const int id = getPositionsID(row);
-    for (int i = 0; i < m_positionen.size(); ++i) {
-        if (m_positionen.at(i).getId() == id)
-            return i;
-    }
-    return -1;
+    return m_zeilenSchluessel.indexOf(getZeilenSchluessel(row));
 }
 
 const PelmoraPosition *KordoPositionsTable::getPosition(int row) const
@@ -258,8 +283,9 @@ QList<PelmoraPosition> KordoPositionsTable::getMarkiertePositionen() const
     QList<PelmoraPosition> markiert;
     const QList<int> rows = getSelectedRows();
     for (int row : rows) {
+        // A text row shows its line but names no stored line to hand on.
         const PelmoraPosition *position = getPosition(row);
-        if (position && position->hasId())
+        if (position && position->hasId() && getPositionsID(row) > 0)
             markiert.append(*position);
     }
     return markiert;
@@ -459,8 +485,8 @@ void KordoPositionsTable::slotContentChanged(int row, int col, QVariant content)
     PelmoraPosition *position = getPositionVeraenderbar(row);
     if (!position)
         return;
-    const Menge menge = leseRueckgabemenge(content, *position);
-    const QString fehler = position->checkRueckgabemenge(menge);
+    Menge menge;
+    const QString fehler = pruefeRueckgabemenge(content, *position, &menge);
     if (!fehler.isEmpty()) {
         InfoBox::showInformation(fehler);
         restoreEditValue();

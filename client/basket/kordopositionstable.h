@@ -8,9 +8,11 @@
 
 // The table of document lines: the detail panel of the document tabs, the
 // deposit-parts and returns tabs and the position choice dialog show their
-// lines here. The table keeps its own copy of the lines and finds the line of
-// a row by the line id in the hidden first column, never by the row number,
-// so sorting and filtering the rows cannot mix lines up. The table kind
+// lines here. The table keeps its own copy of the lines and remembers for
+// each line the row record that shows it, never the row number, so sorting
+// and filtering the rows cannot mix lines up. Text lines and lines not yet
+// stored on the server all carry the line id 0, so the id in the hidden
+// first column cannot tell their rows apart. The table kind
 // adapts the visible columns to the place of use. Two cell actions belong to
 // the table itself: typing a return quantity, checked against the line, and
 // the catalogue button of lines that carry a catalogue data supplier.
@@ -86,6 +88,10 @@ public:
     // A return quantity as typed into a cell or handed over as a number; a
     // quantity without a unit word is meant in the line's own unit.
     static Menge leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position);
+    // Reads a typed return quantity and checks it against the line: the
+    // message to show, empty when the quantity (in menge) may be taken. A
+    // text that is no quantity ("2,5,") is refused before it is read.
+    static QString pruefeRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position, Menge *menge);
 
     // Fills one row from the line.
     void setZeile(int row, const PelmoraPosition &position);
@@ -106,6 +112,9 @@ protected slots:
 
 private:
     int findeListenIndex(int row) const;
+    // The model record of a row: it moves with the row when the table sorts.
+    int getZeilenSchluessel(int row) const;
+    int findeZeile(int zeilenSchluessel) const;
     PelmoraPosition *getPositionVeraenderbar(int row);
     int findePosition(const PelmoraPosition &position) const;
     bool fuegeHinzu(const PelmoraPosition &position);
@@ -114,4 +123,6 @@ private:
 
     int m_tabellenTyp = TypPositionsAuswahl;
     QList<PelmoraPosition> m_positionen;
+    // For each listed line the key of the row that shows it.
+    QList<int> m_zeilenSchluessel;
 };

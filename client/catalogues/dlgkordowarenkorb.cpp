@@ -7,6 +7,7 @@
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
@@ -48,6 +49,7 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
         m_warenkoerbe = settings.createExterneWarenkoerbe(-1);
     }
     fuelleTabelle();
+    connect(tab, &TzTable::contentChanged, this, &DlgKordoWarenkorb::slotContentChanged);
 
     if (Tz::isTzOffice())
         ui->Check_clearwarenkorb->setChecked(false);
@@ -110,6 +112,18 @@ void DlgKordoWarenkorb::zeigeMeldung()
         label->clear();
     }
     label->setVisible(!label->text().isEmpty());
+}
+
+void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
+{
+    if (column != SpalteMenge || inhalt.userType() != QMetaType::QString)
+        return;
+    const QString meldung = Tz::pruefeMengenEingabe(inhalt.toString());
+    if (meldung.isEmpty())
+        return;
+    InfoBox::showWarnung(meldung);
+    ui->Tab->restoreEditValue();
+    ui->Tab->setCurrentCell(row, SpalteMenge);
 }
 
 int DlgKordoWarenkorb::exec()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -67,6 +68,9 @@ public slots:
 private slots:
     // Fetches the baskets whose sources empty themselves when read.
     void slotAbholen();
+    // A typed quantity that is no quantity ("2,5,") is refused with a
+    // message and the cell gets its quantity back.
+    void slotContentChanged(int row, int column, QVariant inhalt);
 
 private:
     void fuelleTabelle();

@@ -10,6 +10,7 @@
 #include "protocol/model/pelmoraauftrag.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
@@ -188,7 +189,8 @@ void DlgKordoGutschrift::slotContentChanged(int row, int col, QVariant content)
     if (col != SpMenge || row < 0 || row >= tab->rowCount())
         return;
     const PelmoraPosition position = getZeilenPosition(row);
-    const QString fehler = position.checkRueckgabemenge(KordoPositionsTable::leseRueckgabemenge(content, position));
+    Menge menge;
+    const QString fehler = KordoPositionsTable::pruefeRueckgabemenge(content, position, &menge);
     if (!fehler.isEmpty()) {
         InfoBox::showInformation(fehler);
         tab->restoreEditValue();
@@ -203,8 +205,12 @@ bool DlgKordoGutschrift::pruefeMengen()
         const PelmoraPosition &position = positionen.constFirst();
         const Menge menge = getEinzelMenge();
         const Menge offen = position.getOffeneGutschriftsmenge();
-        QString fehler;
-        if (!menge.isPositive()) {
+        QString fehler = Tz::pruefeMengenEingabe(ui->Lineed_menge->text());
+        if (!fehler.isEmpty()) {
+            // What the field read would not be what the user meant: the
+            // quantity the dialog started with comes back.
+            ui->Lineed_menge->setText(position.getGutschriftsmenge().toString(Menge::Symbol));
+        } else if (!menge.isPositive()) {
             fehler = tr("Es muss ein positive Menge angegeben werden.");
         } else if (menge > offen) {
             const QString text = isPlusMinusEins(offen) ? tr("Es kann maximal %1 gutgeschrieben werden.")

@@ -10,6 +10,7 @@
 #include "utils/preis.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
@@ -286,11 +287,16 @@ bool DlgKordoReklamationsAntrag::checkEingaben()
 {
     const Menge offen = position.getOffeneGutschriftsmenge();
     const Menge menge(ui->Lineed_menge->text());
-    QString mengenFehler;
-    if (menge > offen)
+    QString mengenFehler = Tz::pruefeMengenEingabe(ui->Lineed_menge->text());
+    if (!mengenFehler.isEmpty()) {
+        // What the field read would not be what the user meant: the
+        // quantity the dialog started with comes back.
+        ui->Lineed_menge->setText(offen.toString(Menge::Symbol, -1));
+    } else if (menge > offen) {
         mengenFehler = tr("Es können nur maximal %1 reklamiert werden.").arg(offen.toString(Menge::Name, -1));
-    else if (!menge.isPositive())
+    } else if (!menge.isPositive()) {
         mengenFehler = tr("Es können nur positive Mengen reklamiert werden.");
+    }
     if (!mengenFehler.isEmpty()) {
         ui->TabWid->setCurrentWidget(ui->tab_artikel);
         InfoBox::showFehler(mengenFehler);

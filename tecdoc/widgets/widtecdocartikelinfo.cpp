@@ -46,7 +46,7 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
             &WidTecDocArtikelInfo::slotContextMenuRequested);
     connect(ui->Tab_fahrzeuge, &TecDocDatenTable::wantFahrzeuge, this, &WidTecDocArtikelInfo::slotShowFahrzeuge);
 
-    setEinkaufspreisSichtbar(m_settings ? m_settings->isVerkaufspreiseAnzeigen() : true);
+    setEinkaufspreisSichtbar(isPreiseSichtbar());
 
     // Numbers, names and status texts of the catalogue and of the dealer's
     // server are shown as they are, never read as markup.

@@ -132,6 +132,9 @@ protected:
 
 private:
     bool isClientModus() const;
+    // False where the screen faces a customer at the counter: no purchase
+    // price and no supplier price text may show then.
+    bool isPreiseSichtbar() const;
     bool isStuecklistenGrafik() const;
     bool isPseudo() const;
     // Sale and basket share their checks; false when nothing may be emitted.

@@ -98,7 +98,9 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
     const bool mitVerkaufspreis = netto.isPositive();
     for (QLabel *label : {lblfNetto, lblNetto, lblfBrutto, lblBrutto})
         label->setVisible(mitVerkaufspreis);
-    const bool mitEinkaufspreis = einkauf.isPositive();
+    // Hidden purchase prices (the screen faces a customer at the counter)
+    // stay hidden whatever the answer carries.
+    const bool mitEinkaufspreis = einkauf.isPositive() && isPreiseSichtbar();
     lblfEinkauf->setVisible(mitEinkaufspreis);
     lblEinkauf->setVisible(mitEinkaufspreis);
 
@@ -107,7 +109,7 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
     setGewicht(lblBrutto, brutto ? 75 : 50);
 
     if (!mini) {
-        updateLieferant(m_settings ? m_settings->isVerkaufspreiseAnzeigen() : true);
+        updateLieferant(isPreiseSichtbar());
         ui->Group_aktuelle_daten->show();
         ui->But_verkaufen->setVisible(!isClientModus() && (m_aktionen & AktionVerkauf));
         ui->But_warenkorb->setVisible(m_aktionen & AktionWarenkorb);
@@ -148,7 +150,7 @@ void WidTecDocArtikelInfo::updateOnlineBestand()
         return;
     }
     TecDocArtikel::ArtikelInfo *info = m_artikel->getArtikelInfo();
-    const bool preiseSichtbar = m_settings ? m_settings->isVerkaufspreiseAnzeigen() : true;
+    const bool preiseSichtbar = isPreiseSichtbar();
 
     if (m_ansicht != AnsichtMini) {
         const Preis online = info->getOnlinePreis(0);
@@ -185,6 +187,11 @@ void WidTecDocArtikelInfo::updateOnlineBestand()
     ui->Lblv_online_status_extern->setText(externText);
     ui->Lblv_online_icon_extern->setPixmap(externPixmap);
     emit minimumSizeChanged();
+}
+
+bool WidTecDocArtikelInfo::isPreiseSichtbar() const
+{
+    return m_settings ? m_settings->isVerkaufspreiseAnzeigen() : true;
 }
 
 void WidTecDocArtikelInfo::setEinkaufspreisSichtbar(bool sichtbar)

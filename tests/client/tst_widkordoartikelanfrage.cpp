@@ -8,6 +8,7 @@
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzsettings.h"
@@ -167,6 +168,8 @@ private slots:
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
     void refusedQuantityIsPutBack();
+    void typedTextThatIsNoQuantity_data();
+    void typedTextThatIsNoQuantity();
     void clearedBasketHidesHeaderAndBranchStock();
     void contextMenuEntries_data();
     void contextMenuEntries();
@@ -893,6 +896,49 @@ void TestWidKordoArtikelAnfrage::refusedQuantityIsPutBack()
     QCOMPARE(boxen.gezeigt.first().text, QStringLiteral("Bei diesem Artikel kann nur ein Vielfaches von 4 Stück bestellt werden."));
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
     QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(4.0));
+}
+
+void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<double>("menge");
+
+    const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
+                                              "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
+    // ZK 1 is sold in fours; the cell holds 4 before each edit.
+    QTest::newRow("trailing comma after decimals") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << 4.0;
+    QTest::newRow("two decimal commas") << "1,2,0" << keineMenge.arg(QStringLiteral("1,2,0")) << 4.0;
+    QTest::newRow("a quantity") << "8" << QString() << 8.0;
+    QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0;
+}
+
+void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QString, meldung);
+    QFETCH(double, menge);
+
+    zeige();
+    suche(QStringLiteral("ZK 1"));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
+    Boxen boxen;
+    QTRY_VERIFY(tabelle()->hasFocus());
+    // The first key opens the cell's editor in place of its text.
+    QTest::keyClicks(tabelle(), eingabe.left(1));
+    QWidget *editor = TabellenTest::delegateOf(tabelle())->getOpenEditor();
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClicks(editor, eingabe.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tabelle())->getOpenEditor());
+    if (meldung.isEmpty()) {
+        QCOMPARE(boxen.gezeigt.size(), 0);
+    } else {
+        QTRY_COMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(boxen.gezeigt.first().text, meldung);
+    }
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(menge));
+    QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(menge));
 }
 
 void TestWidKordoArtikelAnfrage::clearedBasketHidesHeaderAndBranchStock()

@@ -327,10 +327,17 @@ void DlgFilter::slotFilterTypChanged()
             m_ui->Combo_filtertyp->removeItem(leer);
     }
 
+    // Only a newly chosen kind is written back from its page: showing a
+    // stored filter again (when the dialog opens or the user clicks it in the
+    // list) must leave it as it was, also where the page cannot show a value
+    // exactly (an empty value of a value list).
     DatenFilter::FilterBedingungContainer *container = getCurrentContainer();
+    const bool neuerTyp = container && container->getFilterTyp() != typ;
     if (container) {
         container->setFilterTyp(typ);
+        m_neuerTypWirdGezeigt = neuerTyp;
         loadFilterInhalt();
+        m_neuerTypWirdGezeigt = false;
         // A new filter is no longer the placeholder.
         setGruppenTitel();
     }
@@ -343,7 +350,8 @@ void DlgFilter::slotFilterTypChanged()
         setCurrentRow(row);
     }
     updateButtons();
-    slotFilterInhaltChanged();
+    if (neuerTyp)
+        slotFilterInhaltChanged();
 }
 
 void DlgFilter::slotFilterInhaltChanged()

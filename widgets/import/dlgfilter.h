@@ -115,6 +115,8 @@ private:
     // the dialog opened; if not, the one the dialog adds goes again on OK, so
     // that an unchanged chain is stored as it was.
     bool m_hatteNeuenFilter = false;
+    // True while the page of a newly chosen kind shows the kind's defaults.
+    bool m_neuerTypWirdGezeigt = false;
     // What the page showed of the stored values that the page cannot show
     // exactly; an unchanged field keeps the stored value.
     QString m_gezeigteRundungsbasis;

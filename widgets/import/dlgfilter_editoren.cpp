@@ -118,8 +118,12 @@ int DlgFilter::leseDaten(const QComboBox *combo, int standard)
 void DlgFilter::zeigeWert(QComboBox *combo, const QString &text, bool einfuegen)
 {
     const QSignalBlocker sperre(combo);
-    const int zeile = text.isEmpty() ? 0 : combo->findText(text, Qt::MatchExactly);
-    if (zeile >= 0) {
+    // The first value stands in for an empty one only as the default of a
+    // newly chosen kind; a stored empty value shows as no value, so that
+    // writing the page back keeps it empty.
+    const bool leerBleibt = text.isEmpty() && !m_neuerTypWirdGezeigt;
+    const int zeile = leerBleibt ? -1 : text.isEmpty() ? 0 : combo->findText(text, Qt::MatchExactly);
+    if (zeile >= 0 || leerBleibt) {
         combo->setEditable(combo == m_ui->Combo_einfuegen || !m_nurWerteAusListe);
         combo->setCurrentIndex(zeile);
     } else {

@@ -6,6 +6,7 @@
 #include "utils/preis.h"
 #include "utils/prozent.h"
 #include "utils/tzeingabemuster.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
 #include <QRegularExpression>
@@ -41,8 +42,15 @@ bool TzValidator::passtGanzzahlTeil(const QString &text, bool nurZiffern)
     return ziffern.isEmpty() || ok;
 }
 
+bool TzValidator::hatMehrereDezimalTrenner(const QString &text)
+{
+    return text.count(Tz::getDezimalTrenner()) > 1;
+}
+
 void TzValidator::fixup(QString &input) const
 {
+    if (hatMehrereDezimalTrenner(input))
+        return;
     Tz::fixupZahlEingabe(input, m_negativErlaubt);
 }
 
@@ -61,8 +69,10 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
     // the user from deleting the last digit.
     if (input.trimmed().isEmpty())
         return Intermediate;
-    if (!passtGanzzahlTeil(input))
+    if (isVorzeichenVerboten(input) || !passtGanzzahlTeil(input))
         return Invalid;
+    if (!Tz::pruefeMengenEingabe(input).isEmpty())
+        return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Intermediate : Invalid;
 
     const int abstand = input.size() - pos;
     input.remove(Tz::getTausenderTrenner());
@@ -77,6 +87,13 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
     return Acceptable;
 }
 
+void MengenValidator::fixup(QString &input) const
+{
+    if (!Tz::pruefeMengenEingabe(input).isEmpty())
+        return;
+    TzValidator::fixup(input);
+}
+
 // --- PreisValidator ----------------------------------------------------------
 
 PreisValidator::PreisValidator(QObject *parent, int negativErlaubt) : TzValidator(parent, negativErlaubt) {}
@@ -89,7 +106,7 @@ QValidator::State PreisValidator::validate(QString &input, int &pos) const
         // The formula is evaluated by the caller; here only its characters count.
         return Tz::matchesExactly(Formel::getRegularExpression(false, QString()), input) ? Acceptable : Invalid;
     }
-    if (!passtGanzzahlTeil(input))
+    if (isVorzeichenVerboten(input) || hatMehrereDezimalTrenner(input) || !passtGanzzahlTeil(input))
         return Invalid;
 
     const int abstand = input.size() - pos;
@@ -111,7 +128,7 @@ QValidator::State ProzentValidator::validate(QString &input, int &pos) const
         return getMinusAlleinState();
     if (input.endsWith(QLatin1Char('%')))
         input.chop(1);
-    if (!passtGanzzahlTeil(input))
+    if (isVorzeichenVerboten(input) || hatMehrereDezimalTrenner(input) || !passtGanzzahlTeil(input))
         return Invalid;
 
     const int abstand = input.size() - pos;
@@ -172,7 +189,7 @@ QValidator::State GewichtsValidator::validate(QString &input, int &pos) const
 
     if (isNurMinus(input))
         return getMinusAlleinState();
-    if (!passtGanzzahlTeil(input, m_nurGanzeGramm))
+    if (isVorzeichenVerboten(input) || hatMehrereDezimalTrenner(input) || !passtGanzzahlTeil(input, m_nurGanzeGramm))
         return Invalid;
 
     const int abstand = input.size() - pos;

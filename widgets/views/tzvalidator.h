@@ -52,6 +52,14 @@ protected:
     // 0. With nurZiffern every digit counts, as when all separators go.
     static bool passtGanzzahlTeil(const QString &text, bool nurZiffern = false);
     static bool isNurMinus(const QString &text) { return text.trimmed() == QLatin1String("-"); }
+    // A minus where negatives are not allowed: fixup would turn -5 into 5,
+    // so such a text is refused as a whole and the field keeps what it had.
+    bool isVorzeichenVerboten(const QString &text) const
+    {
+        return !m_negativErlaubt && text.trimmed().startsWith(QLatin1Char('-'));
+    }
+    // Tidying would merge the two numbers: 2,5, would become 25,.
+    static bool hatMehrereDezimalTrenner(const QString &text);
     State getMinusAlleinState() const { return m_negativErlaubt ? Intermediate : Invalid; }
 
     int m_negativErlaubt;
@@ -66,7 +74,11 @@ class MengenValidator : public TzValidator
 public:
     explicit MengenValidator(QObject *parent = nullptr, int nachkommastellenErlaubt = 1, int negativErlaubt = 0);
 
+    // A text with digits that is no quantity (2,5, or 12a3) is left as typed
+    // and Intermediate: the place that takes the quantity refuses it with a
+    // message, instead of the field silently making 25 or 123 of it.
     State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
 
 private:
     int m_nachkommastellenErlaubt;

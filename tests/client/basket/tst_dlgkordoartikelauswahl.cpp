@@ -115,6 +115,8 @@ private slots:
     void selectArtikel();
     void positionsWithoutArticleAndRepeatedIds();
     void geometryKept();
+    void hiddenPricesStayHidden_data();
+    void hiddenPricesStayHidden();
 };
 
 void TestDlgKordoArtikelAuswahl::initTestCase()
@@ -126,6 +128,7 @@ void TestDlgKordoArtikelAuswahl::initTestCase()
 void TestDlgKordoArtikelAuswahl::init()
 {
     KordoSettings::instance()->setBestaendeAnzeigen(true);
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     KordoSettings::getTzSettings()->removeStartingWith(QStringLiteral("Anpassen/"));
     setConfig(1, true);
 }
@@ -513,6 +516,41 @@ void TestDlgKordoArtikelAuswahl::geometryKept()
     QVERIFY(KordoSettings::getTzSettings()->contains(QStringLiteral("Anpassen/WindowSize/DlgKordoArtikelAuswahl")));
     D wieder(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer);
     QCOMPARE(wieder.size(), QSize(900, 420));
+}
+
+void TestDlgKordoArtikelAuswahl::hiddenPricesStayHidden_data()
+{
+    QTest::addColumn<bool>("nutzer");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<bool>("preise");
+
+    QTest::newRow("shown") << true << true << true;
+    QTest::newRow("user hides prices") << false << true << false;
+    QTest::newRow("server forbids prices") << true << false << false;
+}
+
+void TestDlgKordoArtikelAuswahl::hiddenPricesStayHidden()
+{
+    QFETCH(bool, nutzer);
+    QFETCH(bool, server);
+    QFETCH(bool, preise);
+
+    // A counter screen: the calculated and the supplier prices must not
+    // show, not even in a column the user could switch on again.
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(nutzer);
+    setConfig(1, server);
+    D dialog(positionen(kAlle), QStringLiteral("BP 10"), D::ModusArtikelnummer);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const TzTable *tab = tabelle(dialog);
+    QCOMPARE(tab->isColumnHidden(D::SpaltePreis), !preise);
+    if (!nutzer)
+        WidgetEingabe::bild(&dialog, QStringLiteral("artikelauswahl_ohne_preise"));
+    bool irgendeinPreis = false;
+    for (int row = 0; row < tab->rowCount(); ++row)
+        irgendeinPreis = irgendeinPreis || tab->getPreis(row, D::SpaltePreis).isPositive()
+            || !text(tab, row, D::SpaltePreis).isEmpty();
+    QCOMPARE(irgendeinPreis, preise);
 }
 
 QTEST_MAIN(TestDlgKordoArtikelAuswahl)

@@ -90,6 +90,8 @@ private slots:
     void userChoosesQuantity();
     void noRowNoQuantity();
     void articleMissing();
+    void hiddenPricesStayHidden_data();
+    void hiddenPricesStayHidden();
 };
 
 void TestDlgKordoStaffelInfo::initTestCase()
@@ -100,6 +102,7 @@ void TestDlgKordoStaffelInfo::initTestCase()
 
 void TestDlgKordoStaffelInfo::init()
 {
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     setConfig(1, true);
 }
 
@@ -318,6 +321,42 @@ void TestDlgKordoStaffelInfo::articleMissing()
     QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("Frame_multiplexer_hinweis"))->isHidden());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("But_ok"))->isEnabled());
     QVERIFY(!dialog.getMenge().isValid());
+}
+
+void TestDlgKordoStaffelInfo::hiddenPricesStayHidden_data()
+{
+    QTest::addColumn<bool>("nutzer");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QStringList>("zeilen");
+
+    QTest::newRow("shown") << true << true << QStringList{"1:5", "10:4.5", "20:4.5", "50:4"};
+    QTest::newRow("user hides prices") << false << true << QStringList{"1:0", "10:0", "20:0", "50:0"};
+    QTest::newRow("server forbids prices") << true << false << QStringList{"1:0", "10:0", "20:0", "50:0"};
+}
+
+void TestDlgKordoStaffelInfo::hiddenPricesStayHidden()
+{
+    QFETCH(bool, nutzer);
+    QFETCH(bool, server);
+    QFETCH(QStringList, zeilen);
+
+    // The tiers stay a choice of quantities; their prices are neither shown
+    // nor held in a column the user could switch on again.
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(nutzer);
+    setConfig(1, server);
+    D dialog(artikel(Zuendkerze), position(Zuendkerze, 20.0));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const TzTable *tab = tabelle(dialog);
+    QCOMPARE(::zeilen(tab), zeilen);
+    QCOMPARE(tab->isColumnHidden(D::SpaltePreis), !(nutzer && server));
+    if (!nutzer)
+        WidgetEingabe::bild(&dialog, QStringLiteral("staffelinfo_ohne_preise"));
+    QTest::mouseClick(tab->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tab->visualRect(tab->model()->index(1, D::SpalteMenge)).center());
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.getMenge().toDouble(), 10.0);
 }
 
 QTEST_MAIN(TestDlgKordoStaffelInfo)

@@ -91,6 +91,8 @@ private slots:
     void returnQuantity_data();
     void returnQuantity();
     void returnQuantityInLineUnit();
+    void returnQuantityLandsOnOwnLine_data();
+    void returnQuantityLandsOnOwnLine();
 
 private:
     void zeige();
@@ -572,9 +574,12 @@ void TestKordoPositionsTable::markedLinesAndSelection()
     QCOMPARE(m_table->getPosition(m_table->rowCount()), nullptr);
     QCOMPARE(m_table->getPosition(ArtikelTeurer)->getId(), 602);
 
-    // Without unsaved lines a text row has no line of its own.
+    // A text row and an unsaved line each have a line of their own.
+    QCOMPARE(m_table->getPosition(Text)->getId(), 604);
+    QCOMPARE(m_table->getPosition(Ungespeichert)->getArtikelnummer(),
+             m_fixture.at(Ungespeichert).getArtikelnummer());
     m_table->setPositionen(m_fixture.mid(0, Ungespeichert));
-    QCOMPARE(m_table->getPosition(Text), nullptr);
+    QCOMPARE(m_table->getPosition(Text)->getId(), 604);
 }
 
 void TestKordoPositionsTable::returnQuantity_data()
@@ -591,6 +596,10 @@ void TestKordoPositionsTable::returnQuantity_data()
     QTest::newRow("more than open")
         << "5" << "Es kann maximal 3 Stück für den Artikel BP 100 von Bosch zurückgegeben werden." << "3"
         << "12,00";
+    const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
+                                              "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
+    QTest::newRow("second decimal comma") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << "3" << "12,00";
+    QTest::newRow("two decimal commas") << "0,2,1" << keineMenge.arg(QStringLiteral("0,2,1")) << "3" << "12,00";
     QTest::newRow("decimals for pieces")
         << "1,5" << "Es können nur ganze Zahlen für den Artikel BP 100 von Bosch zurückgegeben werden." << "3"
         << "12,00";
@@ -646,6 +655,60 @@ void TestKordoPositionsTable::returnQuantityInLineUnit()
     const Menge gespeichert = m_table->getPositionen().first().getGutschriftsmenge();
     QCOMPARE(gespeichert, Menge(2.5));
     QCOMPARE(gespeichert.getEinheit(), Menge::Meter);
+}
+
+void TestKordoPositionsTable::returnQuantityLandsOnOwnLine_data()
+{
+    QTest::addColumn<bool>("sortiert");
+    QTest::addColumn<bool>("einzelnHinzu");
+    QTest::newRow("filled at once") << false << false;
+    QTest::newRow("added one by one") << false << true;
+    QTest::newRow("sorted by article number") << true << false;
+}
+
+void TestKordoPositionsTable::returnQuantityLandsOnOwnLine()
+{
+    QFETCH(bool, sortiert);
+    QFETCH(bool, einzelnHinzu);
+
+    // Text lines and lines not yet stored on the server all carry the id 0.
+    PelmoraPosition textZeile;
+    textZeile.setTextPosition(0, QStringLiteral("Hinweis"), false, 0, QString(), QString(), QString());
+    const QList<PelmoraPosition> zeilen{textZeile, artikel(0, QStringLiteral("EINS"), Menge(3.0)),
+                                        artikel(0, QStringLiteral("ZWEI"), Menge(3.0)),
+                                        artikel(601, QStringLiteral("DREI"), Menge(3.0))};
+    Boxen boxen;
+    m_table->setTabellenTyp(T::TypRueckgaben);
+    if (einzelnHinzu) {
+        for (const PelmoraPosition &zeile : zeilen)
+            m_table->addPosition(zeile);
+    } else {
+        m_table->setPositionen(zeilen);
+    }
+    zeige();
+    if (sortiert) {
+        m_table->setSortingEnabled(true);
+        m_table->sortByColumn(T::SpArtikelnummer, Qt::DescendingOrder);
+    }
+    int row = -1;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        if (m_table->getString(r, T::SpArtikelnummer) == QLatin1String("ZWEI"))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    QCOMPARE(m_table->getPosition(row)->getArtikelnummer(), QStringLiteral("ZWEI"));
+
+    tippeInZelle(row, T::SpRueckgabemenge, QStringLiteral("2"));
+    QCOMPARE(boxen.gezeigt.size(), 0);
+    // The row keeps showing its own line, with the new quantity.
+    QCOMPARE(m_table->getString(row, T::SpArtikelnummer), QStringLiteral("ZWEI"));
+    QCOMPARE(text(m_table, row, T::SpRueckgabemenge), QStringLiteral("2"));
+    QStringList mengen;
+    for (const PelmoraPosition &position : m_table->getPositionen()) {
+        if (position.isArtikel())
+            mengen << position.getArtikelnummer() + QLatin1Char('=') + position.getGutschriftsmenge().toString(1);
+    }
+    QCOMPARE(mengen, (QStringList{"EINS=3", "ZWEI=2", "DREI=3"}));
 }
 
 QTEST_MAIN(TestKordoPositionsTable)

@@ -78,6 +78,8 @@ private slots:
     void zeilen();
     void keineSysteme();
     void abwaehlenUndMenge();
+    void mengeOhneZahl_data();
+    void mengeOhneZahl();
     void uebernahme_data();
     void uebernahme();
     void leerenScheitert();
@@ -195,6 +197,52 @@ void TestDlgKordoWarenkorb::abwaehlenUndMenge()
     QTRY_COMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), 7.0);
     // Row 3 is the third ticked row now.
     QCOMPARE(dlg.getMenge(2).toDouble(), 7.0);
+}
+
+void TestDlgKordoWarenkorb::mengeOhneZahl_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("abgelehnt");
+    QTest::addColumn<double>("menge");
+
+    QTest::newRow("second decimal comma") << "1,2," << true << 0.0;
+    QTest::newRow("two decimal commas") << "1,2,5" << true << 0.0;
+    QTest::newRow("a quantity") << "12" << false << 12.0;
+}
+
+void TestDlgKordoWarenkorb::mengeOhneZahl()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(bool, abgelehnt);
+    QFETCH(double, menge);
+
+    konfiguriere({datei(1, tecDoc()), datei(2, centro())});
+    D dlg;
+    TzTable *tab = tabelle(dlg);
+    QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+    const double vorher = tab->getMenge(3, D::SpalteMenge).toDouble();
+    TabellenTest::Boxen boxen;
+
+    tab->setFocus();
+    tab->setCurrentCell(3, D::SpalteMenge);
+    // The first key opens the cell's editor; the others go into it.
+    WidgetEingabe::tippe(tab, eingabe.left(1));
+    WidgetEingabe::tippe(QApplication::focusWidget(), eingabe.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+
+    if (abgelehnt) {
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(boxen.gezeigt.first().text,
+                 QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem "
+                                "Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.")
+                     .arg(eingabe));
+        QCOMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), vorher);
+        QCOMPARE(tab->currentRow(), 3);
+    } else {
+        QCOMPARE(boxen.gezeigt.size(), 0);
+        QCOMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), menge);
+    }
 }
 
 void TestDlgKordoWarenkorb::uebernahme_data()

@@ -413,6 +413,13 @@ void TestDlgKordoGutschrift::tableEdits_data()
         << 1 << "1,5" << "Es können nur ganze Zahlen für den Artikel OC 90 von Bosch zurückgegeben werden." << "2"
         << "0,00 (0 %)";
     QTest::newRow("decimals of litres") << 2 << "1,5" << "" << "1,5 l" << "0,00 (0 %)";
+    // Read leniently, 1,2, would be 12 litres and refused for its size; it is
+    // no quantity at all.
+    QTest::newRow("second decimal comma")
+        << 2 << "1,2,"
+        << "\"1,2,\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem Dezimaltrennzeichen (,), "
+           "auf Wunsch gefolgt von einer Einheit."
+        << "2,5 l" << "0,00 (0 %)";
     QTest::newRow("zero") << 2 << "0" << "Es muss ein positive Menge für den Artikel OEL 5 von Bosch angegeben werden."
                           << "2,5 l" << "0,00 (0 %)";
 }

@@ -521,7 +521,14 @@ void TestDlgKordoReklamationsAntrag::checks_data()
         << "tab_artikel";
     QTest::newRow("empty quantity") << stueckZeile() << "" << a << b << "" << "" << fehler << positiv << "tab_artikel";
     QTest::newRow("zero") << stueckZeile() << "0" << a << b << "" << "" << fehler << positiv << "tab_artikel";
-    QTest::newRow("unreadable") << stueckZeile() << "abc" << a << b << "" << "" << fehler << positiv << "tab_artikel";
+    // A text that is no quantity is refused as such, and the open quantity comes back.
+    const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
+                                              "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
+    QTest::newRow("unreadable") << stueckZeile() << "abc" << a << b << "" << "" << fehler << keineMenge.arg("abc")
+                                << "tab_artikel";
+    // Read leniently this would be 12 litres.
+    QTest::newRow("second decimal comma") << literZeile() << "1,2," << a << b << "" << "" << fehler
+                                          << keineMenge.arg("1,2,") << "tab_artikel";
     QTest::newRow("removed before fitted")
         << stueckZeile() << "1" << b << a << "" << "" << warnung << datum << "tab_reklamation";
     QTest::newRow("same day, same mileage") << stueckZeile() << "1" << a << a << "100" << "100" << -1 << "" << "";
@@ -551,6 +558,7 @@ void TestDlgKordoReklamationsAntrag::checks()
     DlgKordoReklamationsAntrag dlg(zeile);
     QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
+    const QString anfangsMenge = f.edit("Lineed_menge")->text();
     // The validator keeps some of these texts from being typed; the check
     // must hold for any text all the same.
     f.edit("Lineed_menge")->setText(menge);
@@ -577,7 +585,8 @@ void TestDlgKordoReklamationsAntrag::checks()
     QCOMPARE(f.tabs()->currentWidget()->objectName(), seite);
     if (seite == QLatin1String("tab_artikel")) {
         QCOMPARE(QApplication::focusWidget(), f.edit("Lineed_menge"));
-        QCOMPARE(f.edit("Lineed_menge")->selectedText(), menge);
+        const bool keineMenge = meldung.startsWith(QLatin1Char('"'));
+        QCOMPARE(f.edit("Lineed_menge")->selectedText(), keineMenge ? anfangsMenge : menge);
     }
 }
 

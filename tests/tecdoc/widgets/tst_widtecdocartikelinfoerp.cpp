@@ -1,5 +1,6 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 
+#include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "utils/tzenums.h"
 #include "utils/tzicons.h"
@@ -36,6 +37,8 @@ private slots:
     void kundenModus();
     void verfuegbarkeitLaeuft();
     void einkaufspreisSichtbar();
+    void versteckteEinkaufspreiseBleibenVersteckt_data();
+    void versteckteEinkaufspreiseBleibenVersteckt();
     void bruttoHervorgehoben_data();
     void bruttoHervorgehoben();
     void geladenBeimAufbau();
@@ -388,6 +391,65 @@ void TestWidTecDocArtikelInfoErp::einkaufspreisSichtbar()
     for (const char *name : { "Lblf_ekpreis", "Lblv_ekpreis", "Lblf_ekpreis_online", "Lblv_ekpreis_online" })
         QVERIFY2(!kind(w, name)->isHidden(), name);
     QCOMPARE(kind(w, "Lblv_ekpreis_online")->text(), QStringLiteral("7,00 €"));
+}
+
+void TestWidTecDocArtikelInfoErp::versteckteEinkaufspreiseBleibenVersteckt_data()
+{
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<bool>("mitStatus");
+
+    for (int modus : {0, 1}) {
+        for (bool mitStatus : {false, true}) {
+            const QByteArray nachsatz = QByteArray(modus == 1 ? ", client mode" : ", catalogue mode")
+                + (mitStatus ? ", with availability" : ", without availability");
+            QTest::newRow(("mini" + nachsatz).constData()) << 0 << modus << mitStatus;
+            QTest::newRow(("kurz" + nachsatz).constData()) << 1 << modus << mitStatus;
+            QTest::newRow(("detail" + nachsatz).constData()) << 2 << modus << mitStatus;
+        }
+    }
+}
+
+void TestWidTecDocArtikelInfoErp::versteckteEinkaufspreiseBleibenVersteckt()
+{
+    QFETCH(int, ansicht);
+    QFETCH(int, modus);
+    QFETCH(bool, mitStatus);
+
+    // The counter screen: the customer in front of it must not read the
+    // dealer's purchase prices, whatever the ordering server answers.
+    settings()->setModus(modus);
+    settings()->setVerkaufspreiseAnzeigen(false);
+    WidTecDocArtikelInfo *w = widget(ansicht);
+    m_fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    TecDocArtikel::ArtikelInfo *info = w->getArtikel()->getArtikelInfo();
+    info->setMenge(Menge(3.0));
+    info->setPreis(Preis(8.0), Menge(1.0));
+    info->setOnlinePreis(Preis(7.0), Menge(1.0));
+    info->setLieferant(QStringLiteral("Grossteile 8,00"), QStringLiteral("Grossteile"));
+    if (mitStatus)
+        info->setStatus(3, QStringLiteral("ja"), 2, QStringLiteral("teilweise"));
+    info->setGeladen();
+    w->updateKesvanInformation(false);
+
+    const QStringList preisLabels = ansicht == 0
+        ? QStringList{QStringLiteral("Lblf_ekpreis_mini"), QStringLiteral("Lblv_ekpreis_mini")}
+        : QStringList{QStringLiteral("Lblf_ekpreis"), QStringLiteral("Lblv_ekpreis"),
+                      QStringLiteral("Lblf_ekpreis_online"), QStringLiteral("Lblv_ekpreis_online")};
+    for (const QString &name : preisLabels)
+        QVERIFY2(!kind(w, name)->isVisible(), qPrintable(name));
+    WidgetEingabe::bild(m_fenster.get(), QStringLiteral("artikelinfo_ohne_ek_%1_%2").arg(ansicht).arg(modus));
+    if (ansicht != 0)
+        QVERIFY(!kind(w, "Lblv_lieferant")->text().contains(QStringLiteral("8,00")));
+
+    // A later answer, and the availability that follows it, change nothing.
+    info->setPreis(Preis(9.5), Menge(1.0));
+    w->updateKesvanInformation(false);
+    w->showOnlineBestandLaeuft();
+    w->updateOnlineBestand();
+    for (const QString &name : preisLabels)
+        QVERIFY2(!kind(w, name)->isVisible(), qPrintable(name));
 }
 
 void TestWidTecDocArtikelInfoErp::bruttoHervorgehoben_data()

@@ -40,6 +40,8 @@ private slots:
     void berechnenRundungsbasis();
     void werteListe_data();
     void werteListe();
+    void leererWertBleibtLeer_data();
+    void leererWertBleibtLeer();
     void kopierenBeschriftung();
     void artikelStammDaten();
 };
@@ -447,6 +449,72 @@ void TestDlgFilterEditoren::werteListe()
     }
     kind<QPushButton>(&dlg, "But_ok")->click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+}
+
+void TestDlgFilterEditoren::leererWertBleibtLeer_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<bool>("nurListe");
+    QTest::addColumn<QString>("aktion");
+
+    for (bool nurListe : {true, false}) {
+        const QByteArray liste = nurListe ? " of a restricted list" : " of a free list";
+        QTest::newRow(("Fester Inhalt, OK" + liste).constData()) << int(DatenFilter::TypFesterInhalt) << nurListe << "ok";
+        QTest::newRow(("Ersetzen, OK" + liste).constData()) << int(DatenFilter::TypErsetzen) << nurListe << "ok";
+        QTest::newRow(("Einfügen, OK" + liste).constData()) << int(DatenFilter::TypEinfuegen) << nurListe << "ok";
+        QTest::newRow(("Ersetzen, pattern typed" + liste).constData()) << int(DatenFilter::TypErsetzen) << nurListe << "muster";
+        QTest::newRow(("Einfügen, place chosen" + liste).constData()) << int(DatenFilter::TypEinfuegen) << nurListe << "ort";
+        QTest::newRow(("Fester Inhalt, shown again" + liste).constData()) << int(DatenFilter::TypFesterInhalt) << nurListe
+                                                            << "zurueck";
+    }
+}
+
+void TestDlgFilterEditoren::leererWertBleibtLeer()
+{
+    QFETCH(int, typ);
+    QFETCH(bool, nurListe);
+    QFETCH(QString, aktion);
+
+    QList<ImportAttribut> liste = attribute();
+    for (ImportAttribut &a : liste) {
+        if (a.id == Bezeichnung) {
+            a.werteListe = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+            a.nurWerteAusListe = nurListe;
+        }
+    }
+    TzSmartPointer<DatenFilter> filter(new DatenFilter(liste));
+    // A stored filter whose value is empty: it sets, inserts or replaces with nothing.
+    DatenFilter::Filter *f = filter.data()->addContainer(Bezeichnung, typ)->getFilter();
+    if (typ == DatenFilter::TypErsetzen)
+        static_cast<DatenFilter::FilterErsetzen *>(f)->setSuchMuster(QStringLiteral("x"));
+    const auto wert = [&filter]() -> QString {
+        const DatenFilter::Filter *gespeichert = filter.data()->getContainer(Bezeichnung, 0)->getFilter();
+        switch (gespeichert->getTyp()) {
+        case DatenFilter::TypFesterInhalt:
+            return static_cast<const DatenFilter::FilterFesterInhalt *>(gespeichert)->getFesterInhalt();
+        case DatenFilter::TypErsetzen:
+            return static_cast<const DatenFilter::FilterErsetzen *>(gespeichert)->getZielWert();
+        default:
+            return static_cast<const DatenFilter::FilterEinfuegen *>(gespeichert)->getInhalt();
+        }
+    };
+    QCOMPARE(wert(), QString());
+
+    DlgFilter dlg(Bezeichnung, filter, nullptr);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    WidgetEingabe::bild(&dlg, QStringLiteral("filter_leerer_wert_%1_%2").arg(typ).arg(nurListe));
+    if (aktion == QLatin1String("muster")) {
+        tippe(&dlg, "Lineed_ersetzen_suchmuster", QStringLiteral("y"));
+    } else if (aktion == QLatin1String("ort")) {
+        waehle(kind<QComboBox>(&dlg, "Combo_einfuegen_ort"), DatenFilter::FilterEinfuegen::OrtAnfang);
+    } else if (aktion == QLatin1String("zurueck")) {
+        waehleZeile(&dlg, 1);
+        waehleZeile(&dlg, 0);
+    }
+    klicke(kind<QPushButton>(&dlg, "But_ok"));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(wert(), QString());
 }
 
 void TestDlgFilterEditoren::kopierenBeschriftung()

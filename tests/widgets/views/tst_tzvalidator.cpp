@@ -2,6 +2,8 @@
 
 #include "utils/tznumbers.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -46,6 +48,8 @@ private slots:
 
     void typingIntoLineEdit_data();
     void typingIntoLineEdit();
+    void pastingIntoLineEdit_data();
+    void pastingIntoLineEdit();
     void emptiedQuantityFieldCanBeRetyped();
 };
 
@@ -74,13 +78,17 @@ void TestTzValidator::validate_data()
     QTest::newRow("menge no decimals whole") << "menge" << 0 << 0 << "12" << ok << "12";
     QTest::newRow("menge negative refused") << "menge" << 1 << 0 << "-3" << falsch << "3";
     QTest::newRow("menge negative allowed") << "menge" << 1 << 1 << "-3" << ok << "-3";
+    QTest::newRow("menge second decimal point left for the check") << "menge" << 1 << 0 << "2,5," << zwischen
+                                                                    << "2,5,";
+    QTest::newRow("menge unit with superscript") << "menge" << 1 << 0 << "1,5 m²" << ok << "1,5";
+    QTest::newRow("menge negative zero refused") << "menge" << 1 << 0 << "-0" << falsch << "-0";
     QTest::newRow("menge lone minus") << "menge" << 1 << 0 << "-" << falsch << "-";
     QTest::newRow("menge lone minus allowed") << "menge" << 1 << 1 << " - " << zwischen << " - ";
     QTest::newRow("menge unit removed") << "menge" << 1 << 0 << "5 kg" << ok << "5";
     QTest::newRow("menge group separators") << "menge" << 1 << 0 << "1.234,5" << ok << "1.234,5";
     QTest::newRow("menge two decimals kept") << "menge" << 1 << 0 << "1234,567" << ok << "1.234,56";
     QTest::newRow("menge large") << "menge" << 1 << 0 << "99999999" << ok << "99.999.999";
-    QTest::newRow("menge letters inside") << "menge" << 1 << 0 << "12a3" << ok << "123";
+    QTest::newRow("menge letters inside left for the check") << "menge" << 1 << 0 << "12a3" << zwischen << "12a3";
     QTest::newRow("menge no digits") << "menge" << 1 << 0 << "abc" << falsch << "";
     QTest::newRow("menge empty") << "menge" << 1 << 0 << "" << zwischen << "";
     QTest::newRow("menge beyond 32 bits") << "menge" << 1 << 0 << "3.000.000.000" << falsch << "3.000.000.000";
@@ -90,7 +98,9 @@ void TestTzValidator::validate_data()
     QTest::newRow("preis large") << "preis" << 0 << 0 << "50000000" << ok << "50.000.000";
     QTest::newRow("preis currency mark") << "preis" << 0 << 0 << "12,50 €" << ok << "12,50";
     QTest::newRow("preis third decimal cut") << "preis" << 0 << 0 << "12,559" << ok << "12,55";
-    QTest::newRow("preis minus dropped") << "preis" << 0 << 0 << "-12,5" << ok << "12,5";
+    QTest::newRow("preis minus refused") << "preis" << 0 << 0 << "-12,5" << falsch << "-12,5";
+    QTest::newRow("preis minus with blank refused") << "preis" << 0 << 0 << " -5" << falsch << " -5";
+    QTest::newRow("preis second decimal point") << "preis" << 0 << 0 << "2,5," << falsch << "2,5,";
     QTest::newRow("preis minus kept") << "preis" << 1 << 0 << "-12,5" << ok << "-12,5";
     QTest::newRow("preis empty") << "preis" << 0 << 0 << "" << ok << "";
     QTest::newRow("preis formula off") << "preis" << 0 << 0 << "10*3" << ok << "103";
@@ -109,7 +119,8 @@ void TestTzValidator::validate_data()
     QTest::newRow("prozent sign") << "prozent" << 0 << 0 << "12,5 %" << ok << "12,5";
     QTest::newRow("prozent sign no blank") << "prozent" << 0 << 0 << "12,5%" << ok << "12,5";
     QTest::newRow("prozent negative allowed") << "prozent" << 1 << 0 << "-2,5" << ok << "-2,5";
-    QTest::newRow("prozent minus dropped") << "prozent" << 0 << 0 << "-2,5" << ok << "2,5";
+    QTest::newRow("prozent minus refused") << "prozent" << 0 << 0 << "-2,5" << falsch << "-2,5";
+    QTest::newRow("prozent second decimal point") << "prozent" << 1 << 0 << "2,5,1" << falsch << "2,5,1";
     QTest::newRow("prozent letters") << "prozent" << 0 << 0 << "x" << ok << "";
 
     QTest::newRow("gewicht kg") << "gewicht" << 0 << 0 << "5 kg" << ok << "5 kg";
@@ -121,6 +132,7 @@ void TestTzValidator::validate_data()
     QTest::newRow("gewicht grouped") << "gewicht" << 0 << 0 << "1.500 g" << ok << "1.500 g";
     QTest::newRow("gewicht negative refused") << "gewicht" << 0 << 0 << "-5" << falsch << "5";
     QTest::newRow("gewicht negative allowed") << "gewicht" << 1 << 0 << "-5 kg" << ok << "-5 kg";
+    QTest::newRow("gewicht second decimal point") << "gewicht" << 0 << 0 << "1,5,5 kg" << falsch << "1,5,5 kg";
     QTest::newRow("gewicht lone minus") << "gewicht" << 0 << 0 << "-" << falsch << "-";
     QTest::newRow("gewicht lone minus allowed") << "gewicht" << 1 << 0 << "-" << zwischen << "-";
     QTest::newRow("gewicht whole grams") << "gewicht" << 0 << 1 << "1,5 kg" << ok << "15";
@@ -189,6 +201,9 @@ void TestTzValidator::fixup_data()
     QTest::newRow("menge decimals") << "menge" << 1 << 0 << "1234,567" << "1.234,56";
     QTest::newRow("menge minus kept") << "menge" << 1 << 1 << "-1234" << "-1.234";
     QTest::newRow("preis minus dropped") << "preis" << 0 << 0 << "-12,5 €" << "12,5";
+    QTest::newRow("preis second decimal point kept") << "preis" << 0 << 0 << "1,9,5" << "1,9,5";
+    QTest::newRow("menge second decimal point kept") << "menge" << 1 << 0 << "2,5," << "2,5,";
+    QTest::newRow("menge letters inside kept") << "menge" << 1 << 0 << "12a3" << "12a3";
     QTest::newRow("prozent") << "prozent" << 0 << 0 << "12,555 %" << "12,55";
     QTest::newRow("gewicht incomplete unit dropped") << "gewicht" << 0 << 0 << "5k" << "5";
     QTest::newRow("gewicht kg kept") << "gewicht" << 0 << 0 << "1500kg" << "1.500 kg";
@@ -243,6 +258,8 @@ void TestTzValidator::typingIntoLineEdit_data()
     QTest::newRow("quantity without decimals ignores comma") << "menge" << 0 << 0 << "1,5" << "15" << true;
     QTest::newRow("quantity minus ignored") << "menge" << 1 << 0 << "-3" << "3" << true;
     QTest::newRow("quantity minus allowed") << "menge" << 1 << 1 << "-3" << "-3" << true;
+    QTest::newRow("quantity second comma left for the check") << "menge" << 1 << 0 << "2,5," << "2,5," << false;
+    QTest::newRow("price second comma refused") << "preis" << 0 << 0 << "2,5,1" << "2,51" << true;
     QTest::newRow("quantity tenth digit refused") << "menge" << 1 << 0 << "3000000000" << "300.000.000" << true;
     QTest::newRow("price") << "preis" << 0 << 0 << "1999,9" << "1.999,9" << true;
     QTest::newRow("price formula") << "preis" << 0 << 1 << "10*3+1" << "10*3+1" << true;
@@ -270,6 +287,54 @@ void TestTzValidator::typingIntoLineEdit()
     QCOMPARE(edit.text(), text);
     QCOMPARE(edit.hasAcceptableInput(), acceptable);
     QCOMPARE(edit.cursorPosition(), text.size());
+}
+
+void TestTzValidator::pastingIntoLineEdit_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("eingefuegt");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("acceptable");
+
+    // The field held "12" before; a refused paste leaves it so.
+    QTest::newRow("price minus refused") << "preis" << 0 << 0 << "-5" << "12" << true;
+    QTest::newRow("price minus allowed") << "preis" << 1 << 0 << "-5" << "-5" << true;
+    QTest::newRow("percentage minus refused") << "prozent" << 0 << 1 << "-5" << "12" << true;
+    QTest::newRow("percentage minus allowed") << "prozent" << 1 << 1 << "-5" << "-5" << true;
+    QTest::newRow("quantity minus refused") << "menge" << 1 << 0 << "-5" << "12" << true;
+    QTest::newRow("price second decimal point") << "preis" << 1 << 0 << "1,99,5" << "12" << true;
+    QTest::newRow("weight minus refused") << "gewicht" << 0 << 0 << "-5 kg" << "12" << true;
+    QTest::newRow("quantity with decimals") << "menge" << 1 << 0 << "2,5" << "2,5" << true;
+    // Kept as pasted, not acceptable: taking the quantity over refuses it with a message.
+    QTest::newRow("quantity second decimal point") << "menge" << 1 << 1 << "2,5," << "2,5," << false;
+    QTest::newRow("quantity letters inside") << "menge" << 1 << 0 << "12a3" << "12a3" << false;
+}
+
+void TestTzValidator::pastingIntoLineEdit()
+{
+    QFETCH(QString, art);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QString, eingefuegt);
+    QFETCH(QString, text);
+    QFETCH(bool, acceptable);
+
+    QLineEdit edit;
+    const auto validator = makeValidator(art, a, b);
+    edit.setValidator(validator.get());
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClicks(&edit, QStringLiteral("12"));
+    QApplication::clipboard()->setText(eingefuegt);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(edit.hasAcceptableInput(), acceptable);
+    // Return tidies what is not acceptable; it must not make a number of it.
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.text(), text);
 }
 
 void TestTzValidator::emptiedQuantityFieldCanBeRetyped()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The check of what a user typed into a quantity field. The quantity reader
+// is lenient by design (imports and stored files rely on it): it drops every
+// trailing character that is not a digit, so "2,5," reads as 25 and "7,5 kg,"
+// as 75. Where a user types a quantity, such a text is refused with this
+// message instead, and the field gets its old value back.
+namespace Tz {
+
+// Empty when the text is a number with at most one decimal point, optionally
+// followed by a unit word ("2,5", "1.200", "2,5 kg", "3qm", "1,5 m²");
+// otherwise the message to show. An empty text, and the sign and size of the
+// number, are left to the caller's own checks.
+QString pruefeMengenEingabe(const QString &text);
+
+} // namespace Tz
