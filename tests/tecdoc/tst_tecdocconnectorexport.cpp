@@ -1,5 +1,6 @@
 #include "tecdoc/tecdocconnector.h"
 
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tznumbers.h"
 #include "utils/tzsettings.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using Reply = TestHttpServer::Reply;
 
@@ -39,6 +42,8 @@ private slots:
     void zielNichtSchreibbar();
     void zielWaehrendDesExports();
     void ueberschreiben();
+    void schreibfehlerLaesstAlteDatei_data();
+    void schreibfehlerLaesstAlteDatei();
 
 private:
     enum Export { Baugruppen, Fahrzeuge, GenerischeArtikel };
@@ -478,6 +483,60 @@ void TestTecDocConnectorExport::ueberschreiben()
     QVERIFY(lesen(pfad).startsWith(generischKopf));
     QCOMPARE(lesen(pfad).count('\n'), 4);
     QCOMPARE(QDir(m_ordner->path()).entryList(QDir::Files), QStringList{ "export.csv" });
+}
+
+void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("grenze");
+    QTest::newRow("tree, full disk") << int(Baugruppen) << "groesse";
+    QTest::newRow("vehicles, full disk") << int(Fahrzeuge) << "groesse";
+    QTest::newRow("generic articles, full disk") << int(GenerischeArtikel) << "groesse";
+    QTest::newRow("tree, read-only folder") << int(Baugruppen) << "ordner";
+    QTest::newRow("generic articles, read-only folder") << int(GenerischeArtikel) << "ordner";
+    QTest::newRow("tree, pipe as target") << int(Baugruppen) << "pipe";
+}
+
+void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei()
+{
+    QFETCH(int, art);
+    QFETCH(QString, grenze);
+    const QString pfad = m_ordner->filePath(QStringLiteral("export.csv"));
+    const QByteArray alt = "alte Tabelle\n";
+    if (grenze == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    } else {
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(alt);
+    }
+
+    auto c = connector();
+    bool ok = true;
+    if (grenze == QLatin1String("groesse")) {
+        // Every table is longer than this; the lines stay in the stream's
+        // buffer until the end, so only the final flush can fail.
+        SchreibGrenzen::DateiGroesse sperre(40);
+        ok = exportiere(*c, art, pfad);
+    } else if (grenze == QLatin1String("ordner")) {
+        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(m_ordner->path());
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        ok = exportiere(*c, art, pfad);
+    } else {
+        ok = exportiere(*c, art, pfad);
+    }
+    QVERIFY(!ok);
+    QVERIFY(m_server.anzahlAufrufe() > 0);
+    if (grenze == QLatin1String("pipe")) {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(pfad).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    } else {
+        QCOMPARE(bytes(pfad), alt);
+    }
+    QCOMPARE(QDir(m_ordner->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{ QStringLiteral("export.csv") });
 }
 
 QTEST_GUILESS_MAIN(TestTecDocConnectorExport)

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -142,6 +143,8 @@ private slots:
     void exportAndImport_data();
     void exportAndImport();
     void exportCancelledOrFailing();
+    void schreibfehlerWerdenGemeldet_data();
+    void schreibfehlerWerdenGemeldet();
     void importRejectsForeignFile();
     void importCancelled();
 
@@ -478,6 +481,61 @@ void TestTzCompression::exportCancelledOrFailing()
     QCOMPARE(dialoge.boxen.size(), 1);
     QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
     QCOMPARE(dialoge.boxen[0].text, QStringLiteral("Die Daten konnten nicht exportiert werden."));
+    QVERIFY(tempDateien().isEmpty());
+}
+
+void TestTzCompression::schreibfehlerWerdenGemeldet_data()
+{
+    QTest::addColumn<bool>("importieren");
+    QTest::addColumn<bool>("groessenGrenze");
+    QTest::newRow("export, full disk") << false << true;
+    QTest::newRow("export, read-only folder") << false << false;
+    QTest::newRow("import, full disk") << true << true;
+}
+
+void TestTzCompression::schreibfehlerWerdenGemeldet()
+{
+    QFETCH(bool, importieren);
+    QFETCH(bool, groessenGrenze);
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath(QStringLiteral("daten.cfgz"));
+    // Random bytes do not shrink: the packed file is a little larger than
+    // the data staged for it, and both stay in the files' write buffers.
+    const QByteArray alt = zufallsBytes(3000, 7);
+    const QByteArray neu = zufallsBytes(3000, 8);
+    Dialoge dialoge;
+    dialoge.dateiAntwort = ziel;
+    QVERIFY(Tz::exportDatei(QStringLiteral("cfgz"), alt));
+    const QByteArray vorher = packe(alt);
+    QCOMPARE(QFileInfo(ziel).size(), qint64(vorher.size()));
+    dialoge.boxen.clear();
+
+    QByteArray importiert;
+    bool ok = true;
+    if (groessenGrenze) {
+        SchreibGrenzen::DateiGroesse grenze(importieren ? alt.size() / 2 : neu.size() + 2);
+        if (importieren)
+            importiert = Tz::importDatei(QStringLiteral("cfgz"), &ok);
+        else
+            Tz::exportDatei(QStringLiteral("cfgz"), neu);
+    } else {
+        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(dir.path());
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        Tz::exportDatei(QStringLiteral("cfgz"), neu);
+    }
+    QCOMPARE(dialoge.boxen.size(), 1);
+    QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
+    if (importieren) {
+        QVERIFY(!ok);
+        QVERIFY(importiert.isEmpty());
+    } else if (groessenGrenze) {
+        QCOMPARE(dialoge.boxen[0].text, QStringLiteral("Die Daten konnten nicht exportiert werden."));
+    }
+    QFile datei(ziel);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("daten.cfgz")});
     QVERIFY(tempDateien().isEmpty());
 }
 
