@@ -736,13 +736,34 @@ int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const 
         if (!kandidaten.contains(id))
             kandidaten.append(id);
     }
+    return waehleLieferant(kandidaten, rabatte);
+}
+
+int LagerInfo::getBevorzugterLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+{
+    QList<int> alle;
+    {
+        QMutexLocker sperre(&m_mutex);
+        alle = m_multiplexer.keys();
+    }
+    // Only suppliers the caller listed: a supplier nobody chose is never
+    // picked on the user's behalf.
+    QList<int> kandidaten;
+    for (int id : bevorzugt) {
+        if (alle.contains(id) && !kandidaten.contains(id))
+            kandidaten.append(id);
+    }
+    return waehleLieferant(kandidaten, rabatte);
+}
+
+int LagerInfo::waehleLieferant(const QList<int> &kandidaten, const QMap<int, Prozent> &rabatte) const
+{
     if (kandidaten.isEmpty())
         return 0;
-
     for (Status gesucht : {Ja, Teilweise}) {
         int wahl = 0;
         Preis bester;
-        for (int id : qAsConst(kandidaten)) {
+        for (int id : kandidaten) {
             if (!hasMultiplexerStatus(id, gesucht))
                 continue;
             Preis preis = getMultiplexerPreis(id);

@@ -62,6 +62,8 @@ private slots:
     void multiplexerReihenfolge();
     void besterMultiplexerLieferant_data();
     void besterMultiplexerLieferant();
+    void bevorzugterLieferant_data();
+    void bevorzugterLieferant();
     void multiplexerBlock();
     void filialReihenfolge();
     void updateStatus();
@@ -448,6 +450,42 @@ void TestLagerInfo::besterMultiplexerLieferant()
         rabatte.insert(id, Prozent(10.0));
     rabatte.insert(11, Prozent(0.0));
     QCOMPARE(info.getBesterMultiplexerLieferant(bevorzugt, rabatte), erwartet);
+}
+
+void TestLagerInfo::bevorzugterLieferant_data()
+{
+    QTest::addColumn<QList<int>>("bevorzugt");
+    QTest::addColumn<QList<int>>("rabattLieferanten");
+    QTest::addColumn<int>("erwartet");
+    // The suppliers of besterMultiplexerLieferant: 3 and 8 "ja" at 10,00, 6
+    // "teilweise" at 5,00, 11 without a place.
+    QTest::newRow("no preference: none") << QList<int>{} << QList<int>{} << 0;
+    QTest::newRow("only unknown ids: none") << QList<int>{42, 7} << QList<int>{} << 0;
+    QTest::newRow("first preferred of equal price") << QList<int>{8, 3} << QList<int>{} << 8;
+    QTest::newRow("discount decides") << QList<int>{8, 3} << QList<int>{3} << 3;
+    QTest::newRow("unlisted better supplier not taken") << QList<int>{6} << QList<int>{} << 6;
+    QTest::newRow("partial among the listed") << QList<int>{11, 6} << QList<int>{} << 6;
+    QTest::newRow("no place: first listed") << QList<int>{42, 11} << QList<int>{} << 11;
+}
+
+void TestLagerInfo::bevorzugterLieferant()
+{
+    QFETCH(QList<int>, bevorzugt);
+    QFETCH(QList<int>, rabattLieferanten);
+    QFETCH(int, erwartet);
+
+    LagerInfo info;
+    for (int id : {3, 8}) {
+        info.setMultiplexerLieferant(id, QString(), QString(), Preis(10.0), {});
+        info.addMultiplexerLager(id, LagerInfo::Ja, 0, QString(), QString());
+    }
+    info.setMultiplexerLieferant(6, QString(), QString(), Preis(5.0), {});
+    info.addMultiplexerLager(6, LagerInfo::Teilweise, 0, QString(), QString());
+    info.setMultiplexerLieferant(11, QString(), QString(), Preis(1.0), {});
+    QMap<int, Prozent> rabatte;
+    for (int id : rabattLieferanten)
+        rabatte.insert(id, Prozent(10.0));
+    QCOMPARE(info.getBevorzugterLieferant(bevorzugt, rabatte), erwartet);
 }
 
 void TestLagerInfo::multiplexerBlock()
