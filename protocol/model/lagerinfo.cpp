@@ -720,7 +720,7 @@ bool LagerInfo::hasMultiplexerStatus(int lieferantId, Status status) const
     return false;
 }
 
-int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+QList<int> LagerInfo::getGelisteteLieferanten(const QList<int> &bevorzugt, bool mitAllen) const
 {
     QList<int> alle;
     {
@@ -733,27 +733,22 @@ int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const 
             kandidaten.append(id);
     }
     for (int id : qAsConst(alle)) {
-        if (!kandidaten.contains(id))
+        if (mitAllen && !kandidaten.contains(id))
             kandidaten.append(id);
     }
-    return waehleLieferant(kandidaten, rabatte);
+    return kandidaten;
+}
+
+int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+{
+    return waehleLieferant(getGelisteteLieferanten(bevorzugt, true), rabatte);
 }
 
 int LagerInfo::getBevorzugterLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
 {
-    QList<int> alle;
-    {
-        QMutexLocker sperre(&m_mutex);
-        alle = m_multiplexer.keys();
-    }
     // Only suppliers the caller listed: a supplier nobody chose is never
     // picked on the user's behalf.
-    QList<int> kandidaten;
-    for (int id : bevorzugt) {
-        if (alle.contains(id) && !kandidaten.contains(id))
-            kandidaten.append(id);
-    }
-    return waehleLieferant(kandidaten, rabatte);
+    return waehleLieferant(getGelisteteLieferanten(bevorzugt, false), rabatte);
 }
 
 int LagerInfo::waehleLieferant(const QList<int> &kandidaten, const QMap<int, Prozent> &rabatte) const

@@ -191,6 +191,9 @@ private:
     QList<LagerEintrag> getMultiplexerEintraege(int lieferantId) const;
     Preis getVergleichsPreis(int lieferantId, const QMap<int, Prozent> &rabatte) const;
     bool hasMultiplexerStatus(int lieferantId, Status status) const;
+    // The listed ids that are suppliers of the record, in the list's order;
+    // with mitAllen the record's other suppliers after them.
+    QList<int> getGelisteteLieferanten(const QList<int> &bevorzugt, bool mitAllen) const;
     int waehleLieferant(const QList<int> &kandidaten, const QMap<int, Prozent> &rabatte) const;
 
     static QDomElement lagerEintragToXml(QDomDocument &doc, XmlElement name, Status status, int minuten,

@@ -9,6 +9,7 @@
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace SchreibGrenzen {
@@ -107,6 +108,40 @@ void SchreibgeschuetzterOrdner::aufheben()
     for (const auto &alt : qAsConst(alteRechte))
         rechteSetzen(alt.first, alt.second);
     alteRechte.clear();
+}
+
+bool DevFullWache::ersetzt() const
+{
+    struct stat info;
+    return ::lstat("/dev/full", &info) == 0 && !S_ISCHR(info.st_mode);
+}
+
+DevFullWache::~DevFullWache()
+{
+    if (!ersetzt() || ::geteuid() != 0)
+        return;
+    ::unlink("/dev/full");
+    ::mknod("/dev/full", S_IFCHR | 0666, makedev(1, 7));
+    ::chmod("/dev/full", 0666);
+}
+
+Grenze::Grenze(Art art, const QString &ordner, qint64 bytes)
+{
+    if (art == Art::VollePlatte)
+        m_groesse = std::make_unique<DateiGroesse>(bytes);
+    else
+        m_ordner = std::make_unique<SchreibgeschuetzterOrdner>(ordner);
+}
+
+Grenze::~Grenze() = default;
+
+std::unique_ptr<Grenze> grenzeFuer(const QString &fall, const QString &ordner, qint64 bytes)
+{
+    if (fall == QLatin1String("voll"))
+        return std::make_unique<Grenze>(Art::VollePlatte, ordner, bytes);
+    if (fall == QLatin1String("schreibgeschuetzt"))
+        return std::make_unique<Grenze>(Art::SchreibgeschuetzterOrdner, ordner, bytes);
+    return nullptr;
 }
 
 } // namespace SchreibGrenzen

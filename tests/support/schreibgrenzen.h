@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
+
+#include <memory>
 
 // Conditions under which writing a file fails, for tests of the writers: a
 // full disk (a file-size limit) and a folder without write access. Each holds
@@ -50,4 +53,44 @@ private:
     QString grundText;
 };
 
+// Puts /dev/full back when a test replaced it by a plain file (a writer that
+// renames over the target does so as root): the device serves the whole
+// machine. ersetzt() tells whether that was needed.
+class DevFullWache
+{
+public:
+    DevFullWache() = default;
+    ~DevFullWache();
+    DevFullWache(const DevFullWache &) = delete;
+    DevFullWache &operator=(const DevFullWache &) = delete;
+
+    bool ersetzt() const;
+};
+
+// One of the two by kind, for data-driven tests: a row names the kind, the
+// test writes while the object lives and skips the row when it has no effect.
+enum class Art { VollePlatte, SchreibgeschuetzterOrdner };
+
+class Grenze
+{
+public:
+    // VollePlatte limits file sizes to bytes; SchreibgeschuetzterOrdner takes
+    // the write access of ordner away.
+    Grenze(Art art, const QString &ordner, qint64 bytes);
+    ~Grenze();
+
+    bool wirkt() const { return !m_ordner || m_ordner->wirkt(); }
+    QString grund() const { return m_ordner ? m_ordner->grund() : QString(); }
+
+private:
+    std::unique_ptr<DateiGroesse> m_groesse;
+    std::unique_ptr<SchreibgeschuetzterOrdner> m_ordner;
+};
+
+// The condition a data row names: "voll" (a full disk) or
+// "schreibgeschuetzt" (a read-only folder); null for any other name.
+std::unique_ptr<Grenze> grenzeFuer(const QString &fall, const QString &ordner, qint64 bytes);
+
 } // namespace SchreibGrenzen
+
+Q_DECLARE_METATYPE(SchreibGrenzen::Art)

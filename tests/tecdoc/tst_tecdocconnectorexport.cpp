@@ -489,11 +489,11 @@ void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei_data()
 {
     QTest::addColumn<int>("art");
     QTest::addColumn<QString>("grenze");
-    QTest::newRow("tree, full disk") << int(Baugruppen) << "groesse";
-    QTest::newRow("vehicles, full disk") << int(Fahrzeuge) << "groesse";
-    QTest::newRow("generic articles, full disk") << int(GenerischeArtikel) << "groesse";
-    QTest::newRow("tree, read-only folder") << int(Baugruppen) << "ordner";
-    QTest::newRow("generic articles, read-only folder") << int(GenerischeArtikel) << "ordner";
+    QTest::newRow("tree, full disk") << int(Baugruppen) << "voll";
+    QTest::newRow("vehicles, full disk") << int(Fahrzeuge) << "voll";
+    QTest::newRow("generic articles, full disk") << int(GenerischeArtikel) << "voll";
+    QTest::newRow("tree, read-only folder") << int(Baugruppen) << "schreibgeschuetzt";
+    QTest::newRow("generic articles, read-only folder") << int(GenerischeArtikel) << "schreibgeschuetzt";
     QTest::newRow("tree, pipe as target") << int(Baugruppen) << "pipe";
 }
 
@@ -512,20 +512,13 @@ void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei()
     }
 
     auto c = connector();
-    bool ok = true;
-    if (grenze == QLatin1String("groesse")) {
-        // Every table is longer than this; the lines stay in the stream's
-        // buffer until the end, so only the final flush can fail.
-        SchreibGrenzen::DateiGroesse sperre(40);
-        ok = exportiere(*c, art, pfad);
-    } else if (grenze == QLatin1String("ordner")) {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(m_ordner->path());
-        if (!sperre.wirkt())
-            QSKIP(qPrintable(sperre.grund()));
-        ok = exportiere(*c, art, pfad);
-    } else {
-        ok = exportiere(*c, art, pfad);
-    }
+    // Every table is longer than 40 bytes; the lines stay in the stream's
+    // buffer until the end, so only the final flush can fail.
+    auto sperre = SchreibGrenzen::grenzeFuer(grenze, m_ordner->path(), 40);
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    const bool ok = exportiere(*c, art, pfad);
+    sperre.reset();
     QVERIFY(!ok);
     QVERIFY(m_server.anzahlAufrufe() > 0);
     if (grenze == QLatin1String("pipe")) {

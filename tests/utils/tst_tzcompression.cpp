@@ -487,16 +487,16 @@ void TestTzCompression::exportCancelledOrFailing()
 void TestTzCompression::schreibfehlerWerdenGemeldet_data()
 {
     QTest::addColumn<bool>("importieren");
-    QTest::addColumn<bool>("groessenGrenze");
-    QTest::newRow("export, full disk") << false << true;
-    QTest::newRow("export, read-only folder") << false << false;
-    QTest::newRow("import, full disk") << true << true;
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("export, full disk") << false << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("export, read-only folder") << false << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+    QTest::newRow("import, full disk") << true << SchreibGrenzen::Art::VollePlatte;
 }
 
 void TestTzCompression::schreibfehlerWerdenGemeldet()
 {
     QFETCH(bool, importieren);
-    QFETCH(bool, groessenGrenze);
+    QFETCH(SchreibGrenzen::Art, grenze);
     QTemporaryDir dir;
     const QString ziel = dir.filePath(QStringLiteral("daten.cfgz"));
     // Random bytes do not shrink: the packed file is a little larger than
@@ -512,24 +512,21 @@ void TestTzCompression::schreibfehlerWerdenGemeldet()
 
     QByteArray importiert;
     bool ok = true;
-    if (groessenGrenze) {
-        SchreibGrenzen::DateiGroesse grenze(importieren ? alt.size() / 2 : neu.size() + 2);
+    {
+        SchreibGrenzen::Grenze sperre(grenze, dir.path(), importieren ? alt.size() / 2 : neu.size() + 2);
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
         if (importieren)
             importiert = Tz::importDatei(QStringLiteral("cfgz"), &ok);
         else
             Tz::exportDatei(QStringLiteral("cfgz"), neu);
-    } else {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(dir.path());
-        if (!sperre.wirkt())
-            QSKIP(qPrintable(sperre.grund()));
-        Tz::exportDatei(QStringLiteral("cfgz"), neu);
     }
     QCOMPARE(dialoge.boxen.size(), 1);
     QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
     if (importieren) {
         QVERIFY(!ok);
         QVERIFY(importiert.isEmpty());
-    } else if (groessenGrenze) {
+    } else if (grenze == SchreibGrenzen::Art::VollePlatte) {
         QCOMPARE(dialoge.boxen[0].text, QStringLiteral("Die Daten konnten nicht exportiert werden."));
     }
     QFile datei(ziel);

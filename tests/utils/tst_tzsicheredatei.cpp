@@ -122,21 +122,23 @@ void TestTzSichereDatei::schreibtGanz()
 
 void TestTzSichereDatei::fehlschlagLaesstAlteDatei_data()
 {
-    QTest::addColumn<QString>("grenze");
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
     QTest::addColumn<int>("weg");
     QTest::addColumn<int>("groesse");
     // The small ones stay in the write buffer until the flush; before that
     // was checked, a cut file took the old one's place.
-    QTest::newRow("Groessengrenze, kleine Datei") << "groesse" << int(Bytes) << 300;
-    QTest::newRow("Groessengrenze, grosse Datei") << "groesse" << int(Bytes) << 100000;
-    QTest::newRow("Groessengrenze, Textstrom") << "groesse" << int(Stream) << 100000;
-    QTest::newRow("schreibgeschuetzter Ordner") << "ordner" << int(Bytes) << 300;
-    QTest::newRow("schreibgeschuetzter Ordner, Textstrom") << "ordner" << int(Stream) << 300;
+    const auto voll = SchreibGrenzen::Art::VollePlatte;
+    const auto ordner = SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+    QTest::newRow("Groessengrenze, kleine Datei") << voll << int(Bytes) << 300;
+    QTest::newRow("Groessengrenze, grosse Datei") << voll << int(Bytes) << 100000;
+    QTest::newRow("Groessengrenze, Textstrom") << voll << int(Stream) << 100000;
+    QTest::newRow("schreibgeschuetzter Ordner") << ordner << int(Bytes) << 300;
+    QTest::newRow("schreibgeschuetzter Ordner, Textstrom") << ordner << int(Stream) << 300;
 }
 
 void TestTzSichereDatei::fehlschlagLaesstAlteDatei()
 {
-    QFETCH(QString, grenze);
+    QFETCH(SchreibGrenzen::Art, grenze);
     QFETCH(int, weg);
     QFETCH(int, groesse);
     const QString ziel = pfad(QStringLiteral("ziel.txt"));
@@ -144,18 +146,13 @@ void TestTzSichereDatei::fehlschlagLaesstAlteDatei()
     schreibe(ziel, alt);
     const QByteArray neu(groesse, 'n');
 
-    bool ok = true;
     QString fehler;
-    if (grenze == QLatin1String("groesse")) {
-        SchreibGrenzen::DateiGroesse sperre(200);
-        ok = schreibeNeu(ziel, neu, Weg(weg), &fehler);
-    } else {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(m_ordner->path());
+    {
+        SchreibGrenzen::Grenze sperre(grenze, m_ordner->path(), 200);
         if (!sperre.wirkt())
             QSKIP(qPrintable(sperre.grund()));
-        ok = schreibeNeu(ziel, neu, Weg(weg), &fehler);
+        QVERIFY(!schreibeNeu(ziel, neu, Weg(weg), &fehler));
     }
-    QVERIFY(!ok);
     QVERIFY2(fehler.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(ziel)),
              qPrintable(fehler));
     QCOMPARE(inhalt(ziel), alt);
@@ -188,8 +185,12 @@ void TestTzSichereDatei::sonderDateiBleibt()
         }
     }
 
+    // Should the writer replace the device all the same, it is put back.
+    SchreibGrenzen::DevFullWache wache;
     QString fehler;
-    QVERIFY(!Tz::writeDateiSicher(ziel, QByteArray(5000, 'n'), &fehler));
+    const bool geschrieben = Tz::writeDateiSicher(ziel, QByteArray(5000, 'n'), &fehler);
+    QVERIFY(!wache.ersetzt());
+    QVERIFY(!geschrieben);
     QVERIFY2(fehler.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(fehler));
     QCOMPARE(dateiArt(ziel), erwartet);
     QVERIFY(!reste().contains(QStringLiteral("pipe")) || dateiArt(pfad(QStringLiteral("pipe"))) == S_IFIFO);

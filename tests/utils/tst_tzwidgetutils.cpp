@@ -435,16 +435,13 @@ void TestTzWidgetUtils::writeTempFileLaesstAlteDatei()
         QVERIFY(!path.isEmpty());
     }
     const QByteArray neu(8000, 'n');
-    if (fall == QLatin1String("voll")) {
-        SchreibGrenzen::DateiGroesse grenze(alt.size());
-        QCOMPARE(Tz::writeTempFile(neu, name), QString());
-    } else if (fall == QLatin1String("schreibgeschuetzt")) {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(tempDir());
-        if (!sperre.wirkt())
-            QSKIP(qPrintable(sperre.grund()));
-        QCOMPARE(Tz::writeTempFile(neu, name), QString());
-    } else {
-        QCOMPARE(Tz::writeTempFile(neu, name), QString());
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, tempDir(), alt.size());
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    const QString geschrieben = Tz::writeTempFile(neu, name);
+    sperre.reset();
+    QCOMPARE(geschrieben, QString());
+    if (fall == QLatin1String("pipe")) {
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QVERIFY(S_ISFIFO(info.st_mode));

@@ -235,12 +235,14 @@ void TestExternerWarenkorbExport::schreibfehlerLaesstAlteDatei_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("art");
     QTest::addColumn<bool>("anhaengen");
-    QTest::addColumn<bool>("groessenGrenze");
-    QTest::newRow("CSV anhaengen, volle Platte") << "korb.csv" << 1 << true << true;
-    QTest::newRow("CSV ersetzen, volle Platte") << "korb.csv" << 1 << false << true;
-    QTest::newRow("TecDoc anhaengen, volle Platte") << "TCDBEST3.TXT" << 0 << true << true;
-    QTest::newRow("CSV anhaengen, schreibgeschuetzter Ordner") << "korb.csv" << 1 << true << false;
-    QTest::newRow("TecDoc ersetzen, schreibgeschuetzter Ordner") << "TCDBEST3.TXT" << 0 << false << false;
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    const auto voll = SchreibGrenzen::Art::VollePlatte;
+    const auto ordner = SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+    QTest::newRow("CSV anhaengen, volle Platte") << "korb.csv" << 1 << true << voll;
+    QTest::newRow("CSV ersetzen, volle Platte") << "korb.csv" << 1 << false << voll;
+    QTest::newRow("TecDoc anhaengen, volle Platte") << "TCDBEST3.TXT" << 0 << true << voll;
+    QTest::newRow("CSV anhaengen, schreibgeschuetzter Ordner") << "korb.csv" << 1 << true << ordner;
+    QTest::newRow("TecDoc ersetzen, schreibgeschuetzter Ordner") << "TCDBEST3.TXT" << 0 << false << ordner;
 }
 
 void TestExternerWarenkorbExport::schreibfehlerLaesstAlteDatei()
@@ -248,25 +250,20 @@ void TestExternerWarenkorbExport::schreibfehlerLaesstAlteDatei()
     QFETCH(QString, name);
     QFETCH(int, art);
     QFETCH(bool, anhaengen);
-    QFETCH(bool, groessenGrenze);
+    QFETCH(SchreibGrenzen::Art, grenze);
     const QString ziel = pfad(name);
     QVERIFY(korb(name)->exportieren(art, QStringLiteral("B"), false));
     const QByteArray vorher = inhalt(ziel);
     QVERIFY(vorher.size() > 100);
 
     const auto k = korb(name);
-    bool ok = true;
-    if (groessenGrenze) {
+    {
         // Below the old file's size: the new one could only be cut.
-        SchreibGrenzen::DateiGroesse grenze(vorher.size() / 2);
-        ok = k->exportieren(art, QStringLiteral("B"), anhaengen);
-    } else {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(m_ordner.path());
+        SchreibGrenzen::Grenze sperre(grenze, m_ordner.path(), vorher.size() / 2);
         if (!sperre.wirkt())
             QSKIP(qPrintable(sperre.grund()));
-        ok = k->exportieren(art, QStringLiteral("B"), anhaengen);
+        QVERIFY(!k->exportieren(art, QStringLiteral("B"), anhaengen));
     }
-    QVERIFY(!ok);
     QVERIFY2(k->getFehlerText().startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(ziel)),
              qPrintable(k->getFehlerText()));
     QCOMPARE(inhalt(ziel), vorher);
@@ -300,7 +297,11 @@ void TestExternerWarenkorbExport::sonderDateiWirdNichtErsetzt()
                                                  QString());
     k->addArtikel(QStringLiteral("4711"), QString(), QString(), Menge(1.0), Preis(1.0), Preis(1.0), QString(), 0,
                   QString(), Preis(0.0));
-    QVERIFY(!k->exportieren(ExternerWarenkorb::ExportCsv, QString(), anhaengen));
+    // Should the writer replace the device all the same, it is put back.
+    SchreibGrenzen::DevFullWache wache;
+    const bool geschrieben = k->exportieren(ExternerWarenkorb::ExportCsv, QString(), anhaengen);
+    QVERIFY(!wache.ersetzt());
+    QVERIFY(!geschrieben);
     QVERIFY2(k->getFehlerText().contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(k->getFehlerText()));
     QCOMPARE(::stat(QFile::encodeName(ziel).constData(), &info), 0);
     QCOMPARE(info.st_mode & S_IFMT, art);

@@ -262,14 +262,14 @@ void TestNextisBasket::nichtGesicherterKorbBleibtImLeser()
 
 void TestNextisBasket::schreibfehlerLaesstGesichertenKorb_data()
 {
-    QTest::addColumn<bool>("groessenGrenze");
-    QTest::newRow("volle Platte") << true;
-    QTest::newRow("schreibgeschuetzter Ordner") << false;
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("volle Platte") << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("schreibgeschuetzter Ordner") << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
 }
 
 void TestNextisBasket::schreibfehlerLaesstGesichertenKorb()
 {
-    QFETCH(bool, groessenGrenze);
+    QFETCH(SchreibGrenzen::Art, grenze);
     route(antwort(korb(eintrag("Scheinwerfer", "2"))));
     QVERIFY(leser()->abholen());
     const QDir ordner(ExternerWarenkorb::getAblageVerzeichnis());
@@ -281,17 +281,12 @@ void TestNextisBasket::schreibfehlerLaesstGesichertenKorb()
     route(antwort(korb(eintrag("Blinker", "1"))));
     const auto korb = leser();
     QCOMPARE(korb->count(), 1);
-    bool abgeholt = true;
-    if (groessenGrenze) {
-        SchreibGrenzen::DateiGroesse grenze(vorher.size() / 2);
-        abgeholt = korb->abholen();
-    } else {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(ordner.path());
+    {
+        SchreibGrenzen::Grenze sperre(grenze, ordner.path(), vorher.size() / 2);
         if (!sperre.wirkt())
             QSKIP(qPrintable(sperre.grund()));
-        abgeholt = korb->abholen();
+        QVERIFY(!korb->abholen());
     }
-    QVERIFY(!abgeholt);
     QCOMPARE(korb->getFehlerText(),
              QStringLiteral("Der abgeholte Warenkorb konnte nicht gesichert werden. Bitte übernehmen Sie ihn jetzt."));
     QCOMPARE(korb->count(), 2);

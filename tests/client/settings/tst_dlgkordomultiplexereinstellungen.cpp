@@ -628,14 +628,14 @@ void TestDlgKordoMultiplexerEinstellungen::import()
 
 void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellungen_data()
 {
-    QTest::addColumn<bool>("groessenGrenze");
-    QTest::newRow("full disk") << true;
-    QTest::newRow("read-only folder") << false;
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("full disk") << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("read-only folder") << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
 }
 
 void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellungen()
 {
-    QFETCH(bool, groessenGrenze);
+    QFETCH(SchreibGrenzen::Art, grenze);
     const QString fremdeDb = pfad(QStringLiteral("schreibfehler.db"));
     QFile::remove(fremdeDb);
     {
@@ -651,11 +651,8 @@ void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellunge
     DlgKordoMultiplexerEinstellungen d;
     zeige(d);
     waehle(d, 21);
-    if (groessenGrenze) {
-        SchreibGrenzen::DateiGroesse grenze(bytes.size() / 2);
-        klicke(d, "But_import");
-    } else {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(m_ordner.path());
+    {
+        SchreibGrenzen::Grenze sperre(grenze, m_ordner.path(), bytes.size() / 2);
         if (!sperre.wirkt())
             QSKIP(qPrintable(sperre.grund()));
         klicke(d, "But_import");

@@ -463,17 +463,11 @@ void TestWidCSVImportFormat::exportSchreibfehlerLaesstAlteDatei()
     dialoge.antworten << ziel;
     Boxen boxen;
     boxen.antworten << 0; // overwrite: yes
-    if (fall == QLatin1String("voll")) {
-        SchreibGrenzen::DateiGroesse grenze(4);
-        m_seite->exportFormatInDatei();
-    } else if (fall == QLatin1String("schreibgeschuetzt")) {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(pfad(QStringLiteral("alt")));
-        if (!sperre.wirkt())
-            QSKIP(qPrintable(sperre.grund()));
-        m_seite->exportFormatInDatei();
-    } else {
-        m_seite->exportFormatInDatei();
-    }
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, pfad(QStringLiteral("alt")), 4);
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    m_seite->exportFormatInDatei();
+    sperre.reset();
     QCOMPARE(boxen.texte().size(), 2);
     QCOMPARE(boxen.texte().last(), QStringLiteral("Es gab einen Fehler beim Speichern der Datei. Eventuell liegen "
                                                   "keine ausreichenden Schreibberechtigungen vor."));

@@ -303,17 +303,11 @@ void TestTzTableHeader::csvWriteFailureIsReported()
     }
     TzTable table;
     baueTabelle(&table);
-    if (fall == QLatin1String("voll")) {
-        SchreibGrenzen::DateiGroesse grenze(alt.size());
-        table.exportAllRows(TzTable::CSVDatei);
-    } else if (fall == QLatin1String("schreibgeschuetzt")) {
-        SchreibGrenzen::SchreibgeschuetzterOrdner sperre(dir.path());
-        if (!sperre.wirkt())
-            QSKIP(qPrintable(sperre.grund()));
-        table.exportAllRows(TzTable::CSVDatei);
-    } else {
-        table.exportAllRows(TzTable::CSVDatei);
-    }
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, dir.path(), alt.size());
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    table.exportAllRows(TzTable::CSVDatei);
+    sperre.reset();
     QCOMPARE(hooks.boxen.size(), 1);
     QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Fehler);
     QVERIFY(hooks.boxen.first().text.startsWith(
