@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -21,14 +22,23 @@
 
 namespace {
 
-int &erstellVersuche()
+// How long a sender waits for the key while another process stays attached
+// to the segment (a receiver reading slowly); a segment that stays busy
+// longer means that process hangs.
+int &erstellZeitLimit()
 {
-    static int versuche = 100;
-    return versuche;
+    static int millisekunden = 10000;
+    return millisekunden;
 }
 
-// Another sender holds the writers' lock only for the moment of one copy;
-// waiting longer than this means it hangs.
+std::function<void()> &warteHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Another sender holds the writers' lock only for the moment of one copy, or
+// while the key is busy; waiting longer than this means it hangs.
 constexpr int SchreibSperreWarteZeit = 30000;
 constexpr int ErstellPause = 20;
 
@@ -196,46 +206,111 @@ int KordoInstanzSperre::handOverArtikel(const QString &artikelnummer, int einspe
     neu.einspeiser = QString::number(einspeiserId);
     neu.menge = menge;
 
-    QList<KordoArtikelUebergabe> artikel;
+    // Articles taken from a segment still there, on their way into the new
+    // one. They are in this process only between taking them and creating
+    // the new segment; while the key stays busy they wait in the old
+    // segment again, so a sender that gives up or is killed loses nothing.
+    QList<KordoArtikelUebergabe> uebernommen;
+    // The old segment while it holds them, attached so it cannot vanish.
+    std::unique_ptr<QSharedMemory> alt;
     auto segment = std::make_unique<QSharedMemory>(getSchluessel());
-    for (int versuch = 0;; ++versuch) {
-        if (versuch >= erstellVersuche()) {
-            Tz::logError(QStringLiteral("Das Übergabesegment blieb belegt"), segment->errorString());
-            return SegmentFehler;
-        }
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
         // A segment still there holds articles the receiver has not taken
         // yet, or was left by a crashed client: its articles travel on in
         // the new one.
-        QSharedMemory alt(getSchluessel());
-        if (alt.attach()) {
-            if (!entnehme(alt, &artikel))
-                return SperrFehler;
-            alt.detach();
+        if (!alt) {
+            alt = std::make_unique<QSharedMemory>(getSchluessel());
+            if (!alt->attach())
+                alt.reset();
         }
-        const QByteArray daten = buildNutzdaten(artikel + QList<KordoArtikelUebergabe>{ neu });
-        if (segment->create(int(daten.size()))) {
-            if (!segment->lock())
+        if (alt) {
+            if (!entnehme(*alt, &uebernommen)) {
+                // Nothing was taken this time, and what was taken before
+                // is back in the segment, unless it vanished meanwhile.
+                (void)alt.release();
+                meldeVerloren(uebernommen);
                 return SperrFehler;
+            }
+            alt->detach();
+            alt.reset();
+        }
+        const QByteArray daten = buildNutzdaten(uebernommen + QList<KordoArtikelUebergabe>{ neu });
+        if (segment->create(int(daten.size()))) {
+            if (!segment->lock()) {
+                meldeVerloren(uebernommen);
+                return SperrFehler;
+            }
             std::memcpy(segment->data(), daten.constData(), size_t(qMin(int(daten.size()), segment->size())));
             segment->unlock();
             break;
         }
-        switch (segment->error()) {
-        case QSharedMemory::KeyError:
-        case QSharedMemory::AlreadyExists:
-        case QSharedMemory::LockError:
-            Tz::sleep(ErstellPause);
-            continue;
-        default:
-            Tz::logError(QStringLiteral("Das Übergabesegment konnte nicht angelegt werden"), segment->errorString());
+        const QSharedMemory::SharedMemoryError fehler = segment->error();
+        const QString fehlerText = segment->errorString();
+        // Not delivered: what was taken goes back into the old segment at
+        // once. When that segment has vanished meanwhile, the next round
+        // creates the new one with them.
+        alt = legeZurueck(uebernommen);
+        if (alt)
+            uebernommen.clear();
+        const bool belegt = fehler == QSharedMemory::KeyError || fehler == QSharedMemory::AlreadyExists
+                            || fehler == QSharedMemory::LockError;
+        if (!belegt || uhr.elapsed() >= erstellZeitLimit()) {
+            Tz::logError(belegt ? QStringLiteral("Das Übergabesegment blieb belegt")
+                                : QStringLiteral("Das Übergabesegment konnte nicht angelegt werden"),
+                         fehlerText);
+            // The segment keeps the articles put back for the receiver:
+            // detaching the last attachment would remove it.
+            (void)alt.release();
+            meldeVerloren(uebernommen);
             return SegmentFehler;
         }
+        if (warteHook())
+            warteHook()();
+        Tz::sleep(ErstellPause);
     }
     // The sender ends right after this. Detaching the last attachment would
     // remove the segment before the receiver reads it, so the attachment is
     // left to the end of the process on purpose.
     (void)segment.release();
     return Uebergeben;
+}
+
+std::unique_ptr<QSharedMemory> KordoInstanzSperre::legeZurueck(const QList<KordoArtikelUebergabe> &artikel)
+{
+    if (artikel.isEmpty())
+        return nullptr;
+    auto segment = std::make_unique<QSharedMemory>(getSchluessel());
+    if (!segment->attach())
+        return nullptr;
+    if (!segment->lock()) {
+        segment->detach();
+        return nullptr;
+    }
+    // The segment was emptied when they were taken; whatever arrived since
+    // (nothing, as senders take turns) stays behind them.
+    const QList<KordoArtikelUebergabe> dort = parseNutzdaten(
+        QByteArray(static_cast<const char *>(segment->constData()), segment->size()));
+    const QByteArray daten = buildNutzdaten(artikel + dort);
+    const bool passt = daten.size() <= segment->size();
+    if (passt) {
+        std::memcpy(segment->data(), daten.constData(), size_t(daten.size()));
+        std::memset(static_cast<char *>(segment->data()) + daten.size(), 0, size_t(segment->size() - daten.size()));
+    }
+    segment->unlock();
+    if (!passt) {
+        segment->detach();
+        return nullptr;
+    }
+    return segment;
+}
+
+void KordoInstanzSperre::meldeVerloren(const QList<KordoArtikelUebergabe> &artikel)
+{
+    for (const KordoArtikelUebergabe &a : artikel)
+        Tz::logError(QStringLiteral("Ein übergebener Artikel konnte nicht weitergereicht werden"), a.artikelnummer,
+                     QString::number(a.menge.toCent()));
 }
 
 bool KordoInstanzSperre::leseArtikel(QList<KordoArtikelUebergabe> *artikel)
@@ -248,7 +323,12 @@ bool KordoInstanzSperre::leseArtikel(QList<KordoArtikelUebergabe> *artikel)
     return ok;
 }
 
-void KordoInstanzSperre::setErstellVersuche(int versuche)
+void KordoInstanzSperre::setErstellZeitLimit(int millisekunden)
 {
-    erstellVersuche() = qMax(1, versuche);
+    erstellZeitLimit() = qMax(0, millisekunden);
+}
+
+void KordoInstanzSperre::setWarteHook(std::function<void()> hook)
+{
+    warteHook() = std::move(hook);
 }

@@ -9,6 +9,7 @@
 #include <QSharedMemory>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // One article request that a client started from another program hands to
@@ -33,7 +34,10 @@ struct KordoArtikelUebergabe
 // All names carry the user, so two users of one machine never block each
 // other. A lock file left by a crashed client is taken over (its process is
 // gone); a segment left behind is read and its articles are passed on with
-// the new one, so no request is lost and the key never stays busy.
+// the new one, so no request is lost and the key never stays busy. While
+// another process stays attached to the segment, a sender waits; the
+// articles it took over wait in the segment meanwhile, so that neither giving
+// up nor being killed loses them.
 class KordoInstanzSperre
 {
 public:
@@ -78,13 +82,21 @@ public:
     // its contents stay for the next try then.
     bool leseArtikel(QList<KordoArtikelUebergabe> *artikel);
 
-    // Test hook: how often the sender tries to create the segment (bounded,
-    // as a segment of a crashed process may keep the key busy).
-    static void setErstellVersuche(int versuche);
+    // How long the sender waits for a busy key before it gives up (bounded,
+    // as a process that hangs attached keeps the key busy); 10 s.
+    static void setErstellZeitLimit(int millisekunden);
+    // Test hook: called each time the sender waits for the busy key, with
+    // the articles it took over back in the segment.
+    static void setWarteHook(std::function<void()> hook);
 
 private:
     // Reads and empties a segment that is already attached.
     bool entnehme(QSharedMemory &segment, QList<KordoArtikelUebergabe> *artikel);
+    // Writes articles taken from the segment back into it; the attachment
+    // that keeps the segment alive, or null when it is gone (or they do not
+    // fit), in which case they are still the caller's.
+    std::unique_ptr<QSharedMemory> legeZurueck(const QList<KordoArtikelUebergabe> &artikel);
+    static void meldeVerloren(const QList<KordoArtikelUebergabe> &artikel);
 
     QString m_name;
     std::unique_ptr<QLockFile> m_sperre;

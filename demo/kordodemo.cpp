@@ -6,6 +6,7 @@
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsicheredatei.h"
 #include "utils/tzsettings.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSet>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -47,8 +47,7 @@ QJsonObject liesKatalog()
 
 bool schreibeZertifikat(const QString &pfad, const QByteArray &pem)
 {
-    QSaveFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(pem) == pem.size() && datei.commit();
+    return Tz::writeDateiSicher(pfad, pem);
 }
 
 int beendenPipe[2];

@@ -5,9 +5,9 @@
 #include "tecdoc/tecdocconnector.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzsicheredatei.h"
 #include "utils/tztexts.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -28,7 +28,7 @@ public:
     bool open()
     {
         if (!m_datei.open(QIODevice::WriteOnly)) {
-            Tz::logError(m_funktion, m_datei.fileName(), m_datei.errorString());
+            Tz::logError(m_funktion, m_datei.getFehlerText());
             return false;
         }
         // The stream keeps its default encoding and writes no byte-order mark.
@@ -44,18 +44,17 @@ public:
     bool commit()
     {
         m_stream.flush();
-        if (m_stream.status() != QTextStream::Ok)
-            m_datei.cancelWriting();
-        if (!m_datei.commit()) {
-            Tz::logError(m_funktion, m_datei.fileName(), m_datei.errorString());
+        if (m_stream.status() != QTextStream::Ok || !m_datei.commit()) {
+            Tz::logError(m_funktion, m_datei.getFehlerText());
+            m_datei.close();
             return false;
         }
         return true;
     }
 
 private:
-    // Discards the temporary file unless commit() took it.
-    QSaveFile m_datei;
+    // Discards the written lines unless commit() took them.
+    TzSichereDatei m_datei;
     QString m_funktion;
     QTextStream m_stream;
 };

@@ -1,13 +1,15 @@
 #include "utils/tzcompression.h"
 
+#include "utils/tzlog.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsicheredatei.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -63,6 +65,10 @@ bool oeffne(QIODevice *source, QIODevice *target)
 
 bool schliesse(QIODevice *source, QIODevice *target, bool ergebnis)
 {
+    // A file keeps its last bytes in a buffer; a failure to write them (a
+    // full disk) shows only when they are flushed.
+    if (auto *datei = qobject_cast<QFileDevice *>(target))
+        ergebnis = datei->flush() && datei->error() == QFileDevice::NoError && ergebnis;
     source->close();
     target->close();
     return ergebnis;
@@ -257,17 +263,17 @@ bool exportDatei(const QString &extension, const QByteArray &data)
         TzMeldung::showFehler(tr("Die Datei konnte nicht zum Schreiben geöffnet werden."));
         return false;
     }
-    bool ok = temp.write(data) == data.size();
+    bool ok = temp.write(data) == data.size() && temp.flush();
     temp.close();
     // The packed bytes reach the target through a save file, so a failed
     // export never leaves a half-written file in place of an older one.
     QBuffer gepackt;
     ok = ok && packDatei(&temp, &gepackt);
     temp.remove();
-    if (ok) {
-        QSaveFile ziel(name);
-        ok = ziel.open(QIODevice::WriteOnly) && ziel.write(gepackt.data()) == gepackt.data().size()
-             && ziel.commit();
+    QString fehler;
+    if (ok && !writeDateiSicher(name, gepackt.data(), &fehler)) {
+        logError(QStringLiteral("Export"), fehler);
+        ok = false;
     }
 
     if (ok)

@@ -2,6 +2,7 @@
 
 #include "utils/tzcodecs.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsicheredatei.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -75,16 +76,18 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
 {
     if (bytes.isEmpty())
         return QString();
-    QFile file;
-    if (!createTempDatei(fileName, file))
+    const QString name = getSichererDateiName(fileName);
+    const QDir dir = getTempDir();
+    if (name.isEmpty() || !privatesVerzeichnis(dir))
         return QString();
-    const bool geschrieben = file.write(bytes) == bytes.size();
-    file.close();
-    if (!geschrieben || file.error() != QFileDevice::NoError) {
-        QFile::remove(file.fileName());
+    const QString path = dir.absoluteFilePath(name);
+    // A link left under the name is taken away, never written through; a
+    // file there is replaced only once the new one is complete.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return QString();
-    }
-    return file.fileName();
+    if (!writeDateiSicher(path, bytes))
+        return QString();
+    return path;
 }
 
 bool createTempDatei(const QString &fileName, QFile &datei)

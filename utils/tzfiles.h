@@ -21,8 +21,9 @@ bool copyFileToClipboard(const QString &path);
 
 // The bytes in a file of that name in the program's temporary folder; the
 // full path, or an empty text for empty bytes or a file that cannot be
-// written. Path separators and ".." are taken out of the name first, and the
-// file is made new as createTempDatei makes it.
+// written whole (an older file of that name then stays as it was). Path
+// separators and ".." are taken out of the name first; a link under the name
+// is removed, not written through.
 QString writeTempFile(const QByteArray &bytes, const QString &fileName);
 
 // Opens a new, empty file of that name in the program's temporary folder for

@@ -304,7 +304,7 @@ void DlgLagerInfo::fillLagerInfo()
     }
 
     if (m_bestellLieferant == -1) {
-        m_bestellLieferant = lager->getBesterMultiplexerLieferant(getLieferantenReihenfolge(), m_zielBoni);
+        m_bestellLieferant = lager->getBevorzugterLieferant(getLieferantenReihenfolge(), m_zielBoni);
         for (WidMultiplexerLagerInfo *block : qAsConst(m_bloecke)) {
             if (block->getLieferantId() == m_bestellLieferant) {
                 block->setBestellenChecked(true);

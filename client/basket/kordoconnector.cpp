@@ -185,6 +185,10 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     dialog->show();
     m_downloadDialog = dialog;
 
+    // The maker's download server lies outside the company network as well:
+    // behind a proxy it is reached through the one of the connection
+    // settings, with the same certificate checks as every exchange.
+    setKonfiguriertenProxy(m_networkManager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
     QNetworkReply *reply = m_networkManager->get(request);

@@ -26,6 +26,21 @@ Datum amTag(const QDate &datum, const Zeit &zeit)
     return Datum(datum, zeit.toQTime());
 }
 
+// A departure of a timetable without an order deadline can be ordered for
+// until it leaves; the cached day was built at an earlier time.
+PelmoraTourFahrtListe ohneAbgefahrene(const PelmoraTourFahrtListe &liste)
+{
+    const Datum jetzt = Datum::getJetzt();
+    PelmoraTourFahrtListe offen;
+    for (const PelmoraTourFahrt &fahrt : liste.getTourFahrten()) {
+        const Datum geplant = fahrt.getGeplant();
+        if (!fahrt.getBestellannahmeschluss().isValid() && geplant.isValid() && geplant < jetzt)
+            continue;
+        offen.append(fahrt);
+    }
+    return offen;
+}
+
 } // namespace
 
 PelmoraTourFahrtListe KordoWarenkorb::getTourFahrten(const QDate &datum, int zgid, QObject *melder)
@@ -41,6 +56,8 @@ PelmoraTourFahrtListe KordoWarenkorb::getTourFahrten(const QDate &datum, int zgi
     }
     PelmoraTourFahrtListe offen = m_tourCache.value(schluessel);
     offen.removeAbgelaufene();
+    if (KordoSettings::instance()->getServerVersion() < TourFahrtenVersion)
+        return ohneAbgefahrene(offen);
     return offen;
 }
 

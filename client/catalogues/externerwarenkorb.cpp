@@ -9,6 +9,7 @@
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsicheredatei.h"
 #include "utils/tzweb.h"
 #include "utils/tzzeichensatz.h"
 
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -412,10 +412,9 @@ bool ExternerWarenkorb::speichereAblage()
     for (const ExternerWarenkorbArtikel &a : qAsConst(artikel))
         liste.append(a.toJson());
     QDir().mkpath(getAblageVerzeichnis());
-    QSaveFile ablage(ablageDatei);
-    if (!ablage.open(QIODevice::WriteOnly) || ablage.write(QJsonDocument(liste).toJson()) < 0 || !ablage.commit()) {
-        Tz::logError(QStringLiteral("Abgeholter Warenkorb konnte nicht gesichert werden"), ablageDatei,
-                     ablage.errorString());
+    QString fehler;
+    if (!Tz::writeDateiSicher(ablageDatei, QJsonDocument(liste).toJson(), &fehler)) {
+        Tz::logError(QStringLiteral("Abgeholter Warenkorb konnte nicht gesichert werden"), ablageDatei, fehler);
         return false;
     }
     return true;

@@ -6,9 +6,10 @@
 
 #include "utils/tzdates.h"
 #include "utils/tzlog.h"
+#include "utils/tzsicheredatei.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 // The first number that did not fit its field. The file is not written then:
@@ -156,7 +157,9 @@ bool ExternerWarenkorb::exportieren(int art, const QString &bearbeiter, bool anh
     // The new content goes to a save file that replaces the export file only
     // once everything was written: a failure leaves the old file as it was.
     QByteArray bisher;
-    if (anhaengen && QFile::exists(pfad)) {
+    // Only a plain file is read back: opening a pipe would wait for a writer,
+    // and the writer below refuses such targets anyway.
+    if (anhaengen && QFileInfo(pfad).isFile()) {
         QFile alt(pfad);
         if (!alt.open(QIODevice::ReadOnly)) {
             fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(pfad);
@@ -180,10 +183,10 @@ bool ExternerWarenkorb::exportieren(int art, const QString &bearbeiter, bool anh
         }
     }
 
-    QSaveFile ziel(pfad);
-    if (!ziel.open(QIODevice::WriteOnly) || ziel.write(bisher) < 0 || ziel.write(neu) < 0 || !ziel.commit()) {
-        fehlerText = tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(pfad);
-        Tz::logError(QStringLiteral("Warenkorb-Export"), fehlerText, ziel.errorString());
+    QString fehler;
+    if (!Tz::writeDateiSicher(pfad, bisher + neu, &fehler)) {
+        fehlerText = fehler;
+        Tz::logError(QStringLiteral("Warenkorb-Export"), fehlerText);
         return false;
     }
     return true;

@@ -9,13 +9,13 @@
 #include "utils/tzcompression.h"
 #include "utils/tzfiles.h"
 #include "utils/tzicons.h"
+#include "utils/tzsicheredatei.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QStyle>
 
 #include <algorithm>
@@ -241,10 +241,12 @@ bool DlgKordoMultiplexerEinstellungen::ersetzeDatenbank(const QByteArray &bytes,
     }
     // Written beside the target and renamed over it, so the database is
     // either the old or the new one, never half of each.
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size())
+    QString fehler;
+    if (!Tz::writeDateiSicher(pfad, bytes, &fehler)) {
+        *meldung += QLatin1Char('\n') + fehler;
         return false;
-    return datei.commit();
+    }
+    return true;
 }
 
 void DlgKordoMultiplexerEinstellungen::slotImport()

@@ -298,6 +298,13 @@ QSslConfiguration PelmoraClientConnector::getTlsKonfiguration(QSslConfiguration 
     return tls;
 }
 
+void PelmoraClientConnector::setKonfiguriertenProxy(QNetworkAccessManager *manager)
+{
+    PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+    if (manager && settings && settings->isProxy())
+        manager->setProxy(settings->getProxy());
+}
+
 void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<QSslError> &fehler)
 {
     pruefeZertifikat(reply, fehler, m_profil.zertifikat, m_profil.server);
@@ -360,9 +367,7 @@ void PelmoraClientConnector::sendNutzungsmeldung(ClientType client, QObject *par
     if (url.isEmpty())
         return;
     auto *manager = new QNetworkAccessManager(parent);
-    PelmoraClientSettings *settings = PelmoraClientSettings::instance();
-    if (settings && settings->isProxy())
-        manager->setProxy(settings->getProxy());
+    setKonfiguriertenProxy(manager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
     QNetworkReply *reply = manager->get(request);

@@ -105,6 +105,10 @@ protected:
                           const QString &server);
     // The TLS settings of every exchange: the peer is always verified.
     static QSslConfiguration getTlsKonfiguration(QSslConfiguration tls);
+    // Routes the manager through the proxy of the connection settings when
+    // one is configured, for requests to other hosts than the Pelmora server
+    // (usage ping, update download).
+    static void setKonfiguriertenProxy(QNetworkAccessManager *manager);
 
     MessageDocument *m_anfrage = nullptr;
     MessageDocument *m_antwort = nullptr;

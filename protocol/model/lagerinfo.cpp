@@ -720,7 +720,7 @@ bool LagerInfo::hasMultiplexerStatus(int lieferantId, Status status) const
     return false;
 }
 
-int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+QList<int> LagerInfo::getGelisteteLieferanten(const QList<int> &bevorzugt, bool mitAllen) const
 {
     QList<int> alle;
     {
@@ -733,16 +733,32 @@ int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const 
             kandidaten.append(id);
     }
     for (int id : qAsConst(alle)) {
-        if (!kandidaten.contains(id))
+        if (mitAllen && !kandidaten.contains(id))
             kandidaten.append(id);
     }
+    return kandidaten;
+}
+
+int LagerInfo::getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+{
+    return waehleLieferant(getGelisteteLieferanten(bevorzugt, true), rabatte);
+}
+
+int LagerInfo::getBevorzugterLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const
+{
+    // Only suppliers the caller listed: a supplier nobody chose is never
+    // picked on the user's behalf.
+    return waehleLieferant(getGelisteteLieferanten(bevorzugt, false), rabatte);
+}
+
+int LagerInfo::waehleLieferant(const QList<int> &kandidaten, const QMap<int, Prozent> &rabatte) const
+{
     if (kandidaten.isEmpty())
         return 0;
-
     for (Status gesucht : {Ja, Teilweise}) {
         int wahl = 0;
         Preis bester;
-        for (int id : qAsConst(kandidaten)) {
+        for (int id : kandidaten) {
             if (!hasMultiplexerStatus(id, gesucht))
                 continue;
             Preis preis = getMultiplexerPreis(id);

@@ -155,6 +155,9 @@ public:
     int getMultiplexerLieferdauer(int lieferantId, int index) const;
     Datum getMultiplexerLieferdatum(int lieferantId, int index) const;
     int getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const;
+    // Like getBesterMultiplexerLieferant, but only among the listed ids: 0
+    // when none of them is a supplier of this record.
+    int getBevorzugterLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const;
 
     static QString getStatusText(int status);
     static QString getStatusKey(int status);
@@ -188,6 +191,10 @@ private:
     QList<LagerEintrag> getMultiplexerEintraege(int lieferantId) const;
     Preis getVergleichsPreis(int lieferantId, const QMap<int, Prozent> &rabatte) const;
     bool hasMultiplexerStatus(int lieferantId, Status status) const;
+    // The listed ids that are suppliers of the record, in the list's order;
+    // with mitAllen the record's other suppliers after them.
+    QList<int> getGelisteteLieferanten(const QList<int> &bevorzugt, bool mitAllen) const;
+    int waehleLieferant(const QList<int> &kandidaten, const QMap<int, Prozent> &rabatte) const;
 
     static QDomElement lagerEintragToXml(QDomDocument &doc, XmlElement name, Status status, int minuten,
                                          const QString &lagername, const QString &meldung, int lieferantId = 0,

@@ -7,6 +7,7 @@
 #include <QSharedMemory>
 #include <QtTest>
 
+#include <cstdlib>
 #include <cstring>
 
 // The program plays the other client itself: started with one of these
@@ -17,14 +18,60 @@ const QString kSender = QStringLiteral("--sender");
 const QString kSperrer = QStringLiteral("--sperrer");
 const QString kMuell = QStringLiteral("--muell");
 const QString kPid = QStringLiteral("--pid");
+const QString kLeser = QStringLiteral("--leser");
+const QString kWartend = QStringLiteral("--wartend");
 
 int spieleAnderenClient(const QStringList &argumente)
 {
     KordoInstanzSperre sperre;
     const QString modus = argumente.value(1);
     if (modus == kSender) {
+        // An optional fifth argument shortens the wait for a busy key.
+        if (argumente.size() > 5)
+            KordoInstanzSperre::setErstellZeitLimit(argumente.value(5).toInt());
         const Menge menge(argumente.value(4), Menge::Stueck);
         return sperre.handOverArtikel(argumente.value(2), argumente.value(3).toInt(), menge);
+    }
+    if (modus == kWartend) {
+        // A sender that stops the first time it has to wait for the key,
+        // until it is killed.
+        KordoInstanzSperre::setWarteHook([]() {
+            QTextStream(stdout) << "wartet" << Qt::endl;
+            QFile eingabe;
+            if (eingabe.open(stdin, QIODevice::ReadOnly))
+                eingabe.readAll();
+            std::exit(9);
+        });
+        return sperre.handOverArtikel(argumente.value(2), 1, Menge(1.0));
+    }
+    if (modus == kLeser) {
+        // A receiver that stays attached to the segment until the test
+        // closes the input, and takes the articles either at once ("sofort")
+        // or only then ("spaet"), as a receiver held up before its lock.
+        QSharedMemory segment(sperre.getSchluessel());
+        if (!segment.attach())
+            return 6;
+        const auto nimm = [&segment]() {
+            QStringList genommen;
+            if (!segment.lock())
+                return QStringList{ QStringLiteral("<nicht gesperrt>") };
+            const QByteArray daten(static_cast<const char *>(segment.constData()), segment.size());
+            std::memset(segment.data(), 0, size_t(segment.size()));
+            segment.unlock();
+            for (const KordoArtikelUebergabe &a : KordoInstanzSperre::parseNutzdaten(daten))
+                genommen << a.artikelnummer;
+            return genommen;
+        };
+        const bool sofort = argumente.value(2) == QLatin1String("sofort");
+        QTextStream(stdout) << "angehaengt " << (sofort ? nimm() : QStringList()).join(QLatin1Char(','))
+                            << Qt::endl;
+        QFile eingabe;
+        if (!eingabe.open(stdin, QIODevice::ReadOnly))
+            return 4;
+        eingabe.readAll();
+        QTextStream(stdout) << "genommen " << (sofort ? QStringList() : nimm()).join(QLatin1Char(',')) << Qt::endl;
+        segment.detach();
+        return 0;
     }
     if (modus == kSperrer) {
         if (!sperre.tryLock())
@@ -59,6 +106,44 @@ int starte(const QStringList &argumente)
     if (!prozess.waitForFinished(30000))
         return -1;
     return prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -2;
+}
+
+// The articles named in the helper's next output line after its word.
+QStringList liesNummern(QProcess &prozess, const QByteArray &wort)
+{
+    if (!prozess.canReadLine() && !prozess.waitForReadyRead(30000))
+        return { QStringLiteral("<keine Ausgabe>") };
+    const QByteArray zeile = prozess.readLine().trimmed();
+    if (!zeile.startsWith(wort))
+        return { QString::fromLatin1(zeile) };
+    return QString::fromLatin1(zeile.mid(wort.size())).trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Starts a receiver that stays attached to the segment; the articles it took
+// at once.
+QStringList haengeAn(QProcess &leser, bool sofort)
+{
+    leser.start(QCoreApplication::applicationFilePath(),
+                { kLeser, sofort ? QStringLiteral("sofort") : QStringLiteral("spaet") });
+    return liesNummern(leser, "angehaengt");
+}
+
+// Lets the receiver go; the articles it took then.
+QStringList lasseLos(QProcess &leser)
+{
+    leser.closeWriteChannel();
+    const QStringList genommen = liesNummern(leser, "genommen");
+    if (!leser.waitForFinished(30000) || leser.exitCode() != 0)
+        return { QStringLiteral("<Leser endete nicht richtig>") };
+    return genommen;
+}
+
+QStringList nummern(const QList<KordoArtikelUebergabe> &artikel)
+{
+    QStringList liste;
+    for (const KordoArtikelUebergabe &a : artikel)
+        liste << a.artikelnummer;
+    return liste;
 }
 
 QByteArray alsStream(const QString &text)
@@ -195,6 +280,90 @@ private slots:
         QCOMPARE(artikel.size(), 1);
         QCOMPARE(artikel.first().artikelnummer, QStringLiteral("4711"));
         QCOMPARE(artikel.first().menge.toCent(), 300);
+    }
+
+    // Two senders start while another process stays attached to the
+    // segment for three seconds: both wait for it, and every article
+    // arrives exactly once.
+    void zweiSenderUndLangsamerLeser_data()
+    {
+        QTest::addColumn<bool>("sofort");
+        QTest::newRow("slow receiver took the waiting article first") << true;
+        QTest::newRow("slow receiver takes it only at the end") << false;
+    }
+
+    void zweiSenderUndLangsamerLeser()
+    {
+        QFETCH(bool, sofort);
+        QCOMPARE(starte({ kSender, QStringLiteral("vorher"), QStringLiteral("1"), QStringLiteral("1") }), 0);
+        QProcess leser;
+        QStringList genommen = haengeAn(leser, sofort);
+        QCOMPARE(genommen, sofort ? QStringList{ QStringLiteral("vorher") } : QStringList());
+
+        QProcess eins;
+        QProcess zwei;
+        eins.start(QCoreApplication::applicationFilePath(),
+                   { kSender, QStringLiteral("eins"), QStringLiteral("1"), QStringLiteral("1") });
+        zwei.start(QCoreApplication::applicationFilePath(),
+                   { kSender, QStringLiteral("zwei"), QStringLiteral("2"), QStringLiteral("2") });
+        // The segment stays busy for three seconds; neither sender gives up.
+        QVERIFY(!eins.waitForFinished(3000));
+        QVERIFY(zwei.waitForStarted(30000));
+        QVERIFY(!zwei.waitForFinished(10));
+
+        genommen += lasseLos(leser);
+        QVERIFY(eins.waitForFinished(30000));
+        QVERIFY(zwei.waitForFinished(30000));
+        QCOMPARE(eins.exitCode(), int(KordoInstanzSperre::Uebergeben));
+        QCOMPARE(zwei.exitCode(), int(KordoInstanzSperre::Uebergeben));
+
+        QList<KordoArtikelUebergabe> artikel;
+        QVERIFY(KordoInstanzSperre().leseArtikel(&artikel));
+        QStringList alle = genommen + nummern(artikel);
+        alle.sort();
+        QCOMPARE(alle, (QStringList{ QStringLiteral("eins"), QStringLiteral("vorher"), QStringLiteral("zwei") }));
+    }
+
+    // A sender that took the waiting article over and then gives up, or is
+    // killed while it waits, leaves that article for the receiver.
+    void abbrechenderSenderVerliertNichts_data()
+    {
+        QTest::addColumn<bool>("getoetet");
+        QTest::newRow("sender gives up") << false;
+        QTest::newRow("sender killed while waiting") << true;
+    }
+
+    void abbrechenderSenderVerliertNichts()
+    {
+        QFETCH(bool, getoetet);
+        QCOMPARE(starte({ kSender, QStringLiteral("vorher"), QStringLiteral("1"), QStringLiteral("3") }), 0);
+        QProcess leser;
+        QCOMPARE(haengeAn(leser, false), QStringList());
+
+        if (getoetet) {
+            QProcess sender;
+            sender.start(QCoreApplication::applicationFilePath(), { kWartend, QStringLiteral("neu") });
+            QVERIFY(sender.waitForReadyRead(30000));
+            QCOMPARE(sender.readLine().trimmed(), QByteArray("wartet"));
+            sender.kill();
+            QVERIFY(sender.waitForFinished(30000));
+            QCOMPARE(sender.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(starte({ kSender, QStringLiteral("neu"), QStringLiteral("1"), QStringLiteral("1"),
+                              QStringLiteral("300") }),
+                     int(KordoInstanzSperre::SegmentFehler));
+        }
+        // The slow receiver finds the article the sender had taken over.
+        QCOMPARE(lasseLos(leser), QStringList{ QStringLiteral("vorher") });
+        QList<KordoArtikelUebergabe> artikel;
+        QVERIFY(KordoInstanzSperre().leseArtikel(&artikel));
+        QVERIFY(artikel.isEmpty());
+
+        // The key is free again for the next sender.
+        QCOMPARE(starte({ kSender, QStringLiteral("danach"), QStringLiteral("1"), QStringLiteral("1") }), 0);
+        artikel.clear();
+        QVERIFY(KordoInstanzSperre().leseArtikel(&artikel));
+        QCOMPARE(nummern(artikel), QStringList{ QStringLiteral("danach") });
     }
 
     void sperreEinesLaufendenClients()

@@ -1,4 +1,5 @@
 #include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordolagerinfo.h"
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/basket/dlgkordostaffelinfo.h"
@@ -48,7 +49,8 @@ enum Id : int {
     Zusatz = 61,         // ZU 1, add-on articles 62 (two of them) and 63
     ZusatzRolle = 62,
     ZusatzPumpe = 63,
-    Pfandteil = 71       // PF 1, deposit 5,00
+    Pfandteil = 71,      // PF 1, deposit 5,00
+    Lieferanten = 81     // MX 1, no own stock; suppliers 7 (8,00) and 9 (9,00) deliver
 };
 
 AnfrageTest::Katalog katalog()
@@ -178,6 +180,8 @@ private slots:
     void columnSetsFollowTheConfiguration();
     void supplierRuleButton_data();
     void supplierRuleButton();
+    void stockDialogKeepsTheOwnWholesaler_data();
+    void stockDialogKeepsTheOwnWholesaler();
     void savedBasketComesBack();
     void catalogueSaleComesIntoTheTab();
     void answerForAnotherArticleIsNotTaken_data();
@@ -1084,6 +1088,54 @@ void TestWidKordoArtikelAnfrage::supplierRuleButton()
         m_tab->refreshLieferantenVorgabe();
     }
     QCOMPARE(knopf->text(), text);
+}
+
+void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()
+{
+    QTest::addColumn<QList<int>>("zuletzt");
+    QTest::addColumn<int>("lieferant");
+    // Nobody chosen before: the cheaper supplier 7 is offered, not ticked.
+    QTest::newRow("no supplier chosen before") << QList<int>{} << 0;
+    QTest::newRow("supplier 9 chosen before") << QList<int>{9} << 9;
+}
+
+void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
+{
+    QFETCH(QList<int>, zuletzt);
+    QFETCH(int, lieferant);
+    // Multiplexer suppliers 7 and 9, both linked by a delivery charge.
+    WarenkorbTest::setConfig(
+        QStringLiteral(R"(<verhalten bestand="nur_bei_mangel"/><kordo><verkaufspreis show="T"/></kordo>)"
+                       R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90"><lieferant id="7" name="Alpha"/>)"
+                       R"(<lieferant id="9" name="Gamma"/></zustellgebuehr>)"));
+    KordoSettings::getTzSettings()->setIntList(QStringLiteral("MultiplexerLieferanten"), zuletzt);
+    m_katalog.add(Lieferanten,
+                  artikel(QStringLiteral("MX 1"), QStringLiteral("Bremsbelag"), QStringLiteral("10,00"), 0, QString(),
+                          QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                                         R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="5"/>)"
+                                         R"(</multiplexerlieferant>)"
+                                         R"(<multiplexerlieferant id="9" name="Gamma" nettopreis="9,00">)"
+                                         R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="3"/>)"
+                                         R"(</multiplexerlieferant>)")));
+    m_tab->updateConfig();
+    zeige();
+
+    // The new line has no supplier: the stock dialog opens by itself, and
+    // the user leaves it with Escape.
+    int angezeigt = -2;
+    bool filiale = false;
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        angezeigt = dlg->getBestellLieferant();
+        filiale = kind<QToolButton>(dlg, "But_filiale_bestellen")->isChecked();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    suche(QStringLiteral("MX 1"));
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(angezeigt, lieferant);
+    QCOMPARE(filiale, lieferant == 0);
+    QCOMPARE(artikelnummern(), QStringList{QStringLiteral("MX 1")});
+    QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
 }
 
 void TestWidKordoArtikelAnfrage::savedBasketComesBack()

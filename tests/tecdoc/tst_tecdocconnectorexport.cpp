@@ -1,5 +1,6 @@
 #include "tecdoc/tecdocconnector.h"
 
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tznumbers.h"
 #include "utils/tzsettings.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using Reply = TestHttpServer::Reply;
 
@@ -39,6 +42,8 @@ private slots:
     void zielNichtSchreibbar();
     void zielWaehrendDesExports();
     void ueberschreiben();
+    void schreibfehlerLaesstAlteDatei_data();
+    void schreibfehlerLaesstAlteDatei();
 
 private:
     enum Export { Baugruppen, Fahrzeuge, GenerischeArtikel };
@@ -478,6 +483,53 @@ void TestTecDocConnectorExport::ueberschreiben()
     QVERIFY(lesen(pfad).startsWith(generischKopf));
     QCOMPARE(lesen(pfad).count('\n'), 4);
     QCOMPARE(QDir(m_ordner->path()).entryList(QDir::Files), QStringList{ "export.csv" });
+}
+
+void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("grenze");
+    QTest::newRow("tree, full disk") << int(Baugruppen) << "voll";
+    QTest::newRow("vehicles, full disk") << int(Fahrzeuge) << "voll";
+    QTest::newRow("generic articles, full disk") << int(GenerischeArtikel) << "voll";
+    QTest::newRow("tree, read-only folder") << int(Baugruppen) << "schreibgeschuetzt";
+    QTest::newRow("generic articles, read-only folder") << int(GenerischeArtikel) << "schreibgeschuetzt";
+    QTest::newRow("tree, pipe as target") << int(Baugruppen) << "pipe";
+}
+
+void TestTecDocConnectorExport::schreibfehlerLaesstAlteDatei()
+{
+    QFETCH(int, art);
+    QFETCH(QString, grenze);
+    const QString pfad = m_ordner->filePath(QStringLiteral("export.csv"));
+    const QByteArray alt = "alte Tabelle\n";
+    if (grenze == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    } else {
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(alt);
+    }
+
+    auto c = connector();
+    // Every table is longer than 40 bytes; the lines stay in the stream's
+    // buffer until the end, so only the final flush can fail.
+    auto sperre = SchreibGrenzen::grenzeFuer(grenze, m_ordner->path(), 40);
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    const bool ok = exportiere(*c, art, pfad);
+    sperre.reset();
+    QVERIFY(!ok);
+    QVERIFY(m_server.anzahlAufrufe() > 0);
+    if (grenze == QLatin1String("pipe")) {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(pfad).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    } else {
+        QCOMPARE(bytes(pfad), alt);
+    }
+    QCOMPARE(QDir(m_ordner->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{ QStringLiteral("export.csv") });
 }
 
 QTEST_GUILESS_MAIN(TestTecDocConnectorExport)

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -142,6 +143,8 @@ private slots:
     void exportAndImport_data();
     void exportAndImport();
     void exportCancelledOrFailing();
+    void schreibfehlerWerdenGemeldet_data();
+    void schreibfehlerWerdenGemeldet();
     void importRejectsForeignFile();
     void importCancelled();
 
@@ -478,6 +481,58 @@ void TestTzCompression::exportCancelledOrFailing()
     QCOMPARE(dialoge.boxen.size(), 1);
     QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
     QCOMPARE(dialoge.boxen[0].text, QStringLiteral("Die Daten konnten nicht exportiert werden."));
+    QVERIFY(tempDateien().isEmpty());
+}
+
+void TestTzCompression::schreibfehlerWerdenGemeldet_data()
+{
+    QTest::addColumn<bool>("importieren");
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("export, full disk") << false << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("export, read-only folder") << false << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+    QTest::newRow("import, full disk") << true << SchreibGrenzen::Art::VollePlatte;
+}
+
+void TestTzCompression::schreibfehlerWerdenGemeldet()
+{
+    QFETCH(bool, importieren);
+    QFETCH(SchreibGrenzen::Art, grenze);
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath(QStringLiteral("daten.cfgz"));
+    // Random bytes do not shrink: the packed file is a little larger than
+    // the data staged for it, and both stay in the files' write buffers.
+    const QByteArray alt = zufallsBytes(3000, 7);
+    const QByteArray neu = zufallsBytes(3000, 8);
+    Dialoge dialoge;
+    dialoge.dateiAntwort = ziel;
+    QVERIFY(Tz::exportDatei(QStringLiteral("cfgz"), alt));
+    const QByteArray vorher = packe(alt);
+    QCOMPARE(QFileInfo(ziel).size(), qint64(vorher.size()));
+    dialoge.boxen.clear();
+
+    QByteArray importiert;
+    bool ok = true;
+    {
+        SchreibGrenzen::Grenze sperre(grenze, dir.path(), importieren ? alt.size() / 2 : neu.size() + 2);
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        if (importieren)
+            importiert = Tz::importDatei(QStringLiteral("cfgz"), &ok);
+        else
+            Tz::exportDatei(QStringLiteral("cfgz"), neu);
+    }
+    QCOMPARE(dialoge.boxen.size(), 1);
+    QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
+    if (importieren) {
+        QVERIFY(!ok);
+        QVERIFY(importiert.isEmpty());
+    } else if (grenze == SchreibGrenzen::Art::VollePlatte) {
+        QCOMPARE(dialoge.boxen[0].text, QStringLiteral("Die Daten konnten nicht exportiert werden."));
+    }
+    QFile datei(ziel);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("daten.cfgz")});
     QVERIFY(tempDateien().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzfiles.h"
 #include "utils/tzwidgetutils.h"
 
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +74,8 @@ private slots:
     void writeTempFileKeepsToItsFolder();
     void tempFolderIsPrivate();
     void createTempDateiStartsNewFile();
+    void writeTempFileLaesstAlteDatei_data();
+    void writeTempFileLaesstAlteDatei();
     void openPdfUsesDigestName();
 
 private:
@@ -412,6 +417,49 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(!QFile::exists(QDir(woanders.path()).filePath(QStringLiteral("umgeleitet.txt"))));
     QVERIFY(QFile::remove(tempDir()));
 #endif
+}
+
+void TestTzWidgetUtils::writeTempFileLaesstAlteDatei_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("full disk") << "voll";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt";
+    QTest::newRow("pipe under the name") << "pipe";
+}
+
+void TestTzWidgetUtils::writeTempFileLaesstAlteDatei()
+{
+    QFETCH(QString, fall);
+    const QString name = QStringLiteral("beleg-%1.pdf").arg(fall);
+    const QByteArray alt(100, 'a');
+    QString path;
+    if (fall == QLatin1String("pipe")) {
+        QVERIFY(!Tz::writeTempFile("x", QStringLiteral("anlegen.txt")).isEmpty());
+        path = QDir(tempDir()).absoluteFilePath(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        path = Tz::writeTempFile(alt, name);
+        QVERIFY(!path.isEmpty());
+    }
+    const QByteArray neu(8000, 'n');
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, tempDir(), alt.size());
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    const QString geschrieben = Tz::writeTempFile(neu, name);
+    sperre.reset();
+    QCOMPARE(geschrieben, QString());
+    if (fall == QLatin1String("pipe")) {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QVERIFY(QFile::remove(path));
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), alt);
+    QCOMPARE(QDir(tempDir()).entryList({name + QLatin1Char('*')}, QDir::Files | QDir::Hidden),
+             QStringList{name});
 }
 
 void TestTzWidgetUtils::createTempDateiStartsNewFile()

@@ -167,6 +167,7 @@ private slots:
     void bestellButtonBeendetDialog_data();
     void bestellButtonBeendetDialog();
     void schliessenOhneWahl();
+    void offeneWahlOhneVorliebeBleibtBeiFiliale();
     void hasInformationen_data();
     void hasInformationen();
     void reihenfolgeButton_data();
@@ -455,11 +456,16 @@ void TestDlgLagerInfo::lieferantenWahl_data()
     QTest::newRow("eigener grosshandel") << 0 << QList<int>{40} << 0 << 0 << 0;
     QTest::newRow("vorgegeben") << 30 << QList<int>{40} << 0 << 30 << 0;
     QTest::newRow("unbekannter lieferant") << 99 << QList<int>{} << 0 << 0 << 0;
-    // The dialog chooses: cheapest with stock, the caller's order on equal prices.
-    QTest::newRow("dialog ohne vorlieben") << -1 << QList<int>{} << 0 << 20 << 1;
+    // The dialog chooses among the caller's suppliers only: cheapest with
+    // stock, the caller's order on equal prices. A supplier nobody listed is
+    // never preselected, however cheap.
+    QTest::newRow("dialog ohne vorlieben") << -1 << QList<int>{} << 0 << 0 << 1;
+    QTest::newRow("dialog ohne vorlieben mit bonus") << -1 << QList<int>{} << 10 << 0 << 1;
+    QTest::newRow("unbekannte vorliebe") << -1 << QList<int>{99} << 0 << 0 << 1;
     QTest::newRow("dialog mit vorliebe") << -1 << QList<int>{40} << 0 << 40 << 1;
-    QTest::newRow("bonus schlaegt vorliebe") << -1 << QList<int>{40} << 10 << 20 << 1;
-    QTest::newRow("vorliebe ohne bestand") << -1 << QList<int>{30} << 0 << 20 << 1;
+    QTest::newRow("bonus schlaegt nicht gelistet") << -1 << QList<int>{40} << 10 << 40 << 1;
+    QTest::newRow("bonus unter den vorlieben") << -1 << QList<int>{40, 20} << 10 << 20 << 1;
+    QTest::newRow("vorliebe ohne bestand") << -1 << QList<int>{30} << 0 << 30 << 1;
 }
 
 void TestDlgLagerInfo::lieferantenWahl()
@@ -540,6 +546,21 @@ void TestDlgLagerInfo::schliessenOhneWahl()
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.gemerkt, QList<int>{30});
+}
+
+void TestDlgLagerInfo::offeneWahlOhneVorliebeBleibtBeiFiliale()
+{
+    // The base dialog lists no preferred suppliers: left to choose, it
+    // keeps the order at the own wholesaler.
+    DlgLagerInfo dialog;
+    dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, -1, {});
+    QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(dialog.getBestellLieferant(), 0);
+    QVERIFY(kind<QToolButton>(&dialog, "But_filiale_bestellen")->isChecked());
+    QCOMPARE(dialog.getLieferantenBloecke().size(), 3);
+    for (WidMultiplexerLagerInfo *block : dialog.getLieferantenBloecke())
+        QVERIFY(!block->isBestellenChecked());
 }
 
 void TestDlgLagerInfo::hasInformationen_data()

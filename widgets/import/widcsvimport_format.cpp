@@ -6,6 +6,7 @@
 #include "utils/import/dateicsv.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzsicheredatei.h"
 #include "utils/tztexts.h"
 #include "utils/tzzeichensatz.h"
 #include "widgets/infobox.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
 
@@ -270,9 +270,8 @@ void WidCSVImport::exportFormatInDatei()
 
     // Written beside the target and renamed over it at the end, so a failed
     // write leaves an existing format file as it was.
-    QSaveFile datei(name);
     const QByteArray inhalt = (getImportFormat().toString(1) + QLatin1Char('\n')).toUtf8();
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit()) {
+    if (!Tz::writeDateiSicher(name, inhalt)) {
         InfoBox::showWarnung(tr("Es gab einen Fehler beim Speichern der Datei. Eventuell liegen keine ausreichenden "
                                 "Schreibberechtigungen vor."));
     }

@@ -8,6 +8,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsicheredatei.h"
 #include "utils/tztexts.h"
 #include "utils/tzzeichensatz.h"
 #include "widgets/infobox.h"
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -297,7 +297,7 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     }
 
     // Written whole or not at all, and a failure is said, not swallowed.
-    QSaveFile datei(dateiName);
+    TzSichereDatei datei(dateiName);
     bool ok = datei.open(QIODevice::WriteOnly | QIODevice::Text);
     if (ok) {
         QTextStream stream(&datei);
@@ -308,6 +308,6 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     }
     if (!ok) {
         InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
-                                .arg(QDir::toNativeSeparators(dateiName), datei.errorString()));
+                                .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund()));
     }
 }

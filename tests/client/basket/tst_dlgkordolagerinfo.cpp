@@ -265,7 +265,7 @@ void TestDlgKordoLagerInfo::rememberedSupplierPreselected_data()
 
     // Suppliers 9 and 12 both deliver at the same price: only the order of
     // the remembered suppliers decides.
-    QTest::newRow("nothing remembered") << QList<int>{} << -1 << 9;
+    QTest::newRow("nothing remembered") << QList<int>{} << -1 << 0;
     QTest::newRow("12 remembered first") << QList<int>{12, 4, 7} << -1 << 12;
     QTest::newRow("unknown ones skipped") << QList<int>{4, 7, 9, 12} << -1 << 9;
     QTest::newRow("the position's supplier wins") << QList<int>{12} << 9 << 9;

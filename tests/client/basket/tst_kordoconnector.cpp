@@ -4,6 +4,7 @@
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/testproxyserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/testzertifikat.h"
 #include "utils/tzmeldung.h"
@@ -93,6 +94,8 @@ private slots:
     void timeOutDuringDownloadDoesNotAbort();
     void downloadServerMustBeTrusted_data();
     void downloadServerMustBeTrusted();
+    void downloadThroughTheConfiguredProxy_data();
+    void downloadThroughTheConfiguredProxy();
     void fileLeftUnderTheNameIsNotWrittenThrough();
     void noPrivateTempFolder();
     void progressWithoutDownload();
@@ -145,6 +148,7 @@ void TestKordoConnector::init()
     store()->setString(KordoConnector::getUpdateServerKey(), QStringLiteral("127.0.0.1:%1").arg(m_download.port()));
     store()->setString(KordoConnector::getUpdateZertifikatKey(), m_download.zertifikat().getFingerprint());
     store()->remove(kMarke);
+    KordoSettings::instance()->setProxy(false);
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     m_pelmora.clearAntworten();
     m_pelmora.clearEmpfangen();
@@ -538,6 +542,65 @@ void TestKordoConnector::downloadServerMustBeTrusted()
     QVERIFY2(m_boxen.first().text.contains(m_download.zertifikat().getFingerprint()), qPrintable(m_boxen.first().text));
     QVERIFY(!QFile::exists(QDir(programmTempDir()).absoluteFilePath(name)));
     QVERIFY(!store()->contains(kMarke));
+}
+
+void TestKordoConnector::downloadThroughTheConfiguredProxy_data()
+{
+    QTest::addColumn<bool>("anmeldung");
+    QTest::addColumn<bool>("vertraut");
+    QTest::newRow("proxy") << false << true;
+    QTest::newRow("proxy with a login") << true << true;
+    QTest::newRow("untrusted download server behind the proxy") << false << false;
+}
+
+void TestKordoConnector::downloadThroughTheConfiguredProxy()
+{
+    QFETCH(bool, anmeldung);
+    QFETCH(bool, vertraut);
+    TestProxyServer proxy;
+    QVERIFY(proxy.start());
+    if (anmeldung)
+        proxy.setAnmeldung(QStringLiteral("firma"), QStringLiteral("geheim"));
+    // The connection settings name the proxy, as the user enters it.
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setProxy(true);
+    settings->setProxyServer(QStringLiteral("127.0.0.1"));
+    settings->setProxyPort(proxy.port());
+    settings->setProxyUser(anmeldung ? QStringLiteral("firma") : QString());
+    settings->setProxyPasswort(anmeldung ? QStringLiteral("geheim") : QString());
+    if (!vertraut)
+        store()->remove(KordoConnector::getUpdateZertifikatKey());
+    const QString name = QStringLiteral("pelmora_kordo_26.11.exe");
+    const QByteArray daten = installer(6000);
+    m_download.setReply(downloadPfad(name), Reply::ok(daten, "application/octet-stream"));
+
+    KordoConnector connector(profil(), anfrage());
+    const bool erhalten = connector.downloadUpdate(TzVersion(26, 11, 1));
+
+    // The tunnel to the download server was asked of the proxy, and only
+    // that; the certificate is checked through it as without proxy.
+    const QByteArray ziel = QStringLiteral("127.0.0.1:%1").arg(m_download.port()).toLatin1();
+    QVERIFY(!proxy.anfragen().isEmpty());
+    for (const TestProxyServer::Anfrage &a : proxy.anfragen()) {
+        QCOMPARE(a.methode, QByteArray("CONNECT"));
+        QCOMPARE(a.ziel, ziel);
+    }
+    QVERIFY(proxy.anfragen().last().angenommen);
+    QCOMPARE(erhalten, vertraut);
+    if (vertraut) {
+        QCOMPARE(m_download.requestCount(), 1);
+        QVERIFY(m_download.lastRequest().encrypted);
+        QCOMPARE(m_gestartet.size(), 1);
+        QCOMPARE(m_gestartetInhalt, daten);
+        QVERIFY(m_boxen.isEmpty());
+    } else {
+        QCOMPARE(m_download.requestCount(), 0);
+        QVERIFY(m_gestartet.isEmpty());
+        QCOMPARE(m_boxen.size(), 1);
+        QVERIFY2(m_boxen.first().text.contains(m_download.zertifikat().getFingerprint()),
+                 qPrintable(m_boxen.first().text));
+    }
+    settings->setProxy(false);
 }
 
 void TestKordoConnector::fileLeftUnderTheNameIsNotWrittenThrough()

@@ -89,6 +89,8 @@ private slots:
     void closedDeparturesLeaveTheResultOnly();
     void departuresOfTheConfiguration();
     void configuredDeparturesOfToday();
+    void configuredDepartureWithoutDeadlineLeaves_data();
+    void configuredDepartureWithoutDeadlineLeaves();
     void clockChangeDays_data();
     void clockChangeDays();
     void serverMonthWithClockChange();
@@ -327,6 +329,38 @@ void TestKordoWarenkorbTouren::configuredDeparturesOfToday()
     QCOMPARE(ids(korb.getTourFahrten(QDate(2026, 3, 16), 3)), QStringList{"9"});
     QCOMPARE(ids(korb.getTourFahrten(QDate(2026, 3, 16), 3)), QStringList{"9"});
     // The next Monday is not today: all of them.
+    QCOMPARE(korb.getTourFahrten(QDate(2026, 3, 23), 3).getTourFahrten().size(), 4);
+}
+
+void TestKordoWarenkorbTouren::configuredDepartureWithoutDeadlineLeaves_data()
+{
+    QTest::addColumn<QTime>("spaeter");
+    QTest::addColumn<QStringList>("offen");
+    const QString nordOhneSchluss = QStringLiteral("8 Tour Nord 16.03. 09:40 bis - an 16.03. 10:10");
+    const QString nordMittag = QStringLiteral("8 Tour Nord 16.03. 11:00 bis 16.03. 10:30 an 16.03. 12:15");
+    const QString ost = QStringLiteral("9 Tour Ost 16.03. 12:00 bis - an 16.03. 13:30");
+    QTest::newRow("before 09:40") << QTime(9, 39) << QStringList{nordOhneSchluss, nordMittag, ost};
+    QTest::newRow("at 09:40") << QTime(9, 40) << QStringList{nordOhneSchluss, nordMittag, ost};
+    QTest::newRow("09:40 has left") << QTime(9, 41) << QStringList{nordMittag, ost};
+    QTest::newRow("before 12:00") << QTime(11, 59) << QStringList{ost};
+    QTest::newRow("12:00 has left") << QTime(12, 0, 1) << QStringList{};
+}
+
+void TestKordoWarenkorbTouren::configuredDepartureWithoutDeadlineLeaves()
+{
+    QFETCH(QTime, spaeter);
+    QFETCH(QStringList, offen);
+    setConfig(QString::fromUtf8(Touren), 51);
+    // Looked up at 09:00 on Monday 16 March; the basket keeps what it found.
+    TzClock::setJetzt(berlin(QDate(2026, 3, 16), QTime(9, 0)));
+    KordoWarenkorb korb;
+    QCOMPARE(korb.getTourFahrten(QDate(2026, 3, 16), 3).getTourFahrten().size(), 3);
+    // A departure without an order deadline can be ordered for until it
+    // leaves, not for the rest of the day.
+    TzClock::setJetzt(berlin(QDate(2026, 3, 16), spaeter));
+    QCOMPARE(fahrten(korb.getTourFahrten(QDate(2026, 3, 16), 3)), offen);
+    QCOMPARE(fahrten(korb.getTourFahrten(QDate(2026, 3, 16), 3)), offen);
+    // Another day's departures stay as they are.
     QCOMPARE(korb.getTourFahrten(QDate(2026, 3, 23), 3).getTourFahrten().size(), 4);
 }
 

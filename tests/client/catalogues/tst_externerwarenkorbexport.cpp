@@ -1,5 +1,6 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzclock.h"
 #include "utils/tznumbers.h"
 
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace KatalogTestHilfe;
 
@@ -30,6 +33,10 @@ private slots:
     void fehlschlaegeMelden_data();
     void fehlschlaegeMelden();
     void exportNummerBeginntNach999Neu();
+    void schreibfehlerLaesstAlteDatei_data();
+    void schreibfehlerLaesstAlteDatei();
+    void sonderDateiWirdNichtErsetzt_data();
+    void sonderDateiWirdNichtErsetzt();
 
 private:
     std::unique_ptr<ExternerWarenkorb> korb(const QString &name, bool ignoreEk = false, int liefNum = 1,
@@ -58,7 +65,7 @@ void TestExternerWarenkorbExport::cleanupTestCase()
 
 void TestExternerWarenkorbExport::init()
 {
-    for (const QString &name : QDir(m_ordner.path()).entryList(QDir::Files))
+    for (const QString &name : QDir(m_ordner.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
         QFile::remove(pfad(name));
 }
 
@@ -221,6 +228,83 @@ void TestExternerWarenkorbExport::exportNummerBeginntNach999Neu()
     const QByteArray satz = inhalt(pfad(QStringLiteral("nummer.txt"))).split('\n').at(1);
     QCOMPARE(satz.left(7), QByteArray("0011120"));
     QCOMPARE(satz.size(), 299);
+}
+
+void TestExternerWarenkorbExport::schreibfehlerLaesstAlteDatei_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("anhaengen");
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    const auto voll = SchreibGrenzen::Art::VollePlatte;
+    const auto ordner = SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+    QTest::newRow("CSV anhaengen, volle Platte") << "korb.csv" << 1 << true << voll;
+    QTest::newRow("CSV ersetzen, volle Platte") << "korb.csv" << 1 << false << voll;
+    QTest::newRow("TecDoc anhaengen, volle Platte") << "TCDBEST3.TXT" << 0 << true << voll;
+    QTest::newRow("CSV anhaengen, schreibgeschuetzter Ordner") << "korb.csv" << 1 << true << ordner;
+    QTest::newRow("TecDoc ersetzen, schreibgeschuetzter Ordner") << "TCDBEST3.TXT" << 0 << false << ordner;
+}
+
+void TestExternerWarenkorbExport::schreibfehlerLaesstAlteDatei()
+{
+    QFETCH(QString, name);
+    QFETCH(int, art);
+    QFETCH(bool, anhaengen);
+    QFETCH(SchreibGrenzen::Art, grenze);
+    const QString ziel = pfad(name);
+    QVERIFY(korb(name)->exportieren(art, QStringLiteral("B"), false));
+    const QByteArray vorher = inhalt(ziel);
+    QVERIFY(vorher.size() > 100);
+
+    const auto k = korb(name);
+    {
+        // Below the old file's size: the new one could only be cut.
+        SchreibGrenzen::Grenze sperre(grenze, m_ordner.path(), vorher.size() / 2);
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        QVERIFY(!k->exportieren(art, QStringLiteral("B"), anhaengen));
+    }
+    QVERIFY2(k->getFehlerText().startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(ziel)),
+             qPrintable(k->getFehlerText()));
+    QCOMPARE(inhalt(ziel), vorher);
+    QCOMPARE(QDir(m_ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestExternerWarenkorbExport::sonderDateiWirdNichtErsetzt_data()
+{
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<bool>("anhaengen");
+    QTest::newRow("Pipe, ersetzen") << "pipe" << false;
+    QTest::newRow("Pipe, anhaengen") << "pipe" << true;
+    QTest::newRow("/dev/full, ersetzen") << "/dev/full" << false;
+    QTest::newRow("/dev/full, anhaengen") << "/dev/full" << true;
+}
+
+void TestExternerWarenkorbExport::sonderDateiWirdNichtErsetzt()
+{
+    QFETCH(QString, ziel);
+    QFETCH(bool, anhaengen);
+    struct stat info;
+    mode_t art = S_IFCHR;
+    if (ziel == QLatin1String("pipe")) {
+        ziel = pfad(ziel);
+        QCOMPARE(::mkfifo(QFile::encodeName(ziel).constData(), 0600), 0);
+        art = S_IFIFO;
+    } else if (::stat(QFile::encodeName(ziel).constData(), &info) != 0 || !S_ISCHR(info.st_mode)) {
+        QSKIP("this system has no /dev/full device");
+    }
+    auto k = std::make_unique<ExternerWarenkorb>(0, ziel, true, false, 1, false, 0, QString(), QString(), QString(),
+                                                 QString());
+    k->addArtikel(QStringLiteral("4711"), QString(), QString(), Menge(1.0), Preis(1.0), Preis(1.0), QString(), 0,
+                  QString(), Preis(0.0));
+    // Should the writer replace the device all the same, it is put back.
+    SchreibGrenzen::DevFullWache wache;
+    const bool geschrieben = k->exportieren(ExternerWarenkorb::ExportCsv, QString(), anhaengen);
+    QVERIFY(!wache.ersetzt());
+    QVERIFY(!geschrieben);
+    QVERIFY2(k->getFehlerText().contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(k->getFehlerText()));
+    QCOMPARE(::stat(QFile::encodeName(ziel).constData(), &info), 0);
+    QCOMPARE(info.st_mode & S_IFMT, art);
 }
 
 QTEST_GUILESS_MAIN(TestExternerWarenkorbExport)

@@ -3,6 +3,7 @@
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/logmitschnitt.h"
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testtlsserver.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
@@ -55,6 +56,8 @@ private slots:
     void abgeholterKorbUeberlebtAbbruch();
     void fehlgeschlagenerAbrufHinterlaesstNichts();
     void nichtGesicherterKorbBleibtImLeser();
+    void schreibfehlerLaesstGesichertenKorb_data();
+    void schreibfehlerLaesstGesichertenKorb();
 
 private:
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server->port()); }
@@ -255,6 +258,40 @@ void TestNextisBasket::nichtGesicherterKorbBleibtImLeser()
     QVERIFY(!korb->getFehlerText().isEmpty());
     QCOMPARE(korb->count(), 1);
     QFile::remove(ExternerWarenkorb::getAblageVerzeichnis());
+}
+
+void TestNextisBasket::schreibfehlerLaesstGesichertenKorb_data()
+{
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("volle Platte") << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("schreibgeschuetzter Ordner") << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+}
+
+void TestNextisBasket::schreibfehlerLaesstGesichertenKorb()
+{
+    QFETCH(SchreibGrenzen::Art, grenze);
+    route(antwort(korb(eintrag("Scheinwerfer", "2"))));
+    QVERIFY(leser()->abholen());
+    const QDir ordner(ExternerWarenkorb::getAblageVerzeichnis());
+    QCOMPARE(ordner.entryList(QDir::Files).size(), 1);
+    const QString ablage = ordner.filePath(ordner.entryList(QDir::Files).first());
+    const QByteArray vorher = KatalogTestHilfe::inhalt(ablage);
+
+    // The second fetch adds to the kept basket; writing it fails.
+    route(antwort(korb(eintrag("Blinker", "1"))));
+    const auto korb = leser();
+    QCOMPARE(korb->count(), 1);
+    {
+        SchreibGrenzen::Grenze sperre(grenze, ordner.path(), vorher.size() / 2);
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        QVERIFY(!korb->abholen());
+    }
+    QCOMPARE(korb->getFehlerText(),
+             QStringLiteral("Der abgeholte Warenkorb konnte nicht gesichert werden. Bitte übernehmen Sie ihn jetzt."));
+    QCOMPARE(korb->count(), 2);
+    QCOMPARE(KatalogTestHilfe::inhalt(ablage), vorher);
+    QCOMPARE(ordner.entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 QTEST_MAIN(TestNextisBasket)

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "client/catalogues/comboonlinesystem.h"
 #include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/settings/widonlinesystemdatenkordomultiplexer.h"
@@ -98,6 +99,8 @@ private slots:
     void exportWritesEditedBonuses();
     void import_data();
     void import();
+    void importSchreibfehlerLaesstEinstellungen_data();
+    void importSchreibfehlerLaesstEinstellungen();
 
 private:
     static QList<int> ids(QDialog &d)
@@ -621,6 +624,45 @@ void TestDlgKordoMultiplexerEinstellungen::import()
     QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 7.5);
     QCOMPARE(seite(d)->getZielBoni().value(2).toDouble(), 0.0);
     QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).keys(), QList<int>{35});
+}
+
+void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellungen_data()
+{
+    QTest::addColumn<SchreibGrenzen::Art>("grenze");
+    QTest::newRow("full disk") << SchreibGrenzen::Art::VollePlatte;
+    QTest::newRow("read-only folder") << SchreibGrenzen::Art::SchreibgeschuetzterOrdner;
+}
+
+void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellungen()
+{
+    QFETCH(SchreibGrenzen::Art, grenze);
+    const QString fremdeDb = pfad(QStringLiteral("schreibfehler.db"));
+    QFile::remove(fremdeDb);
+    {
+        DBKordoBonus andere(fremdeDb);
+        andere.setZielBonus(21, {{35, Prozent(7.5)}});
+    }
+    const QByteArray bytes = lies(fremdeDb);
+    m_datei = packe(bytes, QStringLiteral("schreibfehler.cfgz"));
+    QVERIFY(!m_datei.isEmpty());
+
+    KordoSettings::instance()->setZielBonus(21, {{35, Prozent(1.0)}});
+    const QByteArray vorher = lies(DBKordoBonus::getDateiPfad());
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    {
+        SchreibGrenzen::Grenze sperre(grenze, m_ordner.path(), bytes.size() / 2);
+        if (!sperre.wirkt())
+            QSKIP(qPrintable(sperre.grund()));
+        klicke(d, "But_import");
+    }
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Fehler"));
+    QVERIFY(!m_boxen.first().text.contains(QStringLiteral("erfolgreich")));
+    QCOMPARE(lies(DBKordoBonus::getDateiPfad()), vorher);
+    QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 1.0);
+    QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).value(35).toDouble(), 1.0);
 }
 
 QTEST_MAIN(TestDlgKordoMultiplexerEinstellungen)

@@ -417,14 +417,23 @@ void TestLagerInfo::besterMultiplexerLieferant_data()
     QTest::addColumn<QList<int>>("bevorzugt");
     QTest::addColumn<QList<int>>("rabattLieferanten");
     QTest::addColumn<QList<int>>("teilweiseLieferanten");
+    QTest::addColumn<bool>("nurGelistete"); // getBevorzugterLieferant
     QTest::addColumn<int>("erwartet");
+    const QList<int> keine;
     // Suppliers 3 and 8 have a "ja" place and the price 10,00; 6 has a
     // "teilweise" place and the price 5,00; 11 has no place.
-    QTest::newRow("first preferred of equal price") << QList<int>{8, 3} << QList<int>{} << QList<int>{} << 8;
-    QTest::newRow("discount decides") << QList<int>{8, 3} << QList<int>{3} << QList<int>{} << 3;
-    QTest::newRow("ascending ids without preference") << QList<int>{} << QList<int>{} << QList<int>{} << 3;
-    QTest::newRow("unknown preferred ids ignored") << QList<int>{42, 8} << QList<int>{} << QList<int>{} << 8;
-    QTest::newRow("partial only when nobody has all") << QList<int>{11} << QList<int>{} << QList<int>{3, 8} << 6;
+    QTest::newRow("first preferred of equal price") << QList<int>{8, 3} << keine << keine << false << 8;
+    QTest::newRow("discount decides") << QList<int>{8, 3} << QList<int>{3} << keine << false << 3;
+    QTest::newRow("ascending ids without preference") << keine << keine << keine << false << 3;
+    QTest::newRow("unknown preferred ids ignored") << QList<int>{42, 8} << keine << keine << false << 8;
+    QTest::newRow("partial only when nobody has all") << QList<int>{11} << keine << QList<int>{3, 8} << false << 6;
+    // Among the listed suppliers only: none when no listed one is a supplier.
+    QTest::newRow("listed only: no preference") << keine << keine << keine << true << 0;
+    QTest::newRow("listed only: unknown ids") << QList<int>{42, 7} << keine << keine << true << 0;
+    QTest::newRow("listed only: discount decides") << QList<int>{8, 3} << QList<int>{3} << keine << true << 3;
+    QTest::newRow("listed only: better unlisted not taken") << QList<int>{6} << keine << keine << true << 6;
+    QTest::newRow("listed only: partial among them") << QList<int>{11, 6} << keine << keine << true << 6;
+    QTest::newRow("listed only: no place, first listed") << QList<int>{42, 11} << keine << keine << true << 11;
 }
 
 void TestLagerInfo::besterMultiplexerLieferant()
@@ -432,6 +441,7 @@ void TestLagerInfo::besterMultiplexerLieferant()
     QFETCH(QList<int>, bevorzugt);
     QFETCH(QList<int>, rabattLieferanten);
     QFETCH(QList<int>, teilweiseLieferanten);
+    QFETCH(bool, nurGelistete);
     QFETCH(int, erwartet);
 
     LagerInfo info;
@@ -447,7 +457,9 @@ void TestLagerInfo::besterMultiplexerLieferant()
     for (int id : rabattLieferanten)
         rabatte.insert(id, Prozent(10.0));
     rabatte.insert(11, Prozent(0.0));
-    QCOMPARE(info.getBesterMultiplexerLieferant(bevorzugt, rabatte), erwartet);
+    QCOMPARE(nurGelistete ? info.getBevorzugterLieferant(bevorzugt, rabatte)
+                          : info.getBesterMultiplexerLieferant(bevorzugt, rabatte),
+             erwartet);
 }
 
 void TestLagerInfo::multiplexerBlock()

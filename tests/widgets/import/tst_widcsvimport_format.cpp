@@ -1,4 +1,5 @@
 #include "csvimporttesthilfe.h"
+#include "tests/support/schreibgrenzen.h"
 #include "utils/import/dateicsv.h"
 #include "utils/import/filterbedingungcontainer.h"
 #include "utils/import/filterfesterinhalt.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace CSVImportTestHilfe;
 
@@ -89,6 +92,8 @@ private slots:
     void exportUeberschreiben_data();
     void exportUeberschreiben();
     void exportFehlerUndVerzeichnis();
+    void exportSchreibfehlerLaesstAlteDatei_data();
+    void exportSchreibfehlerLaesstAlteDatei();
     void ladenAusDatei_data();
     void ladenAusDatei();
 
@@ -433,6 +438,47 @@ void TestWidCSVImportFormat::exportFehlerUndVerzeichnis()
     // The nearest folder that exists is where the next export starts.
     m_seite->exportFormatInDatei();
     QCOMPARE(dialoge.gesehen.last().verzeichnis, pfad(QStringLiteral("csvimport_format.kcf")));
+}
+
+void TestWidCSVImportFormat::exportSchreibfehlerLaesstAlteDatei_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("volle Platte") << "voll";
+    QTest::newRow("schreibgeschuetzter Ordner") << "schreibgeschuetzt";
+    QTest::newRow("Pipe als Ziel") << "pipe";
+}
+
+void TestWidCSVImportFormat::exportSchreibfehlerLaesstAlteDatei()
+{
+    QFETCH(QString, fall);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("alt")));
+    const QString ziel = pfad(QStringLiteral("alt/f.kcf"));
+    if (fall == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(ziel).constData(), 0600), 0);
+    else
+        schreibe(ziel, "bisher");
+    waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
+
+    DateiDialoge dialoge;
+    dialoge.antworten << ziel;
+    Boxen boxen;
+    boxen.antworten << 0; // overwrite: yes
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, pfad(QStringLiteral("alt")), 4);
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
+    m_seite->exportFormatInDatei();
+    sperre.reset();
+    QCOMPARE(boxen.texte().size(), 2);
+    QCOMPARE(boxen.texte().last(), QStringLiteral("Es gab einen Fehler beim Speichern der Datei. Eventuell liegen "
+                                                  "keine ausreichenden Schreibberechtigungen vor."));
+    if (fall == QLatin1String("pipe")) {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(ziel).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    } else {
+        QCOMPARE(lese(ziel), QByteArray("bisher"));
+    }
+    QCOMPARE(QDir(pfad(QStringLiteral("alt"))).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
 }
 
 void TestWidCSVImportFormat::ladenAusDatei_data()

@@ -1,4 +1,5 @@
 #include "tabellentesthilfe.h"
+#include "tests/support/schreibgrenzen.h"
 
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace TabellenTest;
 
@@ -87,6 +90,7 @@ private slots:
     void clipboard();
     void csvFile_data();
     void csvFile();
+    void csvWriteFailureIsReported_data();
     void csvWriteFailureIsReported();
 };
 
@@ -273,18 +277,54 @@ void TestTzTableHeader::csvFile()
     QVERIFY(!QFile::exists(dir.filePath(gespeichert)));
 }
 
+void TestTzTableHeader::csvWriteFailureIsReported_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("missing folder") << "fehlt";
+    QTest::newRow("full disk") << "voll";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt";
+    QTest::newRow("pipe as target") << "pipe";
+}
+
 void TestTzTableHeader::csvWriteFailureIsReported()
 {
+    QFETCH(QString, fall);
     QTemporaryDir dir;
     Hooks hooks;
-    hooks.datei = dir.filePath(QStringLiteral("fehlt/liste.csv"));
+    hooks.datei = dir.filePath(fall == QLatin1String("fehlt") ? QStringLiteral("fehlt/liste.csv")
+                                                              : QStringLiteral("liste.csv"));
+    const QByteArray alt = "\"alte\";\"Liste\";\n";
+    if (fall == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(hooks.datei).constData(), 0600), 0);
+    } else if (fall != QLatin1String("fehlt")) {
+        QFile f(hooks.datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(alt);
+    }
     TzTable table;
     baueTabelle(&table);
+    auto sperre = SchreibGrenzen::grenzeFuer(fall, dir.path(), alt.size());
+    if (sperre && !sperre->wirkt())
+        QSKIP(qPrintable(sperre->grund()));
     table.exportAllRows(TzTable::CSVDatei);
+    sperre.reset();
     QCOMPARE(hooks.boxen.size(), 1);
     QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Fehler);
-    QVERIFY(hooks.boxen.first().text.contains(QStringLiteral("liste.csv")));
-    QVERIFY(!QFile::exists(hooks.datei));
+    QVERIFY(hooks.boxen.first().text.startsWith(
+        QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n").arg(hooks.datei)));
+    if (fall == QLatin1String("fehlt")) {
+        QVERIFY(!QFile::exists(hooks.datei));
+    } else if (fall == QLatin1String("pipe")) {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(hooks.datei).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    } else {
+        QFile f(hooks.datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), alt);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             fall == QLatin1String("fehlt") ? 0 : 1);
 }
 
 QTEST_MAIN(TestTzTableHeader)
