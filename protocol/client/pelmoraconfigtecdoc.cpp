@@ -6,6 +6,7 @@
 #include "protocol/model/xmlcodecs.h"
 #include "tecdoc/tecdocfahrzeug.h"
 #include "utils/tzcodecs.h"
+#include "utils/tzsettings.h"
 #include "utils/tztexts.h"
 
 using namespace PelmoraConfigXml;
@@ -75,10 +76,14 @@ QString PelmoraConfigTecDoc::getStandardApiKey()
     // the program to ask (and opening one here would pick a product for it).
     if (!PelmoraClientSettings::instance())
         return eingebauterApiKey;
-    // Older versions kept the key scrambled without the tag.
-    const QString gespeichert = PelmoraClientSettings::getTzSettings()->getGeheimnis(apiKeySchluessel);
-    const QString alt = Tz::unscrambleText(gespeichert);
-    const QString apiKey = alt.isEmpty() ? gespeichert : alt;
+    // The key lies in the secret store or is kept scrambled with the tag;
+    // older versions kept it scrambled without the tag. A value in none of
+    // these forms is unreadable, and the built-in key serves.
+    TzSettings *settings = PelmoraClientSettings::getTzSettings();
+    const QString gespeichert = settings->getString(apiKeySchluessel);
+    const QString apiKey = TzSettings::isGeheimnisReferenz(gespeichert) || Tz::isScrambledPasswort(gespeichert)
+                               ? settings->getGeheimnis(apiKeySchluessel)
+                               : Tz::unscrambleText(gespeichert);
     return apiKey.isEmpty() ? eingebauterApiKey : apiKey;
 }
 
