@@ -12,7 +12,10 @@ namespace Tz {
 // Empty when the text is a number with at most one decimal point, optionally
 // followed by a unit word ("2,5", "1.200", "2,5 kg", "3qm", "1,5 m²");
 // otherwise the message to show. An empty text, and the sign and size of the
-// number, are left to the caller's own checks.
-QString pruefeMengenEingabe(const QString &text);
+// number, are left to the caller's own checks. Group separators must stand
+// between groups of three digits ("1.5" is refused, not read as 15); a field's
+// validator, which regroups the digits while the user types, passes
+// gruppenStreng = false to let a group be one digit short or long.
+QString pruefeMengenEingabe(const QString &text, bool gruppenStreng = true);
 
 } // namespace Tz

@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void pruefeMengenEingabe_data();
     void pruefeMengenEingabe();
+    void gruppenBeimTippen_data();
+    void gruppenBeimTippen();
 };
 
 void TestTzMengenEingabe::initTestCase()
@@ -51,6 +53,14 @@ void TestTzMengenEingabe::pruefeMengenEingabe_data()
     QTest::newRow("unit alone") << "kg" << false << 0.0;
     QTest::newRow("sign alone") << "-" << false << 0.0;
     QTest::newRow("other marks") << "5%" << false << 5.0;
+    QTest::newRow("decimal point of another language") << "1.5" << false << 1.5;
+    QTest::newRow("group of two digits") << "12.50" << false << 12.5;
+    QTest::newRow("first group too long") << "1234.567" << false << 1234.567;
+    QTest::newRow("group of four digits") << "1.2345" << false << 1.2345;
+    QTest::newRow("group separator at the end") << "12." << false << 12.0;
+    QTest::newRow("group separator first") << ".500" << false << 0.5;
+    QTest::newRow("two group separators") << "1.234.567" << true << 0.0;
+    QTest::newRow("short group before the decimals") << "1.23,5" << false << 123.5;
 }
 
 void TestTzMengenEingabe::pruefeMengenEingabe()
@@ -69,6 +79,34 @@ void TestTzMengenEingabe::pruefeMengenEingabe()
     const Menge menge(text);
     if (menge.isValid() && gelesen != 0.0)
         QCOMPARE(menge.toDouble(), gelesen);
+}
+
+// A field that regroups the digits while the user types sees a group one
+// digit short or long after an edit; a single digit after a separator never
+// comes from an edit.
+void TestTzMengenEingabe::gruppenBeimTippen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("digit deleted") << "10.00" << true;
+    QTest::newRow("digit added") << "1.0000" << true;
+    QTest::newRow("digit added to the first group") << "1000.000" << true;
+    QTest::newRow("well grouped") << "1.234.567,5" << true;
+    QTest::newRow("no separator") << "12345" << true;
+    QTest::newRow("decimal point of another language") << "1.5" << false;
+    QTest::newRow("separator just typed") << "1." << false;
+    QTest::newRow("group of five") << "1.00000" << false;
+    QTest::newRow("separator first") << ".500" << false;
+    QTest::newRow("two decimal commas still refused") << "1,2,3" << false;
+}
+
+void TestTzMengenEingabe::gruppenBeimTippen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+
+    QCOMPARE(Tz::pruefeMengenEingabe(text, false).isEmpty(), ok);
 }
 
 QTEST_GUILESS_MAIN(TestTzMengenEingabe)

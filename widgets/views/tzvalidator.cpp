@@ -71,7 +71,8 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
         return Intermediate;
     if (isVorzeichenVerboten(input) || !passtGanzzahlTeil(input))
         return Invalid;
-    if (!Tz::pruefeMengenEingabe(input).isEmpty())
+    // The digits are regrouped below, so a group changed by typing is fine.
+    if (!Tz::pruefeMengenEingabe(input, false).isEmpty())
         return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Intermediate : Invalid;
 
     const int abstand = input.size() - pos;
@@ -89,7 +90,7 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
 
 void MengenValidator::fixup(QString &input) const
 {
-    if (!Tz::pruefeMengenEingabe(input).isEmpty())
+    if (!Tz::pruefeMengenEingabe(input, false).isEmpty())
         return;
     TzValidator::fixup(input);
 }

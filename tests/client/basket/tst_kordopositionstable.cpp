@@ -600,6 +600,8 @@ void TestKordoPositionsTable::returnQuantity_data()
                                               "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
     QTest::newRow("second decimal comma") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << "3" << "12,00";
     QTest::newRow("two decimal commas") << "0,2,1" << keineMenge.arg(QStringLiteral("0,2,1")) << "3" << "12,00";
+    // A decimal point pasted from elsewhere is no group separator either.
+    QTest::newRow("decimal point") << "1.5" << keineMenge.arg(QStringLiteral("1.5")) << "3" << "12,00";
     QTest::newRow("decimals for pieces")
         << "1,5" << "Es können nur ganze Zahlen für den Artikel BP 100 von Bosch zurückgegeben werden." << "3"
         << "12,00";
