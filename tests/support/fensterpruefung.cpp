@@ -1,6 +1,7 @@
 #include "tests/support/fensterpruefung.h"
 
 #include "tests/support/testenv.h"
+#include "utils/tzprogram.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -386,6 +387,15 @@ QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle)
                     .arg(nachher.width())
                     .arg(nachher.height())};
     return {};
+}
+
+void richteAnzeigeEin(const QStringList &kataloge)
+{
+    Tz::setFusionStyle();
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(deutsch);
+    for (const QString &katalog : kataloge)
+        Tz::installTranslation(katalog, deutsch.language(), QDir(TestEnv::binaryDir() + QStringLiteral("/bin/translations")));
 }
 
 QString speichereBild(QWidget *fenster, const QString &name)

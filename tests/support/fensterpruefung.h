@@ -37,6 +37,10 @@ QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle);
 // "." or "/", as article numbers and activation codes are.
 bool istPfadOderCode(const QString &text);
 
+// Looks as the programs do: the Fusion style, German display and Qt's German
+// catalogues (the named ones, laid beside the programs in the build folder).
+void richteAnzeigeEin(const QStringList &kataloge = {QStringLiteral("qt"), QStringLiteral("qtbase")});
+
 // Saves what the user sees of the window as <build folder>/tests/fenster/<name>.png
 // and returns the file's path (empty when it could not be written).
 QString speichereBild(QWidget *fenster, const QString &name);
