@@ -1,0 +1,342 @@
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/dlgkordostaffelinfo.h"
+#include "client/catalogues/dlgkordowarenkorb.h"
+#include "client/dlgkordoabout.h"
+#include "client/documents/dlgkordoauftragskundenwechsel.h"
+#include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/dlgkordotourauswahl.h"
+#include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoeinstellungen.h"
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
+#include "client/settings/dlgkordoverhalten.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "tecdoc/tecdocconnector.h"
+#include "client/kordotecdocconnector.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdoceinspeiser.h"
+#include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugauswahl.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "widgets/views/dlgspalteneinstellungen.h"
+#include "widgets/views/tztable.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/testtecdockatalog.h"
+#include "tests/support/testtecdocserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzmeldung.h"
+#include "widgets/dlglagerinfo.h"
+#include "widgets/dlglagerreihenfolge.h"
+#include "widgets/import/dlgcsvimport.h"
+#include "widgets/import/dlgnummernamenauswahl.h"
+#include "widgets/tzinputdialog.h"
+#include "widgets/views/dlgtztablesuche.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Every window and dialog of the ordering client at the size it opens with
+// on a laptop's screen (1366×768), with the demo's German data: the main
+// window with each of its tabs, the catalogue window, the dialogs of the
+// basket, the documents, the settings and the shared widgets, and a message
+// box. Texts must be readable whole, windows must fit the screen and must not
+// grow by themselves; a screenshot of each goes to the build folder
+// (tests/fenster).
+namespace {
+
+using Bauer = std::function<QWidget *(QWidget *fenster)>;
+
+// Two baskets' worth of realistic articles.
+KordoWarenkorb korb()
+{
+    using WarenkorbTest::artikel;
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(WarenkorbTest::position(
+        artikel(QStringLiteral(R"(id="11" artikelnummer="0 986 494 027" hersteller="Bosch" )"
+                               R"(beschreibung="Bremsbelagsatz, Scheibenbremse Vorderachse" mwst="19" paketfaehig="T")"),
+                QStringLiteral(R"(<staffel menge="1" nettopreis="48,90" bruttopreis="58,19"/>)")),
+        2.0));
+    warenkorb.addPosition(WarenkorbTest::position(
+        artikel(QStringLiteral(R"(id="12" artikelnummer="C30005" hersteller="Mann-Filter" )"
+                               R"(beschreibung="Luftfilter" mwst="19" paketfaehig="T")"),
+                QStringLiteral(R"(<staffel menge="1" nettopreis="12,40" bruttopreis="14,76"/>)")),
+        1.0));
+    return warenkorb;
+}
+
+QList<PelmoraPosition> gelieferteZeilen()
+{
+    return ReiterTest::zeilen(
+        {ReiterTest::zeileXml(1, QStringLiteral("0 986 494 027"), QStringLiteral("2"),
+                              QStringLiteral(R"(belegnummer="RE-2026-004711")")),
+         ReiterTest::zeileXml(2, QStringLiteral("BP-100-S"), QStringLiteral("4"),
+                              QStringLiteral(R"(belegnummer="RE-2026-004712")"))});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bauer)
+
+class TestClientAlleFenster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void hauptfenster();
+    void katalog();
+    void dialoge_data();
+    void dialoge();
+    void meldung();
+
+private:
+    void pruefe(QWidget *fenster, const QString &name);
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    TestTecDocServer m_katalog;
+    std::unique_ptr<PelmoraKordo> m_fenster;
+    std::unique_ptr<KordoTecDocConnector> m_connector;
+    QList<TzMeldung::Box> m_boxen;
+    QStringList m_funde;
+};
+
+void TestClientAlleFenster::initTestCase()
+{
+    const QSize schirm = QGuiApplication::primaryScreen()->size();
+    QVERIFY2(schirm == QSize(1366, 768),
+             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_XVFB_BILDSCHIRM)")
+                            .arg(schirm.width())
+                            .arg(schirm.height())));
+    ReiterTest::initProgramm();
+    FensterPruefung::richteAnzeigeEin({QStringLiteral("qt"), QStringLiteral("qtbase"), QStringLiteral("qtwebengine")});
+    QVERIFY(m_ordner.isValid());
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
+    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    BestellTest::setBoxHook(m_boxen);
+    BestellTest::vergissEingaben();
+
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    bedieneMitDemo(m_server, *m_demo);
+    QVERIFY(m_server.start());
+    QFile katalogDatei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
+    QVERIFY(katalogDatei.open(QIODevice::ReadOnly));
+    TestTecDocKatalog::installieren(m_katalog, QJsonDocument::fromJson(katalogDatei.readAll()).object());
+    QVERIFY(m_katalog.start());
+    m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
+                                &fehler));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+
+    m_fenster = std::make_unique<PelmoraKordo>();
+    m_fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    m_fenster->slotAnmelden();
+    QApplication::setActiveWindow(m_fenster.get());
+    m_connector = std::make_unique<KordoTecDocConnector>(settings->getConfig().getTecDocZugangsdaten(),
+                                                         PelmoraClientSettings::getTzSettings());
+}
+
+void TestClientAlleFenster::cleanupTestCase()
+{
+    m_fenster.reset();
+    m_connector.reset();
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+void TestClientAlleFenster::pruefe(QWidget *fenster, const QString &name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(fenster));
+    const QStringList funde = FensterPruefung::pruefe(fenster);
+    QVERIFY(!FensterPruefung::speichereBild(fenster, name).isEmpty());
+    for (const QString &fund : funde)
+        m_funde << name + QStringLiteral(": ") + fund;
+}
+
+// The main window with an article looked up, each tab of it in turn; the
+// window keeps its size while the basket fills.
+void TestClientAlleFenster::hauptfenster()
+{
+    m_funde.clear();
+    PelmoraKordo *fenster = m_fenster.get();
+    WidKordoArtikelAnfrage *reiter = fenster->getWarenkorbReiter().value(0);
+    QVERIFY(reiter);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QVERIFY(feld);
+    m_funde << FensterPruefung::waechst(fenster, [feld, reiter]() {
+        feld->setFocus();
+        WidgetEingabe::tippe(feld, QStringLiteral("C30005"));
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
+    });
+    auto *unten = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QVERIFY(unten);
+    for (int i = 0; i < unten->count(); ++i) {
+        unten->setCurrentIndex(i);
+        const QString name = QStringLiteral("hauptfenster-%1").arg(i);
+        m_funde << FensterPruefung::waechst(fenster, []() { QCoreApplication::processEvents(); });
+        pruefe(fenster, name);
+    }
+    unten->setCurrentIndex(0);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// The catalogue window as the main window opens it.
+void TestClientAlleFenster::katalog()
+{
+    m_funde.clear();
+    DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 0, nullptr);
+    QVERIFY(katalog);
+    katalog->show();
+    pruefe(katalog, QStringLiteral("katalog"));
+    katalog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+void TestClientAlleFenster::dialoge_data()
+{
+    QTest::addColumn<Bauer>("bauer");
+    const auto neu = [](const char *name, const Bauer &bauer) { QTest::newRow(name) << bauer; };
+
+    neu("info", [](QWidget *f) { return new DlgKordoAbout(f); });
+    neu("einstellungen", [](QWidget *f) { return new DlgKordoEinstellungen(f); });
+    neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    neu("multiplexereinstellungen", [](QWidget *f) { return new DlgKordoMultiplexerEinstellungen(f); });
+    neu("manuellerartikel", [](QWidget *f) { return new DlgKordoManuellerArtikel(f); });
+    neu("katalogwarenkorb", [](QWidget *f) { return new DlgKordoWarenkorb(f); });
+    neu("artikelauswahl", [](QWidget *f) {
+        QList<KordoVerkaufsPositionsWrapper> positionen;
+        const KordoWarenkorb k = korb();
+        for (int i = 0; i < k.getAnzahl(); ++i)
+            positionen << k.getPosition(i);
+        return new DlgKordoArtikelAuswahl(positionen, QStringLiteral("0 986"), 0, f);
+    });
+    neu("staffelinfo", [](QWidget *f) {
+        const KordoVerkaufsPositionsWrapper position = korb().getPosition(0);
+        return new DlgKordoStaffelInfo(position->getArtikel(), position, f);
+    });
+    neu("lieferantenvorgabe", [](QWidget *f) {
+        KordoLieferantenVorgabe vorgabe;
+        return new DlgKordoMultiplexerLieferantenVorgabe(vorgabe, f);
+    });
+    neu("bestellen", [](QWidget *f) { return new DlgKordoBestellen(korb(), QStringLiteral("Warenkorb 1"), f); });
+    neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
+    neu("gutschrift", [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen(), f); });
+    neu("reklamationsantrag", [](QWidget *f) { return new DlgKordoReklamationsAntrag(gelieferteZeilen().first(), f); });
+    neu("positionsauswahl",
+        [](QWidget *f) { return new DlgKordoPositionsAuswahl(gelieferteZeilen(), QStringLiteral("0 986 494 027"), f); });
+    neu("auftragskundenwechsel", [](QWidget *f) { return new DlgKordoAuftragsKundenWechsel(f); });
+    neu("bemerkung", [](QWidget *f) { return new DlgKordoBemerkung(f); });
+    neu("lagerinfo", [](QWidget *f) { return new DlgLagerInfo(f); });
+    neu("lagerreihenfolge", [](QWidget *f) { return new DlgLagerReihenfolge(f); });
+    neu("eingabe", [](QWidget *f) {
+        return new TzInputDialog(QStringLiteral("Warenkorb umbenennen"), QStringLiteral("Neuer Name des Warenkorbs:"), f);
+    });
+    neu("tabellensuche", [](QWidget *f) {
+        return new DlgTzTableSuche(QStringLiteral("Artikelbezeichnung"), QStringLiteral("Bremsscheibe"), 1, f);
+    });
+    neu("nummernamenauswahl", [](QWidget *f) {
+        return new DlgNummerNamenAuswahl(
+            QStringLiteral("Zur Verfügung stehende Werte"), {QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")},
+            {{1, {QStringLiteral("1"), QStringLiteral("Bremsscheiben und Bremsbeläge")}},
+             {2, {QStringLiteral("2"), QStringLiteral("Filter (Öl, Luft, Kraftstoff, Innenraum)")}}},
+            f);
+    });
+    neu("spalteneinstellungen", [](QWidget *f) {
+        return new DlgSpaltenEinstellungen(f->findChild<TzTable *>(QStringLiteral("Tab_artikel")));
+    });
+    neu("tecdoceinstellungen", [](QWidget *f) {
+        return new DlgTecDocEinstellungen(
+            1, false, TecDocSettings::instance(PelmoraClientSettings::getTzSettings(), TecDocSettings::Abfragen),
+            KordoTecDocConnector::getCacheDB(), f);
+    });
+    neu("fahrzeugauswahl", [this](QWidget *f) { return new DlgTecDocFahrzeugAuswahl(m_connector.get(), f); });
+    neu("einspeiser", [this](QWidget *f) { return new DlgTecDocEinspeiser(m_connector.get(), f); });
+    neu("fahrzeugsuchenauswahl", [](QWidget *f) {
+        return new DlgTecDocFahrzeugSuchenAuswahl(KordoSettings::instance()->getConfig().getKordo().getFahrzeugSuchen(),
+                                                  QStringLiteral("Für welches Fahrzeug des Kunden wird gesucht?"), f);
+    });
+    neu("csvimport", [](QWidget *f) {
+        return new DlgCSVImport(QList<QPair<int, QString>>{{1, QStringLiteral("Artikelnummer")},
+                                                           {2, QStringLiteral("Menge")},
+                                                           {3, QStringLiteral("Bezeichnung")},
+                                                           {4, QStringLiteral("Kommission")}},
+                                {1, 2}, f);
+    });
+}
+
+// Each dialog as its window opens it, with the demo's data where it asks
+// the server.
+void TestClientAlleFenster::dialoge()
+{
+    QFETCH(Bauer, bauer);
+    m_funde.clear();
+    std::unique_ptr<QWidget> dialog(bauer(m_fenster.get()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    m_funde << FensterPruefung::waechst(dialog.get(), []() { QCoreApplication::processEvents(); });
+    pruefe(dialog.get(), QString::fromLatin1(QTest::currentDataTag()));
+    dialog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// A message box of the client with a long German text.
+void TestClientAlleFenster::meldung()
+{
+    m_funde.clear();
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    bool gesehen = false;
+    QStringList knoepfe;
+    WidgetEingabe::imNaechstenDialog<QMessageBox>(
+        m_fenster.get(),
+        [this, &knoepfe](QMessageBox *box) {
+            pruefe(box, QStringLiteral("meldung"));
+            for (QAbstractButton *knopf : box->buttons())
+                knoepfe << knopf->text();
+        },
+        &gesehen);
+    TzMeldung::zeige(TzMeldung::beschreibe(
+        TzMeldung::BoxArt::Warnung,
+        QStringLiteral("Der Warenkorb „Werkstatt Müller“ enthält noch 12 Positionen, die nicht bestellt wurden. Sollen "
+                       "sie beim nächsten Start wieder geladen werden?"),
+        QStringLiteral("&Ja"), QStringLiteral("&Nein")));
+    TzMeldung::setBoxHook(vorher);
+    QVERIFY(gesehen);
+    QCOMPARE(knoepfe.size(), 2);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestClientAlleFenster)
+#include "tst_allefensterwebengine.moc"
