@@ -53,6 +53,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,6 +208,26 @@ void TestClientAlleFenster::hauptfenster()
         unten->setCurrentIndex(i);
         const QString name = QStringLiteral("hauptfenster-%1").arg(i);
         m_funde << FensterPruefung::waechst(fenster, []() { QCoreApplication::processEvents(); });
+        // In a documents tab the first document of the first group is shown.
+        if (auto *baum = unten->widget(i)->findChild<QTreeView *>(QStringLiteral("TreeView"))) {
+            QTRY_VERIFY(baum->model() && baum->model()->rowCount() > 0);
+            const QModelIndex gruppe = baum->model()->index(0, 0);
+            const QModelIndex beleg = baum->model()->rowCount(gruppe) > 0 ? baum->model()->index(0, 0, gruppe) : gruppe;
+            QWidget *tab = unten->widget(i);
+            m_funde << FensterPruefung::waechst(fenster, [baum, beleg, tab]() {
+                baum->setCurrentIndex(beleg);
+                // Until the document's lines have come from the server.
+                const auto zeilen = [baum, tab]() {
+                    for (QAbstractItemView *ansicht : tab->findChildren<QAbstractItemView *>()) {
+                        if (ansicht != baum && ansicht->isVisible() && ansicht->model()
+                            && ansicht->model()->rowCount() > 0)
+                            return true;
+                    }
+                    return false;
+                };
+                QTRY_VERIFY(zeilen());
+            });
+        }
         pruefe(fenster, name);
     }
     unten->setCurrentIndex(0);

@@ -90,9 +90,16 @@ void pruefeLabel(QLabel *label, const QWidget *fenster, QStringList &funde)
     if (sichtbar.trimmed().isEmpty() || sichtbar.contains(Auslassung))
         return;
     if (!label->wordWrap()) {
-        const int noetig = label->sizeHint().width();
-        if (noetig > label->width() + 1)
-            funde << breiteFehlt(label, fenster, sichtbar, noetig, label->width());
+        const QSize noetig = label->sizeHint();
+        if (noetig.width() > label->width() + 1)
+            funde << breiteFehlt(label, fenster, sichtbar, noetig.width(), label->width());
+        // Squeezed below its lines, the label shows a strip without text.
+        const int zeilen = label->fontMetrics().height() * (sichtbar.count(QLatin1Char('\n')) + 1);
+        if (qMin(noetig.height(), zeilen) > label->contentsRect().height() + 1)
+            funde << QStringLiteral("%1: text \"%2\" needs %3 px height, has %4 px")
+                         .arg(beschreibe(label, fenster), kurz(sichtbar))
+                         .arg(qMin(noetig.height(), zeilen))
+                         .arg(label->contentsRect().height());
         return;
     }
     const int raum = label->contentsRect().width() - 2 * qMax(0, label->margin()) - qMax(0, label->indent());
@@ -329,7 +336,7 @@ QStringList abgeschnitteneTexte(QWidget *fenster)
     QStringList funde;
     const QList<QWidget *> alle = fenster->findChildren<QWidget *>();
     for (QWidget *w : alle) {
-        if (!w->isVisible() || w->window() != fenster || w->width() <= 0 || w->height() <= 0)
+        if (!w->isVisible() || w->window() != fenster)
             continue;
         if (auto *label = qobject_cast<QLabel *>(w))
             pruefeLabel(label, fenster, funde);

@@ -47,6 +47,9 @@ private slots:
 
         QTest::newRow("cut label") << Bauer([](QWidget *f) { return label(f, Pfad, QRect(5, 5, 120, 20)); })
                                    << QStringLiteral("QLabel \"Ziel\": text \"/home/anna/Büro Software/Kordo/Bestellungen/2026\" needs");
+        QTest::newRow("squeezed label")
+            << Bauer([](QWidget *f) { return label(f, QStringLiteral("Summe: 12,50 €"), QRect(5, 5, 200, 6)); })
+            << QStringLiteral("QLabel \"Ziel\": text \"Summe: 12,50 €\" needs");
         QTest::newRow("label that fits")
             << Bauer([](QWidget *f) { return label(f, QStringLiteral("Kunde:"), QRect(5, 5, 120, 20)); }) << QString();
         QTest::newRow("elided label")
