@@ -40,7 +40,14 @@
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
+#include "client/basket/dlgkordolagerinfo.h"
+#include "tecdoc/widgets/dlgtecdocartikelliste.h"
+#include "tecdoc/widgets/dlgtecdocbaugruppeneinspeiser.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
+#include "tests/widgets/import/dlgfiltertesthilfe.h"
+#include "widgets/dlgbilderansicht.h"
 #include "widgets/dlglagerinfo.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/dlglagerreihenfolge.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/dlgnummernamenauswahl.h"
@@ -280,8 +287,35 @@ void TestClientAlleFenster::dialoge_data()
         [](QWidget *f) { return new DlgKordoPositionsAuswahl(gelieferteZeilen(), QStringLiteral("0 986 494 027"), f); });
     neu("auftragskundenwechsel", [](QWidget *f) { return new DlgKordoAuftragsKundenWechsel(f); });
     neu("bemerkung", [](QWidget *f) { return new DlgKordoBemerkung(f); });
-    neu("lagerinfo", [](QWidget *f) { return new DlgLagerInfo(f); });
-    neu("lagerreihenfolge", [](QWidget *f) { return new DlgLagerReihenfolge(f); });
+    neu("lagerinfo", [](QWidget *f) {
+        // The article the main window looked up at the demo, with its stock.
+        const QList<WidKordoArtikelAnfrage *> reiter = static_cast<PelmoraKordo *>(f)->getWarenkorbReiter();
+        const KordoWarenkorb &warenkorb = reiter.first()->getWarenkorb();
+        return new DlgKordoLagerInfo(warenkorb.getAnzahl() > 0 ? warenkorb.getPosition(0) : korb().getPosition(0),
+                                     false, f);
+    });
+    neu("lagerreihenfolge", [](QWidget *f) {
+        auto *dialog = new DlgLagerReihenfolge(f);
+        dialog->setFilialen({{1, QStringLiteral("Hauptlager Dortmund")},
+                             {2, QStringLiteral("Filiale Bochum-Wattenscheid")},
+                             {3, QStringLiteral("Filiale Gelsenkirchen-Buer")}},
+                            1);
+        return dialog;
+    });
+    neu("blockdialog", [](QWidget *f) {
+        auto *dialog = new TzBlockDialog(f);
+        dialog->setText(QStringLiteral("Die Belege der letzten drei Monate werden geladen"));
+        return dialog;
+    });
+    neu("bilderansicht", [](QWidget *f) {
+        return new DlgBilderAnsicht(
+            {DlgBilderAnsicht::Bild(TestTecDocKatalog::bild(7001, 0, 0, 1, 600), QStringLiteral("Bremsscheibe, vorne")),
+             DlgBilderAnsicht::Bild(TestTecDocKatalog::bild(7001, 1, 0, 1, 600), QStringLiteral("Einbaulage"))},
+            0, f);
+    });
+    neu("filter", [](QWidget *f) {
+        return new DlgFilter(ImportAttributTestListe::Einkaufspreis, DlgFilterTestHilfe::neuerFilter(), nullptr, f);
+    });
     neu("eingabe", [](QWidget *f) {
         return new TzInputDialog(QStringLiteral("Warenkorb umbenennen"), QStringLiteral("Neuer Name des Warenkorbs:"), f);
     });
@@ -304,6 +338,24 @@ void TestClientAlleFenster::dialoge_data()
             KordoTecDocConnector::getCacheDB(), f);
     });
     neu("fahrzeugauswahl", [this](QWidget *f) { return new DlgTecDocFahrzeugAuswahl(m_connector.get(), f); });
+    neu("baugruppeneinspeiser", [this](QWidget *f) {
+        return new DlgTecDocBaugruppenEinspeiser(m_connector.get(), TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001),
+                                                 {}, true, f);
+    });
+    neu("fahrzeugdaten", [this](QWidget *f) {
+        return new DlgTecDocFahrzeugDaten(7001,
+                                          {TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001),
+                                           TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9002),
+                                           TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9003)},
+                                          m_connector.get(), f);
+    });
+    neu("artikelliste", [this](QWidget *f) {
+        auto *dialog = new DlgTecDocArtikelListe(QStringLiteral("Bremsscheibe"), m_connector.get(), 102, 4711,
+                                                 TecDocFahrzeug(), f);
+        bool ok = false;
+        dialog->setArtikel(m_connector->getArtikelByIDs(ok, {7001, 7002}, -1, 0), 0);
+        return dialog;
+    });
     neu("einspeiser", [this](QWidget *f) { return new DlgTecDocEinspeiser(m_connector.get(), f); });
     neu("fahrzeugsuchenauswahl", [](QWidget *f) {
         return new DlgTecDocFahrzeugSuchenAuswahl(KordoSettings::instance()->getConfig().getKordo().getFahrzeugSuchen(),

@@ -54,6 +54,9 @@ QString beschreibe(const QWidget *widget, const QWidget *fenster)
             pfad.prepend(w->objectName());
     }
     QString text = QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+    // The nearest named parents say where it sits; more would hide the message.
+    if (pfad.size() > 4)
+        pfad = QStringList{QString(Auslassung)} + pfad.mid(pfad.size() - 4);
     if (!pfad.isEmpty())
         text += QStringLiteral(" in ") + pfad.join(QLatin1Char('/'));
     return text;
@@ -65,6 +68,33 @@ QString breiteFehlt(const QWidget *widget, const QWidget *fenster, const QString
         .arg(beschreibe(widget, fenster), kurz(text))
         .arg(noetig)
         .arg(vorhanden);
+}
+
+// The part of the widget its parents leave visible, in its own coordinates:
+// a widget in a scroll area or beyond its parent's edge is shown cut.
+QRect sichtbarerTeil(const QWidget *widget, const QWidget *fenster)
+{
+    QRect teil = widget->rect();
+    const QWidget *kind = widget;
+    for (const QWidget *eltern = widget->parentWidget(); eltern && kind != fenster; eltern = eltern->parentWidget()) {
+        teil.translate(kind->pos());
+        teil &= eltern->rect();
+        kind = eltern;
+    }
+    return teil.translated(-widget->mapTo(kind, QPoint(0, 0)));
+}
+
+// A finding when the text fits the widget but its parents cut it off.
+void pruefeSichtbareBreite(QWidget *widget, const QWidget *fenster, const QString &text, int noetig,
+                           QStringList &funde)
+{
+    const int sichtbar = sichtbarerTeil(widget, fenster).width();
+    if (sichtbar >= widget->width() || noetig <= sichtbar + 1)
+        return;
+    funde << QStringLiteral("%1: text \"%2\" needs %3 px width, %4 px of it are shown (cut off by its parents)")
+                 .arg(beschreibe(widget, fenster), kurz(text))
+                 .arg(noetig)
+                 .arg(qMax(0, sichtbar));
 }
 
 int textBreite(const QFontMetrics &fm, const QString &text)
@@ -93,6 +123,8 @@ void pruefeLabel(QLabel *label, const QWidget *fenster, QStringList &funde)
         const QSize noetig = label->sizeHint();
         if (noetig.width() > label->width() + 1)
             funde << breiteFehlt(label, fenster, sichtbar, noetig.width(), label->width());
+        else
+            pruefeSichtbareBreite(label, fenster, sichtbar, noetig.width(), funde);
         // Squeezed below its lines, the label shows a strip without text.
         const int zeilen = label->fontMetrics().height() * (sichtbar.count(QLatin1Char('\n')) + 1);
         if (qMin(noetig.height(), zeilen) > label->contentsRect().height() + 1)
@@ -171,6 +203,8 @@ void pruefeKnopf(QAbstractButton *knopf, const QWidget *fenster, QStringList &fu
     const int noetig = knopf->sizeHint().width();
     if (noetig > knopf->width() + 1)
         funde << breiteFehlt(knopf, fenster, text, noetig, knopf->width());
+    else
+        pruefeSichtbareBreite(knopf, fenster, text, noetig, funde);
 }
 
 void pruefeGruppe(QGroupBox *gruppe, const QWidget *fenster, QStringList &funde)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QHeaderView>
@@ -50,6 +51,15 @@ private slots:
         QTest::newRow("squeezed label")
             << Bauer([](QWidget *f) { return label(f, QStringLiteral("Summe: 12,50 €"), QRect(5, 5, 200, 6)); })
             << QStringLiteral("QLabel \"Ziel\": text \"Summe: 12,50 €\" needs");
+        QTest::newRow("label cut off by its scroll area")
+            << Bauer([](QWidget *f) {
+                   auto *flaeche = new QScrollArea(f);
+                   flaeche->setGeometry(5, 5, 150, 80);
+                   auto *l = new QLabel(QStringLiteral("Beschreibung: Bremsscheibe, innenbelüftet"));
+                   flaeche->setWidget(l);
+                   return l;
+               })
+            << QStringLiteral("text \"Beschreibung: Bremsscheibe, innenbelüftet\" needs");
         QTest::newRow("label that fits")
             << Bauer([](QWidget *f) { return label(f, QStringLiteral("Kunde:"), QRect(5, 5, 120, 20)); }) << QString();
         QTest::newRow("elided label")
