@@ -256,13 +256,24 @@ void TestClientAlleFenster::katalog()
 void TestClientAlleFenster::dialoge_data()
 {
     QTest::addColumn<Bauer>("bauer");
-    const auto neu = [](const char *name, const Bauer &bauer) { QTest::newRow(name) << bauer; };
+    // A list whose first column the user chooses by: it shows its texts whole.
+    QTest::addColumn<QString>("liste");
+    const auto neu = [](const char *name, const Bauer &bauer, const QString &liste = QString()) {
+        QTest::newRow(name) << bauer << liste;
+    };
 
     neu("info", [](QWidget *f) { return new DlgKordoAbout(f); });
     neu("einstellungen", [](QWidget *f) { return new DlgKordoEinstellungen(f); });
     neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
     neu("multiplexereinstellungen", [](QWidget *f) { return new DlgKordoMultiplexerEinstellungen(f); });
-    neu("manuellerartikel", [](QWidget *f) { return new DlgKordoManuellerArtikel(f); });
+    neu("manuellerartikel", [](QWidget *f) {
+        auto *dialog = new DlgKordoManuellerArtikel(f);
+        dialog->setInfoText(
+            QStringLiteral("Es konnte kein Artikel mit der Artikelnummer \"0 986 494 027-AT\" gefunden werden."));
+        dialog->setArtikelnummer(QStringLiteral("0 986 494 027-AT"));
+        dialog->setHersteller(QStringLiteral("Bosch"));
+        return dialog;
+    });
     neu("katalogwarenkorb", [](QWidget *f) { return new DlgKordoWarenkorb(f); });
     neu("artikelauswahl", [](QWidget *f) {
         QList<KordoVerkaufsPositionsWrapper> positionen;
@@ -285,7 +296,15 @@ void TestClientAlleFenster::dialoge_data()
     neu("reklamationsantrag", [](QWidget *f) { return new DlgKordoReklamationsAntrag(gelieferteZeilen().first(), f); });
     neu("positionsauswahl",
         [](QWidget *f) { return new DlgKordoPositionsAuswahl(gelieferteZeilen(), QStringLiteral("0 986 494 027"), f); });
-    neu("auftragskundenwechsel", [](QWidget *f) { return new DlgKordoAuftragsKundenWechsel(f); });
+    neu("auftragskundenwechsel", [this](QWidget *f) {
+        // The other demo customers, as the demo gives them profiles, so
+        // that a document can move to one of them.
+        const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+        for (int i = 1; i < kunden.size(); ++i)
+            KordoSettings::instance()->setProfil(QStringLiteral("Demo %1").arg(kunden.at(i).name), kunden.at(i).nummer,
+                                                 kunden.at(i).passwort, m_server.serverText(), false, nullptr);
+        return new DlgKordoAuftragsKundenWechsel(f);
+    }, QStringLiteral("TreeWidget"));
     neu("bemerkung", [](QWidget *f) { return new DlgKordoBemerkung(f); });
     neu("lagerinfo", [](QWidget *f) {
         // The article the main window looked up at the demo, with its stock.
@@ -323,11 +342,15 @@ void TestClientAlleFenster::dialoge_data()
         return new DlgTzTableSuche(QStringLiteral("Artikelbezeichnung"), QStringLiteral("Bremsscheibe"), 1, f);
     });
     neu("nummernamenauswahl", [](QWidget *f) {
-        return new DlgNummerNamenAuswahl(
-            QStringLiteral("Zur Verfügung stehende Werte"), {QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")},
-            {{1, {QStringLiteral("1"), QStringLiteral("Bremsscheiben und Bremsbeläge")}},
-             {2, {QStringLiteral("2"), QStringLiteral("Filter (Öl, Luft, Kraftstoff, Innenraum)")}}},
+        auto *dialog = new DlgNummerNamenAuswahl(
+            QStringLiteral("Zur Verfügung stehende Werte"),
+            {QStringLiteral("Nummer"), QStringLiteral("Beschreibung"), QStringLiteral("Platzhalter")},
+            {{0, {QStringLiteral("Artikelnummer des Lieferanten"), QStringLiteral("%ARTIKELNUMMER%")}},
+             {1, {QStringLiteral("Einkaufspreis netto in Euro"), QStringLiteral("%EINKAUFSPREIS%")}},
+             {2, {QStringLiteral("Bezeichnung aus der Quelldatei"), QStringLiteral("%BEZEICHNUNG%")}}},
             f);
+        dialog->setNummerAusblenden(true);
+        return dialog;
     });
     neu("spalteneinstellungen", [](QWidget *f) {
         return new DlgSpaltenEinstellungen(f->findChild<TzTable *>(QStringLiteral("Tab_artikel")));
@@ -375,10 +398,21 @@ void TestClientAlleFenster::dialoge_data()
 void TestClientAlleFenster::dialoge()
 {
     QFETCH(Bauer, bauer);
+    QFETCH(QString, liste);
     m_funde.clear();
     std::unique_ptr<QWidget> dialog(bauer(m_fenster.get()));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    if (!liste.isEmpty()) {
+        auto *baum = dialog->findChild<QTreeView *>(liste);
+        QVERIFY(baum && baum->model()->rowCount() > 0);
+        const QAbstractItemView *ansicht = baum;
+        QVERIFY2(baum->columnWidth(0) >= ansicht->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1: column 0 is %2 px wide, its texts need %3 px")
+                                .arg(liste)
+                                .arg(baum->columnWidth(0))
+                                .arg(ansicht->sizeHintForColumn(0))));
+    }
     m_funde << FensterPruefung::waechst(dialog.get(), []() { QCoreApplication::processEvents(); });
     pruefe(dialog.get(), QString::fromLatin1(QTest::currentDataTag()));
     dialog->close();
