@@ -54,7 +54,10 @@
 #include "widgets/tzinputdialog.h"
 #include "widgets/views/dlgtztablesuche.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -120,6 +123,7 @@ private slots:
     void katalog();
     void dialoge_data();
     void dialoge();
+    void kalender();
     void meldung();
 
 private:
@@ -416,6 +420,50 @@ void TestClientAlleFenster::dialoge()
     m_funde << FensterPruefung::waechst(dialog.get(), []() { QCoreApplication::processEvents(); });
     pruefe(dialog.get(), QString::fromLatin1(QTest::currentDataTag()));
     dialog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// The calendar that drops down from the date fields of the documents tabs:
+// German day and month names, whole, and four-digit years in the fields.
+void TestClientAlleFenster::kalender()
+{
+    m_funde.clear();
+    auto *unten = m_fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QVERIFY(unten);
+    QDateEdit *feld = nullptr;
+    for (int i = 0; i < unten->count() && !feld; ++i) {
+        unten->setCurrentIndex(i);
+        feld = unten->widget(i)->findChild<QDateEdit *>(QStringLiteral("DateEdit_von"));
+    }
+    QVERIFY(feld);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(feld->text()).hasMatch(),
+             qPrintable(feld->text()));
+    // A click on the field's arrow drops the calendar down.
+    QTest::mouseClick(feld, Qt::LeftButton, Qt::NoModifier, QPoint(feld->width() - 6, feld->height() / 2));
+    QCalendarWidget *kalender = feld->calendarWidget();
+    QVERIFY(kalender);
+    QTRY_VERIFY(kalender->window()->isVisible());
+    pruefe(kalender->window(), QStringLiteral("kalender"));
+    const QString montag = kalender->locale().dayName(1, QLocale::ShortFormat);
+    QCOMPARE(montag, QStringLiteral("Mo."));
+    // The day names are painted into the header row of the calendar's table.
+    auto *tabelle = kalender->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(tabelle);
+    const QAbstractItemView *ansicht = tabelle;
+    for (int spalte = 0; spalte < tabelle->model()->columnCount(); ++spalte) {
+        const QString text = tabelle->model()->index(0, spalte).data().toString();
+        if (text.isEmpty())
+            continue;
+        const int noetig = tabelle->fontMetrics().horizontalAdvance(text) + 4;
+        if (noetig > tabelle->columnWidth(spalte))
+            m_funde << QStringLiteral("kalender: day \"%1\" needs %2 px, its column has %3 px (size hint %4)")
+                           .arg(text)
+                           .arg(noetig)
+                           .arg(tabelle->columnWidth(spalte))
+                           .arg(ansicht->sizeHintForColumn(spalte));
+    }
+    kalender->window()->close();
+    unten->setCurrentIndex(0);
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 
