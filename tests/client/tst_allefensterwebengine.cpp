@@ -48,6 +48,9 @@
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/dlglagerinfo.h"
 #include "widgets/tzblockdialog.h"
+#include "widgets/tzprogressdialog.h"
+#include "widgets/tzwidgetdialog.h"
+#include "widgets/views/widspaltenlabels.h"
 #include "widgets/dlglagerreihenfolge.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/dlgnummernamenauswahl.h"
@@ -328,6 +331,25 @@ void TestClientAlleFenster::dialoge_data()
     neu("blockdialog", [](QWidget *f) {
         auto *dialog = new TzBlockDialog(f);
         dialog->setText(QStringLiteral("Die Belege der letzten drei Monate werden geladen"));
+        return dialog;
+    });
+    neu("fortschritt", [](QWidget *f) {
+        auto *dialog = new TzProgressDialog(QStringLiteral("Download"), f);
+        dialog->slotSetLabelText(QStringLiteral("Die neue Version von Pelmora kordo wird heruntergeladen"));
+        dialog->setFortschritt(18 * 1024 * 1024, 64 * 1024 * 1024);
+        return dialog;
+    });
+    neu("relevantehersteller", [](QWidget *f) {
+        auto *labels = new WidSpaltenLabels();
+        labels->addRow(QStringLiteral("BOSCH"), QStringLiteral("148"));
+        labels->addRow(QStringLiteral("MANN-FILTER"), QStringLiteral("96"));
+        labels->addRow(QStringLiteral("KNECHT"), QStringLiteral("12"));
+        auto *dialog = new TzWidgetDialog(QStringLiteral("Relevante Hersteller"), Tz::IconMarke, labels, f);
+        dialog->hideAbbrechen();
+        dialog->setHinweis(QStringLiteral("In der Baugruppe \"Bremsscheiben und Bremsbeläge\" wurden folgende "
+                                          "Hersteller so oft in der Vergangenheit für einen Geschäftsvorfall "
+                                          "ausgewählt:<br>"),
+                           true);
         return dialog;
     });
     neu("bilderansicht", [](QWidget *f) {
