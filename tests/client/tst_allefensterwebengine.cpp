@@ -216,12 +216,14 @@ void TestClientAlleFenster::hauptfenster()
         QTest::keyClick(feld, Qt::Key_Return);
         QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
     });
+    // A second basket, as a workshop's order is collected beside the own.
+    m_funde << FensterPruefung::waechst(
+        fenster, [fenster]() { QVERIFY(fenster->addWarenkorbReiter(QStringLiteral("Werkstatt Müller"))); });
     auto *unten = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
     QVERIFY(unten);
     for (int i = 0; i < unten->count(); ++i) {
-        unten->setCurrentIndex(i);
         const QString name = QStringLiteral("hauptfenster-%1").arg(i);
-        m_funde << FensterPruefung::waechst(fenster, []() { QCoreApplication::processEvents(); });
+        m_funde << FensterPruefung::waechst(fenster, [unten, i]() { unten->setCurrentIndex(i); });
         // In a documents tab the first document of the first group is shown.
         if (auto *baum = unten->widget(i)->findChild<QTreeView *>(QStringLiteral("TreeView"))) {
             QTRY_VERIFY(baum->model() && baum->model()->rowCount() > 0);

@@ -344,10 +344,14 @@ void pruefeAuswahl(QComboBox *auswahl, const QWidget *fenster, QStringList &fund
         funde << breiteFehlt(auswahl, fenster, text, noetig, breite);
 }
 
+// Handles what is pending, including the window system's answers: on X a
+// window's new size arrives only after a round trip to the server.
 void verarbeiteEreignisse()
 {
     for (int runde = 0; runde < 3; ++runde) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
         QCoreApplication::processEvents();
     }
 }
