@@ -59,6 +59,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QTableView>
 #include <QJsonDocument>
@@ -258,6 +259,31 @@ void TestClientAlleFenster::katalog()
     QVERIFY(katalog);
     katalog->show();
     pruefe(katalog, QStringLiteral("katalog"));
+    // A vehicle of the demo's catalogue, then its brake parts by number.
+    m_funde << FensterPruefung::waechst(katalog, [katalog]() {
+        QVERIFY(katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001)).isValid());
+    });
+    pruefe(katalog, QStringLiteral("katalog-fahrzeug"));
+    m_funde << FensterPruefung::waechst(katalog, [katalog]() {
+        // A maker's number typed as the user types it, not exactly.
+        auto *exakt = katalog->findChild<QCheckBox *>(QStringLiteral("Check_exaktsuche"));
+        QVERIFY(exakt);
+        if (exakt->isChecked())
+            WidgetEingabe::klicke(exakt);
+        auto *nummer = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+        QVERIFY(nummer && nummer->lineEdit());
+        WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986\n"));
+        const auto karten = [katalog]() {
+            int sichtbar = 0;
+            for (const QWidget *w : katalog->findChildren<QWidget *>()) {
+                if (qstrcmp(w->metaObject()->className(), "WidTecDocArtikelInfo") == 0 && w->isVisible())
+                    ++sichtbar;
+            }
+            return sichtbar;
+        };
+        QTRY_VERIFY(karten() > 0);
+    });
+    pruefe(katalog, QStringLiteral("katalog-artikel"));
     katalog->close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
