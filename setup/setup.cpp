@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -94,6 +95,9 @@ Setup::Setup(bool complete_, QWidget *parent)
     }
 
     setWizardStyle(QWizard::ModernStyle);
+    // The wizard's own size leaves the pages' texts and the chosen folders
+    // cramped; on a small screen it takes what the screen offers.
+    resize(QSize(760, 520).boundedTo(screen()->availableGeometry().size() * 9 / 10));
     programDir = QDir(QFileInfo(getProgramPath()).absolutePath());
     QDir::setCurrent(programDir.absolutePath());
     sourceDir = programDir;

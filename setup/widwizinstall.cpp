@@ -55,7 +55,7 @@ void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool
     QString text;
     if (kesvan && datenbank)
         text = tr("Kesvan und die Datenbank wurden erfolgreich installiert. Kesvan kann nun gestartet werden. Auf dem "
-                  "Desktop wurde ein Symbol zum Staren von Kesvan angelegt.");
+                  "Desktop wurde ein Symbol zum Starten von Kesvan angelegt.");
     else if (kesvan)
         text = tr("Kesvan wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop wurde ein "
                   "Symbol zum Starten von Kesvan angelegt.");

@@ -25,9 +25,13 @@ DlgKordoAuftragsKundenWechsel::DlgKordoAuftragsKundenWechsel(QWidget *parent)
                 continue;
             auto *item = new QTreeWidgetItem(ui->TreeWidget);
             item->setText(0, name);
+            item->setToolTip(0, name);
             item->setText(1, QString::number(profil.kundennummer));
         }
     }
+    // The profile names are what the user chooses by: they get the room
+    // they need, the short customer numbers what is left.
+    ui->TreeWidget->resizeColumnToContents(0);
     if (ui->TreeWidget->topLevelItemCount() > 0)
         ui->TreeWidget->setCurrentItem(ui->TreeWidget->topLevelItem(0));
 

@@ -189,7 +189,7 @@ void TestWidWizInstall::installAbschluss_data()
     QTest::addColumn<QString>("text");
 
     const QString beide = QStringLiteral("Kesvan und die Datenbank wurden erfolgreich installiert. Kesvan kann nun "
-                                         "gestartet werden. Auf dem Desktop wurde ein Symbol zum Staren von Kesvan "
+                                         "gestartet werden. Auf dem Desktop wurde ein Symbol zum Starten von Kesvan "
                                          "angelegt.");
     const QString kesvan = QStringLiteral("Kesvan wurde erfolgreich installiert und kann nun gestartet werden. Auf dem "
                                           "Desktop wurde ein Symbol zum Starten von Kesvan angelegt.");

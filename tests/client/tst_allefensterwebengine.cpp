@@ -1,0 +1,547 @@
+#include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/dlgkordostaffelinfo.h"
+#include "client/catalogues/dlgkordowarenkorb.h"
+#include "client/dlgkordoabout.h"
+#include "client/documents/dlgkordoauftragskundenwechsel.h"
+#include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/dlgkordotourauswahl.h"
+#include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoeinstellungen.h"
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
+#include "client/settings/dlgkordoverhalten.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "tecdoc/tecdocconnector.h"
+#include "client/kordotecdocconnector.h"
+#include "tecdoc/tecdocsettings.h"
+#include "tecdoc/widgets/dlgtecdoceinspeiser.h"
+#include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugauswahl.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "widgets/views/dlgspalteneinstellungen.h"
+#include "widgets/views/tztable.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/testtecdockatalog.h"
+#include "tests/support/testtecdocserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzmeldung.h"
+#include "client/basket/dlgkordolagerinfo.h"
+#include "tecdoc/widgets/dlgtecdocartikelliste.h"
+#include "tecdoc/widgets/dlgtecdocbaugruppeneinspeiser.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
+#include "tests/widgets/import/dlgfiltertesthilfe.h"
+#include "widgets/dlgbilderansicht.h"
+#include "widgets/dlglagerinfo.h"
+#include "widgets/tzblockdialog.h"
+#include "widgets/tzprogressdialog.h"
+#include "widgets/tzwidgetdialog.h"
+#include "widgets/views/widspaltenlabels.h"
+#include "widgets/dlglagerreihenfolge.h"
+#include "widgets/import/dlgcsvimport.h"
+#include "widgets/import/dlgnummernamenauswahl.h"
+#include "widgets/tzinputdialog.h"
+#include "widgets/views/dlgtztablesuche.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Every window and dialog of the ordering client at the size it opens with
+// on a laptop's screen (1366×768), with the demo's German data: the main
+// window with each of its tabs, the catalogue window, the dialogs of the
+// basket, the documents, the settings and the shared widgets, and a message
+// box. Texts must be readable whole, windows must fit the screen and must not
+// grow by themselves; a screenshot of each goes to the build folder
+// (tests/fenster).
+namespace {
+
+using Bauer = std::function<QWidget *(QWidget *fenster)>;
+
+// Two baskets' worth of realistic articles.
+KordoWarenkorb korb()
+{
+    using WarenkorbTest::artikel;
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(WarenkorbTest::position(
+        artikel(QStringLiteral(R"(id="11" artikelnummer="0 986 494 027" hersteller="Bosch" )"
+                               R"(beschreibung="Bremsbelagsatz, Scheibenbremse Vorderachse" mwst="19" paketfaehig="T")"),
+                QStringLiteral(R"(<staffel menge="1" nettopreis="48,90" bruttopreis="58,19"/>)")),
+        2.0));
+    warenkorb.addPosition(WarenkorbTest::position(
+        artikel(QStringLiteral(R"(id="12" artikelnummer="C30005" hersteller="Mann-Filter" )"
+                               R"(beschreibung="Luftfilter" mwst="19" paketfaehig="T")"),
+                QStringLiteral(R"(<staffel menge="1" nettopreis="12,40" bruttopreis="14,76"/>)")),
+        1.0));
+    return warenkorb;
+}
+
+QList<PelmoraPosition> gelieferteZeilen()
+{
+    return ReiterTest::zeilen(
+        {ReiterTest::zeileXml(1, QStringLiteral("0 986 494 027"), QStringLiteral("2"),
+                              QStringLiteral(R"(belegnummer="RE-2026-004711")")),
+         ReiterTest::zeileXml(2, QStringLiteral("BP-100-S"), QStringLiteral("4"),
+                              QStringLiteral(R"(belegnummer="RE-2026-004712")"))});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bauer)
+
+class TestClientAlleFenster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void hauptfenster();
+    void katalog();
+    void dialoge_data();
+    void dialoge();
+    void kalender();
+    void meldung();
+
+private:
+    void pruefe(QWidget *fenster, const QString &name);
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    TestTecDocServer m_katalog;
+    std::unique_ptr<PelmoraKordo> m_fenster;
+    std::unique_ptr<KordoTecDocConnector> m_connector;
+    QList<TzMeldung::Box> m_boxen;
+    QStringList m_funde;
+};
+
+void TestClientAlleFenster::initTestCase()
+{
+    const QSize schirm = QGuiApplication::primaryScreen()->size();
+    QVERIFY2(schirm == QSize(1366, 768),
+             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_XVFB_BILDSCHIRM)")
+                            .arg(schirm.width())
+                            .arg(schirm.height())));
+    ReiterTest::initProgramm();
+    FensterPruefung::richteAnzeigeEin({QStringLiteral("qt"), QStringLiteral("qtbase"), QStringLiteral("qtwebengine")});
+    QVERIFY(m_ordner.isValid());
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
+    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    BestellTest::setBoxHook(m_boxen);
+    BestellTest::vergissEingaben();
+
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    bedieneMitDemo(m_server, *m_demo);
+    QVERIFY(m_server.start());
+    QFile katalogDatei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
+    QVERIFY(katalogDatei.open(QIODevice::ReadOnly));
+    TestTecDocKatalog::installieren(m_katalog, QJsonDocument::fromJson(katalogDatei.readAll()).object());
+    QVERIFY(m_katalog.start());
+    m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
+
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
+                                &fehler));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+
+    m_fenster = std::make_unique<PelmoraKordo>();
+    m_fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    m_fenster->slotAnmelden();
+    QApplication::setActiveWindow(m_fenster.get());
+    m_connector = std::make_unique<KordoTecDocConnector>(settings->getConfig().getTecDocZugangsdaten(),
+                                                         PelmoraClientSettings::getTzSettings());
+}
+
+void TestClientAlleFenster::cleanupTestCase()
+{
+    m_fenster.reset();
+    m_connector.reset();
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+void TestClientAlleFenster::pruefe(QWidget *fenster, const QString &name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(fenster));
+    const QStringList funde = FensterPruefung::pruefe(fenster);
+    QVERIFY(!FensterPruefung::speichereBild(fenster, name).isEmpty());
+    for (const QString &fund : funde)
+        m_funde << name + QStringLiteral(": ") + fund;
+}
+
+// The main window with an article looked up, each tab of it in turn; the
+// window keeps its size while the basket fills.
+void TestClientAlleFenster::hauptfenster()
+{
+    m_funde.clear();
+    PelmoraKordo *fenster = m_fenster.get();
+    WidKordoArtikelAnfrage *reiter = fenster->getWarenkorbReiter().value(0);
+    QVERIFY(reiter);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QVERIFY(feld);
+    m_funde << FensterPruefung::waechst(fenster, [feld, reiter]() {
+        feld->setFocus();
+        WidgetEingabe::tippe(feld, QStringLiteral("C30005"));
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
+    });
+    // A second basket, as a workshop's order is collected beside the own.
+    m_funde << FensterPruefung::waechst(
+        fenster, [fenster]() { QVERIFY(fenster->addWarenkorbReiter(QStringLiteral("Werkstatt Müller"))); });
+    auto *unten = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QVERIFY(unten);
+    for (int i = 0; i < unten->count(); ++i) {
+        const QString name = QStringLiteral("hauptfenster-%1").arg(i);
+        m_funde << FensterPruefung::waechst(fenster, [unten, i]() { unten->setCurrentIndex(i); });
+        // In a documents tab the first document of the first group is shown.
+        if (auto *baum = unten->widget(i)->findChild<QTreeView *>(QStringLiteral("TreeView"))) {
+            QTRY_VERIFY(baum->model() && baum->model()->rowCount() > 0);
+            const QModelIndex gruppe = baum->model()->index(0, 0);
+            const QModelIndex beleg = baum->model()->rowCount(gruppe) > 0 ? baum->model()->index(0, 0, gruppe) : gruppe;
+            QWidget *tab = unten->widget(i);
+            m_funde << FensterPruefung::waechst(fenster, [baum, beleg, tab]() {
+                baum->setCurrentIndex(beleg);
+                // Until the document's lines have come from the server.
+                const auto zeilen = [baum, tab]() {
+                    for (QAbstractItemView *ansicht : tab->findChildren<QAbstractItemView *>()) {
+                        if (ansicht != baum && ansicht->isVisible() && ansicht->model()
+                            && ansicht->model()->rowCount() > 0)
+                            return true;
+                    }
+                    return false;
+                };
+                QTRY_VERIFY(zeilen());
+            });
+        }
+        pruefe(fenster, name);
+    }
+    unten->setCurrentIndex(0);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// The catalogue window as the main window opens it.
+void TestClientAlleFenster::katalog()
+{
+    m_funde.clear();
+    DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 0, nullptr);
+    QVERIFY(katalog);
+    katalog->show();
+    pruefe(katalog, QStringLiteral("katalog"));
+    // A vehicle of the demo's catalogue, then its brake parts by number.
+    m_funde << FensterPruefung::waechst(katalog, [katalog]() {
+        QVERIFY(katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001)).isValid());
+    });
+    pruefe(katalog, QStringLiteral("katalog-fahrzeug"));
+    m_funde << FensterPruefung::waechst(katalog, [katalog]() {
+        // A maker's number typed as the user types it, not exactly.
+        auto *exakt = katalog->findChild<QCheckBox *>(QStringLiteral("Check_exaktsuche"));
+        QVERIFY(exakt);
+        if (exakt->isChecked())
+            WidgetEingabe::klicke(exakt);
+        auto *nummer = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+        QVERIFY(nummer && nummer->lineEdit());
+        WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986\n"));
+        const auto karten = [katalog]() {
+            int sichtbar = 0;
+            for (const QWidget *w : katalog->findChildren<QWidget *>()) {
+                if (qstrcmp(w->metaObject()->className(), "WidTecDocArtikelInfo") == 0 && w->isVisible())
+                    ++sichtbar;
+            }
+            return sichtbar;
+        };
+        QTRY_VERIFY(karten() > 0);
+    });
+    pruefe(katalog, QStringLiteral("katalog-artikel"));
+    katalog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+void TestClientAlleFenster::dialoge_data()
+{
+    QTest::addColumn<Bauer>("bauer");
+    // A list whose first column the user chooses by: it shows its texts whole.
+    QTest::addColumn<QString>("liste");
+    const auto neu = [](const char *name, const Bauer &bauer, const QString &liste = QString()) {
+        QTest::newRow(name) << bauer << liste;
+    };
+
+    neu("info", [](QWidget *f) { return new DlgKordoAbout(f); });
+    neu("einstellungen", [](QWidget *f) { return new DlgKordoEinstellungen(f); });
+    neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    neu("multiplexereinstellungen", [](QWidget *f) { return new DlgKordoMultiplexerEinstellungen(f); });
+    neu("manuellerartikel", [](QWidget *f) {
+        auto *dialog = new DlgKordoManuellerArtikel(f);
+        dialog->setInfoText(
+            QStringLiteral("Es konnte kein Artikel mit der Artikelnummer \"0 986 494 027-AT\" gefunden werden."));
+        dialog->setArtikelnummer(QStringLiteral("0 986 494 027-AT"));
+        dialog->setHersteller(QStringLiteral("Bosch"));
+        return dialog;
+    });
+    neu("katalogwarenkorb", [](QWidget *f) { return new DlgKordoWarenkorb(f); });
+    neu("artikelauswahl", [](QWidget *f) {
+        QList<KordoVerkaufsPositionsWrapper> positionen;
+        const KordoWarenkorb k = korb();
+        for (int i = 0; i < k.getAnzahl(); ++i)
+            positionen << k.getPosition(i);
+        return new DlgKordoArtikelAuswahl(positionen, QStringLiteral("0 986"), 0, f);
+    });
+    neu("staffelinfo", [](QWidget *f) {
+        const KordoVerkaufsPositionsWrapper position = korb().getPosition(0);
+        return new DlgKordoStaffelInfo(position->getArtikel(), position, f);
+    });
+    neu("lieferantenvorgabe", [](QWidget *f) {
+        KordoLieferantenVorgabe vorgabe;
+        return new DlgKordoMultiplexerLieferantenVorgabe(vorgabe, f);
+    });
+    neu("bestellen", [](QWidget *f) { return new DlgKordoBestellen(korb(), QStringLiteral("Warenkorb 1"), f); });
+    neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
+    neu("gutschrift", [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen(), f); });
+    neu("reklamationsantrag", [](QWidget *f) { return new DlgKordoReklamationsAntrag(gelieferteZeilen().first(), f); });
+    neu("positionsauswahl",
+        [](QWidget *f) { return new DlgKordoPositionsAuswahl(gelieferteZeilen(), QStringLiteral("0 986 494 027"), f); });
+    neu("auftragskundenwechsel", [this](QWidget *f) {
+        // The other demo customers, as the demo gives them profiles, so
+        // that a document can move to one of them.
+        const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+        for (int i = 1; i < kunden.size(); ++i)
+            KordoSettings::instance()->setProfil(QStringLiteral("Demo %1").arg(kunden.at(i).name), kunden.at(i).nummer,
+                                                 kunden.at(i).passwort, m_server.serverText(), false, nullptr);
+        return new DlgKordoAuftragsKundenWechsel(f);
+    }, QStringLiteral("TreeWidget"));
+    neu("bemerkung", [](QWidget *f) { return new DlgKordoBemerkung(f); });
+    neu("lagerinfo", [](QWidget *f) {
+        // The article the main window looked up at the demo, with its stock.
+        const QList<WidKordoArtikelAnfrage *> reiter = static_cast<PelmoraKordo *>(f)->getWarenkorbReiter();
+        const KordoWarenkorb &warenkorb = reiter.first()->getWarenkorb();
+        return new DlgKordoLagerInfo(warenkorb.getAnzahl() > 0 ? warenkorb.getPosition(0) : korb().getPosition(0),
+                                     false, f);
+    });
+    neu("lagerreihenfolge", [](QWidget *f) {
+        auto *dialog = new DlgLagerReihenfolge(f);
+        dialog->setFilialen({{1, QStringLiteral("Hauptlager Dortmund")},
+                             {2, QStringLiteral("Filiale Bochum-Wattenscheid")},
+                             {3, QStringLiteral("Filiale Gelsenkirchen-Buer")}},
+                            1);
+        return dialog;
+    });
+    neu("blockdialog", [](QWidget *f) {
+        auto *dialog = new TzBlockDialog(f);
+        dialog->setText(QStringLiteral("Die Belege der letzten drei Monate werden geladen"));
+        return dialog;
+    });
+    neu("fortschritt", [](QWidget *f) {
+        auto *dialog = new TzProgressDialog(QStringLiteral("Download"), f);
+        dialog->slotSetLabelText(QStringLiteral("Die neue Version von Pelmora kordo wird heruntergeladen"));
+        dialog->setFortschritt(18 * 1024 * 1024, 64 * 1024 * 1024);
+        return dialog;
+    });
+    neu("relevantehersteller", [](QWidget *f) {
+        auto *labels = new WidSpaltenLabels();
+        labels->addRow(QStringLiteral("BOSCH"), QStringLiteral("148"));
+        labels->addRow(QStringLiteral("MANN-FILTER"), QStringLiteral("96"));
+        labels->addRow(QStringLiteral("KNECHT"), QStringLiteral("12"));
+        auto *dialog = new TzWidgetDialog(QStringLiteral("Relevante Hersteller"), Tz::IconMarke, labels, f);
+        dialog->hideAbbrechen();
+        dialog->setHinweis(QStringLiteral("In der Baugruppe \"Bremsscheiben und Bremsbeläge\" wurden folgende "
+                                          "Hersteller so oft in der Vergangenheit für einen Geschäftsvorfall "
+                                          "ausgewählt:<br>"),
+                           true);
+        return dialog;
+    });
+    neu("bilderansicht", [](QWidget *f) {
+        return new DlgBilderAnsicht(
+            {DlgBilderAnsicht::Bild(TestTecDocKatalog::bild(7001, 0, 0, 1, 600), QStringLiteral("Bremsscheibe, vorne")),
+             DlgBilderAnsicht::Bild(TestTecDocKatalog::bild(7001, 1, 0, 1, 600), QStringLiteral("Einbaulage"))},
+            0, f);
+    });
+    neu("filter", [](QWidget *f) {
+        return new DlgFilter(ImportAttributTestListe::Einkaufspreis, DlgFilterTestHilfe::neuerFilter(), nullptr, f);
+    });
+    neu("eingabe", [](QWidget *f) {
+        return new TzInputDialog(QStringLiteral("Warenkorb umbenennen"), QStringLiteral("Neuer Name des Warenkorbs:"), f);
+    });
+    neu("tabellensuche", [](QWidget *f) {
+        return new DlgTzTableSuche(QStringLiteral("Artikelbezeichnung"), QStringLiteral("Bremsscheibe"), 1, f);
+    });
+    neu("nummernamenauswahl", [](QWidget *f) {
+        auto *dialog = new DlgNummerNamenAuswahl(
+            QStringLiteral("Zur Verfügung stehende Werte"),
+            {QStringLiteral("Nummer"), QStringLiteral("Beschreibung"), QStringLiteral("Platzhalter")},
+            {{0, {QStringLiteral("Artikelnummer des Lieferanten"), QStringLiteral("%ARTIKELNUMMER%")}},
+             {1, {QStringLiteral("Einkaufspreis netto in Euro"), QStringLiteral("%EINKAUFSPREIS%")}},
+             {2, {QStringLiteral("Bezeichnung aus der Quelldatei"), QStringLiteral("%BEZEICHNUNG%")}}},
+            f);
+        dialog->setNummerAusblenden(true);
+        return dialog;
+    });
+    neu("spalteneinstellungen", [](QWidget *f) {
+        return new DlgSpaltenEinstellungen(f->findChild<TzTable *>(QStringLiteral("Tab_artikel")));
+    });
+    neu("tecdoceinstellungen", [](QWidget *f) {
+        return new DlgTecDocEinstellungen(
+            1, false, TecDocSettings::instance(PelmoraClientSettings::getTzSettings(), TecDocSettings::Abfragen),
+            KordoTecDocConnector::getCacheDB(), f);
+    });
+    neu("fahrzeugauswahl", [this](QWidget *f) { return new DlgTecDocFahrzeugAuswahl(m_connector.get(), f); });
+    neu("baugruppeneinspeiser", [this](QWidget *f) {
+        return new DlgTecDocBaugruppenEinspeiser(m_connector.get(), TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001),
+                                                 {}, true, f);
+    });
+    neu("fahrzeugdaten", [this](QWidget *f) {
+        return new DlgTecDocFahrzeugDaten(7001,
+                                          {TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9001),
+                                           TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9002),
+                                           TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 9003)},
+                                          m_connector.get(), f);
+    });
+    neu("artikelliste", [this](QWidget *f) {
+        auto *dialog = new DlgTecDocArtikelListe(QStringLiteral("Bremsscheibe"), m_connector.get(), 102, 4711,
+                                                 TecDocFahrzeug(), f);
+        bool ok = false;
+        dialog->setArtikel(m_connector->getArtikelByIDs(ok, {7001, 7002}, -1, 0), 0);
+        return dialog;
+    });
+    neu("einspeiser", [this](QWidget *f) { return new DlgTecDocEinspeiser(m_connector.get(), f); });
+    neu("fahrzeugsuchenauswahl", [](QWidget *f) {
+        return new DlgTecDocFahrzeugSuchenAuswahl(KordoSettings::instance()->getConfig().getKordo().getFahrzeugSuchen(),
+                                                  QStringLiteral("Für welches Fahrzeug des Kunden wird gesucht?"), f);
+    });
+    neu("csvimport", [](QWidget *f) {
+        return new DlgCSVImport(QList<QPair<int, QString>>{{1, QStringLiteral("Artikelnummer")},
+                                                           {2, QStringLiteral("Menge")},
+                                                           {3, QStringLiteral("Bezeichnung")},
+                                                           {4, QStringLiteral("Kommission")}},
+                                {1, 2}, f);
+    });
+}
+
+// Each dialog as its window opens it, with the demo's data where it asks
+// the server.
+void TestClientAlleFenster::dialoge()
+{
+    QFETCH(Bauer, bauer);
+    QFETCH(QString, liste);
+    m_funde.clear();
+    std::unique_ptr<QWidget> dialog(bauer(m_fenster.get()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    if (!liste.isEmpty()) {
+        auto *baum = dialog->findChild<QTreeView *>(liste);
+        QVERIFY(baum && baum->model()->rowCount() > 0);
+        const QAbstractItemView *ansicht = baum;
+        QVERIFY2(baum->columnWidth(0) >= ansicht->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1: column 0 is %2 px wide, its texts need %3 px")
+                                .arg(liste)
+                                .arg(baum->columnWidth(0))
+                                .arg(ansicht->sizeHintForColumn(0))));
+    }
+    m_funde << FensterPruefung::waechst(dialog.get(), []() { QCoreApplication::processEvents(); });
+    pruefe(dialog.get(), QString::fromLatin1(QTest::currentDataTag()));
+    dialog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// The calendar that drops down from the date fields of the documents tabs:
+// German day and month names, whole, and four-digit years in the fields.
+void TestClientAlleFenster::kalender()
+{
+    m_funde.clear();
+    auto *unten = m_fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    QVERIFY(unten);
+    QDateEdit *feld = nullptr;
+    for (int i = 0; i < unten->count() && !feld; ++i) {
+        unten->setCurrentIndex(i);
+        feld = unten->widget(i)->findChild<QDateEdit *>(QStringLiteral("DateEdit_von"));
+    }
+    QVERIFY(feld);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(feld->text()).hasMatch(),
+             qPrintable(feld->text()));
+    // A click on the field's arrow drops the calendar down.
+    QTest::mouseClick(feld, Qt::LeftButton, Qt::NoModifier, QPoint(feld->width() - 6, feld->height() / 2));
+    QCalendarWidget *kalender = feld->calendarWidget();
+    QVERIFY(kalender);
+    QTRY_VERIFY(kalender->window()->isVisible());
+    pruefe(kalender->window(), QStringLiteral("kalender"));
+    const QString montag = kalender->locale().dayName(1, QLocale::ShortFormat);
+    QCOMPARE(montag, QStringLiteral("Mo."));
+    // The day names are painted into the header row of the calendar's table.
+    auto *tabelle = kalender->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(tabelle);
+    const QAbstractItemView *ansicht = tabelle;
+    for (int spalte = 0; spalte < tabelle->model()->columnCount(); ++spalte) {
+        const QString text = tabelle->model()->index(0, spalte).data().toString();
+        if (text.isEmpty())
+            continue;
+        const int noetig = tabelle->fontMetrics().horizontalAdvance(text) + 4;
+        if (noetig > tabelle->columnWidth(spalte))
+            m_funde << QStringLiteral("kalender: day \"%1\" needs %2 px, its column has %3 px (size hint %4)")
+                           .arg(text)
+                           .arg(noetig)
+                           .arg(tabelle->columnWidth(spalte))
+                           .arg(ansicht->sizeHintForColumn(spalte));
+    }
+    kalender->window()->close();
+    unten->setCurrentIndex(0);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// A message box of the client with a long German text.
+void TestClientAlleFenster::meldung()
+{
+    m_funde.clear();
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    bool gesehen = false;
+    QStringList knoepfe;
+    WidgetEingabe::imNaechstenDialog<QMessageBox>(
+        m_fenster.get(),
+        [this, &knoepfe](QMessageBox *box) {
+            pruefe(box, QStringLiteral("meldung"));
+            for (QAbstractButton *knopf : box->buttons())
+                knoepfe << knopf->text();
+        },
+        &gesehen);
+    TzMeldung::zeige(TzMeldung::beschreibe(
+        TzMeldung::BoxArt::Warnung,
+        QStringLiteral("Der Warenkorb „Werkstatt Müller“ enthält noch 12 Positionen, die nicht bestellt wurden. Sollen "
+                       "sie beim nächsten Start wieder geladen werden?"),
+        QStringLiteral("&Ja"), QStringLiteral("&Nein")));
+    TzMeldung::setBoxHook(vorher);
+    QVERIFY(gesehen);
+    QCOMPARE(knoepfe.size(), 2);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestClientAlleFenster)
+#include "tst_allefensterwebengine.moc"

@@ -1,0 +1,244 @@
+#include "tests/support/fensterpruefung.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+// The window checker on small windows with one widget each: a cut text is
+// found and named, an elided or wrapped one that fits is not.
+namespace {
+
+using Bauer = std::function<QWidget *(QWidget *fenster)>;
+
+const QString Pfad = QStringLiteral("/home/anna/Büro Software/Kordo/Bestellungen/2026");
+const QString Satz = QStringLiteral("Die Bestellung wird an den Lieferanten gesendet, sobald die Verbindung steht.");
+
+QWidget *label(QWidget *fenster, const QString &text, const QRect &ort, bool umbrechen = false)
+{
+    auto *l = new QLabel(text, fenster);
+    l->setWordWrap(umbrechen);
+    l->setGeometry(ort);
+    return l;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bauer)
+
+class TestFensterPruefung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texte_data()
+    {
+        QTest::addColumn<Bauer>("bauer");
+        QTest::addColumn<QString>("fund"); // part of the one finding; empty: none
+
+        QTest::newRow("cut label") << Bauer([](QWidget *f) { return label(f, Pfad, QRect(5, 5, 120, 20)); })
+                                   << QStringLiteral("QLabel \"Ziel\": text \"/home/anna/Büro Software/Kordo/Bestellungen/2026\" needs");
+        QTest::newRow("squeezed label")
+            << Bauer([](QWidget *f) { return label(f, QStringLiteral("Summe: 12,50 €"), QRect(5, 5, 200, 6)); })
+            << QStringLiteral("QLabel \"Ziel\": text \"Summe: 12,50 €\" needs");
+        QTest::newRow("label cut off by its scroll area")
+            << Bauer([](QWidget *f) {
+                   auto *flaeche = new QScrollArea(f);
+                   flaeche->setGeometry(5, 5, 150, 80);
+                   auto *l = new QLabel(QStringLiteral("Beschreibung: Bremsscheibe, innenbelüftet"));
+                   flaeche->setWidget(l);
+                   return l;
+               })
+            << QStringLiteral("text \"Beschreibung: Bremsscheibe, innenbelüftet\" needs");
+        QTest::newRow("label that fits")
+            << Bauer([](QWidget *f) { return label(f, QStringLiteral("Kunde:"), QRect(5, 5, 120, 20)); }) << QString();
+        QTest::newRow("elided label")
+            << Bauer([](QWidget *f) {
+                   auto *l = static_cast<QLabel *>(label(f, QString(), QRect(5, 5, 120, 20)));
+                   l->setText(l->fontMetrics().elidedText(Pfad, Qt::ElideMiddle, 110));
+                   return l;
+               })
+            << QString();
+        QTest::newRow("wrapped label with room")
+            << Bauer([](QWidget *f) { return label(f, Satz, QRect(5, 5, 200, 120), true); }) << QString();
+        QTest::newRow("wrapped label without height")
+            << Bauer([](QWidget *f) { return label(f, Satz, QRect(5, 5, 200, 18), true); })
+            << QStringLiteral("wrapped text \"Die Bestellung");
+        QTest::newRow("wrapped path longer than the label")
+            << Bauer([](QWidget *f) {
+                   return label(f, QStringLiteral("Ziel: /opt/Vellgrund/Kordo/Programme/Bestellungen"), QRect(5, 5, 120, 200),
+                                true);
+               })
+            << QStringLiteral("word \"/opt/Vellgrund/Kordo/Programme/Bestellungen\" of a wrapped text");
+        QTest::newRow("cut push button")
+            << Bauer([](QWidget *f) {
+                   auto *k = new QPushButton(QStringLiteral("&Bestellung senden"), f);
+                   k->setGeometry(5, 5, 60, 30);
+                   return k;
+               })
+            << QStringLiteral("QPushButton \"Ziel\": text \"Bestellung senden\"");
+        QTest::newRow("push button that fits")
+            << Bauer([](QWidget *f) {
+                   auto *k = new QPushButton(QStringLiteral("OK"), f);
+                   k->setGeometry(5, 5, 60, 30);
+                   return k;
+               })
+            << QString();
+        QTest::newRow("cut check box")
+            << Bauer([](QWidget *f) {
+                   auto *k = new QCheckBox(QStringLiteral("Lieferschein drucken"), f);
+                   k->setGeometry(5, 5, 70, 20);
+                   return k;
+               })
+            << QStringLiteral("QCheckBox \"Ziel\": text \"Lieferschein drucken\"");
+        QTest::newRow("cut group title")
+            << Bauer([](QWidget *f) {
+                   auto *g = new QGroupBox(QStringLiteral("Lieferadresse des Auftraggebers"), f);
+                   g->setGeometry(5, 5, 90, 80);
+                   return g;
+               })
+            << QStringLiteral("QGroupBox \"Ziel\": text \"Lieferadresse des Auftraggebers\"");
+        QTest::newRow("cut column title")
+            << Bauer([](QWidget *f) {
+                   auto *t = new QTableView(f);
+                   auto *m = new QStandardItemModel(2, 2, t);
+                   m->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Artikelbezeichnung")});
+                   t->setModel(m);
+                   t->horizontalHeader()->resizeSection(1, 40);
+                   t->setGeometry(5, 5, 300, 150);
+                   return t;
+               })
+            << QStringLiteral("column 1 \"Artikelbezeichnung\"");
+        QTest::newRow("path in a narrow field")
+            << Bauer([](QWidget *f) {
+                   auto *z = new QLineEdit(Pfad, f);
+                   z->setGeometry(5, 5, 120, 25);
+                   return z;
+               })
+            << QStringLiteral("QLineEdit \"Ziel\": text \"/home/anna");
+        QTest::newRow("sentence in a narrow field")
+            << Bauer([](QWidget *f) {
+                   auto *z = new QLineEdit(Satz, f);
+                   z->setGeometry(5, 5, 120, 25);
+                   return z;
+               })
+            << QString();
+    }
+
+    void texte()
+    {
+        QFETCH(Bauer, bauer);
+        QFETCH(QString, fund);
+        QWidget fenster;
+        fenster.resize(400, 300);
+        QWidget *ziel = bauer(&fenster);
+        ziel->setObjectName(QStringLiteral("Ziel"));
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList funde = FensterPruefung::pruefe(&fenster);
+        if (fund.isEmpty()) {
+            QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+            return;
+        }
+        QCOMPARE(funde.size(), 1);
+        QVERIFY2(funde.first().contains(fund), qPrintable(funde.first()));
+    }
+
+    void hiddenWidgetsAreLeftAlone()
+    {
+        QWidget fenster;
+        fenster.resize(400, 300);
+        label(&fenster, Pfad, QRect(5, 5, 120, 20))->hide();
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        QVERIFY(FensterPruefung::pruefe(&fenster).isEmpty());
+    }
+
+    void windowLargerThanScreen()
+    {
+        QWidget fenster;
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        fenster.resize(frei.width() + 50, 200);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList funde = FensterPruefung::zuGross(&fenster);
+        QCOMPARE(funde.size(), 1);
+        QVERIFY2(funde.first().contains(QStringLiteral("the screen offers %1×%2 px").arg(frei.width()).arg(frei.height())),
+                 qPrintable(funde.first()));
+        fenster.resize(frei.width() - 50, 200);
+        QVERIFY(FensterPruefung::zuGross(&fenster).isEmpty());
+    }
+
+    void growingWindow_data()
+    {
+        QTest::addColumn<bool>("umbrechen");
+        QTest::addColumn<bool>("waechst");
+        QTest::newRow("one-line label") << false << true;
+        QTest::newRow("wrapped label") << true << false;
+    }
+
+    void growingWindow()
+    {
+        QFETCH(bool, umbrechen);
+        QFETCH(bool, waechst);
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *l = new QLabel(QStringLiteral("Kunde"), &fenster);
+        l->setWordWrap(umbrechen);
+        layout->addWidget(l);
+        fenster.resize(200, 100);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList funde = FensterPruefung::waechst(&fenster, [l]() { l->setText(Satz + Satz); });
+        QCOMPARE(funde.size(), waechst ? 1 : 0);
+        if (waechst)
+            QVERIFY2(funde.first().contains(QStringLiteral("grew by itself from 200×100")), qPrintable(funde.first()));
+    }
+
+    void pathsAndCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("erwartet");
+        QTest::newRow("unix path") << Pfad << true;
+        QTest::newRow("windows path") << QStringLiteral("C:\\Programme\\Kordo") << true;
+        QTest::newRow("address") << QStringLiteral("https://shop.example/kordo") << true;
+        QTest::newRow("activation code") << QStringLiteral("K7QX-93MD-LP2A-88RT") << true;
+        QTest::newRow("article number") << QStringLiteral("0 986 494 027") << false;
+        QTest::newRow("compact article number") << QStringLiteral("C30005") << true;
+        QTest::newRow("word") << QStringLiteral("Bremsscheibe") << false;
+        QTest::newRow("sentence") << Satz << false;
+        QTest::newRow("price") << QStringLiteral("12,50") << false;
+    }
+
+    void pathsAndCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, erwartet);
+        QCOMPARE(FensterPruefung::istPfadOderCode(text), erwartet);
+    }
+
+    void screenshot()
+    {
+        QWidget fenster;
+        fenster.resize(120, 80);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QString pfad = FensterPruefung::speichereBild(&fenster, QStringLiteral("pruefung-probe"));
+        QVERIFY(!pfad.isEmpty());
+        QCOMPARE(QImage(pfad).size(), QSize(120, 80) * fenster.devicePixelRatioF());
+        QFile::remove(pfad);
+    }
+};
+
+QTEST_MAIN(TestFensterPruefung)
+#include "tst_fensterpruefung.moc"
