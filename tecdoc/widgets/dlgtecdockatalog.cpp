@@ -148,8 +148,10 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     checkDatenVersion();
 
-    if (settings)
-        Tz::restoreWindowGeometry(settings->getTzSettings(), this);
+    // The first opening takes most of the screen: the vehicle, the groups and
+    // several article cards side by side need it.
+    if (!settings || !Tz::restoreWindowGeometry(settings->getTzSettings(), this))
+        Tz::setErsteGroesse(this, ErsteGroesse);
 
     Tz::setBusyStatus(false);
     ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason);
