@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
+#include <QJsonArray>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QLabel>
@@ -43,14 +45,6 @@ namespace {
 
 // The screen of a usual laptop.
 const QRect kLaptop(0, 0, 1366, 768);
-
-QJsonObject demoKatalog()
-{
-    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(datei.readAll()).object();
-}
 
 // The size a window opens with on the laptop's screen.
 QSize laptopGroesse(const QWidget *fenster, const QSize &wunsch)
@@ -173,6 +167,7 @@ private slots:
     void suchfeldNachFahrzeugwahl_data();
     void suchfeldNachFahrzeugwahl();
     void mehrereKartenGanzLesbar();
+    void langeFavoritenGekuerzt();
     void fahrzeugtypenOhneQuerlauf();
     void artikelinfoReiterGanz_data();
     void artikelinfoReiterGanz();
@@ -193,7 +188,7 @@ private:
 void TestDlgTecDocKatalogAnsicht::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    const QJsonObject katalog = demoKatalog();
+    const QJsonObject katalog = TestTecDocKatalog::demo();
     QVERIFY(!katalog.value(QStringLiteral("articles")).toArray().isEmpty());
     TestTecDocKatalog::installieren(m_server, katalog);
     QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
@@ -341,6 +336,55 @@ void TestDlgTecDocKatalogAnsicht::mehrereKartenGanzLesbar()
     WidgetEingabe::bild(dlg.get(), QStringLiteral("katalog-laptop-favoriten"));
     QVERIFY2(sichtbareKarten(liste).karten >= 1.6, qPrintable(QString::number(sichtbareKarten(liste).karten)));
     QCOMPARE(dlg->size(), groesse);
+}
+
+// Favourites with long group names share their row: each caption is cut
+// with "…" and whole in its tool tip, and the window keeps its size.
+void TestDlgTecDocKatalogAnsicht::langeFavoritenGekuerzt()
+{
+    QJsonObject katalog = TestTecDocKatalog::demo();
+    QJsonArray gruppen = katalog.value(QStringLiteral("assemblyGroups")).toArray();
+    const QHash<int, QString> lang{ { 100, QStringLiteral("Bremsanlage mit Bremsflüssigkeitsbehälter und Zubehör") },
+                                    { 110, QStringLiteral("Filter für Motoröl, Luft, Kraftstoff und Innenraum") },
+                                    { 120, QStringLiteral("Zündanlage mit Zündkerzen, Zündspulen und Kabeln") } };
+    for (int i = 0; i < gruppen.size(); ++i) {
+        QJsonObject gruppe = gruppen.at(i).toObject();
+        const int id = gruppe.value(QStringLiteral("assemblyGroupNodeId")).toInt();
+        if (lang.contains(id))
+            gruppe.insert(QStringLiteral("assemblyGroupName"), lang.value(id));
+        gruppen[i] = gruppe;
+    }
+    katalog.insert(QStringLiteral("assemblyGroups"), gruppen);
+    TestTecDocKatalog::installieren(m_server, katalog);
+
+    const WidgetEingabe::DesktopSchrift schrift;
+    {
+        auto dlg = fenster();
+        dlg->resize(915, 647);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->slotWantFahrzeug(ID(TecDocFahrzeug::PKW, 9001));
+        for (int gruppe : { 102, 111, 121 }) {
+            baum(dlg.get())->selectBaugruppe(gruppe);
+            QTRY_VERIFY(dlg->getArtikelListe() && dlg->getArtikelListe()->isAlleGeladen());
+        }
+        QCoreApplication::processEvents();
+        WidgetEingabe::bild(dlg.get(), QStringLiteral("katalog-lange-favoriten"));
+        QCOMPARE(dlg->size(), QSize(915, 647));
+        auto *reihe = dlg->findChild<QGroupBox *>(QStringLiteral("Group_hauptfavoriten"));
+        QVERIFY(reihe->isVisible());
+        const QList<QPushButton *> buttons = reihe->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 3);
+        for (const QPushButton *button : buttons) {
+            // The button still carries the whole name; where it is too narrow
+            // for it, its tool tip shows it.
+            QVERIFY2(lang.values().contains(button->text()), qPrintable(button->text()));
+            QVERIFY(button->width() < button->fontMetrics().horizontalAdvance(button->text()));
+            QCOMPARE(button->toolTip(), button->text());
+            QVERIFY(reihe->rect().contains(QRect(button->pos(), button->size())));
+        }
+    }
+    TestTecDocKatalog::installieren(m_server, TestTecDocKatalog::demo());
 }
 
 void TestDlgTecDocKatalogAnsicht::fahrzeugtypenOhneQuerlauf()
