@@ -249,6 +249,41 @@ void clampToScreen(QPoint &position, QSize &size)
         size.setHeight(top + geometry.height() - position.y());
 }
 
+QSize getErsteGroesse(const QSize &wunsch, const QSize &minimum, const QRect &verfuegbar)
+{
+    // What a window manager adds around the window: a thin frame and the
+    // title bar.
+    constexpr int Rahmen = 8;
+    constexpr int Titelleiste = 32;
+    QSize groesse = wunsch.expandedTo(minimum);
+    if (verfuegbar.isValid()) {
+        const QSize platz(qMax(0, verfuegbar.width() - 2 * Rahmen),
+                          qMax(0, verfuegbar.height() - 2 * Rahmen - Titelleiste));
+        groesse = groesse.boundedTo(platz);
+    }
+    return groesse;
+}
+
+void setErsteGroesse(QWidget *fenster, const QSize &wunsch)
+{
+    if (!fenster)
+        return;
+    const QWidget *eltern = fenster->parentWidget() ? fenster->parentWidget()->window() : nullptr;
+    const QScreen *screen = eltern ? eltern->screen() : fenster->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect verfuegbar = screen ? screen->availableGeometry() : QRect();
+    fenster->resize(getErsteGroesse(wunsch, fenster->minimumSizeHint(), verfuegbar));
+    if (!verfuegbar.isValid())
+        return;
+    QRect rahmen(QPoint(), fenster->size());
+    rahmen.moveCenter(eltern && eltern->isVisible() ? eltern->frameGeometry().center() : verfuegbar.center());
+    // Within the screen, the title bar on it.
+    rahmen.moveLeft(qBound(verfuegbar.left(), rahmen.left(), qMax(verfuegbar.left(), verfuegbar.right() - rahmen.width())));
+    rahmen.moveTop(qBound(verfuegbar.top(), rahmen.top(), qMax(verfuegbar.top(), verfuegbar.bottom() - rahmen.height())));
+    fenster->move(rahmen.topLeft());
+}
+
 QString getVierstelligesJahrFormat(const QString &format)
 {
     static const QRegularExpression zweistellig(QStringLiteral("(?<!y)yy(?!y)"));

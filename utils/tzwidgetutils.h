@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPair>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QList>
@@ -61,6 +62,13 @@ bool restoreWindowGeometry(TzSettings *settings, QDialog *dialog, const QString 
 void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &suffix = QString());
 // Keeps a window on the primary screen: moves it in, then shrinks it to fit.
 void clampToScreen(QPoint &position, QSize &size);
+// The size a window opens with while none of it is stored: its wish, at
+// least its minimum, and at most what the available area of its screen
+// leaves once the window manager's frame and title bar are counted.
+QSize getErsteGroesse(const QSize &wunsch, const QSize &minimum, const QRect &verfuegbar);
+// Gives a window without stored geometry that size on the screen of its
+// parent (or its own) and centres it over the parent, within the screen.
+void setErsteGroesse(QWidget *fenster, const QSize &wunsch);
 
 // The format with four-digit years: a two-digit "yy" (the short format of
 // many locales, German's "dd.MM.yy" among them) becomes "yyyy".

@@ -12,6 +12,7 @@
 #include "widgets/views/tztreerecord.h"
 
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -63,11 +64,29 @@ WidKordoBelege::WidKordoBelege(QWidget *parent) : WidKordoReloadReiter(parent), 
     connect(ui->Tab, &TzTable::contextMenuRequested, this, &WidKordoBelege::slotContextMenu);
     connect(ui->Lineed_volltextsuche, &QLineEdit::textChanged, this, &WidKordoBelege::slotVolltextSuche);
 
+    // The lines' columns are fitted to the room the table has; when that
+    // changes (the tab is laid out or resized), they are fitted again, so
+    // that the description is not left as narrow as a first layout made it.
+    ui->Tab->viewport()->installEventFilter(this);
+
     ui->Splitter->setSizes({300, 900});
     resetBelegDetails();
 }
 
-WidKordoBelege::~WidKordoBelege() = default;
+WidKordoBelege::~WidKordoBelege()
+{
+    ui->Tab->viewport()->removeEventFilter(this);
+}
+
+bool WidKordoBelege::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && objekt == ui->Tab->viewport()) {
+        const auto *groesse = static_cast<QResizeEvent *>(event);
+        if (groesse->size().width() != groesse->oldSize().width() && ui->Tab->rowCount() > 0)
+            ui->Tab->adjustAllColumns(0, -1);
+    }
+    return WidKordoReloadReiter::eventFilter(objekt, event);
+}
 
 void WidKordoBelege::setupTree()
 {

@@ -68,6 +68,7 @@ signals:
     void wantGutschrift(const PelmoraPosition &position);
 
 protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override;
     // Replaces the documents of the tree.
     void setBelege(const QList<BelegGruppe> &belege);
     // The row of a document group, made (with its title in bold) when missing.

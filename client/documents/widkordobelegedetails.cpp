@@ -19,12 +19,15 @@
 #include <QCursor>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
 
 // Height of the picture thumbnails beside the remarks.
 constexpr int kBildHoehe = 100;
+// Lines of remark text the panel keeps room for.
+constexpr int kBemerkungZeilen = 3;
 
 QString zeitText(const Datum &datum)
 {
@@ -240,6 +243,15 @@ void WidKordoBelege::fillBemerkungen(const PelmoraBeleg &beleg)
     }
     ui->Wid_bemerkung->scrollToEnd();
     ui->Lblv_bemerkungs_icon->setVisible(beleg.hasNeueServerBemerkung());
+    // The remarks take the height of the document's rows and scroll, but
+    // keep a few lines of text and a whole row of their thumbnails.
+    int hoehe = 0;
+    if (beleg.hasBemerkungBilder())
+        hoehe = kBildHoehe + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    else if (beleg.getBemerkungAnzahl() > 0)
+        hoehe = kBemerkungZeilen * fontMetrics().lineSpacing();
+    const int rahmen = ui->Group_bemerkung->minimumSizeHint().height() - ui->Wid_bemerkung->minimumSizeHint().height();
+    ui->Group_bemerkung->setMinimumHeight(hoehe > 0 ? hoehe + qMax(0, rahmen) : 0);
 }
 
 void WidKordoBelege::fillKnoepfe(const PelmoraBelegWrapper &beleg)
@@ -270,6 +282,7 @@ void WidKordoBelege::resetBelegDetails()
 
     ui->Lblv_bemerkungs_icon->hide();
     ui->Wid_bemerkung->clear(false);
+    ui->Group_bemerkung->setMinimumHeight(0);
 
     ui->But_bemerkung->setEnabled(false);
     ui->But_drucken->setEnabled(false);

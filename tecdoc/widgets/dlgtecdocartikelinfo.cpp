@@ -37,13 +37,13 @@ DlgTecDocArtikelInfo::DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     connect(m_widget, &WidTecDocArtikelInfo::wantFahrzeug, this, &DlgTecDocArtikelInfo::slotFahrzeug);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocArtikelInfo::accept);
 
-    // The form's size is far below what the detail view needs; without a
-    // stored geometry the window opens at the size its content asks for.
-    resize(sizeHint().expandedTo(size()));
     if (TecDocSettings *settings = connector ? connector->getSettings() : nullptr)
         m_store = settings->getTzSettings();
-    if (m_store)
-        Tz::restoreWindowGeometry(m_store, this);
+    // The form's size is far below what the detail view needs; without a
+    // stored geometry the window opens as large as its content asks for and
+    // the screen allows.
+    if (!m_store || !Tz::restoreWindowGeometry(m_store, this))
+        Tz::setErsteGroesse(this, ErsteGroesse.expandedTo(sizeHint()));
 }
 
 DlgTecDocArtikelInfo::~DlgTecDocArtikelInfo()

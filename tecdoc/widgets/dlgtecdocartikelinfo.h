@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -27,6 +28,9 @@ class DlgTecDocArtikelInfo : public TzDialog
     Q_OBJECT
 
 public:
+    // The size asked for at the first opening, as far as the screen allows.
+    static constexpr QSize ErsteGroesse{ 1100, 720 };
+
     DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, int aktionen, TecDocConnector *connector,
                          int kundennummer, const TecDocFahrzeug &fahrzeug, QWidget *parent = nullptr);
     ~DlgTecDocArtikelInfo() override;

@@ -68,8 +68,9 @@ DlgTecDocFahrzeugAuswahl *DlgTecDocFahrzeugAuswahl::getInstance(TecDocConnector 
     if (!s_instanz)
         s_instanz = new DlgTecDocFahrzeugAuswahl(connector, nullptr);
     s_instanz->ui->WidAuswahl->setConnector(connector);
-    if (TzSettings *store = getStore(connector))
-        Tz::restoreWindowGeometry(store, s_instanz);
+    TzSettings *store = getStore(connector);
+    if (!store || !Tz::restoreWindowGeometry(store, s_instanz))
+        Tz::setErsteGroesse(s_instanz, ErsteGroesse);
     s_instanz->setModal(true);
     return s_instanz;
 }

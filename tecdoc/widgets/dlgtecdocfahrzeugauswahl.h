@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,9 @@ class DlgTecDocFahrzeugAuswahl : public QDialog
 
 public:
     using Hinweise = WidTecDocFahrzeugAuswahl::Hinweise;
+    // The size asked for at the first opening, as far as the screen allows:
+    // the vehicles table reads without scrolling sideways.
+    static constexpr QSize ErsteGroesse{ 1340, 600 };
 
     explicit DlgTecDocFahrzeugAuswahl(TecDocConnector *connector, QWidget *parent = nullptr);
     ~DlgTecDocFahrzeugAuswahl() override;

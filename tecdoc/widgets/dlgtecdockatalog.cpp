@@ -28,6 +28,9 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QResizeEvent>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -61,6 +64,51 @@ QString alsKlartext(const QString &text)
         return text;
     return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
+
+// A favourite's button: four of them share a row, and a long group name
+// must not widen the window. The caption is shortened with "…" where the
+// button is too narrow, the whole name then shows as its tool tip.
+class FavoritenButton : public QPushButton
+{
+public:
+    FavoritenButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+    {
+        // A push button never shrinks below its caption on its own.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return QSize(MinBreite, QPushButton::minimumSizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter maler(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = getAnzeigeText();
+        maler.drawControl(QStyle::CE_PushButton, option);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        setToolTip(getAnzeigeText() == text() ? QString() : text());
+    }
+
+private:
+    static constexpr int MinBreite = 60;
+
+    QString getAnzeigeText() const
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect inhalt = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int rand = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+        return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, inhalt.width() - rand));
+    }
+};
 
 } // namespace
 
@@ -148,8 +196,10 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     checkDatenVersion();
 
-    if (settings)
-        Tz::restoreWindowGeometry(settings->getTzSettings(), this);
+    // The first opening takes most of the screen: the vehicle, the groups and
+    // several article cards side by side need it.
+    if (!settings || !Tz::restoreWindowGeometry(settings->getTzSettings(), this))
+        Tz::setErsteGroesse(this, ErsteGroesse);
 
     Tz::setBusyStatus(false);
     ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -451,7 +501,7 @@ void DlgTecDocKatalog::fillFavoriten(int vaterId, FavoritenButtons &buttons, QGr
         const TecDocBaugruppe gruppe = ui->Baugruppen->getBaugruppe(id);
         if (gruppe.getId() != id || id < 1)
             continue;
-        auto *button = new QPushButton(gruppe.getName(), group);
+        auto *button = new FavoritenButton(gruppe.getName(), group);
         button->setObjectName(QStringLiteral("But_favorit_%1").arg(id));
         button->setCheckable(true);
         button->setMinimumHeight(40);

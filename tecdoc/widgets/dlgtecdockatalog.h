@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -57,6 +58,9 @@ public:
     static constexpr int MaxWarenkorbHoehe = 200;
     // Height of the catalogue mark beside the buttons.
     static constexpr int MarkenHoehe = 32;
+    // The size the window asks for at its first opening, as far as the
+    // screen allows.
+    static constexpr QSize ErsteGroesse{ 1400, 860 };
     // Favourite buttons per row at most.
     static constexpr int MaxFavoriten = 4;
 

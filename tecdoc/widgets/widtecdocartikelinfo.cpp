@@ -174,6 +174,21 @@ void WidTecDocArtikelInfo::bauAnsichtAuf()
     }
     case AnsichtKurz:
         ui->Wid_aktuelle_daten_layout_kurz->addWidget(ui->Wid_aktuelle_daten);
+        // A list shows many cards at once: little room around the blocks, so
+        // that more than one card fits on a laptop screen.
+        for (QLayout *layout : {static_cast<QLayout *>(ui->Layout_artikeldaten_kurz_group),
+                                static_cast<QLayout *>(ui->Layout_group_aktuelle_daten)})
+            layout->setContentsMargins(KartenRand, KartenRand / 2, KartenRand, KartenRand / 2);
+        ui->Layout_buttons_details->setSpacing(KartenRand / 2);
+        ui->verticalLayout_6->setSpacing(KartenRand / 2);
+        // The actions sit under the picture: under the current data they
+        // would make every card a good deal taller.
+        ui->Layout_bild_kurz->addWidget(ui->Wid_buttons);
+        ui->Layout_bild_kurz->setAlignment(ui->Lblv_bild_kurz, Qt::AlignHCenter);
+        // Long values wrap within the card instead of hiding behind a
+        // sideways scroll bar.
+        ui->Scroll_artikeldaten_kurz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ui->Wid_artikeldaten_kurz->setWordWrap(true);
         delete ui->Wid_detail;
         ui->Wid_detail = nullptr;
         delete ui->Wid_mini;
@@ -184,6 +199,12 @@ void WidTecDocArtikelInfo::bauAnsichtAuf()
         ui->Wid_kurz = nullptr;
         delete ui->Wid_mini;
         ui->Wid_mini = nullptr;
+        // Every tab title stays whole: the window is wide enough for the
+        // three, and a cut or scrolled title hides what a tab holds.
+        ui->TabWid->setUsesScrollButtons(false);
+        ui->TabWid->setElideMode(Qt::ElideNone);
+        ui->Scroll_artikeldaten->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ui->Wid_artikeldaten->setWordWrap(true);
         break;
     }
 }

@@ -46,6 +46,9 @@ public:
     enum Aktion : int { AktionVerkauf = 1, AktionWarenkorb = 2, AktionVerkaufErsatzartikel = 4 };
     Q_ENUM(Aktion)
 
+    // Margin around the blocks of a card in the article list, in pixels.
+    static constexpr int KartenRand = 4;
+
     WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, int ansicht, int aktionen, TecDocConnector *connector,
                          int kundennummer, const TecDocFahrzeug &fahrzeug, QWidget *parent = nullptr);
     ~WidTecDocArtikelInfo() override;

@@ -323,7 +323,9 @@ void WidTecDocArtikelInfo::mouseReleaseEvent(QMouseEvent *event)
         const bool kurz = m_ansicht == AnsichtKurz;
         QWidget *wurzel = kurz ? ui->Wid_kurz : ui->Wid_mini;
         QWidget *aktuell = kurz ? ui->Wid_aktuelle_daten : ui->Wid_buttons_mini;
-        if (wurzel->underMouse() && !aktuell->underMouse()) {
+        // A click on a disabled action button reaches the card too.
+        const bool knopf = kurz && ui->Wid_buttons->underMouse();
+        if (wurzel->underMouse() && !aktuell->underMouse() && !knopf) {
             Beschaeftigt busy;
             if (isStuecklistenGrafik() && isBilderSichtbar()) {
                 QLabel *bild = kurz ? ui->Lblv_bild_kurz : ui->Lblv_bild_mini;

@@ -242,6 +242,9 @@ void WidTecDocArtikelInfo::fuelleKopf()
         ui->Wid_artikeldaten->addRow(tr("Artikelnummer"), m_artikel->getArtikelNummer());
         ui->Wid_artikeldaten->addRow(tr("Hersteller"), m_artikel->getHerstellerName());
         fuelleZeilen(ui->Wid_artikeldaten);
+        // The rows wrap instead of scrolling sideways; the area keeps the
+        // width of the captions and the longest words.
+        ui->Scroll_artikeldaten->setMinimumWidth(ui->Wid_artikeldaten->minimumSizeHint().width());
         return;
     }
 
@@ -266,10 +269,15 @@ void WidTecDocArtikelInfo::fuelleKopf()
     if (isStuecklistenGrafik() || attribute->rowCount() == 0)
         area->hide();
 
-    if (mini)
+    if (mini) {
         ui->Lblv_beschreibung_mini->setText(m_artikel->getGenerischerArtikelName());
-    else
+    } else {
         fuelleZeilen(ui->Wid_artikeldaten_kurz);
+        // Neither area scrolls sideways: each keeps the width its captions and
+        // longest words need, so that nothing is cut at its right edge.
+        ui->Scroll_artikeldaten_kurz->setMinimumWidth(ui->Wid_artikeldaten_kurz->minimumSizeHint().width());
+        area->setMinimumWidth(attribute->minimumSizeHint().width() + 2 * area->frameWidth());
+    }
 }
 
 void WidTecDocArtikelInfo::fuelleZeilen(WidSpaltenLabels *zeilen)

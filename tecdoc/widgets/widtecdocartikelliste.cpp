@@ -48,6 +48,11 @@ WidTecDocArtikelListe::WidTecDocArtikelListe(TecDocConnector *connector, int bau
     ui->Stack->setMouseTracking(true);
     ui->Scroll_artikel->setMouseTracking(true);
     ui->Scroll_artikel->viewport()->setMouseTracking(true);
+    // The cards take the viewport's width, which also changes when the
+    // vertical scroll bar comes or goes.
+    ui->Scroll_artikel->viewport()->installEventFilter(this);
+    // A long hint wraps instead of widening the window.
+    ui->Lblv_hinweis->setWordWrap(true);
     ui->But_filter_ausblenden->hide();
     ui->ProgressBar->hide();
     ui->Wid_sortierung->hide();
@@ -74,7 +79,10 @@ WidTecDocArtikelListe::WidTecDocArtikelListe(TecDocConnector *connector, int bau
     connect(ui->Wid_sortierung, &WidTecDocArtikelSortierung::changed, this, &WidTecDocArtikelListe::slotSort);
 }
 
-WidTecDocArtikelListe::~WidTecDocArtikelListe() = default;
+WidTecDocArtikelListe::~WidTecDocArtikelListe()
+{
+    ui->Scroll_artikel->viewport()->removeEventFilter(this);
+}
 
 TecDocSettings *WidTecDocArtikelListe::getSettings() const
 {
@@ -434,6 +442,13 @@ void WidTecDocArtikelListe::resizeEvent(QResizeEvent *event)
     passeHinweisSchriftAn(event->size());
     adjustFilterHoehe();
     adjustBreiten();
+}
+
+bool WidTecDocArtikelListe::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && objekt == ui->Scroll_artikel->viewport())
+        adjustBreiten();
+    return QWidget::eventFilter(objekt, event);
 }
 
 void WidTecDocArtikelListe::showEvent(QShowEvent *event)

@@ -70,6 +70,11 @@ WidTecDocFahrzeugAuswahl::WidTecDocFahrzeugAuswahl(QWidget *parent)
     connect(ui->Combo_fahrzeugtyp, &ComboTecDocFahrzeugTyp::typActivated, this,
             &WidTecDocFahrzeugAuswahl::slotFahrzeugTypSelected);
 
+    // Makers and models are short; the vehicles table with its many columns
+    // takes the room a wider window gives.
+    ui->Splitter->setStretchFactor(0, 0);
+    ui->Splitter->setStretchFactor(1, 1);
+
     ui->Group_identifikationshinweise->hide();
     ui->Group_typen->hide();
     ui->But_code_loeschen->setEnabled(false);

@@ -1,8 +1,11 @@
 #include "tests/support/testtecdockatalog.h"
 
+#include "tests/support/testenv.h"
 #include "tests/support/testtecdocserver.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QHash>
 #include <QJsonArray>
 #include <QPainter>
@@ -381,4 +384,12 @@ void TestTecDocKatalog::installieren(TestTecDocServer &server, const QJsonObject
         return Reply::ok(alsPng(bild(zahl("artikel"), zahl("bild"), zahl("frame"), zahl("frames"), zahl("groesse"))),
                          "image/png");
     });
+}
+
+QJsonObject TestTecDocKatalog::demo()
+{
+    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(datei.readAll()).object();
 }

@@ -28,6 +28,8 @@ class TestTecDocKatalog
 {
 public:
     static void installieren(TestTecDocServer &server, const QJsonObject &katalog);
+    // The demo's catalogue (demo/data/katalog.json); empty when unreadable.
+    static QJsonObject demo();
 
     // The path the pictures are served under.
     static QString bildPfad();

@@ -60,20 +60,12 @@ QStringList nummern(const QList<TecDocArtikelWrapper> &liste)
     return n;
 }
 
-QJsonObject demoKatalog()
-{
-    QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(datei.readAll()).object();
-}
-
 } // namespace
 
 void TestTestTecDocKatalog::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    const QJsonObject katalog = demoKatalog();
+    const QJsonObject katalog = TestTecDocKatalog::demo();
     QVERIFY(!katalog.value(QStringLiteral("articles")).toArray().isEmpty());
     TestTecDocKatalog::installieren(m_server, katalog);
     QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));

@@ -37,6 +37,18 @@ void bild(QWidget *widget, const QString &name)
         widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+DesktopSchrift::DesktopSchrift() : m_vorher(QApplication::font())
+{
+    QFont font = m_vorher;
+    font.setPointSize(9);
+    QApplication::setFont(font);
+}
+
+DesktopSchrift::~DesktopSchrift()
+{
+    QApplication::setFont(m_vorher);
+}
+
 int fuehreAus(QDialog *dialog, const std::function<void()> &aktion, bool *offen)
 {
     if (offen)

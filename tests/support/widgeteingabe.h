@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -25,6 +26,22 @@ void klicke(QWidget *widget);
 // With KORDO_BILDER set, the widget as the user sees it goes there as a PNG
 // named after the name; without it nothing happens.
 void bild(QWidget *widget, const QString &name);
+
+// Qt's font on an X11 screen without a desktop theme (9 pt, what the
+// screenshots under Xvfb show) for the time of a test that measures a
+// window's layout: the offscreen platform's own 12 pt makes every text a
+// third wider than the user sees it.
+class DesktopSchrift
+{
+public:
+    DesktopSchrift();
+    ~DesktopSchrift();
+    DesktopSchrift(const DesktopSchrift &) = delete;
+    DesktopSchrift &operator=(const DesktopSchrift &) = delete;
+
+private:
+    QFont m_vorher;
+};
 
 // Runs the dialog's exec() and, once it is shown, the action that plays the
 // user. A dialog the action left open is rejected, so a test that misses its

@@ -8,6 +8,8 @@
 #include <QDateEdit>
 #include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +65,9 @@ private slots:
     void removeTabDeletesPageLater();
     void comboDataInt_data();
     void comboDataInt();
+    void ersteGroesse_data();
+    void ersteGroesse();
+    void ersteGroesseMittigUeberEltern();
     void fourDigitYears_data();
     void fourDigitYears();
     void calendarDayNamesFit_data();
@@ -328,6 +333,55 @@ void TestTzWidgetUtils::comboDataInt()
         QCOMPARE(Tz::getComboDataInt(&combo), erwartet);
     }
     QCOMPARE(Tz::getComboDataInt(nullptr), 0);
+}
+
+void TestTzWidgetUtils::ersteGroesse_data()
+{
+    QTest::addColumn<QSize>("wunsch");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("verfuegbar");
+    QTest::addColumn<QSize>("erwartet");
+
+    const QRect laptop(0, 0, 1366, 768);
+    QTest::newRow("wunsch passt") << QSize(900, 600) << QSize(400, 300) << laptop << QSize(900, 600);
+    // Frame and title bar stay on the screen.
+    QTest::newRow("zu breit und zu hoch") << QSize(1600, 1000) << QSize(400, 300) << laptop << QSize(1350, 720);
+    QTest::newRow("minimum gewinnt ueber wunsch") << QSize(500, 300) << QSize(800, 400) << laptop << QSize(800, 400);
+    QTest::newRow("minimum groesser als bildschirm") << QSize(500, 300) << QSize(1500, 400) << laptop
+                                                     << QSize(1350, 400);
+    // A panel takes part of the screen.
+    QTest::newRow("verfuegbarer bereich") << QSize(1600, 1000) << QSize() << QRect(0, 27, 1366, 741)
+                                          << QSize(1350, 693);
+    QTest::newRow("ohne bildschirm") << QSize(1600, 1000) << QSize() << QRect() << QSize(1600, 1000);
+}
+
+void TestTzWidgetUtils::ersteGroesse()
+{
+    QFETCH(QSize, wunsch);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, verfuegbar);
+    QFETCH(QSize, erwartet);
+    QCOMPARE(Tz::getErsteGroesse(wunsch, minimum, verfuegbar), erwartet);
+}
+
+void TestTzWidgetUtils::ersteGroesseMittigUeberEltern()
+{
+    QWidget eltern;
+    eltern.setGeometry(QRect(QPoint(100, 80), QSize(400, 300)));
+    eltern.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&eltern));
+    QDialog dialog(&eltern);
+    Tz::setErsteGroesse(&dialog, QSize(200, 100));
+    QCOMPARE(dialog.size(), QSize(200, 100));
+    QCOMPARE(QRect(dialog.pos(), dialog.size()).center(), eltern.frameGeometry().center());
+
+    // Too large for the screen: the window keeps to the screen.
+    const QRect verfuegbar = eltern.screen()->availableGeometry();
+    QDialog gross(&eltern);
+    Tz::setErsteGroesse(&gross, verfuegbar.size() * 2);
+    QVERIFY(gross.width() < verfuegbar.width());
+    QVERIFY(gross.height() < verfuegbar.height());
+    QVERIFY(verfuegbar.contains(QRect(gross.pos(), gross.size())));
 }
 
 void TestTzWidgetUtils::clipboard()

@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace BelegTest;
@@ -101,6 +103,8 @@ private slots:
     void detailPanel_data();
     void detailPanel();
     void trackingNumbers();
+    void panelAtLaptopSize_data();
+    void panelAtLaptopSize();
     void buttons_data();
     void buttons();
     void salesPricesHidden();
@@ -479,6 +483,71 @@ void TestWidKordoBelege::detailPanel()
     for (const PelmoraPosition &position : aktuell->getPositionen(1))
         erwartet << (position.getTyp() == PelmoraPosition::Text ? 0 : position.getId());
     QCOMPARE(ids, erwartet);
+}
+
+void TestWidKordoBelege::panelAtLaptopSize_data()
+{
+    QTest::addColumn<QString>("beleg");
+
+    QTest::newRow("order in work, eight rows") << "A-5001";
+    QTest::newRow("multiplexer order") << "A-5003";
+    QTest::newRow("offer") << "AN-8001";
+}
+
+// The room the main window gives a document tab on a 1366x768 screen: the
+// head, the lines and the totals all read whole there.
+void TestWidKordoBelege::panelAtLaptopSize()
+{
+    QFETCH(QString, beleg);
+
+    const WidgetEingabe::DesktopSchrift schrift;
+    WidKordoWartezustand tab;
+    tab.resize(1340, 450);
+    lade(tab);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(klicke(baum(&tab), beleg));
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(&tab, QStringLiteral("wartezustand_laptop_") + beleg);
+
+    // Head: every caption and value whole and inside its group.
+    auto *kopf = tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"));
+    for (const char *name : {"Spalte_links", "Spalte_rechts"}) {
+        const auto *spalte = tab.findChild<WidSpaltenLabels *>(QLatin1String(name));
+        for (const QLabel *label : spalte->getAllLabels()) {
+            if (label->isHidden() || label->text().isEmpty())
+                continue;
+            const QString text = klartext(label);
+            QVERIFY2(label->wordWrap() || label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+                     qPrintable(text));
+            const QRect imKopf(label->mapTo(kopf, QPoint()), label->size());
+            QVERIFY2(kopf->rect().contains(imKopf), qPrintable(text));
+        }
+    }
+
+    // Lines: every column title whole, no scrolling sideways, and room for
+    // several lines below the head.
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QHeaderView *kopfzeile = tabelle->horizontalHeader();
+    for (int spalte = 0; spalte < kopfzeile->count(); ++spalte) {
+        if (kopfzeile->isSectionHidden(spalte))
+            continue;
+        const QString titel = tabelle->model()->headerData(spalte, Qt::Horizontal).toString();
+        QVERIFY2(kopfzeile->sectionSize(spalte) >= kopfzeile->fontMetrics().horizontalAdvance(titel),
+                  qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(titel).arg(kopfzeile->sectionSize(spalte))
+                                .arg(kopfzeile->fontMetrics().horizontalAdvance(titel))));
+    }
+    QVERIFY(!tabelle->horizontalScrollBar()->isVisible());
+    const int zeilenHoehe = tabelle->verticalHeader()->defaultSectionSize();
+    QVERIFY2(tabelle->viewport()->height() >= 5 * zeilenHoehe,
+             qPrintable(QStringLiteral("%1 px for lines of %2 px").arg(tabelle->viewport()->height()).arg(zeilenHoehe)));
+
+    // Totals: shown in full below the lines.
+    auto *summe = tab.findChild<QWidget *>(QStringLiteral("Summe"));
+    QVERIFY(summe->isVisible());
+    QVERIFY(tab.rect().contains(QRect(summe->mapTo(&tab, QPoint()), summe->size())));
+    QVERIFY(summe->height() >= summe->minimumSizeHint().height());
+    QVERIFY(summe->width() >= summe->minimumSizeHint().width());
 }
 
 void TestWidKordoBelege::trackingNumbers()

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace FahrzeugTestHilfe;
@@ -102,7 +103,10 @@ void TestDlgTecDocFahrzeugAuswahl::form()
     QVERIFY(!dialog->parent());
     QVERIFY(dialog->isModal());
     QVERIFY(dialog->isHidden());
-    QCOMPARE(dialog->size(), QSize(745, 456));
+    // Without a stored geometry it opens as wide as the vehicles table wants,
+    // within its screen.
+    QCOMPARE(dialog->size(), Tz::getErsteGroesse(DlgTecDocFahrzeugAuswahl::ErsteGroesse, dialog->minimumSizeHint(),
+                                                 dialog->screen()->availableGeometry()));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Fahrzeugauswahl"));
     QVERIFY(!dialog->windowIcon().isNull());
     QCOMPARE(dialog->windowFlags() & Tz::getDialogWindowFlags(), Tz::getDialogWindowFlags());
