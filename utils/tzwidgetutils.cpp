@@ -222,6 +222,19 @@ void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &su
     settings->setWindowGeometry(getWindowName(widget, suffix), widget->size(), widget->pos(), widget->isMaximized());
 }
 
+QSize getStartGroesse(const QSize &formSize, const QSize &verfuegbar)
+{
+    QSize raum = verfuegbar;
+    if (raum.isEmpty()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return formSize;
+        raum = screen->availableGeometry().size();
+    }
+    const QSize anteil(raum.width() * 9 / 10, raum.height() * 9 / 10);
+    return formSize.expandedTo(anteil).boundedTo(raum);
+}
+
 void clampToScreen(QPoint &position, QSize &size)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -61,6 +61,11 @@ bool restoreWindowGeometry(TzSettings *settings, QDialog *dialog, const QString 
 void saveWindowGeometry(TzSettings *settings, QWidget *widget, const QString &suffix = QString());
 // Keeps a window on the primary screen: moves it in, then shrinks it to fit.
 void clampToScreen(QPoint &position, QSize &size);
+// The first size of a large window whose form is drawn at formSize: grown
+// to nine tenths of the width and height of the room the screen leaves for
+// windows (verfuegbar), never beyond that room, never below the form unless
+// the room is smaller. Without verfuegbar, the primary screen's room.
+QSize getStartGroesse(const QSize &formSize, const QSize &verfuegbar = QSize());
 
 // The format with four-digit years: a two-digit "yy" (the short format of
 // many locales, German's "dd.MM.yy" among them) becomes "yyyy".

@@ -148,8 +148,10 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     checkDatenVersion();
 
+    // Article cards need the width: the first opening takes most of the
+    // screen, later ones the size the user left.
     if (settings)
-        Tz::restoreWindowGeometry(settings->getTzSettings(), this);
+        Tz::restoreWindowGeometry(settings->getTzSettings(), this, QString(), Tz::getStartGroesse(size()));
 
     Tz::setBusyStatus(false);
     ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason);

@@ -60,6 +60,8 @@ private slots:
     void styleSheet_data();
     void styleSheet();
     void windowName();
+    void startGroesse_data();
+    void startGroesse();
     void removeTabDeletesPageLater();
     void comboDataInt_data();
     void comboDataInt();
@@ -267,6 +269,25 @@ void TestTzWidgetUtils::styleSheet()
     for (int i = 0; i + 1 < paare.size(); i += 2)
         properties.append(qMakePair(paare.at(i), paare.at(i + 1)));
     QCOMPARE(Tz::getStyleSheet(selector, properties), ergebnis);
+}
+
+void TestTzWidgetUtils::startGroesse_data()
+{
+    QTest::addColumn<QSize>("form");
+    QTest::addColumn<QSize>("raum");
+    QTest::addColumn<QSize>("erwartet");
+    QTest::newRow("laptop screen") << QSize(915, 647) << QSize(1366, 740) << QSize(1229, 666);
+    QTest::newRow("large screen") << QSize(915, 647) << QSize(2560, 1400) << QSize(2304, 1260);
+    QTest::newRow("form larger than the share") << QSize(915, 647) << QSize(1000, 700) << QSize(915, 647);
+    QTest::newRow("screen smaller than the form") << QSize(915, 647) << QSize(800, 600) << QSize(800, 600);
+}
+
+void TestTzWidgetUtils::startGroesse()
+{
+    QFETCH(QSize, form);
+    QFETCH(QSize, raum);
+    QFETCH(QSize, erwartet);
+    QCOMPARE(Tz::getStartGroesse(form, raum), erwartet);
 }
 
 void TestTzWidgetUtils::windowName()
