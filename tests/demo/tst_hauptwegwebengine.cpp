@@ -17,6 +17,7 @@
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -132,7 +134,8 @@ void TestDemoHauptweg::suche(W *reiter, const QString &nummer)
 }
 
 // The catalogue as a user takes an article from it: opened from the basket
-// tab, the oil filter looked up by its number and put into the tab's basket.
+// tab, the customer's car chosen and its oil filters shown, then the one
+// filter looked up by its number and put into the tab's basket.
 void TestDemoHauptweg::ausDemKatalog(W *reiter)
 {
     auto *knopf = reiter->findChild<QPushButton *>(QStringLiteral("But_tecdoc"));
@@ -144,6 +147,49 @@ void TestDemoHauptweg::ausDemKatalog(W *reiter)
     auto *rechts = katalog->findChild<QWidget *>(QStringLiteral("Wid_rechts"));
     QTRY_VERIFY(rechts->isEnabled());
 
+    // The workshop's car from the customer's known vehicles (F2), then the
+    // oil filters of its assembly groups, with the dealer's prices.
+    bool bekannt = false;
+    WidgetEingabe::imNaechstenDialog<DlgTecDocFahrzeugSuchenAuswahl>(
+        katalog,
+        [](DlgTecDocFahrzeugSuchenAuswahl *dlg) {
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            QCOMPARE(tab->rowCount(), 1);
+            QTest::mouseClick(tab->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tab->visualRect(tab->getModel()->index(0, 1)).center());
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-katalog-fahrzeuge"));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &bekannt);
+    QApplication::setActiveWindow(katalog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTRY_VERIFY(bekannt);
+    QTRY_COMPARE(katalog->getFahrzeug().getTypBezeichnung(), QStringLiteral("2.0 TDI"));
+    auto *baum = katalog->findChild<TzTreeView *>(QStringLiteral("Tree_baugruppen"));
+    QTRY_VERIFY(baum->model()->rowCount() > 0);
+    const QModelIndexList oelfilter = baum->model()->match(baum->model()->index(0, 0), Qt::DisplayRole,
+                                                           QStringLiteral("Ölfilter"), 1,
+                                                           Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(oelfilter.size(), 1);
+    baum->scrollTo(oelfilter.first());
+    QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, baum->visualRect(oelfilter.first()).center());
+    QTRY_VERIFY(katalog->getArtikelListe() && katalog->getArtikelListe()->getEintraege().size() == 2);
+    // Each card shows the dealer's list price of its article.
+    QStringList gruppe;
+    for (const WidTecDocArtikelInfo *artikel : katalog->getArtikelListe()->getEintraege()) {
+        const QString nummer = artikel->getArtikel()->getArtikelNummer();
+        gruppe << nummer;
+        const DemoArtikel *gefuehrt = m_demo->getSortiment().findeNummer(nummer);
+        QVERIFY2(gefuehrt, qPrintable(nummer));
+        QTRY_COMPARE(artikel->findChild<QLabel *>(QStringLiteral("Lblv_listenpreis"))->text(),
+                     gefuehrt->listenpreis.toString(QStringLiteral(","), 2) + QStringLiteral(" €"));
+    }
+    gruppe.sort();
+    QCOMPARE(gruppe, (QStringList{ "OC 90", "OC 90 OF" }));
+    QTRY_COMPARE(katalog->getBusyZaehler(), 0);
+    WidgetEingabe::bild(katalog, QStringLiteral("demo-katalog-fahrzeug"));
+
+    // The filter by its number.
     auto *suchtyp = katalog->findChild<QComboBox *>(QStringLiteral("Combo_suchtyp"));
     QCOMPARE(suchtyp->currentText(), QStringLiteral("Artikelnummer"));
     auto *exakt = katalog->findChild<QCheckBox *>(QStringLiteral("Check_exaktsuche"));
