@@ -322,7 +322,8 @@ bool KordoConnector::startManuellesUpdate()
             grund = connector.getServerMeldung();
         const QString text = tr("Es konnte nicht geprüft werden, ob eine neuere Version von Pelmora kordo "
                                 "verfügbar ist.");
-        Tz::logError(QStringLiteral("Fehler: ") + text, connector.getFehler(), connector.getServerMeldung());
+        Tz::logError(QStringLiteral("Fehler: Die Suche nach einer neueren Version ist fehlgeschlagen"),
+                     connector.getFehler(), connector.getServerMeldung());
         InfoBox::showFehler(grund.isEmpty() ? text : text + QLatin1Char('\n') + grund);
         return false;
     }
