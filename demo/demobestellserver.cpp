@@ -20,6 +20,7 @@
 #include "protocol/model/requesttype.h"
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzclock.h"
+#include "utils/tzprogram.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -397,6 +398,11 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
     return ok;
 }
 
+TzVersion DemoBestellServer::getKordoVersion()
+{
+    return Tz::getSystemVersion();
+}
+
 DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestKey, const QString &login,
                                                         const QString &passwort, const QDomDocument &inhalt)
 {
@@ -430,8 +436,9 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
         return reklamation(kunde, inhalt);
     if (requestKey == getRequestKey(RequestReklamationsAnfrage))
         return reklamationen(kunde);
-    // The root path: the version check of the update, which the reply's
-    // frame answers; everything else the demo has no data for.
+    // The root path: the client's question for an update, which the
+    // reply's "kordoversion" answers; everything else the demo has no data
+    // for.
     return {};
 }
 

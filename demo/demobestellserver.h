@@ -2,6 +2,7 @@
 
 #include "demo/demosortiment.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "utils/tzversion.h"
 
 #include <QDate>
 #include <QDomDocument>
@@ -53,11 +54,18 @@ public:
     const DemoSortiment &getSortiment() const { return m_sortiment; }
 
     // One request: its kind (the path without "/"), the log-in of its
-    // message and its content (a null document when it has none).
+    // message and its content (a null document when it has none). The
+    // request without a kind (the client's question for an update) gets an
+    // empty content: the frame's "kordoversion" answers it.
     Antwort beantworte(const QString &requestKey, const QString &login, const QString &passwort,
                        const QDomDocument &inhalt);
 
+    // The client version the demo offers in the frame of every reply: the
+    // one built with it, so that the client's update finds no newer version.
+    static TzVersion getKordoVersion();
+
 private:
+
     struct Gespeichert
     {
         int id = 0;

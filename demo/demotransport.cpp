@@ -9,8 +9,13 @@ void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo)
         const DemoBestellServer::Antwort antwort =
             demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
                             empfang.attribut(QStringLiteral("password")), empfang.inhalt);
-        if (!antwort.fehlermeldung.isEmpty())
-            return TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
-        return TestPelmoraServer::Antwort::mitInhalt(antwort.inhaltXml);
+        TestPelmoraServer::Antwort nachricht = antwort.fehlermeldung.isEmpty()
+                                                   ? TestPelmoraServer::Antwort::mitInhalt(antwort.inhaltXml)
+                                                   : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
+        // Like a server, the demo names in every reply the client version it
+        // wants; the client's update asks for nothing else.
+        nachricht.rootAttribute.append(
+            { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
+        return nachricht;
     });
 }

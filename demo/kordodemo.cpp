@@ -1,3 +1,4 @@
+#include "client/basket/kordoconnector.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
@@ -5,6 +6,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/testtlsserver.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsicheredatei.h"
 #include "utils/tzsettings.h"
@@ -28,9 +30,12 @@
 // SQLite file (by default in the user's data folder, "--daten" names
 // another; "--neu" starts from the demo data again).
 // Beside it a TecDoc catalogue service with a few vehicles, assembly groups
-// and articles, whose numbers the ordering side knows too. At start it writes the connection profile "Demo" and the
-// catalogue's address into the client settings of this user's settings
-// location (scripts/run --demo points that location at a folder of its own),
+// and articles, whose numbers the ordering side knows too, and the download
+// server of the client update, which has no installer: the ordering server
+// offers no newer client. At start it writes the connection profile "Demo",
+// the catalogue's and the update's addresses into the client settings of this
+// user's settings location (scripts/run --demo points that location at a
+// folder of its own),
 // writes the catalogue's throw-away certificate to the file named after
 // "--zertifikat", so that only a client told to trust that file reaches it,
 // prints the line "bereit <port> <catalogue port>" and serves until it is
@@ -104,6 +109,14 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "Der Demo-Katalog konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
     }
+    // The demo's download server of the client update: the ordering server
+    // offers no newer client, and it has no installer to hand out, over TLS
+    // verified like the real one.
+    TestTlsServer updates;
+    if (!updates.start()) {
+        QTextStream(stderr) << "Der Update-Dienst der Demo konnte auf 127.0.0.1 nicht starten" << Qt::endl;
+        return 1;
+    }
     const int zertifikatArgument = argumente.indexOf(QStringLiteral("--zertifikat"));
     if (zertifikatArgument > 0
         && !schreibeZertifikat(argumente.value(zertifikatArgument + 1), katalog.zertifikat().getZertifikat().toPem())) {
@@ -130,6 +143,12 @@ int main(int argc, char **argv)
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
                                                       server.url().toString());
     PelmoraClientSettings::getTzSettings()->setString(TecDocConnector::getServerKey(), katalog.getServer());
+    // The client's update goes to the demo: its download server is trusted
+    // by the fingerprint of its throw-away certificate.
+    PelmoraClientSettings::getTzSettings()->setString(KordoConnector::getUpdateServerKey(),
+                                                      QStringLiteral("127.0.0.1:%1").arg(updates.port()));
+    PelmoraClientSettings::getTzSettings()->setString(KordoConnector::getUpdateZertifikatKey(),
+                                                      updates.zertifikat().getFingerprint());
     PelmoraClientSettings::getTzSettings()->sync();
 
     if (::pipe(beendenPipe) == 0) {

@@ -133,8 +133,12 @@ TzVersion KordoConnector::getGewuenschtesUpdate(RequestType typ)
     TzVersion angeboten = m_antwort->getKordoVersion();
     if (!angeboten.isValid())
         angeboten = getClientVersion();
-    if (m_updateModus == UpdateOhneFrage)
-        return angeboten;
+    if (m_updateModus == UpdateOhneFrage) {
+        // Without a question only a newer client is installed: the running
+        // one again, or an older one, would be no update.
+        m_neuereVersion = getClientVersion() < angeboten;
+        return m_neuereVersion ? angeboten : keines;
+    }
 
     const TzVersion server = getResponseVersion();
     int antwort = 1;
@@ -212,12 +216,14 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     delete m_downloadDialog.data();
 
     QString fehler;
+    QString fehlerDetail;
     bool geschrieben = false;
     bool installerErhalten = false;
     if (abgebrochen) {
         reply->abort();
     } else {
-        fehler = m_zertifikatFehler.isEmpty() ? getReplyFehler(reply) : m_zertifikatFehler;
+        fehler = m_zertifikatFehler.isEmpty() ? getDownloadFehler(reply) : m_zertifikatFehler;
+        fehlerDetail = getReplyFehler(reply);
         // Redirects are not followed and arrive without an error; their page
         // is no installer, however large it is.
         const int status = Tz::getHttpStatusCode(reply);
@@ -250,7 +256,8 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     if (!meldung.isEmpty()) {
         // Whatever arrived is no installer; nothing of it may be started later.
         QFile::remove(pfad);
-        Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url), QString::number(groesse));
+        Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url),
+                     fehlerDetail.isEmpty() ? QString::number(groesse) : fehlerDetail);
         InfoBox::showFehler(meldung);
         return false;
     }
@@ -278,6 +285,19 @@ bool KordoConnector::starteInstaller(const QString &pfad)
     return Tz::startAsAdmin(pfad, QString());
 }
 
+QString KordoConnector::getDownloadFehler(QNetworkReply *reply)
+{
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return QString();
+    // Qt's own wording of the failure (English where its catalogue is
+    // missing) only goes to the log; the user reads the library's German text.
+    QString grund = Tz::getNetworkErrorText(int(reply->error()));
+    const int status = Tz::getHttpStatusCode(reply);
+    if (status > 0)
+        grund += QStringLiteral(" (HTTP-Status-Code ") + QString::number(status) + QLatin1Char(')');
+    return tr("Das Update konnte nicht heruntergeladen werden: %1").arg(grund);
+}
+
 bool KordoConnector::startManuellesUpdate()
 {
     KordoSettings *settings = KordoSettings::instance();
@@ -285,8 +305,32 @@ bool KordoConnector::startManuellesUpdate()
     const MessageDocument anfrage(ClientKordo, 0);
     KordoConnector connector(settings->getAktuellesProfil(), anfrage);
     connector.m_updateModus = UpdateOhneFrage;
-    connector.send(RequestOhneRessource);
-    return connector.isUpdateGestartet();
+    const bool beantwortet = connector.send(RequestOhneRessource);
+    // A download that ran has told its outcome itself.
+    if (connector.isUpdateGestartet() || connector.m_neuereVersion)
+        return connector.isUpdateGestartet();
+
+    // The user asked for the update and learns what became of it.
+    if (!beantwortet || connector.hasFehler() || connector.hasServerMeldung()) {
+        // Qt's wording of a network error goes to the log only.
+        QString grund;
+        if (connector.hasNetzwerkFehler() && !connector.isTimeOut() && !connector.hasZertifikatFehler())
+            grund = Tz::getNetworkErrorText(connector.getNetzwerkFehler());
+        else if (connector.hasFehler())
+            grund = connector.getFehler();
+        else
+            grund = connector.getServerMeldung();
+        const QString text = tr("Es konnte nicht geprüft werden, ob eine neuere Version von Pelmora kordo "
+                                "verfügbar ist.");
+        Tz::logError(QStringLiteral("Fehler: Die Suche nach einer neueren Version ist fehlgeschlagen"),
+                     connector.getFehler(), connector.getServerMeldung());
+        InfoBox::showFehler(grund.isEmpty() ? text : text + QLatin1Char('\n') + grund);
+        return false;
+    }
+    InfoBox::showInformation(tr("Es ist keine neuere Version von Pelmora kordo verfügbar. Die Version %1 ist "
+                                "aktuell.")
+                                 .arg(getClientVersion().toString(TzVersion::ZahlText)));
+    return false;
 }
 
 void KordoConnector::waitForReply()

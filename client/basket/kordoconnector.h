@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QNetworkReply;
 class TzProgressDialog;
 
 // The ordering client's own connector to the Pelmora server. On top of the
@@ -60,8 +61,10 @@ public:
     bool downloadUpdate(const TzVersion &version);
 
     // The update from the client's menu: asks the server of the current
-    // profile which client it wants and installs that one without question.
-    // True when the installer was started.
+    // profile which client it wants and installs that one without question
+    // when it is newer than this one; otherwise the user is told that there
+    // is no newer version, or why the server could not be asked. True when
+    // the installer was started.
     static bool startManuellesUpdate();
 
     // The client's own version and the protocol version it speaks.
@@ -74,6 +77,9 @@ public:
     static QString getUpdateServerKey();
     static QString getUpdateZertifikatKey();
     static QString getStandardUpdateServer();
+    // The German message of a failed download (empty without failure): the
+    // library's text of the network error and the HTTP status.
+    static QString getDownloadFehler(QNetworkReply *reply);
 
     // Test hook: how a downloaded installer is started (empty: the elevated
     // start of the library). Returns the function it replaces.
@@ -95,4 +101,6 @@ private:
     QPointer<TzProgressDialog> m_downloadDialog;
     int m_updateModus = UpdateAnbieten;
     bool m_updateGestartet = false;
+    // The reply offered a newer client to an update without question.
+    bool m_neuereVersion = false;
 };

@@ -153,6 +153,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_zertifikatFingerprint.clear();
     m_zertifikatFehler.clear();
     m_replyFehler = false;
+    m_netzwerkFehler = 0;
 
     const QUrl url = getServerUrl(m_profil, typ);
     const QByteArray xml = m_anfrage->toByteArray();
@@ -201,6 +202,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     *m_antwort = MessageDocument(antwort);
 
     m_fehler = getReplyFehler(m_reply);
+    m_netzwerkFehler = m_reply ? int(m_reply->error()) : 0;
     if (!m_zertifikatFehler.isEmpty())
         m_fehler = m_zertifikatFehler;
     if (m_reply) {

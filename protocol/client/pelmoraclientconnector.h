@@ -58,6 +58,11 @@ public:
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
     bool isTimeOut() const { return m_timeOut; }
+    // The reply's network error (QNetworkReply::NetworkError) of the last
+    // exchange; 0 when there was none. Its German text is
+    // Tz::getNetworkErrorText, while getFehler adds Qt's own wording.
+    int getNetzwerkFehler() const { return m_netzwerkFehler; }
+    bool hasNetzwerkFehler() const { return m_netzwerkFehler != 0; }
     // The fingerprint (SHA-256, lower-case hex) of the certificate the server
     // presented when the last exchange failed because it is not trusted; empty
     // otherwise.
@@ -117,6 +122,7 @@ protected:
     QString m_fehler;
     bool m_finished = true;
     bool m_replyFehler = false;
+    int m_netzwerkFehler = 0;
     QNetworkAccessManager *m_networkManager = nullptr;
     QNetworkReply *m_reply = nullptr;
     PelmoraClientSettings::Profil m_profil;

@@ -219,7 +219,9 @@ void TestPelmoraKordo::connectToServer_data()
                                                           << false;
     QTest::newRow("update started") << "neuer" << true << 0 << 4 << frage << ende << true;
     QTest::newRow("update not found") << "neuer ohne installer" << true << 0 << 0
-                                      << "Not Found (HTTP-Status-Code 404)" << ende << false;
+                                      << "Das Update konnte nicht heruntergeladen werden: Die angeforderte "
+                                         "Ressource wurde nicht gefunden. (HTTP-Status-Code 404)"
+                                      << ende << false;
 }
 
 void TestPelmoraKordo::connectToServer()

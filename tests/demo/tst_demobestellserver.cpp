@@ -1,5 +1,7 @@
+#include "client/basket/kordoconnector.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/client/pelmoraclientconnector.h"
@@ -8,8 +10,11 @@
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/testtlsserver.h"
 #include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +58,9 @@ private slots:
     void tourfahrten();
     void bleibtNachNeustart();
     void fremdeAnmeldung();
+    void updateDienst_data();
+    void updateDienst();
+    void updateOhneNeuereVersion();
 
 private:
     PelmoraClientSettings::Profil profil(int kunde = 4711, const QString &passwort = QStringLiteral("demo")) const;
@@ -643,6 +651,74 @@ void TestDemoBestellServer::fremdeAnmeldung()
     PelmoraClientRequest request(profil(4711, QStringLiteral("falsch")), ClientKordo);
     QCOMPARE(request.getArtikelListe(QStringLiteral("OC90"), 1, QString(), Menge(1.0)).getAlleArtikel().size(), 0);
     QVERIFY(request.getServerMeldung().endsWith(QStringLiteral("\nAnmeldung fehlgeschlagen")));
+}
+
+void TestDemoBestellServer::updateDienst_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<bool>("mitInhalt");
+    QTest::newRow("the client's question for an update") << int(RequestOhneRessource) << "demo" << false;
+    QTest::newRow("log-in") << int(RequestConfig) << "demo" << true;
+    QTest::newRow("refused log-in") << int(RequestOhneRessource) << "falsch" << false;
+}
+
+// Every reply names the client version the demo offers: the one built with
+// it, so the client finds no newer one.
+void TestDemoBestellServer::updateDienst()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, passwort);
+    QFETCH(bool, mitInhalt);
+    const MessageDocument nachricht(ClientKordo, 0);
+    PelmoraClientConnector connector(profil(4711, passwort), nachricht);
+    QCOMPARE(connector.send(RequestType(typ)), passwort == QLatin1String("demo"));
+    const MessageDocument antwort = connector.getResponse();
+    // Named in so many words: a reply without it would leave the client to
+    // assume its own version.
+    QCOMPARE(antwort.getRoot().attribute(QStringLiteral("kordoversion")), QStringLiteral("26.10"));
+    QCOMPARE(antwort.getKordoVersion().toString(TzVersion::ZahlText),
+             KordoConnector::getClientVersion().toString(TzVersion::ZahlText));
+    QCOMPARE(antwort.getVersion().toString(TzVersion::ZahlText),
+             KordoConnector::getProtokollVersion().toString(TzVersion::ZahlText));
+    QCOMPARE(antwort.getContentElement().hasChildNodes(), mitInhalt);
+}
+
+// The client's manual update against the demo: it asks, hears of no newer
+// version, tells the user so and downloads nothing; the log-in asks nothing.
+void TestDemoBestellServer::updateOhneNeuereVersion()
+{
+    TestTlsServer download;
+    QVERIFY(download.start());
+    KordoSettings *settings = KordoSettings::instance();
+    settings->getTzSettings()->setString(KordoConnector::getUpdateServerKey(),
+                                         QStringLiteral("127.0.0.1:%1").arg(download.port()));
+    settings->getTzSettings()->setString(KordoConnector::getUpdateZertifikatKey(),
+                                         download.zertifikat().getFingerprint());
+    QVERIFY(settings->setProfil(profil()));
+    settings->setAktuellesProfil(profil().name);
+    QList<TzMeldung::Box> boxen;
+    TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        boxen << box;
+        return 0;
+    });
+    KordoConnector::setStartFunktion([](const QString &) { return true; });
+
+    KordoConnector anmeldung(profil(), MessageDocument(ClientKordo, 0));
+    QVERIFY(anmeldung.send(RequestConfig));
+    const QList<TzMeldung::Box> beiAnmeldung = boxen;
+    const bool gestartet = KordoConnector::startManuellesUpdate();
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    KordoConnector::setStartFunktion(KordoConnector::StartFunktion());
+    settings->setAktuellesProfil(QString());
+
+    QVERIFY(beiAnmeldung.isEmpty());
+    QVERIFY(!gestartet);
+    QCOMPARE(boxen.size(), 1);
+    QCOMPARE(boxen.first().titel, QStringLiteral("Information"));
+    QCOMPARE(boxen.first().text, QStringLiteral("Es ist keine neuere Version von Pelmora kordo verfügbar. Die "
+                                                "Version 26.10 ist aktuell."));
+    QCOMPARE(download.requestCount(), 0);
 }
 
 QTEST_MAIN(TestDemoBestellServer)

@@ -16,9 +16,16 @@
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
+#include "tecdoc/tecdocartikelinfo.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/testtecdockatalog.h"
+#include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "widgets/views/tztable.h"
 #include "widgets/views/tztreeview.h"
@@ -26,6 +33,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -41,7 +51,8 @@ using W = WidKordoArtikelAnfrage;
 // The main road of the client against the demo's ordering server, played as
 // a user plays it in the real main window: log in, look three articles up
 // (one with blanks, one by prefix through the choice dialog), change a
-// quantity, send the basket as an order with a tour, find the order among
+// quantity, take one from the demo catalogue through the catalogue's basket,
+// send the basket as an order with a tour, find the order among
 // the pending documents and open it as PDF, return a delivered article for a
 // credit note, file a complaint, close with a filled basket and load it again at the next start.
 class TestDemoHauptweg : public QObject
@@ -55,12 +66,14 @@ private slots:
 
 private:
     void suche(W *reiter, const QString &nummer);
+    void ausDemKatalog(W *reiter);
     QStringList nummern(W *reiter) const;
     QStringList meldungen() const;
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
     TestPelmoraServer m_server;
+    TestTecDocServer m_katalog;
     QList<TzMeldung::Box> m_boxen;
     QList<int> m_antworten;
 };
@@ -80,6 +93,13 @@ void TestDemoHauptweg::initTestCase()
     QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
     bedieneMitDemo(m_server, *m_demo);
     QVERIFY(m_server.start());
+    // The demo's catalogue service, which the demo configuration's catalogue
+    // access reaches.
+    QFile katalog(QStringLiteral(":/demo/katalog.json"));
+    QVERIFY(katalog.open(QIODevice::ReadOnly));
+    TestTecDocKatalog::installieren(m_katalog, QJsonDocument::fromJson(katalog.readAll()).object());
+    QVERIFY(m_katalog.start());
+    m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
 
     KordoSettings *settings = KordoSettings::instance();
     settings->removeAlleProfile();
@@ -111,6 +131,106 @@ void TestDemoHauptweg::suche(W *reiter, const QString &nummer)
     QTest::keyClick(feld, Qt::Key_Backspace);
     WidgetEingabe::tippe(feld, nummer);
     QTest::keyClick(feld, Qt::Key_Return);
+}
+
+// The catalogue as a user takes an article from it: opened from the basket
+// tab, the customer's car chosen and its oil filters shown, then the one
+// filter looked up by its number and put into the tab's basket.
+void TestDemoHauptweg::ausDemKatalog(W *reiter)
+{
+    auto *knopf = reiter->findChild<QPushButton *>(QStringLiteral("But_tecdoc"));
+    QVERIFY(knopf && knopf->isVisible());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(nullptr, 1);
+    QVERIFY(katalog);
+    QTRY_VERIFY(katalog->isVisible());
+    auto *rechts = katalog->findChild<QWidget *>(QStringLiteral("Wid_rechts"));
+    QTRY_VERIFY(rechts->isEnabled());
+
+    // The workshop's car from the customer's known vehicles (F2), then the
+    // oil filters of its assembly groups, with the dealer's prices.
+    bool bekannt = false;
+    WidgetEingabe::imNaechstenDialog<DlgTecDocFahrzeugSuchenAuswahl>(
+        katalog,
+        [](DlgTecDocFahrzeugSuchenAuswahl *dlg) {
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            QCOMPARE(tab->rowCount(), 1);
+            QTest::mouseClick(tab->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tab->visualRect(tab->getModel()->index(0, 1)).center());
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-katalog-fahrzeuge"));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &bekannt);
+    QApplication::setActiveWindow(katalog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTRY_VERIFY(bekannt);
+    QTRY_COMPARE(katalog->getFahrzeug().getTypBezeichnung(), QStringLiteral("2.0 TDI"));
+    auto *baum = katalog->findChild<TzTreeView *>(QStringLiteral("Tree_baugruppen"));
+    QTRY_VERIFY(baum->model()->rowCount() > 0);
+    const QModelIndexList oelfilter = baum->model()->match(baum->model()->index(0, 0), Qt::DisplayRole,
+                                                           QStringLiteral("Ölfilter"), 1,
+                                                           Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(oelfilter.size(), 1);
+    baum->scrollTo(oelfilter.first());
+    QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, baum->visualRect(oelfilter.first()).center());
+    QTRY_VERIFY(katalog->getArtikelListe() && katalog->getArtikelListe()->getEintraege().size() == 2);
+    // Each card shows the dealer's list price of its article.
+    QStringList gruppe;
+    for (const WidTecDocArtikelInfo *artikel : katalog->getArtikelListe()->getEintraege()) {
+        const QString nummer = artikel->getArtikel()->getArtikelNummer();
+        gruppe << nummer;
+        const DemoArtikel *gefuehrt = m_demo->getSortiment().findeNummer(nummer);
+        QVERIFY2(gefuehrt, qPrintable(nummer));
+        QTRY_COMPARE(artikel->findChild<QLabel *>(QStringLiteral("Lblv_listenpreis"))->text(),
+                     gefuehrt->listenpreis.toString(QStringLiteral(","), 2) + QStringLiteral(" €"));
+    }
+    gruppe.sort();
+    QCOMPARE(gruppe, (QStringList{ "OC 90", "OC 90 OF" }));
+    QTRY_COMPARE(katalog->getBusyZaehler(), 0);
+    WidgetEingabe::bild(katalog, QStringLiteral("demo-katalog-fahrzeug"));
+
+    // The filter by its number.
+    auto *suchtyp = katalog->findChild<QComboBox *>(QStringLiteral("Combo_suchtyp"));
+    QCOMPARE(suchtyp->currentText(), QStringLiteral("Artikelnummer"));
+    auto *exakt = katalog->findChild<QCheckBox *>(QStringLiteral("Check_exaktsuche"));
+    QVERIFY(exakt->isChecked());
+    auto *nummer = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+    nummer->lineEdit()->setFocus();
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("oc 90"));
+    QTest::keyClick(nummer->lineEdit(), Qt::Key_Return);
+
+    // Only the article of exactly that number, with the dealer's price and
+    // stock once the main window has fetched them.
+    QTRY_VERIFY(katalog->getArtikelListe() && katalog->getArtikelListe()->getEintraege().size() == 1);
+    WidTecDocArtikelInfo *eintrag = katalog->getArtikelListe()->getEintraege().constFirst();
+    QCOMPARE(eintrag->getArtikel()->getArtikelNummer(), QStringLiteral("OC 90"));
+    QTRY_VERIFY(eintrag->getArtikel()->getArtikelInfo()->isGeladen());
+    QTRY_COMPARE(katalog->getBusyZaehler(), 0);
+
+    WidgetEingabe::bild(katalog, QStringLiteral("demo-katalog"));
+
+    // "Artikel in Warenkorb legen" hands the article straight to the tab the
+    // catalogue was opened for. The dealer keeps a substitute for the filter;
+    // the user stays with the article chosen in the catalogue, which the
+    // choice offers marked.
+    QStringList angeboten;
+    bool ersatzGezeigt = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(
+        reiter,
+        [&angeboten](DlgKordoArtikelAuswahl *dlg) {
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            for (int row = 0; row < tab->rowCount(); ++row)
+                angeboten << tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-katalog-ersatz"));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &ersatzGezeigt);
+    auto *inKorb = eintrag->findChild<QAbstractButton *>(QStringLiteral("But_warenkorb"));
+    QVERIFY(inKorb && inKorb->isVisible());
+    QTest::mouseClick(inKorb, Qt::LeftButton);
+    QTRY_VERIFY(!katalog->isVisible());
+    QTRY_VERIFY(ersatzGezeigt);
+    QCOMPARE(angeboten, (QStringList{ "OC90", "OC90OF" }));
 }
 
 QStringList TestDemoHauptweg::nummern(W *reiter) const
@@ -207,6 +327,18 @@ void TestDemoHauptweg::hauptweg()
         QTRY_COMPARE(zusatz, QStringList{ "BR-1" });
         QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "BT-74", "0986479R58" }));
         QCOMPARE(tabelle->getString(2, W::SpalteHersteller), QStringLiteral("Bosch"));
+        QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
+
+        // One from the catalogue: the dealer's oil filter of that number, one
+        // piece at the demo's price for it.
+        ausDemKatalog(reiter);
+        QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "BT-74", "0986479R58", "OC90" }));
+        const DemoArtikel *filter = m_demo->getSortiment().findeNummer(QStringLiteral("OC90"));
+        QVERIFY(filter);
+        QCOMPARE(tabelle->getString(3, W::SpalteHersteller), filter->hersteller);
+        QCOMPARE(tabelle->getMenge(3, W::SpalteMenge), Menge::getEins());
+        QCOMPARE(tabelle->getPreis(3, W::SpalteEinzelpreis), filter->getNettoPreis(Menge::getEins()));
+        QCOMPARE(tabelle->getPreis(3, W::SpalteListenpreis), filter->listenpreis);
         QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
         WidgetEingabe::bild(&fenster, QStringLiteral("demo-warenkorb"));
 

@@ -1,7 +1,9 @@
+#include "client/basket/kordoconnector.h"
 #include "client/kordotecdocartikelinfofetcher.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/messagedocument.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocconnector.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
@@ -46,6 +48,7 @@ private slots:
     void artikelSuche();
     void preiseUndBestandZuKatalogArtikeln();
     void katalogFensterDesHauptfensters();
+    void updateDienstDerDemo();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -330,6 +333,40 @@ void TestKordoDemo::katalogFensterDesHauptfensters()
         PelmoraKordo::getTecDocKatalog(nullptr, 2);
     }
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+// The client's update goes to the demo's download server, reached over TLS
+// verified by the fingerprint the demo wrote; it holds no installer, and
+// says so in German.
+void TestKordoDemo::updateDienstDerDemo()
+{
+    QSettings client(m_ordner.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf")),
+                     QSettings::IniFormat);
+    const QString server = client.value(KordoConnector::getUpdateServerKey()).toString();
+    QVERIFY2(server.startsWith(QStringLiteral("127.0.0.1:")), qPrintable(server));
+    const QString fingerprint = client.value(KordoConnector::getUpdateZertifikatKey()).toString();
+    QVERIFY(!fingerprint.isEmpty());
+
+    m_store->setString(KordoConnector::getUpdateServerKey(), server);
+    QStringList meldungen;
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box.text;
+        return 0;
+    });
+    const auto versuche = [] {
+        KordoConnector connector(PelmoraClientSettings::Profil(), MessageDocument(ClientKordo, 0));
+        return connector.downloadUpdate(TzVersion(26, 11, 0, 1));
+    };
+    // Trusted by nothing but its fingerprint.
+    QVERIFY(!versuche());
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen.first().contains(QStringLiteral("nicht vertraut")), qPrintable(meldungen.first()));
+    meldungen.clear();
+    m_store->setString(KordoConnector::getUpdateZertifikatKey(), fingerprint);
+    QVERIFY(!versuche());
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    QCOMPARE(meldungen, QStringList{ QStringLiteral("Das Update konnte nicht heruntergeladen werden: Die angeforderte "
+                                                    "Ressource wurde nicht gefunden. (HTTP-Status-Code 404)") });
 }
 
 QTEST_MAIN(TestKordoDemo)

@@ -96,6 +96,7 @@ private slots:
     void downloadServerMustBeTrusted();
     void downloadThroughTheConfiguredProxy_data();
     void downloadThroughTheConfiguredProxy();
+    void downloadServerNotReachable();
     void fileLeftUnderTheNameIsNotWrittenThrough();
     void noPrivateTempFolder();
     void progressWithoutDownload();
@@ -380,9 +381,13 @@ void TestKordoConnector::download_data()
     QTest::newRow("installer started") << 200 << 5000 << 1 << true << QString() << true << true;
     QTest::newRow("error page of 4999 bytes") << 200 << 4999 << 1 << false << kNichtGefunden << false << false;
     QTest::newRow("empty answer") << 200 << 0 << 1 << false << kNichtGefunden << false << false;
-    QTest::newRow("404 with a page") << 404 << 6000 << 1 << false << "Not Found (HTTP-Status-Code 404)" << false
-                                     << false;
-    QTest::newRow("server error") << 500 << 6000 << 1 << false << "Internal Server Error (HTTP-Status-Code 500)"
+    QTest::newRow("404 with a page") << 404 << 6000 << 1 << false
+                                     << "Das Update konnte nicht heruntergeladen werden: Die angeforderte Ressource "
+                                        "wurde nicht gefunden. (HTTP-Status-Code 404)"
+                                     << false << false;
+    QTest::newRow("server error") << 500 << 6000 << 1 << false
+                                  << "Das Update konnte nicht heruntergeladen werden: Interner Server-Fehler "
+                                     "(HTTP-Status-Code 500)"
                                   << false << false;
     QTest::newRow("redirect with a large page") << 302 << 6000 << 1 << false << kNichtGefunden << false << false;
     QTest::newRow("installer does not start") << 200 << 5000 << 0 << false << kNichtGestartet << true << true;
@@ -603,6 +608,27 @@ void TestKordoConnector::downloadThroughTheConfiguredProxy()
     settings->setProxy(false);
 }
 
+void TestKordoConnector::downloadServerNotReachable()
+{
+    const QString server = TestPelmoraServer::unerreichbarerServer();
+    QVERIFY(!server.isEmpty());
+    store()->setString(KordoConnector::getUpdateServerKey(), server);
+
+    LogMitschnitt log;
+    KordoConnector connector(profil(), anfrage());
+    QVERIFY(!connector.downloadUpdate(TzVersion(26, 11, 1)));
+    // The user reads German only; Qt's own wording goes to the log.
+    const QString meldung = QStringLiteral("Das Update konnte nicht heruntergeladen werden: Die Verbindung wurde "
+                                           "abgelehnt.");
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Fehler"));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QVERIFY2(log.text().contains(QStringLiteral("{error} Fehler: ") + meldung), qPrintable(log.text()));
+    QVERIFY(m_gestartet.isEmpty());
+    QVERIFY(!QFile::exists(QDir(programmTempDir()).absoluteFilePath(QStringLiteral("pelmora_kordo_26.11.exe"))));
+    QVERIFY(!store()->contains(kMarke));
+}
+
 void TestKordoConnector::fileLeftUnderTheNameIsNotWrittenThrough()
 {
 #ifndef Q_OS_UNIX
@@ -669,23 +695,46 @@ void TestKordoConnector::progressWithoutDownload()
 void TestKordoConnector::manualUpdate_data()
 {
     QTest::addColumn<QString>("kordoversion");
-    QTest::addColumn<bool>("erreichbar");
-    QTest::addColumn<QString>("installer");
+    QTest::addColumn<QString>("fall");      // "", "aus" (server not reachable), "meldung" (server refuses)
+    QTest::addColumn<QString>("installer"); // offered by the download server; empty: nothing is downloaded
+    QTest::addColumn<bool>("gestartet");
+    QTest::addColumn<QString>("titel");     // the one box shown; empty: none
+    QTest::addColumn<QString>("meldung");
 
-    QTest::newRow("version the server names") << "26.12" << true << "pelmora_kordo_26.12.exe";
-    QTest::newRow("own version when none is named") << QString() << true << "pelmora_kordo_26.10.exe";
-    QTest::newRow("server not reachable") << "26.12" << false << QString();
+    const QString keine = QStringLiteral("Es ist keine neuere Version von Pelmora kordo verfügbar. Die Version 26.10 "
+                                         "ist aktuell.");
+    const QString nichtGeprueft = QStringLiteral("Es konnte nicht geprüft werden, ob eine neuere Version von Pelmora "
+                                                 "kordo verfügbar ist.\n");
+    const QString info = QStringLiteral("Information");
+    const QString fehler = QStringLiteral("Fehler");
+    QTest::newRow("newer version the server names") << "26.12" << "" << "pelmora_kordo_26.12.exe" << true << QString()
+                                                    << QString();
+    QTest::newRow("newer version without installer on the download server")
+        << "26.12" << "" << QString() << false << fehler
+        << "Das Update konnte nicht heruntergeladen werden: Die angeforderte Ressource wurde nicht gefunden. "
+           "(HTTP-Status-Code 404)";
+    QTest::newRow("own version named") << "26.10" << "" << QString() << false << info << keine;
+    QTest::newRow("own version when none is named") << QString() << "" << QString() << false << info << keine;
+    QTest::newRow("older version named") << "26.05" << "" << QString() << false << info << keine;
+    QTest::newRow("server not reachable") << "26.12" << "aus" << QString() << false << fehler
+                                          << nichtGeprueft + "Die Verbindung wurde abgelehnt.";
+    QTest::newRow("server refuses the customer")
+        << "26.10" << "meldung" << QString() << false << fehler
+        << nichtGeprueft + "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen";
 }
 
 void TestKordoConnector::manualUpdate()
 {
     QFETCH(QString, kordoversion);
-    QFETCH(bool, erreichbar);
+    QFETCH(QString, fall);
     QFETCH(QString, installer);
+    QFETCH(bool, gestartet);
+    QFETCH(QString, titel);
+    QFETCH(QString, meldung);
 
     KordoSettings *settings = KordoSettings::instance();
     PelmoraClientSettings::Profil p = profil();
-    if (!erreichbar) {
+    if (fall == QLatin1String("aus")) {
         p.server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(!p.server.isEmpty());
     }
@@ -693,29 +742,43 @@ void TestKordoConnector::manualUpdate()
     settings->setAktuellesProfil(p.name);
     store()->setString(QStringLiteral("Favicon/abc_16"), QStringLiteral("bild"));
 
-    Antwort antwort;
+    Antwort antwort = fall == QLatin1String("meldung")
+                          ? Antwort::mitFehlermeldung(QStringLiteral("Anmeldung fehlgeschlagen"))
+                          : Antwort();
     antwort.rootAttribute = {{QStringLiteral("kordoversion"), kordoversion}};
     m_pelmora.setStandardAntwort(antwort);
     const QByteArray daten = ::installer(7000);
     if (!installer.isEmpty())
         m_download.setReply(downloadPfad(installer), Reply::ok(daten));
 
-    QCOMPARE(KordoConnector::startManuellesUpdate(), !installer.isEmpty());
+    QCOMPARE(KordoConnector::startManuellesUpdate(), gestartet);
     m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<config/>")));
     settings->setAktuellesProfil(QString());
 
     QVERIFY(!store()->contains(QStringLiteral("Favicon/abc_16")));
-    // Nothing is asked: the user chose the update.
-    QVERIFY(m_boxen.isEmpty());
-    if (installer.isEmpty()) {
-        QCOMPARE(m_download.requestCount(), 0);
+    // Nothing is asked: the user chose the update. The outcome is told
+    // unless the installer runs.
+    if (titel.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+    } else {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().titel, titel);
+        QCOMPARE(m_boxen.first().text, meldung);
+        QCOMPARE(m_boxen.first().buttons.value(1, QString()), QString());
+    }
+    if (fall != QLatin1String("aus")) {
+        QCOMPARE(m_pelmora.anzahlEmpfangen(), 1);
+        QCOMPARE(m_pelmora.letzterEmpfang().http.path, QStringLiteral("/"));
+        QVERIFY(!m_pelmora.letzterEmpfang().dokument.documentElement().firstChildElement(QStringLiteral("content"))
+                     .hasChildNodes());
+    }
+    // Only a newer client is fetched, and it runs only when it arrived whole.
+    QCOMPARE(m_download.requestCount(), kordoversion == QLatin1String("26.12") && fall.isEmpty() ? 1 : 0);
+    if (!gestartet) {
         QVERIFY(m_gestartet.isEmpty());
+        QVERIFY(!store()->getBool(kMarke));
         return;
     }
-    QCOMPARE(m_pelmora.anzahlEmpfangen(), 1);
-    QCOMPARE(m_pelmora.letzterEmpfang().http.path, QStringLiteral("/"));
-    QVERIFY(!m_pelmora.letzterEmpfang().dokument.documentElement().firstChildElement(QStringLiteral("content"))
-                 .hasChildNodes());
     QCOMPARE(m_download.lastRequest().path, downloadPfad(installer));
     QCOMPARE(m_gestartet, QStringList{QDir(programmTempDir()).absoluteFilePath(installer)});
     QCOMPARE(m_gestartetInhalt, daten);
