@@ -70,25 +70,30 @@ QString breiteFehlt(const QWidget *widget, const QWidget *fenster, const QString
         .arg(vorhanden);
 }
 
-// The part of the widget its parents leave visible, in its own coordinates:
-// a widget in a scroll area or beyond its parent's edge is shown cut.
-QRect sichtbarerTeil(const QWidget *widget, const QWidget *fenster)
+// The width of the widget its parents leave visible: a widget in a scroll
+// area or beyond its parent's right edge is shown cut. Only the horizontal
+// extent counts; a card scrolled out of a list's view at the bottom is
+// reached by scrolling down.
+int sichtbareBreite(const QWidget *widget, const QWidget *fenster)
 {
-    QRect teil = widget->rect();
+    int links = 0;
+    int rechts = widget->width();
     const QWidget *kind = widget;
     for (const QWidget *eltern = widget->parentWidget(); eltern && kind != fenster; eltern = eltern->parentWidget()) {
-        teil.translate(kind->pos());
-        teil &= eltern->rect();
+        links += kind->x();
+        rechts += kind->x();
+        links = qMax(links, 0);
+        rechts = qMin(rechts, eltern->width());
         kind = eltern;
     }
-    return teil.translated(-widget->mapTo(kind, QPoint(0, 0)));
+    return qMax(0, rechts - links);
 }
 
 // A finding when the text fits the widget but its parents cut it off.
 void pruefeSichtbareBreite(QWidget *widget, const QWidget *fenster, const QString &text, int noetig,
                            QStringList &funde)
 {
-    const int sichtbar = sichtbarerTeil(widget, fenster).width();
+    const int sichtbar = sichtbareBreite(widget, fenster);
     if (sichtbar >= widget->width() || noetig <= sichtbar + 1)
         return;
     funde << QStringLiteral("%1: text \"%2\" needs %3 px width, %4 px of it are shown (cut off by its parents)")

@@ -60,6 +60,18 @@ private slots:
                    return l;
                })
             << QStringLiteral("text \"Beschreibung: Bremsscheibe, innenbelüftet\" needs");
+        QTest::newRow("label below the view of its scroll area")
+            << Bauer([](QWidget *f) {
+                   auto *flaeche = new QScrollArea(f);
+                   flaeche->setGeometry(5, 5, 300, 80);
+                   auto *inhalt = new QWidget;
+                   inhalt->resize(280, 400);
+                   auto *l = new QLabel(QStringLiteral("Artikel in Warenkorb legen"), inhalt);
+                   l->setGeometry(5, 300, 250, 20);
+                   flaeche->setWidget(inhalt);
+                   return l;
+               })
+            << QString();
         QTest::newRow("label that fits")
             << Bauer([](QWidget *f) { return label(f, QStringLiteral("Kunde:"), QRect(5, 5, 120, 20)); }) << QString();
         QTest::newRow("elided label")
