@@ -100,7 +100,8 @@ protected:
             zentriere(dialog);
             return false;
         case QEvent::Resize:
-            if (automatisch && dialog->isVisible())
+            // Only sizes the program sets: one the user drags keeps its place.
+            if (automatisch && dialog->isVisible() && !event->spontaneous())
                 zentriere(dialog);
             return false;
         case QEvent::Move:

@@ -456,6 +456,20 @@ void TestPelmoraKordoBildschirm::bilder()
         QSKIP("KORDO_BILDER names no folder for the pictures");
     std::unique_ptr<PelmoraKordo> fenster = oeffne();
     QVERIFY(fenster);
+    // Two articles in the basket, looked up as the user types them.
+    WidKordoArtikelAnfrage *korb = fenster->getWarenkorbReiter().first();
+    auto *feld = korb->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    auto *tabelle = korb->findChild<QTableView *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(feld && tabelle);
+    int zeilen = 0;
+    for (const QString &nummer : { QStringLiteral("C30005"), QStringLiteral("W 712/75") }) {
+        feld->setFocus();
+        feld->selectAll();
+        WidgetEingabe::tippe(feld, nummer);
+        QTest::keyClick(feld, Qt::Key_Return);
+        ++zeilen;
+        QTRY_VERIFY2(tabelle->model()->rowCount() >= zeilen, qPrintable(QString::number(tabelle->model()->rowCount())));
+    }
     QTabWidget *tabs = unten(*fenster);
     for (int index = tabs->count() - 1; index >= 0; --index) {
         QWidget *seite = tabs->widget(index);
