@@ -3,14 +3,16 @@
 #include "demo/demobestellserver.h"
 #include "tests/support/testpelmoraserver.h"
 
-void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo)
+void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
+                    const std::function<QString(const QString &)> &inhaltAendern)
 {
-    server.setAntwortHandler([&demo](const TestPelmoraServer::Empfang &empfang) {
+    server.setAntwortHandler([&demo, inhaltAendern](const TestPelmoraServer::Empfang &empfang) {
         const DemoBestellServer::Antwort antwort =
             demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
                             empfang.attribut(QStringLiteral("password")), empfang.inhalt);
         if (!antwort.fehlermeldung.isEmpty())
             return TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
-        return TestPelmoraServer::Antwort::mitInhalt(antwort.inhaltXml);
+        return TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
+                                                                   : antwort.inhaltXml);
     });
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class DemoBestellServer;
 class TestPelmoraServer;
 
 // Lets the loopback Pelmora server answer with the demo's answering logic:
 // every request it receives goes, with the message's log-in and content, to
 // the demo server, whose content or message becomes the reply. The demo
-// server must outlive the loopback server.
-void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo);
+// server must outlive the loopback server. A test may change the content of
+// each reply on its way (inhaltAendern gets and gives the content's XML).
+void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
+                    const std::function<QString(const QString &)> &inhaltAendern = {});

@@ -144,15 +144,8 @@ void TestPelmoraKordoBildschirm::initTestCase()
     m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
     QString fehler;
     QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
-    m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
-        const DemoBestellServer::Antwort antwort =
-            m_demo->beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
-                               empfang.attribut(QStringLiteral("password")), empfang.inhalt);
-        if (!antwort.fehlermeldung.isEmpty())
-            return TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
-        return TestPelmoraServer::Antwort::mitInhalt(m_langeTexte ? mitLangenTexten(antwort.inhaltXml)
-                                                                  : antwort.inhaltXml);
-    });
+    bedieneMitDemo(m_server, *m_demo,
+                   [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; });
     QVERIFY(m_server.start());
 
     KordoSettings *settings = KordoSettings::instance();
