@@ -88,25 +88,17 @@ const QString kLangeTour = QStringLiteral("Tour Nord-Ost über Industriegebiet H
 QString mitLangenTexten(const QString &xml)
 {
     QDomDocument dokument;
-    if (!dokument.setContent(QStringLiteral("<inhalt>") + xml + QStringLiteral("</inhalt>")))
+    if (!dokument.setContent(xml))
         return xml;
-    const QString belegnummer = attributeName(XmlAttribute::Belegnummer);
-    const QDomNodeList alle = dokument.elementsByTagName(QStringLiteral("*"));
-    for (int i = 0; i < alle.size(); ++i) {
-        QDomElement element = alle.at(i).toElement();
-        if (!element.hasAttribute(belegnummer))
-            continue;
+    const QDomNodeList belege = dokument.elementsByTagName(QStringLiteral("beleg"));
+    for (int i = 0; i < belege.size(); ++i) {
+        QDomElement element = belege.at(i).toElement();
         element.setAttribute(attributeName(XmlAttribute::Bestellername), kLangerName);
         element.setAttribute(attributeName(XmlAttribute::Mitarbeiter), kLangerName);
         element.setAttribute(attributeName(XmlAttribute::Bestellnummer), kLangeNummer);
         element.setAttribute(attributeName(XmlAttribute::Tour), kLangeTour);
     }
-    QString text;
-    for (QDomNode kind = dokument.documentElement().firstChild(); !kind.isNull(); kind = kind.nextSibling()) {
-        QTextStream stream(&text);
-        kind.save(stream, -1);
-    }
-    return text;
+    return dokument.toString(-1);
 }
 
 // No window of an earlier test case lends its geometry to the next one.
@@ -305,6 +297,7 @@ void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht()
     auto *positionen = belege->findChild<QTableView *>(QStringLiteral("Tab"));
     QVERIFY(positionen);
     const auto pruefe = [&](const QString &nummer) {
+        WidgetEingabe::bild(fenster.get(), QStringLiteral("lang-") + nummer);
         QCOMPARE(fenster->size(), groesse);
         // A document with more header lines leaves a row less, no more.
         const int platz = platzFuerZeilen(positionen);
