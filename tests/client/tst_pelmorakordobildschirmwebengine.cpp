@@ -277,8 +277,11 @@ void TestPelmoraKordoBildschirm::geometrieFuerDenNaechstenStart()
 void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht_data()
 {
     QTest::addColumn<QString>("reiter");
-    QTest::newRow("Wartezustand") << QStringLiteral("Wartezustand");
-    QTest::newRow("Rechnungen") << QStringLiteral("Rechnungen");
+    QTest::addColumn<QSize>("groesse");
+    for (const QString &reiter : { QStringLiteral("Wartezustand"), QStringLiteral("Rechnungen") }) {
+        QTest::addRow("%s, first size", qPrintable(reiter)) << reiter << QSize();
+        QTest::addRow("%s, 1024 x 720", qPrintable(reiter)) << reiter << QSize(1024, 720);
+    }
 }
 
 // Choosing documents with long texts leaves the window as it is: its size
@@ -286,6 +289,10 @@ void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht_data()
 void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht()
 {
     QFETCH(QString, reiter);
+    QFETCH(QSize, groesse);
+    if (groesse.isValid())
+        PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), groesse,
+                                                                  QPoint(0, 0), false);
     m_langeTexte = true;
     std::unique_ptr<PelmoraKordo> fenster = oeffne();
     QVERIFY(fenster);
@@ -293,12 +300,13 @@ void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht()
     QVERIFY(belege);
     zeigeReiter(*fenster, belege->parentWidget());
     QTRY_VERIFY(belege->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
-    const QSize groesse = fenster->size();
+    const QSize vorher = fenster->size();
     auto *positionen = belege->findChild<QTableView *>(QStringLiteral("Tab"));
     QVERIFY(positionen);
     const auto pruefe = [&](const QString &nummer) {
-        WidgetEingabe::bild(fenster.get(), QStringLiteral("lang-") + nummer);
-        QCOMPARE(fenster->size(), groesse);
+        WidgetEingabe::bild(fenster.get(), QStringLiteral("lang-%1x%2-").arg(vorher.width()).arg(vorher.height())
+                                               + nummer);
+        QCOMPARE(fenster->size(), vorher);
         // A document with more header lines leaves a row less, no more.
         const int platz = platzFuerZeilen(positionen);
         QVERIFY2(platz >= 4, qPrintable(QStringLiteral("%1: room for %2 rows").arg(nummer).arg(platz)));
@@ -318,7 +326,7 @@ void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht()
     waehleBelege(belege, pruefe);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(fenster->size(), groesse);
+    QCOMPARE(fenster->size(), vorher);
 }
 
 // At the size the window opens with, the basket pane shows eight rows of
