@@ -1,6 +1,7 @@
 #include "demo/demotransport.h"
 
 #include "demo/demobestellserver.h"
+#include "protocol/client/kordosettings.h"
 #include "tests/support/testpelmoraserver.h"
 
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
@@ -15,4 +16,15 @@ void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
         return TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
                                                                    : antwort.inhaltXml);
     });
+}
+
+bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    if (!settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), server.serverText(), false,
+                             fehler))
+        return false;
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    return true;
 }

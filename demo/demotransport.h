@@ -14,3 +14,7 @@ class TestPelmoraServer;
 // each reply on its way (inhaltAendern gets and gives the content's XML).
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
                     const std::function<QString(const QString &)> &inhaltAendern = {});
+
+// Makes the demo's customer 4711 (password "demo") on the loopback server the
+// only and current connection profile "Demo"; false with a message.
+bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler);

@@ -140,11 +140,7 @@ void TestPelmoraKordoBildschirm::initTestCase()
                    [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; });
     QVERIFY(m_server.start());
 
-    KordoSettings *settings = KordoSettings::instance();
-    settings->removeAlleProfile();
-    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
-                                &fehler));
-    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
 }
 
 void TestPelmoraKordoBildschirm::init()

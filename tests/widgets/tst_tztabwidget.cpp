@@ -23,10 +23,14 @@ const QStringList kTitel = { QStringLiteral("Zweiter Warenkorb für die Werkstat
                              QStringLiteral("Rückgaben"), QStringLiteral("Reklamationen"),
                              QStringLiteral("Wartezustand"), QStringLiteral("Rechnungen (Noch offen: 822,86 €)") };
 
-void fuelle(TzTabWidget &tabs)
+// The tabs of kTitel in a tab widget of that width, shown.
+bool zeige(TzTabWidget &tabs, int breite)
 {
     for (const QString &titel : kTitel)
         tabs.addTab(new QLabel(titel), titel);
+    tabs.resize(breite, 200);
+    tabs.show();
+    return QTest::qWaitForWindowExposed(&tabs);
 }
 
 } // namespace
@@ -42,10 +46,7 @@ void TestTzTabWidget::kuerztAndereReiter()
 {
     QFETCH(int, aktuell);
     TzTabWidget tabs;
-    fuelle(tabs);
-    tabs.resize(520, 200);
-    tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QVERIFY(zeige(tabs, 520));
     TzTabBar *leiste = tabs.getTabBar();
     QTest::mouseClick(leiste, Qt::LeftButton, Qt::NoModifier, leiste->tabRect(aktuell).center());
     QTRY_COMPARE(tabs.currentIndex(), aktuell);
@@ -72,10 +73,7 @@ void TestTzTabWidget::kuerztAndereReiter()
 void TestTzTabWidget::allesPasst()
 {
     TzTabWidget tabs;
-    fuelle(tabs);
-    tabs.resize(2000, 200);
-    tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QVERIFY(zeige(tabs, 2000));
     TzTabBar *leiste = tabs.getTabBar();
     for (int index = 0; index < tabs.count(); ++index)
         QVERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
