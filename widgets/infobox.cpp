@@ -32,8 +32,9 @@ int frage(const TzMeldung::Box &box)
 
 } // namespace
 
-// Dialogs without a parent window open over the window they belong to, in
-// every program that shows the library's boxes; set up with the application.
+// Dialogs open centred on the window they belong to, also those without a
+// parent, in every program that shows the library's boxes; set up with the
+// application object.
 static void zentriereDialoge()
 {
     Tz::installDialogZentrierung();
