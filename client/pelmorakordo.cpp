@@ -44,6 +44,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -55,6 +56,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -149,6 +151,15 @@ void beende(int code)
     else
         QCoreApplication::exit(code);
 }
+
+// The first geometry of the window: this share of the screen's available
+// area, centred; and the smallest size the user can make it.
+constexpr double kStartAnteil = 0.9;
+const QSize kMindestGroesse(640, 480);
+
+// Rows of their tables that the basket and document tabs get room for when
+// the upper area has web pages.
+constexpr int kMindestZeilen = 8;
 
 // How long after a change of a basket its crash copy is written.
 constexpr int SicherungVerzoegerung = 500;
@@ -341,7 +352,14 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     connect(ui->Splitter, &QSplitter::splitterMoved, this, &PelmoraKordo::slotSplitterChanged);
     if (anmeldungVerzoegerung() >= 0)
         QTimer::singleShot(anmeldungVerzoegerung(), this, &PelmoraKordo::slotAnmelden);
-    setWindowState(Qt::WindowMaximized);
+
+    // The window keeps the size the user gave it: content that needs more
+    // room is laid out in what there is, the window never grows by itself.
+    // The explicit minimum takes the place of the one the layout would
+    // derive from the content.
+    setMinimumSize(kMindestGroesse);
+    if (!Tz::restoreFensterGeometrie(PelmoraClientSettings::getTzSettings(), this, QString(), kStartAnteil))
+        setWindowState(Qt::WindowMaximized);
 }
 
 PelmoraKordo::~PelmoraKordo()
@@ -357,6 +375,8 @@ PelmoraKordo::~PelmoraKordo()
     for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
         disconnect(reiter, nullptr, this, nullptr);
     beendeSicherung();
+    // Ended without closing (an update, a new language): the size stays too.
+    speichereGeometrie();
     m_sperre.unlock();
     if (TzSettings *store = PelmoraClientSettings::getTzSettings())
         store->sync();
@@ -883,6 +903,21 @@ void PelmoraKordo::slotShowWarenkorb()
     }
 }
 
+QList<int> PelmoraKordo::getStandardSplitterGroessen() const
+{
+    const int gesamt = qMax(0, ui->Splitter->height() - ui->Splitter->handleWidth());
+    // Each tab at its smallest holds its table with a few rows; the pane
+    // takes what eight rows more need, which on a laptop's screen leaves the
+    // web pages little more than their minimum.
+    int zeile = fontMetrics().height() + 8;
+    const WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(0, nullptr);
+    if (const auto *tabelle = reiter ? reiter->findChild<QTableView *>(QStringLiteral("Tab_artikel")) : nullptr)
+        zeile = tabelle->verticalHeader()->defaultSectionSize();
+    const int unten = qMax(gesamt / 2, ui->TabWid->minimumSizeHint().height() + kMindestZeilen * zeile);
+    const int oben = qMin(gesamt, qMax(ui->TabWid_oben->minimumHeight(), gesamt - unten));
+    return { oben, gesamt - oben };
+}
+
 void PelmoraKordo::slotSplitterChanged()
 {
     KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
@@ -992,10 +1027,18 @@ bool PelmoraKordo::canClose()
     return ergebnis;
 }
 
+void PelmoraKordo::speichereGeometrie()
+{
+    // Only a window the user saw has a geometry worth keeping.
+    if (isVisible())
+        Tz::saveFensterGeometrie(PelmoraClientSettings::getTzSettings(), this);
+}
+
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
     if (canClose()) {
         beendeSicherung();
+        speichereGeometrie();
         event->accept();
     } else {
         event->ignore();
@@ -1214,7 +1257,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         ui->TabWid_oben->setMinimumHeight(200);
         QList<int> groessen = settings->getSplitterHeight();
         if (groessen.size() != 2)
-            groessen = { height() / 2, height() / 2 };
+            groessen = getStandardSplitterGroessen();
         ui->Splitter->setSizes(groessen);
     }
     refreshWarenkorbNamen();

@@ -222,6 +222,11 @@ private:
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
     void speichereWarenkoerbe(bool nurMitPositionen);
+    // Keeps position, size and maximised state for the next start.
+    void speichereGeometrie();
+    // The splitter's sizes when none are stored: the upper area gets half,
+    // or less where the basket pane needs more to show its rows.
+    QList<int> getStandardSplitterGroessen() const;
     // The program ends as the user wanted: the crash copy is not needed.
     void beendeSicherung();
     void bieteGespeicherteWarenkoerbeAn();

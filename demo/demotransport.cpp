@@ -1,21 +1,36 @@
 #include "demo/demotransport.h"
 
 #include "demo/demobestellserver.h"
+#include "protocol/client/kordosettings.h"
 #include "tests/support/testpelmoraserver.h"
 
-void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo)
+void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
+                    const std::function<QString(const QString &)> &inhaltAendern)
 {
-    server.setAntwortHandler([&demo](const TestPelmoraServer::Empfang &empfang) {
+    server.setAntwortHandler([&demo, inhaltAendern](const TestPelmoraServer::Empfang &empfang) {
         const DemoBestellServer::Antwort antwort =
             demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
                             empfang.attribut(QStringLiteral("password")), empfang.inhalt);
-        TestPelmoraServer::Antwort nachricht = antwort.fehlermeldung.isEmpty()
-                                                   ? TestPelmoraServer::Antwort::mitInhalt(antwort.inhaltXml)
-                                                   : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
+        TestPelmoraServer::Antwort nachricht =
+            antwort.fehlermeldung.isEmpty()
+                ? TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
+                                                                      : antwort.inhaltXml)
+                : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
         // Like a server, the demo names in every reply the client version it
         // wants; the client's update asks for nothing else.
         nachricht.rootAttribute.append(
             { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
         return nachricht;
     });
+}
+
+bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    if (!settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), server.serverText(), false,
+                             fehler))
+        return false;
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    return true;
 }

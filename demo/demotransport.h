@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class DemoBestellServer;
 class TestPelmoraServer;
 
@@ -7,5 +11,11 @@ class TestPelmoraServer;
 // every request it receives goes, with the message's log-in and content, to
 // the demo server, whose content or message becomes the reply, which names
 // the client version the demo offers. The demo server must outlive the
-// loopback server.
-void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo);
+// loopback server. A test may change the content of each reply on its way
+// (inhaltAendern gets and gives the content's XML).
+void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
+                    const std::function<QString(const QString &)> &inhaltAendern = {});
+
+// Makes the demo's customer 4711 (password "demo") on the loopback server the
+// only and current connection profile "Demo"; false with a message.
+bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler);

@@ -248,12 +248,40 @@ double getLuminanz(const QColor &farbe)
 
 QColor getReadableTextColor(const QColor &hintergrund, const QColor &wunschFarbe)
 {
-    const double lHintergrund = getLuminanz(hintergrund);
-    const double lWunsch = getLuminanz(wunschFarbe);
-    const double kontrast = (qMax(lHintergrund, lWunsch) + 0.05) / (qMin(lHintergrund, lWunsch) + 0.05);
-    if (kontrast >= 6.0)
+    if (getKontrast(hintergrund, wunschFarbe) >= 6.0)
         return wunschFarbe;
-    return lHintergrund < 0.22 ? getFarbeWeiss() : getFarbeSchwarz();
+    return getLuminanz(hintergrund) < 0.22 ? getFarbeWeiss() : getFarbeSchwarz();
+}
+
+double getKontrast(const QColor &a, const QColor &b)
+{
+    const double la = getLuminanz(a);
+    const double lb = getLuminanz(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor getLesbareFarbe(const QColor &hintergrund, const QColor &wunschFarbe, double mindestKontrast)
+{
+    if (!hintergrund.isValid() || !wunschFarbe.isValid() || getKontrast(hintergrund, wunschFarbe) >= mindestKontrast)
+        return wunschFarbe;
+    const auto mische = [&wunschFarbe](const QColor &ziel, int prozent) {
+        const auto kanal = [prozent](int von, int nach) { return von + (nach - von) * prozent / 100; };
+        return QColor(kanal(wunschFarbe.red(), ziel.red()), kanal(wunschFarbe.green(), ziel.green()),
+                      kanal(wunschFarbe.blue(), ziel.blue()), 255);
+    };
+    for (int prozent = 5; prozent <= 100; prozent += 5) {
+        const QColor dunkler = mische(getFarbeSchwarz(), prozent);
+        const QColor heller = mische(getFarbeWeiss(), prozent);
+        const double kDunkler = getKontrast(hintergrund, dunkler);
+        const double kHeller = getKontrast(hintergrund, heller);
+        if (kDunkler >= mindestKontrast || kHeller >= mindestKontrast)
+            return kDunkler >= kHeller ? dunkler : heller;
+    }
+    // No colour reaches the ratio (asked for more than 21 or near it): the
+    // stronger of black and white.
+    return getKontrast(hintergrund, getFarbeSchwarz()) >= getKontrast(hintergrund, getFarbeWeiss())
+               ? getFarbeSchwarz()
+               : getFarbeWeiss();
 }
 
 int getHelligkeitsDifferenz(const QColor &a, const QColor &b)

@@ -47,6 +47,12 @@ double getLuminanz(const QColor &farbe);
 // The wanted colour when it contrasts enough with the background (ratio 6),
 // else white or black.
 QColor getReadableTextColor(const QColor &hintergrund, const QColor &wunschFarbe);
+// Contrast ratio of two colours (WCAG 2.0), 1 to 21; text needs 4.5.
+double getKontrast(const QColor &a, const QColor &b);
+// The wanted text colour when it reaches the contrast ratio on the
+// background; else the colour nearest to it on the way to black or to white
+// that does. Keeps a disabled grey grey where it can.
+QColor getLesbareFarbe(const QColor &hintergrund, const QColor &wunschFarbe, double mindestKontrast = 4.5);
 // Difference of the perceived brightness of two colours, 0 to 255.
 int getHelligkeitsDifferenz(const QColor &a, const QColor &b);
 // Black or white text for a brush; a gradient counts by its first and last stop.

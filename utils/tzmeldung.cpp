@@ -1,5 +1,7 @@
 #include "utils/tzmeldung.h"
 
+#include "utils/tzfensterbezug.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,7 +68,7 @@ QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &ver
     const DateiDialog d{art, titel, verzeichnis, filter, parent, optionen};
     if (const DateiHook hook = kopie(dateiHook()))
         return hook(d);
-    QWidget *fenster = parent ? parent : QApplication::activeWindow();
+    QWidget *fenster = parent ? parent : Tz::getBezugsfenster();
     const QFileDialog::Options opt(optionen);
     switch (art) {
     case DateiDialogArt::Speichern:
@@ -133,7 +135,7 @@ int zeige(const Box &box)
         return hook(box);
     if (const BoxHook anzeige = kopie(boxAnzeige()))
         return anzeige(box);
-    return fuehreAus(box, QApplication::activeWindow());
+    return fuehreAus(box, Tz::getBezugsfenster());
 }
 
 int fuehreAus(const Box &box, QWidget *parent)

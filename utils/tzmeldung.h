@@ -12,8 +12,8 @@ class QWidget;
 // widget library's own boxes (that library builds on this one), so it asks
 // through these functions. A box goes, in this order, to the answer hook that a
 // test installs, to the presenter that the widget library installs, or else to
-// a plain QMessageBox on the active window; a file dialog to its hook or else
-// to a plain QFileDialog.
+// a plain QMessageBox centred on the window it belongs to (Tz::getBezugsfenster);
+// a file dialog to its hook or else to a plain QFileDialog on that window.
 namespace TzMeldung {
 
 // Which kind of box asked; Eigen is a box with the caller's own title and icon.
@@ -78,9 +78,9 @@ Box beschreibe(BoxArt art, const QString &text, const QString &button0 = QString
 // Shows the box through the hook, the presenter or the plain box.
 int zeige(const Box &box);
 
-// Runs the box as a modal QMessageBox on the parent window and waits for it;
-// the plain box uses the active window, the presenter of the widget library
-// builds on it. A parent that is deleted while the box runs takes the box with
+// Runs the box as a modal QMessageBox centred on the parent window and waits
+// for it; the plain box uses the window it belongs to, the presenter of the
+// widget library builds on it. A parent that is deleted while the box runs takes the box with
 // it; the answer is then the escape index.
 int fuehreAus(const Box &box, QWidget *parent);
 

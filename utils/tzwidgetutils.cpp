@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QGuiApplication>
@@ -282,6 +283,68 @@ void setErsteGroesse(QWidget *fenster, const QSize &wunsch)
     rahmen.moveLeft(qBound(verfuegbar.left(), rahmen.left(), qMax(verfuegbar.left(), verfuegbar.right() - rahmen.width())));
     rahmen.moveTop(qBound(verfuegbar.top(), rahmen.top(), qMax(verfuegbar.top(), verfuegbar.bottom() - rahmen.height())));
     fenster->move(rahmen.topLeft());
+}
+
+QRect getStartGeometrie(const QRect &verfuegbar, double anteil)
+{
+    anteil = qBound(0.1, anteil, 1.0);
+    const QSize groesse(qRound(verfuegbar.width() * anteil), qRound(verfuegbar.height() * anteil));
+    QRect rechteck(QPoint(0, 0), groesse);
+    rechteck.moveCenter(verfuegbar.center());
+    return rechteck;
+}
+
+bool restoreFensterGeometrie(TzSettings *settings, QWidget *fenster, const QString &suffix, double anteil)
+{
+    if (!fenster)
+        return false;
+    const QString name = getWindowName(fenster, suffix);
+    if (!settings || !settings->hasWindowGeometry(name)) {
+        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            fenster->setGeometry(getStartGeometrie(screen->availableGeometry(), anteil));
+        return false;
+    }
+
+    QSize groesse = settings->getWindowSize(name);
+    if (!groesse.isValid() || groesse.isEmpty())
+        groesse = fenster->size();
+    QPoint position = settings->getWindowPosition(name);
+    // A screen that was unplugged since, or a smaller one: the window comes
+    // onto the screen nearest to where it was and no larger than its area.
+    const QScreen *screen = QGuiApplication::screenAt(QRect(position, groesse).center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect verfuegbar = screen->availableGeometry();
+        groesse = groesse.expandedTo(fenster->minimumSize()).boundedTo(verfuegbar.size());
+        position.setX(qBound(verfuegbar.left(), position.x(), verfuegbar.left() + verfuegbar.width() - groesse.width()));
+        position.setY(qBound(verfuegbar.top(), position.y(), verfuegbar.top() + verfuegbar.height() - groesse.height()));
+    }
+    fenster->resize(groesse);
+    fenster->move(position);
+    if (settings->isWindowMaximized(name))
+        fenster->setWindowState(fenster->windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void saveFensterGeometrie(TzSettings *settings, QWidget *fenster, const QString &suffix)
+{
+    if (!settings || !fenster)
+        return;
+    const bool maximiert = fenster->isMaximized() || fenster->isFullScreen();
+    QRect normal = fenster->geometry();
+    QPoint position = fenster->pos();
+    if (maximiert && fenster->normalGeometry().isValid()) {
+        normal = fenster->normalGeometry();
+        // The stored position is that of the frame, as for dialogs.
+        position = normal.topLeft() + (fenster->pos() - fenster->geometry().topLeft());
+    }
+    settings->setWindowGeometry(getWindowName(fenster, suffix), normal.size(), position, maximiert);
 }
 
 QString getVierstelligesJahrFormat(const QString &format)

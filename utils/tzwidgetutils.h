@@ -14,6 +14,7 @@ class QCalendarWidget;
 class QComboBox;
 class QDateTimeEdit;
 class QDialog;
+class QRect;
 class QTabWidget;
 class QWidget;
 class TzSettings;
@@ -69,6 +70,19 @@ QSize getErsteGroesse(const QSize &wunsch, const QSize &minimum, const QRect &ve
 // Gives a window without stored geometry that size on the screen of its
 // parent (or its own) and centres it over the parent, within the screen.
 void setErsteGroesse(QWidget *fenster, const QSize &wunsch);
+
+// The first geometry of a main window: the share (0 to 1) of the available
+// area in each direction, centred on it.
+QRect getStartGeometrie(const QRect &verfuegbar, double anteil);
+// Main windows (not dialogs): the stored position, size and maximised state
+// under the window's name, kept on the available area of the screen they
+// land on. Without stored values the window takes the start geometry on the
+// screen under the mouse pointer and false is returned.
+bool restoreFensterGeometrie(TzSettings *settings, QWidget *fenster, const QString &suffix, double anteil);
+// Stores position, size and maximised state; a maximised window stores the
+// geometry it goes back to, so that leaving the maximised state later gives
+// a window of sensible size.
+void saveFensterGeometrie(TzSettings *settings, QWidget *fenster, const QString &suffix = QString());
 
 // The format with four-digit years: a two-digit "yy" (the short format of
 // many locales, German's "dd.MM.yy" among them) becomes "yyyy".

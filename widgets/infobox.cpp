@@ -1,21 +1,20 @@
 #include "widgets/infobox.h"
 
+#include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
-#include "widgets/tzblockdialog.h"
 
 #include <QApplication>
 
 namespace {
 
 // The presenter: the foundation's box with an arrow pointer while it runs, even
-// inside a busy phase. A box asked for during a busy phase must not hang on the
-// busy popup: the popup is deleted when the phase ends, which may happen while
-// the box still waits for its answer.
+// inside a busy phase, centred on the window it belongs to. A box asked for
+// during a busy phase must not hang on the busy popup: the popup is deleted
+// when the phase ends, which may happen while the box still waits for its
+// answer; the popup is marked as no window of reference.
 int zeigeMitPfeil(const TzMeldung::Box &box)
 {
-    QWidget *fenster = QApplication::activeWindow();
-    if (qobject_cast<TzBlockDialog *>(fenster))
-        fenster = nullptr;
+    QWidget *fenster = Tz::getBezugsfenster();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int ergebnis = TzMeldung::fuehreAus(box, fenster);
     QApplication::restoreOverrideCursor();
@@ -32,6 +31,15 @@ int frage(const TzMeldung::Box &box)
 [[maybe_unused]] const bool installiert = (InfoBox::install(), true);
 
 } // namespace
+
+// Dialogs open centred on the window they belong to, also those without a
+// parent, in every program that shows the library's boxes; set up with the
+// application object.
+static void zentriereDialoge()
+{
+    Tz::installDialogZentrierung();
+}
+Q_COREAPP_STARTUP_FUNCTION(zentriereDialoge)
 
 void InfoBox::install()
 {

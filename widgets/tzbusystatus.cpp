@@ -1,5 +1,6 @@
 #include "widgets/tzbusystatus.h"
 
+#include "utils/tzfensterbezug.h"
 #include "widgets/tzblockdialog.h"
 
 #include <QApplication>
@@ -45,8 +46,10 @@ void setBusyStatus(bool busy, QString text)
         busyPopup = nullptr;
         texte.clear();
     } else {
-        if (!busyPopup)
+        if (!busyPopup) {
             busyPopup = new TzBlockDialog(nullptr);
+            Tz::markiereOhneBezug(busyPopup);
+        }
         if (!text.isEmpty()) {
             busyPopup->show();
             busyPopup->setText(text);

@@ -4,14 +4,63 @@
 #include "utils/tzfarben.h"
 #include "utils/tzwidgetutils.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace {
+
+// The text of one total: whole where the bar has room for it; where the bar
+// is narrower than its texts, shortened with "…" and whole in its tooltip.
+// Its width never asks the window for more room.
+class SummenLabel : public QLabel
+{
+public:
+    explicit SummenLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+    void setSummenText(const QString &text)
+    {
+        setText(text);
+        updateTooltip();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize voll = QLabel::minimumSizeHint();
+        const QMargins rand = contentsMargins();
+        const int kurz = fontMetrics().horizontalAdvance(text().left(3) + QChar(0x2026)) + rand.left() + rand.right();
+        return QSize(qMin(voll.width(), kurz), voll.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect rechteck = contentsRect();
+        style()->drawItemText(&painter, rechteck, int(alignment()), palette(), isEnabled(), gekuerzt(rechteck.width()),
+                              foregroundRole());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        updateTooltip();
+    }
+
+private:
+    QString gekuerzt(int breite) const { return fontMetrics().elidedText(text(), Qt::ElideRight, breite); }
+
+    void updateTooltip() { setToolTip(gekuerzt(contentsRect().width()) == text() ? QString() : text()); }
+};
+
 // Availability as the owner reports it: the owner has a value for the kind.
 constexpr int kVerfuegbar = 2;
 constexpr int kNichtVerfuegbar = 0;
+// The bar's height without any field.
+constexpr int kMindestHoehe = 10;
 
 // A field that was just made is hidden until its shown parent gets round to
 // showing it; only a hide() counts as taking it off the bar.
@@ -90,7 +139,7 @@ void WidSummen::setSummenText(int summe, const QString &text)
     if (summe != KeineSumme && !getAngeboteneSummen().contains(summe))
         return;
     addSummenFeld(summe);
-    m_felder.value(summe).second->setText(text);
+    static_cast<SummenLabel *>(m_felder.value(summe).second)->setSummenText(text);
     updateKeineSumme();
 }
 
@@ -129,13 +178,15 @@ void WidSummen::addSummenFeld(int summe)
     rahmen->setFrameShape(QFrame::Panel);
     rahmen->setFrameShadow(QFrame::Sunken);
     rahmen->setLineWidth(1);
-    rahmen->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    // Across, a field may become narrower than its text (which is then
+    // shortened): a bar as wide as all its texts would widen the window.
+    rahmen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
 
-    auto *label = new QLabel(rahmen);
+    auto *label = new SummenLabel(rahmen);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(false);
     label->setContentsMargins(0, 0, 0, 0);
-    label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
 
     auto *layout = new QGridLayout(rahmen);
     layout->setContentsMargins(abstand, abstand, abstand, abstand);
@@ -145,16 +196,62 @@ void WidSummen::addSummenFeld(int summe)
     applyFarbe(summe);
     m_verfuegbar.insert(summe, kVerfuegbar);
     m_ui->Layout->addWidget(rahmen);
+    updateMindestHoehe();
 }
 
 void WidSummen::applyFarbe(int summe)
 {
     const QColor farbe = getFarbe(summe);
-    if (!farbe.isValid())
-        return;
     const QPair<QFrame *, QLabel *> feld = m_felder.value(summe);
-    Tz::setBackgroundColor(feld.first, farbe, 255);
-    Tz::setTextColor(feld.second, Tz::getTextColorForBackground(farbe), 255);
+    if (farbe.isValid()) {
+        Tz::setBackgroundColor(feld.first, farbe, 255);
+        const QColor text = Tz::getTextColorForBackground(farbe);
+        Tz::setTextColor(feld.second, text, 255);
+        QPalette palette = feld.second->palette();
+        palette.setColor(QPalette::Disabled, feld.second->foregroundRole(), text);
+        feld.second->setPalette(palette);
+    }
+    // A total is read, whatever state the window is in: in every group the
+    // text keeps a contrast fit for reading with its background (the style's
+    // disabled grey on a coloured field could hardly be read).
+    QPalette palette = feld.second->palette();
+    bool geaendert = false;
+    for (const QPalette::ColorGroup gruppe : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const QColor hintergrund = feld.first->palette().color(gruppe, feld.first->backgroundRole());
+        const QColor text = palette.color(gruppe, feld.second->foregroundRole());
+        const QColor lesbar = Tz::getLesbareFarbe(hintergrund, text);
+        if (lesbar != text) {
+            palette.setColor(gruppe, feld.second->foregroundRole(), lesbar);
+            geaendert = true;
+        }
+    }
+    if (geaendert)
+        feld.second->setPalette(palette);
+}
+
+void WidSummen::updateMindestHoehe()
+{
+    // The bar is never squeezed below the height at which its texts can be
+    // read: in a crowded panel its fields would become coloured strips.
+    int hoehe = kMindestHoehe;
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
+        const QFrame *rahmen = it.value().first;
+        if (istAusgeblendet(rahmen))
+            continue;
+        const QMargins rand = rahmen->layout()->contentsMargins();
+        hoehe = qMax(hoehe, it.value().second->minimumSizeHint().height() + rand.top() + rand.bottom()
+                                + 2 * rahmen->frameWidth());
+    }
+    setMinimumHeight(hoehe);
+}
+
+void WidSummen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateMindestHoehe();
+    else if (event->type() == QEvent::PaletteChange)
+        updateFarben();
 }
 
 void WidSummen::updateSichtbarkeit(int summe)
@@ -163,6 +260,7 @@ void WidSummen::updateSichtbarkeit(int summe)
         return;
     m_felder.value(summe).first->setVisible(m_verfuegbar.value(summe) == kVerfuegbar);
     updateKeineSumme();
+    updateMindestHoehe();
 }
 
 void WidSummen::updateKeineSumme()

@@ -62,8 +62,12 @@ public:
     QFrame *getSummenFeld(int summe) const;
     bool isGewaehlt(int summe) const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void addSummenFeld(int summe);
+    void updateMindestHoehe();
     void applyFarbe(int summe);
     void updateSichtbarkeit(int summe);
     void updateKeineSumme();

@@ -147,7 +147,7 @@ void TestClientAlleFenster::initTestCase()
 {
     const QSize schirm = QGuiApplication::primaryScreen()->size();
     QVERIFY2(schirm == QSize(1366, 768),
-             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_XVFB_BILDSCHIRM)")
+             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
                             .arg(schirm.width())
                             .arg(schirm.height())));
     ReiterTest::initProgramm();

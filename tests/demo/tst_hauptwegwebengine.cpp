@@ -101,11 +101,8 @@ void TestDemoHauptweg::initTestCase()
     QVERIFY(m_katalog.start());
     m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
 
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
-    settings->removeAlleProfile();
-    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
-                                &fehler));
-    settings->setAktuellesProfil(QStringLiteral("Demo"));
     for (const QString &name : settings->getWarenkorbNamen())
         settings->removeWarenkorb(name);
 }

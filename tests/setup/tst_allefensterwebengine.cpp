@@ -56,7 +56,7 @@ void TestSetupAlleFenster::initTestCase()
     QVERIFY(m_root.isValid());
     const QSize schirm = QGuiApplication::primaryScreen()->size();
     QVERIFY2(schirm == QSize(1366, 768),
-             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_XVFB_BILDSCHIRM)")
+             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
                             .arg(schirm.width())
                             .arg(schirm.height())));
     FensterPruefung::richteAnzeigeEin();

@@ -18,6 +18,10 @@ private slots:
     void luminance();
     void readableTextColor_data();
     void readableTextColor();
+    void kontrast_data();
+    void kontrast();
+    void lesbareFarbe_data();
+    void lesbareFarbe();
     void textColorForBackground_data();
     void textColorForBackground();
     void gradientCountsByItsEnds();
@@ -128,6 +132,70 @@ void TestTzFarben::readableTextColor()
     QFETCH(QColor, wunsch);
     QFETCH(QColor, ergebnis);
     QCOMPARE(Tz::getReadableTextColor(hintergrund, wunsch), ergebnis);
+}
+
+void TestTzFarben::kontrast_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("verhaeltnis");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(200, 30, 30) << QColor(200, 30, 30) << 1.0;
+    QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    // 0.2158605 luminance: (1.05) / (0.2658605)
+    QTest::newRow("mid grey on white") << QColor(128, 128, 128) << QColor(Qt::white) << 3.9494;
+}
+
+void TestTzFarben::kontrast()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, verhaeltnis);
+    QVERIFY2(qAbs(Tz::getKontrast(a, b) - verhaeltnis) < 1e-3, qPrintable(QString::number(Tz::getKontrast(a, b))));
+}
+
+void TestTzFarben::lesbareFarbe_data()
+{
+    QTest::addColumn<QColor>("hintergrund");
+    QTest::addColumn<QColor>("wunsch");
+    QTest::addColumn<bool>("unveraendert");
+    QTest::newRow("black on yellow stays") << QColor(249, 191, 59) << QColor(Qt::black) << true;
+    QTest::newRow("disabled grey on yellow") << QColor(249, 191, 59) << QColor(190, 190, 190) << false;
+    QTest::newRow("disabled grey on blue") << QColor(59, 205, 249) << QColor(190, 190, 190) << false;
+    QTest::newRow("disabled grey on window grey") << QColor(239, 239, 239) << QColor(190, 190, 190) << false;
+    QTest::newRow("white on mid grey") << QColor(128, 128, 128) << QColor(Qt::white) << false;
+    QTest::newRow("dark grey on navy") << QColor(25, 45, 120) << QColor(60, 60, 60) << false;
+    QTest::newRow("white on navy stays") << QColor(25, 45, 120) << QColor(Qt::white) << true;
+}
+
+// The text colour reaches 4.5:1 and stays as near to the wanted one as it
+// can: a disabled grey becomes a darker grey, not black.
+void TestTzFarben::lesbareFarbe()
+{
+    QFETCH(QColor, hintergrund);
+    QFETCH(QColor, wunsch);
+    QFETCH(bool, unveraendert);
+    const QColor farbe = Tz::getLesbareFarbe(hintergrund, wunsch);
+    QVERIFY2(Tz::getKontrast(hintergrund, farbe) >= 4.5, qPrintable(farbe.name()));
+    QCOMPARE(farbe == wunsch, unveraendert);
+    if (!unveraendert) {
+        // One step less would not have been enough.
+        const bool dunkler = Tz::getLuminanz(farbe) < Tz::getLuminanz(wunsch);
+        const QColor ziel = dunkler ? QColor(Qt::black) : QColor(Qt::white);
+        const auto anteil = [&](const QColor &c) {
+            const int weg = ziel.red() - wunsch.red();
+            return weg == 0 ? 0 : 100 * (c.red() - wunsch.red()) / weg;
+        };
+        if (anteil(farbe) > 5) {
+            const int prozent = anteil(farbe) - 5;
+            const auto kanal = [&](int von, int nach) { return von + (nach - von) * prozent / 100; };
+            const QColor weniger(kanal(wunsch.red(), ziel.red()), kanal(wunsch.green(), ziel.green()),
+                                 kanal(wunsch.blue(), ziel.blue()));
+            QVERIFY2(Tz::getKontrast(hintergrund, weniger) < 4.5, qPrintable(weniger.name()));
+        }
+    }
+    // Invalid colours are left as they are.
+    QCOMPARE(Tz::getLesbareFarbe(QColor(), wunsch), wunsch);
 }
 
 void TestTzFarben::textColorForBackground_data()

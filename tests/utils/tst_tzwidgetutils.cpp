@@ -1,5 +1,6 @@
 #include "tests/support/schreibgrenzen.h"
 #include "utils/tzfiles.h"
+#include "utils/tzsettings.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMainWindow>
+#include <QScreen>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTableView>
@@ -62,6 +65,10 @@ private slots:
     void styleSheet_data();
     void styleSheet();
     void windowName();
+    void startGeometrie_data();
+    void startGeometrie();
+    void fensterGeometrie_data();
+    void fensterGeometrie();
     void removeTabDeletesPageLater();
     void comboDataInt_data();
     void comboDataInt();
@@ -281,6 +288,72 @@ void TestTzWidgetUtils::windowName()
     QCOMPARE(Tz::getWindowName(&widget, QStringLiteral("  Kunde \t")), QStringLiteral("WidProbeKunde"));
     QLabel label;
     QCOMPARE(Tz::getWindowName(&label, QStringLiteral("x")), QStringLiteral("QLabelx"));
+}
+
+void TestTzWidgetUtils::startGeometrie_data()
+{
+    QTest::addColumn<QRect>("verfuegbar");
+    QTest::addColumn<double>("anteil");
+    QTest::addColumn<QRect>("erwartet");
+    QTest::newRow("laptop, nine tenths") << QRect(0, 0, 1366, 740) << 0.9 << QRect(68, 37, 1229, 666);
+    QTest::newRow("second screen, right of the first") << QRect(1920, 0, 1680, 1050) << 0.9
+                                                      << QRect(2004, 52, 1512, 945);
+    QTest::newRow("whole area") << QRect(0, 28, 800, 572) << 1.0 << QRect(0, 28, 800, 572);
+    QTest::newRow("share below a tenth counts as a tenth") << QRect(0, 0, 1000, 1000) << 0.0
+                                                           << QRect(450, 450, 100, 100);
+}
+
+void TestTzWidgetUtils::startGeometrie()
+{
+    QFETCH(QRect, verfuegbar);
+    QFETCH(double, anteil);
+    QFETCH(QRect, erwartet);
+    const QRect ergebnis = Tz::getStartGeometrie(verfuegbar, anteil);
+    QCOMPARE(ergebnis, erwartet);
+    QVERIFY(qAbs(ergebnis.center().x() - verfuegbar.center().x()) <= 1);
+    QVERIFY(qAbs(ergebnis.center().y() - verfuegbar.center().y()) <= 1);
+}
+
+void TestTzWidgetUtils::fensterGeometrie_data()
+{
+    QTest::addColumn<bool>("maximiert");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+// A main window without stored values starts centred on most of the
+// screen; what it stores on closing comes back at the next start, for a
+// maximised window with the size it goes back to.
+void TestTzWidgetUtils::fensterGeometrie()
+{
+    QFETCH(bool, maximiert);
+    TzSettings *store = TzSettings::instance(TzSettings::PelmoraKordo, QSettings::UserScope, -1);
+    store->removeStartingWith(QStringLiteral("Anpassen/"));
+    const QRect verfuegbar = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal(verfuegbar.left() + 20, verfuegbar.top() + 30, verfuegbar.width() / 2, verfuegbar.height() / 2);
+    {
+        QMainWindow fenster;
+        QVERIFY(!Tz::restoreFensterGeometrie(store, &fenster, QString(), 0.9));
+        QCOMPARE(fenster.geometry(), Tz::getStartGeometrie(verfuegbar, 0.9));
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        fenster.setGeometry(normal);
+        QTRY_COMPARE(fenster.geometry(), normal);
+        if (maximiert) {
+            fenster.showMaximized();
+            QTRY_VERIFY(fenster.geometry() != normal);
+        }
+        Tz::saveFensterGeometrie(store, &fenster);
+    }
+    QMainWindow naechstes;
+    QVERIFY(Tz::restoreFensterGeometrie(store, &naechstes, QString(), 0.9));
+    QCOMPARE(naechstes.isMaximized(), maximiert);
+    QCOMPARE(naechstes.size(), normal.size());
+    naechstes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&naechstes));
+    if (maximiert)
+        naechstes.showNormal();
+    QTRY_COMPARE(naechstes.geometry(), normal);
 }
 
 void TestTzWidgetUtils::removeTabDeletesPageLater()

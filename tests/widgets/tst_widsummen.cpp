@@ -1,5 +1,6 @@
 #include "widgets/widsummen.h"
 
+#include "tests/support/lesbarkeit.h"
 #include "utils/steuersummen.h"
 #include "utils/tznumbers.h"
 
@@ -7,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -94,6 +96,10 @@ private slots:
     void farben();
     void updateFarbenNachAenderung();
     void rahmenAbstand();
+    void lesbar_data();
+    void lesbar();
+    void nichtZusammengedrueckt();
+    void schmaleLeisteKuerzt();
 };
 
 void TestWidSummen::initTestCase()
@@ -307,6 +313,102 @@ void TestWidSummen::rahmenAbstand()
         const int erwartet = abstand < 0 ? 4 : 8;
         QCOMPARE(m, QMargins(erwartet, erwartet, erwartet, erwartet));
     }
+}
+
+void TestWidSummen::lesbar_data()
+{
+    QTest::addColumn<int>("summe");
+    QTest::addColumn<bool>("aktiv");
+    const QList<QPair<const char *, int>> arten = {{"light net price", WidSummen::EinkaufspreisNetto},
+                                                   {"dark gross price", WidSummen::EinkaufspreisBrutto},
+                                                   {"dark red list price", WidSummen::ListenpreisBrutto},
+                                                   {"weight without colour", WidSummen::Gewicht},
+                                                   {"placeholder", WidSummen::KeineSumme}};
+    for (const auto &art : arten) {
+        QTest::addRow("%s, enabled", art.first) << art.second << true;
+        QTest::addRow("%s, disabled", art.first) << art.second << false;
+    }
+}
+
+// Every total can be read in every state: the text the field paints has a
+// contrast of at least 4.5:1 with its background (WCAG), in its palette and
+// in the pixels on the screen.
+void TestWidSummen::lesbar()
+{
+    QFETCH(int, summe);
+    QFETCH(bool, aktiv);
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *leiste = new TestLeiste;
+    layout->addWidget(leiste);
+    if (summe == WidSummen::KeineSumme) {
+        leiste->setSummenText(WidSummen::Gewicht, QStringLiteral("Gewicht: 1 kg"));
+        leiste->setSummeVerfuegbar(WidSummen::Gewicht, false);
+    } else {
+        leiste->setSummenText(summe, QStringLiteral("Summe (brutto): 1.234,56 €"));
+    }
+    fenster.setEnabled(aktiv);
+    fenster.resize(600, 60);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QFrame *feld = leiste->getSummenFeld(summe);
+    QLabel *l = label(*leiste, summe);
+    QVERIFY(feld && l && l->isVisible());
+    QCOMPARE(l->isEnabled(), aktiv);
+
+    const QString fehler = Lesbarkeit::fehler(l, feld);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+}
+
+// Under a table that takes every pixel it can, the bar keeps the height of
+// its texts: squeezed, its fields became coloured strips without text.
+void TestWidSummen::nichtZusammengedrueckt()
+{
+    // A window that keeps its size, as the main window does.
+    QWidget fenster;
+    fenster.setMinimumSize(1, 1);
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *tabelle = new QWidget;
+    tabelle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabelle->setMinimumHeight(100);
+    layout->addWidget(tabelle, 1);
+    auto *leiste = new TestLeiste;
+    leiste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addWidget(leiste);
+    leiste->setSummenText(WidSummen::EinkaufspreisNetto, QStringLiteral("Summe: 234,09 €"));
+    leiste->setSummenText(WidSummen::ListenpreisNetto, QStringLiteral("Listenpreis: 319,30 €"));
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    fenster.resize(500, 120);
+    QTRY_COMPARE(fenster.size(), QSize(500, 120));
+    for (int summe : {int(WidSummen::EinkaufspreisNetto), int(WidSummen::ListenpreisNetto)}) {
+        QLabel *l = label(*leiste, summe);
+        QTRY_VERIFY2(l->height() >= l->fontMetrics().height(), qPrintable(QString::number(l->height())));
+    }
+    // Without fields the bar keeps its small height.
+    TestLeiste leer;
+    QCOMPARE(leer.minimumHeight(), 10);
+}
+
+// A bar narrower than its texts shortens them with "…" and keeps them whole
+// in the tooltip, instead of asking the window for more room.
+void TestWidSummen::schmaleLeisteKuerzt()
+{
+    const QString lang = QStringLiteral("Summe (brutto inkl. -5 %): 12.345,67 € (13.580,24 CHF)");
+    TestLeiste leiste;
+    leiste.setSummenText(WidSummen::EinkaufspreisBrutto, lang);
+    leiste.setSummenText(WidSummen::ListenpreisBrutto, QStringLiteral("Listenpreis (brutto): 1,00 €"));
+    QLabel *l = label(leiste, WidSummen::EinkaufspreisBrutto);
+    leiste.resize(260, 40);
+    leiste.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&leiste));
+    QVERIFY(leiste.minimumSizeHint().width() < l->fontMetrics().horizontalAdvance(lang));
+    QTRY_COMPARE(leiste.width(), 260);
+    QTRY_COMPARE(l->toolTip(), lang);
+    QVERIFY(l->width() < l->fontMetrics().horizontalAdvance(lang));
+    // With room enough the text is whole and needs no tooltip.
+    leiste.resize(l->fontMetrics().horizontalAdvance(lang) * 3, 40);
+    QTRY_VERIFY(l->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestWidSummen)

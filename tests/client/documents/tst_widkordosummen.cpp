@@ -1,6 +1,7 @@
 #include "client/documents/widkordosummen.h"
 
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/lesbarkeit.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/steuersummen.h"
 #include "utils/tzfarben.h"
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace PositionsTest;
@@ -48,6 +50,8 @@ private slots:
     void additionalCurrency();
     void visibility();
     void totalsOfDocumentLines();
+    void readable_data();
+    void readable();
 };
 
 void TestWidKordoSummen::initTestCase()
@@ -260,6 +264,43 @@ void TestWidKordoSummen::totalsOfDocumentLines()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QTRY_VERIFY(sichtbar(panel, WidSummen::Gewicht));
     WidgetEingabe::bild(&panel, QStringLiteral("summen"));
+}
+
+void TestWidKordoSummen::readable_data()
+{
+    QTest::addColumn<int>("summe");
+    QTest::addColumn<bool>("aktiv");
+    const QList<QPair<const char *, int>> arten = {{"purchase net", WidSummen::EinkaufspreisNetto},
+                                                   {"purchase gross", WidSummen::EinkaufspreisBrutto},
+                                                   {"list net", WidSummen::ListenpreisNetto},
+                                                   {"list gross", WidSummen::ListenpreisBrutto},
+                                                   {"weight", WidSummen::Gewicht}};
+    for (const auto &art : arten) {
+        QTest::addRow("%s, enabled", art.first) << art.second << true;
+        QTest::addRow("%s, disabled", art.first) << art.second << false;
+    }
+}
+
+// Each total of the client can be read in its colours, also while the tab is
+// disabled (before the log-in): contrast at least 4.5:1 (WCAG).
+void TestWidKordoSummen::readable()
+{
+    QFETCH(int, summe);
+    QFETCH(bool, aktiv);
+    QWidget tab;
+    auto *layout = new QVBoxLayout(&tab);
+    auto *panel = new WidKordoSummen;
+    layout->addWidget(panel);
+    panel->setSummeBrutto(Preis(1234.56), Prozent(5.0));
+    panel->setGewicht(Gewicht(19480));
+    tab.setEnabled(aktiv);
+    tab.resize(1200, 60);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QFrame *feld = panel->getSummenFeld(summe);
+    QVERIFY(feld && feld->isVisible());
+    const QString fehler = Lesbarkeit::fehler(feld->findChild<QLabel *>(), feld);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 }
 
 QTEST_MAIN(TestWidKordoSummen)

@@ -1,0 +1,482 @@
+#include "client/dlgkordoabout.h"
+#include "client/documents/widkordorechnungen.h"
+#include "client/documents/widkordosummen.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/model/xmlattribute.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/lesbarkeit.h"
+#include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzsettings.h"
+#include "widgets/infobox.h"
+#include "widgets/tzinputdialog.h"
+#include "widgets/tztabwidget.h"
+#include "widgets/views/tztreeview.h"
+
+#include <QAction>
+#include <QDomDocument>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// The main window as a user sees it on a laptop's screen (1366 x 768): the
+// size it opens with and keeps, the room of the basket pane, tab rows that
+// hold more tabs than fit, totals that can be read, and boxes and dialogs
+// over the window they belong to. Filled by the demo's ordering server, whose
+// documents here carry the long texts of a real workshop.
+class TestPelmoraKordoBildschirm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void ersteGeometrie();
+    void gespeicherteGeometrie_data();
+    void gespeicherteGeometrie();
+    void geometrieFuerDenNaechstenStart();
+    void inhaltVergroessertFensterNicht_data();
+    void inhaltVergroessertFensterNicht();
+    void warenkorbZeigtAchtZeilen();
+    void reiterLeisteKuerzt();
+    void zentriertAufDemFenster_data();
+    void zentriertAufDemFenster();
+    void bilder();
+
+private:
+    // A shown window, logged in to the demo.
+    std::unique_ptr<PelmoraKordo> oeffne();
+    QTabWidget *unten(PelmoraKordo &fenster) const;
+    void zeigeReiter(PelmoraKordo &fenster, QWidget *seite);
+    // Clicks each document of the tree in turn and calls pruefe after each.
+    void waehleBelege(WidKordoBelege *reiter, const std::function<void(const QString &)> &pruefe);
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    std::unique_ptr<ReiterTest::Boxen> m_boxen;
+    bool m_langeTexte = false;
+};
+
+namespace {
+
+const QString kLangerName = QStringLiteral("Hans-Joachim Müller-Lüdenscheidt (Werkstattleitung Kfz-Meisterbetrieb Süd)");
+const QString kLangeNummer = QStringLiteral("Werkstattauftrag 2026-12-0815/Karosserie/Unfallinstandsetzung");
+const QString kLangeTour = QStringLiteral("Tour Nord-Ost über Industriegebiet Hafen und Gewerbepark Am Stadtrand");
+
+// The demo's documents with the long names, numbers and tours that real
+// workshops type.
+QString mitLangenTexten(const QString &xml)
+{
+    QDomDocument dokument;
+    if (!dokument.setContent(xml))
+        return xml;
+    const QDomNodeList belege = dokument.elementsByTagName(QStringLiteral("beleg"));
+    for (int i = 0; i < belege.size(); ++i) {
+        QDomElement element = belege.at(i).toElement();
+        element.setAttribute(attributeName(XmlAttribute::Bestellername), kLangerName);
+        element.setAttribute(attributeName(XmlAttribute::Mitarbeiter), kLangerName);
+        element.setAttribute(attributeName(XmlAttribute::Bestellnummer), kLangeNummer);
+        element.setAttribute(attributeName(XmlAttribute::Tour), kLangeTour);
+    }
+    return dokument.toString(-1);
+}
+
+// No window of an earlier test case lends its geometry to the next one.
+void vergissGeometrie()
+{
+    PelmoraClientSettings::getTzSettings()->removeStartingWith(QStringLiteral("Anpassen/"));
+    KordoSettings::instance()->setSplitterHeight({});
+}
+
+// How many rows of a table fit into what the user sees of it.
+int platzFuerZeilen(const QTableView *tabelle)
+{
+    return tabelle->viewport()->height() / tabelle->verticalHeader()->defaultSectionSize();
+}
+
+// Distance of two centres, in pixels in each direction.
+QPoint abstand(const QRect &a, const QRect &b)
+{
+    const QPoint d = a.center() - b.center();
+    return QPoint(qAbs(d.x()), qAbs(d.y()));
+}
+
+} // namespace
+
+void TestPelmoraKordoBildschirm::initTestCase()
+{
+    ReiterTest::initProgramm();
+    QVERIFY(m_ordner.isValid());
+    const QRect bildschirm = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(bildschirm.size() == QSize(1366, 768), "runs on a laptop's screen of 1366 x 768");
+    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    PelmoraKordo::setBeenden([](int) {});
+    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    bedieneMitDemo(m_server, *m_demo,
+                   [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; });
+    QVERIFY(m_server.start());
+
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
+}
+
+void TestPelmoraKordoBildschirm::init()
+{
+    vergissGeometrie();
+    m_langeTexte = false;
+    // One hook at a time: the old one goes before the new one comes.
+    m_boxen.reset();
+    m_boxen = std::make_unique<ReiterTest::Boxen>();
+    for (const QString &name : KordoSettings::instance()->getWarenkorbNamen())
+        KordoSettings::instance()->removeWarenkorb(name);
+}
+
+void TestPelmoraKordoBildschirm::cleanupTestCase()
+{
+    m_boxen.reset();
+}
+
+std::unique_ptr<PelmoraKordo> TestPelmoraKordoBildschirm::oeffne()
+{
+    auto fenster = std::make_unique<PelmoraKordo>();
+    fenster->show();
+    if (!QTest::qWaitForWindowExposed(fenster.get()))
+        return nullptr;
+    fenster->slotAnmelden();
+    return fenster;
+}
+
+QTabWidget *TestPelmoraKordoBildschirm::unten(PelmoraKordo &fenster) const
+{
+    return fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+}
+
+void TestPelmoraKordoBildschirm::zeigeReiter(PelmoraKordo &fenster, QWidget *seite)
+{
+    QTabWidget *tabs = unten(fenster);
+    const int index = tabs->indexOf(seite);
+    QVERIFY(index >= 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+    QTRY_COMPARE(tabs->currentIndex(), index);
+}
+
+void TestPelmoraKordoBildschirm::waehleBelege(WidKordoBelege *reiter,
+                                              const std::function<void(const QString &)> &pruefe)
+{
+    auto *baum = reiter->findChild<TzTreeView *>(QStringLiteral("TreeView"));
+    QVERIFY(baum);
+    QAbstractItemModel *modell = baum->model();
+    int gewaehlt = 0;
+    for (int gruppe = 0; gruppe < modell->rowCount(); ++gruppe) {
+        const QModelIndex gruppenIndex = modell->index(gruppe, 0);
+        for (int zeile = 0; zeile < modell->rowCount(gruppenIndex); ++zeile) {
+            const QModelIndex index = modell->index(zeile, 0, gruppenIndex);
+            const QString nummer = index.data().toString();
+            baum->scrollTo(index);
+            QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, baum->visualRect(index).center());
+            QTRY_VERIFY(reiter->getAktuellerBeleg().isNotNull());
+            QTRY_COMPARE(reiter->getAktuellerBeleg()->getBelegnummer(), nummer);
+            QCoreApplication::processEvents();
+            pruefe(nummer);
+            if (QTest::currentTestFailed())
+                return;
+            ++gewaehlt;
+        }
+    }
+    QVERIFY2(gewaehlt >= 2, "the demo lists documents to choose");
+}
+
+// Without a stored geometry the window opens centred on the screen and
+// covers most of its available area.
+void TestPelmoraKordoBildschirm::ersteGeometrie()
+{
+    PelmoraKordo fenster;
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    const QRect verfuegbar = fenster.screen()->availableGeometry();
+    const QRect rahmen = fenster.frameGeometry();
+    QVERIFY2(verfuegbar.contains(rahmen), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rahmen.x()).arg(rahmen.y())
+                                                         .arg(rahmen.width()).arg(rahmen.height())));
+    QVERIFY(rahmen.width() >= verfuegbar.width() * 0.85);
+    QVERIFY(rahmen.height() >= verfuegbar.height() * 0.85);
+    const QPoint d = abstand(rahmen, verfuegbar);
+    QVERIFY2(d.x() <= 2 && d.y() <= 2, qPrintable(QStringLiteral("%1, %2 off centre").arg(d.x()).arg(d.y())));
+}
+
+void TestPelmoraKordoBildschirm::gespeicherteGeometrie_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("groesse");
+    QTest::addColumn<QRect>("erwartet");
+    QTest::newRow("as stored") << QPoint(120, 50) << QSize(900, 560) << QRect(120, 50, 900, 560);
+    // Stored on a larger screen, or with a screen that is gone: on this one,
+    // at most as large as its area.
+    QTest::newRow("larger screen") << QPoint(300, 200) << QSize(1900, 1150) << QRect(0, 0, 1366, 768);
+    QTest::newRow("beyond the screen") << QPoint(2500, 1400) << QSize(800, 500) << QRect(566, 268, 800, 500);
+}
+
+// The stored geometry is used: position and size, kept on the screen.
+void TestPelmoraKordoBildschirm::gespeicherteGeometrie()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QSize, groesse);
+    QFETCH(QRect, erwartet);
+    PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), groesse, position, false);
+    PelmoraKordo fenster;
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QVERIFY(!fenster.isMaximized());
+    QTRY_COMPARE(fenster.frameGeometry(), erwartet);
+}
+
+// What the user made of the window is what the next start shows.
+void TestPelmoraKordoBildschirm::geometrieFuerDenNaechstenStart()
+{
+    {
+        std::unique_ptr<PelmoraKordo> fenster = oeffne();
+        QVERIFY(fenster);
+        fenster->showNormal();
+        fenster->setGeometry(40, 30, 1000, 640);
+        QTRY_COMPARE(fenster->geometry(), QRect(40, 30, 1000, 640));
+        fenster->close();
+    }
+    PelmoraKordo naechstes;
+    naechstes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&naechstes));
+    QVERIFY(!naechstes.isMaximized());
+    QTRY_COMPARE(naechstes.geometry(), QRect(40, 30, 1000, 640));
+}
+
+void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::addColumn<QSize>("groesse");
+    for (const QString &reiter : { QStringLiteral("Wartezustand"), QStringLiteral("Rechnungen") }) {
+        QTest::addRow("%s, first size", qPrintable(reiter)) << reiter << QSize();
+        QTest::addRow("%s, 1024 x 720", qPrintable(reiter)) << reiter << QSize(1024, 720);
+    }
+}
+
+// Choosing documents with long texts leaves the window as it is: its size
+// stays, the positions table keeps its rows and the totals keep their texts.
+void TestPelmoraKordoBildschirm::inhaltVergroessertFensterNicht()
+{
+    QFETCH(QString, reiter);
+    QFETCH(QSize, groesse);
+    if (groesse.isValid())
+        PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), groesse,
+                                                                  QPoint(0, 0), false);
+    m_langeTexte = true;
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    auto *belege = fenster->findChild<WidKordoBelege *>(reiter);
+    QVERIFY(belege);
+    zeigeReiter(*fenster, belege->parentWidget());
+    QTRY_VERIFY(belege->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+    const QSize vorher = fenster->size();
+    auto *positionen = belege->findChild<QTableView *>(QStringLiteral("Tab"));
+    QVERIFY(positionen);
+    const auto pruefe = [&](const QString &nummer) {
+        WidgetEingabe::bild(fenster.get(), QStringLiteral("lang-%1x%2-").arg(vorher.width()).arg(vorher.height())
+                                               + nummer);
+        QCOMPARE(fenster->size(), vorher);
+        // A document with more header lines leaves a row less, no more.
+        const int platz = platzFuerZeilen(positionen);
+        QVERIFY2(platz >= 4, qPrintable(QStringLiteral("%1: room for %2 rows").arg(nummer).arg(platz)));
+        auto *summen = belege->findChild<WidKordoSummen *>(QStringLiteral("Summe"));
+        int gezeigt = 0;
+        for (QFrame *feld : summen->findChildren<QFrame *>()) {
+            auto *label = feld->findChild<QLabel *>();
+            if (!label || !feld->isVisible())
+                continue;
+            ++gezeigt;
+            const QString fehler = Lesbarkeit::fehler(label, feld);
+            QVERIFY2(fehler.isEmpty(), qPrintable(nummer + QStringLiteral(", ") + label->text() + QStringLiteral(": ")
+                                                  + fehler));
+        }
+        QVERIFY(gezeigt > 0);
+    };
+    waehleBelege(belege, pruefe);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(fenster->size(), vorher);
+}
+
+// At the size the window opens with, the basket pane shows eight rows of
+// its table below the web pages.
+void TestPelmoraKordoBildschirm::warenkorbZeigtAchtZeilen()
+{
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    QVERIFY(fenster->findChild<QTabWidget *>(QStringLiteral("TabWid_oben"))->isVisible());
+    WidKordoArtikelAnfrage *reiter = fenster->getWarenkorbReiter().first();
+    auto *tabelle = reiter->findChild<QTableView *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(tabelle);
+    QTRY_VERIFY2(platzFuerZeilen(tabelle) >= 8, qPrintable(QString::number(platzFuerZeilen(tabelle))));
+    // The web pages keep room of their own.
+    const QList<int> groessen = fenster->findChild<QSplitter *>(QStringLiteral("Splitter"))->sizes();
+    QVERIFY2(groessen.value(0) >= 200, qPrintable(QString::number(groessen.value(0))));
+}
+
+// With a second basket and the open amount in its title, the lower tab row
+// holds more than fits: titles are shortened with "…" and whole in their
+// tooltips, and the current tab reads whole.
+void TestPelmoraKordoBildschirm::reiterLeisteKuerzt()
+{
+    PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), QSize(1000, 640),
+                                                              QPoint(20, 20), false);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    bool gefragt = false;
+    WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+        fenster.get(),
+        [](TzInputDialog *dialog) {
+            auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
+            feld->selectAll();
+            WidgetEingabe::tippe(feld, QStringLiteral("Zweiter Warenkorb für die Werkstatt"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &gefragt);
+    fenster->findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
+    QVERIFY(gefragt);
+    QTabWidget *tabs = unten(*fenster);
+    auto *leiste = qobject_cast<TzTabBar *>(tabs->tabBar());
+    QVERIFY(leiste);
+    const int rechnungen = tabs->indexOf(fenster->findChild<QWidget *>(QStringLiteral("tab_rechnungen")));
+    QVERIFY(rechnungen >= 0);
+    QTRY_VERIFY(leiste->getTitel(rechnungen).startsWith(QStringLiteral("Rechnungen (Noch offen: ")));
+
+    bool gekuerzt = false;
+    for (int index = 0; index < tabs->count(); ++index) {
+        zeigeReiter(*fenster, tabs->widget(index));
+        // The current tab reads whole and lies inside the visible bar.
+        QTRY_VERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
+        QVERIFY(leiste->rect().contains(leiste->tabRect(index)));
+        for (int anderer = 0; anderer < tabs->count(); ++anderer) {
+            if (!leiste->isTitelGekuerzt(anderer))
+                continue;
+            gekuerzt = true;
+            const QRect rechteck = leiste->tabRect(anderer);
+            QHelpEvent hilfe(QEvent::ToolTip, rechteck.center(), leiste->mapToGlobal(rechteck.center()));
+            QCoreApplication::sendEvent(leiste, &hilfe);
+            QTRY_COMPARE(QToolTip::text(), leiste->getTitel(anderer));
+            QToolTip::hideText();
+        }
+    }
+    QVERIFY2(gekuerzt, "the tabs do not fit at 1000 pixels");
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-reiterleiste"));
+}
+
+void TestPelmoraKordoBildschirm::zentriertAufDemFenster_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("message box") << QStringLiteral("Meldung");
+    QTest::newRow("dialog of the window") << QStringLiteral("Dialog");
+    QTest::newRow("dialog without parent") << QStringLiteral("About");
+}
+
+// With the window away from the screen's centre, a message box and dialogs
+// open centred on it; no window manager says which window is active.
+void TestPelmoraKordoBildschirm::zentriertAufDemFenster()
+{
+    QFETCH(QString, art);
+    PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), QSize(700, 480),
+                                                              QPoint(30, 40), false);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    QCOMPARE(fenster->frameGeometry().topLeft(), QPoint(30, 40));
+    m_boxen.reset();
+
+    QRect gesehen;
+    QString titel;
+    QTimer wache;
+    wache.setInterval(10);
+    connect(&wache, &QTimer::timeout, this, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || gesehen.isValid())
+            return;
+        gesehen = modal->frameGeometry();
+        titel = modal->windowTitle();
+        WidgetEingabe::bild(modal, QStringLiteral("zentriert-") + art);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    wache.start();
+    if (art == QLatin1String("Meldung"))
+        InfoBox::showWarnung(QStringLiteral("Es befinden sich noch Positionen im Warenkorb."));
+    else if (art == QLatin1String("Dialog"))
+        fenster->findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
+    else
+        fenster->findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+    QTRY_VERIFY(gesehen.isValid());
+    wache.stop();
+    const QPoint d = abstand(gesehen, fenster->frameGeometry());
+    QVERIFY2(d.x() <= 2 && d.y() <= 2, qPrintable(QStringLiteral("%1 is %2, %3 off the window's centre")
+                                                       .arg(titel).arg(d.x()).arg(d.y())));
+}
+
+// The window at the size it opens with, each tab with demo content, for a
+// look (KORDO_BILDER).
+void TestPelmoraKordoBildschirm::bilder()
+{
+    if (qEnvironmentVariableIsEmpty("KORDO_BILDER"))
+        QSKIP("KORDO_BILDER names no folder for the pictures");
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    // Two articles in the basket, looked up as the user types them.
+    WidKordoArtikelAnfrage *korb = fenster->getWarenkorbReiter().first();
+    auto *feld = korb->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    auto *tabelle = korb->findChild<QTableView *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(feld && tabelle);
+    int zeilen = 0;
+    for (const QString &nummer : { QStringLiteral("C30005"), QStringLiteral("W 712/75") }) {
+        feld->setFocus();
+        feld->selectAll();
+        WidgetEingabe::tippe(feld, nummer);
+        QTest::keyClick(feld, Qt::Key_Return);
+        ++zeilen;
+        QTRY_VERIFY2(tabelle->model()->rowCount() >= zeilen, qPrintable(QString::number(tabelle->model()->rowCount())));
+    }
+    QTabWidget *tabs = unten(*fenster);
+    for (int index = tabs->count() - 1; index >= 0; --index) {
+        QWidget *seite = tabs->widget(index);
+        zeigeReiter(*fenster, seite);
+        QString name = seite->objectName();
+        if (auto *belege = seite->findChild<WidKordoBelege *>()) {
+            QTRY_VERIFY(belege->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+            waehleBelege(belege, [](const QString &) {});
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (name.isEmpty() || qobject_cast<WidKordoArtikelAnfrage *>(seite))
+            name = QStringLiteral("warenkorb");
+        QCoreApplication::processEvents();
+        WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-") + name);
+    }
+}
+
+QTEST_MAIN(TestPelmoraKordoBildschirm)
+#include "tst_pelmorakordobildschirmwebengine.moc"

@@ -1,0 +1,179 @@
+#include "utils/tzfensterbezug.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace Tz {
+
+namespace {
+
+const char *const kOhneBezug = "_tzOhneBezug";
+// Set while the place of a dialog is chosen automatically: until the user
+// moves it or it is hidden.
+const char *const kZentriert = "_tzZentriert";
+// Where the centring put the dialog.
+const char *const kZiel = "_tzZiel";
+
+bool zaehlt(const QWidget *fenster, const QWidget *ausser)
+{
+    if (!fenster || fenster == ausser || !fenster->isVisible() || fenster->isMinimized())
+        return false;
+    if (fenster->property(kOhneBezug).toBool())
+        return false;
+    const Qt::WindowType typ = fenster->windowType();
+    return typ == Qt::Window || typ == Qt::Dialog;
+}
+
+} // namespace
+
+// Centres the dialog on the window, inside the available area of the
+// window's screen.
+void zentriere(QWidget *dialog, const QWidget *fenster)
+{
+    const QRect bezug = fenster->frameGeometry();
+    // The frame is not known before the first showing; the window's own
+    // margins are the best guess then.
+    const QMargins rahmen(fenster->geometry().left() - bezug.left(), fenster->geometry().top() - bezug.top(),
+                          bezug.right() - fenster->geometry().right(),
+                          bezug.bottom() - fenster->geometry().bottom());
+    QRect rechteck(QPoint(0, 0), dialog->size().grownBy(rahmen));
+    rechteck.moveCenter(bezug.center());
+    if (const QScreen *screen = fenster->screen()) {
+        const QRect verfuegbar = screen->availableGeometry();
+        rechteck.moveLeft(qMax(verfuegbar.left(), qMin(rechteck.left(), verfuegbar.right() + 1 - rechteck.width())));
+        rechteck.moveTop(qMax(verfuegbar.top(), qMin(rechteck.top(), verfuegbar.bottom() + 1 - rechteck.height())));
+    }
+    dialog->move(rechteck.topLeft());
+}
+
+namespace {
+
+// The window a dialog is centred on: its parent's window, else the window
+// it belongs to.
+const QWidget *bezugVon(const QWidget *dialog)
+{
+    if (const QWidget *eltern = dialog->parentWidget())
+        return eltern->window();
+    return getBezugsfenster(dialog);
+}
+
+// Places dialogs that the program does not place itself. Qt centres a dialog
+// with a parent on its parent when it is shown, off by the frame of whichever
+// window it looks at, and one without a parent on the screen; and a dialog
+// may settle its size only while it is shown (a message box's text). So
+// every automatically placed dialog is centred on the window it belongs to
+// when it is shown and again whenever its size changes, until the user moves
+// it.
+class DialogZentrierung : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        const QEvent::Type typ = event->type();
+        if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::Resize && typ != QEvent::Move)
+            return false;
+        if (!objekt->isWidgetType())
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(objekt);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        const bool automatisch = dialog->property(kZentriert).toBool();
+        switch (typ) {
+        case QEvent::Show:
+            // Shown at a place the program chose (a stored geometry): it stays.
+            if (event->spontaneous() || dialog->testAttribute(Qt::WA_Moved))
+                return false;
+            // Placed here, Qt leaves the dialog where it is (its own guess
+            // counts the frames of unrelated windows in, and one without a
+            // parent it puts in the screen's centre).
+            dialog->setProperty(kZentriert, true);
+            zentriere(dialog);
+            return false;
+        case QEvent::Resize:
+            // Only sizes the program sets: one the user drags keeps its place.
+            if (automatisch && dialog->isVisible() && !event->spontaneous())
+                zentriere(dialog);
+            return false;
+        case QEvent::Move:
+            // The window system reports the place asked for; any other one
+            // is the user's.
+            if (automatisch && event->spontaneous()
+                && dialog->pos() != dialog->property(kZiel).toPoint())
+                dialog->setProperty(kZentriert, false);
+            return false;
+        default:
+            // Hidden: like Qt's own placement, this one is no place the
+            // program chose, and the next showing centres again.
+            if (automatisch) {
+                dialog->setProperty(kZentriert, false);
+                dialog->setAttribute(Qt::WA_Moved, false);
+            }
+            return false;
+        }
+    }
+
+private:
+    static void zentriere(QWidget *dialog)
+    {
+        // A maximised dialog fills its screen where it is.
+        if (dialog->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        if (const QWidget *fenster = bezugVon(dialog)) {
+            Tz::zentriere(dialog, fenster);
+            dialog->setProperty(kZiel, dialog->pos());
+        }
+    }
+};
+
+} // namespace
+
+QWidget *getBezugsfenster(const QWidget *ausser)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget *kandidat : { QApplication::activeModalWidget(), QApplication::activeWindow() }) {
+        if (kandidat && zaehlt(kandidat->window(), ausser))
+            return kandidat->window();
+    }
+    QWidget *anderes = nullptr;
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    for (QWidget *w : fenster) {
+        if (!zaehlt(w, ausser))
+            continue;
+        if (qobject_cast<QMainWindow *>(w))
+            return w;
+        if (!anderes)
+            anderes = w;
+    }
+    return anderes;
+}
+
+void markiereOhneBezug(QWidget *fenster)
+{
+    if (fenster)
+        fenster->setProperty(kOhneBezug, true);
+}
+
+void installDialogZentrierung()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app))
+        return;
+    static QPointer<QObject> filter;
+    if (filter)
+        return;
+    filter = new DialogZentrierung(app);
+    app->installEventFilter(filter);
+}
+
+} // namespace Tz

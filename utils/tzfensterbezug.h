@@ -1,0 +1,32 @@
+#pragma once
+
+class QWidget;
+
+// Which window a message box or a dialog belongs to, and dialogs that open
+// centred on it. A box that asks about the main window must stand over the
+// main window, also where no window manager says which window is active, and
+// also while the busy popup is up.
+namespace Tz {
+
+// The window that new boxes and dialogs belong to: the open modal dialog,
+// else the active window, else the visible main window, else another
+// visible window. Windows marked with markiereOhneBezug and the asking
+// widget itself (ausser) never count. Null when no window is shown.
+QWidget *getBezugsfenster(const QWidget *ausser = nullptr);
+
+// Moves the dialog so that it stands centred on the window, inside the
+// available area of the window's screen.
+void zentriere(QWidget *dialog, const QWidget *fenster);
+
+// Marks a window that no box or dialog belongs to (the busy popup).
+void markiereOhneBezug(QWidget *fenster);
+
+// From now on every dialog opens centred on the window it belongs to: its
+// parent's window, or without a parent the window getBezugsfenster names
+// (Qt would take the screen's centre), kept on that window's screen, and
+// stays centred while it settles its size after showing, until the user
+// moves it. A dialog the program placed keeps its place. Needs the
+// application object; a second call does nothing.
+void installDialogZentrierung();
+
+} // namespace Tz
