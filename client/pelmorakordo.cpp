@@ -154,7 +154,7 @@ void beende(int code)
 
 // The first geometry of the window: this share of the screen's available
 // area, centred; and the smallest size the user can make it.
-constexpr double kStartAnteil = 0.9;
+constexpr double kStartAnteil = 0.95;
 const QSize kMindestGroesse(640, 480);
 
 // Rows of their tables that the basket and document tabs get room for when
