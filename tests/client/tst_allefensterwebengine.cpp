@@ -59,6 +59,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTableView>
@@ -170,11 +171,8 @@ void TestClientAlleFenster::initTestCase()
     QVERIFY(m_katalog.start());
     m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
 
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
-    settings->removeAlleProfile();
-    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_server.serverText(), false,
-                                &fehler));
-    settings->setAktuellesProfil(QStringLiteral("Demo"));
 
     m_fenster = std::make_unique<PelmoraKordo>();
     m_fenster->show();
@@ -282,6 +280,15 @@ void TestClientAlleFenster::katalog()
             return sichtbar;
         };
         QTRY_VERIFY(karten() > 0);
+        // The dealer's stock and prices come after the cards; the cards are
+        // looked at once every one shows them.
+        QTRY_VERIFY([katalog]() {
+            for (const QLabel *bestand : katalog->findChildren<QLabel *>(QStringLiteral("Lblv_bestand"))) {
+                if (bestand->isVisible() && bestand->text().isEmpty())
+                    return false;
+            }
+            return true;
+        }());
     });
     pruefe(katalog, QStringLiteral("katalog-artikel"));
     katalog->close();
