@@ -242,6 +242,12 @@ QUrl TecDocConnector::getUrl() const
     return url;
 }
 
+TzSettings *TecDocConnector::getSettingsStore(const TecDocConnector *connector)
+{
+    TecDocSettings *settings = connector ? connector->getSettings() : nullptr;
+    return settings ? settings->getTzSettings() : nullptr;
+}
+
 QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrage)
 {
     QMutexLocker lock(&tecDocMutex());
