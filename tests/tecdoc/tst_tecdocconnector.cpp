@@ -52,6 +52,7 @@ private slots:
     void abbruchWaehrendWarten();
     void zeitlimit();
     void zeitlimitGibtMutexFrei();
+    void antwortOhneWartezeit();
     void verschachtelterAustausch();
     void geloeschtWaehrendWarten();
     void fremdesZertifikat();
@@ -587,6 +588,24 @@ void TestTecDocConnector::zeitlimitGibtMutexFrei()
     QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
     QCOMPARE(sprachen, QStringList({ "de", "en", "qq", "it" }));
     QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 1);
+}
+
+void TestTecDocConnector::antwortOhneWartezeit()
+{
+    // An exchange ends as soon as its answer is in: twenty of them against the
+    // loopback server take well under a second. Looking at the reply every
+    // 50 ms instead, they took a second at the least.
+    m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
+    auto c = connector();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 0; i < 20; ++i) {
+        bool ok = false;
+        c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
+        QVERIFY(ok);
+    }
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 20);
 }
 
 void TestTecDocConnector::verschachtelterAustausch()
