@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using Reply = TestHttpServer::Reply;
@@ -592,19 +593,22 @@ void TestTecDocConnector::zeitlimitGibtMutexFrei()
 
 void TestTecDocConnector::antwortOhneWartezeit()
 {
-    // An exchange ends as soon as its answer is in: twenty of them against the
-    // loopback server take well under a second. Looking at the reply every
-    // 50 ms instead, they took a second at the least.
+    // An exchange ends as soon as its answer is in. Looking at the reply every
+    // 50 ms instead, each exchange took at least that long, however fast the
+    // loopback server answered; the quickest of twenty shows it on a busy
+    // machine too.
     m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
     auto c = connector();
-    QElapsedTimer uhr;
-    uhr.start();
+    qint64 kuerzeste = std::numeric_limits<qint64>::max();
     for (int i = 0; i < 20; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
         bool ok = false;
         c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
+        kuerzeste = qMin(kuerzeste, uhr.elapsed());
         QVERIFY(ok);
     }
-    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+    QVERIFY2(kuerzeste < 50, qPrintable(QString::number(kuerzeste)));
     QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 20);
 }
 
