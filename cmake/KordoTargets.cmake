@@ -11,7 +11,7 @@ set(KORDO_LIBRARIES "" CACHE INTERNAL "library targets in link order")
 # its own folder. A file that cannot share a unit with others is marked with
 # set_source_files_properties(... PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
 option(KORDO_UNITY_BUILD "Compile the libraries' sources in groups" ON)
-set(KORDO_UNITY_BYTES 65536 CACHE STRING "Bytes of source per unity group")
+set(KORDO_UNITY_BYTES 131072 CACHE STRING "Bytes of source per unity group")
 
 function(kordo_unity_groups target)
     if(NOT KORDO_UNITY_BUILD)
