@@ -4,6 +4,37 @@
 
 set(KORDO_LIBRARIES "" CACHE INTERNAL "library targets in link order")
 
+# Unity build: a library's sources are compiled in groups, each group one
+# translation unit, so that Qt's and the project's headers are parsed once per
+# group instead of once per file. Groups are filled folder by folder in name
+# order up to a size in bytes of source, so a new file only moves the groups of
+# its own folder. A file that cannot share a unit with others is marked with
+# set_source_files_properties(... PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+option(KORDO_UNITY_BUILD "Compile the libraries' sources in groups" ON)
+set(KORDO_UNITY_BYTES 131072 CACHE STRING "Bytes of source per unity group")
+
+function(kordo_unity_groups target)
+    if(NOT KORDO_UNITY_BUILD)
+        return()
+    endif()
+    set(group 0)
+    set(bytes 0)
+    set(lastdir "")
+    foreach(src IN LISTS ARGN)
+        get_filename_component(dir ${src} DIRECTORY)
+        file(SIZE ${src} size)
+        math(EXPR with "${bytes} + ${size}")
+        if(NOT dir STREQUAL lastdir OR (bytes GREATER 0 AND with GREATER KORDO_UNITY_BYTES))
+            math(EXPR group "${group} + 1")
+            set(bytes 0)
+            set(lastdir ${dir})
+        endif()
+        math(EXPR bytes "${bytes} + ${size}")
+        set_property(SOURCE ${src} PROPERTY UNITY_GROUP ${group})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 function(kordo_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(KORDO_WERROR)
@@ -56,6 +87,7 @@ function(kordo_library name)
     endif()
     add_library(${name} STATIC ${srcs})
     kordo_autogen_on_new_sources(${name} ${srcs})
+    kordo_unity_groups(${name} ${cpps})
     kordo_common(${name})
     set(qtlibs)
     foreach(m IN LISTS A_QT)

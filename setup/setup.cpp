@@ -66,12 +66,12 @@ QString getProgressPanel(bool kordo)
     return kordo ? panelPelmora : panelKesvan;
 }
 
-bool isChosen(const WidWizLizenz *page)
+} // namespace
+
+bool Setup::isChosen(const WidWizLizenz *page)
 {
     return page && page->isInstallSelected();
 }
-
-} // namespace
 
 Setup::Setup(bool complete_, QWidget *parent)
     : QWizard(parent)

@@ -180,6 +180,8 @@ private:
     QString readEulaText(const QString &resource, const QString &errorMessage);
     WidWizDirectory *createDirectoryPage(const QString &displayName, const QString &title, const QString &folderBase,
                                          const QString &directoryKey, const QString &pixmap);
+    // A product is chosen when its licence page exists and was agreed to.
+    static bool isChosen(const WidWizLizenz *page);
 
     // The folders of the products and their entries in the list of installed programs.
     static QString getDefaultDirectory(const QString &name);

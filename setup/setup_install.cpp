@@ -22,11 +22,6 @@
 
 namespace {
 
-bool isChosen(const WidWizLizenz *page)
-{
-    return page && page->isInstallSelected();
-}
-
 // The services of Kesvan in the order in which they are stopped and started.
 struct KesvanDienst
 {

@@ -30,7 +30,7 @@ QRecursiveMutex &tecDocMutex()
     return mutex;
 }
 
-// Pause between two looks at a running reply.
+// How often a waiting exchange looks at the stop request and its time limit.
 const int WarteIntervallMs = 50;
 
 // Deletes the reply of one exchange when the exchange ends, unless the
@@ -242,6 +242,12 @@ QUrl TecDocConnector::getUrl() const
     return url;
 }
 
+TzSettings *TecDocConnector::getSettingsStore(const TecDocConnector *connector)
+{
+    TecDocSettings *settings = connector ? connector->getSettings() : nullptr;
+    return settings ? settings->getTzSettings() : nullptr;
+}
+
 QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrage)
 {
     QMutexLocker lock(&tecDocMutex());
@@ -279,16 +285,15 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     bool abgelaufen = false;
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    while (self && halter.reply && reply->isRunning()) {
+    // The wait ends with the event that finishes the reply; the interval only
+    // wakes it for the stop request and the time limit, which no event announces.
+    Tz::waitUntil([&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
+                  QEventLoop::AllEvents, WarteIntervallMs);
+    if (self && halter.reply && reply->isRunning()) {
         if (m_stop)
             return QJsonDocument();
-        if (frist.hasExpired()) {
-            abgelaufen = true;
-            reply->abort();
-            break;
-        }
-        Tz::sleep(WarteIntervallMs);
-        QCoreApplication::processEvents();
+        abgelaufen = true;
+        reply->abort();
     }
     // An event handler deleted the connector while the exchange waited: its
     // manager took the reply along, and nothing of it may be touched now.

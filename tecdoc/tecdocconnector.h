@@ -102,6 +102,9 @@ public:
     ~TecDocConnector() override;
 
     TecDocSettings *getSettings() const { return m_settings; }
+    // The store the connector's catalogue settings live in (window sizes go
+    // there too); none without a connector or without settings.
+    static TzSettings *getSettingsStore(const TecDocConnector *connector);
 
     // Recently used assembly groups and data suppliers per caller key; the
     // connector itself keeps none.

@@ -4,6 +4,7 @@
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsicheredatei.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +21,6 @@ namespace Tz {
 namespace {
 
 constexpr int ZlibPuffer = 32768;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
 
 // Creates an empty, so far unused file in the temporary folder and returns its
 // path; empty when none could be created. Never takes over an existing file.
@@ -250,7 +246,7 @@ bool isPackedDatei(QIODevice *device)
 
 bool exportDatei(const QString &extension, const QByteArray &data)
 {
-    QString name = TzMeldung::getSaveFileName(tr("Export-Datei wählen"), QDir::homePath(),
+    QString name = TzMeldung::getSaveFileName(tzText("Export-Datei wählen"), QDir::homePath(),
                                               QStringLiteral("*.") + extension);
     if (name.isEmpty())
         return false;
@@ -260,7 +256,7 @@ bool exportDatei(const QString &extension, const QByteArray &data)
     const QString tempPfad = neueTempDatei();
     QFile temp(tempPfad);
     if (tempPfad.isEmpty() || !temp.open(QIODevice::WriteOnly)) {
-        TzMeldung::showFehler(tr("Die Datei konnte nicht zum Schreiben geöffnet werden."));
+        TzMeldung::showFehler(tzText("Die Datei konnte nicht zum Schreiben geöffnet werden."));
         return false;
     }
     bool ok = temp.write(data) == data.size() && temp.flush();
@@ -277,9 +273,9 @@ bool exportDatei(const QString &extension, const QByteArray &data)
     }
 
     if (ok)
-        TzMeldung::showInformation(tr("Die Daten wurden erfolgreich exportiert."));
+        TzMeldung::showInformation(tzText("Die Daten wurden erfolgreich exportiert."));
     else
-        TzMeldung::showFehler(tr("Die Daten konnten nicht exportiert werden."));
+        TzMeldung::showFehler(tzText("Die Daten konnten nicht exportiert werden."));
     return ok;
 }
 
@@ -287,7 +283,7 @@ QByteArray importDatei(const QString &extension, bool *ok)
 {
     if (ok)
         *ok = false;
-    const QString name = TzMeldung::getOpenFileName(tr("Import-Datei wählen"), QDir::homePath(),
+    const QString name = TzMeldung::getOpenFileName(tzText("Import-Datei wählen"), QDir::homePath(),
                                                     QStringLiteral("*.") + extension);
     if (name.isEmpty())
         return QByteArray();
@@ -298,12 +294,12 @@ QByteArray importDatei(const QString &extension, bool *ok)
     if (tempPfad.isEmpty() || !isPackedDatei(&quelle) || !unpackDatei(&quelle, &temp)) {
         if (!tempPfad.isEmpty())
             temp.remove();
-        TzMeldung::showFehler(tr("Die Datei ist keine gültige Importdatei."));
+        TzMeldung::showFehler(tzText("Die Datei ist keine gültige Importdatei."));
         return QByteArray();
     }
     if (!temp.open(QIODevice::ReadOnly)) {
         temp.remove();
-        TzMeldung::showFehler(tr("Die Datei konnte nicht zum Lesen geöffnet werden."));
+        TzMeldung::showFehler(tzText("Die Datei konnte nicht zum Lesen geöffnet werden."));
         return QByteArray();
     }
     const QByteArray inhalt = temp.readAll();

@@ -11,11 +11,6 @@ namespace Tz {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
-
 const QStringList &herrWorte()
 {
     static const QStringList worte = {
@@ -69,11 +64,11 @@ QString getAnredeText(int anrede)
 {
     switch (anrede) {
     case AnredeFirma:
-        return tr("Firma");
+        return tzText("Firma");
     case AnredeHerr:
-        return tr("Herr");
+        return tzText("Herr");
     case AnredeFrau:
-        return tr("Frau");
+        return tzText("Frau");
     default:
         return QString();
     }
@@ -84,18 +79,18 @@ QString getVerfuegbarkeitsText(const Menge &benoetigt, const Menge &verfuegbar, 
 {
     if (anzeigeArt == 1) {
         if (verfuegbar >= benoetigt)
-            return tr("verfügbar");
+            return tzText("verfügbar");
         if (verfuegbar.isPositive())
-            return tr("%1 verfügbar").arg(verfuegbar.toString(Menge::Symbol));
+            return tzText("%1 verfügbar").arg(verfuegbar.toString(Menge::Symbol));
         if (leerWennNichtsVerfuegbar)
             return QString();
         if (externeLagerMeldungen.isEmpty())
-            return tr("auf Nachfrage");
+            return tzText("auf Nachfrage");
         return Menge(0.0, verfuegbar.getEinheit()).toString(Menge::Symbol);
     }
     if (anzeigeArt == 2)
         return verfuegbar.toString(Menge::Symbol);
-    return tr("unbekannt");
+    return tzText("unbekannt");
 }
 
 QString getMengenText(const Menge &erste, const Menge &zweite)
@@ -108,13 +103,13 @@ QString getReklamationsFehlerTypText(int code)
 {
     switch (code) {
     case ReklamationsFehlerWarm:
-        return tr("Im warmen Zustand");
+        return tzText("Im warmen Zustand");
     case ReklamationsFehlerKalt:
-        return tr("Im kalten Zustand");
+        return tzText("Im kalten Zustand");
     case ReklamationsFehlerFeuchtigkeit:
-        return tr("Bei Feuchtigkeit");
+        return tzText("Bei Feuchtigkeit");
     default:
-        return tr("Sonstiges");
+        return tzText("Sonstiges");
     }
 }
 

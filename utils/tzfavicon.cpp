@@ -1,19 +1,14 @@
 #include "utils/tzfavicon.h"
 
+#include "utils/tzprocess.h"
 #include "utils/tzweb.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace Tz {
 
 namespace {
-
-bool isInterrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 // Attribute names (lower case) and values of one link tag. Values keep their
 // inner blanks: a piece without "=" belongs to the value before it.

@@ -24,6 +24,12 @@ void logInternError(const QString &text, const QString &detail = QString(), cons
 void logInternWarning(const QString &text, const QString &detail = QString(), const QString &detail2 = QString());
 void logInternInfo(const QString &text, const QString &detail = QString(), const QString &detail2 = QString());
 
+// A function's name (Q_FUNC_INFO) as the text of a log line.
+inline QString signatur(const char *funktion)
+{
+    return QString::fromLatin1(funktion);
+}
+
 // Sets the log file up now instead of at the first line.
 void initLog();
 

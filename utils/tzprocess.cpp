@@ -96,6 +96,11 @@ bool isMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+bool isInterrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 void sleep(int millisekunden)
 {
     QThread::msleep(static_cast<unsigned long>(qMax(0, millisekunden)));

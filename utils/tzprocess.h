@@ -32,6 +32,8 @@ QStringList getArgumente(int argc, char **argv);
 QList<QPair<QString, QString>> parseArgumente(const QStringList &argumente);
 
 bool isMainThread();
+// The calling thread has been asked to stop (QThread::requestInterruption).
+bool isInterrupted();
 void sleep(int millisekunden);
 // Processes the calling thread's events with the flags until fertig() holds,
 // sleeping only until the next event arrives: the wait ends as soon as the

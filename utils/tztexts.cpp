@@ -69,6 +69,11 @@ int leseZahl(const QString &text)
 
 } // namespace
 
+QString tzText(const char *text)
+{
+    return QCoreApplication::translate("Tz", text);
+}
+
 QString joinStringList(const QStringList &liste, bool mitLeerzeichen, bool mitUnd, int maxLaenge,
                        bool vereinfachen)
 {

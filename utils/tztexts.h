@@ -12,6 +12,9 @@
 // the settings keep as text.
 namespace Tz {
 
+// A text of Qt's catalogue context "Tz", the foundation's own messages.
+QString tzText(const char *text);
+
 // Joins items with "," (", " when spaced), the last one with " und " when
 // asked for; a maximum length above 0 shortens the text and ends it with "...".
 QString joinStringList(const QStringList &liste, bool mitLeerzeichen = true, bool mitUnd = false,

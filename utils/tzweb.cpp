@@ -4,6 +4,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,16 +28,6 @@ const char *const userAgent = "Vellgrund (compatible; Mozilla/5.0)";
 // How often a wait looks at the thread's stop request and its time limit.
 constexpr int pruefIntervall = 10;
 constexpr qint64 webCacheGroesse = 262144000; // 250 MiB
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
-
-bool isInterrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 // Serialises the creation of managers and the issuing of requests.
 QMutex &sendMutex()
@@ -428,32 +419,32 @@ QString getNetworkErrorText(int code)
 {
     switch (code) {
     case 0: return QString();
-    case 1: return tr("Die Verbindung wurde abgelehnt.");
-    case 2: return tr("Die Verbindung wurde unerwartet beendet.");
-    case 3: return tr("Der Server konnte nicht gefunden werden.");
-    case 4: return tr("Es trat eine Zeitüberschreitung auf.");
-    case 5: return tr("Die Operation wurde abgelehnt.");
-    case 6: return tr("Es trat ein SSL-Handshake-Fehler auf.");
-    case 99: return tr("Unbekannter Netzwerkfehler");
-    case 101: return tr("Die Proxy-Verbindung wurde abgelehnt.");
-    case 102: return tr("Die Proxy-Verbindung wurde unerwartet beendet.");
-    case 103: return tr("Der Proxy wurde nicht gefunden.");
-    case 104: return tr("Es trat eine Proxy-Zeitüberschreitung auf.");
-    case 105: return tr("Der Proxy erfordert eine Authentifizierung bzw. die übermittelten Zugangsdaten sind falsch.");
-    case 199: return tr("Unbekannter Proxy-Fehler");
-    case 201: return tr("Der Zugriff wurde verweigert.");
-    case 202: return tr("Die Operation ist nicht erlaubt.");
-    case 203: return tr("Die angeforderte Ressource wurde nicht gefunden.");
-    case 204: return tr("Es ist eine Authentifizierung erforderlich bzw. die übermittelten Zugangsdaten sind falsch.");
-    case 206: return tr("Ungültige Daten im Inhalt");
-    case 299: return tr("Unbekannter Fehler");
-    case 301: return tr("Unbekanntes Protokoll");
-    case 302: return tr("Unbekannte Protokolloperation");
-    case 399: return tr("Protokollfehler");
-    case 401: return tr("Interner Server-Fehler");
-    case 403: return tr("Service nicht erreichbar");
-    case 499: return tr("Unbekannter Fehler am Server");
-    default: return tr("Unbekannter Fehler") + QLatin1Char(' ') + QString::number(code);
+    case 1: return tzText("Die Verbindung wurde abgelehnt.");
+    case 2: return tzText("Die Verbindung wurde unerwartet beendet.");
+    case 3: return tzText("Der Server konnte nicht gefunden werden.");
+    case 4: return tzText("Es trat eine Zeitüberschreitung auf.");
+    case 5: return tzText("Die Operation wurde abgelehnt.");
+    case 6: return tzText("Es trat ein SSL-Handshake-Fehler auf.");
+    case 99: return tzText("Unbekannter Netzwerkfehler");
+    case 101: return tzText("Die Proxy-Verbindung wurde abgelehnt.");
+    case 102: return tzText("Die Proxy-Verbindung wurde unerwartet beendet.");
+    case 103: return tzText("Der Proxy wurde nicht gefunden.");
+    case 104: return tzText("Es trat eine Proxy-Zeitüberschreitung auf.");
+    case 105: return tzText("Der Proxy erfordert eine Authentifizierung bzw. die übermittelten Zugangsdaten sind falsch.");
+    case 199: return tzText("Unbekannter Proxy-Fehler");
+    case 201: return tzText("Der Zugriff wurde verweigert.");
+    case 202: return tzText("Die Operation ist nicht erlaubt.");
+    case 203: return tzText("Die angeforderte Ressource wurde nicht gefunden.");
+    case 204: return tzText("Es ist eine Authentifizierung erforderlich bzw. die übermittelten Zugangsdaten sind falsch.");
+    case 206: return tzText("Ungültige Daten im Inhalt");
+    case 299: return tzText("Unbekannter Fehler");
+    case 301: return tzText("Unbekanntes Protokoll");
+    case 302: return tzText("Unbekannte Protokolloperation");
+    case 399: return tzText("Protokollfehler");
+    case 401: return tzText("Interner Server-Fehler");
+    case 403: return tzText("Service nicht erreichbar");
+    case 499: return tzText("Unbekannter Fehler am Server");
+    default: return tzText("Unbekannter Fehler") + QLatin1Char(' ') + QString::number(code);
     }
 }
 

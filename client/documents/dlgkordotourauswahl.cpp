@@ -17,7 +17,7 @@ constexpr int SuchTage = 7;
 
 // The time as the table shows it; a time that stands for "not set" shows
 // nothing.
-QString zeitText(const Zeit &zeit)
+QString uhrzeitText(const Zeit &zeit)
 {
     if (!zeit.isValid() || zeit.isMitternacht())
         return QString();
@@ -143,13 +143,13 @@ void DlgKordoTourAuswahl::slotDateChanged()
             tabelle->setZeit(zeile, SpalteBestellschluss, schluss.toQTime());
             mitSchluss = true;
         }
-        tabelle->setDisplayText(zeile, SpalteBestellschluss, zeitText(schluss));
+        tabelle->setDisplayText(zeile, SpalteBestellschluss, uhrzeitText(schluss));
         const Zeit geplant = ortszeit(fahrt.getGeplant());
         tabelle->setZeit(zeile, SpalteAbfahrt, geplant.toQTime());
-        tabelle->setDisplayText(zeile, SpalteAbfahrt, zeitText(geplant));
+        tabelle->setDisplayText(zeile, SpalteAbfahrt, uhrzeitText(geplant));
         const Zeit ankunft = ortszeit(fahrt.getAnkunft());
         tabelle->setZeit(zeile, SpalteAnkunft, ankunft.toQTime());
-        tabelle->setDisplayText(zeile, SpalteAnkunft, zeitText(ankunft));
+        tabelle->setDisplayText(zeile, SpalteAnkunft, uhrzeitText(ankunft));
     }
     tabelle->setColumnVisible(SpalteBestellschluss, mitSchluss);
     tabelle->adjustAllColumns(0);

@@ -17,7 +17,7 @@
 namespace {
 
 // Counts reloads in progress; the event loop runs while the server is asked.
-int reloadSperre = 0;
+int pfandteileReloadSperre = 0;
 
 } // namespace
 
@@ -74,7 +74,7 @@ void WidKordoPfandteile::focusInEvent(QFocusEvent *event)
 
 void WidKordoPfandteile::slotReload()
 {
-    TzRekursionsSperre sperre(reloadSperre);
+    TzRekursionsSperre sperre(pfandteileReloadSperre);
     if (sperre.getTiefe() > 1)
         return;
 

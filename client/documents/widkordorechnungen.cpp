@@ -12,7 +12,7 @@ namespace {
 
 // One load at a time for every invoices tab: the request processes events
 // while it waits, and a click then must not start a second one.
-int s_reloadSperre = 0;
+int rechnungenReloadSperre = 0;
 
 } // namespace
 
@@ -35,7 +35,7 @@ WidKordoRechnungen::~WidKordoRechnungen() = default;
 
 void WidKordoRechnungen::slotReload()
 {
-    TzRekursionsSperre sperre(s_reloadSperre);
+    TzRekursionsSperre sperre(rechnungenReloadSperre);
     if (sperre.getTiefe() > 1)
         return;
     const PelmoraBelegWrapper vorher = getAktuellerBeleg();

@@ -24,8 +24,8 @@ constexpr int StatusIconHoehe = 16;
 
 // Counts reloads and searches in progress; the event loop runs while the
 // server is asked.
-int reloadSperre = 0;
-int suchSperre = 0;
+int reklamationenReloadSperre = 0;
+int reklamationenSuchSperre = 0;
 
 } // namespace
 
@@ -113,7 +113,7 @@ void WidKordoReklamationen::updateConfig()
 
 void WidKordoReklamationen::slotReload()
 {
-    TzRekursionsSperre sperre(reloadSperre);
+    TzRekursionsSperre sperre(reklamationenReloadSperre);
     if (sperre.getTiefe() > 1)
         return;
 
@@ -171,7 +171,7 @@ PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
 
 void WidKordoReklamationen::slotArtikelSuche()
 {
-    TzRekursionsSperre sperre(suchSperre);
+    TzRekursionsSperre sperre(reklamationenSuchSperre);
     if (sperre.getTiefe() > 1)
         return;
 

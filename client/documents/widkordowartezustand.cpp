@@ -25,7 +25,7 @@ namespace {
 
 // One load at a time for every pending-documents tab; separate from the
 // invoices tab's.
-int s_reloadSperre = 0;
+int wartezustandReloadSperre = 0;
 
 // Change code of a document update that deletes the document.
 constexpr int kUpdateLoeschen = 1;
@@ -70,7 +70,7 @@ WidKordoWartezustand::~WidKordoWartezustand() = default;
 
 void WidKordoWartezustand::slotReload()
 {
-    TzRekursionsSperre sperre(s_reloadSperre);
+    TzRekursionsSperre sperre(wartezustandReloadSperre);
     if (sperre.getTiefe() > 1)
         return;
     const PelmoraBelegWrapper vorher = getAktuellerBeleg();

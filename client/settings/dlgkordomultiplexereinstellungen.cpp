@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Spalte { SpId = 0, SpLieferant = 1 };
+enum LieferantenSpalte { SpId = 0, SpLieferant = 1 };
 
 bool vorLieferant(const MultiplexerLieferant &a, const MultiplexerLieferant &b)
 {

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Spalte { SpHersteller = 0, SpEinspeiserId = 1, SpBonus = 2 };
+enum HerstellerSpalte { SpHersteller = 0, SpEinspeiserId = 1, SpBonus = 2 };
 
 // Context under which the set-up of the last bonus import is kept.
 const QString ImportKontext = QStringLiteral("Zielbonus");

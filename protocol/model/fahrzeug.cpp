@@ -9,10 +9,7 @@
 
 namespace {
 
-QString tzText(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
+using Tz::tzText;
 
 QString vereinfacht(const QString &text)
 {

@@ -3,6 +3,7 @@
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString tzText(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
+using Tz::tzText;
 
 LagerInfo::Status besserer(LagerInfo::Status a, LagerInfo::Status b)
 {

@@ -3,6 +3,7 @@
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzdates.h"
 #include "utils/tzenums.h"
+#include "utils/tztexts.h"
 
 #include <QCoreApplication>
 
@@ -57,11 +58,6 @@ const TypEintrag statusTabelle[statusAnzahl] = {
     {"multiplexer", QT_TRANSLATE_NOOP("Tz", "Bestellt")},
 };
 
-QString trTz(const char *text)
-{
-    return QCoreApplication::translate("Tz", text);
-}
-
 QString trPosition(const char *text)
 {
     return QCoreApplication::translate("PelmoraPosition", text);
@@ -110,7 +106,7 @@ QString PelmoraPosition::typText(int typ)
 {
     if (typ <= 0 || typ >= typAnzahl)
         return QString();
-    return trTz(typTabelle[typ].text);
+    return Tz::tzText(typTabelle[typ].text);
 }
 
 QString PelmoraPosition::statusToKey(int status, const TzVersion &)
@@ -132,8 +128,8 @@ int PelmoraPosition::statusFromKey(const QString &key)
 QString PelmoraPosition::getStatusText() const
 {
     if (m_status < 0 || m_status >= statusAnzahl)
-        return trTz(QT_TRANSLATE_NOOP("Tz", "Unbekannt"));
-    return trTz(statusTabelle[m_status].text);
+        return Tz::tzText(QT_TRANSLATE_NOOP("Tz", "Unbekannt"));
+    return Tz::tzText(statusTabelle[m_status].text);
 }
 
 void PelmoraPosition::setPosition(int id, int typ, int status, int artikelId, const Menge &menge,

@@ -8,16 +8,6 @@
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 
-namespace {
-
-TzSettings *getStore(TecDocConnector *connector)
-{
-    TecDocSettings *settings = connector ? connector->getSettings() : nullptr;
-    return settings ? settings->getTzSettings() : nullptr;
-}
-
-} // namespace
-
 DlgTecDocArtikelListe::DlgTecDocArtikelListe(const QString &titel, TecDocConnector *connector, int baugruppenID,
                                              int kundennummer, const TecDocFahrzeug &fahrzeug, QWidget *parent)
     : TzDialog(parent), ui(new Ui::DlgTecDocArtikelListe)
@@ -40,13 +30,13 @@ DlgTecDocArtikelListe::DlgTecDocArtikelListe(const QString &titel, TecDocConnect
     connect(m_liste, &WidTecDocArtikelListe::wantFahrzeug, this, &DlgTecDocArtikelListe::slotFahrzeug);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocArtikelListe::accept);
 
-    if (TzSettings *store = getStore(m_connector))
+    if (TzSettings *store = TecDocConnector::getSettingsStore(m_connector))
         Tz::restoreWindowGeometry(store, this, QString(), QSize());
 }
 
 DlgTecDocArtikelListe::~DlgTecDocArtikelListe()
 {
-    if (TzSettings *store = getStore(m_connector))
+    if (TzSettings *store = TecDocConnector::getSettingsStore(m_connector))
         Tz::saveWindowGeometry(store, this, QString());
 }
 

@@ -2,7 +2,6 @@
 #include "ui_dlgtecdocfahrzeugauswahl.h"
 
 #include "tecdoc/tecdocconnector.h"
-#include "tecdoc/tecdocsettings.h"
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
@@ -10,12 +9,6 @@
 namespace {
 
 DlgTecDocFahrzeugAuswahl *s_instanz = nullptr;
-
-TzSettings *getStore(TecDocConnector *connector)
-{
-    TecDocSettings *settings = connector ? connector->getSettings() : nullptr;
-    return settings ? settings->getTzSettings() : nullptr;
-}
 
 } // namespace
 
@@ -68,7 +61,7 @@ DlgTecDocFahrzeugAuswahl *DlgTecDocFahrzeugAuswahl::getInstance(TecDocConnector 
     if (!s_instanz)
         s_instanz = new DlgTecDocFahrzeugAuswahl(connector, nullptr);
     s_instanz->ui->WidAuswahl->setConnector(connector);
-    TzSettings *store = getStore(connector);
+    TzSettings *store = TecDocConnector::getSettingsStore(connector);
     if (!store || !Tz::restoreWindowGeometry(store, s_instanz))
         Tz::setErsteGroesse(s_instanz, ErsteGroesse);
     s_instanz->setModal(true);
@@ -85,7 +78,7 @@ bool DlgTecDocFahrzeugAuswahl::ausfuehren()
 
 void DlgTecDocFahrzeugAuswahl::saveGeometrie(TecDocConnector *connector)
 {
-    if (TzSettings *store = getStore(connector))
+    if (TzSettings *store = TecDocConnector::getSettingsStore(connector))
         Tz::saveWindowGeometry(store, s_instanz);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using Reply = TestHttpServer::Reply;
@@ -52,6 +53,7 @@ private slots:
     void abbruchWaehrendWarten();
     void zeitlimit();
     void zeitlimitGibtMutexFrei();
+    void antwortOhneWartezeit();
     void verschachtelterAustausch();
     void geloeschtWaehrendWarten();
     void fremdesZertifikat();
@@ -587,6 +589,27 @@ void TestTecDocConnector::zeitlimitGibtMutexFrei()
     QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
     QCOMPARE(sprachen, QStringList({ "de", "en", "qq", "it" }));
     QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 1);
+}
+
+void TestTecDocConnector::antwortOhneWartezeit()
+{
+    // An exchange ends as soon as its answer is in. Looking at the reply every
+    // 50 ms instead, each exchange took at least that long, however fast the
+    // loopback server answered; the quickest of twenty shows it on a busy
+    // machine too.
+    m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
+    auto c = connector();
+    qint64 kuerzeste = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
+        bool ok = false;
+        c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
+        kuerzeste = qMin(kuerzeste, uhr.elapsed());
+        QVERIFY(ok);
+    }
+    QVERIFY2(kuerzeste < 50, qPrintable(QString::number(kuerzeste)));
+    QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 20);
 }
 
 void TestTecDocConnector::verschachtelterAustausch()

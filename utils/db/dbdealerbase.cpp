@@ -18,10 +18,7 @@
 
 namespace {
 
-QString signatur(const char *funktion)
-{
-    return QString::fromLatin1(funktion);
-}
+using Tz::signatur;
 
 // Lists of names, values and numbers are written without blanks.
 QString verbinde(const QStringList &liste)

@@ -17,10 +17,7 @@
 
 namespace {
 
-QString signatur(const char *funktion)
-{
-    return QString::fromLatin1(funktion);
-}
+using Tz::signatur;
 
 DBPool::DBConnection *roh(const DBPool::Verbindung &verbindung)
 {

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString zeichenText(QChar c)
-{
-    return c.isNull() ? QString() : QString(c);
-}
-
 int leseZahl(const QDomElement &element, const QString &name, int standard)
 {
     if (!element.hasAttribute(name))
@@ -97,6 +92,11 @@ CSVImportFormat::CSVImportFormat(const QDomDocument &dokument, const QList<Impor
         const QDomElement rechts = liste.nextSiblingElement(QStringLiteral("spaltenliste_rechts"));
         spaltenListeRechts = leseSpalten(rechts, *datenFilter, gueltigeIds);
     }
+}
+
+QString CSVImportFormat::zeichenText(QChar c)
+{
+    return c.isNull() ? QString() : QString(c);
 }
 
 QDomDocument CSVImportFormat::toXml() const

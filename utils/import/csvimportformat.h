@@ -29,6 +29,9 @@ public:
 
     QDomDocument toXml() const;
 
+    // A separator, quote or escape character as text, empty for none.
+    static QString zeichenText(QChar c);
+
     // Name the caller gives the import; the page refuses formats of another one.
     QString kontext;
     // Codec name of the character set; empty for the system's default.

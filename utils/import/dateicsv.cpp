@@ -33,11 +33,6 @@ bool isLeer(const QString &zeile)
     return nurLeerraum(zeile.constData(), 0, zeile.size());
 }
 
-QString zeichenText(QChar c)
-{
-    return c.isNull() ? QString() : QString(c);
-}
-
 // The column of the first pair with the attribute, 0 when there is none.
 int spalteVon(const CSVImportFormat::SpaltenListe &liste, int id)
 {
@@ -60,7 +55,8 @@ DateiCSV::DateiCSV(const CSVImportFormat &format)
     reset();
     setDateiName(format.ersteDatei, false);
     setZeichensatz(Tz::getZeichensatzFromName(format.zeichensatzName));
-    setTrennzeichen(zeichenText(format.trenner), zeichenText(format.begrenzer), zeichenText(format.entwerter));
+    setTrennzeichen(CSVImportFormat::zeichenText(format.trenner), CSVImportFormat::zeichenText(format.begrenzer),
+                    CSVImportFormat::zeichenText(format.entwerter));
     setStartZeile(format.startZeile);
     setDatenFilter(format.datenFilter);
     open(true);
@@ -116,8 +112,8 @@ void DateiCSV::verknuepfe(const CSVImportFormat &format)
     // chose; read in another one, a Latin-1 second file would be joined with
     // broken umlauts.
     zweite.setZeichensatz(getZeichensatz());
-    zweite.setTrennzeichen(zeichenText(format.trenner), zeichenText(format.begrenzer),
-                           zeichenText(format.entwerter));
+    zweite.setTrennzeichen(CSVImportFormat::zeichenText(format.trenner), CSVImportFormat::zeichenText(format.begrenzer),
+                           CSVImportFormat::zeichenText(format.entwerter));
     zweite.open(true);
 
     for (const int id : qAsConst(schluesselIds)) {

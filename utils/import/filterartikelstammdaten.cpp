@@ -9,7 +9,7 @@ using namespace DatenFilterJson;
 
 namespace {
 
-const QStringList &aktionen()
+const QStringList &stammdatenAktionen()
 {
     static const QStringList woerter = {QStringLiteral("AnfangSetzen"), QStringLiteral("EndeSetzen"),
                                         QStringLiteral("KomplettErsetzen")};
@@ -147,7 +147,7 @@ QList<int> DatenFilter::FilterArtikelStammDaten::getLaufzeitReferenzen() const
 void DatenFilter::FilterArtikelStammDaten::toJson(QJsonObject &objekt) const
 {
     if (m_aktion >= AktionAnfangSetzen && m_aktion <= AktionKomplettErsetzen)
-        objekt.insert(QStringLiteral("Aktion"), aktionen().at(m_aktion));
+        objekt.insert(QStringLiteral("Aktion"), stammdatenAktionen().at(m_aktion));
     objekt.insert(QStringLiteral("Attribut"), DatenFilter::getStammDatenAttributKeys().value(m_attribut));
     objekt.insert(QStringLiteral("FesterInhaltWennKeinArtikel"), flagText(m_festerInhaltWennKeinArtikel));
     objekt.insert(QStringLiteral("FesterInhalt"), m_festerInhalt);
@@ -155,7 +155,7 @@ void DatenFilter::FilterArtikelStammDaten::toJson(QJsonObject &objekt) const
 
 void DatenFilter::FilterArtikelStammDaten::fromJson(const QJsonObject &objekt)
 {
-    m_aktion = leseCode(objekt, QStringLiteral("Aktion"), QString(), aktionen().mid(0, 2), AktionKomplettErsetzen);
+    m_aktion = leseCode(objekt, QStringLiteral("Aktion"), QString(), stammdatenAktionen().mid(0, 2), AktionKomplettErsetzen);
     const QString key = leseText(objekt, QStringLiteral("Attribut"));
     m_attribut = 4;
     const QHash<int, QString> &keys = DatenFilter::getStammDatenAttributKeys();

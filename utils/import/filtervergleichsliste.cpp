@@ -8,7 +8,7 @@ using namespace DatenFilterJson;
 
 namespace {
 
-const QStringList &aktionen()
+const QStringList &vergleichsAktionen()
 {
     static const QStringList woerter = {QStringLiteral("AnfangSetzen"), QStringLiteral("EndeSetzen"),
                                         QStringLiteral("KomplettErsetzen"), QStringLiteral("TrefferErsetzen"),
@@ -166,8 +166,8 @@ void DatenFilter::FilterVergleichsListe::toJson(QJsonObject &objekt) const
     if (m_treffer == TrefferGefunden || m_treffer == KeinTreffer)
         objekt.insert(QStringLiteral("Treffer"), trefferWoerter().at(m_treffer));
     objekt.insert(QStringLiteral("Aktion"), m_aktion >= AktionEndeSetzen && m_aktion <= AktionIgnorieren
-                                                ? aktionen().at(m_aktion)
-                                                : aktionen().at(AktionAnfangSetzen));
+                                                ? vergleichsAktionen().at(m_aktion)
+                                                : vergleichsAktionen().at(AktionAnfangSetzen));
 }
 
 void DatenFilter::FilterVergleichsListe::fromJson(const QJsonObject &objekt)
@@ -187,7 +187,7 @@ void DatenFilter::FilterVergleichsListe::fromJson(const QJsonObject &objekt)
     m_isDefaultZielwert = leseFlag(objekt, QStringLiteral("IsDefaultZielwert"), false);
     m_defaultZielwert = leseText(objekt, QStringLiteral("DefaultZielwert"));
     m_treffer = leseCode(objekt, QStringLiteral("Treffer"), QString(), trefferWoerter().mid(0, 1), KeinTreffer);
-    m_aktion = leseCode(objekt, QStringLiteral("Aktion"), QString(), aktionen().mid(0, 4), AktionIgnorieren);
+    m_aktion = leseCode(objekt, QStringLiteral("Aktion"), QString(), vergleichsAktionen().mid(0, 4), AktionIgnorieren);
     m_wildcardMusterAktuell = false;
 }
 
