@@ -63,7 +63,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTableView>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -165,11 +164,8 @@ void TestClientAlleFenster::initTestCase()
     QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
     bedieneMitDemo(m_server, *m_demo);
     QVERIFY(m_server.start());
-    QFile katalogDatei(TestEnv::sourceDir() + QStringLiteral("/demo/data/katalog.json"));
-    QVERIFY(katalogDatei.open(QIODevice::ReadOnly));
-    TestTecDocKatalog::installieren(m_katalog, QJsonDocument::fromJson(katalogDatei.readAll()).object());
-    QVERIFY(m_katalog.start());
-    m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
+    QVERIFY2(TestTecDocKatalog::starteDemo(m_katalog, PelmoraClientSettings::getTzSettings(), &fehler),
+             qPrintable(fehler));
 
     QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();

@@ -34,7 +34,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -95,11 +94,8 @@ void TestDemoHauptweg::initTestCase()
     QVERIFY(m_server.start());
     // The demo's catalogue service, which the demo configuration's catalogue
     // access reaches.
-    QFile katalog(QStringLiteral(":/demo/katalog.json"));
-    QVERIFY(katalog.open(QIODevice::ReadOnly));
-    TestTecDocKatalog::installieren(m_katalog, QJsonDocument::fromJson(katalog.readAll()).object());
-    QVERIFY(m_katalog.start());
-    m_katalog.verbinden(PelmoraClientSettings::getTzSettings());
+    QVERIFY2(TestTecDocKatalog::starteDemo(m_katalog, PelmoraClientSettings::getTzSettings(), &fehler),
+             qPrintable(fehler));
 
     QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();

@@ -393,3 +393,19 @@ QJsonObject TestTecDocKatalog::demo()
         return QJsonObject();
     return QJsonDocument::fromJson(datei.readAll()).object();
 }
+
+bool TestTecDocKatalog::starteDemo(TestTecDocServer &server, TzSettings *store, QString *fehler)
+{
+    const QJsonObject katalog = demo();
+    if (katalog.value(QStringLiteral("articles")).toArray().isEmpty()) {
+        *fehler = QStringLiteral("the demo catalogue demo/data/katalog.json holds no articles");
+        return false;
+    }
+    installieren(server, katalog);
+    if (!server.start()) {
+        *fehler = server.zertifikat().getFehler();
+        return false;
+    }
+    server.verbinden(store);
+    return true;
+}

@@ -24,12 +24,17 @@ class TestTecDocServer;
 // katalog holds "linkageTargets", "keyNumbers", "dataSuppliers",
 // "assemblyGroups" and "articles", each article as {baugruppe, fahrzeuge,
 // bilder, bilder360, artikel} with artikel in the service's article form.
+class TzSettings;
+
 class TestTecDocKatalog
 {
 public:
     static void installieren(TestTecDocServer &server, const QJsonObject &katalog);
     // The demo's catalogue (demo/data/katalog.json); empty when unreadable.
     static QJsonObject demo();
+    // Serves the demo's catalogue on the server, starts it and points the
+    // store's catalogue access at it; false with a message when that fails.
+    static bool starteDemo(TestTecDocServer &server, TzSettings *store, QString *fehler);
 
     // The path the pictures are served under.
     static QString bildPfad();

@@ -65,11 +65,8 @@ QStringList nummern(const QList<TecDocArtikelWrapper> &liste)
 void TestTestTecDocKatalog::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    const QJsonObject katalog = TestTecDocKatalog::demo();
-    QVERIFY(!katalog.value(QStringLiteral("articles")).toArray().isEmpty());
-    TestTecDocKatalog::installieren(m_server, katalog);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
-    m_server.verbinden(m_store);
+    QString fehler;
+    QVERIFY2(TestTecDocKatalog::starteDemo(m_server, m_store, &fehler), qPrintable(fehler));
 }
 
 void TestTestTecDocKatalog::init()

@@ -188,11 +188,8 @@ private:
 void TestDlgTecDocKatalogAnsicht::initTestCase()
 {
     m_store = TzSettings::instance(TzSettings::PelmoraKordo);
-    const QJsonObject katalog = TestTecDocKatalog::demo();
-    QVERIFY(!katalog.value(QStringLiteral("articles")).toArray().isEmpty());
-    TestTecDocKatalog::installieren(m_server, katalog);
-    QVERIFY2(m_server.start(), qPrintable(m_server.zertifikat().getFehler()));
-    m_server.verbinden(m_store);
+    QString fehler;
+    QVERIFY2(TestTecDocKatalog::starteDemo(m_server, m_store, &fehler), qPrintable(fehler));
     m_settings = TecDocSettings::instance(m_store, TecDocSettings::Anfordern);
     QVERIFY(m_settings);
     TzMeldung::setBoxHook([](const TzMeldung::Box &box) {
