@@ -157,6 +157,9 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
             connect(eintrag, &WidTecDocArtikelInfo::wantFahrzeug, this, &WidTecDocArtikelListe::wantFahrzeug);
             connect(eintrag, &WidTecDocArtikelInfo::minimumSizeChanged, this,
                     &WidTecDocArtikelListe::slotWidgetSizeChanged);
+            // Stock and prices may change the entry's rows after the signal;
+            // its height follows each new layout of its content.
+            eintrag->installEventFilter(this);
             checkArtikelWidget(eintrag, true);
             if (!isGrafik(eintrag)) {
                 alignArtikeldatenBreite(eintrag);
@@ -448,6 +451,14 @@ bool WidTecDocArtikelListe::eventFilter(QObject *objekt, QEvent *event)
 {
     if (event->type() == QEvent::Resize && objekt == ui->Scroll_artikel->viewport())
         adjustBreiten();
+    if (event->type() == QEvent::LayoutRequest) {
+        auto *eintrag = qobject_cast<WidTecDocArtikelInfo *>(objekt);
+        if (eintrag && m_eintraege.contains(eintrag)) {
+            const int hoehe = eintrag->minimumSizeHint().height();
+            if (hoehe > 0 && hoehe != eintrag->height())
+                eintrag->setFixedHeight(hoehe);
+        }
+    }
     return QWidget::eventFilter(objekt, event);
 }
 

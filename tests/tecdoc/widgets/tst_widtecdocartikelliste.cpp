@@ -6,6 +6,7 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tztable.h"
+#include "widgets/views/widspaltenlabels.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@ private slots:
     void filterWaehlen();
     void sortierleiste();
     void zweiteAnfrageWartet();
+    void eintragFolgtSeinemInhalt();
 
 private:
     // A list of a brake search (assembly group 82) in a window of 1400 by 900.
@@ -490,6 +492,32 @@ void TestWidTecDocArtikelListe::modus2()
     QCOMPARE(werte(l->getHerstellerCombo()), (QStringList{ "BOSCH", "TRW", "ZIMMERMANN" }));
     QVERIFY(!l->getBeschreibungenCombo());
     QVERIFY(!kind<QWidget>(*l, "Wid_sortierung")->isHidden());
+}
+
+// Rows an entry gains after its answer was shown (a late stock line, say)
+// make it taller: its height follows its content, not only the answers.
+void TestWidTecDocArtikelListe::eintragFolgtSeinemInhalt()
+{
+    auto l = liste();
+    l->show();
+    QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+    const QList<TecDocArtikelWrapper> a = artikel();
+    fuelle(*l, a);
+    setErp(a.at(BoschBelueftet), 2, 10);
+    l->slotShowKesvanArtikelInformation(a.at(BoschBelueftet));
+    WidTecDocArtikelInfo *eintrag = l->getEintraege().at(BoschBelueftet);
+    QTRY_VERIFY(eintrag->isVisible());
+    QTRY_COMPARE(eintrag->height(), eintrag->minimumSizeHint().height());
+    const int vorher = eintrag->height();
+
+    // The branches' stock, as an answer of the online stock fills it.
+    auto *spalten = eintrag->findChild<WidSpaltenLabels *>(QStringLiteral("Spalten_filialbestand"));
+    QVERIFY(spalten);
+    for (int i = 0; i < 4; ++i)
+        spalten->addRow(QStringLiteral("Filiale %1").arg(i + 1), QStringLiteral("3 Stück"));
+    spalten->show();
+    QTRY_VERIFY(eintrag->height() > vorher);
+    QTRY_COMPARE(eintrag->height(), eintrag->minimumSizeHint().height());
 }
 
 void TestWidTecDocArtikelListe::abbrechen()
