@@ -286,6 +286,10 @@ void TestClientAlleFenster::katalog()
             return true;
         }());
     });
+    // The online stock of each card may still be on its way and lay the card
+    // out again; what is cut once that has settled is a finding.
+    const bool gesetzt = QTest::qWaitFor([katalog]() { return FensterPruefung::pruefe(katalog).isEmpty(); });
+    Q_UNUSED(gesetzt) // pruefe() below names whatever stays cut
     pruefe(katalog, QStringLiteral("katalog-artikel"));
     katalog->close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
