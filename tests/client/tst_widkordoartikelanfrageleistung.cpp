@@ -29,6 +29,11 @@ void fuegeHinzu(WidKordoArtikelAnfrage *tab, int id)
 // Adding a line to a long basket must cost what it costs in a short one: the
 // tab draws the new row, captions it and adds it to the totals without going
 // over the rows that were there before.
+//
+// A short, a long and a very long basket are measured in turns, a few rows at
+// a time, and each keeps its fastest turn: a busy machine then slows all three
+// alike or only single turns, instead of the one basket measured while it was
+// busy.
 class TestWidKordoArtikelAnfrageLeistung : public QObject
 {
     Q_OBJECT
@@ -38,12 +43,13 @@ private slots:
     void costPerAddedRowStaysFlat();
 
 private:
-    // Milliseconds per row for adding that many rows to the tab as it is.
-    double millisekundenProZeile(int anzahl);
+    // A tab with that many lines, shown in the window.
+    WidKordoArtikelAnfrage *neuerKorb(const QString &name, int zeilen);
+    // Milliseconds per row for adding that many rows to the shown tab.
+    double millisekundenProZeile(WidKordoArtikelAnfrage *tab, int anzahl);
 
     TestPelmoraServer m_server;
     QTabWidget m_reiter;
-    WidKordoArtikelAnfrage *m_tab = nullptr;
     int m_naechsteId = 1;
 };
 
@@ -52,48 +58,68 @@ void TestWidKordoArtikelAnfrageLeistung::initTestCase()
     initProgramm();
     QVERIFY(m_server.start());
     AnfrageTest::einstellungen(m_server);
-    m_tab = new WidKordoArtikelAnfrage(QStringLiteral("Leistung"), &m_reiter);
-    m_reiter.addTab(m_tab, QStringLiteral("Leistung"));
-    m_tab->updateConfig();
     QVERIFY(zeigeAktiv(&m_reiter, QSize(1200, 600)));
 }
 
-double TestWidKordoArtikelAnfrageLeistung::millisekundenProZeile(int anzahl)
+WidKordoArtikelAnfrage *TestWidKordoArtikelAnfrageLeistung::neuerKorb(const QString &name, int zeilen)
 {
+    auto *tab = new WidKordoArtikelAnfrage(name, &m_reiter);
+    m_reiter.addTab(tab, name);
+    tab->updateConfig();
+    m_reiter.setCurrentWidget(tab);
+    for (int i = 0; i < zeilen; ++i)
+        fuegeHinzu(tab, m_naechsteId++);
+    QCoreApplication::processEvents();
+    return tab;
+}
+
+double TestWidKordoArtikelAnfrageLeistung::millisekundenProZeile(WidKordoArtikelAnfrage *tab, int anzahl)
+{
+    // Showing the tab lays out and paints its rows once; that is not the
+    // cost of adding one.
+    m_reiter.setCurrentWidget(tab);
+    QCoreApplication::processEvents();
     QElapsedTimer uhr;
     uhr.start();
     for (int i = 0; i < anzahl; ++i)
-        fuegeHinzu(m_tab, m_naechsteId++);
+        fuegeHinzu(tab, m_naechsteId++);
     QCoreApplication::processEvents();
     return double(uhr.nsecsElapsed()) / 1e6 / anzahl;
 }
 
 void TestWidKordoArtikelAnfrageLeistung::costPerAddedRowStaysFlat()
 {
-    constexpr int Messung = 50;
-    // Warm up caches, fonts and pixmaps first.
-    millisekundenProZeile(20);
-    const double kurz = millisekundenProZeile(Messung);
-    while (m_tab->getWarenkorb().getAnzahl() < 1000)
-        fuegeHinzu(m_tab, m_naechsteId++);
-    const double lang = millisekundenProZeile(Messung);
-    while (m_tab->getWarenkorb().getAnzahl() < 2000)
-        fuegeHinzu(m_tab, m_naechsteId++);
-    const double sehrLang = millisekundenProZeile(Messung);
-    qInfo("ms per added row: %.3f at ~70 rows, %.3f at 1000 rows, %.3f at 2000 rows", kurz, lang, sehrLang);
+    constexpr int Runden = 5;
+    constexpr int ZeilenJeRunde = 10;
+    // The short basket's first rows warm up caches, fonts and pixmaps.
+    WidKordoArtikelAnfrage *kurzerKorb = neuerKorb(QStringLiteral("Kurz"), 20);
+    WidKordoArtikelAnfrage *langerKorb = neuerKorb(QStringLiteral("Lang"), 1000);
+    WidKordoArtikelAnfrage *sehrLangerKorb = neuerKorb(QStringLiteral("Sehr lang"), 2000);
 
-    // Work for every row would make the cost grow with the basket (about 14
-    // and 28 times from the first to the others); a flat cost stays within
+    double kurz = 1e9;
+    double lang = 1e9;
+    double sehrLang = 1e9;
+    for (int runde = 0; runde < Runden; ++runde) {
+        kurz = qMin(kurz, millisekundenProZeile(kurzerKorb, ZeilenJeRunde));
+        lang = qMin(lang, millisekundenProZeile(langerKorb, ZeilenJeRunde));
+        sehrLang = qMin(sehrLang, millisekundenProZeile(sehrLangerKorb, ZeilenJeRunde));
+    }
+    qInfo("ms per added row: %.3f at ~50 rows, %.3f at 1000 rows, %.3f at 2000 rows", kurz, lang, sehrLang);
+
+    // Work for every row would make the cost grow with the basket (about 20
+    // and 40 times from the first to the others); a flat cost stays within
     // the noise of a shared machine.
     QVERIFY2(lang < 3.0 * kurz, qPrintable(QStringLiteral("%1 against %2").arg(lang).arg(kurz)));
     QVERIFY2(sehrLang < 3.0 * kurz, qPrintable(QStringLiteral("%1 against %2").arg(sehrLang).arg(kurz)));
 
     // The totals are still those of the whole basket.
-    auto *tab = m_tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
-    QCOMPARE(tab->rowCount(), 2000 + Messung);
-    QCOMPARE(tab->model()->headerData(2049, Qt::Vertical).toString(), QStringLiteral("2050. Artikel"));
-    const SteuerSummen summen = m_tab->getWarenkorb().getSteuerSummen();
-    QCOMPARE(summen.getSumme(), Preis(10.0 * 2050));
+    constexpr int Gesamt = 2000 + Runden * ZeilenJeRunde;
+    auto *tab = sehrLangerKorb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    QCOMPARE(tab->rowCount(), Gesamt);
+    QCOMPARE(tab->model()->headerData(Gesamt - 1, Qt::Vertical).toString(),
+             QStringLiteral("%1. Artikel").arg(Gesamt));
+    const SteuerSummen summen = sehrLangerKorb->getWarenkorb().getSteuerSummen();
+    QCOMPARE(summen.getSumme(), Preis(10.0 * Gesamt));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageLeistung)
