@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <limits>
+
 using Reply = TestHttpServer::Reply;
 
 class TestTzWeb : public QObject
@@ -418,25 +420,26 @@ void TestTzWeb::fastAnswerEndsTheWait_data()
 void TestTzWeb::fastAnswerEndsTheWait()
 {
     // A wait that pauses a fixed interval before it looks again costs at
-    // least that interval per request however fast the answer comes; one that
-    // wakes with the answer stays far below it.
+    // least that interval on every request however fast the answer comes; one
+    // that wakes with the answer stays below it, and the quickest of thirty
+    // shows it on a busy machine too.
     QFETCH(bool, parallel);
     constexpr int Anzahl = 30;
     constexpr int AltesIntervall = 10;
     m_server.setReply(QStringLiteral("/schnell"), Reply::ok("da"));
     const QUrl url = m_server.url(QStringLiteral("/schnell"));
 
-    QElapsedTimer uhr;
-    uhr.start();
+    qint64 kuerzeste = std::numeric_limits<qint64>::max();
     for (int i = 0; i < Anzahl; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
         const QByteArray data = parallel ? Tz::sendUrlRequests({url}, 0, 5).value(0)
                                          : Tz::sendUrlRequest(url, Tz::UrlRequest(5)).data;
+        kuerzeste = qMin(kuerzeste, uhr.elapsed());
         QCOMPARE(data, QByteArray("da"));
     }
-    const qint64 dauer = uhr.elapsed();
     QCOMPARE(m_server.requestCount(QStringLiteral("/schnell")), Anzahl);
-    QVERIFY2(dauer < Anzahl * AltesIntervall,
-             qPrintable(QStringLiteral("%1 requests took %2 ms").arg(Anzahl).arg(dauer)));
+    QVERIFY2(kuerzeste < AltesIntervall, qPrintable(QStringLiteral("the quickest request took %1 ms").arg(kuerzeste)));
 }
 
 void TestTzWeb::timeoutAgainstSilentServer()

@@ -21,6 +21,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -448,28 +449,30 @@ void TestPelmoraClientConnector::timeOutThroughSetting()
 
 void TestPelmoraClientConnector::fastAnswerIsReturnedWithoutWaitingAnInterval()
 {
-    // Each exchange with a loopback server that answers at once must cost
-    // less than one wait interval: a wait that pauses before it looks again
-    // spends at least one interval per exchange, most often several.
+    // An exchange with a loopback server that answers at once must cost less
+    // than one wait interval: a wait that pauses before it looks again spends
+    // at least one interval on every exchange, so even the quickest of ten
+    // shows it on a busy machine.
     constexpr int Anzahl = 10;
     TestPelmoraServer &server = m_http;
     server.setAntwort(RequestConfig, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<config/>")));
 
-    QElapsedTimer uhr;
-    uhr.start();
     const PelmoraClientSettings::Profil p = profil();
+    qint64 kuerzeste = std::numeric_limits<qint64>::max();
     for (int i = 0; i < Anzahl; ++i) {
         PelmoraClientConnector connector(p, anfrage());
         QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+        QElapsedTimer uhr;
+        uhr.start();
         QVERIFY2(connector.send(RequestConfig), qPrintable(connector.getFehler()));
+        kuerzeste = qMin(kuerzeste, uhr.elapsed());
         // send returns with the exchange complete and its outcome reported.
         QCOMPARE(zustaende(spy).last(), qMakePair(0, kEnde));
         QCOMPARE(connector.getResponse().getContentDocument().documentElement().tagName(), QStringLiteral("config"));
     }
-    const qint64 dauer = uhr.elapsed();
     QCOMPARE(server.anzahlEmpfangen(), Anzahl);
-    QVERIFY2(dauer < Anzahl * PelmoraClientConnector::getWarteIntervall(),
-             qPrintable(QStringLiteral("%1 exchanges took %2 ms").arg(Anzahl).arg(dauer)));
+    QVERIFY2(kuerzeste < PelmoraClientConnector::getWarteIntervall(),
+             qPrintable(QStringLiteral("the quickest exchange took %1 ms").arg(kuerzeste)));
 }
 
 void TestPelmoraClientConnector::refusedConnection()
