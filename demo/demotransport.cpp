@@ -34,3 +34,17 @@ bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler)
     settings->setAktuellesProfil(QStringLiteral("Demo"));
     return true;
 }
+
+bool starteDemoServer(TestPelmoraServer &server, std::unique_ptr<DemoBestellServer> &demo, const QString &datenbank,
+                      QString *fehler, const std::function<QString(const QString &)> &inhaltAendern)
+{
+    demo = std::make_unique<DemoBestellServer>(datenbank);
+    if (!demo->oeffne(fehler))
+        return false;
+    bedieneMitDemo(server, *demo, inhaltAendern);
+    if (!server.start()) {
+        *fehler = QStringLiteral("Der Demo-Server konnte auf 127.0.0.1 nicht starten");
+        return false;
+    }
+    return setzeDemoProfil(server, fehler);
+}

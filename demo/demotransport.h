@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class DemoBestellServer;
 class TestPelmoraServer;
@@ -19,3 +20,9 @@ void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
 // Makes the demo's customer 4711 (password "demo") on the loopback server the
 // only and current connection profile "Demo"; false with a message.
 bool setzeDemoProfil(const TestPelmoraServer &server, QString *fehler);
+
+// For tests: opens the demo's data in the SQLite file `datenbank` as `demo`,
+// lets `server` answer with it (see bedieneMitDemo), starts the server and
+// makes the demo's customer the current profile; false with a message.
+bool starteDemoServer(TestPelmoraServer &server, std::unique_ptr<DemoBestellServer> &demo, const QString &datenbank,
+                      QString *fehler, const std::function<QString(const QString &)> &inhaltAendern = {});

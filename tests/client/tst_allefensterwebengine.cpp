@@ -159,15 +159,11 @@ void TestClientAlleFenster::initTestCase()
     BestellTest::setBoxHook(m_boxen);
     BestellTest::vergissEingaben();
 
-    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
     QString fehler;
-    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
-    bedieneMitDemo(m_server, *m_demo);
-    QVERIFY(m_server.start());
+    QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler),
+             qPrintable(fehler));
     QVERIFY2(TestTecDocKatalog::starteDemo(m_katalog, PelmoraClientSettings::getTzSettings(), &fehler),
              qPrintable(fehler));
-
-    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
 
     m_fenster = std::make_unique<PelmoraKordo>();

@@ -133,14 +133,10 @@ void TestPelmoraKordoBildschirm::initTestCase()
     PelmoraKordo::setBeenden([](int) {});
     PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
 
-    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
     QString fehler;
-    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
-    bedieneMitDemo(m_server, *m_demo,
-                   [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; });
-    QVERIFY(m_server.start());
-
-    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
+    QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler,
+                              [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; }),
+             qPrintable(fehler));
 }
 
 void TestPelmoraKordoBildschirm::init()

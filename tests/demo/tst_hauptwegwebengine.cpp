@@ -87,17 +87,13 @@ void TestDemoHauptweg::initTestCase()
     BestellTest::setBoxHook(m_boxen, &m_antworten);
     BestellTest::vergissEingaben();
 
-    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo.db")));
     QString fehler;
-    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
-    bedieneMitDemo(m_server, *m_demo);
-    QVERIFY(m_server.start());
+    QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler),
+             qPrintable(fehler));
     // The demo's catalogue service, which the demo configuration's catalogue
     // access reaches.
     QVERIFY2(TestTecDocKatalog::starteDemo(m_katalog, PelmoraClientSettings::getTzSettings(), &fehler),
              qPrintable(fehler));
-
-    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
     for (const QString &name : settings->getWarenkorbNamen())
         settings->removeWarenkorb(name);

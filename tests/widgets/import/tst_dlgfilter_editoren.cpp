@@ -110,6 +110,20 @@ QByteArray bytes(const TzSmartPointer<DatenFilter> &filter)
     return filter.data()->toJson().toJson(QJsonDocument::Compact);
 }
 
+// The import's attributes with the values "A", "B" and "C" offered for the
+// description, only those allowed when nurListe is set.
+QList<ImportAttribut> mitWerteListe(bool nurListe)
+{
+    QList<ImportAttribut> liste = attribute();
+    for (ImportAttribut &a : liste) {
+        if (a.id == Bezeichnung) {
+            a.werteListe = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+            a.nurWerteAusListe = nurListe;
+        }
+    }
+    return liste;
+}
+
 } // namespace
 
 void TestDlgFilterEditoren::jedeArtWirkt_data()
@@ -408,14 +422,7 @@ void TestDlgFilterEditoren::werteListe()
 {
     QFETCH(bool, nurListe);
 
-    QList<ImportAttribut> liste = attribute();
-    for (ImportAttribut &a : liste) {
-        if (a.id == Bezeichnung) {
-            a.werteListe = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-            a.nurWerteAusListe = nurListe;
-        }
-    }
-    TzSmartPointer<DatenFilter> filter(new DatenFilter(liste));
+    TzSmartPointer<DatenFilter> filter(new DatenFilter(mitWerteListe(nurListe)));
     static_cast<DatenFilter::FilterErsetzen *>(filter.data()->addContainer(Bezeichnung, DatenFilter::TypErsetzen)->getFilter())
         ->setZielWert(QStringLiteral("D"));
     DlgFilter dlg(Bezeichnung, filter, nullptr);
@@ -475,14 +482,7 @@ void TestDlgFilterEditoren::leererWertBleibtLeer()
     QFETCH(bool, nurListe);
     QFETCH(QString, aktion);
 
-    QList<ImportAttribut> liste = attribute();
-    for (ImportAttribut &a : liste) {
-        if (a.id == Bezeichnung) {
-            a.werteListe = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-            a.nurWerteAusListe = nurListe;
-        }
-    }
-    TzSmartPointer<DatenFilter> filter(new DatenFilter(liste));
+    TzSmartPointer<DatenFilter> filter(new DatenFilter(mitWerteListe(nurListe)));
     // A stored filter whose value is empty: it sets, inserts or replaces with nothing.
     DatenFilter::Filter *f = filter.data()->addContainer(Bezeichnung, typ)->getFilter();
     if (typ == DatenFilter::TypErsetzen)
