@@ -3,6 +3,7 @@
 
 #include "protocol/client/kordosettings.h"
 #include "utils/tzeingabemuster.h"
+#include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
@@ -24,6 +25,7 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
 
     KordoSettings *settings = KordoSettings::instance();
     m_profile = settings->getProfile();
+    m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
     QString auswahl = settings->getAktuellesProfilName();
     if (auswahl.isEmpty())
         auswahl = settings->getGespeichertesProfil();
@@ -47,7 +49,11 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
     ui->Lineed_proxy_server->setText(settings->getProxyServer());
     ui->Spin_proxy_port->setValue(settings->getProxyPort());
     ui->Lineed_proxy_benutzer->setText(settings->getProxyUser());
-    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort());
+    bool proxyUnlesbar = false;
+    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort(&proxyUnlesbar));
+    if (proxyUnlesbar)
+        m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
+    zeigeUnlesbar(ui->Lineed_proxy_passwort, proxyUnlesbar);
 
     connect(ui->But_ok, &QPushButton::clicked, this, &DlgKordoEinstellungen::accept);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -93,6 +99,19 @@ void DlgKordoEinstellungen::zeigeZertifikat(const QString &fingerprint)
     ui->But_zertifikat_entfernen->setEnabled(!fingerprint.isEmpty());
 }
 
+void DlgKordoEinstellungen::zeigeUnlesbar(QLineEdit *feld, bool unlesbar)
+{
+    if (!unlesbar) {
+        feld->setPlaceholderText(QString());
+        feld->setToolTip(QString());
+        return;
+    }
+    feld->setPlaceholderText(tr("gespeichert, nicht lesbar"));
+    feld->setToolTip(tr("Das gespeicherte Passwort liegt im Schlüsselbund des Desktops und kann derzeit nicht "
+                        "gelesen werden. %1\nEs bleibt gespeichert, solange Sie kein neues eingeben.")
+                         .arg(m_schluesselbundFehler));
+}
+
 void DlgKordoEinstellungen::slotRefreshProfil()
 {
     const int row = ui->ListWidget->currentRow();
@@ -105,6 +124,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->clear();
         ui->Check_ssl->setChecked(false);
         zeigeZertifikat(QString());
+        zeigeUnlesbar(ui->Lineed_passwort, false);
     } else {
         const PelmoraClientSettings::Profil &profil = m_profile.at(row);
         ui->Group_profil->setEnabled(true);
@@ -114,6 +134,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->setText(profil.server);
         ui->Check_ssl->setChecked(profil.ssl);
         zeigeZertifikat(profil.zertifikat);
+        zeigeUnlesbar(ui->Lineed_passwort, !profil.passwortImSchluesselbund.isEmpty());
     }
     connectProfilWidgets(true);
 }
@@ -211,7 +232,7 @@ bool DlgKordoEinstellungen::pruefeProfil(int index)
         meldung = tr("Es können keine identischen Kundennummern für zwei unterschiedliche Profile eingetragen "
                      "werden, die auf den selben Server zugreifen.");
         feld = ui->Lineed_kundennummer;
-    } else if (profil.passwort.isEmpty()) {
+    } else if (profil.passwort.isEmpty() && profil.passwortImSchluesselbund.isEmpty()) {
         meldung = tr("Leere Passwörter sind für die Zugangsdaten nicht erlaubt.");
         feld = ui->Lineed_passwort;
     }
@@ -240,7 +261,7 @@ void DlgKordoEinstellungen::accept()
     settings->setProxyUser(ui->Lineed_proxy_benutzer->text());
     settings->setProxyPasswort(ui->Lineed_proxy_passwort->text());
 
-    settings->removeAlleProfile();
+    settings->removeAlleProfile(m_profile);
     for (int i = 0; i < m_profile.size(); ++i) {
         settings->setProfil(m_profile.at(i));
         if (i == auswahl)

@@ -2,6 +2,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzcodecs.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -51,6 +52,21 @@ QStringList gespeichert()
     return liste;
 }
 
+// A password written where the desktop's keyring answered; this test has no
+// keyring, so it cannot be read.
+QString referenz(const QString &key)
+{
+    return QStringLiteral("SCHLUESSELBUND:PelmoraKordo/") + key;
+}
+
+// A value as it lies in the settings file.
+QString roh(const QString &key)
+{
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->sync();
+    return QSettings(store->fileName(), QSettings::IniFormat).value(key).toString();
+}
+
 const QString Fingerprint = QStringLiteral("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
 
 } // namespace
@@ -84,6 +100,8 @@ private slots:
     void cancelDiscardsEverything();
     void acceptedByKeyAndDoubleClick_data();
     void acceptedByKeyAndDoubleClick();
+    void unreadablePasswordsKeptOnSave_data();
+    void unreadablePasswordsKeptOnSave();
 
 private:
     static void ersetze(QLineEdit *feld, const QString &text)
@@ -516,6 +534,71 @@ void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick()
     }
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("B"));
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave_data()
+{
+    QTest::addColumn<QString>("profilNeu");
+    QTest::addColumn<QString>("proxyNeu");
+    QTest::newRow("nothing typed") << QString() << QString();
+    QTest::newRow("log-in password typed again") << QStringLiteral("neu-1") << QString();
+    QTest::newRow("new proxy password") << QString() << QStringLiteral("proxy-neu");
+}
+
+// Started where the keyring that holds the passwords cannot be reached: the
+// fields say that a password is stored, and saving keeps it.
+void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave()
+{
+    QFETCH(QString, profilNeu);
+    QFETCH(QString, proxyNeu);
+    speichere({ profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example") }, "A");
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->setString(QStringLiteral("Profiles/A/Passwort"), referenz(QStringLiteral("Profiles/A/Passwort")));
+    KordoSettings::instance()->setProxy(true);
+    KordoSettings::instance()->setProxyServer(QStringLiteral("proxy.example"));
+    store->setString(QStringLiteral("ProxyPassword"), referenz(QStringLiteral("ProxyPassword")));
+
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *passwort = kind<QLineEdit>(d, "Lineed_passwort");
+    auto *proxyPasswort = kind<QLineEdit>(d, "Lineed_proxy_passwort");
+    const QString hinweis = QStringLiteral("gespeichert, nicht lesbar");
+    for (QLineEdit *feld : { passwort, proxyPasswort }) {
+        QVERIFY(feld->text().isEmpty());
+        QCOMPARE(feld->placeholderText(), hinweis);
+        QVERIFY2(feld->toolTip().contains(QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar.")),
+                 qPrintable(feld->toolTip()));
+    }
+    // A profile whose password was read shows it as before.
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(1);
+    QCOMPARE(passwort->text(), QStringLiteral("pb"));
+    QVERIFY(passwort->placeholderText().isEmpty());
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+    QCOMPARE(passwort->placeholderText(), hinweis);
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordoeinstellungen_unlesbar"));
+
+    if (!profilNeu.isEmpty())
+        ersetze(passwort, profilNeu);
+    if (!proxyNeu.isEmpty())
+        ersetze(proxyPasswort, proxyNeu);
+    klicke(d, "But_ok");
+    QCOMPARE(m_boxen.size(), 0);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    QVERIFY(KordoSettings::instance()->isProxy());
+    if (proxyNeu.isEmpty()) {
+        QCOMPARE(roh(QStringLiteral("ProxyPassword")), referenz(QStringLiteral("ProxyPassword")));
+    } else {
+        QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("ProxyPassword"))));
+        QCOMPARE(KordoSettings::instance()->getProxyPasswort(), proxyNeu);
+    }
+    if (profilNeu.isEmpty()) {
+        QCOMPARE(roh(QStringLiteral("Profiles/A/Passwort")), referenz(QStringLiteral("Profiles/A/Passwort")));
+    } else {
+        QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("Profiles/A/Passwort"))));
+        QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("A")).passwort, profilNeu);
+    }
+    QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("B")).passwort, QStringLiteral("pb"));
 }
 
 QTEST_MAIN(TestDlgKordoEinstellungen)
