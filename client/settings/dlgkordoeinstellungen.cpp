@@ -8,8 +8,47 @@
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+
+namespace {
+
+// Asks for a password that could not be read from the keyring; false when
+// the user declined.
+bool fragePasswort(QWidget *parent, const QString &text, QString &passwort)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(DlgKordoEinstellungen::tr("Passwort"));
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(DlgKordoEinstellungen::tr("&OK"));
+    dialog.setCancelButtonText(DlgKordoEinstellungen::tr("&Abbrechen"));
+    // The explanation is several sentences; unwrapped it would stretch the
+    // dialog across the screen.
+    if (auto *label = dialog.findChild<QLabel *>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(420);
+    }
+    // An empty password would only fail at the server.
+    if (auto *knoepfe = dialog.findChild<QDialogButtonBox *>()) {
+        QPushButton *ok = knoepfe->button(QDialogButtonBox::Ok);
+        ok->setEnabled(false);
+        QObject::connect(&dialog, &QInputDialog::textValueChanged, ok,
+                         [ok](const QString &eingabe) { ok->setEnabled(!eingabe.isEmpty()); });
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool angenommen = dialog.exec() == QDialog::Accepted && !dialog.textValue().isEmpty();
+    QApplication::restoreOverrideCursor();
+    passwort = dialog.textValue();
+    return angenommen;
+}
+
+} // namespace
 
 DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgKordoEinstellungen)
@@ -268,4 +307,43 @@ void DlgKordoEinstellungen::accept()
             settings->setAktuellesProfil(m_profile.at(i).name);
     }
     QDialog::accept();
+}
+
+bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+    if (profil.passwort.isEmpty() && !profil.passwortImSchluesselbund.isEmpty()) {
+        // The keyring may have been unlocked since the profile was loaded.
+        QString passwort = settings->getProfil(profil.name).passwort;
+        if (passwort.isEmpty()
+            && !fragePasswort(parent,
+                              tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. %1\n\n"
+                                 "Bitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt nur für "
+                                 "diese Anmeldung; das gespeicherte Passwort bleibt erhalten.")
+                                  .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
+                              passwort)) {
+            return false;
+        }
+        settings->setSitzungsPasswort(passwort);
+    }
+    if (settings->isProxy()) {
+        bool unlesbar = false;
+        settings->getProxyPasswort(&unlesbar);
+        QString passwort;
+        if (unlesbar) {
+            if (!fragePasswort(parent,
+                               tr("Das gespeicherte Passwort des Proxyservers konnte nicht aus dem Schlüsselbund "
+                                  "gelesen werden. %1\n\nBitte geben Sie das Passwort des Benutzers „%2“ am "
+                                  "Proxyserver „%3“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
+                                  "bleibt erhalten.")
+                                   .arg(TzGeheimnisSpeicher::getLetzterFehler(), settings->getProxyUser(),
+                                        settings->getProxyServer()),
+                               passwort)) {
+                return false;
+            }
+            settings->setSitzungsProxyPasswort(passwort);
+        }
+    }
+    return true;
 }

@@ -34,6 +34,12 @@ public:
     // gives "Neues Profil", numbered when other profiles exist.
     void addProfil(const QString &name);
 
+    // Before a log-in: when the stored password of the current profile, or of
+    // the proxy in use, lies in the desktop's keyring and cannot be read now,
+    // tells the user so and asks for it, for this run only (the stored one is
+    // kept). False when the user declined; the server is then not asked.
+    static bool erfrageUnlesbarePasswoerter(QWidget *parent);
+
 protected slots:
     void accept() override;
     void slotNeu();

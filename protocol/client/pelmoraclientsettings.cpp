@@ -330,6 +330,11 @@ void PelmoraClientSettings::setAktuellesProfil(const QString &name)
     m_aktuellesProfil = getProfil(name);
 }
 
+void PelmoraClientSettings::setSitzungsPasswort(const QString &passwort)
+{
+    m_aktuellesProfil.passwort = passwort;
+}
+
 QString PelmoraClientSettings::getGespeichertesProfil() const
 {
     return getTzSettings()->getString(kProfile);
@@ -385,10 +390,17 @@ void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
     getTzSettings()->setGeheimnis(kProxyPassword, passwort);
 }
 
+void PelmoraClientSettings::setSitzungsProxyPasswort(const QString &passwort)
+{
+    m_sitzungsProxyPasswort = passwort;
+}
+
 QNetworkProxy PelmoraClientSettings::getProxy() const
 {
+    bool unlesbar = false;
+    const QString passwort = getProxyPasswort(&unlesbar);
     return QNetworkProxy(QNetworkProxy::HttpProxy, getProxyServer(), getProxyPort(), getProxyUser(),
-                         getProxyPasswort());
+                         unlesbar ? m_sitzungsProxyPasswort : passwort);
 }
 
 bool PelmoraClientSettings::isColorBestand() const

@@ -103,6 +103,9 @@ public:
     Profil getAktuellesProfil() const { return m_aktuellesProfil; }
     QString getAktuellesProfilName() const { return m_aktuellesProfil.name; }
     QString getGespeichertesProfil() const;
+    // The password of the current profile for this run only, typed by the
+    // user when the stored one could not be read; the store is not touched.
+    void setSitzungsPasswort(const QString &passwort);
 
     // Proxy
     bool isProxy() const;
@@ -118,6 +121,9 @@ public:
     QString getProxyPasswort(bool *unlesbar = nullptr) const;
     // The empty password keeps one that cannot be read now.
     void setProxyPasswort(const QString &passwort);
+    // For this run only, when the stored password could not be read; used by
+    // getProxy while it still cannot be read.
+    void setSitzungsProxyPasswort(const QString &passwort);
     QNetworkProxy getProxy() const;
 
     // Colours
@@ -167,6 +173,7 @@ private:
     PelmoraConfig m_config;
     TzVersion m_serverVersion;
     Profil m_aktuellesProfil;
+    QString m_sitzungsProxyPasswort;
     int m_clientType = -1;
     QColor m_akzentFarbe;
 };

@@ -9,13 +9,16 @@
 #include "utils/tzsettings.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 using Profil = PelmoraClientSettings::Profil;
@@ -102,6 +105,8 @@ private slots:
     void acceptedByKeyAndDoubleClick();
     void unreadablePasswordsKeptOnSave_data();
     void unreadablePasswordsKeptOnSave();
+    void unreadablePasswordAskedBeforeLogIn_data();
+    void unreadablePasswordAskedBeforeLogIn();
 
 private:
     static void ersetze(QLineEdit *feld, const QString &text)
@@ -599,6 +604,96 @@ void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave()
         QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("A")).passwort, profilNeu);
     }
     QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("B")).passwort, QStringLiteral("pb"));
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordAskedBeforeLogIn_data()
+{
+    QTest::addColumn<bool>("profilUnlesbar");
+    QTest::addColumn<bool>("proxyUnlesbar");
+    QTest::addColumn<QStringList>("eingaben"); // one per question; null: cancelled
+    QTest::addColumn<bool>("ergebnis");
+    QTest::newRow("both readable: no question") << false << false << QStringList() << true;
+    QTest::newRow("log-in password typed") << true << false << QStringList{ "getippt" } << true;
+    QTest::newRow("log-in password question cancelled") << true << false << QStringList{ QString() } << false;
+    QTest::newRow("proxy password typed") << false << true << QStringList{ "proxy-getippt" } << true;
+    QTest::newRow("both typed") << true << true << QStringList{ "getippt", "proxy-getippt" } << true;
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordAskedBeforeLogIn()
+{
+    QFETCH(bool, profilUnlesbar);
+    QFETCH(bool, proxyUnlesbar);
+    QFETCH(QStringList, eingaben);
+    QFETCH(bool, ergebnis);
+    KordoSettings *settings = KordoSettings::instance();
+    speichere({ profil("A", 1, "pa", "a.example") }, QString());
+    settings->setProxy(true);
+    settings->setProxyServer(QStringLiteral("proxy.example"));
+    settings->setProxyUser(QStringLiteral("nutzer"));
+    settings->setProxyPasswort(QStringLiteral("proxy-pa"));
+    TzSettings *store = KordoSettings::getTzSettings();
+    if (profilUnlesbar)
+        store->setString(QStringLiteral("Profiles/A/Passwort"), referenz(QStringLiteral("Profiles/A/Passwort")));
+    if (proxyUnlesbar)
+        store->setString(QStringLiteral("ProxyPassword"), referenz(QStringLiteral("ProxyPassword")));
+    settings->setAktuellesProfil(QStringLiteral("A"));
+
+    QWidget fenster;
+    QStringList fragen;
+    QStringList offen = eingaben;
+    QTimer spieler;
+    spieler.setInterval(5);
+    connect(&spieler, &QTimer::timeout, this, [&]() {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        fragen << dialog->labelText();
+        WidgetEingabe::bild(dialog, QStringLiteral("passwortfrage%1").arg(fragen.size()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Passwort"));
+        QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+        const QString eingabe = offen.isEmpty() ? QString() : offen.takeFirst();
+        if (eingabe.isNull()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *feld = dialog->findChild<QLineEdit *>();
+        // Nothing typed yet: OK is off.
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        WidgetEingabe::tippe(feld, eingabe);
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    spieler.start();
+    QCOMPARE(DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(&fenster), ergebnis);
+    spieler.stop();
+
+    QCOMPARE(fragen.size(), eingaben.size());
+    const QString grund = QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar.");
+    if (profilUnlesbar) {
+        QCOMPARE(fragen.first(), QStringLiteral("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen "
+                                                "werden. %1\n\nBitte geben Sie das Passwort des Verbindungsprofils "
+                                                "„A“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
+                                                "bleibt erhalten.")
+                                     .arg(grund));
+    }
+    if (proxyUnlesbar) {
+        QVERIFY2(fragen.last().startsWith(QStringLiteral("Das gespeicherte Passwort des Proxyservers konnte nicht "
+                                                         "aus dem Schlüsselbund gelesen werden. ")
+                                          + grund),
+                 qPrintable(fragen.last()));
+        QVERIFY2(fragen.last().contains(QStringLiteral("„nutzer“ am Proxyserver „proxy.example“")),
+                 qPrintable(fragen.last()));
+    }
+    if (!ergebnis)
+        return;
+    QCOMPARE(settings->getAktuellesProfil().passwort, profilUnlesbar ? QStringLiteral("getippt") : QStringLiteral("pa"));
+    QCOMPARE(settings->getProxy().password(), proxyUnlesbar ? QStringLiteral("proxy-getippt") : QStringLiteral("proxy-pa"));
+    // What was typed is for this run: the stored references stay.
+    if (profilUnlesbar)
+        QCOMPARE(roh(QStringLiteral("Profiles/A/Passwort")), referenz(QStringLiteral("Profiles/A/Passwort")));
+    if (proxyUnlesbar)
+        QCOMPARE(roh(QStringLiteral("ProxyPassword")), referenz(QStringLiteral("ProxyPassword")));
 }
 
 QTEST_MAIN(TestDlgKordoEinstellungen)
