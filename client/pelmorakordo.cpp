@@ -1141,6 +1141,8 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
             }
         }
         zeigeProfilDialog = false;
+        if (!DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(this))
+            return;
         QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
                                                                : QNetworkProxy(QNetworkProxy::DefaultProxy));
         const int ergebnis = connectToServer(this, versionsPruefung);

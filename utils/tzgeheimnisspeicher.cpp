@@ -3,6 +3,13 @@
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
@@ -18,16 +25,32 @@ namespace {
 
 // How often a wait looks at its time limit.
 constexpr int PruefIntervall = 20;
+// A wait that lasts longer than this shows the user what the program waits
+// for; the usual answer of an unlocked keyring comes well before.
+constexpr int AnzeigeNach = 100;
 // The entry a first read asks for to find out whether a store answers.
 const QString ProbeEintrag = QStringLiteral("Verfuegbarkeit");
 
+const QString SecretDienst = QStringLiteral("org.freedesktop.secrets");
+
 enum class Zustand { Unbekannt, Verfuegbar, Fehlt };
+
+// What the Secret Service says about its default keyring, where the entries
+// are written to.
+enum class Schluesselbund { Offen, Gesperrt, KeinerAngelegt, KeinDienst, KeineAntwort };
 
 struct Speicher
 {
     QRecursiveMutex mutex;
     Zustand zustand = Zustand::Unbekannt;
+    // The store is a Secret Service whose default keyring is asked for
+    // before each operation; otherwise (KWallet) the store is used as it is.
+    bool secretService = false;
+    // The keyring's state last logged, so that a change is logged once.
+    Schluesselbund geloggt = Schluesselbund::Offen;
     int zeitLimit = 5000;
+    QString letzterFehler;
+    WarteAnzeige anzeige;
     // What was read from or written to the store in this run.
     QHash<QString, QString> bekannt;
 };
@@ -36,6 +59,90 @@ Speicher &speicher()
 {
     static Speicher s;
     return s;
+}
+
+QString unerreichbar()
+{
+    return QCoreApplication::translate("TzGeheimnisSpeicher", "Kein Schlüsselbund des Desktops ist erreichbar.");
+}
+
+// Under the mutex: waits, processing events without user input, until fertig
+// holds or the limit has passed; true when it holds. A wait on the GUI thread
+// that does not end at once shows the user what it waits for.
+bool warte(const std::function<bool()> &fertig, int limit)
+{
+    Speicher &s = speicher();
+    const WarteAnzeige anzeige = Tz::isMainThread() ? s.anzeige : WarteAnzeige();
+    bool angezeigt = false;
+    QElapsedTimer uhr;
+    uhr.start();
+    Tz::waitUntil(
+        [&] {
+            if (fertig() || uhr.elapsed() > limit)
+                return true;
+            if (anzeige && !angezeigt && uhr.elapsed() >= AnzeigeNach) {
+                angezeigt = true;
+                anzeige(
+                    true,
+                    QCoreApplication::translate("TzGeheimnisSpeicher", "Warte auf den Schlüsselbund des Desktops"));
+            }
+            return false;
+        },
+        QEventLoop::ExcludeUserInputEvents, PruefIntervall);
+    if (angezeigt)
+        anzeige(false, QString());
+    return fertig();
+}
+
+// One call to the Secret Service on the session bus, answered or failed
+// within the limit.
+QDBusMessage frageSecretService(const QString &pfad, const QString &schnittstelle, const QString &methode,
+                                const QVariantList &argumente, int limit)
+{
+    QDBusMessage anfrage = QDBusMessage::createMethodCall(SecretDienst, pfad, schnittstelle, methode);
+    anfrage.setArguments(argumente);
+    QDBusPendingCall ruf = QDBusConnection::sessionBus().asyncCall(anfrage, limit);
+    // Its answer wakes the wait.
+    QDBusPendingCallWatcher beobachter(ruf);
+    if (!warte([&ruf] { return ruf.isFinished(); }, limit + PruefIntervall))
+        return anfrage.createErrorReply(QDBusError::Timeout, QStringLiteral("keine Antwort nach %1 ms").arg(limit));
+    return ruf.reply();
+}
+
+// Whether the default keyring of the Secret Service is there and unlocked.
+// Asking starts the service when the bus can, but never a prompt: reading a
+// locked keyring would put up its unlock window, writing without one its
+// "new keyring" window, so neither is done then.
+Schluesselbund frageSchluesselbund(int limit, QString &detail)
+{
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        detail = QStringLiteral("kein Session-Bus");
+        return Schluesselbund::KeineAntwort;
+    }
+    const QDBusMessage alias = frageSecretService(QStringLiteral("/org/freedesktop/secrets"),
+                                                  QStringLiteral("org.freedesktop.Secret.Service"),
+                                                  QStringLiteral("ReadAlias"), { QStringLiteral("default") }, limit);
+    if (alias.type() != QDBusMessage::ReplyMessage || alias.arguments().isEmpty()) {
+        detail = alias.errorName() + QLatin1Char(' ') + alias.errorMessage();
+        return alias.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+            ? Schluesselbund::KeinDienst
+            : Schluesselbund::KeineAntwort;
+    }
+    const QString sammlung = alias.arguments().first().value<QDBusObjectPath>().path();
+    if (sammlung.isEmpty() || sammlung == QLatin1String("/")) {
+        detail = QStringLiteral("kein Standard-Schlüsselbund");
+        return Schluesselbund::KeinerAngelegt;
+    }
+    const QDBusMessage gesperrt
+        = frageSecretService(sammlung, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                             { QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked") }, limit);
+    if (gesperrt.type() != QDBusMessage::ReplyMessage || gesperrt.arguments().isEmpty()) {
+        detail = gesperrt.errorName() + QLatin1Char(' ') + gesperrt.errorMessage();
+        return Schluesselbund::KeineAntwort;
+    }
+    detail = sammlung;
+    return gesperrt.arguments().first().value<QDBusVariant>().variant().toBool() ? Schluesselbund::Gesperrt
+                                                                                 : Schluesselbund::Offen;
 }
 
 struct Ergebnis
@@ -48,8 +155,7 @@ struct Ergebnis
 
 // Runs a job to its end or the time limit. A job that does not end in time is
 // left to delete itself once it does, so that its late answer finds it.
-template<typename Job, typename Vorbereitung>
-Ergebnis fuehreAus(Vorbereitung vorbereiten)
+template <typename Job, typename Vorbereitung> Ergebnis fuehreAus(Vorbereitung vorbereiten)
 {
     auto ergebnis = std::make_shared<Ergebnis>();
     auto *job = new Job(getDienst());
@@ -63,13 +169,9 @@ Ergebnis fuehreAus(Vorbereitung vorbereiten)
         if (auto *lesen = qobject_cast<QKeychain::ReadPasswordJob *>(fertig))
             ergebnis->text = lesen->textData();
     });
-    QElapsedTimer uhr;
-    uhr.start();
     const int limit = speicher().zeitLimit;
     job->start();
-    Tz::waitUntil([&] { return ergebnis->beendet || uhr.elapsed() > limit; }, QEventLoop::ExcludeUserInputEvents,
-                  PruefIntervall);
-    if (ergebnis->beendet) {
+    if (warte([&ergebnis] { return ergebnis->beendet; }, limit)) {
         delete job;
     } else {
         job->setAutoDelete(true);
@@ -84,20 +186,84 @@ bool antwortet(const Ergebnis &ergebnis)
     return ergebnis.fehler == QKeychain::NoError || ergebnis.fehler == QKeychain::EntryNotFound;
 }
 
-// Under the mutex: whether a store answers, asked on the first call.
+void logFehlt(const QString &detail)
+{
+    Tz::logInfo(QStringLiteral("Kein Schlüsselbund des Desktops erreichbar; "
+                               "Geheimnisse bleiben in den "
+                               "Einstellungen, die nur der Benutzer lesen kann"),
+                detail);
+}
+
+// Under the mutex: whether the store may be used now. Whether there is one
+// is asked on the first call; a Secret Service's keyring on every call.
 bool pruefeVerfuegbar(Speicher &s)
 {
+    if (s.zustand == Zustand::Fehlt) {
+        s.letzterFehler = unerreichbar();
+        return false;
+    }
+    if (s.zustand == Zustand::Verfuegbar && !s.secretService)
+        return true;
+
+    QString detail;
+    const Schluesselbund bund = frageSchluesselbund(s.zeitLimit, detail);
     if (s.zustand == Zustand::Unbekannt) {
-        const Ergebnis probe =
-            fuehreAus<QKeychain::ReadPasswordJob>([](QKeychain::ReadPasswordJob &job) { job.setKey(ProbeEintrag); });
-        s.zustand = antwortet(probe) ? Zustand::Verfuegbar : Zustand::Fehlt;
-        if (s.zustand == Zustand::Fehlt) {
-            Tz::logInfo(QStringLiteral("Kein Schlüsselbund des Desktops erreichbar; Geheimnisse bleiben in den "
-                                       "Einstellungen, die nur der Benutzer lesen kann"),
-                        probe.fehlerText);
+        if (bund == Schluesselbund::KeinDienst) {
+            // No Secret Service on the bus: QtKeychain may still reach KWallet.
+            const Ergebnis probe = fuehreAus<QKeychain::ReadPasswordJob>(
+                [](QKeychain::ReadPasswordJob &job) { job.setKey(ProbeEintrag); });
+            s.zustand = antwortet(probe) ? Zustand::Verfuegbar : Zustand::Fehlt;
+            if (s.zustand == Zustand::Fehlt) {
+                logFehlt(probe.fehlerText);
+                s.letzterFehler = unerreichbar();
+                return false;
+            }
+            return true;
+        }
+        if (bund == Schluesselbund::KeineAntwort) {
+            s.zustand = Zustand::Fehlt;
+            logFehlt(detail);
+            s.letzterFehler = unerreichbar();
+            return false;
+        }
+        s.zustand = Zustand::Verfuegbar;
+        s.secretService = true;
+    }
+
+    if (bund != s.geloggt) {
+        s.geloggt = bund;
+        switch (bund) {
+        case Schluesselbund::Offen:
+            Tz::logInfo(QStringLiteral("Schlüsselbund des Desktops ist entsperrt"), detail);
+            break;
+        case Schluesselbund::Gesperrt:
+            Tz::logInfo(QStringLiteral("Schlüsselbund des Desktops ist gesperrt; "
+                                       "Geheimnisse darin können erst "
+                                       "nach dem Entsperren gelesen werden, neue "
+                                       "bleiben in den Einstellungen"),
+                        detail);
+            break;
+        case Schluesselbund::KeinerAngelegt:
+            Tz::logInfo(QStringLiteral("Der Secret Service hat keinen "
+                                       "Standard-Schlüsselbund; Geheimnisse bleiben "
+                                       "in den Einstellungen"),
+                        detail);
+            break;
+        default: logFehlt(detail); break;
         }
     }
-    return s.zustand == Zustand::Verfuegbar;
+    switch (bund) {
+    case Schluesselbund::Offen: return true;
+    case Schluesselbund::Gesperrt:
+        s.letzterFehler
+            = QCoreApplication::translate("TzGeheimnisSpeicher", "Der Schlüsselbund des Desktops ist gesperrt.");
+        return false;
+    case Schluesselbund::KeinerAngelegt:
+        s.letzterFehler = QCoreApplication::translate("TzGeheimnisSpeicher",
+                                                      "Auf dem Desktop ist kein Schlüsselbund eingerichtet.");
+        return false;
+    default: s.letzterFehler = unerreichbar(); return false;
+    }
 }
 
 } // namespace
@@ -120,11 +286,13 @@ bool schreibe(const QString &eintrag, const QString &geheimnis)
         return loesche(eintrag);
     Speicher &s = speicher();
     QMutexLocker lock(&s.mutex);
+    auto it = s.bekannt.constFind(eintrag);
+    if (it != s.bekannt.constEnd() && it.value() == geheimnis) {
+        s.letzterFehler.clear();
+        return true;
+    }
     if (!pruefeVerfuegbar(s))
         return false;
-    auto it = s.bekannt.constFind(eintrag);
-    if (it != s.bekannt.constEnd() && it.value() == geheimnis)
-        return true;
     const Ergebnis ergebnis = fuehreAus<QKeychain::WritePasswordJob>([&](QKeychain::WritePasswordJob &job) {
         job.setKey(eintrag);
         job.setTextData(geheimnis);
@@ -132,9 +300,14 @@ bool schreibe(const QString &eintrag, const QString &geheimnis)
     if (ergebnis.fehler != QKeychain::NoError) {
         Tz::logWarning(QStringLiteral("Geheimnis konnte nicht im Schlüsselbund gespeichert werden"), eintrag,
                        ergebnis.fehlerText);
+        s.letzterFehler
+            = QCoreApplication::translate("TzGeheimnisSpeicher",
+                                          "Der Schlüsselbund des Desktops hat das Speichern abgelehnt oder nicht "
+                                          "rechtzeitig geantwortet.");
         s.bekannt.remove(eintrag);
         return false;
     }
+    s.letzterFehler.clear();
     s.bekannt.insert(eintrag, geheimnis);
     return true;
 }
@@ -146,18 +319,28 @@ bool lese(const QString &eintrag, QString &geheimnis)
     auto it = s.bekannt.constFind(eintrag);
     if (it != s.bekannt.constEnd()) {
         geheimnis = it.value();
+        s.letzterFehler.clear();
         return true;
     }
     if (!pruefeVerfuegbar(s))
         return false;
-    const Ergebnis ergebnis =
-        fuehreAus<QKeychain::ReadPasswordJob>([&](QKeychain::ReadPasswordJob &job) { job.setKey(eintrag); });
+    const Ergebnis ergebnis
+        = fuehreAus<QKeychain::ReadPasswordJob>([&](QKeychain::ReadPasswordJob &job) { job.setKey(eintrag); });
     if (ergebnis.fehler != QKeychain::NoError) {
-        if (ergebnis.fehler != QKeychain::EntryNotFound)
+        if (ergebnis.fehler == QKeychain::EntryNotFound) {
+            s.letzterFehler = QCoreApplication::translate("TzGeheimnisSpeicher",
+                                                          "Der Schlüsselbund des Desktops enthält den Eintrag nicht.");
+        } else {
             Tz::logWarning(QStringLiteral("Geheimnis konnte nicht aus dem Schlüsselbund gelesen werden"), eintrag,
                            ergebnis.fehlerText);
+            s.letzterFehler
+                = QCoreApplication::translate("TzGeheimnisSpeicher",
+                                              "Der Schlüsselbund des Desktops hat das Lesen abgelehnt oder nicht "
+                                              "rechtzeitig geantwortet.");
+        }
         return false;
     }
+    s.letzterFehler.clear();
     s.bekannt.insert(eintrag, ergebnis.text);
     geheimnis = ergebnis.text;
     return true;
@@ -170,9 +353,27 @@ bool loesche(const QString &eintrag)
     s.bekannt.remove(eintrag);
     if (!pruefeVerfuegbar(s))
         return false;
-    const Ergebnis ergebnis =
-        fuehreAus<QKeychain::DeletePasswordJob>([&](QKeychain::DeletePasswordJob &job) { job.setKey(eintrag); });
-    return antwortet(ergebnis);
+    const Ergebnis ergebnis
+        = fuehreAus<QKeychain::DeletePasswordJob>([&](QKeychain::DeletePasswordJob &job) { job.setKey(eintrag); });
+    if (!antwortet(ergebnis))
+        return false;
+    s.letzterFehler.clear();
+    return true;
+}
+
+QString getLetzterFehler()
+{
+    Speicher &s = speicher();
+    QMutexLocker lock(&s.mutex);
+    return s.letzterFehler;
+}
+
+WarteAnzeige setWarteAnzeige(WarteAnzeige anzeige)
+{
+    Speicher &s = speicher();
+    QMutexLocker lock(&s.mutex);
+    std::swap(s.anzeige, anzeige);
+    return anzeige;
 }
 
 void vergiss()
@@ -180,6 +381,9 @@ void vergiss()
     Speicher &s = speicher();
     QMutexLocker lock(&s.mutex);
     s.zustand = Zustand::Unbekannt;
+    s.secretService = false;
+    s.geloggt = Schluesselbund::Offen;
+    s.letzterFehler.clear();
     s.bekannt.clear();
 }
 

@@ -380,23 +380,37 @@ QString TzSettings::speichereGeheimnis(const QString &name, const QString &value
     return Tz::scramblePasswort(value);
 }
 
-QString TzSettings::leseGeheimnis(const QString &gespeichert) const
+QString TzSettings::leseGeheimnis(const QString &gespeichert, bool *unlesbar) const
 {
+    if (unlesbar)
+        *unlesbar = false;
     if (!isGeheimnisReferenz(gespeichert))
         return Tz::unscramblePasswort(gespeichert);
     QString geheimnis;
-    if (!TzGeheimnisSpeicher::lese(gespeichert.mid(kGeheimnisReferenz.size()), geheimnis))
+    if (!TzGeheimnisSpeicher::lese(gespeichert.mid(kGeheimnisReferenz.size()), geheimnis)) {
+        if (unlesbar)
+            *unlesbar = true;
         return QString();
+    }
     return geheimnis;
 }
 
-QString TzSettings::getGeheimnis(const QString &key) const
+QString TzSettings::getGeheimnis(const QString &key, bool *unlesbar) const
 {
-    return leseGeheimnis(getString(key));
+    return leseGeheimnis(getString(key), unlesbar);
 }
 
 void TzSettings::setGeheimnis(const QString &key, const QString &value)
 {
+    if (value.isEmpty()) {
+        bool unlesbar = false;
+        getGeheimnis(key, &unlesbar);
+        if (unlesbar) {
+            Tz::logInfo(QStringLiteral("Geheimnis im Schlüsselbund ist derzeit nicht lesbar und bleibt gespeichert"),
+                        key);
+            return;
+        }
+    }
     setString(key, speichereGeheimnis(key, value));
 }
 
@@ -406,12 +420,13 @@ void TzSettings::loescheGeheimnisReferenz(const QString &gespeichert)
         TzGeheimnisSpeicher::loesche(gespeichert.mid(kGeheimnisReferenz.size()));
 }
 
-void TzSettings::loescheGeheimnisse(const QString &prefix)
+void TzSettings::loescheGeheimnisse(const QString &prefix, const QStringList &behalten)
 {
     const QStringList keys = allKeys();
     for (const QString &key : keys) {
-        if (key.startsWith(prefix))
-            loescheGeheimnisReferenz(getString(key));
+        const QString gespeichert = getString(key);
+        if (key.startsWith(prefix) && !behalten.contains(gespeichert))
+            loescheGeheimnisReferenz(gespeichert);
     }
 }
 

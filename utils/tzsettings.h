@@ -105,17 +105,21 @@ public:
     // a reference to it; without one they keep the scrambled form
     // ("NEW75ENC..."), in a file only the user may read. Reading understands
     // both, and the clear texts of old versions; a secret read from the file
-    // moves to the store when it is written again.
-    QString getGeheimnis(const QString &key) const;
+    // moves to the store when it is written again. A secret that lies in the
+    // store but cannot be read now (the keyring locked or away) reads as
+    // empty with unlesbar set; writing the empty secret over it keeps it, so
+    // that a form filled while the keyring was away cannot erase it.
+    QString getGeheimnis(const QString &key, bool *unlesbar = nullptr) const;
     void setGeheimnis(const QString &key, const QString &value);
     // The same for a secret that lives inside a structured value (a JSON
     // object): the text to keep for it under that name (a path below the
     // current group), and the secret back from such a text.
     QString speichereGeheimnis(const QString &name, const QString &value) const;
-    QString leseGeheimnis(const QString &gespeichert) const;
+    QString leseGeheimnis(const QString &gespeichert, bool *unlesbar = nullptr) const;
     // Removes the store's entries of the secrets named below the current
-    // group whose path begins with the prefix (a profile, a list of entries).
-    void loescheGeheimnisse(const QString &prefix);
+    // group whose path begins with the prefix (a profile, a list of entries),
+    // except those that a kept text of behalten refers to.
+    void loescheGeheimnisse(const QString &prefix, const QStringList &behalten = QStringList());
     // Whether a kept text refers to the secret store, and removing the
     // store's entry such a text refers to.
     static bool isGeheimnisReferenz(const QString &gespeichert);

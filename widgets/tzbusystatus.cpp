@@ -1,6 +1,7 @@
 #include "widgets/tzbusystatus.h"
 
 #include "utils/tzfensterbezug.h"
+#include "utils/tzgeheimnisspeicher.h"
 #include "widgets/tzblockdialog.h"
 
 #include <QApplication>
@@ -18,6 +19,15 @@ QStringList &busyTexte()
     static QStringList texte;
     return texte;
 }
+
+// A wait for the desktop's keyring shows like any other longer operation.
+void zeigeSchluesselbundWarten(bool warten, const QString &text)
+{
+    Tz::setBusyStatus(warten, text);
+}
+
+[[maybe_unused]] const bool schluesselbundAnzeige =
+    (TzGeheimnisSpeicher::setWarteAnzeige(zeigeSchluesselbundWarten), true);
 
 } // namespace
 

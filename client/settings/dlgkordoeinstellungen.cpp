@@ -3,12 +3,52 @@
 
 #include "protocol/client/kordosettings.h"
 #include "utils/tzeingabemuster.h"
+#include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+
+namespace {
+
+// Asks for a password that could not be read from the keyring; false when
+// the user declined.
+bool fragePasswort(QWidget *parent, const QString &text, QString &passwort)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(DlgKordoEinstellungen::tr("Passwort"));
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(DlgKordoEinstellungen::tr("&OK"));
+    dialog.setCancelButtonText(DlgKordoEinstellungen::tr("&Abbrechen"));
+    // The explanation is several sentences; unwrapped it would stretch the
+    // dialog across the screen.
+    if (auto *label = dialog.findChild<QLabel *>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(420);
+    }
+    // An empty password would only fail at the server.
+    if (auto *knoepfe = dialog.findChild<QDialogButtonBox *>()) {
+        QPushButton *ok = knoepfe->button(QDialogButtonBox::Ok);
+        ok->setEnabled(false);
+        QObject::connect(&dialog, &QInputDialog::textValueChanged, ok,
+                         [ok](const QString &eingabe) { ok->setEnabled(!eingabe.isEmpty()); });
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool angenommen = dialog.exec() == QDialog::Accepted && !dialog.textValue().isEmpty();
+    QApplication::restoreOverrideCursor();
+    passwort = dialog.textValue();
+    return angenommen;
+}
+
+} // namespace
 
 DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgKordoEinstellungen)
@@ -24,6 +64,7 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
 
     KordoSettings *settings = KordoSettings::instance();
     m_profile = settings->getProfile();
+    m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
     QString auswahl = settings->getAktuellesProfilName();
     if (auswahl.isEmpty())
         auswahl = settings->getGespeichertesProfil();
@@ -47,7 +88,11 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
     ui->Lineed_proxy_server->setText(settings->getProxyServer());
     ui->Spin_proxy_port->setValue(settings->getProxyPort());
     ui->Lineed_proxy_benutzer->setText(settings->getProxyUser());
-    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort());
+    bool proxyUnlesbar = false;
+    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort(&proxyUnlesbar));
+    if (proxyUnlesbar)
+        m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
+    zeigeUnlesbar(ui->Lineed_proxy_passwort, proxyUnlesbar);
 
     connect(ui->But_ok, &QPushButton::clicked, this, &DlgKordoEinstellungen::accept);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -93,6 +138,19 @@ void DlgKordoEinstellungen::zeigeZertifikat(const QString &fingerprint)
     ui->But_zertifikat_entfernen->setEnabled(!fingerprint.isEmpty());
 }
 
+void DlgKordoEinstellungen::zeigeUnlesbar(QLineEdit *feld, bool unlesbar)
+{
+    if (!unlesbar) {
+        feld->setPlaceholderText(QString());
+        feld->setToolTip(QString());
+        return;
+    }
+    feld->setPlaceholderText(tr("gespeichert, nicht lesbar"));
+    feld->setToolTip(tr("Das gespeicherte Passwort liegt im Schlüsselbund des Desktops und kann derzeit nicht "
+                        "gelesen werden. %1\nEs bleibt gespeichert, solange Sie kein neues eingeben.")
+                         .arg(m_schluesselbundFehler));
+}
+
 void DlgKordoEinstellungen::slotRefreshProfil()
 {
     const int row = ui->ListWidget->currentRow();
@@ -105,6 +163,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->clear();
         ui->Check_ssl->setChecked(false);
         zeigeZertifikat(QString());
+        zeigeUnlesbar(ui->Lineed_passwort, false);
     } else {
         const PelmoraClientSettings::Profil &profil = m_profile.at(row);
         ui->Group_profil->setEnabled(true);
@@ -114,6 +173,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->setText(profil.server);
         ui->Check_ssl->setChecked(profil.ssl);
         zeigeZertifikat(profil.zertifikat);
+        zeigeUnlesbar(ui->Lineed_passwort, !profil.passwortImSchluesselbund.isEmpty());
     }
     connectProfilWidgets(true);
 }
@@ -211,7 +271,7 @@ bool DlgKordoEinstellungen::pruefeProfil(int index)
         meldung = tr("Es können keine identischen Kundennummern für zwei unterschiedliche Profile eingetragen "
                      "werden, die auf den selben Server zugreifen.");
         feld = ui->Lineed_kundennummer;
-    } else if (profil.passwort.isEmpty()) {
+    } else if (profil.passwort.isEmpty() && profil.passwortImSchluesselbund.isEmpty()) {
         meldung = tr("Leere Passwörter sind für die Zugangsdaten nicht erlaubt.");
         feld = ui->Lineed_passwort;
     }
@@ -240,11 +300,50 @@ void DlgKordoEinstellungen::accept()
     settings->setProxyUser(ui->Lineed_proxy_benutzer->text());
     settings->setProxyPasswort(ui->Lineed_proxy_passwort->text());
 
-    settings->removeAlleProfile();
+    settings->removeAlleProfile(m_profile);
     for (int i = 0; i < m_profile.size(); ++i) {
         settings->setProfil(m_profile.at(i));
         if (i == auswahl)
             settings->setAktuellesProfil(m_profile.at(i).name);
     }
     QDialog::accept();
+}
+
+bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+    if (profil.passwort.isEmpty() && !profil.passwortImSchluesselbund.isEmpty()) {
+        // The keyring may have been unlocked since the profile was loaded.
+        QString passwort = settings->getProfil(profil.name).passwort;
+        if (passwort.isEmpty()
+            && !fragePasswort(parent,
+                              tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. %1\n\n"
+                                 "Bitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt nur für "
+                                 "diese Anmeldung; das gespeicherte Passwort bleibt erhalten.")
+                                  .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
+                              passwort)) {
+            return false;
+        }
+        settings->setSitzungsPasswort(passwort);
+    }
+    if (settings->isProxy()) {
+        bool unlesbar = false;
+        settings->getProxyPasswort(&unlesbar);
+        QString passwort;
+        if (unlesbar) {
+            if (!fragePasswort(parent,
+                               tr("Das gespeicherte Passwort des Proxyservers konnte nicht aus dem Schlüsselbund "
+                                  "gelesen werden. %1\n\nBitte geben Sie das Passwort des Benutzers „%2“ am "
+                                  "Proxyserver „%3“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
+                                  "bleibt erhalten.")
+                                   .arg(TzGeheimnisSpeicher::getLetzterFehler(), settings->getProxyUser(),
+                                        settings->getProxyServer()),
+                               passwort)) {
+                return false;
+            }
+            settings->setSitzungsProxyPasswort(passwort);
+        }
+    }
+    return true;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace Ui {
 class DlgKordoEinstellungen;
 }
@@ -17,7 +19,9 @@ class DlgKordoEinstellungen;
 // nothing until the user confirms; then every profile is checked, all of them
 // replace the stored ones, and the profile selected in the list becomes the
 // current one. A certificate the user once chose to trust for a profile is
-// shown here and can be withdrawn.
+// shown here and can be withdrawn. A password that lies in the desktop's
+// keyring and cannot be read now shows as such and stays stored unless the
+// user types a new one.
 class DlgKordoEinstellungen : public QDialog
 {
     Q_OBJECT
@@ -30,6 +34,12 @@ public:
     // gives "Neues Profil", numbered when other profiles exist.
     void addProfil(const QString &name);
 
+    // Before a log-in: when the stored password of the current profile, or of
+    // the proxy in use, lies in the desktop's keyring and cannot be read now,
+    // tells the user so and asks for it, for this run only (the stored one is
+    // kept). False when the user declined; the server is then not asked.
+    static bool erfrageUnlesbarePasswoerter(QWidget *parent);
+
 protected slots:
     void accept() override;
     void slotNeu();
@@ -41,10 +51,13 @@ protected slots:
 private:
     void connectProfilWidgets(bool verbinden);
     void zeigeZertifikat(const QString &fingerprint);
+    void zeigeUnlesbar(QLineEdit *feld, bool unlesbar);
     // Checks the profile at index; false after showing why, with the focus
     // in the field to correct.
     bool pruefeProfil(int index);
 
     std::unique_ptr<Ui::DlgKordoEinstellungen> ui;
     QList<PelmoraClientSettings::Profil> m_profile;
+    // Why passwords in the keyring cannot be read now, as found on opening.
+    QString m_schluesselbundFehler;
 };

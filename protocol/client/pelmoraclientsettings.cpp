@@ -205,7 +205,10 @@ PelmoraClientSettings::Profil PelmoraClientSettings::getProfil(const QString &na
 
     const TzSettings *settings = getTzSettings();
     profil.kundennummer = settings->getInt(profilKey(name, kKundennummer), 0);
-    profil.passwort = settings->getGeheimnis(profilKey(name, kPasswort));
+    bool unlesbar = false;
+    profil.passwort = settings->getGeheimnis(profilKey(name, kPasswort), &unlesbar);
+    if (unlesbar)
+        profil.passwortImSchluesselbund = settings->getString(profilKey(name, kPasswort));
     profil.server = settings->getString(profilKey(name, kServer));
     profil.ssl = settings->getBool(profilKey(name, kSsl), Tz::isKesvanApp());
     profil.adminId = settings->getString(profilKey(name, kAdminId));
@@ -217,6 +220,13 @@ PelmoraClientSettings::Profil PelmoraClientSettings::getProfil(const QString &na
 bool PelmoraClientSettings::setProfil(const QString &name, int kundennummer, const QString &passwort,
                                       const QString &server, bool ssl, QString *fehler)
 {
+    return schreibeProfil(name, kundennummer, passwort, QString(), server, ssl, fehler);
+}
+
+bool PelmoraClientSettings::schreibeProfil(const QString &name, int kundennummer, const QString &passwort,
+                                           const QString &passwortImSchluesselbund, const QString &server, bool ssl,
+                                           QString *fehler)
+{
     if (!isGruppenNameGueltig(name, fehler)) {
         Tz::logWarning(QStringLiteral("PelmoraClientSettings::setProfil"),
                        QStringLiteral("Ungültiger Profilname"), name);
@@ -224,7 +234,13 @@ bool PelmoraClientSettings::setProfil(const QString &name, int kundennummer, con
     }
     TzSettings *settings = getTzSettings();
     settings->setInt(profilKey(name, kKundennummer), kundennummer);
-    settings->setGeheimnis(profilKey(name, kPasswort), passwort);
+    if (passwort.isEmpty() && TzSettings::isGeheimnisReferenz(passwortImSchluesselbund)) {
+        // Kept past the secret handling, which would remove the keyring's
+        // entry for an empty password once the keyring is back.
+        settings->setString(profilKey(name, kPasswort), passwortImSchluesselbund);
+    } else {
+        settings->setGeheimnis(profilKey(name, kPasswort), passwort);
+    }
     settings->setString(profilKey(name, kServer), server);
     settings->setBool(profilKey(name, kSsl), ssl);
     settings->sync();
@@ -233,7 +249,8 @@ bool PelmoraClientSettings::setProfil(const QString &name, int kundennummer, con
 
 bool PelmoraClientSettings::setProfil(const Profil &profil, QString *fehler)
 {
-    return setProfil(profil.name, profil.kundennummer, profil.passwort, profil.server, profil.ssl, fehler)
+    return schreibeProfil(profil.name, profil.kundennummer, profil.passwort, profil.passwortImSchluesselbund,
+                          profil.server, profil.ssl, fehler)
         && setProfilZertifikat(profil.name, profil.zertifikat, fehler);
 }
 
@@ -255,9 +272,14 @@ bool PelmoraClientSettings::setProfilZertifikat(const QString &name, const QStri
     return true;
 }
 
-void PelmoraClientSettings::removeAlleProfile()
+void PelmoraClientSettings::removeAlleProfile(const QList<Profil> &bleibende)
 {
-    getTzSettings()->loescheGeheimnisse(kProfiles + QLatin1Char('/'));
+    QStringList behalten;
+    for (const Profil &profil : bleibende) {
+        if (profil.passwort.isEmpty() && !profil.passwortImSchluesselbund.isEmpty())
+            behalten << profil.passwortImSchluesselbund;
+    }
+    getTzSettings()->loescheGeheimnisse(kProfiles + QLatin1Char('/'), behalten);
     getTzSettings()->remove(kProfiles);
 }
 
@@ -308,6 +330,11 @@ void PelmoraClientSettings::setAktuellesProfil(const QString &name)
     m_aktuellesProfil = getProfil(name);
 }
 
+void PelmoraClientSettings::setSitzungsPasswort(const QString &passwort)
+{
+    m_aktuellesProfil.passwort = passwort;
+}
+
 QString PelmoraClientSettings::getGespeichertesProfil() const
 {
     return getTzSettings()->getString(kProfile);
@@ -353,9 +380,9 @@ void PelmoraClientSettings::setProxyUser(const QString &user)
     getTzSettings()->setString(kProxyUser, user);
 }
 
-QString PelmoraClientSettings::getProxyPasswort() const
+QString PelmoraClientSettings::getProxyPasswort(bool *unlesbar) const
 {
-    return getTzSettings()->getGeheimnis(kProxyPassword);
+    return getTzSettings()->getGeheimnis(kProxyPassword, unlesbar);
 }
 
 void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
@@ -363,10 +390,17 @@ void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
     getTzSettings()->setGeheimnis(kProxyPassword, passwort);
 }
 
+void PelmoraClientSettings::setSitzungsProxyPasswort(const QString &passwort)
+{
+    m_sitzungsProxyPasswort = passwort;
+}
+
 QNetworkProxy PelmoraClientSettings::getProxy() const
 {
+    bool unlesbar = false;
+    const QString passwort = getProxyPasswort(&unlesbar);
     return QNetworkProxy(QNetworkProxy::HttpProxy, getProxyServer(), getProxyPort(), getProxyUser(),
-                         getProxyPasswort());
+                         unlesbar ? m_sitzungsProxyPasswort : passwort);
 }
 
 bool PelmoraClientSettings::isColorBestand() const

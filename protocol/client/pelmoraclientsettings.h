@@ -31,6 +31,10 @@ public:
         QString name;
         int kundennummer = 0;
         QString passwort; // plain in memory, scrambled in the store
+        // When the password lies in the desktop's keyring and cannot be read
+        // now (passwort is then empty): the reference the settings keep to
+        // it, which storing the profile keeps unless a new password is given.
+        QString passwortImSchluesselbund;
         QString adminId;
         QString kesvanLogin;
         QString server;
@@ -81,11 +85,14 @@ public:
     // false (with the reason in fehler) for a name that cannot be a group.
     bool setProfil(const QString &name, int kundennummer, const QString &passwort, const QString &server, bool ssl,
                    QString *fehler = nullptr);
-    // The same, and the trusted certificate of the profile.
+    // The same, and the trusted certificate of the profile. An empty password
+    // whose stored one could not be read keeps the stored one.
     bool setProfil(const Profil &profil, QString *fehler = nullptr);
     // Remembers the certificate the user trusts for a stored profile (empty: none).
     bool setProfilZertifikat(const QString &name, const QString &fingerprint, QString *fehler = nullptr);
-    void removeAlleProfile();
+    // The keyring keeps the passwords that the profiles of bleibende still
+    // refer to (they are stored again right after).
+    void removeAlleProfile(const QList<Profil> &bleibende = QList<Profil>());
     // A single stored profile becomes the current one at once.
     QStringList getProfilNamen();
     QList<Profil> getProfile();
@@ -96,6 +103,9 @@ public:
     Profil getAktuellesProfil() const { return m_aktuellesProfil; }
     QString getAktuellesProfilName() const { return m_aktuellesProfil.name; }
     QString getGespeichertesProfil() const;
+    // The password of the current profile for this run only, typed by the
+    // user when the stored one could not be read; the store is not touched.
+    void setSitzungsPasswort(const QString &passwort);
 
     // Proxy
     bool isProxy() const;
@@ -106,8 +116,14 @@ public:
     void setProxyPort(quint16 port);
     QString getProxyUser() const;
     void setProxyUser(const QString &user);
-    QString getProxyPasswort() const;
+    // unlesbar: the password lies in the desktop's keyring and cannot be
+    // read now; empty is returned then.
+    QString getProxyPasswort(bool *unlesbar = nullptr) const;
+    // The empty password keeps one that cannot be read now.
     void setProxyPasswort(const QString &passwort);
+    // For this run only, when the stored password could not be read; used by
+    // getProxy while it still cannot be read.
+    void setSitzungsProxyPasswort(const QString &passwort);
     QNetworkProxy getProxy() const;
 
     // Colours
@@ -147,6 +163,9 @@ protected:
     void migrateVersion();
 
 private:
+    // passwortImSchluesselbund: see Profil.
+    bool schreibeProfil(const QString &name, int kundennummer, const QString &passwort,
+                        const QString &passwortImSchluesselbund, const QString &server, bool ssl, QString *fehler);
     static QString getFarbKey(int rolle);
     static QList<int> getIntListe(const QString &gruppe, int nummer);
     static void setIntListe(const QString &gruppe, int nummer, const QList<int> &liste);
@@ -154,6 +173,7 @@ private:
     PelmoraConfig m_config;
     TzVersion m_serverVersion;
     Profil m_aktuellesProfil;
+    QString m_sitzungsProxyPasswort;
     int m_clientType = -1;
     QColor m_akzentFarbe;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzparameter.h"
+#include "utils/tzsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -680,6 +681,71 @@ private slots:
         // The captions are read by every user: no slipped letters.
         QVERIFY2(texte.contains(QStringLiteral("Revision:")), qPrintable(texte));
         QVERIFY2(!texte.contains(QStringLiteral("Revsion")), qPrintable(texte));
+    }
+
+    // A stored password that lies in the desktop's keyring, which this test
+    // has none of: the user is told so and asked before the server is, and
+    // the password typed goes to the server, the stored reference stays.
+    void anmeldungMitUnlesbaremPasswort_data()
+    {
+        QTest::addColumn<QString>("eingabe"); // null: the question is cancelled
+        QTest::newRow("password typed") << QStringLiteral("Geheim 42");
+        QTest::newRow("question cancelled") << QString();
+    }
+
+    void anmeldungMitUnlesbaremPasswort()
+    {
+        QFETCH(QString, eingabe);
+        const PelmoraClientSettings::Profil profil = m_server.profil();
+        m_server.setZugangsdaten(QString::number(profil.kundennummer), profil.passwort);
+        const QString referenz = QStringLiteral("SCHLUESSELBUND:PelmoraKordo/Profiles/Test/Passwort");
+        TzSettings *store = KordoSettings::getTzSettings();
+        store->setString(QStringLiteral("Profiles/Test/Passwort"), referenz);
+        KordoSettings::instance()->setAktuellesProfil(profil.name);
+        Boxen boxen;
+
+        PelmoraKordo fenster;
+        QString frage;
+        int anfragenBeimFragen = -1;
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<QInputDialog>(
+            &fenster,
+            [&](QInputDialog *dialog) {
+                frage = dialog->labelText();
+                anfragenBeimFragen = m_server.anzahlEmpfangen();
+                QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+                if (eingabe.isNull()) {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                    return;
+                }
+                auto *feld = dialog->findChild<QLineEdit *>();
+                QVERIFY(feld);
+                WidgetEingabe::tippe(feld, eingabe);
+                QTest::keyClick(feld, Qt::Key_Return);
+            },
+            &gefragt);
+        fenster.slotAnmelden();
+
+        QVERIFY(gefragt);
+        QCOMPARE(anfragenBeimFragen, 0);
+        QVERIFY2(frage.startsWith(QStringLiteral("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund "
+                                                 "gelesen werden. Kein Schlüsselbund des Desktops ist erreichbar.")),
+                 qPrintable(frage));
+        QVERIFY2(frage.contains(QStringLiteral("„Test“")), qPrintable(frage));
+        QCOMPARE(boxen.texte(), QStringList());
+        const auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        if (eingabe.isNull()) {
+            QCOMPARE(m_server.anzahlEmpfangen(), 0);
+            QVERIFY(!unten->isEnabled());
+        } else {
+            QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
+            QVERIFY(unten->isEnabled());
+            QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+        }
+        QCOMPARE(m_profilDialoge, 0);
+        store->sync();
+        QCOMPARE(QSettings(store->fileName(), QSettings::IniFormat).value(QStringLiteral("Profiles/Test/Passwort")).toString(),
+                 referenz);
     }
 
 private:

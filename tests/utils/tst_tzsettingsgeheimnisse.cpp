@@ -50,6 +50,8 @@ private slots:
     void storedFormsAreRead_data();
     void storedFormsAreRead();
     void profilePasswordOfANewProfile();
+    void unreadableSecretIsNotErasedByAnEmptyOne_data();
+    void unreadableSecretIsNotErasedByAnEmptyOne();
 
 private:
     QTemporaryDir m_dir;
@@ -176,6 +178,39 @@ void TestTzSettingsGeheimnisse::profilePasswordOfANewProfile()
     QCOMPARE(settings->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo"));
     QCOMPARE(oktal(modus(datei)), oktal(0600));
     QCOMPARE(oktal(modus(QFileInfo(datei).absolutePath())), oktal(0700));
+}
+
+void TestTzSettingsGeheimnisse::unreadableSecretIsNotErasedByAnEmptyOne_data()
+{
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<bool>("bleibt");
+    // A form filled while the keyring was away shows the secret empty.
+    QTest::newRow("empty keeps the reference") << QString() << true;
+    QTest::newRow("a new secret replaces it") << QStringLiteral("neu-42") << false;
+}
+
+void TestTzSettingsGeheimnisse::unreadableSecretIsNotErasedByAnEmptyOne()
+{
+    QFETCH(QString, neu);
+    QFETCH(bool, bleibt);
+    const QString referenz = QStringLiteral("SCHLUESSELBUND:PelmoraKordo/ProxyPassword");
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->setString(QStringLiteral("ProxyPassword"), referenz);
+    bool unlesbar = false;
+    QCOMPARE(store->getGeheimnis(QStringLiteral("ProxyPassword"), &unlesbar), QString());
+    QVERIFY(unlesbar);
+    QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(), QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar."));
+
+    KordoSettings::instance()->setProxyPasswort(neu);
+    store->sync();
+    const QString roh = QSettings(store->fileName(), QSettings::IniFormat).value(QStringLiteral("ProxyPassword")).toString();
+    if (bleibt) {
+        QCOMPARE(roh, referenz);
+    } else {
+        QVERIFY2(Tz::isScrambledPasswort(roh), qPrintable(roh));
+        QCOMPARE(KordoSettings::instance()->getProxyPasswort(&unlesbar), neu);
+        QVERIFY(!unlesbar);
+    }
 }
 
 QTEST_MAIN(TestTzSettingsGeheimnisse)

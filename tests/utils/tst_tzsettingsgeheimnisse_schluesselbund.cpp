@@ -1,13 +1,24 @@
 #include "client/catalogues/vidikatbasket.h"
+#include "client/settings/dlgkordoeinstellungen.h"
 #include "protocol/client/kordosettings.h"
 #include "setup/tzemailgateway.h"
+#include "tests/support/testschluesselbund.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzcodecs.h"
 #include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzprogram.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "widgets/tzblockdialog.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,9 +104,17 @@ private slots:
     void removedProfilesLeaveTheStore();
     void catalogueSystemPasswords();
     void mailGatewayLogin();
+    void lockedKeyringStartsNoPrompt_data();
+    void lockedKeyringStartsNoPrompt();
+    void lockedKeyringKeepsThePasswordsOfTheDialog();
+    void waitForTheKeyringIsShown();
+    void missingKeyringStartsNoPrompt();
+    void cleanup();
 
 private:
     QTemporaryDir m_dir;
+    // The keyring's windows the user would have got.
+    TestSchluesselbund::Prompter m_prompter;
 };
 
 void TestTzSettingsGeheimnisseSchluesselbund::initTestCase()
@@ -106,11 +125,19 @@ void TestTzSettingsGeheimnisseSchluesselbund::initTestCase()
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("user")));
     KordoSettings::instance();
+    QVERIFY2(m_prompter.registriere(), "the keyring's prompter could not be stood in for on the test's bus");
 }
 
 void TestTzSettingsGeheimnisseSchluesselbund::init()
 {
     TzGeheimnisSpeicher::vergiss();
+    m_prompter.vergiss();
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::cleanup()
+{
+    QCOMPARE(m_prompter.aufrufe(), QStringList());
+    TzMeldung::setBoxHook({});
 }
 
 void TestTzSettingsGeheimnisseSchluesselbund::storeAnswers()
@@ -244,6 +271,152 @@ void TestTzSettingsGeheimnisseSchluesselbund::mailGatewayLogin()
     QCOMPARE(roh(QStringLiteral("EMail/Passwort")), QStringLiteral("SCHLUESSELBUND:PelmoraKordo/EMail/Passwort"));
     TzGeheimnisSpeicher::vergiss();
     QCOMPARE(TzEmailKonto::laden().passwort, QStringLiteral("mail-geheim"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::lockedKeyringStartsNoPrompt_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("read") << "read";
+    QTest::newRow("write") << "write";
+    QTest::newRow("remove") << "remove";
+}
+
+// Locked after the program started (a screen lock, a session switched): the
+// store is not used until it is unlocked again, and the keyring is not asked
+// to put up its unlock window, which the program would not wait for.
+void TestTzSettingsGeheimnisseSchluesselbund::lockedKeyringStartsNoPrompt()
+{
+    QFETCH(QString, operation);
+    const QString eintrag = QStringLiteral("PelmoraKordo/Gesperrt/Passwort");
+    QVERIFY(TzGeheimnisSpeicher::schreibe(eintrag, QStringLiteral("vorher")));
+    QVERIFY(TestSchluesselbund::sperre());
+    TzGeheimnisSpeicher::vergiss();
+
+    QElapsedTimer uhr;
+    uhr.start();
+    QString gelesen;
+    if (operation == QLatin1String("read"))
+        QVERIFY(!TzGeheimnisSpeicher::lese(eintrag, gelesen));
+    else if (operation == QLatin1String("write"))
+        QVERIFY(!TzGeheimnisSpeicher::schreibe(eintrag, QStringLiteral("neu")));
+    else
+        QVERIFY(!TzGeheimnisSpeicher::loesche(eintrag));
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(m_prompter.aufrufe(), QStringList());
+    QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(), QStringLiteral("Der Schlüsselbund des Desktops ist gesperrt."));
+    QVERIFY(!TzGeheimnisSpeicher::isVerfuegbar());
+
+    // Unlocked again, the same run uses it, with the entry as it was.
+    QVERIFY(TestSchluesselbund::entsperre());
+    QVERIFY(TzGeheimnisSpeicher::isVerfuegbar());
+    QCOMPARE(imSpeicher(eintrag), QStringLiteral("vorher"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::lockedKeyringKeepsThePasswordsOfTheDialog()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo-pw"),
+                                QStringLiteral("127.0.0.1:8228"), false));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    settings->setProxy(true);
+    settings->setProxyServer(QStringLiteral("proxy.example"));
+    settings->setProxyPasswort(QStringLiteral("proxy-pw"));
+    const QString profilReferenz = roh(QStringLiteral("Profiles/Demo/Passwort"));
+    const QString proxyReferenz = roh(QStringLiteral("ProxyPassword"));
+    QVERIFY2(TzSettings::isGeheimnisReferenz(profilReferenz), qPrintable(profilReferenz));
+    QVERIFY2(TzSettings::isGeheimnisReferenz(proxyReferenz), qPrintable(proxyReferenz));
+    QVERIFY(TestSchluesselbund::sperre());
+    TzGeheimnisSpeicher::vergiss();
+
+    QList<TzMeldung::Box> boxen;
+    TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        boxen << box;
+        return box.escapeButton;
+    });
+    {
+        DlgKordoEinstellungen d;
+        const int ergebnis = WidgetEingabe::fuehreAus(&d, [&d] {
+            for (const char *name : { "Lineed_passwort", "Lineed_proxy_passwort" }) {
+                auto *feld = d.findChild<QLineEdit *>(QLatin1String(name));
+                QVERIFY(feld->text().isEmpty());
+                QCOMPARE(feld->placeholderText(), QStringLiteral("gespeichert, nicht lesbar"));
+                QVERIFY2(feld->toolTip().contains(QStringLiteral("Der Schlüsselbund des Desktops ist gesperrt.")),
+                         qPrintable(feld->toolTip()));
+            }
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        });
+        QCOMPARE(ergebnis, int(QDialog::Accepted));
+    }
+    QCOMPARE(boxen.size(), 0);
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), profilReferenz);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), proxyReferenz);
+    QVERIFY(settings->isProxy());
+
+    QVERIFY(TestSchluesselbund::entsperre());
+    TzGeheimnisSpeicher::vergiss();
+    QCOMPARE(settings->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo-pw"));
+    QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
+}
+
+// A keyring that does not answer at once (its daemon busy or stopped): the
+// user sees the wait cursor and what the program waits for, and the wait
+// ends with the time limit.
+void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringIsShown()
+{
+    const int limit = 800;
+    const int vorher = TzGeheimnisSpeicher::setZeitLimit(limit);
+    QVERIFY(TestSchluesselbund::halteAn(true));
+    int zeiger = -1;
+    QString text;
+    QTimer::singleShot(limit / 2, [&] {
+        if (const QCursor *cursor = QApplication::overrideCursor())
+            zeiger = cursor->shape();
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            if (auto *block = qobject_cast<TzBlockDialog *>(fenster); block && block->isVisible())
+                text = block->findChild<QLabel *>(QStringLiteral("Lbl_text"))->text();
+        }
+    });
+    QElapsedTimer uhr;
+    uhr.start();
+    QString gelesen;
+    const bool gefunden = TzGeheimnisSpeicher::lese(QStringLiteral("PelmoraKordo/Langsam"), gelesen);
+    const qint64 dauer = uhr.elapsed();
+    QVERIFY(TestSchluesselbund::halteAn(false));
+    TzGeheimnisSpeicher::setZeitLimit(vorher);
+
+    QVERIFY(!gefunden);
+    QVERIFY2(dauer < 3 * limit, qPrintable(QString::number(dauer)));
+    QCOMPARE(zeiger, int(Qt::WaitCursor));
+    QVERIFY2(text.startsWith(QStringLiteral("Warte auf den Schlüsselbund des Desktops")), qPrintable(text));
+    QVERIFY(!QApplication::overrideCursor());
+    TzGeheimnisSpeicher::vergiss();
+    QVERIFY(TzGeheimnisSpeicher::isVerfuegbar());
+}
+
+// A session whose keyring service has no keyring at all (started on demand
+// where none was ever set up): writing there would make the service ask for
+// a new keyring's password in a window of its own. The secret stays in the
+// settings file instead.
+void TestTzSettingsGeheimnisseSchluesselbund::missingKeyringStartsNoPrompt()
+{
+    QVERIFY(TestSchluesselbund::entferneSchluesselbund());
+    TzGeheimnisSpeicher::vergiss();
+    QElapsedTimer uhr;
+    uhr.start();
+    KordoSettings::instance()->setProxyPasswort(QStringLiteral("ohne-bund"));
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(m_prompter.aufrufe(), QStringList());
+    QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(),
+             QStringLiteral("Auf dem Desktop ist kein Schlüsselbund eingerichtet."));
+    QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("ProxyPassword"))));
+    QCOMPARE(KordoSettings::instance()->getProxyPasswort(), QStringLiteral("ohne-bund"));
+
+    QVERIFY(TestSchluesselbund::legeSchluesselbundAn());
+    TzGeheimnisSpeicher::vergiss();
+    KordoSettings::instance()->setProxyPasswort(QStringLiteral("mit-bund"));
+    QVERIFY(TzSettings::isGeheimnisReferenz(roh(QStringLiteral("ProxyPassword"))));
+    QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/ProxyPassword")), QStringLiteral("mit-bund"));
 }
 
 QTEST_MAIN(TestTzSettingsGeheimnisseSchluesselbund)

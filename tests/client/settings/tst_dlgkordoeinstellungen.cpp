@@ -2,19 +2,23 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzcodecs.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 using Profil = PelmoraClientSettings::Profil;
@@ -51,6 +55,21 @@ QStringList gespeichert()
     return liste;
 }
 
+// A password written where the desktop's keyring answered; this test has no
+// keyring, so it cannot be read.
+QString referenz(const QString &key)
+{
+    return QStringLiteral("SCHLUESSELBUND:PelmoraKordo/") + key;
+}
+
+// A value as it lies in the settings file.
+QString roh(const QString &key)
+{
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->sync();
+    return QSettings(store->fileName(), QSettings::IniFormat).value(key).toString();
+}
+
 const QString Fingerprint = QStringLiteral("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
 
 } // namespace
@@ -84,6 +103,10 @@ private slots:
     void cancelDiscardsEverything();
     void acceptedByKeyAndDoubleClick_data();
     void acceptedByKeyAndDoubleClick();
+    void unreadablePasswordsKeptOnSave_data();
+    void unreadablePasswordsKeptOnSave();
+    void unreadablePasswordAskedBeforeLogIn_data();
+    void unreadablePasswordAskedBeforeLogIn();
 
 private:
     static void ersetze(QLineEdit *feld, const QString &text)
@@ -516,6 +539,161 @@ void TestDlgKordoEinstellungen::acceptedByKeyAndDoubleClick()
     }
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("B"));
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave_data()
+{
+    QTest::addColumn<QString>("profilNeu");
+    QTest::addColumn<QString>("proxyNeu");
+    QTest::newRow("nothing typed") << QString() << QString();
+    QTest::newRow("log-in password typed again") << QStringLiteral("neu-1") << QString();
+    QTest::newRow("new proxy password") << QString() << QStringLiteral("proxy-neu");
+}
+
+// Started where the keyring that holds the passwords cannot be reached: the
+// fields say that a password is stored, and saving keeps it.
+void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave()
+{
+    QFETCH(QString, profilNeu);
+    QFETCH(QString, proxyNeu);
+    speichere({ profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example") }, "A");
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->setString(QStringLiteral("Profiles/A/Passwort"), referenz(QStringLiteral("Profiles/A/Passwort")));
+    KordoSettings::instance()->setProxy(true);
+    KordoSettings::instance()->setProxyServer(QStringLiteral("proxy.example"));
+    store->setString(QStringLiteral("ProxyPassword"), referenz(QStringLiteral("ProxyPassword")));
+
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *passwort = kind<QLineEdit>(d, "Lineed_passwort");
+    auto *proxyPasswort = kind<QLineEdit>(d, "Lineed_proxy_passwort");
+    const QString hinweis = QStringLiteral("gespeichert, nicht lesbar");
+    for (QLineEdit *feld : { passwort, proxyPasswort }) {
+        QVERIFY(feld->text().isEmpty());
+        QCOMPARE(feld->placeholderText(), hinweis);
+        QVERIFY2(feld->toolTip().contains(QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar.")),
+                 qPrintable(feld->toolTip()));
+    }
+    // A profile whose password was read shows it as before.
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(1);
+    QCOMPARE(passwort->text(), QStringLiteral("pb"));
+    QVERIFY(passwort->placeholderText().isEmpty());
+    kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
+    QCOMPARE(passwort->placeholderText(), hinweis);
+    WidgetEingabe::bild(&d, QStringLiteral("dlgkordoeinstellungen_unlesbar"));
+
+    if (!profilNeu.isEmpty())
+        ersetze(passwort, profilNeu);
+    if (!proxyNeu.isEmpty())
+        ersetze(proxyPasswort, proxyNeu);
+    klicke(d, "But_ok");
+    QCOMPARE(m_boxen.size(), 0);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    QVERIFY(KordoSettings::instance()->isProxy());
+    if (proxyNeu.isEmpty()) {
+        QCOMPARE(roh(QStringLiteral("ProxyPassword")), referenz(QStringLiteral("ProxyPassword")));
+    } else {
+        QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("ProxyPassword"))));
+        QCOMPARE(KordoSettings::instance()->getProxyPasswort(), proxyNeu);
+    }
+    if (profilNeu.isEmpty()) {
+        QCOMPARE(roh(QStringLiteral("Profiles/A/Passwort")), referenz(QStringLiteral("Profiles/A/Passwort")));
+    } else {
+        QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("Profiles/A/Passwort"))));
+        QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("A")).passwort, profilNeu);
+    }
+    QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("B")).passwort, QStringLiteral("pb"));
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordAskedBeforeLogIn_data()
+{
+    QTest::addColumn<bool>("profilUnlesbar");
+    QTest::addColumn<bool>("proxyUnlesbar");
+    QTest::addColumn<QStringList>("eingaben"); // one per question; null: cancelled
+    QTest::addColumn<bool>("ergebnis");
+    QTest::newRow("both readable: no question") << false << false << QStringList() << true;
+    QTest::newRow("log-in password typed") << true << false << QStringList{ "getippt" } << true;
+    QTest::newRow("log-in password question cancelled") << true << false << QStringList{ QString() } << false;
+    QTest::newRow("proxy password typed") << false << true << QStringList{ "proxy-getippt" } << true;
+    QTest::newRow("both typed") << true << true << QStringList{ "getippt", "proxy-getippt" } << true;
+}
+
+void TestDlgKordoEinstellungen::unreadablePasswordAskedBeforeLogIn()
+{
+    QFETCH(bool, profilUnlesbar);
+    QFETCH(bool, proxyUnlesbar);
+    QFETCH(QStringList, eingaben);
+    QFETCH(bool, ergebnis);
+    KordoSettings *settings = KordoSettings::instance();
+    speichere({ profil("A", 1, "pa", "a.example") }, QString());
+    settings->setProxy(true);
+    settings->setProxyServer(QStringLiteral("proxy.example"));
+    settings->setProxyUser(QStringLiteral("nutzer"));
+    settings->setProxyPasswort(QStringLiteral("proxy-pa"));
+    TzSettings *store = KordoSettings::getTzSettings();
+    if (profilUnlesbar)
+        store->setString(QStringLiteral("Profiles/A/Passwort"), referenz(QStringLiteral("Profiles/A/Passwort")));
+    if (proxyUnlesbar)
+        store->setString(QStringLiteral("ProxyPassword"), referenz(QStringLiteral("ProxyPassword")));
+    settings->setAktuellesProfil(QStringLiteral("A"));
+
+    QWidget fenster;
+    QStringList fragen;
+    QStringList offen = eingaben;
+    QTimer spieler;
+    spieler.setInterval(5);
+    connect(&spieler, &QTimer::timeout, this, [&]() {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        fragen << dialog->labelText();
+        WidgetEingabe::bild(dialog, QStringLiteral("passwortfrage%1").arg(fragen.size()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Passwort"));
+        QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+        const QString eingabe = offen.isEmpty() ? QString() : offen.takeFirst();
+        if (eingabe.isNull()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *feld = dialog->findChild<QLineEdit *>();
+        // Nothing typed yet: OK is off.
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        WidgetEingabe::tippe(feld, eingabe);
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    spieler.start();
+    QCOMPARE(DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(&fenster), ergebnis);
+    spieler.stop();
+
+    QCOMPARE(fragen.size(), eingaben.size());
+    const QString grund = QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar.");
+    if (profilUnlesbar) {
+        QCOMPARE(fragen.first(), QStringLiteral("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen "
+                                                "werden. %1\n\nBitte geben Sie das Passwort des Verbindungsprofils "
+                                                "„A“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
+                                                "bleibt erhalten.")
+                                     .arg(grund));
+    }
+    if (proxyUnlesbar) {
+        QVERIFY2(fragen.last().startsWith(QStringLiteral("Das gespeicherte Passwort des Proxyservers konnte nicht "
+                                                         "aus dem Schlüsselbund gelesen werden. ")
+                                          + grund),
+                 qPrintable(fragen.last()));
+        QVERIFY2(fragen.last().contains(QStringLiteral("„nutzer“ am Proxyserver „proxy.example“")),
+                 qPrintable(fragen.last()));
+    }
+    if (!ergebnis)
+        return;
+    QCOMPARE(settings->getAktuellesProfil().passwort, profilUnlesbar ? QStringLiteral("getippt") : QStringLiteral("pa"));
+    QCOMPARE(settings->getProxy().password(), proxyUnlesbar ? QStringLiteral("proxy-getippt") : QStringLiteral("proxy-pa"));
+    // What was typed is for this run: the stored references stay.
+    if (profilUnlesbar)
+        QCOMPARE(roh(QStringLiteral("Profiles/A/Passwort")), referenz(QStringLiteral("Profiles/A/Passwort")));
+    if (proxyUnlesbar)
+        QCOMPARE(roh(QStringLiteral("ProxyPassword")), referenz(QStringLiteral("ProxyPassword")));
 }
 
 QTEST_MAIN(TestDlgKordoEinstellungen)
