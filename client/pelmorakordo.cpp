@@ -3,6 +3,7 @@
 
 #include "client/basket/kordoconnector.h"
 #include "client/dlgkordoabout.h"
+#include "client/kordositzung.h"
 #include "client/kordotecdocartikelinfofetcher.h"
 #include "client/documents/combokordodrucker.h"
 #include "client/documents/widkordopfandteile.h"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDataStream>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QThread>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -98,8 +101,9 @@ QString keineDaten()
     return PelmoraKordo::tr("Es konnten keine PDF-Daten empfangen werden.");
 }
 
-// True when the pages went out; false when the user stopped the printer
-// dialog, which leaves the last printer choice as it was.
+// True when the pages went out or the user was told why not; false when
+// the user stopped the printer dialog, which leaves the last printer choice
+// as it was.
 bool druckeSeiten(const QList<QByteArray> &seiten, int art)
 {
     QPrinter drucker(QPrinter::ScreenResolution);
@@ -107,8 +111,20 @@ bool druckeSeiten(const QList<QByteArray> &seiten, int art)
         return false;
     drucker.setFullPage(true);
     QPainter painter;
-    if (!painter.begin(&drucker))
+    if (!painter.begin(&drucker)) {
+        // A machine without a printer: nothing came out, and the user must
+        // not think it did.
+        const QString name = drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName()
+                                                                           : drucker.printerName();
+        Tz::logWarning(QStringLiteral("Beleg nicht gedruckt"), name);
+        const QString grund =
+            name.isEmpty() ? PelmoraKordo::tr("Es ist kein Standarddrucker eingerichtet.")
+                           : PelmoraKordo::tr("Der Drucker \"%1\" ist nicht bereit.").arg(name);
+        InfoBox::showFehler(PelmoraKordo::tr("Der Beleg konnte nicht gedruckt werden. %1").arg(grund) + QStringLiteral("\n\n")
+                            + PelmoraKordo::tr("Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder "
+                                               "lassen Sie den Beleg als PDF öffnen (\"Als PDF öffnen\")."));
         return true;
+    }
     for (int i = 0; i < seiten.size(); ++i) {
         if (i > 0)
             drucker.newPage();
@@ -242,6 +258,7 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_einspeiserId = einspeiserId;
     if (menge.isPositive())
         m_menge = menge;
+    m_sitzung = new KordoSitzung(this);
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
@@ -451,10 +468,15 @@ void PelmoraKordo::printBelegDaten(const PelmoraBeleg *beleg, int art)
             InfoBox::showFehler(keineDaten());
         } else {
             const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
-            if (pfad.isEmpty())
+            if (pfad.isEmpty()) {
                 InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
-            else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
+            } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pfad))) {
+                // No viewer on this machine: the file is there all the same.
+                Tz::logWarning(QStringLiteral("PDF-Datei nicht geöffnet"), pfad);
+                InfoBox::showWarnung(tr("Die PDF-Datei wurde gespeichert, konnte aber nicht geöffnet werden, da kein "
+                                        "Programm zum Anzeigen von PDF-Dateien eingerichtet ist. Sie liegt unter:")
+                                     + QLatin1Char('\n') + QDir::toNativeSeparators(pfad));
+            }
         }
     } else {
         const QList<QByteArray> seiten = beleg->getDruckausgaben();
@@ -809,12 +831,14 @@ void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int wa
     reiter->addBelegPositionen(beleg);
 }
 
-void PelmoraKordo::speichereWarenkoerbe(bool nurMitPositionen)
+KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
 {
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (!nurMitPositionen || reiter->hasPositionen())
-            reiter->saveWarenkorb();
+    QList<KordoWarenkorbAblage::Korb> koerbe;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        if (reiter->hasPositionen())
+            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
     }
+    return m_ablage.speichere(koerbe);
 }
 
 void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
@@ -834,9 +858,20 @@ void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
     if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) != 0)
         return;
     resetWarenkorbReiter(0, true);
+    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
     for (const QString &name : namen) {
         WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
         reiter->loadWarenkorb(name);
+        geladen.append(qMakePair(name, reiter));
+    }
+    // Only now that every line stands in a tab, and the crash copy holds
+    // them, may the stored baskets go: a crash at any moment before loses
+    // nothing, one after finds the copy.
+    slotSichereWarenkoerbe();
+    for (const auto &paar : qAsConst(geladen)) {
+        const QString &name = paar.first;
+        WidKordoArtikelAnfrage *reiter = paar.second;
+        m_ablage.addEigenen(name);
         const KordoWarenkorb &korb = reiter->getWarenkorb();
         if (!korb.hasUngeladeneEintraege()) {
             settings->removeWarenkorb(name);
@@ -1000,15 +1035,15 @@ bool PelmoraKordo::checkKundenpasswort()
 bool PelmoraKordo::canClose()
 {
     bool ergebnis = true;
+    bool speichern = false;
     for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
         if (!reiter->hasPositionen())
             continue;
         const int antwort = InfoBox::showWarnung(
             tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
             tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
-        if (antwort == 0)
-            speichereWarenkoerbe(false);
-        else if (antwort != 1)
+        speichern = antwort == 0;
+        if (antwort != 0 && antwort != 1)
             ergebnis = false;
         break;
     }
@@ -1024,6 +1059,11 @@ bool PelmoraKordo::canClose()
         if (antwort != 1)
             return false;
     }
+    // Stored only once nothing can cancel any more: a basket saved for a
+    // close or restart that then does not happen would be offered again
+    // after it was sent.
+    if (ergebnis && speichern)
+        speichereWarenkoerbe();
     return ergebnis;
 }
 
@@ -1083,6 +1123,9 @@ void PelmoraKordo::slotCheckSharedMemory()
 
 void PelmoraKordo::slotAnmelden()
 {
+    // The first log-in runs from the main loop: any deeper loop belongs to a
+    // dialog, a box or a waiting request.
+    m_sitzung->setHauptebene(QThread::currentThread()->loopLevel());
     startSitzung(false, false, true);
 }
 
@@ -1112,9 +1155,16 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         return;
     }
 
+    const KordoSitzung::StartLaeuft laeuft(m_sitzung);
     m_pollTimer->stop();
     ui->TabWid->setEnabled(false);
     ui->TabWid_oben->hide();
+    // The catalogue window sells into a basket tab that is about to go and
+    // holds the old session's customer: the next one is built anew.
+    getTecDocKatalog(this, 2);
+    // Whatever the tabs hold is in the crash copy before they are emptied.
+    slotSichereWarenkoerbe();
+    m_ablage.clearEigene();
     resetWarenkorbReiter(1, false);
     setProfilText(QString());
 
@@ -1143,9 +1193,27 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         zeigeProfilDialog = false;
         QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
                                                                : QNetworkProxy(QNetworkProxy::DefaultProxy));
+        m_letzterVerbindungsfehler.clear();
         const int ergebnis = connectToServer(this, versionsPruefung);
-        if (ergebnis == VerbindungFehlgeschlagen || ergebnis == VerbindungsFehler)
+        if (ergebnis == VerbindungFehlgeschlagen)
             return;
+        if (ergebnis == VerbindungsFehler) {
+            // Asked once per failure: never a loop of dialogs the user did
+            // not ask for.
+            if (m_splash)
+                m_splash->finish(nullptr);
+            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
+            if (settings->getWarenkorbEintraegeAnzahl() > 0)
+                text += QStringLiteral("\n\n")
+                        + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
+            const int antwort = InfoBox::showWarnung(text, tr("&Erneut versuchen"), tr("&Verbindungen bearbeiten"),
+                                                     tr("&Abbrechen"), 0, 2);
+            if (antwort == 0 || (antwort == 1 && zeigeProfile()))
+                continue;
+            m_statusMeldung->setText(tr("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" "
+                                        "möglich."));
+            return;
+        }
         if (ergebnis == UpdateGestartet) {
             hide();
             beende(0);
@@ -1297,27 +1365,68 @@ void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const Q
         m_statusMeldung->setText(meldung);
         break;
     case PelmoraClientConnector::Fehler:
-        KordoSettings::instance()->reset();
-        InfoBox::showFehler(meldung);
-        // The new session empties the basket tabs; what they hold is kept
-        // for it to offer again.
-        speichereWarenkoerbe(true);
-        startSitzung(false, true, true);
-        break;
     case PelmoraClientConnector::TimeOut:
-        InfoBox::showWarnung(meldung);
-        speichereWarenkoerbe(true);
-        startSitzung(false, true, true);
+        m_letzterVerbindungsfehler = meldung;
+        Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
+                                                                : QStringLiteral("Verbindungsfehler"),
+                       KordoSettings::instance()->getAktuellesProfil().server, meldung);
+        // A session start tells its own failure.
+        if (m_sitzung->isStartAktiv())
+            break;
+        // The sender may be a basket tab in the middle of its work, or a
+        // dialog of it: the restart, which takes the tabs away, comes later.
+        m_sitzung->fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
+                                   [this, meldung]() { neustartNachVerbindungsfehler(meldung); },
+                                   KordoSitzung::Spaeter);
         break;
     default:
         break;
     }
 }
 
+QString PelmoraKordo::getVerbindungsText(const QString &meldung) const
+{
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
+    if (!meldung.isEmpty())
+        text += QLatin1Char('\n') + meldung;
+    return text + QStringLiteral("\n\n")
+           + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
+                "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
+}
+
+void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
+{
+    // The crash copy first, then the store: at no moment are the lines only
+    // in the tabs.
+    slotSichereWarenkoerbe();
+    const KordoWarenkorbAblage::Ruecknahme gespeichert = speichereWarenkoerbe();
+    QString text = getVerbindungsText(meldung);
+    if (!gespeichert.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
+                     "\"Weiterarbeiten\" bleiben sie hier geöffnet.");
+    }
+    const int antwort =
+        InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
+    if (antwort != 0) {
+        // The baskets stay open here; stored as well, they would come twice.
+        m_ablage.nimmZurueck(gespeichert);
+        m_statusMeldung->setText(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
+                                    "\"Verbindungen\" möglich."));
+        return;
+    }
+    startSitzung(false, false, true);
+}
+
 void PelmoraKordo::slotEinstellungen()
 {
-    if (profilDialog()(nullptr) && canClose())
-        startSitzung(true, false, true);
+    if (!profilDialog()(nullptr))
+        return;
+    m_sitzung->fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() {
+        if (canClose())
+            startSitzung(true, false, true);
+    });
 }
 
 void PelmoraKordo::slotVerhalten()
@@ -1344,8 +1453,12 @@ void PelmoraKordo::slotVerhalten()
         return;
     // Once the restart was asked for, this process either ends or runs on as
     // the user left it: the new settings apply at the next start.
-    if (!neustartGefragt && canClose())
-        startSitzung(true, false, false);
+    if (neustartGefragt)
+        return;
+    m_sitzung->fordereNeustart(QStringLiteral("Verhalten geändert"), [this]() {
+        if (canClose())
+            startSitzung(true, false, false);
+    });
 }
 
 void PelmoraKordo::slotMultiplexerEinstellungen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/kordoinstanzsperre.h"
+#include "client/kordowarenkorbablage.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegwrapper.h"
@@ -33,6 +34,7 @@ class QWebEngineDownloadItem;
 class QWebEngineHttpRequest;
 class QWebEngineView;
 class DlgTecDocKatalog;
+class KordoSitzung;
 class TzSplash;
 class WidKordoArtikelAnfrage;
 class WidKordoReiter;
@@ -163,6 +165,8 @@ public:
     QString getProfilText() const;
     bool isAnfrageEmpfaenger() const { return m_sperre.isLocked(); }
     bool isPollAktiv() const;
+    // Decides when a restart of the session may run.
+    KordoSitzung *getSitzung() const { return m_sitzung; }
 
 public slots:
     void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
@@ -221,7 +225,14 @@ private:
     // Looks an article from outside (command line, another client, a web
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
-    void speichereWarenkoerbe(bool nurMitPositionen);
+    // Stores the baskets that hold positions for the next session; returns
+    // what to put back should the reason for it be cancelled.
+    KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
+    // A restart after a connection error: the user chooses between a new
+    // log-in and working on with the open baskets.
+    void neustartNachVerbindungsfehler(const QString &meldung);
+    // The user reads which server could not be reached and what to do.
+    QString getVerbindungsText(const QString &meldung) const;
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
     // The splitter's sizes when none are stored: the upper area gets half,
@@ -247,6 +258,11 @@ private:
     Menge m_menge = Menge::getEins();
     KordoInstanzSperre m_sperre;
     QTimer *m_pollTimer = nullptr;
+    KordoSitzung *m_sitzung = nullptr;
+    KordoWarenkorbAblage m_ablage;
+    // The last connection error a connector reported, for the session start
+    // that runs into it.
+    QString m_letzterVerbindungsfehler;
     // The open baskets are copied against a crash a moment after a change,
     // by the one client that holds the instance lock, until it ends.
     QTimer *m_sicherungTimer = nullptr;

@@ -1,4 +1,5 @@
 #include "client/basket/kordoconnector.h"
+#include "client/kordositzung.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/pelmorabelegliste.h"
@@ -94,6 +95,8 @@ private slots:
     void missingPdf_data();
     void missingPdf();
     void pdfNotWritable();
+    void pdfWithoutViewer();
+    void printerNotReady();
     void nullDocument();
     void printPages();
     void cancelledPrinterDialogStoresNothing();
@@ -272,18 +275,19 @@ void TestPelmoraKordo::connectToServer()
         QCOMPARE(m_pelmora.letzterEmpfang().requestKey, QStringLiteral("config"));
         QCOMPARE(m_pelmora.letzterEmpfang().client, ClientKordo);
     }
-    // A connection error or time-out is told in a box, and the log-in starts
-    // again with the connection profiles.
-    QCOMPARE(m_profilDialoge, box == QLatin1String("*") ? 1 : 0);
+    // A connection error or time-out is told in a box once control is back
+    // in the event loop; working on, nothing else is shown.
     if (box.isEmpty()) {
         QVERIFY(m_boxen.isEmpty());
     } else if (box == QLatin1String("*")) {
-        QVERIFY(!m_boxen.isEmpty());
+        QTRY_VERIFY(!m_boxen.isEmpty());
+        QVERIFY2(m_boxen.last().text.startsWith(QStringLiteral("Der Pelmora-Server")), qPrintable(m_boxen.last().text));
     } else {
         QVERIFY(!m_boxen.isEmpty());
         QVERIFY2(m_boxen.last().text.startsWith(box), qPrintable(m_boxen.last().text));
     }
-    if (!status.isNull())
+    QCOMPARE(m_profilDialoge, 0);
+    if (!status.isNull() && box != QLatin1String("*"))
         QCOMPARE(fenster.getStatusMeldung(), status);
     QCOMPARE(m_gestartet.size(), gestartet ? 1 : 0);
 
@@ -417,6 +421,44 @@ void TestPelmoraKordo::pdfNotWritable()
     QVERIFY(m_oeffner.urls.isEmpty());
     QVERIFY(!QFile::exists(QDir::temp().absoluteFilePath(QStringLiteral("Beleg_9.pdf"))));
     QCOMPARE(settings()->getLetzterDruckertyp(), 1);
+}
+
+// A machine without a PDF viewer: the file is written, and the user reads
+// that it was not opened and where it lies.
+void TestPelmoraKordo::pdfWithoutViewer()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const PelmoraAuftrag beleg = auftrag(7, QStringLiteral("A-7"), "%PDF-1.4 sieben");
+    PelmoraKordo::printBelegDaten(&beleg, PelmoraKordo::AlsPdf);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_oeffner, "oeffnen");
+
+    const QString pfad = tempDir().absoluteFilePath(QStringLiteral("Beleg_A-7.pdf"));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Die PDF-Datei wurde gespeichert, konnte aber nicht geöffnet werden, da kein Programm zum "
+                            "Anzeigen von PDF-Dateien eingerichtet ist. Sie liegt unter:\n")
+                 + QDir::toNativeSeparators(pfad));
+    QFile datei(pfad);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), QByteArray("%PDF-1.4 sieben"));
+}
+
+// A printer that cannot start a page: the user reads that nothing was printed.
+void TestPelmoraKordo::printerNotReady()
+{
+    m_druckDatei = QDir::temp().absoluteFilePath(QStringLiteral("fehlt/druck.pdf"));
+    const PelmoraAuftrag beleg = auftrag(1, QStringLiteral("9"), QByteArray(), {druckseite(QStringLiteral("x"))});
+    PelmoraKordo::printBelegDaten(&beleg, PelmoraKordo::Standarddrucker);
+
+    QCOMPARE(m_druckerArten, QList<int>{2});
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Der Beleg konnte nicht gedruckt werden. Der Drucker \"%1\" "
+                                                            "ist nicht bereit.")
+                                                 .arg(m_druckDatei)),
+             qPrintable(m_boxen.first().text));
+    QVERIFY(!QFile::exists(m_druckDatei));
 }
 
 void TestPelmoraKordo::nullDocument()
@@ -561,19 +603,19 @@ void TestPelmoraKordo::stateMessages_data()
 {
     QTest::addColumn<int>("zustand");
     QTest::addColumn<bool>("gezeigt");
-    QTest::addColumn<int>("boxArt"); // -1: no box
-    QTest::newRow("progress") << 0 << true << -1;
-    QTest::newRow("error") << 1 << false << int(TzMeldung::BoxArt::Fehler);
-    QTest::newRow("time-out") << 2 << false << int(TzMeldung::BoxArt::Warnung);
-    QTest::newRow("server error") << 3 << true << -1;
-    QTest::newRow("unknown state") << 7 << false << -1;
+    QTest::addColumn<bool>("box");
+    QTest::newRow("progress") << 0 << true << false;
+    QTest::newRow("error") << 1 << false << true;
+    QTest::newRow("time-out") << 2 << false << true;
+    QTest::newRow("server error") << 3 << true << false;
+    QTest::newRow("unknown state") << 7 << false << false;
 }
 
 void TestPelmoraKordo::stateMessages()
 {
     QFETCH(int, zustand);
     QFETCH(bool, gezeigt);
-    QFETCH(int, boxArt);
+    QFETCH(bool, box);
 
     PelmoraKordo fenster;
     fenster.slotStateChanged(PelmoraClientConnector::Info, QStringLiteral("vorher"));
@@ -582,16 +624,23 @@ void TestPelmoraKordo::stateMessages()
     auto *label = fenster.findChild<QLabel *>(QStringLiteral("label_statusmeldung"));
     QVERIFY(label);
     QCOMPARE(label->text(), fenster.getStatusMeldung());
-    if (boxArt < 0) {
-        QVERIFY(m_boxen.isEmpty());
+    // Nothing happens inside the sender: it may be a tab the restart takes away.
+    QVERIFY(m_boxen.isEmpty());
+    if (!box) {
+        QVERIFY(!fenster.getSitzung()->isNeustartWartend());
         QCOMPARE(m_profilDialoge, 0);
-    } else {
-        // Told in a box, then the log-in starts again with the profiles.
-        QCOMPARE(m_boxen.size(), 1);
-        QCOMPARE(int(m_boxen.first().art), boxArt);
-        QCOMPARE(m_boxen.first().text, QStringLiteral("Meldung"));
-        QCOMPARE(m_profilDialoge, 1);
+        return;
     }
+    // Told in one box with the choice; working on (the answer here), the
+    // window stays as it is and says so.
+    QTRY_COMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
+    QVERIFY2(m_boxen.first().text.contains(QStringLiteral("ist nicht erreichbar.\nMeldung\n\n")),
+             qPrintable(m_boxen.first().text));
+    QCOMPARE(m_boxen.first().buttons.mid(0, 2), (QStringList{ "&Erneut anmelden", "&Weiterarbeiten" }));
+    QCOMPARE(m_profilDialoge, 0);
+    QCOMPARE(fenster.getStatusMeldung(),
+             QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
 }
 
 QTEST_MAIN(TestPelmoraKordo)

@@ -717,32 +717,75 @@ private slots:
         QCOMPARE(namen, gespeichert);
     }
 
-    // A connection error or time-out starts the session again, which empties
-    // the basket tabs: baskets with positions are kept for it to offer.
+    // A connection error or time-out: once control is back in the event
+    // loop the baskets with positions are stored and the user chooses. A new
+    // log-in empties the tabs and offers the stored baskets again; working
+    // on keeps the tabs as they are and takes the save back, also where a
+    // basket of the same name was stored before.
     void verbindungsfehler_data()
     {
         QTest::addColumn<int>("zustand");
-        QTest::newRow("error") << int(PelmoraClientConnector::Fehler);
-        QTest::newRow("time-out") << int(PelmoraClientConnector::TimeOut);
+        QTest::addColumn<int>("antwort"); // 0 log in again, 1 work on
+        QTest::addColumn<bool>("vorher"); // a basket "Warenkorb" was stored before, declined at log-in
+        QTest::newRow("error, log in again") << int(PelmoraClientConnector::Fehler) << 0 << false;
+        QTest::newRow("time-out, log in again") << int(PelmoraClientConnector::TimeOut) << 0 << false;
+        QTest::newRow("error, work on") << int(PelmoraClientConnector::Fehler) << 1 << false;
+        QTest::newRow("stored before, log in again") << int(PelmoraClientConnector::Fehler) << 0 << true;
+        QTest::newRow("stored before, work on") << int(PelmoraClientConnector::Fehler) << 1 << true;
     }
 
     void verbindungsfehler()
     {
         QFETCH(int, zustand);
+        QFETCH(int, antwort);
+        QFETCH(bool, vorher);
+        KordoSettings *settings = KordoSettings::instance();
+        if (vorher)
+            QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }));
+        Boxen boxen;
+        boxen.antworten << 1; // the stored basket declined at log-in
         PelmoraKordo fenster;
         fenster.slotAnmelden();
-        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        QCOMPARE(boxen.gezeigt.size(), vorher ? 1 : 0);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
         fenster.addWarenkorbReiter(QStringLiteral("Leer"));
-        Boxen boxen;
+        boxen.gezeigt.clear();
+        boxen.antworten = { antwort, 1 }; // then "Nein" to the stored baskets
         fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
-        QCOMPARE(boxen.texte().value(0), QStringLiteral("Keine Verbindung"));
-        // The profiles were offered and cancelled: the program ends.
-        QCOMPARE(m_beendet, QList<int>{ 0 });
-        QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), QStringList{ "Warenkorb" });
-        const QList<KordoSettings::Warenkorbeintrag> eintraege =
-            KordoSettings::instance()->getWarenkorb(QStringLiteral("Warenkorb"));
+        QVERIFY(boxen.gezeigt.isEmpty());
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        QVERIFY2(boxen.texte().first().contains(QStringLiteral("ist nicht erreichbar.\nKeine Verbindung\n\n")),
+                 qPrintable(boxen.texte().first()));
+        QVERIFY(boxen.texte().first().contains(
+            QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.")));
+        QVERIFY(m_beendet.isEmpty());
+
+        QStringList namen = settings->getWarenkorbNamen();
+        namen.sort();
+        if (antwort == 1) {
+            // Nothing changed here, nothing new in the store.
+            QCOMPARE(boxen.gezeigt.size(), 1);
+            QCOMPARE(fenster.getWarenkorbReiter().size(), 2);
+            QCOMPARE(fenster.getWarenkorbReiter().last(), reiter);
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+            QCOMPARE(namen, vorher ? QStringList{ "Warenkorb" } : QStringList{});
+            if (vorher)
+                QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
+            return;
+        }
+        // Logged in again, the stored baskets declined: the tab is empty,
+        // the lines are stored, beside the basket stored before.
+        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QCOMPARE(fenster.getWarenkorbReiter().first()->getWarenkorb().getAnzahl(), 0);
+        const QString neu = vorher ? QStringLiteral("Warenkorb (2)") : QStringLiteral("Warenkorb");
+        QCOMPARE(namen, vorher ? (QStringList{ "Warenkorb", "Warenkorb (2)" }) : QStringList{ "Warenkorb" });
+        const QList<KordoSettings::Warenkorbeintrag> eintraege = settings->getWarenkorb(neu);
         QCOMPARE(eintraege.size(), 1);
         QCOMPARE(eintraege.first().second.toCent(), 300);
+        if (vorher)
+            QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
     }
 
     // A new language restarts the program. Positions in the baskets are kept
