@@ -844,18 +844,64 @@ KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
 void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
 {
     KordoSettings *settings = KordoSettings::instance();
-    const int anzahl = settings->getWarenkorbEintraegeAnzahl();
-    if (anzahl < 1)
-        return;
-    const QStringList namen = settings->getWarenkorbNamen();
-    const QString text =
-        anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                         "geladen werden?")
-                    : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese nun "
-                         "geladen werden?")
-                          .arg(anzahl);
-    const QString laden = namen.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-    if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) != 0)
+    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
+    // Each basket is offered to its own customer; one stored by an older
+    // client, which kept no owner, to whoever logs in.
+    QStringList eigene;
+    QStringList fremde;
+    QStringList eigeneTexte;
+    QStringList fremdeTexte;
+    int anzahl = 0;
+    for (const QString &name : settings->getWarenkorbNamen()) {
+        const int positionen = settings->getWarenkorb(name).size();
+        if (positionen < 1)
+            continue;
+        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
+        const bool eigen =
+            !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
+        const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
+                                                                          : name;
+        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        const QString text = besitzer.isBekannt()
+                                 ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
+                                       .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
+                                 : tr("\"%1\" (ohne Angabe von Profil und Kunde): %2").arg(caption, menge);
+        if (eigen) {
+            eigene << name;
+            eigeneTexte << text;
+            anzahl += positionen;
+        } else {
+            fremde << name;
+            fremdeTexte << text;
+        }
+    }
+    QStringList namen;
+    if (anzahl > 0) {
+        const QString text =
+            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                              "geladen werden?")
+                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
+                              "nun geladen werden?")
+                               .arg(anzahl))
+            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+            namen = eigene;
+    }
+    // Baskets of other customers stay theirs unless the user takes them over
+    // on purpose: an order for the wrong customer is easily sent.
+    if (!fremde.isEmpty()) {
+        const QString text =
+            tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
+            + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
+                 "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
+                  .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
+        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
+                                     tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
+            == 1)
+            namen += fremde;
+    }
+    if (namen.isEmpty())
         return;
     resetWarenkorbReiter(0, true);
     QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;

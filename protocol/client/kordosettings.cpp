@@ -28,6 +28,22 @@ const QString WarenkorbGruppe = QStringLiteral("Warenkorb");
 // The open baskets of the running client, kept against a crash; apart from
 // the baskets the user chose to store.
 const QString SicherungGruppe = QStringLiteral("WarenkorbSicherung");
+// Whose each stored basket is, by basket name; apart from the baskets, whose
+// format older clients read.
+const QString BesitzerGruppe = QStringLiteral("WarenkorbBesitzer");
+
+QJsonObject besitzerObjekt(const KordoSettings::WarenkorbBesitzer &besitzer)
+{
+    return QJsonObject{ { QStringLiteral("profil"), besitzer.profil }, { QStringLiteral("kunde"), besitzer.kunde } };
+}
+
+KordoSettings::WarenkorbBesitzer leseBesitzer(const QJsonObject &objekt)
+{
+    KordoSettings::WarenkorbBesitzer besitzer;
+    besitzer.profil = objekt.value(QStringLiteral("profil")).toString();
+    besitzer.kunde = objekt.value(QStringLiteral("kunde")).toInt();
+    return besitzer;
+}
 const QString FaviconGruppe = QStringLiteral("Favicon");
 
 TzSettings *store()
@@ -502,13 +518,34 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonO
     return eintraege;
 }
 
-bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler)
+bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler,
+                                 const WarenkorbBesitzer *besitzer)
 {
     if (!isGruppenNameGueltig(name, fehler))
         return false;
     store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
                        QString::fromUtf8(QJsonDocument(schreibeEintraege(eintraege)).toJson(QJsonDocument::Compact)));
+    const WarenkorbBesitzer aktuell = getAktuellerBesitzer();
+    store()->setString(BesitzerGruppe + QLatin1Char('/') + name,
+                       QString::fromUtf8(QJsonDocument(besitzerObjekt(besitzer ? *besitzer : aktuell))
+                                             .toJson(QJsonDocument::Compact)));
     return true;
+}
+
+KordoSettings::WarenkorbBesitzer KordoSettings::getWarenkorbBesitzer(const QString &name) const
+{
+    if (name.isEmpty() || !isGruppenNameGueltig(name))
+        return {};
+    return leseBesitzer(
+        QJsonDocument::fromJson(store()->getString(BesitzerGruppe + QLatin1Char('/') + name).toUtf8()).object());
+}
+
+KordoSettings::WarenkorbBesitzer KordoSettings::getAktuellerBesitzer() const
+{
+    WarenkorbBesitzer besitzer;
+    besitzer.profil = getAktuellesProfilName();
+    besitzer.kunde = getAktuellesProfil().kundennummer;
+    return besitzer;
 }
 
 QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eintraege)
@@ -555,6 +592,7 @@ void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Waren
     for (int i = 0; i < koerbe.size(); ++i) {
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
+        objekt.insert(QStringLiteral("besitzer"), besitzerObjekt(getAktuellerBesitzer()));
         settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
                             QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     }
@@ -603,7 +641,8 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
         QString name = basis;
         for (int n = 2; vergeben.contains(name); ++n)
             name = QStringLiteral("%1 (%2)").arg(basis).arg(n);
-        if (setWarenkorb(name, eintraege)) {
+        const WarenkorbBesitzer besitzer = leseBesitzer(objekt.value(QStringLiteral("besitzer")).toObject());
+        if (setWarenkorb(name, eintraege, nullptr, &besitzer)) {
             vergeben << name;
             namen << name;
         }
@@ -636,6 +675,7 @@ void KordoSettings::removeWarenkorb(const QString &name)
     if (!isGruppenNameGueltig(name))
         return;
     store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
+    store()->remove(BesitzerGruppe + QLatin1Char('/') + name);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const

@@ -405,22 +405,27 @@ private slots:
         QTest::addColumn<QString>("text"); // empty: no question
         QTest::addColumn<QString>("knopf");
         QTest::addColumn<QStringList>("reiter");
+        QTest::addColumn<QStringList>("punkte"); // each basket of the question with its profile and customer
 
         const QString eine = QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
                                             "Soll diese nun geladen werden?");
         QTest::newRow("one position, loaded")
             << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "Ja, Warenkorb laden"
-            << QStringList{ "Warenkorb 2" };
+            << QStringList{ "Warenkorb 2" } << QStringList{ "\"Warenkorb 2\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("several baskets, loaded")
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
             << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
-            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" };
+            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
+            << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
+                            "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
                                   << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
                                      "diese nun geladen werden?"
-                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" };
+                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
+                                  << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
+                                                  "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
-                                        << QStringList{ "Warenkorb" };
+                                        << QStringList{ "Warenkorb" } << QStringList{};
     }
 
     void gespeicherteWarenkoerbe()
@@ -431,6 +436,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, knopf);
         QFETCH(QStringList, reiter);
+        QFETCH(QStringList, punkte);
         KordoSettings *settings = KordoSettings::instance();
         int artikelId = 501;
         for (int i = 0; i < namen.size(); ++i) {
@@ -448,7 +454,7 @@ private slots:
         if (text.isEmpty()) {
             QVERIFY(boxen.gezeigt.isEmpty());
         } else {
-            QCOMPARE(boxen.texte(), QStringList{ text });
+            QCOMPARE(boxen.texte(), QStringList{ text + Tz::listToHtml(punkte, Tz::HtmlListePunkte) });
             QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "Nein" }));
             QCOMPARE(boxen.gezeigt.first().defaultButton, 0);
             QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
@@ -468,6 +474,58 @@ private slots:
         } else {
             QCOMPARE(settings->getWarenkorbNamen().size(), namen.size());
         }
+    }
+
+    // A basket stored for another customer is named with its profile and
+    // customer and stays stored for it, unless the user takes it over on
+    // purpose; the current customer's baskets are asked about first.
+    void fremderKunde_data()
+    {
+        QTest::addColumn<int>("antwort"); // to the question about the other customer's basket
+        QTest::addColumn<QStringList>("reiter");
+        QTest::addColumn<QStringList>("gespeichert");
+        QTest::newRow("kept for its customer") << 0 << QStringList{ "Lager" } << QStringList{ "Nord" };
+        QTest::newRow("taken over") << 1 << QStringList{ "Nord", "Lager" } << QStringList{};
+    }
+
+    void fremderKunde()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QStringList, reiter);
+        QFETCH(QStringList, gespeichert);
+        KordoSettings *settings = KordoSettings::instance();
+        KordoSettings::WarenkorbBesitzer nord;
+        nord.profil = QStringLiteral("Demo Werkstatt Nord");
+        nord.kunde = 4713;
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Nord"), { KordoSettings::Warenkorbeintrag(501, Menge(2.0)) },
+                                       nullptr, &nord));
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(502, Menge(1.0)) }));
+        Boxen boxen;
+        boxen.antworten << 0 << antwort;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+
+        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(boxen.texte().first(),
+                 QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                                "geladen werden?")
+                     + Tz::listToHtml({ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position" }, Tz::HtmlListePunkte));
+        QCOMPARE(boxen.texte().last(),
+                 QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:")
+                     + Tz::listToHtml({ "\"Nord\" (Profil \"Demo Werkstatt Nord\", Kunde 4713): 1 Position" },
+                                      Tz::HtmlListePunkte)
+                     + "Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
+                       "stattdessen für den Kunden 4711 (Profil \"Test\") geladen werden?");
+        QCOMPARE(boxen.gezeigt.last().buttons.mid(0, 2),
+                 (QStringList{ "&Gespeichert lassen", "Für Kunden 4711 &übernehmen" }));
+        QCOMPARE(boxen.gezeigt.last().escapeButton, 0);
+        QStringList namen;
+        for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+            namen << r->getWarenkorbName();
+        QCOMPARE(namen, reiter);
+        QCOMPARE(settings->getWarenkorbNamen(), gespeichert);
+        if (!gespeichert.isEmpty())
+            QCOMPARE(settings->getWarenkorbBesitzer(QStringLiteral("Nord")).kunde, 4713);
     }
 
     // Fewer lines come back than were stored: the basket stays stored with
@@ -660,8 +718,11 @@ private slots:
         PelmoraKordo fenster;
         fenster.show();
         fenster.slotAnmelden();
-        QCOMPARE(boxen.texte(), QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
-                                             "Soll diese nun geladen werden?" });
+        QCOMPARE(boxen.texte(),
+                 QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                              "geladen werden?"
+                              + Tz::listToHtml({ "\"Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" },
+                                               Tz::HtmlListePunkte) });
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
         QCOMPARE(reiter->getWarenkorbName(), QStringLiteral("Warenkorb"));
