@@ -1,6 +1,12 @@
 #include "client/kordositzung.h"
 
+#include "client/basket/kordoconnector.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/messagedocument.h"
 #include "utils/tzlog.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QApplication>
 #include <QThread>
@@ -60,4 +66,36 @@ void KordoSitzung::pruefeWartenden()
     m_neustart = nullptr;
     Tz::logInfo(QStringLiteral("Sitzung wird neu gestartet"), m_anlass);
     neustart();
+}
+
+int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const MessageDocument anfrage(ClientKordo, 0);
+    KordoConnector connector(settings->getAktuellesProfil(), anfrage);
+    if (melder) {
+        connect(&connector, SIGNAL(stateChanged(PelmoraClientConnector::State, QString)), melder,
+                SLOT(slotStateChanged(PelmoraClientConnector::State, QString)), Qt::UniqueConnection);
+    }
+    if (!versionsPruefung)
+        connector.disableUpdateCheck();
+
+    Tz::setBusyStatus(true);
+    const bool gesendet = connector.send(RequestConfig);
+    Tz::setBusyStatus(false);
+
+    if (gesendet) {
+        if (connector.isUpdateGestartet())
+            return UpdateGestartet;
+        const PelmoraConfig config(connector.getResponse().getContentDocument());
+        settings->setConfiguration(config, connector.getResponseVersion());
+        return KonfigurationErhalten;
+    }
+    if (connector.hasFehler())
+        return VerbindungsFehler;
+    if (connector.hasServerMeldung()) {
+        InfoBox::showFehler(connector.getServerMeldung());
+        return ServerMeldung;
+    }
+    return VerbindungFehlgeschlagen;
 }

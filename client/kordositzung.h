@@ -19,6 +19,21 @@ class KordoSitzung : public QObject
     Q_OBJECT
 
 public:
+    // Results of connectToServer.
+    enum Verbindung {
+        VerbindungFehlgeschlagen = 0, // failed without a message of the server
+        VerbindungsFehler = 1,        // network, time-out or clock
+        ServerMeldung = 2,            // failed with a message of the server, shown
+        KonfigurationErhalten = 3,    // configuration received and stored
+        UpdateGestartet = 4           // the connector started the client's self-update
+    };
+
+    // Logs in with the current connection profile and stores the server's
+    // configuration. The connector's state messages go to the melder's slot
+    // slotStateChanged(PelmoraClientConnector::State, QString) when one is
+    // given.
+    static int connectToServer(QObject *melder, bool versionsPruefung);
+
     using Neustart = std::function<void()>;
     // Sofort: may run inside the caller when nothing stands in the way (a
     // menu slot of the window). Spaeter: the caller may be a widget the

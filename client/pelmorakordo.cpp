@@ -80,67 +80,6 @@
 
 namespace {
 
-PelmoraKordo::DruckerFunktion &druckerFunktion()
-{
-    static PelmoraKordo::DruckerFunktion funktion;
-    return funktion;
-}
-
-bool bereiteDruckerVor(QPrinter &drucker, int art)
-{
-    if (druckerFunktion())
-        return druckerFunktion()(drucker, art);
-    if (art != PelmoraKordo::Druckerauswahl)
-        return true;
-    QPrintDialog dialog(&drucker);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-QString keineDaten()
-{
-    return PelmoraKordo::tr("Es konnten keine PDF-Daten empfangen werden.");
-}
-
-// True when the pages went out or the user was told why not; false when
-// the user stopped the printer dialog, which leaves the last printer choice
-// as it was.
-bool druckeSeiten(const QList<QByteArray> &seiten, int art)
-{
-    QPrinter drucker(QPrinter::ScreenResolution);
-    if (!bereiteDruckerVor(drucker, art))
-        return false;
-    drucker.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&drucker)) {
-        // A machine without a printer: nothing came out, and the user must
-        // not think it did.
-        const QString name = drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName()
-                                                                           : drucker.printerName();
-        Tz::logWarning(QStringLiteral("Beleg nicht gedruckt"), name);
-        const QString grund =
-            name.isEmpty() ? PelmoraKordo::tr("Es ist kein Standarddrucker eingerichtet.")
-                           : PelmoraKordo::tr("Der Drucker \"%1\" ist nicht bereit.").arg(name);
-        InfoBox::showFehler(PelmoraKordo::tr("Der Beleg konnte nicht gedruckt werden. %1").arg(grund) + QStringLiteral("\n\n")
-                            + PelmoraKordo::tr("Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder "
-                                               "lassen Sie den Beleg als PDF öffnen (\"Als PDF öffnen\")."));
-        return true;
-    }
-    for (int i = 0; i < seiten.size(); ++i) {
-        if (i > 0)
-            drucker.newPage();
-        QByteArray daten = seiten.at(i);
-        QDataStream stream(&daten, QIODevice::ReadOnly);
-        QPicture seite;
-        stream >> seite;
-        seite.play(&painter);
-    }
-    painter.end();
-    return true;
-}
-
-} // namespace
-namespace {
-
 // The connection profiles dialog, run modally; true when it was accepted.
 bool echterProfilDialog(QWidget *parent)
 {
@@ -416,128 +355,6 @@ PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
 void PelmoraKordo::setAnmeldungVerzoegerung(int millisekunden)
 {
     anmeldungVerzoegerung() = millisekunden;
-}
-
-int PelmoraKordo::connectToServer(PelmoraKordo *fenster, bool versionsPruefung)
-{
-    KordoSettings *settings = KordoSettings::instance();
-    const MessageDocument anfrage(ClientKordo, 0);
-    KordoConnector connector(settings->getAktuellesProfil(), anfrage);
-    if (fenster) {
-        connect(&connector, &PelmoraClientConnector::stateChanged, fenster, &PelmoraKordo::slotStateChanged,
-                Qt::UniqueConnection);
-    }
-    if (!versionsPruefung)
-        connector.disableUpdateCheck();
-
-    Tz::setBusyStatus(true);
-    const bool gesendet = connector.send(RequestConfig);
-    Tz::setBusyStatus(false);
-
-    if (gesendet) {
-        if (connector.isUpdateGestartet())
-            return UpdateGestartet;
-        const PelmoraConfig config(connector.getResponse().getContentDocument());
-        settings->setConfiguration(config, connector.getResponseVersion());
-        return KonfigurationErhalten;
-    }
-    if (connector.hasFehler())
-        return VerbindungsFehler;
-    if (connector.hasServerMeldung()) {
-        InfoBox::showFehler(connector.getServerMeldung());
-        return ServerMeldung;
-    }
-    return VerbindungFehlgeschlagen;
-}
-
-QString PelmoraKordo::getPdfDateiName(const PelmoraBeleg &beleg)
-{
-    // The number comes from the server; the file must stay in the temporary
-    // folder whatever it holds.
-    return Tz::getSichererDateiName(QStringLiteral("Beleg_") + beleg.getBelegnummer() + QStringLiteral(".pdf"));
-}
-
-void PelmoraKordo::printBelegDaten(const PelmoraBeleg *beleg, int art)
-{
-    if (!beleg)
-        return;
-    bool merken = true;
-    if (art == AlsPdf) {
-        const QByteArray pdf = beleg->getPdf();
-        if (pdf.isEmpty()) {
-            InfoBox::showFehler(keineDaten());
-        } else {
-            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
-            if (pfad.isEmpty()) {
-                InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
-            } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pfad))) {
-                // No viewer on this machine: the file is there all the same.
-                Tz::logWarning(QStringLiteral("PDF-Datei nicht geöffnet"), pfad);
-                InfoBox::showWarnung(tr("Die PDF-Datei wurde gespeichert, konnte aber nicht geöffnet werden, da kein "
-                                        "Programm zum Anzeigen von PDF-Dateien eingerichtet ist. Sie liegt unter:")
-                                     + QLatin1Char('\n') + QDir::toNativeSeparators(pfad));
-            }
-        }
-    } else {
-        const QList<QByteArray> seiten = beleg->getDruckausgaben();
-        if (seiten.isEmpty())
-            InfoBox::showFehler(keineDaten());
-        else
-            merken = druckeSeiten(seiten, art);
-    }
-    if (merken)
-        KordoSettings::instance()->setLetzterDruckertyp(art);
-}
-
-void PelmoraKordo::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
-{
-    PelmoraBelegAnfrage belegAnfrage;
-    belegAnfrage.addAnfrage(0, typ);
-    belegAnfrage.setId(0, id);
-    belegAnfrage.setPositionen(0, false);
-    belegAnfrage.setDruckausgabe(0, ComboKordoDrucker::getDruckausgabe(art));
-
-    const TzVersion version(59, 0, 0, 0);
-    MessageDocument anfrage(ClientKordo, 0);
-    anfrage.setContent(&belegAnfrage, version);
-    KordoConnector connector(KordoSettings::instance()->getAktuellesProfil(), anfrage);
-
-    Tz::setBusyStatus(true);
-    const bool gesendet = connector.send(RequestBelegAnfrage);
-    Tz::setBusyStatus(false);
-    if (!gesendet)
-        return;
-
-    const MessageDocument antwort = connector.getResponse();
-    PelmoraBelegListe liste;
-    liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(), version);
-    const auto ausgeben = [art](const auto &belege) {
-        if (!belege.isEmpty())
-            printBelegDaten(&belege.first(), art);
-    };
-    switch (typ) {
-    case PelmoraBeleg::Auftrag:
-        ausgeben(liste.getAuftraege());
-        break;
-    case PelmoraBeleg::Angebot:
-        ausgeben(liste.getAngebote());
-        break;
-    case PelmoraBeleg::Lieferschein:
-        ausgeben(liste.getLieferscheine());
-        break;
-    case PelmoraBeleg::Rechnung:
-        ausgeben(liste.getRechnungen());
-        break;
-    default:
-        break;
-    }
-}
-
-PelmoraKordo::DruckerFunktion PelmoraKordo::setDruckerFunktion(DruckerFunktion funktion)
-{
-    DruckerFunktion alt = druckerFunktion();
-    druckerFunktion() = std::move(funktion);
-    return alt;
 }
 
 // Dealer's data of catalogue articles -----------------------------------------
@@ -1240,10 +1057,10 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
                                                                : QNetworkProxy(QNetworkProxy::DefaultProxy));
         m_letzterVerbindungsfehler.clear();
-        const int ergebnis = connectToServer(this, versionsPruefung);
-        if (ergebnis == VerbindungFehlgeschlagen)
+        const int ergebnis = KordoSitzung::connectToServer(this, versionsPruefung);
+        if (ergebnis == KordoSitzung::VerbindungFehlgeschlagen)
             return;
-        if (ergebnis == VerbindungsFehler) {
+        if (ergebnis == KordoSitzung::VerbindungsFehler) {
             // Asked once per failure: never a loop of dialogs the user did
             // not ask for.
             if (m_splash)
@@ -1260,13 +1077,13 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
                                         "möglich."));
             return;
         }
-        if (ergebnis == UpdateGestartet) {
+        if (ergebnis == KordoSitzung::UpdateGestartet) {
             hide();
             beende(0);
             Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
             return;
         }
-        if (ergebnis == ServerMeldung) {
+        if (ergebnis == KordoSitzung::ServerMeldung) {
             ui->FirmenDaten->hide();
             if (m_splash)
                 m_splash->finish(nullptr);

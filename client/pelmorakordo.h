@@ -26,7 +26,6 @@ class PelmoraKordo;
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -44,32 +43,12 @@ class PelmoraPosition;
 // user. Above, the dealer's data and web pages; below, the basket pane with
 // the document tabs. It takes the single-instance lock, logs in with the
 // current connection profile, rebuilds itself for the server's
-// configuration, and puts documents out as PDF or on a printer.
+// configuration, and hands restarts of the session to KordoSitzung.
 class PelmoraKordo : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // Results of connectToServer.
-    enum Verbindung {
-        VerbindungFehlgeschlagen = 0, // failed without a message of the server
-        VerbindungsFehler = 1,        // network, time-out or clock
-        ServerMeldung = 2,            // failed with a message of the server, shown
-        KonfigurationErhalten = 3,    // configuration received and stored
-        UpdateGestartet = 4           // the connector started the client's self-update
-    };
-
-    // Output kinds of a document (the values of the printer choice).
-    enum Druckart {
-        NichtDrucken = 0,
-        AlsPdf = 1,
-        Standarddrucker = 2,
-        Druckerauswahl = 3
-    };
-
-    // Makes the printer ready for a document of that kind; false stops the
-    // output. The built-in one shows the print dialog for kind 3.
-    using DruckerFunktion = std::function<bool(QPrinter &drucker, int art)>;
     // Shows the connection profiles dialog; true when the user accepted it.
     using ProfilDialog = std::function<bool(QWidget *parent)>;
 
@@ -84,22 +63,6 @@ public:
                           const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
     ~PelmoraKordo() override;
 
-    // Logs in with the current connection profile and stores the server's
-    // configuration. Without a window no state messages reach a status bar.
-    static int connectToServer(PelmoraKordo *fenster, bool versionsPruefung);
-
-    // Shows a document the server sent with its printable form; nothing for
-    // a null document. The kind is remembered as the last printer choice.
-    static void printBelegDaten(const PelmoraBeleg *beleg, int art);
-    // Asks the server for that document in the printable form of the kind
-    // and puts out the first one it sends.
-    static void printBeleg(PelmoraBeleg::Typ typ, int id, int art);
-    // The file name a document's PDF is written to in the temporary folder.
-    static QString getPdfDateiName(const PelmoraBeleg &beleg);
-
-    // Test hook: replaces how the printer is made ready (empty: the built-in
-    // one). Returns the function it replaces.
-    static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
     // Test hook: replaces the connection profiles dialog that the session
     // start and "Verbindungen" run (empty: the real one); returns the one it
     // replaces.
