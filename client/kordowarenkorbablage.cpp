@@ -1,6 +1,7 @@
 #include "client/kordowarenkorbablage.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzsettings.h"
 
 QString KordoWarenkorbAblage::getFreienNamen(const QString &name) const
 {
@@ -34,6 +35,8 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Kor
         m_eigene.insert(name);
         ruecknahme.append(qMakePair(name, vorher));
     }
+    // On disk before the tabs are emptied: the process may die any moment.
+    PelmoraClientSettings::getTzSettings()->sync();
     return ruecknahme;
 }
 
@@ -46,4 +49,5 @@ void KordoWarenkorbAblage::nimmZurueck(const Ruecknahme &ruecknahme)
         else
             settings->removeWarenkorb(eintrag.first);
     }
+    PelmoraClientSettings::getTzSettings()->sync();
 }

@@ -3,6 +3,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzlogfile.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 
@@ -173,6 +174,17 @@ private slots:
                                         [](const TzMeldung::Box &box) { return box.buttons.value(0) == kLaden; });
         QVERIFY2(frage != m_boxen.cend(), qPrintable(texte()));
         QVERIFY(m_beendet.isEmpty());
+
+        // The log tells what happened to the session.
+        QFile log(TzLogFile::instance()->getDateiPfad());
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QString protokoll = QString::fromUtf8(log.readAll());
+        QVERIFY2(protokoll.contains(QStringLiteral("{warning} Verbindungsfehler: 127.0.0.1:%1: Die Verbindung wurde "
+                                                   "abgelehnt.")
+                                        .arg(m_port)),
+                 qPrintable(protokoll));
+        QVERIFY(protokoll.contains(QStringLiteral("Sitzung wird neu gestartet: Verbindungsfehler: Die Verbindung wurde "
+                                                  "abgelehnt.")));
 
         KordoSettings *settings = KordoSettings::instance();
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
