@@ -1,4 +1,5 @@
 #include "client/documents/dlgkordobestellen.h"
+#include "client/kordositzung.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
@@ -7,6 +8,7 @@
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -104,6 +106,42 @@ private slots:
     }
 
     void cleanupTestCase() { TzMeldung::setBoxHook(TzMeldung::BoxHook()); }
+
+    // The rule itself: a restart asked for inside a dialog's loop, or while
+    // a session start runs, waits until that has ended; one asked for while
+    // another waits merges into it; "Spaeter" never runs inside the caller.
+    void neustartWartet()
+    {
+        KordoSitzung sitzung;
+        int laeufe = 0;
+        const auto neustart = [&laeufe]() { ++laeufe; };
+        QDialog dialog;
+        bool gewartet = false;
+        QTimer::singleShot(0, &dialog, [&]() {
+            gewartet = !sitzung.fordereNeustart(QStringLiteral("im Dialog"), neustart);
+            sitzung.fordereNeustart(QStringLiteral("noch einmal"), neustart);
+            gewartet = gewartet && sitzung.isNeustartWartend() && laeufe == 0;
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(gewartet);
+        QCOMPARE(laeufe, 0);
+        QTRY_COMPARE(laeufe, 1);
+        QVERIFY(!sitzung.isNeustartWartend());
+
+        {
+            const KordoSitzung::StartLaeuft laeuft(&sitzung);
+            QVERIFY(!sitzung.fordereNeustart(QStringLiteral("im Start"), neustart));
+            QVERIFY(!sitzung.kannNeustarten());
+        }
+        QTRY_COMPARE(laeufe, 2);
+
+        QVERIFY(sitzung.fordereNeustart(QStringLiteral("aus dem Menü"), neustart));
+        QCOMPARE(laeufe, 3);
+        QVERIFY(!sitzung.fordereNeustart(QStringLiteral("vom Sender"), neustart, KordoSitzung::Spaeter));
+        QCOMPARE(laeufe, 3);
+        QTRY_COMPARE(laeufe, 4);
+    }
 
     // The server goes away while the order dialog is open; "Senden" fails.
     // The restart waits until the dialog has closed, stores the basket (the
