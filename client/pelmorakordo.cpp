@@ -3,6 +3,7 @@
 
 #include "client/basket/kordoconnector.h"
 #include "client/dlgkordoabout.h"
+#include "client/kordositzung.h"
 #include "client/kordotecdocartikelinfofetcher.h"
 #include "client/documents/combokordodrucker.h"
 #include "client/documents/widkordopfandteile.h"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDataStream>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QThread>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -75,54 +78,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-PelmoraKordo::DruckerFunktion &druckerFunktion()
-{
-    static PelmoraKordo::DruckerFunktion funktion;
-    return funktion;
-}
-
-bool bereiteDruckerVor(QPrinter &drucker, int art)
-{
-    if (druckerFunktion())
-        return druckerFunktion()(drucker, art);
-    if (art != PelmoraKordo::Druckerauswahl)
-        return true;
-    QPrintDialog dialog(&drucker);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-QString keineDaten()
-{
-    return PelmoraKordo::tr("Es konnten keine PDF-Daten empfangen werden.");
-}
-
-// True when the pages went out; false when the user stopped the printer
-// dialog, which leaves the last printer choice as it was.
-bool druckeSeiten(const QList<QByteArray> &seiten, int art)
-{
-    QPrinter drucker(QPrinter::ScreenResolution);
-    if (!bereiteDruckerVor(drucker, art))
-        return false;
-    drucker.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&drucker))
-        return true;
-    for (int i = 0; i < seiten.size(); ++i) {
-        if (i > 0)
-            drucker.newPage();
-        QByteArray daten = seiten.at(i);
-        QDataStream stream(&daten, QIODevice::ReadOnly);
-        QPicture seite;
-        stream >> seite;
-        seite.play(&painter);
-    }
-    painter.end();
-    return true;
-}
-
-} // namespace
 namespace {
 
 // The connection profiles dialog, run modally; true when it was accepted.
@@ -242,6 +197,7 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_einspeiserId = einspeiserId;
     if (menge.isPositive())
         m_menge = menge;
+    m_sitzung = new KordoSitzung(this);
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
@@ -399,123 +355,6 @@ PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
 void PelmoraKordo::setAnmeldungVerzoegerung(int millisekunden)
 {
     anmeldungVerzoegerung() = millisekunden;
-}
-
-int PelmoraKordo::connectToServer(PelmoraKordo *fenster, bool versionsPruefung)
-{
-    KordoSettings *settings = KordoSettings::instance();
-    const MessageDocument anfrage(ClientKordo, 0);
-    KordoConnector connector(settings->getAktuellesProfil(), anfrage);
-    if (fenster) {
-        connect(&connector, &PelmoraClientConnector::stateChanged, fenster, &PelmoraKordo::slotStateChanged,
-                Qt::UniqueConnection);
-    }
-    if (!versionsPruefung)
-        connector.disableUpdateCheck();
-
-    Tz::setBusyStatus(true);
-    const bool gesendet = connector.send(RequestConfig);
-    Tz::setBusyStatus(false);
-
-    if (gesendet) {
-        if (connector.isUpdateGestartet())
-            return UpdateGestartet;
-        const PelmoraConfig config(connector.getResponse().getContentDocument());
-        settings->setConfiguration(config, connector.getResponseVersion());
-        return KonfigurationErhalten;
-    }
-    if (connector.hasFehler())
-        return VerbindungsFehler;
-    if (connector.hasServerMeldung()) {
-        InfoBox::showFehler(connector.getServerMeldung());
-        return ServerMeldung;
-    }
-    return VerbindungFehlgeschlagen;
-}
-
-QString PelmoraKordo::getPdfDateiName(const PelmoraBeleg &beleg)
-{
-    // The number comes from the server; the file must stay in the temporary
-    // folder whatever it holds.
-    return Tz::getSichererDateiName(QStringLiteral("Beleg_") + beleg.getBelegnummer() + QStringLiteral(".pdf"));
-}
-
-void PelmoraKordo::printBelegDaten(const PelmoraBeleg *beleg, int art)
-{
-    if (!beleg)
-        return;
-    bool merken = true;
-    if (art == AlsPdf) {
-        const QByteArray pdf = beleg->getPdf();
-        if (pdf.isEmpty()) {
-            InfoBox::showFehler(keineDaten());
-        } else {
-            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
-            if (pfad.isEmpty())
-                InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
-            else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
-        }
-    } else {
-        const QList<QByteArray> seiten = beleg->getDruckausgaben();
-        if (seiten.isEmpty())
-            InfoBox::showFehler(keineDaten());
-        else
-            merken = druckeSeiten(seiten, art);
-    }
-    if (merken)
-        KordoSettings::instance()->setLetzterDruckertyp(art);
-}
-
-void PelmoraKordo::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
-{
-    PelmoraBelegAnfrage belegAnfrage;
-    belegAnfrage.addAnfrage(0, typ);
-    belegAnfrage.setId(0, id);
-    belegAnfrage.setPositionen(0, false);
-    belegAnfrage.setDruckausgabe(0, ComboKordoDrucker::getDruckausgabe(art));
-
-    const TzVersion version(59, 0, 0, 0);
-    MessageDocument anfrage(ClientKordo, 0);
-    anfrage.setContent(&belegAnfrage, version);
-    KordoConnector connector(KordoSettings::instance()->getAktuellesProfil(), anfrage);
-
-    Tz::setBusyStatus(true);
-    const bool gesendet = connector.send(RequestBelegAnfrage);
-    Tz::setBusyStatus(false);
-    if (!gesendet)
-        return;
-
-    const MessageDocument antwort = connector.getResponse();
-    PelmoraBelegListe liste;
-    liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(), version);
-    const auto ausgeben = [art](const auto &belege) {
-        if (!belege.isEmpty())
-            printBelegDaten(&belege.first(), art);
-    };
-    switch (typ) {
-    case PelmoraBeleg::Auftrag:
-        ausgeben(liste.getAuftraege());
-        break;
-    case PelmoraBeleg::Angebot:
-        ausgeben(liste.getAngebote());
-        break;
-    case PelmoraBeleg::Lieferschein:
-        ausgeben(liste.getLieferscheine());
-        break;
-    case PelmoraBeleg::Rechnung:
-        ausgeben(liste.getRechnungen());
-        break;
-    default:
-        break;
-    }
-}
-
-PelmoraKordo::DruckerFunktion PelmoraKordo::setDruckerFunktion(DruckerFunktion funktion)
-{
-    DruckerFunktion alt = druckerFunktion();
-    druckerFunktion() = std::move(funktion);
-    return alt;
 }
 
 // Dealer's data of catalogue articles -----------------------------------------
@@ -809,34 +648,93 @@ void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int wa
     reiter->addBelegPositionen(beleg);
 }
 
-void PelmoraKordo::speichereWarenkoerbe(bool nurMitPositionen)
+KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
 {
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (!nurMitPositionen || reiter->hasPositionen())
-            reiter->saveWarenkorb();
+    QList<KordoWarenkorbAblage::Korb> koerbe;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        if (reiter->hasPositionen())
+            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
     }
+    return m_ablage.speichere(koerbe);
 }
 
 void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
 {
     KordoSettings *settings = KordoSettings::instance();
-    const int anzahl = settings->getWarenkorbEintraegeAnzahl();
-    if (anzahl < 1)
-        return;
-    const QStringList namen = settings->getWarenkorbNamen();
-    const QString text =
-        anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                         "geladen werden?")
-                    : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese nun "
-                         "geladen werden?")
-                          .arg(anzahl);
-    const QString laden = namen.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-    if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) != 0)
+    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
+    // Each basket is offered to its own customer; one stored by an older
+    // client, which kept no owner, to whoever logs in.
+    QStringList eigene;
+    QStringList fremde;
+    QStringList eigeneTexte;
+    QStringList fremdeTexte;
+    int anzahl = 0;
+    for (const QString &name : settings->getWarenkorbNamen()) {
+        const int positionen = settings->getWarenkorb(name).size();
+        if (positionen < 1)
+            continue;
+        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
+        const bool eigen =
+            !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
+        const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
+                                                                          : name;
+        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        const QString text = besitzer.isBekannt()
+                                 ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
+                                       .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
+                                 : tr("\"%1\" (ohne Angabe von Profil und Kunde): %2").arg(caption, menge);
+        if (eigen) {
+            eigene << name;
+            eigeneTexte << text;
+            anzahl += positionen;
+        } else {
+            fremde << name;
+            fremdeTexte << text;
+        }
+    }
+    QStringList namen;
+    if (anzahl > 0) {
+        const QString text =
+            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                              "geladen werden?")
+                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
+                              "nun geladen werden?")
+                               .arg(anzahl))
+            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+            namen = eigene;
+    }
+    // Baskets of other customers stay theirs unless the user takes them over
+    // on purpose: an order for the wrong customer is easily sent.
+    if (!fremde.isEmpty()) {
+        const QString text =
+            tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
+            + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
+                 "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
+                  .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
+        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
+                                     tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
+            == 1)
+            namen += fremde;
+    }
+    if (namen.isEmpty())
         return;
     resetWarenkorbReiter(0, true);
+    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
     for (const QString &name : namen) {
         WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
         reiter->loadWarenkorb(name);
+        geladen.append(qMakePair(name, reiter));
+    }
+    // Only now that every line stands in a tab, and the crash copy holds
+    // them, may the stored baskets go: a crash at any moment before loses
+    // nothing, one after finds the copy.
+    slotSichereWarenkoerbe();
+    for (const auto &paar : qAsConst(geladen)) {
+        const QString &name = paar.first;
+        WidKordoArtikelAnfrage *reiter = paar.second;
+        m_ablage.addEigenen(name);
         const KordoWarenkorb &korb = reiter->getWarenkorb();
         if (!korb.hasUngeladeneEintraege()) {
             settings->removeWarenkorb(name);
@@ -1000,15 +898,15 @@ bool PelmoraKordo::checkKundenpasswort()
 bool PelmoraKordo::canClose()
 {
     bool ergebnis = true;
+    bool speichern = false;
     for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
         if (!reiter->hasPositionen())
             continue;
         const int antwort = InfoBox::showWarnung(
             tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
             tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
-        if (antwort == 0)
-            speichereWarenkoerbe(false);
-        else if (antwort != 1)
+        speichern = antwort == 0;
+        if (antwort != 0 && antwort != 1)
             ergebnis = false;
         break;
     }
@@ -1024,6 +922,11 @@ bool PelmoraKordo::canClose()
         if (antwort != 1)
             return false;
     }
+    // Stored only once nothing can cancel any more: a basket saved for a
+    // close or restart that then does not happen would be offered again
+    // after it was sent.
+    if (ergebnis && speichern)
+        speichereWarenkoerbe();
     return ergebnis;
 }
 
@@ -1083,6 +986,9 @@ void PelmoraKordo::slotCheckSharedMemory()
 
 void PelmoraKordo::slotAnmelden()
 {
+    // The first log-in runs from the main loop: any deeper loop belongs to a
+    // dialog, a box or a waiting request.
+    m_sitzung->setHauptebene(QThread::currentThread()->loopLevel());
     startSitzung(false, false, true);
 }
 
@@ -1112,9 +1018,16 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         return;
     }
 
+    const KordoSitzung::StartLaeuft laeuft(m_sitzung);
     m_pollTimer->stop();
     ui->TabWid->setEnabled(false);
     ui->TabWid_oben->hide();
+    // The catalogue window sells into a basket tab that is about to go and
+    // holds the old session's customer: the next one is built anew.
+    getTecDocKatalog(this, 2);
+    // Whatever the tabs hold is in the crash copy before they are emptied.
+    slotSichereWarenkoerbe();
+    m_ablage.clearEigene();
     resetWarenkorbReiter(1, false);
     setProfilText(QString());
 
@@ -1145,16 +1058,34 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
             return;
         QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
                                                                : QNetworkProxy(QNetworkProxy::DefaultProxy));
-        const int ergebnis = connectToServer(this, versionsPruefung);
-        if (ergebnis == VerbindungFehlgeschlagen || ergebnis == VerbindungsFehler)
+        m_letzterVerbindungsfehler.clear();
+        const int ergebnis = KordoSitzung::connectToServer(this, versionsPruefung);
+        if (ergebnis == KordoSitzung::VerbindungFehlgeschlagen)
             return;
-        if (ergebnis == UpdateGestartet) {
+        if (ergebnis == KordoSitzung::VerbindungsFehler) {
+            // Asked once per failure: never a loop of dialogs the user did
+            // not ask for.
+            if (m_splash)
+                m_splash->finish(nullptr);
+            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
+            if (settings->getWarenkorbEintraegeAnzahl() > 0)
+                text += QStringLiteral("\n\n")
+                        + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
+            const int antwort = InfoBox::showWarnung(text, tr("&Erneut versuchen"), tr("&Verbindungen bearbeiten"),
+                                                     tr("&Abbrechen"), 0, 2);
+            if (antwort == 0 || (antwort == 1 && zeigeProfile()))
+                continue;
+            m_statusMeldung->setText(tr("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" "
+                                        "möglich."));
+            return;
+        }
+        if (ergebnis == KordoSitzung::UpdateGestartet) {
             hide();
             beende(0);
             Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
             return;
         }
-        if (ergebnis == ServerMeldung) {
+        if (ergebnis == KordoSitzung::ServerMeldung) {
             ui->FirmenDaten->hide();
             if (m_splash)
                 m_splash->finish(nullptr);
@@ -1299,27 +1230,68 @@ void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const Q
         m_statusMeldung->setText(meldung);
         break;
     case PelmoraClientConnector::Fehler:
-        KordoSettings::instance()->reset();
-        InfoBox::showFehler(meldung);
-        // The new session empties the basket tabs; what they hold is kept
-        // for it to offer again.
-        speichereWarenkoerbe(true);
-        startSitzung(false, true, true);
-        break;
     case PelmoraClientConnector::TimeOut:
-        InfoBox::showWarnung(meldung);
-        speichereWarenkoerbe(true);
-        startSitzung(false, true, true);
+        m_letzterVerbindungsfehler = meldung;
+        Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
+                                                                : QStringLiteral("Verbindungsfehler"),
+                       KordoSettings::instance()->getAktuellesProfil().server, meldung);
+        // A session start tells its own failure.
+        if (m_sitzung->isStartAktiv())
+            break;
+        // The sender may be a basket tab in the middle of its work, or a
+        // dialog of it: the restart, which takes the tabs away, comes later.
+        m_sitzung->fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
+                                   [this, meldung]() { neustartNachVerbindungsfehler(meldung); },
+                                   KordoSitzung::Spaeter);
         break;
     default:
         break;
     }
 }
 
+QString PelmoraKordo::getVerbindungsText(const QString &meldung) const
+{
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
+    if (!meldung.isEmpty())
+        text += QLatin1Char('\n') + meldung;
+    return text + QStringLiteral("\n\n")
+           + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
+                "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
+}
+
+void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
+{
+    // The crash copy first, then the store: at no moment are the lines only
+    // in the tabs.
+    slotSichereWarenkoerbe();
+    const KordoWarenkorbAblage::Ruecknahme gespeichert = speichereWarenkoerbe();
+    QString text = getVerbindungsText(meldung);
+    if (!gespeichert.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
+                     "\"Weiterarbeiten\" bleiben sie hier geöffnet.");
+    }
+    const int antwort =
+        InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
+    if (antwort != 0) {
+        // The baskets stay open here; stored as well, they would come twice.
+        m_ablage.nimmZurueck(gespeichert);
+        m_statusMeldung->setText(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
+                                    "\"Verbindungen\" möglich."));
+        return;
+    }
+    startSitzung(false, false, true);
+}
+
 void PelmoraKordo::slotEinstellungen()
 {
-    if (profilDialog()(nullptr) && canClose())
-        startSitzung(true, false, true);
+    if (!profilDialog()(nullptr))
+        return;
+    m_sitzung->fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() {
+        if (canClose())
+            startSitzung(true, false, true);
+    });
 }
 
 void PelmoraKordo::slotVerhalten()
@@ -1346,8 +1318,12 @@ void PelmoraKordo::slotVerhalten()
         return;
     // Once the restart was asked for, this process either ends or runs on as
     // the user left it: the new settings apply at the next start.
-    if (!neustartGefragt && canClose())
-        startSitzung(true, false, false);
+    if (neustartGefragt)
+        return;
+    m_sitzung->fordereNeustart(QStringLiteral("Verhalten geändert"), [this]() {
+        if (canClose())
+            startSitzung(true, false, false);
+    });
 }
 
 void PelmoraKordo::slotMultiplexerEinstellungen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/kordoinstanzsperre.h"
+#include "client/kordowarenkorbablage.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegwrapper.h"
@@ -25,7 +26,6 @@ class PelmoraKordo;
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -33,6 +33,7 @@ class QWebEngineDownloadItem;
 class QWebEngineHttpRequest;
 class QWebEngineView;
 class DlgTecDocKatalog;
+class KordoSitzung;
 class TzSplash;
 class WidKordoArtikelAnfrage;
 class WidKordoReiter;
@@ -42,32 +43,12 @@ class PelmoraPosition;
 // user. Above, the dealer's data and web pages; below, the basket pane with
 // the document tabs. It takes the single-instance lock, logs in with the
 // current connection profile, rebuilds itself for the server's
-// configuration, and puts documents out as PDF or on a printer.
+// configuration, and hands restarts of the session to KordoSitzung.
 class PelmoraKordo : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // Results of connectToServer.
-    enum Verbindung {
-        VerbindungFehlgeschlagen = 0, // failed without a message of the server
-        VerbindungsFehler = 1,        // network, time-out or clock
-        ServerMeldung = 2,            // failed with a message of the server, shown
-        KonfigurationErhalten = 3,    // configuration received and stored
-        UpdateGestartet = 4           // the connector started the client's self-update
-    };
-
-    // Output kinds of a document (the values of the printer choice).
-    enum Druckart {
-        NichtDrucken = 0,
-        AlsPdf = 1,
-        Standarddrucker = 2,
-        Druckerauswahl = 3
-    };
-
-    // Makes the printer ready for a document of that kind; false stops the
-    // output. The built-in one shows the print dialog for kind 3.
-    using DruckerFunktion = std::function<bool(QPrinter &drucker, int art)>;
     // Shows the connection profiles dialog; true when the user accepted it.
     using ProfilDialog = std::function<bool(QWidget *parent)>;
 
@@ -82,22 +63,6 @@ public:
                           const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
     ~PelmoraKordo() override;
 
-    // Logs in with the current connection profile and stores the server's
-    // configuration. Without a window no state messages reach a status bar.
-    static int connectToServer(PelmoraKordo *fenster, bool versionsPruefung);
-
-    // Shows a document the server sent with its printable form; nothing for
-    // a null document. The kind is remembered as the last printer choice.
-    static void printBelegDaten(const PelmoraBeleg *beleg, int art);
-    // Asks the server for that document in the printable form of the kind
-    // and puts out the first one it sends.
-    static void printBeleg(PelmoraBeleg::Typ typ, int id, int art);
-    // The file name a document's PDF is written to in the temporary folder.
-    static QString getPdfDateiName(const PelmoraBeleg &beleg);
-
-    // Test hook: replaces how the printer is made ready (empty: the built-in
-    // one). Returns the function it replaces.
-    static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
     // Test hook: replaces the connection profiles dialog that the session
     // start and "Verbindungen" run (empty: the real one); returns the one it
     // replaces.
@@ -163,6 +128,8 @@ public:
     QString getProfilText() const;
     bool isAnfrageEmpfaenger() const { return m_sperre.isLocked(); }
     bool isPollAktiv() const;
+    // Decides when a restart of the session may run.
+    KordoSitzung *getSitzung() const { return m_sitzung; }
 
 public slots:
     void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
@@ -221,7 +188,14 @@ private:
     // Looks an article from outside (command line, another client, a web
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
-    void speichereWarenkoerbe(bool nurMitPositionen);
+    // Stores the baskets that hold positions for the next session; returns
+    // what to put back should the reason for it be cancelled.
+    KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
+    // A restart after a connection error: the user chooses between a new
+    // log-in and working on with the open baskets.
+    void neustartNachVerbindungsfehler(const QString &meldung);
+    // The user reads which server could not be reached and what to do.
+    QString getVerbindungsText(const QString &meldung) const;
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
     // The splitter's sizes when none are stored: the upper area gets half,
@@ -247,6 +221,11 @@ private:
     Menge m_menge = Menge::getEins();
     KordoInstanzSperre m_sperre;
     QTimer *m_pollTimer = nullptr;
+    KordoSitzung *m_sitzung = nullptr;
+    KordoWarenkorbAblage m_ablage;
+    // The last connection error a connector reported, for the session start
+    // that runs into it.
+    QString m_letzterVerbindungsfehler;
     // The open baskets are copied against a crash a moment after a change,
     // by the one client that holds the instance lock, until it ends.
     QTimer *m_sicherungTimer = nullptr;

@@ -9,7 +9,7 @@
 
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/documents/dlgkordobestellen.h"
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "utils/tzhtml.h"
 #include "widgets/infobox.h"
@@ -178,7 +178,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             text += tr("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:")
                     + Tz::listToHtml(ohneAuftrag, Tz::HtmlListePunkte);
         }
-        if (!zeilen.isEmpty() && druckerTyp != PelmoraKordo::NichtDrucken && !preiseSichtbar) {
+        if (!zeilen.isEmpty() && druckerTyp != KordoBelegAusgabe::NichtDrucken && !preiseSichtbar) {
             text += QStringLiteral("<br>")
                     + tr("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von Verkaufspreisen "
                          "deaktiviert ist.");
@@ -189,14 +189,14 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             InfoBox::showInformation(text);
 
         if (!auftraege.isEmpty() && preiseSichtbar) {
-            if (druckerTyp == PelmoraKordo::NichtDrucken) {
-                settings->setLetzterDruckertyp(PelmoraKordo::NichtDrucken);
+            if (druckerTyp == KordoBelegAusgabe::NichtDrucken) {
+                settings->setLetzterDruckertyp(KordoBelegAusgabe::NichtDrucken);
             } else {
                 // The orders at multiplexer suppliers are not the wholesaler's
                 // documents to print.
                 for (const PelmoraAuftrag &auftrag : auftraege) {
                     if (!auftrag.isMultiplexerAuftrag())
-                        PelmoraKordo::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckerTyp);
+                        KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckerTyp);
                 }
             }
         }

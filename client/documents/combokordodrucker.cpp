@@ -1,6 +1,6 @@
 #include "client/documents/combokordodrucker.h"
 
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "utils/tzicons.h"
@@ -27,10 +27,10 @@ ComboKordoDrucker::ComboKordoDrucker(QWidget *parent)
 int ComboKordoDrucker::getDruckausgabe(int druckertyp)
 {
     switch (druckertyp) {
-    case PelmoraKordo::AlsPdf:
+    case KordoBelegAusgabe::AlsPdf:
         return PelmoraBelegAnfrage::DruckausgabePdfBase64;
-    case PelmoraKordo::Standarddrucker:
-    case PelmoraKordo::Druckerauswahl:
+    case KordoBelegAusgabe::Standarddrucker:
+    case KordoBelegAusgabe::Druckerauswahl:
         return PelmoraBelegAnfrage::DruckausgabeQt;
     default:
         return PelmoraBelegAnfrage::KeineDruckausgabe;

@@ -5,7 +5,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "ui_dlgkordobestellen.h"
 
-#include "client/pelmorakordo.h"
+#include "client/kordositzung.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "utils/tzdates.h"
@@ -144,7 +144,7 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     tabs->setTabIcon(tabs->indexOf(ui->tab_hinweise), Tz::getIcon(Tz::IconInformationGelb));
 
     // Delivery charges, tours and addresses may have changed since the log-in.
-    if (PelmoraKordo::connectToServer(nullptr, false) != PelmoraKordo::KonfigurationErhalten)
+    if (KordoSitzung::connectToServer(nullptr, false) != KordoSitzung::KonfigurationErhalten)
         rejectLater();
     const PelmoraConfig &config = KordoSettings::instance()->getConfig();
 

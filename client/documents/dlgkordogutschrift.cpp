@@ -3,7 +3,7 @@
 
 #include "client/basket/kordopositionstable.h"
 #include "client/documents/combokordodrucker.h"
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -329,10 +329,10 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         return;
     }
 
-    if (druckertyp != PelmoraKordo::NichtDrucken)
-        PelmoraKordo::printBelegDaten(&auftrag, druckertyp);
+    if (druckertyp != KordoBelegAusgabe::NichtDrucken)
+        KordoBelegAusgabe::printBelegDaten(&auftrag, druckertyp);
     else
-        KordoSettings::instance()->setLetzterDruckertyp(PelmoraKordo::NichtDrucken);
+        KordoSettings::instance()->setLetzterDruckertyp(KordoBelegAusgabe::NichtDrucken);
     InfoBox::showInformation(
         tr("Die Gutschrift wurde erfolgreich im Auftrag %1 erfasst.").arg(auftrag.getBelegnummer()));
     QDialog::accept();

@@ -5,7 +5,7 @@
 #include "client/documents/widkordobelege.h"
 #include "ui_widkordobelege.h"
 
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "protocol/client/pelmorarechnung.h"
@@ -330,7 +330,7 @@ void WidKordoBelege::slotDrucken(QAction *action)
         return;
     // The main window fetches the document in its printable form and puts it
     // out; it owns the printers and the viewer.
-    PelmoraKordo::printBeleg(PelmoraBeleg::Typ(m_aktuellerBeleg->getTyp()), m_aktuellerBeleg->getId(),
+    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ(m_aktuellerBeleg->getTyp()), m_aktuellerBeleg->getId(),
                              action->data().toInt());
 }
 

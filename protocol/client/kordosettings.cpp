@@ -28,6 +28,22 @@ const QString WarenkorbGruppe = QStringLiteral("Warenkorb");
 // The open baskets of the running client, kept against a crash; apart from
 // the baskets the user chose to store.
 const QString SicherungGruppe = QStringLiteral("WarenkorbSicherung");
+// Whose each stored basket is, by basket name; apart from the baskets, whose
+// format older clients read.
+const QString BesitzerGruppe = QStringLiteral("WarenkorbBesitzer");
+
+QJsonObject besitzerObjekt(const KordoSettings::WarenkorbBesitzer &besitzer)
+{
+    return QJsonObject{ { QStringLiteral("profil"), besitzer.profil }, { QStringLiteral("kunde"), besitzer.kunde } };
+}
+
+KordoSettings::WarenkorbBesitzer leseBesitzer(const QJsonObject &objekt)
+{
+    KordoSettings::WarenkorbBesitzer besitzer;
+    besitzer.profil = objekt.value(QStringLiteral("profil")).toString();
+    besitzer.kunde = objekt.value(QStringLiteral("kunde")).toInt();
+    return besitzer;
+}
 const QString FaviconGruppe = QStringLiteral("Favicon");
 
 TzSettings *store()
@@ -65,6 +81,19 @@ QJsonObject leseWarenkorbObjekt(const QString &key)
     if (fehler.error == QJsonParseError::NoError && text.isObject())
         return text.object();
     return store()->getJson(key).object();
+}
+
+bool gleicheEintraege(const QList<KordoSettings::Warenkorbeintrag> &a,
+                      const QList<KordoSettings::Warenkorbeintrag> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i).first != b.at(i).first || !(a.at(i).second == b.at(i).second)
+            || a.at(i).artikelnummer != b.at(i).artikelnummer || a.at(i).hersteller != b.at(i).hersteller)
+            return false;
+    }
+    return true;
 }
 
 // The accent colour last worked out; getAkzentFarbe hands out a reference.
@@ -489,13 +518,34 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonO
     return eintraege;
 }
 
-bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler)
+bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler,
+                                 const WarenkorbBesitzer *besitzer)
 {
     if (!isGruppenNameGueltig(name, fehler))
         return false;
     store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
                        QString::fromUtf8(QJsonDocument(schreibeEintraege(eintraege)).toJson(QJsonDocument::Compact)));
+    const WarenkorbBesitzer aktuell = getAktuellerBesitzer();
+    store()->setString(BesitzerGruppe + QLatin1Char('/') + name,
+                       QString::fromUtf8(QJsonDocument(besitzerObjekt(besitzer ? *besitzer : aktuell))
+                                             .toJson(QJsonDocument::Compact)));
     return true;
+}
+
+KordoSettings::WarenkorbBesitzer KordoSettings::getWarenkorbBesitzer(const QString &name) const
+{
+    if (name.isEmpty() || !isGruppenNameGueltig(name))
+        return {};
+    return leseBesitzer(
+        QJsonDocument::fromJson(store()->getString(BesitzerGruppe + QLatin1Char('/') + name).toUtf8()).object());
+}
+
+KordoSettings::WarenkorbBesitzer KordoSettings::getAktuellerBesitzer() const
+{
+    WarenkorbBesitzer besitzer;
+    besitzer.profil = getAktuellesProfilName();
+    besitzer.kunde = getAktuellesProfil().kundennummer;
+    return besitzer;
 }
 
 QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eintraege)
@@ -542,6 +592,7 @@ void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Waren
     for (int i = 0; i < koerbe.size(); ++i) {
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
+        objekt.insert(QStringLiteral("besitzer"), besitzerObjekt(getAktuellerBesitzer()));
         settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
                             QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     }
@@ -582,11 +633,16 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
         QString basis = objekt.value(QStringLiteral("name")).toString().trimmed();
         if (basis.isEmpty() || !isGruppenNameGueltig(basis))
             basis = QStringLiteral("Warenkorb");
+        // A copy written while the stored baskets were being loaded into the
+        // tabs finds them still stored: taken again, they would come twice.
+        if (vergeben.contains(basis) && gleicheEintraege(getWarenkorb(basis), eintraege))
+            continue;
         // A stored basket of the same name is not overwritten.
         QString name = basis;
         for (int n = 2; vergeben.contains(name); ++n)
             name = QStringLiteral("%1 (%2)").arg(basis).arg(n);
-        if (setWarenkorb(name, eintraege)) {
+        const WarenkorbBesitzer besitzer = leseBesitzer(objekt.value(QStringLiteral("besitzer")).toObject());
+        if (setWarenkorb(name, eintraege, nullptr, &besitzer)) {
             vergeben << name;
             namen << name;
         }
@@ -619,6 +675,7 @@ void KordoSettings::removeWarenkorb(const QString &name)
     if (!isGruppenNameGueltig(name))
         return;
     store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
+    store()->remove(BesitzerGruppe + QLatin1Char('/') + name);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const

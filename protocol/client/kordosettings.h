@@ -143,12 +143,26 @@ public:
     QDomDocument getCSVImportFormat(const QString &kontext) const;
     void setCSVImportFormat(const QString &kontext, const QDomDocument &format);
 
+    // Whose a stored basket is: the connection profile and customer it was
+    // stored under; empty and 0 for a basket stored by an older client.
+    struct WarenkorbBesitzer
+    {
+        QString profil;
+        int kunde = 0;
+        bool isBekannt() const { return kunde != 0 || !profil.isEmpty(); }
+    };
+
     // Basket store: one compact JSON text per basket name. Quantities keep
     // their unit.
     QList<Warenkorbeintrag> getWarenkorb(const QString &name) const;
     // False (with the reason in fehler) when the name cannot be a key of the
-    // basket group; nothing is written then.
-    bool setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler = nullptr);
+    // basket group; nothing is written then. The basket belongs to the
+    // current profile and customer unless another owner is given.
+    bool setWarenkorb(const QString &name, const QList<Warenkorbeintrag> &eintraege, QString *fehler = nullptr,
+                      const WarenkorbBesitzer *besitzer = nullptr);
+    WarenkorbBesitzer getWarenkorbBesitzer(const QString &name) const;
+    // The owner of the current session.
+    WarenkorbBesitzer getAktuellerBesitzer() const;
     QStringList getWarenkorbNamen() const;
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;

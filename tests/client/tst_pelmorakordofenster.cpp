@@ -1,6 +1,7 @@
 #include "client/dlgkordoabout.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoverhalten.h"
+#include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
@@ -217,6 +218,37 @@ private slots:
         QCOMPARE(boxen.gezeigt.first().escapeButton, 2);
     }
 
+    // Baskets to be kept and returns noted: the baskets are stored only when
+    // the window really closes. Cancelled at the returns question, nothing is
+    // stored that could come back after the basket was sent.
+    void schliessenMitWarenkorbUndRueckgaben_data()
+    {
+        QTest::addColumn<int>("antwort"); // to the returns question
+        QTest::addColumn<bool>("geschlossen");
+        QTest::newRow("returns thrown away") << 1 << true;
+        QTest::newRow("cancelled") << 2 << false;
+    }
+
+    void schliessenMitWarenkorbUndRueckgaben()
+    {
+        QFETCH(int, antwort);
+        QFETCH(bool, geschlossen);
+        KordoSettings *settings = KordoSettings::instance();
+        for (const QString &name : settings->getWarenkorbNamen())
+            settings->removeWarenkorb(name);
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+        QCOMPARE(fenster.getWarenkorbReiter().first()->getWarenkorb().getAnzahl(), 1);
+        fenster.slotGutschrift(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+        Boxen boxen;
+        boxen.antworten << 0 << antwort; // "Speichern für die nächste Sitzung", then the returns
+        QCOMPARE(fenster.close(), geschlossen);
+        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(settings->getWarenkorbNamen(), geschlossen ? QStringList{ "Warenkorb" } : QStringList{});
+    }
+
     void offenerBetrag_data()
     {
         QTest::addColumn<double>("betrag");
@@ -382,21 +414,48 @@ private slots:
         QVERIFY(!fenster.isPollAktiv());
     }
 
-    // No server: the error is told, the profiles are offered, the window
-    // stays disabled.
+    // No server: the user reads which server is not reachable and what to
+    // do, and chooses: try again, edit the profiles or stop. Nothing comes
+    // back unasked; stopped, the window stays disabled and says how to log in.
+    void keineVerbindung_data()
+    {
+        QTest::addColumn<QList<int>>("antworten");
+        QTest::addColumn<int>("profilDialoge");
+        QTest::newRow("stopped") << QList<int>{ 2 } << 0;
+        QTest::newRow("tried again, then stopped") << QList<int>{ 0, 0, 2 } << 0;
+        QTest::newRow("profiles edited and cancelled") << QList<int>{ 1 } << 1;
+    }
+
     void keineVerbindung()
     {
+        QFETCH(QList<int>, antworten);
+        QFETCH(int, profilDialoge);
         PelmoraClientSettings::Profil niemand = m_server.profil();
         niemand.server = TestPelmoraServer::unerreichbarerServer();
         niemand.ssl = false;
         QVERIFY(WarenkorbTest::setAktuellesProfil(niemand));
         Boxen boxen;
+        boxen.antworten = antworten;
         PelmoraKordo fenster;
         fenster.slotAnmelden();
-        QCOMPARE(boxen.arten(), QList<TzMeldung::BoxArt>{ TzMeldung::BoxArt::Fehler });
-        QCOMPARE(m_profilDialoge, 1);
+        QCOMPARE(boxen.gezeigt.size(), antworten.size());
+        for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt)) {
+            QCOMPARE(int(box.art), int(TzMeldung::BoxArt::Warnung));
+            QVERIFY2(box.text.startsWith(QStringLiteral("Der Pelmora-Server %1 (Verbindungsprofil \"Test\") ist "
+                                                         "nicht erreichbar.\nDie Verbindung wurde abgelehnt.")
+                                             .arg(niemand.server)),
+                     qPrintable(box.text));
+            QVERIFY(box.text.contains(QStringLiteral("\"Pelmora\" → \"Verbindungen\"")));
+            QCOMPARE(box.buttons.mid(0, 3),
+                     (QStringList{ "&Erneut versuchen", "&Verbindungen bearbeiten", "&Abbrechen" }));
+            QCOMPARE(box.escapeButton, 2);
+        }
+        QCOMPARE(m_profilDialoge, profilDialoge);
+        QVERIFY(m_beendet.isEmpty());
         QVERIFY(!fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
         QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+        QCOMPARE(fenster.getStatusMeldung(),
+                 QStringLiteral("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
     }
 
     // With no or several profiles the first start asks for one first.

@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getVersion")), 1);
     }
 
+    // A new session closes the catalogue window: it sold into a basket tab
+    // that goes with the restart and held the old customer's session.
+    void neueSitzungSchliesstKatalog()
+    {
+        PelmoraKordo::setBeenden([](int) {});
+        PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+        PelmoraKordo fenster;
+        QPointer<DlgTecDocKatalog> katalog =
+            PelmoraKordo::getTecDocKatalog(&fenster, 0, fenster.getWarenkorbReiter().first());
+        QVERIFY(katalog);
+        // No server answers: the start stops at the user's word.
+        TzMeldung::setBoxHook([](const TzMeldung::Box &box) { return box.escapeButton; });
+        fenster.startSitzung(true, false, true);
+        QVERIFY(katalog.isNull());
+        QVERIFY(!PelmoraKordo::getTecDocKatalog(&fenster, 1));
+    }
+
     void verkaufGehtAnDenGewaehltenReiter()
     {
         PelmoraKordo fenster;

@@ -405,22 +405,27 @@ private slots:
         QTest::addColumn<QString>("text"); // empty: no question
         QTest::addColumn<QString>("knopf");
         QTest::addColumn<QStringList>("reiter");
+        QTest::addColumn<QStringList>("punkte"); // each basket of the question with its profile and customer
 
         const QString eine = QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
                                             "Soll diese nun geladen werden?");
         QTest::newRow("one position, loaded")
             << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "Ja, Warenkorb laden"
-            << QStringList{ "Warenkorb 2" };
+            << QStringList{ "Warenkorb 2" } << QStringList{ "\"Warenkorb 2\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("several baskets, loaded")
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
             << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
-            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" };
+            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
+            << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
+                            "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
                                   << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
                                      "diese nun geladen werden?"
-                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" };
+                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
+                                  << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
+                                                  "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
-                                        << QStringList{ "Warenkorb" };
+                                        << QStringList{ "Warenkorb" } << QStringList{};
     }
 
     void gespeicherteWarenkoerbe()
@@ -431,6 +436,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, knopf);
         QFETCH(QStringList, reiter);
+        QFETCH(QStringList, punkte);
         KordoSettings *settings = KordoSettings::instance();
         int artikelId = 501;
         for (int i = 0; i < namen.size(); ++i) {
@@ -448,7 +454,7 @@ private slots:
         if (text.isEmpty()) {
             QVERIFY(boxen.gezeigt.isEmpty());
         } else {
-            QCOMPARE(boxen.texte(), QStringList{ text });
+            QCOMPARE(boxen.texte(), QStringList{ text + Tz::listToHtml(punkte, Tz::HtmlListePunkte) });
             QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "Nein" }));
             QCOMPARE(boxen.gezeigt.first().defaultButton, 0);
             QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
@@ -468,6 +474,58 @@ private slots:
         } else {
             QCOMPARE(settings->getWarenkorbNamen().size(), namen.size());
         }
+    }
+
+    // A basket stored for another customer is named with its profile and
+    // customer and stays stored for it, unless the user takes it over on
+    // purpose; the current customer's baskets are asked about first.
+    void fremderKunde_data()
+    {
+        QTest::addColumn<int>("antwort"); // to the question about the other customer's basket
+        QTest::addColumn<QStringList>("reiter");
+        QTest::addColumn<QStringList>("gespeichert");
+        QTest::newRow("kept for its customer") << 0 << QStringList{ "Lager" } << QStringList{ "Nord" };
+        QTest::newRow("taken over") << 1 << QStringList{ "Nord", "Lager" } << QStringList{};
+    }
+
+    void fremderKunde()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QStringList, reiter);
+        QFETCH(QStringList, gespeichert);
+        KordoSettings *settings = KordoSettings::instance();
+        KordoSettings::WarenkorbBesitzer nord;
+        nord.profil = QStringLiteral("Demo Werkstatt Nord");
+        nord.kunde = 4713;
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Nord"), { KordoSettings::Warenkorbeintrag(501, Menge(2.0)) },
+                                       nullptr, &nord));
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(502, Menge(1.0)) }));
+        Boxen boxen;
+        boxen.antworten << 0 << antwort;
+        PelmoraKordo fenster;
+        fenster.slotAnmelden();
+
+        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(boxen.texte().first(),
+                 QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                                "geladen werden?")
+                     + Tz::listToHtml({ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position" }, Tz::HtmlListePunkte));
+        QCOMPARE(boxen.texte().last(),
+                 QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:")
+                     + Tz::listToHtml({ "\"Nord\" (Profil \"Demo Werkstatt Nord\", Kunde 4713): 1 Position" },
+                                      Tz::HtmlListePunkte)
+                     + "Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
+                       "stattdessen für den Kunden 4711 (Profil \"Test\") geladen werden?");
+        QCOMPARE(boxen.gezeigt.last().buttons.mid(0, 2),
+                 (QStringList{ "&Gespeichert lassen", "Für Kunden 4711 &übernehmen" }));
+        QCOMPARE(boxen.gezeigt.last().escapeButton, 0);
+        QStringList namen;
+        for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+            namen << r->getWarenkorbName();
+        QCOMPARE(namen, reiter);
+        QCOMPARE(settings->getWarenkorbNamen(), gespeichert);
+        if (!gespeichert.isEmpty())
+            QCOMPARE(settings->getWarenkorbBesitzer(QStringLiteral("Nord")).kunde, 4713);
     }
 
     // Fewer lines come back than were stored: the basket stays stored with
@@ -660,8 +718,11 @@ private slots:
         PelmoraKordo fenster;
         fenster.show();
         fenster.slotAnmelden();
-        QCOMPARE(boxen.texte(), QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
-                                             "Soll diese nun geladen werden?" });
+        QCOMPARE(boxen.texte(),
+                 QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                              "geladen werden?"
+                              + Tz::listToHtml({ "\"Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" },
+                                               Tz::HtmlListePunkte) });
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
         QCOMPARE(reiter->getWarenkorbName(), QStringLiteral("Warenkorb"));
@@ -717,32 +778,75 @@ private slots:
         QCOMPARE(namen, gespeichert);
     }
 
-    // A connection error or time-out starts the session again, which empties
-    // the basket tabs: baskets with positions are kept for it to offer.
+    // A connection error or time-out: once control is back in the event
+    // loop the baskets with positions are stored and the user chooses. A new
+    // log-in empties the tabs and offers the stored baskets again; working
+    // on keeps the tabs as they are and takes the save back, also where a
+    // basket of the same name was stored before.
     void verbindungsfehler_data()
     {
         QTest::addColumn<int>("zustand");
-        QTest::newRow("error") << int(PelmoraClientConnector::Fehler);
-        QTest::newRow("time-out") << int(PelmoraClientConnector::TimeOut);
+        QTest::addColumn<int>("antwort"); // 0 log in again, 1 work on
+        QTest::addColumn<bool>("vorher"); // a basket "Warenkorb" was stored before, declined at log-in
+        QTest::newRow("error, log in again") << int(PelmoraClientConnector::Fehler) << 0 << false;
+        QTest::newRow("time-out, log in again") << int(PelmoraClientConnector::TimeOut) << 0 << false;
+        QTest::newRow("error, work on") << int(PelmoraClientConnector::Fehler) << 1 << false;
+        QTest::newRow("stored before, log in again") << int(PelmoraClientConnector::Fehler) << 0 << true;
+        QTest::newRow("stored before, work on") << int(PelmoraClientConnector::Fehler) << 1 << true;
     }
 
     void verbindungsfehler()
     {
         QFETCH(int, zustand);
+        QFETCH(int, antwort);
+        QFETCH(bool, vorher);
+        KordoSettings *settings = KordoSettings::instance();
+        if (vorher)
+            QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }));
+        Boxen boxen;
+        boxen.antworten << 1; // the stored basket declined at log-in
         PelmoraKordo fenster;
         fenster.slotAnmelden();
-        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        QCOMPARE(boxen.gezeigt.size(), vorher ? 1 : 0);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
         fenster.addWarenkorbReiter(QStringLiteral("Leer"));
-        Boxen boxen;
+        boxen.gezeigt.clear();
+        boxen.antworten = { antwort, 1 }; // then "Nein" to the stored baskets
         fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
-        QCOMPARE(boxen.texte().value(0), QStringLiteral("Keine Verbindung"));
-        // The profiles were offered and cancelled: the program ends.
-        QCOMPARE(m_beendet, QList<int>{ 0 });
-        QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), QStringList{ "Warenkorb" });
-        const QList<KordoSettings::Warenkorbeintrag> eintraege =
-            KordoSettings::instance()->getWarenkorb(QStringLiteral("Warenkorb"));
+        QVERIFY(boxen.gezeigt.isEmpty());
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        QVERIFY2(boxen.texte().first().contains(QStringLiteral("ist nicht erreichbar.\nKeine Verbindung\n\n")),
+                 qPrintable(boxen.texte().first()));
+        QVERIFY(boxen.texte().first().contains(
+            QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.")));
+        QVERIFY(m_beendet.isEmpty());
+
+        QStringList namen = settings->getWarenkorbNamen();
+        namen.sort();
+        if (antwort == 1) {
+            // Nothing changed here, nothing new in the store.
+            QCOMPARE(boxen.gezeigt.size(), 1);
+            QCOMPARE(fenster.getWarenkorbReiter().size(), 2);
+            QCOMPARE(fenster.getWarenkorbReiter().last(), reiter);
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+            QCOMPARE(namen, vorher ? QStringList{ "Warenkorb" } : QStringList{});
+            if (vorher)
+                QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
+            return;
+        }
+        // Logged in again, the stored baskets declined: the tab is empty,
+        // the lines are stored, beside the basket stored before.
+        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QCOMPARE(fenster.getWarenkorbReiter().first()->getWarenkorb().getAnzahl(), 0);
+        const QString neu = vorher ? QStringLiteral("Warenkorb (2)") : QStringLiteral("Warenkorb");
+        QCOMPARE(namen, vorher ? (QStringList{ "Warenkorb", "Warenkorb (2)" }) : QStringList{ "Warenkorb" });
+        const QList<KordoSettings::Warenkorbeintrag> eintraege = settings->getWarenkorb(neu);
         QCOMPARE(eintraege.size(), 1);
         QCOMPARE(eintraege.first().second.toCent(), 300);
+        if (vorher)
+            QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
     }
 
     // A new language restarts the program. Positions in the baskets are kept

@@ -11,6 +11,7 @@
 #include "tests/support/urloeffner.h"
 #include "client/basket/dlgkordoartikelauswahl.h"
 #include "client/basket/dlgkordostaffelinfo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
@@ -391,7 +392,7 @@ void TestDemoHauptweg::hauptweg()
             QVERIFY(drucken && drucken->isEnabled() && drucken->menu());
             QAction *pdf = nullptr;
             for (QAction *action : drucken->menu()->actions())
-                pdf = action->data().toInt() == PelmoraKordo::AlsPdf ? action : pdf;
+                pdf = action->data().toInt() == KordoBelegAusgabe::AlsPdf ? action : pdf;
             QVERIFY(pdf);
             pdf->trigger();
             QTRY_COMPARE(oeffner.urls.size(), 1);
@@ -433,7 +434,7 @@ void TestDemoHauptweg::hauptweg()
             rueckgaben,
             [](DlgKordoGutschrift *dlg) {
                 Form form(dlg);
-                form.waehle("Combo_drucker", PelmoraKordo::NichtDrucken);
+                form.waehle("Combo_drucker", KordoBelegAusgabe::NichtDrucken);
                 form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
                 WidgetEingabe::bild(dlg, QStringLiteral("demo-gutschrift"));
                 form.klicke("But_senden");

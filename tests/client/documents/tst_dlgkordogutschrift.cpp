@@ -1,5 +1,5 @@
 #include "client/documents/dlgkordogutschrift.h"
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/documents/reitertesthilfe.h"
@@ -186,7 +186,7 @@ void TestDlgKordoGutschrift::initTestCase()
     initProgramm();
     QVERIFY(m_server.start());
     QVERIFY(WarenkorbTest::setProfilFuer(m_server));
-    PelmoraKordo::setDruckerFunktion([this](QPrinter &drucker, int art) {
+    KordoBelegAusgabe::setDruckerFunktion([this](QPrinter &drucker, int art) {
         m_druckerArten << art;
         drucker.setOutputFormat(QPrinter::PdfFormat);
         drucker.setOutputFileName(QDir::temp().absoluteFilePath(QStringLiteral("gutschrift-druck.pdf")));
@@ -213,7 +213,7 @@ void TestDlgKordoGutschrift::init()
 
 void TestDlgKordoGutschrift::cleanupTestCase()
 {
-    PelmoraKordo::setDruckerFunktion({});
+    KordoBelegAusgabe::setDruckerFunktion({});
 }
 
 void TestDlgKordoGutschrift::formOfOneLine_data()
@@ -536,13 +536,13 @@ void TestDlgKordoGutschrift::requestReadBackByTheServer()
     QCOMPARE(zeilenText, gesendet);
 
     // What happens with the created document.
-    if (druckertyp == PelmoraKordo::AlsPdf) {
+    if (druckertyp == KordoBelegAusgabe::AlsPdf) {
         QCOMPARE(m_oeffner.urls.size(), 1);
         QCOMPARE(m_oeffner.urls.first().fileName(), QStringLiteral("Beleg_AU-77.pdf"));
     } else {
         QVERIFY(m_oeffner.urls.isEmpty());
     }
-    QCOMPARE(m_druckerArten, druckertyp == PelmoraKordo::Standarddrucker ? QList<int>{druckertyp} : QList<int>());
+    QCOMPARE(m_druckerArten, druckertyp == KordoBelegAusgabe::Standarddrucker ? QList<int>{druckertyp} : QList<int>());
 }
 
 void TestDlgKordoGutschrift::serverOutcome_data()

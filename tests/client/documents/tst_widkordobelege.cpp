@@ -1,7 +1,7 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "client/documents/widkordosummen.h"
 #include "client/documents/widkordowartezustand.h"
-#include "client/pelmorakordo.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
@@ -664,7 +664,7 @@ void TestWidKordoBelege::printActions()
     QFETCH(QString, druckausgabe);
 
     QList<int> druckerArten;
-    PelmoraKordo::setDruckerFunktion([&druckerArten](QPrinter &, int druckerArt) {
+    KordoBelegAusgabe::setDruckerFunktion([&druckerArten](QPrinter &, int druckerArt) {
         druckerArten << druckerArt;
         return false;
     });
@@ -708,7 +708,7 @@ void TestWidKordoBelege::printActions()
         QCOMPARE(druckerArten, QList<int>{art});
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    PelmoraKordo::setDruckerFunktion(PelmoraKordo::DruckerFunktion());
+    KordoBelegAusgabe::setDruckerFunktion(KordoBelegAusgabe::DruckerFunktion());
 }
 
 void TestWidKordoBelege::creditNoteEntry_data()

@@ -86,6 +86,7 @@ private slots:
     void basketStoredAsJson();
     void crashCopyBecomesStoredBaskets_data();
     void crashCopyBecomesStoredBaskets();
+    void basketOwner();
     void basketReadBack_data();
     void basketReadBack();
     void basketNamesAndCount();
@@ -680,9 +681,36 @@ void TestKordoSettings::basketStoredAsJson()
 
 using KorbListe = QList<QPair<QString, QList<int>>>;
 
+// Each stored basket knows the profile and customer it was stored for, also
+// through a crash copy; a basket of an older client has no owner.
+void TestKordoSettings::basketOwner()
+{
+    store()->remove(QStringLiteral("Warenkorb"));
+    const KordoSettings::WarenkorbBesitzer aktuell = settings()->getAktuellerBesitzer();
+    QVERIFY(settings()->setWarenkorb(QStringLiteral("Eigen"), Korb{{QVariant(1), Menge(1.0)}}));
+    KordoSettings::WarenkorbBesitzer nord;
+    nord.profil = QStringLiteral("Nord");
+    nord.kunde = 4713;
+    QVERIFY(settings()->setWarenkorb(QStringLiteral("Fremd"), Korb{{QVariant(2), Menge(1.0)}}, nullptr, &nord));
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Eigen")).profil, aktuell.profil);
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Eigen")).kunde, aktuell.kunde);
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Fremd")).profil, QStringLiteral("Nord"));
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Fremd")).kunde, 4713);
+
+    settings()->setWarenkorbSicherung({qMakePair(QStringLiteral("Kopie"), Korb{{QVariant(3), Menge(1.0)}})});
+    QCOMPARE(settings()->uebernimmWarenkorbSicherung(), QStringList{"Kopie"});
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Kopie")).kunde, aktuell.kunde);
+
+    settings()->removeWarenkorb(QStringLiteral("Fremd"));
+    QVERIFY(!settings()->getWarenkorbBesitzer(QStringLiteral("Fremd")).isBekannt());
+    store()->setString(QStringLiteral("Warenkorb/Alt"), QStringLiteral("{\"pos0\":3,\"menge0\":\"100\"}"));
+    QVERIFY(!settings()->getWarenkorbBesitzer(QStringLiteral("Alt")).isBekannt());
+    QCOMPARE(settings()->getWarenkorb(QStringLiteral("Alt")).size(), 1);
+}
+
 void TestKordoSettings::crashCopyBecomesStoredBaskets_data()
 {
-    QTest::addColumn<QStringList>("gespeichert"); // stored before, one article 9 each
+    QTest::addColumn<QStringList>("gespeichert"); // stored before, article 9 twice each
     QTest::addColumn<KorbListe>("kopie");         // the open baskets: name and article ids
     QTest::addColumn<KorbListe>("danach");        // the baskets taken over: name and article ids
 
@@ -690,6 +718,10 @@ void TestKordoSettings::crashCopyBecomesStoredBaskets_data()
                                       << KorbListe{{"Warenkorb", {1, 2}}, {"Lager", {3}}};
     QTest::newRow("name of a stored basket") << QStringList{"Warenkorb"} << KorbListe{{"Warenkorb", {4}}}
                                              << KorbListe{{"Warenkorb (2)", {4}}};
+    // Written while the stored basket was being loaded, the copy holds the
+    // same lines: taken again, they would be ordered twice.
+    QTest::newRow("copy of a basket still stored") << QStringList{"Warenkorb"} << KorbListe{{"Warenkorb", {9}}}
+                                                   << KorbListe{};
     QTest::newRow("name no key can hold") << QStringList() << KorbListe{{"Lager/Ost", {5}}}
                                           << KorbListe{{"Warenkorb", {5}}};
     QTest::newRow("empty basket left out") << QStringList() << KorbListe{{"Leer", {}}, {"Voll", {6}}}
@@ -705,7 +737,7 @@ void TestKordoSettings::crashCopyBecomesStoredBaskets()
     QFETCH(KorbListe, danach);
     store()->remove(QStringLiteral("Warenkorb"));
     for (const QString &name : gespeichert)
-        QVERIFY(settings()->setWarenkorb(name, Korb{{QVariant(9), Menge(1.0)}}));
+        QVERIFY(settings()->setWarenkorb(name, Korb{{QVariant(9), Menge(2.0)}}));
     QList<QPair<QString, Korb>> koerbe;
     for (const auto &korb : kopie) {
         Korb eintraege;

@@ -1,0 +1,175 @@
+#include "client/documents/kordobelegausgabe.h"
+
+#include "client/basket/kordoconnector.h"
+#include "client/documents/combokordodrucker.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "utils/tzfiles.h"
+#include "utils/tzlog.h"
+#include "utils/tzprogram.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
+
+#include <QDataStream>
+#include <QDesktopServices>
+#include <QDir>
+#include <QPainter>
+#include <QPicture>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace {
+
+KordoBelegAusgabe::DruckerFunktion &druckerFunktion()
+{
+    static KordoBelegAusgabe::DruckerFunktion funktion;
+    return funktion;
+}
+
+bool bereiteDruckerVor(QPrinter &drucker, int art)
+{
+    if (druckerFunktion())
+        return druckerFunktion()(drucker, art);
+    if (art != KordoBelegAusgabe::Druckerauswahl)
+        return true;
+    QPrintDialog dialog(&drucker);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString keineDaten()
+{
+    return KordoBelegAusgabe::tr("Es konnten keine PDF-Daten empfangen werden.");
+}
+
+// True when the pages went out or the user was told why not; false when
+// the user stopped the printer dialog, which leaves the last printer choice
+// as it was.
+bool druckeSeiten(const QList<QByteArray> &seiten, int art)
+{
+    QPrinter drucker(QPrinter::ScreenResolution);
+    if (!bereiteDruckerVor(drucker, art))
+        return false;
+    drucker.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&drucker)) {
+        // A machine without a printer: nothing came out, and the user must
+        // not think it did.
+        const QString name = drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName()
+                                                                           : drucker.printerName();
+        Tz::logWarning(QStringLiteral("Beleg nicht gedruckt"), name);
+        const QString grund =
+            name.isEmpty() ? KordoBelegAusgabe::tr("Es ist kein Standarddrucker eingerichtet.")
+                           : KordoBelegAusgabe::tr("Der Drucker \"%1\" ist nicht bereit.").arg(name);
+        InfoBox::showFehler(KordoBelegAusgabe::tr("Der Beleg konnte nicht gedruckt werden. %1").arg(grund) + QStringLiteral("\n\n")
+                            + KordoBelegAusgabe::tr("Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder "
+                                               "lassen Sie den Beleg als PDF öffnen (\"Als PDF öffnen\")."));
+        return true;
+    }
+    for (int i = 0; i < seiten.size(); ++i) {
+        if (i > 0)
+            drucker.newPage();
+        QByteArray daten = seiten.at(i);
+        QDataStream stream(&daten, QIODevice::ReadOnly);
+        QPicture seite;
+        stream >> seite;
+        seite.play(&painter);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace
+
+QString KordoBelegAusgabe::getPdfDateiName(const PelmoraBeleg &beleg)
+{
+    // The number comes from the server; the file must stay in the temporary
+    // folder whatever it holds.
+    return Tz::getSichererDateiName(QStringLiteral("Beleg_") + beleg.getBelegnummer() + QStringLiteral(".pdf"));
+}
+
+void KordoBelegAusgabe::printBelegDaten(const PelmoraBeleg *beleg, int art)
+{
+    if (!beleg)
+        return;
+    bool merken = true;
+    if (art == AlsPdf) {
+        const QByteArray pdf = beleg->getPdf();
+        if (pdf.isEmpty()) {
+            InfoBox::showFehler(keineDaten());
+        } else {
+            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
+            if (pfad.isEmpty()) {
+                InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
+            } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pfad))) {
+                // No viewer on this machine: the file is there all the same.
+                Tz::logWarning(QStringLiteral("PDF-Datei nicht geöffnet"), pfad);
+                InfoBox::showWarnung(tr("Die PDF-Datei wurde gespeichert, konnte aber nicht geöffnet werden, da kein "
+                                        "Programm zum Anzeigen von PDF-Dateien eingerichtet ist. Sie liegt unter:")
+                                     + QLatin1Char('\n') + QDir::toNativeSeparators(pfad));
+            }
+        }
+    } else {
+        const QList<QByteArray> seiten = beleg->getDruckausgaben();
+        if (seiten.isEmpty())
+            InfoBox::showFehler(keineDaten());
+        else
+            merken = druckeSeiten(seiten, art);
+    }
+    if (merken)
+        KordoSettings::instance()->setLetzterDruckertyp(art);
+}
+
+void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
+{
+    PelmoraBelegAnfrage belegAnfrage;
+    belegAnfrage.addAnfrage(0, typ);
+    belegAnfrage.setId(0, id);
+    belegAnfrage.setPositionen(0, false);
+    belegAnfrage.setDruckausgabe(0, ComboKordoDrucker::getDruckausgabe(art));
+
+    const TzVersion version(59, 0, 0, 0);
+    MessageDocument anfrage(ClientKordo, 0);
+    anfrage.setContent(&belegAnfrage, version);
+    KordoConnector connector(KordoSettings::instance()->getAktuellesProfil(), anfrage);
+
+    Tz::setBusyStatus(true);
+    const bool gesendet = connector.send(RequestBelegAnfrage);
+    Tz::setBusyStatus(false);
+    if (!gesendet)
+        return;
+
+    const MessageDocument antwort = connector.getResponse();
+    PelmoraBelegListe liste;
+    liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(), version);
+    const auto ausgeben = [art](const auto &belege) {
+        if (!belege.isEmpty())
+            printBelegDaten(&belege.first(), art);
+    };
+    switch (typ) {
+    case PelmoraBeleg::Auftrag:
+        ausgeben(liste.getAuftraege());
+        break;
+    case PelmoraBeleg::Angebot:
+        ausgeben(liste.getAngebote());
+        break;
+    case PelmoraBeleg::Lieferschein:
+        ausgeben(liste.getLieferscheine());
+        break;
+    case PelmoraBeleg::Rechnung:
+        ausgeben(liste.getRechnungen());
+        break;
+    default:
+        break;
+    }
+}
+
+KordoBelegAusgabe::DruckerFunktion KordoBelegAusgabe::setDruckerFunktion(DruckerFunktion funktion)
+{
+    DruckerFunktion alt = druckerFunktion();
+    druckerFunktion() = std::move(funktion);
+    return alt;
+}
+

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "protocol/model/pelmorabeleg.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+
+// Puts a business document out as PDF or on a printer, for every window
+// that sends or shows documents: the sending of orders, the credit-note
+// request and the document tabs. The user is told when nothing came out.
+class KordoBelegAusgabe
+{
+    Q_DECLARE_TR_FUNCTIONS(KordoBelegAusgabe)
+
+public:
+    // Output kinds of a document (the values of the printer choice).
+    enum Druckart {
+        NichtDrucken = 0,
+        AlsPdf = 1,
+        Standarddrucker = 2,
+        Druckerauswahl = 3
+    };
+
+    // Makes the printer ready for a document of that kind; false stops the
+    // output. The built-in one shows the print dialog for kind 3.
+    using DruckerFunktion = std::function<bool(QPrinter &drucker, int art)>;
+
+    // Shows a document the server sent with its printable form; nothing for
+    // a null document. The kind is remembered as the last printer choice.
+    static void printBelegDaten(const PelmoraBeleg *beleg, int art);
+    // Asks the server for that document in the printable form of the kind
+    // and puts out the first one it sends.
+    static void printBeleg(PelmoraBeleg::Typ typ, int id, int art);
+    // The file name a document's PDF is written to in the temporary folder.
+    static QString getPdfDateiName(const PelmoraBeleg &beleg);
+
+    // Test hook: replaces how the printer is made ready (empty: the built-in
+    // one). Returns the function it replaces.
+    static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
+};
