@@ -251,8 +251,8 @@ QString DlgKordoBestellen::getOhneServerText(int verbindung) const
 int DlgKordoBestellen::exec()
 {
     if (!m_ohneServer.isEmpty()) {
-        Tz::logWarning(QStringLiteral("Bestellung nicht gesendet, der Server war nicht erreichbar"),
-                       KordoSettings::instance()->getAktuellesProfil().server);
+        // The reason without the advice to the user.
+        Tz::logWarning(QStringLiteral("Bestellung nicht gesendet"), m_ohneServer.section(QStringLiteral("\n\n"), 0, 0));
         InfoBox::showFehler(m_ohneServer);
     }
     return TzDialog::exec();

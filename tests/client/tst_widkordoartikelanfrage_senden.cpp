@@ -408,7 +408,9 @@ void TestWidKordoArtikelAnfrageSenden::serverWegBehaeltWarenkorb()
     QCOMPARE(reiter.nummern(), (QStringList{"N-11", "N-12"}));
     QCOMPARE(reiter.w<TzTable>("Tab_artikel")->rowCount(), 2);
     QCOMPARE(auftraege.size(), 0);
-    QVERIFY2(log.text().contains(QStringLiteral("Bestellung nicht gesendet, der Server war nicht erreichbar: ") + server),
+    QVERIFY2(log.text().contains(QStringLiteral("Bestellung nicht gesendet: Jetzt kann nichts gesendet werden: Der "
+                                                "Server %1 ist nicht erreichbar.")
+                                     .arg(server)),
              qPrintable(log.text()));
 }
 
