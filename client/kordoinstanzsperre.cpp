@@ -247,6 +247,13 @@ bool KordoInstanzSperre::uebergibtAnLaufenden(const QString &artikelnummer, int 
         vorgemerkteSperre().datei = std::move(sperre.m_sperre);
         return false;
     }
+    // A lock file that cannot be written at all names no running client:
+    // this one runs on, without receiving articles from outside.
+    if (sperre.m_sperre && sperre.m_sperre->error() != QLockFile::LockFailedError) {
+        Tz::logWarning(QStringLiteral("Die Sperrdatei der Instanz konnte nicht angelegt werden"),
+                       sperre.getSperrDateiPfad());
+        return false;
+    }
     const QString nummer = artikelnummer.trimmed();
     const int ergebnis = nummer.isEmpty() ? sperre.handOverAufruf() : sperre.handOverArtikel(nummer, einspeiserId, menge);
     Tz::logInfo(nummer.isEmpty() ? QStringLiteral("Pelmora kordo läuft bereits und wird nach vorn geholt")
