@@ -4,13 +4,16 @@
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cmath>
 #include <cstring>
@@ -41,6 +44,20 @@ std::function<void()> &warteHook()
 // while the key is busy; waiting longer than this means it hangs.
 constexpr int SchreibSperreWarteZeit = 30000;
 constexpr int ErstellPause = 20;
+
+// The instance lock taken at the program's start, waiting for the main
+// window's lock to take it over, and its file.
+struct VorgemerkteSperre
+{
+    QString pfad;
+    std::unique_ptr<QLockFile> datei;
+};
+
+VorgemerkteSperre &vorgemerkteSperre()
+{
+    static VorgemerkteSperre sperre;
+    return sperre;
+}
 
 QString dateiSicher(const QString &text)
 {
@@ -77,9 +94,20 @@ QString KordoInstanzSperre::getBenutzerName()
     return dateiSicher(name);
 }
 
+QString KordoInstanzSperre::getEinstellungsKennung()
+{
+    // The folder the client's own settings live in, whatever this process is
+    // called.
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, TzSettings::getOrganisationName(),
+                             TzSettings::getApplicationName(TzSettings::PelmoraKordo));
+    const QString ordner = QFileInfo(settings.fileName()).absolutePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QDir::cleanPath(ordner).toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
 QString KordoInstanzSperre::getSchluessel() const
 {
-    return m_name + QLatin1Char('_') + getBenutzerName();
+    return m_name + QLatin1Char('_') + getBenutzerName() + QLatin1Char('_') + getEinstellungsKennung();
 }
 
 QDir KordoInstanzSperre::getOrdner()
@@ -107,11 +135,15 @@ QString KordoInstanzSperre::getSperrDateiPfad() const
 
 QString KordoInstanzSperre::getSchreibSperrDateiPfad() const
 {
-    return getOrdner().absoluteFilePath(m_name + QStringLiteral("Writing_") + getBenutzerName());
+    return getOrdner().absoluteFilePath(m_name + QStringLiteral("Writing_") + getBenutzerName() + QLatin1Char('_')
+                                        + getEinstellungsKennung());
 }
 
 bool KordoInstanzSperre::tryLock()
 {
+    VorgemerkteSperre &vorgemerkt = vorgemerkteSperre();
+    if (!m_sperre && vorgemerkt.datei && vorgemerkt.pfad == getSperrDateiPfad())
+        m_sperre = std::move(vorgemerkt.datei);
     if (!m_sperre) {
         m_sperre = std::make_unique<QLockFile>(getSperrDateiPfad());
         // The receiver holds the lock for its whole run: only a lock whose
@@ -192,7 +224,48 @@ int KordoInstanzSperre::handOverArtikel(const QString &artikelnummer, int einspe
 {
     if (artikelnummer.isEmpty())
         return Uebergeben;
+    KordoArtikelUebergabe neu;
+    neu.artikelnummer = artikelnummer;
+    neu.einspeiser = QString::number(einspeiserId);
+    neu.menge = menge;
+    return uebergib(neu);
+}
 
+int KordoInstanzSperre::handOverAufruf()
+{
+    KordoArtikelUebergabe aufruf;
+    aufruf.einspeiser = QStringLiteral("0");
+    return uebergib(aufruf);
+}
+
+bool KordoInstanzSperre::uebergibtAnLaufenden(const QString &artikelnummer, int einspeiserId, const Menge &menge,
+                                              int *code)
+{
+    KordoInstanzSperre sperre;
+    if (sperre.tryLock()) {
+        vorgemerkteSperre().pfad = sperre.getSperrDateiPfad();
+        vorgemerkteSperre().datei = std::move(sperre.m_sperre);
+        return false;
+    }
+    // A lock file that cannot be written at all names no running client:
+    // this one runs on, without receiving articles from outside.
+    if (sperre.m_sperre && sperre.m_sperre->error() != QLockFile::LockFailedError) {
+        Tz::logWarning(QStringLiteral("Die Sperrdatei der Instanz konnte nicht angelegt werden"),
+                       sperre.getSperrDateiPfad());
+        return false;
+    }
+    const QString nummer = artikelnummer.trimmed();
+    const int ergebnis = nummer.isEmpty() ? sperre.handOverAufruf() : sperre.handOverArtikel(nummer, einspeiserId, menge);
+    Tz::logInfo(nummer.isEmpty() ? QStringLiteral("Pelmora kordo läuft bereits und wird nach vorn geholt")
+                                 : QStringLiteral("Pelmora kordo läuft bereits, der Artikel wird ihm übergeben"),
+                nummer, ergebnis == Uebergeben ? QString() : QStringLiteral("Fehler %1").arg(ergebnis));
+    if (code)
+        *code = ergebnis;
+    return true;
+}
+
+int KordoInstanzSperre::uebergib(const KordoArtikelUebergabe &neu)
+{
     QLockFile schreibSperre(getSchreibSperrDateiPfad());
     schreibSperre.setStaleLockTime(0);
     if (!schreibSperre.tryLock(SchreibSperreWarteZeit)) {
@@ -200,11 +273,6 @@ int KordoInstanzSperre::handOverArtikel(const QString &artikelnummer, int einspe
                      getSchreibSperrDateiPfad());
         return SegmentFehler;
     }
-
-    KordoArtikelUebergabe neu;
-    neu.artikelnummer = artikelnummer;
-    neu.einspeiser = QString::number(einspeiserId);
-    neu.menge = menge;
 
     // Articles taken from a segment still there, on their way into the new
     // one. They are in this process only between taking them and creating

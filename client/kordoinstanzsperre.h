@@ -24,14 +24,19 @@ struct KordoArtikelUebergabe
     // supplier); the hand-over between clients carries only the number.
     int artikelId = 0;
     int lieferantId = 0;
+
+    // A start without an article: the running client only comes to the front.
+    bool isAufruf() const { return artikelnummer.isEmpty() && artikelId <= 0; }
 };
 
-// Keeps one client per user the receiver of article requests from outside:
-// the first client holds the instance lock file, a later start with an
-// article number puts the article into a shared-memory segment and ends, and
-// the receiver collects it from there.
+// Keeps one client per user and settings folder: the first client holds the
+// instance lock file, a later start puts its article (or, without one, only
+// the wish to see the running client) into a shared-memory segment and ends,
+// and the receiver collects it from there. Two clients on one settings
+// folder would overwrite each other's stored baskets.
 //
-// All names carry the user, so two users of one machine never block each
+// All names carry the user and the settings folder, so two users of one
+// machine, or one user's separate settings (the demo's), never block each
 // other. A lock file left by a crashed client is taken over (its process is
 // gone); a segment left behind is read and its articles are passed on with
 // the new one, so no request is lost and the key never stays busy. While
@@ -53,6 +58,8 @@ public:
 
     // The login name of the user running this process.
     static QString getBenutzerName();
+    // A short mark of the client's settings folder.
+    static QString getEinstellungsKennung();
     // Where the lock files are: the program's temporary folder when it is
     // this user's, else the user's runtime folder.
     static QDir getOrdner();
@@ -76,6 +83,16 @@ public:
     // The sender's side: returns one of Ergebnis. Nothing happens (and
     // Uebergeben is returned) for an empty article number.
     int handOverArtikel(const QString &artikelnummer, int einspeiserId, const Menge &menge);
+    // The sender's side without an article: asks the running client to come
+    // to the front.
+    int handOverAufruf();
+
+    // The start of the program, before any window exists: true when another
+    // client of this user and settings folder runs; the article, or the call
+    // to the front, has then been handed to it and *code is the exit code.
+    // Otherwise the lock is held for the main window's lock, whose tryLock()
+    // takes it over, so that no other start slips in between.
+    static bool uebergibtAnLaufenden(const QString &artikelnummer, int einspeiserId, const Menge &menge, int *code);
 
     // The receiver's side: collects what senders left in the segment and
     // empties it. False only when a segment exists but could not be locked;
@@ -97,6 +114,7 @@ private:
     // fit), in which case they are still the caller's.
     std::unique_ptr<QSharedMemory> legeZurueck(const QList<KordoArtikelUebergabe> &artikel);
     static void meldeVerloren(const QList<KordoArtikelUebergabe> &artikel);
+    int uebergib(const KordoArtikelUebergabe &neu);
 
     QString m_name;
     std::unique_ptr<QLockFile> m_sperre;

@@ -1,4 +1,5 @@
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/kordoinstanzsperre.h"
 #include "client/kordokommandozeile.h"
 #include "client/kordosprache.h"
 #include "client/kordowebsandbox.h"
@@ -43,6 +44,12 @@ int main(int argc, char *argv[])
     ExternerWarenkorb::anmelden();
 
     const KordoKommandozeile anfrage = KordoKommandozeile::parse(Tz::getArgumente(argc, argv));
+    // Another client on these settings gets the article, or comes to the
+    // front; decided before a window exists, so that this process can end
+    // the ordinary way.
+    int uebergabe = 0;
+    if (KordoInstanzSperre::uebergibtAnLaufenden(anfrage.artikelnummer, anfrage.einspeiserId, anfrage.menge, &uebergabe))
+        return uebergabe;
     PelmoraKordo *fenster = PelmoraKordo::instance(anfrage.artikelnummer, anfrage.einspeiserId, anfrage.menge);
     fenster->show();
     return app.exec();

@@ -958,7 +958,7 @@ bool PelmoraKordo::isPollAktiv() const
 void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
 {
     WidKordoArtikelAnfrage *reiter = getAktuellerWarenkorbReiter();
-    if (!reiter)
+    if (!reiter || artikel.isAufruf())
         return;
     // Web-shop links name the article by its id; everything else by number.
     if (artikel.artikelId > 0 || artikel.artikelnummer.isEmpty())

@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The name under which the user knows a supplier: the own wholesaler for 0,
@@ -72,6 +74,52 @@ QString getAuftragsZeile(const PelmoraAuftrag &auftrag)
                  + QLatin1Char(')');
     }
     return zeile;
+}
+
+// The first part of the message after sending: the orders or inquiries
+// created. With lines refused it says only that they were sent.
+QString getVersandText(const QStringList &zeilen, bool anfrage, bool teilweise)
+{
+    if (zeilen.isEmpty())
+        return QString();
+    if (zeilen.size() == 1) {
+        if (anfrage) {
+            return teilweise ? WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde versendet.").arg(zeilen.first())
+                             : WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde erfolgreich versendet.").arg(zeilen.first());
+        }
+        return teilweise ? WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde versendet.").arg(zeilen.first())
+                         : WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde erfolgreich versendet.").arg(zeilen.first());
+    }
+    QString kopf;
+    if (anfrage) {
+        kopf = teilweise ? WidKordoArtikelAnfrage::tr("Folgende Anfragen wurden versendet:")
+                         : WidKordoArtikelAnfrage::tr("Folgende Anfragen wurden erfolgreich versendet:");
+    } else {
+        kopf = teilweise ? WidKordoArtikelAnfrage::tr("Folgende Aufträge wurden versendet:")
+                         : WidKordoArtikelAnfrage::tr("Folgende Aufträge wurden erfolgreich versendet:");
+    }
+    return kopf + Tz::listToHtml(zeilen, Tz::HtmlListePunkte);
+}
+
+// The lines offered without those refused and the texts that belong to them.
+QList<KordoVerkaufsPositionsWrapper> ohneAbgelehnte(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                                    const QList<KordoVerkaufsPositionsWrapper> &abgelehnt)
+{
+    QSet<int> ids;
+    for (const KordoVerkaufsPositionsWrapper &position : abgelehnt)
+        ids.insert(position->getId());
+    QList<KordoVerkaufsPositionsWrapper> bleibt;
+    for (const KordoVerkaufsPositionsWrapper &position : angeboten) {
+        if (position.isNull())
+            continue;
+        const bool text = position->getTyp() == KordoVerkaufsPosition::Text;
+        const bool weg = text ? position->getBezugsId() > 0 && ids.contains(position->getBezugsId())
+                              : std::any_of(abgelehnt.cbegin(), abgelehnt.cend(),
+                                            [&position](const KordoVerkaufsPositionsWrapper &a) { return isSame(a, position); });
+        if (!weg)
+            bleibt.append(position);
+    }
+    return bleibt;
 }
 
 } // namespace
@@ -141,17 +189,20 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         // Only the lines of suppliers whose order the server created leave
         // the basket; a refused or unanswered request loses nothing.
         const QSet<int> bestaetigt = dlg.getBestaetigteLieferanten();
+        // Lines the server took into its order as not sold were not ordered:
+        // they stay, with the texts that belong to them.
+        const QList<KordoVerkaufsPositionsWrapper> gesendet = ohneAbgelehnte(angeboten, dlg.getAbgelehntePositionen());
 
         // The export feeds the merchandise system with what was ordered: the
         // lines of the confirmed orders, not those of refused suppliers nor
         // the rows the user did not send.
         if (settings->isAutomatischerWarenkorbExport() && !auftraege.isEmpty()) {
             QString bearbeiter = dlg.getBesteller();
-            const QList<KordoVerkaufsPositionsWrapper> bestellt = KordoWarenkorb::getBestaetigte(angeboten, bestaetigt);
+            const QList<KordoVerkaufsPositionsWrapper> bestellt = KordoWarenkorb::getBestaetigte(gesendet, bestaetigt);
             exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
         }
 
-        warenkorb.removeGesendete(angeboten, bestaetigt);
+        warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         if (ui->Tab_artikel->rowCount() == 0) {
             ui->Tab_artikel->verticalHeader()->hide();
@@ -167,11 +218,17 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         const bool preiseSichtbar = settings->isVerkaufspreiseAnzeigen();
         const int druckerTyp = dlg.getDruckerTyp();
 
-        QString text;
-        if (zeilen.size() == 1)
-            text = tr("Der Auftrag %1 wurde erfolgreich versendet.").arg(zeilen.first());
-        else if (zeilen.size() > 1)
-            text = tr("Folgende Aufträge wurden erfolgreich versendet:") + Tz::listToHtml(zeilen, Tz::HtmlListePunkte);
+        const QStringList abgelehnt = dlg.getAbgelehnteZeilen();
+
+        QString text = getVersandText(zeilen, dlg.isAnfrage(), !abgelehnt.isEmpty());
+        if (!abgelehnt.isEmpty()) {
+            text += QStringLiteral("<br>")
+                    + tr("Folgende Positionen hat der Server nicht angenommen, sie bleiben im Warenkorb:")
+                    + Tz::listToHtml(abgelehnt, Tz::HtmlListePunkte);
+            const QStringList gruende = dlg.getAblehnungsGruende();
+            if (!gruende.isEmpty())
+                text += tr("Begründung des Servers:") + Tz::listToHtml(gruende, Tz::HtmlListePunkte);
+        }
         if (!ohneAuftrag.isEmpty()) {
             if (!text.isEmpty())
                 text += QStringLiteral("<br>");
@@ -183,7 +240,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
                     + tr("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von Verkaufspreisen "
                          "deaktiviert ist.");
         }
-        if (!ohneAuftrag.isEmpty())
+        if (!ohneAuftrag.isEmpty() || !abgelehnt.isEmpty())
             InfoBox::showWarnung(text);
         else if (!text.isEmpty())
             InfoBox::showInformation(text);

@@ -19,13 +19,23 @@ QBasicMutex entryMutex; // one whole line, banner included
 QBasicMutex writeMutex; // one append to the file
 bool ersteZeile = true; // guarded by entryMutex
 
+// Error texts of other libraries (the secret store's, the system's) often
+// end with a line break, which would leave an empty line after the entry.
+QString ohneZeilenende(const QString &text)
+{
+    int ende = text.size();
+    while (ende > 0 && text.at(ende - 1).isSpace())
+        --ende;
+    return text.left(ende);
+}
+
 QString getLogText(const QString &text, const QString &detail, const QString &detail2)
 {
-    QString zeile = text;
-    if (!detail.isEmpty())
-        zeile += QStringLiteral(": ") + detail;
-    if (!detail2.isEmpty())
-        zeile += QStringLiteral(": ") + detail2;
+    QString zeile = ohneZeilenende(text);
+    if (!ohneZeilenende(detail).isEmpty())
+        zeile += QStringLiteral(": ") + ohneZeilenende(detail);
+    if (!ohneZeilenende(detail2).isEmpty())
+        zeile += QStringLiteral(": ") + ohneZeilenende(detail2);
     return zeile;
 }
 

@@ -2,6 +2,8 @@
 
 #include "utils/tzlog.h"
 
+#include "kordobuilddatum.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ std::atomic<int> laufendesProdukt { KeinProdukt };
 
 const char *const organisationsName = "Vellgrund GmbH";
 const char *const organisationsDomain = "vellgrund.de";
-const char *const buildDatumText = "Oct 21 2026";
+const char *const buildDatumText = KORDO_BUILD_DATUM;
 const char *const revisionText = "72548";
 
 // Name of the folder under the roaming folder that holds a kind's data.

@@ -100,6 +100,11 @@ bool KordoWarenkorb::hasNichtPaketfaehig() const
 
 // Delivery charges ------------------------------------------------------------------------
 
+static QString gefahrgutMeldung()
+{
+    return QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.");
+}
+
 KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht,
                                                 const Preis &warenwert, bool nichtPaketfaehig, bool gefahrgut,
                                                 bool sperrgut)
@@ -118,7 +123,7 @@ KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustell
     if (nichtPaketfaehig && zustellGebuehr.isPaketfaehig())
         meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.");
     if (gefahrgut && !zustellGebuehr.isGefahrgut())
-        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.");
+        meldungen << gefahrgutMeldung();
     if (sperrgut && !zustellGebuehr.isSperrgut())
         meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nicht für Sperrgut verwendet werden.");
     if (meldungen.isEmpty())
@@ -139,8 +144,20 @@ QList<WebZustellGebuehr> filterZustellGebuehren(const Gewicht &gewicht, const Pr
 
 KordoWarenkorb::VersandPruefung KordoWarenkorb::checkVersandart(const WebZustellGebuehr &zustellGebuehr) const
 {
-    return ::checkVersandart(zustellGebuehr, getGewicht(), getWarenwert(false, false), hasNichtPaketfaehig(),
-                             hasGefahrgut(), hasSperrgut());
+    VersandPruefung pruefung = ::checkVersandart(zustellGebuehr, getGewicht(), getWarenwert(false, false),
+                                                 hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut());
+    // The user has to find the lines to take out or send another way.
+    if (!pruefung.first && pruefung.second == gefahrgutMeldung()) {
+        QStringList zeilen;
+        for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
+            if (p->isArtikel() && p->getArtikel()->isGefahrgut())
+                zeilen << (p->getArtikel()->getArtikelnummer() + QLatin1Char(' ') + p->getArtikel()->getBeschreibung())
+                              .trimmed();
+        }
+        pruefung.second += QLatin1Char(' ')
+                           + QCoreApplication::translate("Tz", "Gefahrgut ist: %1.").arg(zeilen.join(QStringLiteral("; ")));
+    }
+    return pruefung;
 }
 
 QList<WebZustellGebuehr> KordoWarenkorb::berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const

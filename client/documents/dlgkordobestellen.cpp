@@ -11,8 +11,10 @@
 #include "utils/tzdates.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzlog.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
+#include "widgets/infobox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,8 +146,11 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     tabs->setTabIcon(tabs->indexOf(ui->tab_hinweise), Tz::getIcon(Tz::IconInformationGelb));
 
     // Delivery charges, tours and addresses may have changed since the log-in.
-    if (KordoSitzung::connectToServer(nullptr, false) != KordoSitzung::KonfigurationErhalten)
+    const int verbindung = KordoSitzung::connectToServer(nullptr, false);
+    if (verbindung != KordoSitzung::KonfigurationErhalten) {
+        m_ohneServer = getOhneServerText(verbindung);
         rejectLater();
+    }
     const PelmoraConfig &config = KordoSettings::instance()->getConfig();
 
     ui->Stack_lieferdatum->setCurrentWidget(ui->page_wunschlieferdatum);
@@ -220,6 +225,37 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     connect(ui->Radio_anfrage, &QRadioButton::clicked, this, &DlgKordoBestellen::slotAuftragsTypChanged);
     connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoBestellen::accept);
     connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoBestellen::reject);
+}
+
+QString DlgKordoBestellen::getOhneServerText(int verbindung) const
+{
+    // The update ends the client and says so itself.
+    if (verbindung == KordoSitzung::UpdateGestartet)
+        return QString();
+    QString grund;
+    if (verbindung == KordoSitzung::ServerMeldung) {
+        grund = tr("Der Server hat die Anfrage abgewiesen (siehe die vorige Meldung).");
+    } else {
+        const QString server = KordoSettings::instance()->getAktuellesProfil().server;
+        grund = verbindung == KordoSitzung::VerbindungsFehler
+                    ? tr("Der Server %1 ist nicht erreichbar.").arg(server)
+                    : tr("Der Server %1 hat keine gültige Antwort gegeben.").arg(server);
+    }
+    const QString bleibt = m_modus == ModusWarenkorb ? tr("Die Positionen bleiben im Warenkorb.")
+                                                     : tr("Der Beleg bleibt unverändert.");
+    return tr("Jetzt kann nichts gesendet werden: %1").arg(grund) + QStringLiteral("\n\n") + bleibt + QLatin1Char(' ')
+           + tr("Bitte prüfen Sie die Netzwerkverbindung und senden Sie erneut, sobald der Server wieder erreichbar "
+                "ist.");
+}
+
+int DlgKordoBestellen::exec()
+{
+    if (!m_ohneServer.isEmpty()) {
+        // The reason without the advice to the user.
+        Tz::logWarning(QStringLiteral("Bestellung nicht gesendet"), m_ohneServer.section(QStringLiteral("\n\n"), 0, 0));
+        InfoBox::showFehler(m_ohneServer);
+    }
+    return TzDialog::exec();
 }
 
 void DlgKordoBestellen::removeTab(QWidget *tab)

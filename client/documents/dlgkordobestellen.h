@@ -57,6 +57,16 @@ public:
     // leave the basket (KordoWarenkorb::removeGesendete). A request that failed
     // on the connection counts neither as failed nor as confirmed.
     QSet<int> getBestaetigteLieferanten() const { return m_bestaetigteLieferanten; }
+    // Lines of the basket that the server took into its order as not sold:
+    // they were not ordered and stay in the basket.
+    QList<KordoVerkaufsPositionsWrapper> getAbgelehntePositionen() const { return m_abgelehnt; }
+    // How the user knows those lines: number, description and quantity,
+    // also of refused lines the basket no longer holds.
+    QStringList getAbgelehnteZeilen() const { return m_abgelehnteZeilen; }
+    // The server's reasons for them (its error remarks in the orders).
+    QStringList getAblehnungsGruende() const { return m_ablehnungsGruende; }
+    // The user sent an inquiry, not an order.
+    bool isAnfrage() const;
 
     // Delivery kind, tour and date per supplier.
     int getZustellGebuehrId(int lieferantId) const;
@@ -70,6 +80,9 @@ public:
     bool setZustellung(int lieferantId, PelmoraAuftragsAnfrage &anfrage);
 
 public slots:
+    // Tells first why nothing can be sent when the dialog could not reach
+    // the server while it was built.
+    int exec() override;
     void accept() override;
     void slotAuftragsTypChanged();
     void slotZustellCombo(int index, QComboBox *combo = nullptr);
@@ -100,6 +113,11 @@ private:
     bool baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen);
     void fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const;
     void sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
+    // Finds the basket lines behind the order's lines not sold.
+    void merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag);
+    // The message when the server was not reached while building; empty
+    // when it was, or when nothing more needs saying.
+    QString getOhneServerText(int verbindung) const;
 
     std::unique_ptr<Ui::DlgKordoBestellen> ui;
     int m_modus = ModusWarenkorb;
@@ -115,6 +133,11 @@ private:
     PelmoraBelegListe m_auftraege;
     QSet<int> m_fehlerLieferanten;
     QSet<int> m_bestaetigteLieferanten;
+    QList<KordoVerkaufsPositionsWrapper> m_abgelehnt;
+    QStringList m_abgelehnteZeilen;
+    QStringList m_ablehnungsGruende;
+    // Why the dialog ended itself while it was built, for exec() to tell.
+    QString m_ohneServer;
     QMap<int, Wunschtour> m_wunschtouren;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;

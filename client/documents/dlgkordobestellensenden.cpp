@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
+#include "utils/tzlog.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
@@ -221,14 +222,81 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
     Tz::setBusyStatus(false);
 
+    const QString art = anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage ? QStringLiteral("Anfrage")
+                                                                             : QStringLiteral("Auftrag");
+    const QString lieferant = QStringLiteral("Lieferant %1").arg(lieferantId);
     // A connection failure has reached the callers through stateChanged; the
     // supplier's lines stay in the basket without counting as refused.
+    if (request.hasFehler())
+        Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
     if (!request.hasFehler() && request.hasServerMeldung()) {
+        Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());
         InfoBox::showFehler(request.getServerMeldung());
         m_fehlerLieferanten.insert(lieferantId);
     }
     if (auftrag.getId() > 0) {
         m_auftraege.addAuftrag(auftrag);
         m_bestaetigteLieferanten.insert(lieferantId);
+        const int vorher = m_abgelehnteZeilen.size();
+        if (m_modus == ModusWarenkorb)
+            merkeAbgelehnte(lieferantId, auftrag);
+        const int abgelehnt = m_abgelehnteZeilen.size() - vorher;
+        Tz::logInfo(art + QStringLiteral(" gesendet: ") + auftrag.getBelegnummer(), lieferant,
+                    abgelehnt > 0 ? QStringLiteral("%1 Positionen nicht verkauft: %2")
+                                        .arg(abgelehnt)
+                                        .arg(m_abgelehnteZeilen.mid(vorher).join(QStringLiteral("; ")))
+                                  : QStringLiteral("alle Positionen angenommen"));
+    } else if (!request.hasFehler() && !request.hasServerMeldung()) {
+        Tz::logWarning(art + QStringLiteral(" ohne Beleg beantwortet"), lieferant);
+    }
+}
+
+bool DlgKordoBestellen::isAnfrage() const
+{
+    return m_modus == ModusWarenkorb && ui->Radio_anfrage->isChecked();
+}
+
+void DlgKordoBestellen::merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag)
+{
+    QList<KordoVerkaufsPositionsWrapper> offen;
+    for (const KordoVerkaufsPositionsWrapper &position : getWarenkorb(lieferantId).getPositionen()) {
+        if (!position.isNull() && position->isArtikel())
+            offen.append(position);
+    }
+    bool gefunden = false;
+    for (const PelmoraPosition &zeile : auftrag.getPositionen(0)) {
+        if (zeile.getStatus() != PelmoraPosition::NeinVerkauf || !zeile.isArtikel())
+            continue;
+        gefunden = true;
+        // The server names the line by the article's id, or by the number a
+        // line typed by hand carried.
+        const QString nummer = zeile.getArtikelnummer().simplified();
+        KordoVerkaufsPositionsWrapper treffer;
+        for (int i = 0; i < offen.size() && treffer.isNull(); ++i) {
+            const PelmoraArtikelWrapper artikel = offen.at(i)->getArtikel();
+            const bool gleicheId = zeile.getArtikelId() > 0 && artikel->getId() == zeile.getArtikelId();
+            const bool gleicheNummer = (zeile.getArtikelId() < 1 || artikel->getId() < 1) && !nummer.isEmpty()
+                                       && artikel->getArtikelnummer().compare(nummer, Qt::CaseInsensitive) == 0;
+            if (gleicheId || gleicheNummer)
+                treffer = offen.takeAt(i);
+        }
+        QString name = treffer.isNull() ? nummer : treffer->getArtikel()->getArtikelnummer();
+        const QString beschreibung =
+            treffer.isNull() ? zeile.getBeschreibung().simplified() : treffer->getArtikel()->getBeschreibung();
+        if (!beschreibung.isEmpty())
+            name += QStringLiteral(" ") + beschreibung;
+        const Menge menge = treffer.isNull() ? zeile.getMenge() : treffer->getMenge();
+        name += QStringLiteral(", ") + menge.toString(Menge::Name);
+        m_abgelehnteZeilen.append(name);
+        if (!treffer.isNull())
+            m_abgelehnt.append(treffer);
+    }
+    if (!gefunden)
+        return;
+    for (int i = 0; i < auftrag.getBemerkungAnzahl(); ++i) {
+        const QString text = auftrag.getBemerkungText(i).simplified();
+        if (auftrag.getBemerkungTyp(i) == PelmoraBeleg::BemerkungFehler && !text.isEmpty()
+            && !m_ablehnungsGruende.contains(text))
+            m_ablehnungsGruende.append(text);
     }
 }

@@ -10,6 +10,7 @@
 #include "protocol/model/pelmoraauftrag.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
+#include "utils/tzlog.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tzwidgetutils.h"
@@ -314,9 +315,12 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
 
     // A connection failure was reported through stateChanged; the hidden
     // dialog ends without acceptance.
-    if (request.hasFehler())
+    if (request.hasFehler()) {
+        Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet"), request.getFehler());
         return;
+    }
     if (request.hasServerMeldung()) {
+        Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), request.getServerMeldung());
         InfoBox::showFehler(request.getServerMeldung());
         QDialog::reject();
         return;
@@ -324,11 +328,14 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     // A reply without the order that records the credit note is no success:
     // the caller would drop lines that were never credited.
     if (auftrag.getId() <= 0) {
+        Tz::logWarning(QStringLiteral("Gutschrift ohne Beleg beantwortet"));
         InfoBox::showFehler(tr("Die Gutschrift konnte nicht erfasst werden."));
         QDialog::reject();
         return;
     }
 
+    Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
+                QStringLiteral("%1 Positionen").arg(anfrage.getPositionAnzahl(0)));
     if (druckertyp != KordoBelegAusgabe::NichtDrucken)
         KordoBelegAusgabe::printBelegDaten(&auftrag, druckertyp);
     else

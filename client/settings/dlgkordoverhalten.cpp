@@ -2,6 +2,7 @@
 #include "ui_dlgkordoverhalten.h"
 
 #include "client/catalogues/widkatalogsysteme.h"
+#include "client/kordosprache.h"
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/dbtecdoccache.h"
 #include "tecdoc/tecdocconnectorcache.h"
@@ -80,16 +81,12 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     ui->DateisystemAuswahl_manueller_export->setModus(WidDateiSystemAuswahl::Verzeichnis);
     ui->DateisystemAuswahl_manueller_export->setDir(settings->getWarenkorbExportDir(0));
 
-    const QList<QPair<QString, QLocale::Language>> sprachen{
-        {QStringLiteral("Čeština"), QLocale::Czech},       {QStringLiteral("Deutsch"), QLocale::German},
-        {QStringLiteral("English"), QLocale::English},     {QStringLiteral("Français"), QLocale::French},
-        {QStringLiteral("Lithuanian"), QLocale::Lithuanian}, {QStringLiteral("Nederlands"), QLocale::Dutch},
-        {QStringLiteral("Polski"), QLocale::Polish},       {QStringLiteral("Русский язык"), QLocale::Russian},
-        {QStringLiteral("日本語"), QLocale::Japanese}};
-    for (const auto &sprache : sprachen)
-        ui->Combo_sprache->addItem(sprache.first, QLocale(sprache.second).name());
+    // Only languages the client can speak throughout; German is its own.
+    for (const KordoSprache::Sprache &sprache : KordoSprache::getSprachen())
+        ui->Combo_sprache->addItem(sprache.name, QLocale(sprache.sprache).name());
     const int sprachIndex = ui->Combo_sprache->findData(settings->getSprache().name());
-    ui->Combo_sprache->setCurrentIndex(sprachIndex >= 0 ? sprachIndex : 1);
+    ui->Combo_sprache->setCurrentIndex(sprachIndex >= 0 ? sprachIndex
+                                                        : ui->Combo_sprache->findData(QLocale(QLocale::German).name()));
 
     ui->But_preisfarbe_netto->setFarbe(Tz::getFarbe(Tz::FarbeNettoPreis));
     ui->But_preisfarbe_brutto->setFarbe(Tz::getFarbe(Tz::FarbeBruttoPreis));

@@ -1,4 +1,5 @@
 #include "client/kordoinstanzsperre.h"
+#include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
 
 #include <QDataStream>
@@ -20,6 +21,7 @@ const QString kMuell = QStringLiteral("--muell");
 const QString kPid = QStringLiteral("--pid");
 const QString kLeser = QStringLiteral("--leser");
 const QString kWartend = QStringLiteral("--wartend");
+const QString kKennung = QStringLiteral("--kennung");
 
 int spieleAnderenClient(const QStringList &argumente)
 {
@@ -82,6 +84,10 @@ int spieleAnderenClient(const QStringList &argumente)
         if (!eingabe.open(stdin, QIODevice::ReadOnly))
             return 4;
         eingabe.readAll();
+        return 0;
+    }
+    if (modus == kKennung) {
+        QTextStream(stdout) << KordoInstanzSperre::getEinstellungsKennung() << Qt::endl;
         return 0;
     }
     if (modus == kPid) {
@@ -223,11 +229,130 @@ private slots:
         KordoInstanzSperre sperre;
         const QString benutzer = KordoInstanzSperre::getBenutzerName();
         QVERIFY(!benutzer.isEmpty());
-        QCOMPARE(sperre.getSchluessel(), QStringLiteral("PelmoraKordo_") + benutzer);
-        QCOMPARE(QFileInfo(sperre.getSperrDateiPfad()).fileName(), QStringLiteral("PelmoraKordo_") + benutzer);
+        const QString kennung = KordoInstanzSperre::getEinstellungsKennung();
+        QCOMPARE(kennung.size(), 8);
+        QCOMPARE(sperre.getSchluessel(), QStringLiteral("PelmoraKordo_") + benutzer + '_' + kennung);
+        QCOMPARE(QFileInfo(sperre.getSperrDateiPfad()).fileName(),
+                 QStringLiteral("PelmoraKordo_") + benutzer + '_' + kennung);
         QCOMPARE(QFileInfo(sperre.getSchreibSperrDateiPfad()).fileName(),
-                 QStringLiteral("PelmoraKordoWriting_") + benutzer);
+                 QStringLiteral("PelmoraKordoWriting_") + benutzer + '_' + kennung);
         QCOMPARE(QFileInfo(sperre.getSperrDateiPfad()).absolutePath(), Tz::getTempDir().absolutePath());
+    }
+
+    // Separate settings folders (the demo's and the user's own) are separate
+    // clients; the same folder, also written otherwise, is one.
+    void kennungNachEinstellungsOrdner()
+    {
+        // Qt reads the settings folder once per process: the other folders
+        // are another process's.
+        const auto kennungMit = [](const QString &ordner) {
+            QProcess prozess;
+            QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+            umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner);
+            prozess.setProcessEnvironment(umgebung);
+            prozess.start(QCoreApplication::applicationFilePath(), { kKennung });
+            prozess.waitForFinished(30000);
+            return QString::fromLatin1(prozess.readAllStandardOutput().trimmed());
+        };
+        const QString alt = qEnvironmentVariable("XDG_CONFIG_HOME");
+        const QString eigene = KordoInstanzSperre::getEinstellungsKennung();
+        QCOMPARE(kennungMit(alt), eigene);
+        QCOMPARE(kennungMit(alt + QStringLiteral("/../") + QFileInfo(alt).fileName()), eigene);
+        const QString andere = kennungMit(alt + QStringLiteral("/demo"));
+        QCOMPARE(andere.size(), 8);
+        QVERIFY(andere != eigene);
+    }
+
+    // The call to the front travels like an article and is told apart.
+    void aufrufNutzdaten()
+    {
+        KordoArtikelUebergabe aufruf;
+        aufruf.einspeiser = QStringLiteral("0");
+        const QList<KordoArtikelUebergabe> gelesen = KordoInstanzSperre::parseNutzdaten(
+            KordoInstanzSperre::buildNutzdaten(QList<KordoArtikelUebergabe>{ aufruf }));
+        QCOMPARE(gelesen.size(), 1);
+        QVERIFY(gelesen.first().isAufruf());
+        QVERIFY(!KordoInstanzSperre::parseNutzdaten(KordoInstanzSperre::buildNutzdaten(QStringLiteral("4711"), 1,
+                                                                                        Menge(1.0)))
+                     .first()
+                     .isAufruf());
+    }
+
+    // The program's start holds the lock for its main window: the window
+    // takes it over, and no other client gets it in between.
+    void startMerktSperreFuerDasFenster()
+    {
+        int code = -1;
+        QVERIFY(!KordoInstanzSperre::uebergibtAnLaufenden(QStringLiteral("4711"), 0, Menge(1.0), &code));
+        QCOMPARE(code, -1);
+        QProcess anderer;
+        anderer.start(QCoreApplication::applicationFilePath(), { kSperrer });
+        QVERIFY(anderer.waitForFinished(30000));
+        QCOMPARE(anderer.exitCode(), 3);
+
+        {
+            KordoInstanzSperre fenster;
+            QVERIFY(fenster.tryLock());
+            QVERIFY(fenster.isLocked());
+            anderer.start(QCoreApplication::applicationFilePath(), { kSperrer });
+            QVERIFY(anderer.waitForFinished(30000));
+            QCOMPARE(anderer.exitCode(), 3);
+        }
+        // Gone with the window.
+        anderer.start(QCoreApplication::applicationFilePath(), { kSperrer });
+        anderer.closeWriteChannel();
+        QVERIFY(anderer.waitForFinished(30000));
+        QCOMPARE(anderer.exitCode(), 0);
+    }
+
+    void zweiterClientUebergibt_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<QString>("artikel"); // empty: a call to the front
+
+        QTest::newRow("with an article") << QStringList{ "artikelnummer=4711", "einspeiserid=123", "menge=2" }
+                                         << "4711";
+        QTest::newRow("without an article") << QStringList() << "";
+    }
+
+    // A second client started on the same settings opens no window of its
+    // own: it hands its article, or only the wish to see the running client,
+    // to the running one and ends cleanly.
+    void zweiterClientUebergibt()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(QString, artikel);
+
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        if (!QFileInfo(programm).isExecutable())
+            QFAIL(qPrintable(QStringLiteral("the client %1 is not built").arg(programm)));
+
+        KordoInstanzSperre empfaenger;
+        QVERIFY(empfaenger.tryLock());
+        QProcess zweiter;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        zweiter.setProcessEnvironment(umgebung);
+        zweiter.start(programm, argumente);
+        if (!zweiter.waitForFinished(30000)) {
+            zweiter.kill();
+            zweiter.waitForFinished(30000);
+            QFAIL("the second client kept running beside the first");
+        }
+        const QString fehlerAusgabe = QString::fromLocal8Bit(zweiter.readAllStandardError());
+        QCOMPARE(zweiter.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zweiter.exitCode(), 0);
+        QVERIFY2(!fehlerAusgabe.contains(QStringLiteral("QMutex")), qPrintable(fehlerAusgabe));
+
+        QList<KordoArtikelUebergabe> erhalten;
+        QVERIFY(empfaenger.leseArtikel(&erhalten));
+        QCOMPARE(erhalten.size(), 1);
+        QCOMPARE(erhalten.first().artikelnummer, artikel);
+        QCOMPARE(erhalten.first().isAufruf(), artikel.isEmpty());
+        if (!artikel.isEmpty()) {
+            QCOMPARE(erhalten.first().einspeiser, QStringLiteral("123"));
+            QCOMPARE(erhalten.first().menge.toCent(), 200);
+        }
     }
 
     // The article of a second client reaches the first, also several in a row

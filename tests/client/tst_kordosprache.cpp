@@ -78,6 +78,8 @@ private slots:
     void qtCataloguesLieBesideThePrograms();
     void startShowsTheUsersLanguage_data();
     void startShowsTheUsersLanguage();
+    void startLocale_data();
+    void startLocale();
 };
 
 void TestKordoSprache::qtCataloguesLieBesideThePrograms_data()
@@ -113,10 +115,44 @@ void TestKordoSprache::startShowsTheUsersLanguage_data()
     QTest::newRow("no locale") << QString() << QString() << deutsch;
     QTest::newRow("German machine") << "de_DE.UTF-8" << QString() << deutsch;
     QTest::newRow("German chosen on a C machine") << "C" << "de_DE" << deutsch;
-    QTest::newRow("English chosen on a C machine")
-        << "C" << "en_US"
-        << QStringList{ "datum=12/14/2026", "monat=December", "zahl=1,234.50", "abbrechen=Cancel",
-                        "ja=&Yes", "netz=Die Verbindung wurde abgelehnt. (Connection refused)" };
+    // No catalogue of the program's texts is shipped for English: the client
+    // starts in German rather than half in English.
+    QTest::newRow("English chosen, its texts not shipped") << "C" << "en_US" << deutsch;
+    QTest::newRow("English machine, its texts not shipped") << "en_US.UTF-8" << QString() << deutsch;
+}
+
+void TestKordoSprache::startLocale_data()
+{
+    QTest::addColumn<QString>("gewuenscht");
+    QTest::addColumn<QStringList>("dateien"); // in the catalogue folder
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("German") << "de_DE" << QStringList() << "de_DE";
+    QTest::newRow("Austrian German") << "de_AT" << QStringList() << "de_AT";
+    QTest::newRow("no language") << "C" << QStringList() << "de_DE";
+    QTest::newRow("English without its texts") << "en_US" << QStringList{ "qtbase_en.qm" } << "de_DE";
+    QTest::newRow("English with its texts") << "en_US" << QStringList{ "kordo_en.qm" } << "en_US";
+    QTest::newRow("Czech, only English shipped") << "cs_CZ" << QStringList{ "kordo_en.qm" } << "de_DE";
+}
+
+// The client starts in a language only when it can speak it throughout.
+void TestKordoSprache::startLocale()
+{
+    QFETCH(QString, gewuenscht);
+    QFETCH(QStringList, dateien);
+    QFETCH(QString, start);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    for (const QString &datei : dateien) {
+        QFile katalog(ordner.filePath(datei));
+        QVERIFY(katalog.open(QIODevice::WriteOnly));
+        katalog.write("katalog");
+    }
+    KordoSprache::setKatalogOrdner(ordner.path());
+    const QString ergebnis = KordoSprache::getStartLocale(QLocale(gewuenscht)).name();
+    KordoSprache::setKatalogOrdner(QString());
+    QCOMPARE(ergebnis, start);
 }
 
 void TestKordoSprache::startShowsTheUsersLanguage()

@@ -533,6 +533,32 @@ private slots:
         QVERIFY(fenster.isPollAktiv());
     }
 
+    // A second client started without an article brings this one to the
+    // front and ends; nothing is looked up.
+    void aufrufVonZweitemClient()
+    {
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
+        PelmoraKordo fenster;
+        fenster.show();
+        fenster.slotAnmelden();
+        QVERIFY(fenster.isPollAktiv());
+        QWidget anderes;
+        anderes.show();
+        anderes.activateWindow();
+        QTRY_VERIFY(anderes.isActiveWindow());
+
+        QProcess zweiter;
+        zweiter.start(programm, QStringList());
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zweiter.exitCode(), 0);
+
+        QTRY_VERIFY(fenster.isActiveWindow());
+        QCOMPARE(artikelAnfragen().size(), 0);
+        QVERIFY(fenster.isPollAktiv());
+    }
+
     void werbeLinks_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,3 +1,4 @@
+#include "client/kordosprache.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
@@ -871,6 +873,12 @@ private slots:
         QFETCH(int, neustarts);
         QFETCH(QStringList, gespeichert);
         QFETCH(bool, behalten);
+        // English is offered only where its catalogue of the program's texts is.
+        QTemporaryDir kataloge;
+        QFile englisch(kataloge.filePath(QStringLiteral("kordo_en.qm")));
+        QVERIFY(englisch.open(QIODevice::WriteOnly) && englisch.write("katalog") > 0);
+        englisch.close();
+        KordoSprache::setKatalogOrdner(kataloge.path());
         PelmoraKordo fenster;
         fenster.show();
         fenster.slotAnmelden();
@@ -904,6 +912,7 @@ private slots:
             erwartet << kFrageGespeichert;
         QCOMPARE(boxen.texte(), erwartet);
         QCOMPARE(m_neustarts, neustarts);
+        KordoSprache::setKatalogOrdner(QString());
         QCOMPARE(KordoSettings::instance()->getSprache().language(), QLocale::English);
         QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), gespeichert);
         if (neustarts == 0) {

@@ -5,6 +5,7 @@
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
+#include "tests/support/logmitschnitt.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
@@ -23,7 +24,8 @@ using BestellTest::Form;
 using WidgetEingabe::imNaechstenDialog;
 
 // How the server answers each supplier's order: "ok" (the default),
-// "meldung" (a server message) or "weg" (HTTP 503, the connection lost).
+// "meldung" (a server message), "weg" (HTTP 503, the connection lost) or
+// "abgelehnt" (an order in which the lines N-12 and N-62 are not sold).
 using Ausgang = QMap<int, QString>;
 
 namespace {
@@ -51,6 +53,24 @@ QString liste(const QStringList &punkte)
     return Tz::listToHtml(punkte, Tz::HtmlListePunkte);
 }
 
+// The lines of an order answer: each article sent, as the server took it.
+QString zeilenAus(const TestPelmoraServer::Empfang &empfang, const QStringList &nichtVerkauft)
+{
+    QString xml;
+    const QDomNodeList positionen = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
+    for (int i = 0; i < positionen.size(); ++i) {
+        const QDomElement position = positionen.at(i).toElement();
+        const QString nummer = position.attribute(QStringLiteral("artikelnummer"));
+        xml += QStringLiteral(R"(<position id="%1" typ="artikel" status="%2" artikelid="%3" artikelnummer="%4" )"
+                              R"(beschreibung="Teil %4" menge="2" listenpreis="0" einzelpreis_netto="0" )"
+                              R"(einzelpreis_brutto="0" positionspreis_netto="0" positionspreis_brutto="0"/>)")
+                   .arg(7000 + i)
+                   .arg(nichtVerkauft.contains(nummer) ? QStringLiteral("neinverkauf") : QStringLiteral("reserviert"))
+                   .arg(position.attribute(QStringLiteral("artikelid")), nummer);
+    }
+    return xml;
+}
+
 } // namespace
 
 // Sending the tab's basket: the order dialog sends one order per supplier to
@@ -68,6 +88,10 @@ private slots:
     void ausgangProLieferant_data();
     void ausgangProLieferant();
     void einAuftrag();
+    void nichtVerkaufteZeilenBleiben_data();
+    void nichtVerkaufteZeilenBleiben();
+    void anfrage();
+    void serverWegBehaeltWarenkorb();
     void abgebrochenAendertNichts();
     void leererWarenkorb();
     void drucken_data();
@@ -114,6 +138,12 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
             antwort.status = 503;
             return antwort;
         }
+        QString zeilen;
+        if (ausgang == QLatin1String("abgelehnt")) {
+            zeilen = zeilenAus(empfang, {QStringLiteral("N-12"), QStringLiteral("N-62")})
+                     + QStringLiteral(R"(<bemerkung id="1" typ="fehler" mitarbeiter="Pelmora" )"
+                                      R"x(text="Nicht geliefert: N-12 (keine Menge)"/>)x");
+        }
         // Supplier 12 gives its own order number, supplier 15 none.
         QString multiplexer;
         if (lieferant == 12)
@@ -121,15 +151,18 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
                           R"(multiplexerlieferantbestellnummer="777/12")";
         else if (lieferant == 15)
             multiplexer = R"(multiplexerlieferantid="15" multiplexerlieferantname="Filter KG")";
-        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="A-%1" %2/>)"
-                                                 R"(</belegliste>)")
+        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="A-%1" %2>)"
+                                                 R"(%3</beleg></belegliste>)")
                                       .arg(900 + lieferant)
-                                      .arg(multiplexer));
+                                      .arg(multiplexer, zeilen));
     };
 }
 
 void TestWidKordoArtikelAnfrageSenden::init()
 {
+    // A case that stopped the server starts it again.
+    if (!m_server.isListening())
+        QVERIFY(m_server.starte());
     m_server.setzeZurueck(BestellTest::donnerstag());
     m_server.setKonfiguration(BestellTest::konfiguration(QStringLiteral(R"(<verkaufspreis show="T"/>)")));
     m_server.vergiss();
@@ -277,6 +310,108 @@ void TestWidKordoArtikelAnfrageSenden::einAuftrag()
     QVERIFY(!reiter.tab->hasPositionen());
     QCOMPARE(auftraege.size(), 1);
     QCOMPARE(auftraege.first().first().value<QList<int>>(), QList<int>{900});
+}
+
+void TestWidKordoArtikelAnfrageSenden::nichtVerkaufteZeilenBleiben_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QStringList>("rest");   // article numbers left in the basket
+    QTest::addColumn<QString>("text");       // of the tab's message
+
+    const QString nicht =
+        QStringLiteral("<br>Folgende Positionen hat der Server nicht angenommen, sie bleiben im Warenkorb:");
+    const QString grund = QStringLiteral("Begründung des Servers:") + liste({"Nicht geliefert: N-12 (keine Menge)"});
+    QTest::newRow("one line of the wholesaler not sold")
+        << Ausgang{{0, "abgelehnt"}} << QStringList{"N-12"}
+        << QStringLiteral("Folgende Aufträge wurden versendet:") + liste({"A-900", "A-912 (777/12 bei Bremsen AG)"})
+               + nicht + liste({"N-12 Teil N-12, 2 Stück"}) + grund;
+    QTest::newRow("lines at two suppliers not sold")
+        << Ausgang{{0, "abgelehnt"}, {12, "abgelehnt"}} << QStringList{"N-12", "N-62"}
+        << QStringLiteral("Folgende Aufträge wurden versendet:") + liste({"A-900", "A-912 (777/12 bei Bremsen AG)"})
+               + nicht + liste({"N-12 Teil N-12, 2 Stück", "N-62 Teil N-62, 2 Stück"}) + grund;
+}
+
+// Lines the server took into its order as not sold were not ordered: they
+// stay in the basket, and the message names them with the server's reason.
+void TestWidKordoArtikelAnfrageSenden::nichtVerkaufteZeilenBleiben()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QStringList, rest);
+    QFETCH(QString, text);
+    m_ausgang = ausgang;
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+    QVERIFY(reiter.fuelle({"N-60", "N-62"}, 12));
+    const LogMitschnitt log;
+    QVERIFY(sende(reiter));
+
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 2);
+    QCOMPARE(reiter.nummern(), rest);
+    QCOMPARE(reiter.w<TzTable>("Tab_artikel")->rowCount(), rest.size());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text, text);
+    // The log keeps each order with its number and what the server refused.
+    QVERIFY2(log.text().contains(QStringLiteral("Auftrag gesendet: A-900: Lieferant 0: 1 Positionen nicht verkauft: "
+                                                "N-12 Teil N-12, 2 Stück")),
+             qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QStringLiteral("Auftrag gesendet: A-912: Lieferant 12: ")), qPrintable(log.text()));
+}
+
+// An inquiry is announced as one.
+void TestWidKordoArtikelAnfrageSenden::anfrage()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter.tab,
+        [](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.klickeCheck("Radio_anfrage");
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            form.klicke("But_senden");
+        },
+        &gesehen);
+    QTest::mouseClick(reiter.w<QToolButton>("But_senden"), Qt::LeftButton);
+    QVERIFY(gesehen);
+
+    const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(gesendet.first().inhalt.documentElement().attribute(QStringLiteral("typ")), QStringLiteral("anfrage"));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Die Anfrage A-900 wurde erfolgreich versendet."));
+}
+
+// With the server gone the clerk reads why nothing can be sent now, and the
+// basket stays as it was.
+void TestWidKordoArtikelAnfrageSenden::serverWegBehaeltWarenkorb()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+    const QString server = m_server.serverText();
+    m_server.close();
+    QSignalSpy auftraege(reiter.tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt);
+    const LogMitschnitt log;
+
+    // The order dialog ends before it shows: there is nothing it could send.
+    QVERIFY(!sende(reiter));
+
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Jetzt kann nichts gesendet werden: Der Server %1 ist nicht erreichbar.\n\n"
+                            "Die Positionen bleiben im Warenkorb. Bitte prüfen Sie die Netzwerkverbindung und "
+                            "senden Sie erneut, sobald der Server wieder erreichbar ist.")
+                 .arg(server));
+    QCOMPARE(reiter.nummern(), (QStringList{"N-11", "N-12"}));
+    QCOMPARE(reiter.w<TzTable>("Tab_artikel")->rowCount(), 2);
+    QCOMPARE(auftraege.size(), 0);
+    QVERIFY2(log.text().contains(QStringLiteral("Bestellung nicht gesendet: Jetzt kann nichts gesendet werden: Der "
+                                                "Server %1 ist nicht erreichbar.")
+                                     .arg(server)),
+             qPrintable(log.text()));
 }
 
 void TestWidKordoArtikelAnfrageSenden::abgebrochenAendertNichts()

@@ -124,6 +124,14 @@ void TestTzLog::lineFormat_data()
     QTest::newRow("in-house line on in-house machine")
         << int(Tz::LogWarning) << true << true << "Intern" << "x" << "" << " {warning} Intern: x";
     QTest::newRow("in-house empty message") << int(Tz::LogWarning) << true << true << "" << "x" << "" << "";
+    // Another library's error text ends with a line break; the entry stays one line.
+    QTest::newRow("detail ending in a line break")
+        << int(Tz::LogInfo) << false << false << "Kein Schlüsselbund des Desktops erreichbar"
+        << "The name org.freedesktop.secrets was not provided\n" << ""
+        << " {info} Kein Schlüsselbund des Desktops erreichbar: The name org.freedesktop.secrets was not provided";
+    QTest::newRow("second detail of blanks and a break")
+        << int(Tz::LogWarning) << false << false << "Warnung\r\n" << "eins" << " \n"
+        << " {warning} Warnung: eins";
 }
 
 void TestTzLog::lineFormat()

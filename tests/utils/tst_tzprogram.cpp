@@ -253,7 +253,13 @@ void TestTzProgram::buildIdentity()
     QFETCH(QString, text);
     QFETCH(QDate, erwartet);
     QCOMPARE(Tz::parseBuildDatum(text), erwartet);
-    QCOMPARE(Tz::getBuildDatum(), QDate(2026, 10, 21));
+    // The date of the build, as the build wrote it for the programs.
+    QFile datei(TestEnv::binaryDir() + QStringLiteral("/generated/kordobuilddatum.h"));
+    QVERIFY2(datei.open(QIODevice::ReadOnly), qPrintable(datei.fileName()));
+    const QString gebaut = QString::fromLatin1(datei.readAll()).section(QLatin1Char('"'), 1, 1);
+    QVERIFY(Tz::parseBuildDatum(gebaut).isValid());
+    QCOMPARE(Tz::getBuildDatum(), Tz::parseBuildDatum(gebaut));
+    QVERIFY(Tz::getBuildDatum() <= QDate::currentDate());
     QCOMPARE(Tz::getRevision(), QStringLiteral("72548"));
 }
 

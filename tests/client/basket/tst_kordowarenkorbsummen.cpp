@@ -238,10 +238,14 @@ void TestKordoWarenkorbSummen::basketCheckUsesItsGoods()
 {
     KordoWarenkorb korb;
     korb.addPosition(position(ware(1, QStringLiteral("49,99")), 1.0));
-    korb.addPosition(position(ware(2, QStringLiteral("0,00"), QStringLiteral(R"(gefahrgut="T")")), 1.0));
+    korb.addPosition(position(
+        ware(2, QStringLiteral("0,00"), QStringLiteral(R"(gefahrgut="T" artikelnummer="GG-2" beschreibung="Bremsflüssigkeit")")),
+        1.0));
     WebZustellGebuehr zustellGebuehr = gebuehr(1, QStringLiteral("Test"));
     zustellGebuehr.setGefahrgut(false);
-    QCOMPARE(korb.checkVersandart(zustellGebuehr), KordoWarenkorb::VersandPruefung(false, Gefahr));
+    // The basket's check names the dangerous lines.
+    QCOMPARE(korb.checkVersandart(zustellGebuehr),
+             KordoWarenkorb::VersandPruefung(false, Gefahr + QStringLiteral(" Gefahrgut ist: GG-2 Bremsflüssigkeit.")));
     // 49,99 of goods: the minimum of 50 comes first.
     zustellGebuehr.setMindestwarenwert(Preis(50.0));
     QCOMPARE(korb.checkVersandart(zustellGebuehr),

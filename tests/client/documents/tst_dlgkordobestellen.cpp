@@ -213,26 +213,52 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
 void TestDlgKordoBestellen::failedConfigurationEndsTheDialog_data()
 {
     QTest::addColumn<TestPelmoraServer::Antwort>("antwort");
-    QTest::addColumn<int>("boxen");
-    QTest::newRow("server message") << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")) << 1;
-    QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << 0;
+    QTest::addColumn<bool>("beleg"); // a pending document instead of a basket
+    QTest::addColumn<int>("boxen");  // while it is built
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QString>("bleibt");
+
+    const QString korb = QStringLiteral("Die Positionen bleiben im Warenkorb.");
+    QTest::newRow("server message") << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Gesperrt"))
+                                    << false << 1
+                                    << "Der Server hat die Anfrage abgewiesen (siehe die vorige Meldung)." << korb;
+    QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << false << 0
+                               << "Der Server %1 ist nicht erreichbar." << korb;
+    QTest::newRow("no answer, pending document") << TestPelmoraServer::Antwort::stille() << true << 0
+                                                 << "Der Server %1 ist nicht erreichbar."
+                                                 << "Der Beleg bleibt unverändert.";
 }
 
+// Without the server's configuration nothing can be sent: the dialog does not
+// show, and the user reads why and that nothing is lost.
 void TestDlgKordoBestellen::failedConfigurationEndsTheDialog()
 {
     QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(bool, beleg);
     QFETCH(int, boxen);
+    QFETCH(QString, grund);
+    QFETCH(QString, bleibt);
     m_server.konfigAntwort = antwort;
     KordoSettings::instance()->setServerTimeOut(300);
-    DlgKordoBestellen dlg(eigenerKorb(), QStringLiteral("Warenkorb"));
+    const QList<PelmoraBelegWrapper> belege = WarenkorbTest::belege(
+        QStringLiteral(R"(<beleg typ="auftrag" id="815"><position id="1" typ="artikel" status="angefragt" )"
+                       R"(artikelid="11" menge="2"/></beleg>)"));
+    std::unique_ptr<DlgKordoBestellen> dlg(beleg ? new DlgKordoBestellen(belege.first(), PelmoraPosition())
+                                                 : new DlgKordoBestellen(eigenerKorb(), QStringLiteral("Warenkorb")));
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
 
-    QVERIFY(dlg.isRejected());
+    QVERIFY(dlg->isRejected());
     QCOMPARE(m_boxen.size(), boxen);
     bool offen = false;
-    QVERIFY(WidgetEingabe::fuehreAus(&dlg, []() {}, &offen) != 1);
+    QVERIFY(WidgetEingabe::fuehreAus(dlg.get(), []() {}, &offen) != 1);
     QVERIFY(!offen);
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+    QCOMPARE(m_boxen.size(), boxen + 1);
+    QCOMPARE(m_boxen.last().icon, QMessageBox::Critical);
+    QCOMPARE(m_boxen.last().text, QStringLiteral("Jetzt kann nichts gesendet werden: ")
+                                      + grund.arg(m_server.serverText()) + QStringLiteral("\n\n") + bleibt
+                                      + QStringLiteral(" Bitte prüfen Sie die Netzwerkverbindung und senden Sie "
+                                                       "erneut, sobald der Server wieder erreichbar ist."));
 }
 
 void TestDlgKordoBestellen::basketName_data()

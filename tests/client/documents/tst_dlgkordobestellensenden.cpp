@@ -94,6 +94,7 @@ private slots:
     void missingDeliveryKind_data();
     void missingDeliveryKind();
     void shippingMethodOfTheOwnBranch();
+    void dangerousGoodsByParcelNamesTheLine();
     void tourLeavesBeforeTheLatestDelivery_data();
     void tourLeavesBeforeTheLatestDelivery();
     void desiredDateBeforeTheLatestDelivery_data();
@@ -249,6 +250,25 @@ void TestDlgKordoBestellenSenden::shippingMethodOfTheOwnBranch()
     QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
     QCOMPARE(m_boxen.first().text,
              QStringLiteral("Die Versandart kann erst ab einem Warenwert von 20,00 € verwendet werden."));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+// The parcel service refuses dangerous goods and names the lines that are.
+void TestDlgKordoBestellenSenden::dangerousGoodsByParcelNamesTheLine()
+{
+    DlgKordoBestellen dlg(
+        korb({position(einfacherArtikel(11, QStringLiteral(R"(artikelnummer="OC 90" beschreibung="Ölfilter")")), 1.0),
+              position(einfacherArtikel(12, QStringLiteral(R"(artikelnummer="BF-4" beschreibung="Bremsflüssigkeit" )"
+                                                           R"(gefahrgut="T")")),
+                       2.0)}),
+        QStringLiteral("Warenkorb"));
+    bool offen = false;
+    sende(dlg, [](Form &form) { form.waehle("Combo_zustellung", 3); }, &offen);
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Die Versandart kann nicht für Gefahrgut verwendet werden. "
+                                                  "Gefahrgut ist: BF-4 Bremsflüssigkeit."));
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
 }
 

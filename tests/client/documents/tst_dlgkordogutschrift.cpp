@@ -4,6 +4,7 @@
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/logmitschnitt.h"
 #include "tests/support/urloeffner.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -496,6 +497,7 @@ void TestDlgKordoGutschrift::requestReadBackByTheServer()
     // The last kind differs from the one chosen, so that storing it shows.
     KordoSettings::instance()->setLetzterDruckertyp(3);
     Boxen boxen;
+    const LogMitschnitt log;
     DlgKordoGutschrift dlg(zeilenMitOel(xml));
     const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&dlg, &eingabe, druckertyp]() {
         Form f(&dlg);
@@ -513,6 +515,8 @@ void TestDlgKordoGutschrift::requestReadBackByTheServer()
 
     QCOMPARE(ergebnis, int(QDialog::Accepted));
     QCOMPARE(boxen.texte(), QStringList{"Die Gutschrift wurde erfolgreich im Auftrag AU-77 erfasst."});
+    // The log keeps what was sent, with the document's number.
+    QVERIFY2(log.text().contains(QStringLiteral("Gutschrift gesendet: AU-77")), qPrintable(log.text()));
     QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Information);
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), druckertyp);
 
@@ -550,13 +554,16 @@ void TestDlgKordoGutschrift::serverOutcome_data()
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<QString>("fehlerBox");
     QTest::addColumn<int>("letzterZustand");
+    QTest::addColumn<QString>("logZeile"); // what the log keeps of it
 
     QTest::newRow("server refuses") << Antwort::mitFehlermeldung(QStringLiteral("Rückgabefrist abgelaufen"))
-                                    << "Rückgabefrist abgelaufen" << int(PelmoraClientConnector::ServerFehler);
-    QTest::newRow("no answer") << Antwort::stille() << "" << int(PelmoraClientConnector::TimeOut);
+                                    << "Rückgabefrist abgelaufen" << int(PelmoraClientConnector::ServerFehler)
+                                    << "Gutschrift vom Server abgewiesen: ";
+    QTest::newRow("no answer") << Antwort::stille() << "" << int(PelmoraClientConnector::TimeOut)
+                               << "Gutschrift nicht gesendet: ";
     QTest::newRow("answer without order") << Antwort::mitInhalt(auftragsAntwort(0))
                                           << "Die Gutschrift konnte nicht erfasst werden."
-                                          << int(PelmoraClientConnector::Info);
+                                          << int(PelmoraClientConnector::Info) << "Gutschrift ohne Beleg beantwortet";
 }
 
 void TestDlgKordoGutschrift::serverOutcome()
@@ -564,6 +571,8 @@ void TestDlgKordoGutschrift::serverOutcome()
     QFETCH(Antwort, antwort);
     QFETCH(QString, fehlerBox);
     QFETCH(int, letzterZustand);
+    QFETCH(QString, logZeile);
+    const LogMitschnitt log;
 
     // Waiting in vain need not take the full two minutes.
     if (antwort.stumm)
@@ -591,6 +600,7 @@ void TestDlgKordoGutschrift::serverOutcome()
     const ConnectorZustaende::Zustaende berichte = ConnectorZustaende::zustaende(zustaendeSpy);
     QVERIFY(!berichte.isEmpty());
     QCOMPARE(berichte.last().first, letzterZustand);
+    QVERIFY2(log.text().contains(logZeile), qPrintable(log.text()));
 }
 
 void TestDlgKordoGutschrift::orderingSwitchedOff()

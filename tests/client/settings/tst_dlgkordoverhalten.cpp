@@ -1,5 +1,6 @@
 #include "client/catalogues/widkatalogsystem.h"
 #include "client/catalogues/widkatalogsysteme.h"
+#include "client/kordosprache.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
@@ -30,6 +31,18 @@
 using EinstellungenTest::kind;
 using EinstellungenTest::zeige;
 
+namespace {
+
+// A file where the program looks for a catalogue; what it holds does not
+// matter to the choice of languages.
+bool schreibeKatalog(const QString &ordner, const QString &name)
+{
+    QFile datei(QDir(ordner).filePath(name));
+    return datei.open(QIODevice::WriteOnly) && datei.write("katalog") == 7;
+}
+
+} // namespace
+
 // The behaviour settings dialog as the user drives it: options are loaded
 // from the settings, stored on confirmation, hidden where the server's
 // configuration forbids them; the additional currency is stored at once; a
@@ -53,6 +66,8 @@ private slots:
     void currencyFromRateTableStoredAtOnce();
     void manualRate_data();
     void manualRate();
+    void languagesOfferedAreShipped_data();
+    void languagesOfferedAreShipped();
     void languageChangeAsksForRestart_data();
     void languageChangeAsksForRestart();
     void holdsTecDocSettingsWhileOpen();
@@ -124,6 +139,8 @@ private:
     int m_antwort = -1;
     int m_neustarts = 0;
     QTemporaryDir m_ordner;
+    // Catalogues of the program's texts as if English were shipped.
+    QTemporaryDir m_kataloge;
 };
 
 void TestDlgKordoVerhalten::initTestCase()
@@ -132,6 +149,9 @@ void TestDlgKordoVerhalten::initTestCase()
     ConfigTest::setupLocale();
     KordoSettings::instance()->setAktuellesProfil(QStringLiteral("Haus"));
     QVERIFY(m_ordner.isValid());
+    QVERIFY(m_kataloge.isValid());
+    QVERIFY(schreibeKatalog(m_kataloge.path(), QStringLiteral("kordo_en.qm")));
+    KordoSprache::setKatalogOrdner(m_kataloge.path());
     DlgKordoVerhalten::setNeustart([this] { ++m_neustarts; });
 }
 
@@ -176,9 +196,7 @@ void TestDlgKordoVerhalten::form()
     QStringList sprachen;
     for (int i = 0; i < sprache->count(); ++i)
         sprachen << sprache->itemText(i) + QLatin1Char('=') + sprache->itemData(i).toString();
-    QCOMPARE(sprachen, (QStringList{"Čeština=cs_CZ", "Deutsch=de_DE", "English=en_US", "Français=fr_FR",
-                                    "Lithuanian=lt_LT", "Nederlands=nl_NL", "Polski=pl_PL", "Русский язык=ru_RU",
-                                    "日本語=ja_JP"}));
+    QCOMPARE(sprachen, (QStringList{"Deutsch=de_DE", "English=en_US"}));
     auto *waehrung = kind<QComboBox>(d, "Combo_waehrung");
     QCOMPARE(waehrung->count(), 3);
     QCOMPARE(waehrung->itemText(0), QStringLiteral("Manuell"));
@@ -415,23 +433,69 @@ void TestDlgKordoVerhalten::manualRate()
     QVERIFY(settings->isZusatzWaehrungAnzeigen());
 }
 
+void TestDlgKordoVerhalten::languagesOfferedAreShipped_data()
+{
+    QTest::addColumn<QStringList>("dateien"); // in the catalogue folder; "-": the program's own folder
+    QTest::addColumn<QStringList>("sprachen");
+
+    QTest::newRow("as shipped") << QStringList{"-"} << QStringList{"Deutsch"};
+    QTest::newRow("no catalogues") << QStringList() << QStringList{"Deutsch"};
+    QTest::newRow("only Qt's catalogues") << QStringList{"qtbase_en.qm", "qt_fr.qm"} << QStringList{"Deutsch"};
+    QTest::newRow("the program's texts in English and French")
+        << QStringList{"kordo_en.qm", "kordo_fr_FR.qm", "qtbase_en.qm"} << QStringList{"Deutsch", "English", "Français"};
+    QTest::newRow("an empty catalogue") << QStringList{"kordo_pl.qm!"} << QStringList{"Deutsch"};
+}
+
+// Only languages the client speaks throughout are offered: German, and those
+// whose catalogue of the program's own texts is shipped.
+void TestDlgKordoVerhalten::languagesOfferedAreShipped()
+{
+    QFETCH(QStringList, dateien);
+    QFETCH(QStringList, sprachen);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    if (dateien == QStringList{"-"}) {
+        KordoSprache::setKatalogOrdner(QString());
+    } else {
+        KordoSprache::setKatalogOrdner(ordner.path());
+        for (QString datei : dateien) {
+            const bool leer = datei.endsWith('!');
+            datei.remove('!');
+            QVERIFY(leer ? QFile(ordner.filePath(datei)).open(QIODevice::WriteOnly)
+                         : schreibeKatalog(ordner.path(), datei));
+        }
+    }
+    DlgKordoVerhalten d;
+    zeige(d);
+    KordoSprache::setKatalogOrdner(m_kataloge.path());
+    auto *combo = kind<QComboBox>(d, "Combo_sprache");
+    QStringList gezeigt;
+    for (int i = 0; i < combo->count(); ++i)
+        gezeigt << combo->itemText(i);
+    QCOMPARE(gezeigt, sprachen);
+    QCOMPARE(combo->currentText(), QStringLiteral("Deutsch"));
+}
+
 void TestDlgKordoVerhalten::languageChangeAsksForRestart_data()
 {
     QTest::addColumn<QString>("gespeichert");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("gewaehlt"); // empty: nothing chosen
     QTest::addColumn<int>("antwort");
     QTest::addColumn<QString>("neu");
     QTest::addColumn<int>("neustarts");
 
-    QTest::newRow("unchanged") << "de_DE" << 1 << 0 << "de_DE" << 0;
-    QTest::newRow("Spanish shows German, restart now") << "es_ES" << -1 << 0 << "de_DE" << 1;
-    QTest::newRow("English, restart later") << "de_DE" << 2 << 1 << "en_US" << 0;
+    QTest::newRow("unchanged") << "de_DE" << "de_DE" << 0 << "de_DE" << 0;
+    QTest::newRow("Spanish shows German, restart now") << "es_ES" << "" << 0 << "de_DE" << 1;
+    // Stored before, but its catalogue is not shipped.
+    QTest::newRow("French shows German") << "fr_FR" << "" << 1 << "de_DE" << 0;
+    QTest::newRow("English, restart later") << "de_DE" << "en_US" << 1 << "en_US" << 0;
 }
 
 void TestDlgKordoVerhalten::languageChangeAsksForRestart()
 {
     QFETCH(QString, gespeichert);
-    QFETCH(int, index);
+    QFETCH(QString, gewaehlt);
     QFETCH(int, antwort);
     QFETCH(QString, neu);
     QFETCH(int, neustarts);
@@ -441,10 +505,11 @@ void TestDlgKordoVerhalten::languageChangeAsksForRestart()
     DlgKordoVerhalten d;
     zeige(d);
     auto *combo = kind<QComboBox>(d, "Combo_sprache");
-    if (index < 0)
+    if (gewaehlt.isEmpty())
         QCOMPARE(combo->currentText(), QStringLiteral("Deutsch"));
     else
-        combo->setCurrentIndex(index);
+        combo->setCurrentIndex(combo->findData(gewaehlt));
+    QVERIFY(combo->currentIndex() >= 0);
     klicke(d, "But_ok");
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(KordoSettings::instance()->getSprache().name(), neu);
@@ -606,7 +671,8 @@ void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen()
     zeige(d);
     klicke(d, "Check_bestaende");
     if (spracheWechseln)
-        kind<QComboBox>(d, "Combo_sprache")->setCurrentIndex(2);
+        kind<QComboBox>(d, "Combo_sprache")->setCurrentIndex(
+            kind<QComboBox>(d, "Combo_sprache")->findData(QStringLiteral("en_US")));
     WidKatalogSysteme *kataloge = zeigeKataloge(d);
     QVERIFY(kataloge);
     // A PartsFinder page without its user name.
