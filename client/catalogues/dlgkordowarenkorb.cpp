@@ -167,6 +167,10 @@ bool DlgKordoWarenkorb::bestaetigeUebernahme()
     // an article out of the take-over, not in the outside basket.
     bool alle = true;
     for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        // A basket that could not be read showed the user nothing: whatever
+        // lies in it was not taken over and stays at its source.
+        if (!korb->isOk())
+            continue;
         if (!korb->clearWarenkorb()) {
             // Which one, and why: the user has to empty it by hand.
             QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());

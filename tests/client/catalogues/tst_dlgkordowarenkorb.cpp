@@ -88,6 +88,7 @@ private slots:
     void selbstleerendeQuelleErstBeimAusfuehren();
     void abrufFehler_data();
     void abrufFehler();
+    void nichtAbgerufenBleibtVoll();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -468,6 +469,47 @@ void TestDlgKordoWarenkorb::abrufFehler()
         QCOMPARE(gezeigt, meldung);
     }
     WidgetEingabe::fuehreAus(&dlg, [&]() { WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_%1").arg(fall)); });
+}
+
+// "Warenkorb leeren" empties only what the dialog could read and show: a
+// catalogue whose basket was not fetched gets no clear request.
+void TestDlgKordoWarenkorb::nichtAbgerufenBleibtVoll()
+{
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    int anmeldungen = 0;
+    server.setHandler(QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken"),
+                      [&anmeldungen](const TestHttpServer::Request &) {
+                          ++anmeldungen;
+                          return TestHttpServer::Reply::ok("{\"message\":\"denied\"}", "application/json");
+                      });
+    ExternerWarenkorbParameter dvse;
+    dvse.typ = 18;
+    dvse.name = QStringLiteral("DVSE Nord");
+    dvse.pfad = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    dvse.user = QStringLiteral("werkstatt");
+    dvse.pass = QStringLiteral("geheim");
+    dvse.subPass = QStringLiteral("auth");
+    const QString tecDocPfad = tecDoc();
+    konfiguriere({dvse, datei(1, tecDocPfad)});
+
+    D dlg;
+    QVERIFY(dlg.getAnzahl() > 0);
+    const int nachDemLesen = anmeldungen;
+    QVERIFY(nachDemLesen > 0);
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QVERIFY(leeren(dlg)->isChecked());
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, 1);
+    QVERIFY(dlg.bestaetigeUebernahme());
+    QCOMPARE(anmeldungen, nachDemLesen);
+    QVERIFY(m_boxen.isEmpty());
+    // The basket that was read is emptied as before.
+    QCOMPARE(QFileInfo(tecDocPfad).size(), 0);
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)
