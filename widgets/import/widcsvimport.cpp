@@ -443,9 +443,10 @@ void WidCSVImport::entferneFehlendeSpalten()
     };
     QStringList entfernt;
     // Columns of the earlier file that the new one lacks. The extra columns
-    // the user added behind the file's own stay with what they hold.
+    // the user added behind the file's own stay with what they hold. A
+    // format being applied replaces the columns' assignments anyway.
     TzTable *links = m_ui->Tab_links;
-    const int bisEnde = qMin(m_eigeneSpaltenLinks, links->columnCount());
+    const int bisEnde = m_zuordnungGeladen ? 0 : qMin(m_eigeneSpaltenLinks, links->columnCount());
     for (int col = eigene; col < bisEnde; ++col) {
         const int id = getSpaltenAttribut(links, col);
         if (id < 0)
@@ -454,11 +455,11 @@ void WidCSVImport::entferneFehlendeSpalten()
         setSpaltenZuordnung(links, col, -1);
     }
     // A stored format names columns by position; beyond the file's own
-    // columns only a filter can give such a column a value.
+    // columns only a filter of the attribute can give such a column a value.
     if (m_zuordnungGeladen) {
         for (auto it = m_geladeneSpaltenLinks.begin(); it != m_geladeneSpaltenLinks.end();) {
             const bool ohneFilter =
-                m_datenFilter.isNull() || m_datenFilter->getContainerAnzahl(it->first, false, false) == 0;
+                m_datenFilter.isNull() || m_datenFilter->getContainerAnzahl(it->second, false, false) == 0;
             if (it->first >= eigene && it->second >= 0 && ohneFilter) {
                 entfernt << name(it->second);
                 it = m_geladeneSpaltenLinks.erase(it);
