@@ -9,6 +9,7 @@
 #include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
+#include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/tzprogressdialog.h"
@@ -98,6 +99,7 @@ private slots:
     void csvMengeErhoehen_data();
     void csvMengeErhoehen();
     void csvAbbrechenImFortschritt();
+    void csvVorschauMarkiert();
 
 private:
     // The report the import shows at its end: the summary and one text per
@@ -876,6 +878,45 @@ void TestWidKordoArtikelAnfrageImport::csvAbbrechenImFortschritt()
     QCOMPARE(ergebnis.zeilen.first(), QStringLiteral("4|C-2|||Nicht übernommen|Artikel nicht gefunden, Zeile übersprungen"));
     QCOMPARE(ergebnis.zeilen.last(),
              QStringLiteral("26|C-24|||Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"));
+}
+
+// The preview marks, before anything is imported, the lines the import will
+// leave out (red) and those it will read differently (yellow).
+void TestWidKordoArtikelAnfrageImport::csvVorschauMarkiert()
+{
+    const QString datei = pfad(QStringLiteral("artikel.csv"));
+    QFile csv(datei);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Nummer;Hersteller;EAN;Menge\nA-1;;;3\n;Acme;;5\nA-3;;;abc\nA-4;;;\nA-5;;;7,5 kg,\n");
+    csv.close();
+    Reiter reiter;
+    bool gesehen = false;
+    QStringList farben;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        CSV::waehleDatei(dlg, datei);
+        CSV::setzeStartzeile(dlg, 2);
+        TzTable *tab = CSV::links(dlg);
+        CSV::zuordnen(dlg->getSeite(), tab, 0, CSV::Artikelnummer);
+        CSV::zuordnen(dlg->getSeite(), tab, 3, CSV::AttrMenge);
+        // Rows 0 and 1 are the header rows of the preview, row 2 the file's
+        // header line; the data follow.
+        for (int row = 3; row < tab->rowCount(); ++row) {
+            const auto farbe = [&](int col) {
+                const TzItem *item = tab->getItem(row, col);
+                if (!item->hasBackgroundColor())
+                    return QStringLiteral("-");
+                if (item->getBackgroundColor() == Tz::getFarbeRot())
+                    return QStringLiteral("rot");
+                return item->getBackgroundColor() == Tz::getFarbeGelb() ? QStringLiteral("gelb") : QStringLiteral("?");
+            };
+            farben << farbe(0) + QLatin1Char('/') + farbe(3);
+        }
+        dlg->reject();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(farben, (QStringList{"-/-", "rot/-", "-/rot", "-/gelb", "-/rot"}));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)
