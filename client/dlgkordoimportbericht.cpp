@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DlgKordoImportBericht>()), m_bericht(bericht)
@@ -64,6 +66,13 @@ DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, 
         tab->setBackgroundColors(row, 4, farbe);
     }
     tab->resizeColumnsToContents();
+    // The reason is the longest text; it takes the room the others leave,
+    // and the window is as wide as the screen allows for it.
+    tab->horizontalHeader()->setStretchLastSection(true);
+    if (const QScreen *bildschirm = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect frei = bildschirm->availableGeometry();
+        resize(qMin(1200, frei.width() * 9 / 10), qMin(height(), frei.height() * 9 / 10));
+    }
     ui->But_schliessen->setFocus();
 }
 
