@@ -162,7 +162,8 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
                                     "Verhaltens-Einstellungen vorgenommen werden."));
         return;
     }
-    DlgKordoWarenkorb dlg(this);
+    // Shown at once; the catalogues are read while the window tells which.
+    DlgKordoWarenkorb dlg(this, false);
     if (dlg.exec() != QDialog::Accepted)
         return;
 

@@ -518,6 +518,9 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
     imNaechstenDialog<DlgKordoWarenkorb>(
         reiter.tab,
         [aktion](DlgKordoWarenkorb *dlg) {
+            // The catalogues are read once the dialog shows.
+            if (aktion != QLatin1String("abbrechen"))
+                QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             if (aktion == QLatin1String("abwaehlen")) {
                 for (int row = 0; row < tab->rowCount(); ++row)
