@@ -140,6 +140,19 @@ void TestDlgKordoWarenkorb::konfiguriere(const QList<ExternerWarenkorbParameter>
     }
 }
 
+// The DVSE Next basket service of the tests on a loopback port.
+ExternerWarenkorbParameter dvseNord(quint16 port)
+{
+    ExternerWarenkorbParameter p;
+    p.typ = 18;
+    p.name = QStringLiteral("DVSE Nord");
+    p.pfad = QStringLiteral("127.0.0.1:%1").arg(port);
+    p.user = QStringLiteral("werkstatt");
+    p.pass = QStringLiteral("geheim");
+    p.subPass = QStringLiteral("auth");
+    return p;
+}
+
 ExternerWarenkorbParameter datei(int typ, const QString &pfad)
 {
     ExternerWarenkorbParameter p;
@@ -490,13 +503,7 @@ void TestDlgKordoWarenkorb::nichtAbgerufenBleibtVoll()
                           ++anmeldungen;
                           return TestHttpServer::Reply::ok("{\"message\":\"denied\"}", "application/json");
                       });
-    ExternerWarenkorbParameter dvse;
-    dvse.typ = 18;
-    dvse.name = QStringLiteral("DVSE Nord");
-    dvse.pfad = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    dvse.user = QStringLiteral("werkstatt");
-    dvse.pass = QStringLiteral("geheim");
-    dvse.subPass = QStringLiteral("auth");
+    const ExternerWarenkorbParameter dvse = dvseNord(server.port());
     const QString tecDocPfad = tecDoc();
     konfiguriere({dvse, datei(1, tecDocPfad)});
 
@@ -532,13 +539,7 @@ void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
     QTcpServer stumm;
     QVERIFY(stumm.listen(QHostAddress::LocalHost));
     WebBasket::setZeitLimit(2);
-    ExternerWarenkorbParameter dvse;
-    dvse.typ = 18;
-    dvse.name = QStringLiteral("DVSE Nord");
-    dvse.pfad = QStringLiteral("127.0.0.1:%1").arg(stumm.serverPort());
-    dvse.user = QStringLiteral("werkstatt");
-    dvse.pass = QStringLiteral("geheim");
-    dvse.subPass = QStringLiteral("auth");
+    const ExternerWarenkorbParameter dvse = dvseNord(stumm.serverPort());
     konfiguriere({dvse, datei(1, tecDoc())});
 
     QElapsedTimer uhr;
