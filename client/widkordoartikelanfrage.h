@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class KordoImportBericht;
 class QAction;
 class QFocusEvent;
 class QTabWidget;
@@ -204,6 +205,8 @@ private:
     bool sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste, bool warnen);
     // The article is in the basket at that index already: take it again?
     int frageDuplikat(const PelmoraArtikelWrapper &artikel, int index);
+    // After a line of an import was left out: true to go on with the next.
+    bool frageImportWeiter(const QString &suchmuster);
 
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
@@ -245,4 +248,7 @@ private:
     // Set while the road works on the answer to its own follow-up query, so
     // that an article the server still does not price is not asked again.
     int nachfrageTiefe = 0;
+    // While an import runs: what became of each of its lines, by query
+    // index. Null for the lookups of single articles.
+    KordoImportBericht *m_importBericht = nullptr;
 };

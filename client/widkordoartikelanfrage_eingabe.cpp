@@ -6,6 +6,7 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/basket/kordoconnector.h"
+#include "client/kordoimportbericht.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -35,6 +37,36 @@ public:
 KordoVerkaufsPositionsWrapper neuePosition(const PelmoraArtikelWrapper &artikel, const Menge &menge)
 {
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, menge));
+}
+
+// Gives the position the quantity the entry asked for, rounded up to the
+// article's sales unit and held to its maximum; says how that differs from
+// what was asked (empty when it does not). begrenzt tells that the maximum
+// cut the quantity.
+QString setzeGefragteMenge(const KordoVerkaufsPositionsWrapper &position, const Menge &gefragt, bool *begrenzt)
+{
+    *begrenzt = false;
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    const Menge einheit = artikel->getVerkaufseinheit();
+    const Menge gerundet = gefragt.aufrundenAufVielfaches(einheit);
+    if (position->setMenge(gerundet)) {
+        if (gerundet == gefragt)
+            return QString();
+        return WidKordoArtikelAnfrage::tr("Menge %1 auf %2 aufgerundet (Verkaufseinheit %3)")
+            .arg(gefragt.toString(Menge::Symbol), gerundet.toString(Menge::Symbol), einheit.toString(Menge::Symbol));
+    }
+    QString grund;
+    position->checkMenge(gerundet, &grund);
+    if (artikel->hasMaximalverkaufsmenge() && gerundet > artikel->getMaximalverkaufsmenge()) {
+        *begrenzt = true;
+        const Menge hoechstens = artikel->getMaximalverkaufsmenge();
+        // As much as may be ordered, in whole sales units.
+        const Menge moeglich = einheit.isPositive() ? hoechstens - (hoechstens % einheit) : hoechstens;
+        if (!moeglich.isPositive() || !position->setMenge(moeglich))
+            position->setMenge(einheit);
+    }
+    return WidKordoArtikelAnfrage::tr("Menge %1 statt %2: %3")
+        .arg(position->getMenge().toString(Menge::Symbol), gefragt.toString(Menge::Symbol), grund);
 }
 
 PelmoraClientSettings::Profil getProfil()
@@ -255,10 +287,28 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                 unbekannt << gefragt;
             gruppe = passend;
         }
+        // What became of the asked quantity: told with the line in the
+        // report of an import, or in a message when the article's maximum
+        // cut it.
+        QHash<const KordoVerkaufsPosition *, QString> mengenHinweise;
+        QSet<const KordoVerkaufsPosition *> begrenzte;
         for (const KordoVerkaufsPositionsWrapper &position : gruppe) {
-            const Menge einheit = position->getArtikel()->getVerkaufseinheit();
-            position->setMenge(anfrage.getMenge(index).aufrundenAufVielfaches(einheit));
+            bool begrenzt = false;
+            const QString hinweis = setzeGefragteMenge(position, anfrage.getMenge(index), &begrenzt);
+            if (!hinweis.isEmpty())
+                mengenHinweise.insert(position.data(), hinweis);
+            if (begrenzt)
+                begrenzte.insert(position.data());
         }
+        const auto meldeImportiert = [&](const KordoVerkaufsPositionsWrapper &position) {
+            if (m_importBericht) {
+                m_importBericht->setImportiert(index, mengenHinweise.value(position.data()));
+            } else if (interaktiver && begrenzte.contains(position.data())) {
+                BusyPause pause(this);
+                InfoBox::showInformation(artikelText(position->getArtikel()) + QStringLiteral(": ")
+                                         + mengenHinweise.value(position.data()));
+            }
+        };
 
         QList<KordoVerkaufsPositionsWrapper> zuAddieren;
         const QString suchmuster = anfrage.getSuchmuster(index);
@@ -274,6 +324,10 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                 return abbrechen();
         } else if (gruppe.size() == 1) {
             zuAddieren = gruppe;
+        } else if (gruppe.size() > 1) {
+            if (m_importBericht)
+                m_importBericht->setNichtImportiert(
+                    index, tr("Mehrere Artikel gefunden; ohne interaktive Auswahl wurde keiner übernommen"));
         } else if (gruppe.isEmpty() && interaktiver) {
             const int suchTyp = anfrage.getSuchTyp(index);
             if ((suchTyp == PelmoraArtikelAnfrage::Anfangssuche || suchTyp == PelmoraArtikelAnfrage::Exaktsuche)
@@ -291,11 +345,28 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     angaben = QStringList{manuell.getArtikelnummer(), manuell.getBeschreibung(),
                                           manuell.getHersteller(), manuell.getHinweis()};
                 }
-                if (!angenommen)
-                    return abbrechen();
-                focusMengeNachEingabe(addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3)));
+                if (!angenommen) {
+                    // In an import the user may leave this line out and go
+                    // on with the next; the report keeps it either way.
+                    if (!m_importBericht)
+                        return abbrechen();
+                    m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden, Zeile übersprungen"));
+                    if (!frageImportWeiter(suchmuster))
+                        return abbrechen();
+                    continue;
+                }
+                const int row = addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3));
+                if (m_importBericht) {
+                    if (row >= 0)
+                        m_importBericht->setImportiert(index, tr("Artikel nicht gefunden, von Hand beschrieben"));
+                    else
+                        m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden"));
+                }
+                focusMengeNachEingabe(row);
             }
         }
+        if (m_importBericht && gruppe.isEmpty())
+            m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden"));
 
         QList<KordoVerkaufsPositionsWrapper> nachfragen;
         int neueZeile = 0;
@@ -331,7 +402,26 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                         if (antwort == DuplikatAbbrechen)
                             return abbrechen();
                         if (antwort == DuplikatMengeErhoehen) {
-                            warenkorb.addMenge(gewaehlt->getId(), einheit);
+                            // The quantity this entry asked for, not one
+                            // sales unit: a line of 2 adds 2.
+                            const KordoVerkaufsPositionsWrapper bisher = warenkorb.getPosition(vorhanden);
+                            const Menge alt = bisher->getMenge();
+                            if (warenkorb.addMenge(gewaehlt->getId(), position->getMenge())) {
+                                if (m_importBericht)
+                                    m_importBericht->setImportiert(
+                                        index, tr("Menge %1 zu Zeile %2 addiert")
+                                                   .arg(position->getMenge().toString(Menge::Symbol))
+                                                   .arg(vorhanden + 1));
+                            } else {
+                                QString grund;
+                                bisher->checkMenge(alt + position->getMenge(), &grund);
+                                const QString text =
+                                    tr("Die Menge in Zeile %1 wurde nicht erhöht: %2").arg(vorhanden + 1).arg(grund);
+                                if (m_importBericht)
+                                    m_importBericht->setNichtImportiert(index, text);
+                                BusyPause pause(this);
+                                InfoBox::showInformation(text);
+                            }
                             refreshPositionen();
                             focusMengeNachEingabe(neueZeile);
                             continue;
@@ -354,6 +444,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                 neueZeile = warenkorb.getAnzahl();
                 warenkorb.addPosition(position);
                 const int neueAnzahl = warenkorb.getAnzahl();
+                meldeImportiert(position);
 
                 if (memo > 0) {
                     position->setLieferantId(memo);
@@ -375,6 +466,8 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         }
         if (stopp)
             return abbrechen();
+        if (m_importBericht && nachfragen.isEmpty())
+            m_importBericht->setNichtImportiert(index, tr("Kein Artikel übernommen"));
 
         if (!nachfragen.isEmpty()) {
             PelmoraArtikelAnfrage zweite;
@@ -388,7 +481,15 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             PelmoraArtikelListe antwort;
             sendeArtikelAnfrage(zweite, antwort, false);
             ++nachfrageTiefe;
+            // The second query counts its own indexes; its articles are
+            // this entry's.
+            KordoImportBericht *bericht = m_importBericht;
+            m_importBericht = nullptr;
+            const int vorher = warenkorb.getAnzahl();
             const bool weiter = addAnfrageErgebnis(zweite, antwort, interaktiv, true, 0, zweiteBezeichnungen);
+            m_importBericht = bericht;
+            if (m_importBericht && warenkorb.getAnzahl() > vorher)
+                m_importBericht->setImportiert(index, mengenHinweise.value(nachfragen.constFirst().data()));
             --nachfrageTiefe;
             if (!weiter) {
                 melde();
@@ -406,6 +507,16 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     passeSpaltenAn();
     setBusy(false);
     return true;
+}
+
+bool WidKordoArtikelAnfrage::frageImportWeiter(const QString &suchmuster)
+{
+    BusyPause pause(this);
+    return InfoBox::showWarnung(tr("Der Artikel \"%1\" wurde nicht übernommen. Soll der Import mit der nächsten "
+                                   "Zeile fortgesetzt werden?")
+                                    .arg(suchmuster),
+                                tr("&Weiter mit der nächsten Zeile"), tr("Import &abbrechen"), QString(), 0, 1)
+           == 0;
 }
 
 int WidKordoArtikelAnfrage::frageDuplikat(const PelmoraArtikelWrapper &artikel, int index)

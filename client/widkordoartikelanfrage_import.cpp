@@ -9,6 +9,9 @@
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/dlgkordoimportbericht.h"
+#include "client/kordocsvimport.h"
+#include "client/kordoimportbericht.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -22,6 +25,7 @@
 #include "widgets/import/widcsvimport.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzprogressdialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,11 +39,11 @@
 namespace {
 
 // What the CSV import can take from a file line.
-enum CsvAttribut { CsvArtikelnummer = 0, CsvHersteller = 1, CsvEanCode = 2, CsvMenge = 3 };
+constexpr int CsvArtikelnummer = KordoCsvImport::Artikelnummer;
+constexpr int CsvHersteller = KordoCsvImport::Hersteller;
+constexpr int CsvEanCode = KordoCsvImport::EanCode;
+constexpr int CsvMenge = KordoCsvImport::AttrMenge;
 
-// Article queries of the CSV import carry at most this many entries. Up to
-// this many of them the table is refreshed after every position, beyond it
-// once per batch.
 QString keineNummerText()
 {
     return QCoreApplication::translate("WidKordoArtikelAnfrage",
@@ -61,9 +65,17 @@ public:
         fehler = keineNummerText();
         return false;
     }
+
+    // The preview marks the lines the import will leave out or read
+    // differently, before anything is imported.
+    QMap<int, QPair<int, QString>> checkZeile(const QMap<int, QString> &werte) override
+    {
+        return KordoCsvImport::pruefeZeile(werte);
+    }
 };
 
-constexpr int StapelGroesse = 10;
+// Up to this many queries the table is refreshed after every position,
+// beyond it once per query.
 constexpr int MaxLiveStapel = 10;
 
 QString getCsvKontext()
@@ -97,42 +109,6 @@ QString frageImportArtikel(WidKordoArtikelAnfrage *reiter, const PelmoraArtikelA
     return WidKordoArtikelAnfrage::tr("Die Artikel konnten nicht beim Server abgefragt werden. Der Warenkorb "
                                       "wurde nicht verändert.")
            + QStringLiteral("\n\n") + grund;
-}
-
-// The queries of the CSV file's usable lines, StapelGroesse entries each,
-// their indexes counted on over all batches. False when the file could not
-// be read to its end.
-bool leseCsvStapel(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel)
-{
-    datei.open(true);
-    if (!datei.isOpen())
-        return false;
-    PelmoraArtikelAnfrage anfrage;
-    int index = 0;
-    int ergebnis = DateiBase::Gelesen;
-    while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
-        const QString nummer = datei.getAttributWert(CsvArtikelnummer);
-        const QString ean = datei.getAttributWert(CsvEanCode);
-        if (nummer.trimmed().isEmpty() && ean.trimmed().isEmpty())
-            continue;
-        Menge menge(datei.getAttributWert(CsvMenge));
-        if (!menge.isValid() || menge.isNull())
-            menge = Menge::getEins(Menge::Stueck);
-        anfrage.addAnfrage(index, PelmoraArtikelAnfrage::Exaktsuche);
-        anfrage.setSuchmuster(index, nummer.trimmed());
-        anfrage.setEanCode(index, ean);
-        anfrage.setHersteller(index, datei.getAttributWert(CsvHersteller));
-        anfrage.setMenge(index, menge);
-        ++index;
-        if (anfrage.getAnzahl() == StapelGroesse) {
-            stapel << anfrage;
-            anfrage = PelmoraArtikelAnfrage();
-        }
-    }
-    datei.closeDatei();
-    if (anfrage.getAnzahl() > 0)
-        stapel << anfrage;
-    return ergebnis == DateiBase::DateiEnde;
 }
 
 // "Warenkorb", the moment to the millisecond and for the TecDoc file its
@@ -186,7 +162,8 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
                                     "Verhaltens-Einstellungen vorgenommen werden."));
         return;
     }
-    DlgKordoWarenkorb dlg(this);
+    // Shown at once; the catalogues are read while the window tells which.
+    DlgKordoWarenkorb dlg(this, false);
     if (dlg.exec() != QDialog::Accepted)
         return;
 
@@ -207,16 +184,40 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
         return;
     }
 
+    KordoImportBericht bericht;
+    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+        KordoImportBericht::Zeile zeile;
+        zeile.zeile = n + 1;
+        zeile.nummer = dlg.getArtikelnummer(n);
+        zeile.hersteller = dlg.getHersteller(n);
+        zeile.menge = dlg.getMenge(n).toString(Menge::Symbol);
+        bericht.addAnfrage(n, zeile);
+    }
+
     ImportAntwort antwort;
     const QString fehler = frageImportArtikel(this, anfrage, antwort);
     if (!fehler.isEmpty()) {
         InfoBox::showFehler(fehler);
         return;
     }
+    bool uebernommen = false;
+    {
+        m_importBericht = &bericht;
+        const auto ohneBericht = qScopeGuard([this]() { m_importBericht = nullptr; });
+        uebernommen = addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0);
+    }
     // The outside baskets are emptied only once their articles are in this
     // basket; a take-over the user broke off keeps them for the next try.
-    if (addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0))
+    if (uebernommen)
         dlg.bestaetigeUebernahme();
+    bericht.schliesseAb(tr("Nicht übernommen, weil die Übernahme abgebrochen wurde"));
+    // A take-over in which every article came as it was asked for needs no
+    // word; any other lists what differs.
+    if (bericht.getAnzahl(KordoImportBericht::Importiert) < dlg.getAnzahl()) {
+        DlgKordoImportBericht ergebnis(bericht, this);
+        ergebnis.setWindowTitle(tr("Ergebnis der Warenkorb-Übernahme"));
+        ergebnis.exec();
+    }
 }
 
 void WidKordoArtikelAnfrage::slotStartCSVImport()
@@ -253,7 +254,8 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
 
     Tz::setBusyStatus(true);
     QList<PelmoraArtikelAnfrage> stapel;
-    if (!leseCsvStapel(*datei, stapel)) {
+    KordoImportBericht bericht;
+    if (!KordoCsvImport::lies(*datei, stapel, bericht)) {
         Tz::setBusyStatus(false);
         InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht gelesen werden. Der Warenkorb wurde nicht verändert.")
                                 .arg(QDir::toNativeSeparators(datei->getDateiName())));
@@ -261,32 +263,72 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     }
     const int interaktiv = dlg.isCheckBoxChecked() ? 1 : 0;
     const bool live = stapel.size() <= MaxLiveStapel;
+    const QString abgebrochen = tr("Nicht übernommen, weil der Import abgebrochen wurde");
+
+    // Counts the lines and lets the user stop; what is in the basket by then
+    // stays, and the report lists the rest.
+    int zeilen = 0;
+    for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel))
+        zeilen += anfrage.getAnzahl();
+    Tz::setBusyStatus(false);
+    TzProgressDialog fortschritt(tr("CSV-Import"), this);
+    fortschritt.setMinimumDuration(300);
+    fortschritt.setRange(0, 2 * qint64(zeilen));
+    fortschritt.setValue(0);
+    int erledigt = 0;
+    const auto zeige = [&](const QString &text, int schritt) {
+        erledigt += schritt;
+        fortschritt.setLabelText(text.arg(qMin(erledigt, 2 * zeilen) / 2).arg(zeilen));
+        fortschritt.setValue(erledigt);
+    };
+    const auto beende = [&]() {
+        fortschritt.finish(true);
+        bericht.schliesseAb(abgebrochen);
+        DlgKordoImportBericht ergebnis(bericht, this);
+        ergebnis.exec();
+    };
+    Tz::setBusyStatus(true);
 
     // Every batch is asked before the first article goes in: an import that
     // fails on the way leaves the basket as it was.
     QList<ImportAntwort> antworten;
     for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel)) {
+        if (fortschritt.wasCanceled()) {
+            Tz::setBusyStatus(false);
+            beende();
+            return;
+        }
         ImportAntwort antwort;
         const QString fehler = frageImportArtikel(this, anfrage, antwort);
         if (!fehler.isEmpty()) {
             Tz::setBusyStatus(false);
+            fortschritt.finish(true);
             InfoBox::showFehler(fehler);
             return;
         }
         antworten << antwort;
+        zeige(tr("Zeile %1 von %2 wurde beim Server abgefragt."), anfrage.getAnzahl());
     }
-    for (const ImportAntwort &antwort : qAsConst(antworten)) {
-        Tz::setBusyStatus(false);
-        const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
-        Tz::setBusyStatus(true);
-        if (!live) {
-            refreshSummen();
-            refreshSpalten();
+    {
+        m_importBericht = &bericht;
+        const auto ohneBericht = qScopeGuard([this]() { m_importBericht = nullptr; });
+        for (const ImportAntwort &antwort : qAsConst(antworten)) {
+            if (fortschritt.wasCanceled())
+                break;
+            Tz::setBusyStatus(false);
+            const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
+            Tz::setBusyStatus(true);
+            if (!live) {
+                refreshSummen();
+                refreshSpalten();
+            }
+            if (!weiter)
+                break;
+            zeige(tr("Zeile %1 von %2 wurde in den Warenkorb übernommen."), antwort.anfrage.getAnzahl());
         }
-        if (!weiter)
-            break;
     }
     Tz::setBusyStatus(false);
+    beende();
 }
 
 void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
@@ -360,5 +402,6 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
     if (geschrieben)
         InfoBox::showInformation(tr("Der Warenkorb wurde erfolgreich exportiert."));
     else
-        InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden."));
+        InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
+                            + korb.getFehlerText());
 }

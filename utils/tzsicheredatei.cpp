@@ -1,5 +1,8 @@
 #include "utils/tzsicheredatei.h"
 
+#include "utils/tzlog.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +12,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The user's words for why the system refused a write, from the error
+// number it gave; the system's own (English) text goes to the log only.
+QString sichereDateiGrund(int fehlerNummer, QFileDevice::FileError art)
+{
+    const auto text = [](const char *quelle) { return QCoreApplication::translate("TzSichereDatei", quelle); };
+    switch (fehlerNummer) {
+#ifdef Q_OS_UNIX
+    case EACCES:
+    case EPERM:
+        return text("Es fehlt die Berechtigung, in diesen Ordner zu schreiben. Bitte wählen Sie einen anderen "
+                    "Ordner.");
+    case EROFS:
+        return text("Der Datenträger ist schreibgeschützt. Bitte wählen Sie einen anderen Ordner.");
+    case ENOSPC:
+    case EDQUOT:
+        return text("Auf dem Datenträger ist nicht genug Platz frei.");
+    case EFBIG:
+        return text("Die Datei wäre größer, als das System erlaubt.");
+    case ENOENT:
+    case ENOTDIR:
+        return text("Der Ordner existiert nicht.");
+    case EISDIR:
+        return text("Unter diesem Namen besteht bereits ein Ordner.");
+    case ENAMETOOLONG:
+        return text("Der Dateiname ist zu lang.");
+    case EIO:
+        return text("Der Datenträger meldet einen Schreibfehler.");
+#endif
+    default:
+        break;
+    }
+    switch (art) {
+    case QFileDevice::OpenError:
+        return text("Die Datei konnte nicht angelegt werden.");
+    case QFileDevice::RenameError:
+        return text("Die fertige Datei konnte nicht an ihren Platz gebracht werden.");
+    case QFileDevice::PermissionsError:
+        return text("Es fehlt die Berechtigung, diese Datei zu schreiben.");
+    default:
+        return text("Die Datei konnte nicht vollständig geschrieben werden.");
+    }
+}
+
+} // namespace
 
 TzSichereDatei::TzSichereDatei(const QString &pfad, QObject *parent)
     : QIODevice(parent)
@@ -57,7 +107,7 @@ bool TzSichereDatei::open(OpenMode mode)
     if (isSonderDatei(pfad))
         return scheitern(tr("Das Ziel ist keine gewöhnliche Datei."));
     if (!datei.open(QIODevice::WriteOnly))
-        return scheitern(datei.errorString());
+        return scheitern(systemGrund());
     return QIODevice::open(mode);
 }
 
@@ -87,7 +137,7 @@ qint64 TzSichereDatei::writeData(const char *data, qint64 len)
         const qint64 teil = datei.write(data + geschrieben, len - geschrieben);
         if (teil <= 0) {
             scheitern(datei.error() != QFileDevice::NoError
-                          ? datei.errorString()
+                          ? systemGrund()
                           : tr("Es wurden nur %1 von %2 Bytes geschrieben.").arg(geschrieben).arg(len));
             return -1;
         }
@@ -104,10 +154,13 @@ bool TzSichereDatei::commit()
     // QSaveFile::commit() puts the file in place even when its last buffered
     // write failed, so the flush is checked here first.
     if (ok && (!datei.flush() || datei.error() != QFileDevice::NoError))
-        ok = scheitern(datei.errorString());
+        ok = scheitern(systemGrund());
 #ifdef Q_OS_UNIX
-    if (ok && ::fsync(datei.handle()) != 0 && errno != EINVAL)
-        ok = scheitern(QString::fromLocal8Bit(std::strerror(errno)));
+    if (ok && ::fsync(datei.handle()) != 0 && errno != EINVAL) {
+        const int fehlerNummer = errno;
+        Tz::logWarning(QStringLiteral("Datei schreiben"), pfad, QString::fromLocal8Bit(std::strerror(fehlerNummer)));
+        ok = scheitern(sichereDateiGrund(fehlerNummer, QFileDevice::WriteError));
+    }
 #endif
     // Looked at again: something else may have been put there meanwhile.
     if (ok && isSonderDatei(pfad))
@@ -119,8 +172,19 @@ bool TzSichereDatei::commit()
     const bool uebernommen = datei.commit();
     QIODevice::close();
     if (!uebernommen)
-        return scheitern(datei.errorString());
+        return scheitern(systemGrund());
     return true;
+}
+
+QString TzSichereDatei::systemGrund()
+{
+#ifdef Q_OS_UNIX
+    const int fehlerNummer = errno;
+#else
+    const int fehlerNummer = 0;
+#endif
+    Tz::logWarning(QStringLiteral("Datei schreiben"), pfad, datei.errorString());
+    return sichereDateiGrund(fehlerNummer, datei.error());
 }
 
 namespace Tz {

@@ -51,6 +51,9 @@ protected:
 
 private:
     bool scheitern(const QString &grund);
+    // The reason of the save file's last failure in German, read from the
+    // system's error number right after the failing call.
+    QString systemGrund();
 
     QString pfad;
     QSaveFile datei;

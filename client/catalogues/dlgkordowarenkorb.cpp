@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QTimer>
 
-DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
+DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     : QDialog(parent), ui(std::make_unique<Ui::DlgKordoWarenkorb>())
 {
     ui->setupUi(this);
@@ -42,11 +42,18 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent)
     tab->verticalHeader()->hide();
     tab->resizeColumnsToContents();
 
-    {
+    if (sofortLesen) {
         // Built on the client's settings; writes its unchanged entries back
         // when it goes at the end of this block.
         KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
         m_warenkoerbe = settings.createExterneWarenkoerbe(-1);
+    } else {
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        for (int i = 0; i < settings.count(); ++i) {
+            const QString name = settings.getName(i).simplified();
+            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(settings.getWarenkorbParameter(i).value(0).typ)
+                                       : name);
+        }
     }
     fuelleTabelle();
     connect(tab, &TzTable::contentChanged, this, &DlgKordoWarenkorb::slotContentChanged);
@@ -95,13 +102,32 @@ QString DlgKordoWarenkorb::getFehlerZeile(const ExternerWarenkorb &korb)
 
 void DlgKordoWarenkorb::zeigeMeldung()
 {
+    // While the catalogues are read: the state of each.
+    QStringList zustand;
+    for (int i = 0; i < m_offen.size(); ++i) {
+        if (i == 0 && !m_liest.isEmpty())
+            zustand << tr("%1: wird abgerufen ...").arg(m_liest).toHtmlEscaped();
+        else
+            zustand << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wartet"))
+                           .arg(m_offen.at(i))
+                           .toHtmlEscaped();
+    }
     QStringList fehler;
     for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
         if (!korb->isOk() && !korb->getFehlerText().isEmpty())
             fehler << getFehlerZeile(*korb).toHtmlEscaped();
     }
     QLabel *label = ui->Lblv_meldung;
-    if (!fehler.isEmpty()) {
+    if (!zustand.isEmpty()) {
+        QStringList zeilen = zustand;
+        for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+            zeilen.prepend(!korb->isOk() && !korb->getFehlerText().isEmpty()
+                               ? getFehlerZeile(*korb).toHtmlEscaped()
+                               : tr("%1: %2 Artikel").arg(korb->getBezeichnung()).arg(korb->count()).toHtmlEscaped());
+        }
+        label->setText(zeilen.join(QStringLiteral("<br>")));
+        label->setStyleSheet(QString());
+    } else if (!fehler.isEmpty()) {
         label->setText(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
                        + QStringLiteral("</b><br>") + fehler.join(QStringLiteral("<br>")));
         label->setStyleSheet(QStringLiteral("color: %1").arg(Tz::getFarbeRot().name()));
@@ -129,8 +155,40 @@ void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
 int DlgKordoWarenkorb::exec()
 {
     // Once the dialog shows what is at hand, so that the wait has a window.
-    QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
+    if (!m_offen.isEmpty())
+        QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotLesen);
+    else
+        QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
     return QDialog::exec();
+}
+
+void DlgKordoWarenkorb::slotLesen()
+{
+    // One catalogue per turn of the event loop, the window showing which
+    // one is asked; a cancel leaves the rest unread.
+    if (m_offen.isEmpty() || m_abgebrochen || !isVisible()) {
+        ui->But_senden->setEnabled(true);
+        fuelleTabelle();
+        if (isVisible())
+            slotAbholen();
+        return;
+    }
+    ui->But_senden->setEnabled(false);
+    if (m_liest.isEmpty()) {
+        // First the state, painted before the wait begins.
+        m_liest = m_offen.first();
+        zeigeMeldung();
+        QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotLesen);
+        return;
+    }
+    {
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        m_warenkoerbe.append(settings.createExterneWarenkoerbe(m_naechster++));
+    }
+    m_liest.clear();
+    m_offen.removeFirst();
+    fuelleTabelle();
+    QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotLesen);
 }
 
 void DlgKordoWarenkorb::slotAbholen()
@@ -150,6 +208,12 @@ void DlgKordoWarenkorb::slotAbholen()
         fuelleTabelle();
 }
 
+void DlgKordoWarenkorb::reject()
+{
+    m_abgebrochen = true;
+    QDialog::reject();
+}
+
 void DlgKordoWarenkorb::accept()
 {
     m_leeren = ui->Check_clearwarenkorb->isChecked();
@@ -167,6 +231,10 @@ bool DlgKordoWarenkorb::bestaetigeUebernahme()
     // an article out of the take-over, not in the outside basket.
     bool alle = true;
     for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        // A basket that could not be read showed the user nothing: whatever
+        // lies in it was not taken over and stays at its source.
+        if (!korb->isOk())
+            continue;
         if (!korb->clearWarenkorb()) {
             // Which one, and why: the user has to empty it by hand.
             QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -38,7 +39,10 @@ public:
     };
 
     // Reads every configured outside basket; this may reach network services.
-    explicit DlgKordoWarenkorb(QWidget *parent = nullptr);
+    // With sofortLesen false the baskets are read only once exec has shown
+    // the dialog, one catalogue after the other, each with its state above
+    // the table, and "Abbrechen" stops the reading of the rest.
+    explicit DlgKordoWarenkorb(QWidget *parent = nullptr, bool sofortLesen = true);
     ~DlgKordoWarenkorb() override;
 
     // Shows the dialog and then fetches the baskets whose sources empty
@@ -64,8 +68,11 @@ public:
 
 public slots:
     void accept() override;
+    void reject() override;
 
 private slots:
+    // Reads the catalogues not read yet, one after the other.
+    void slotLesen();
     // Fetches the baskets whose sources empty themselves when read.
     void slotAbholen();
     // A typed quantity that is no quantity ("2,5,") is refused with a
@@ -83,6 +90,11 @@ private:
 
     std::unique_ptr<Ui::DlgKordoWarenkorb> ui;
     QList<ExternerWarenkorb *> m_warenkoerbe;
+    // The names of the catalogues still to read, and the one being read.
+    QStringList m_offen;
+    QString m_liest;
+    int m_naechster = 0;
+    bool m_abgebrochen = false;
     bool m_leeren = false;
     bool m_bestaetigt = false;
 };

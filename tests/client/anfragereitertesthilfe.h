@@ -11,6 +11,7 @@
 #include "utils/katalogsystemsettings.h"
 
 #include <QMap>
+#include <QSet>
 #include <QTabWidget>
 
 namespace AnfrageReiterTest {
@@ -51,9 +52,11 @@ public:
                 QString artikelnummer = anfrage.getSuchmuster(index);
                 if (artikelnummer.isEmpty())
                     artikelnummer = QStringLiteral("EAN-") + anfrage.getEanCode(index);
+                if (unbekannt.contains(artikelnummer))
+                    continue;
                 if (!ids.contains(artikelnummer))
                     ids.insert(artikelnummer, 100 + ids.size());
-                xml += artikelXml(index, ids.value(artikelnummer), artikelnummer);
+                xml += artikelXml(index, ids.value(artikelnummer), artikelnummer, extra.value(artikelnummer));
             }
             return Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
         };
@@ -70,6 +73,8 @@ public:
     {
         artikelAnfragen.clear();
         artikelAusgang.clear();
+        unbekannt.clear();
+        extra.clear();
     }
 
     // The article queries received, in turn.
@@ -77,6 +82,10 @@ public:
     // Replies in place of the article list, by the number of the query (from 0).
     QMap<int, Antwort> artikelAusgang;
     QMap<QString, int> ids;
+    // Numbers the server does not know, and further attributes of an
+    // article by number (a sales unit, a maximum quantity).
+    QSet<QString> unbekannt;
+    QMap<QString, QString> extra;
 };
 
 // A tab on a tab widget, as the main window holds it.

@@ -50,7 +50,8 @@ enum Id : int {
     ZusatzRolle = 62,
     ZusatzPumpe = 63,
     Pfandteil = 71,      // PF 1, deposit 5,00
-    Lieferanten = 81     // MX 1, no own stock; suppliers 7 (8,00) and 9 (9,00) deliver
+    Lieferanten = 81,    // MX 1, no own stock; suppliers 7 (8,00) and 9 (9,00) deliver
+    Hoechstmenge = 91    // MH 1, at most 8 per order
 };
 
 AnfrageTest::Katalog katalog()
@@ -91,6 +92,8 @@ AnfrageTest::Katalog katalog()
     staffel.kinder += QStringLiteral(R"(<staffel menge="10" nettopreis="4,00" bruttopreis="4,76"/>)"
                                      R"(<staffel menge="50" nettopreis="3,00" bruttopreis="3,57"/>)");
     k.add(Staffel, staffel);
+    k.add(Hoechstmenge, artikel(QStringLiteral("MH 1"), QStringLiteral("Kontingentteil"), QStringLiteral("9,00"), 20,
+                                QStringLiteral(R"(maximalverkaufsmenge="8")")));
     k.add(Pfandteil, artikel(QStringLiteral("PF 1"), QStringLiteral("Batterie"), QStringLiteral("80,00"), 3,
                              QStringLiteral(R"(pfand="5,00")")));
     return k;
@@ -158,6 +161,7 @@ private slots:
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
+    void quantityAboveTheMaximumIsSaid();
     void addOnArticlesAreOffered();
     void substitutesOfferedWhenShort_data();
     void substitutesOfferedWhenShort();
@@ -644,10 +648,34 @@ void TestWidKordoArtikelAnfrage::quantityFromTheHandOverIsRounded()
     boxen.antworten << 1;
     m_tab->anfrageArtikel(QStringLiteral("ZK 1"), 1, QString(), Menge(3.0));
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
-    // Asked again by id: the quantity of the existing line grows by one unit.
+    // Asked again by id, "Nein, nur Menge erhöhen": the existing line grows
+    // by the quantity asked for (9, in fours 12), not by one unit.
     m_tab->anfrageArtikelId(Zuendkerze, Menge(9.0), 1, 0);
     QCOMPARE(anfragen(m_server).last(), QStringLiteral("2:21:9"));
     QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(16.0));
+}
+
+// A hand-over of 12 for an article sold at most 8 at a time takes 8 and says
+// so; asked again, "Nein, nur Menge erhöhen" at the maximum says why the
+// line did not grow.
+void TestWidKordoArtikelAnfrage::quantityAboveTheMaximumIsSaid()
+{
+    Boxen boxen;
+    const QString grund = QStringLiteral("Bei diesem Artikel kann derzeit maximal eine Menge von 8 Stück bestellt "
+                                         "werden.");
+    m_tab->anfrageArtikel(QStringLiteral("MH 1"), 1, QString(), Menge(12.0));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(8.0));
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QVERIFY2(boxen.gezeigt.first().text.endsWith(QStringLiteral("Menge 8 statt 12: ") + grund),
+             qPrintable(boxen.gezeigt.first().text));
+
+    boxen.antworten << 1;
+    m_tab->anfrageArtikel(QStringLiteral("MH 1"), 1, QString(), Menge(1.0));
+    QCOMPARE(boxen.gezeigt.size(), 3);
+    QCOMPARE(boxen.gezeigt.at(1).buttons.value(1), QStringLiteral("&Nein, nur Menge erhöhen"));
+    QCOMPARE(boxen.gezeigt.at(2).text, QStringLiteral("Die Menge in Zeile 1 wurde nicht erhöht: ") + grund);
+    QCOMPARE(tabelle()->rowCount(), 1);
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(8.0));
 }
 
@@ -913,6 +941,7 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity_data()
     // ZK 1 is sold in fours; the cell holds 4 before each edit.
     QTest::newRow("trailing comma after decimals") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << 4.0;
     QTest::newRow("two decimal commas") << "1,2,0" << keineMenge.arg(QStringLiteral("1,2,0")) << 4.0;
+    QTest::newRow("letters inside the number") << "12a3" << keineMenge.arg(QStringLiteral("12a3")) << 4.0;
     QTest::newRow("a quantity") << "8" << QString() << 8.0;
     QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0;
 }

@@ -1,17 +1,23 @@
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/dlgkordoimportbericht.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
+#include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
 #include "widgets/import/dlgcsvimport.h"
+#include "widgets/tzprogressdialog.h"
 #include "widgets/views/tztable.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
@@ -87,8 +93,24 @@ private slots:
     void externerImportOhneSysteme();
     void exportieren_data();
     void exportieren();
+    void csvBericht();
+    void csvUnbekannterArtikel_data();
+    void csvUnbekannterArtikel();
+    void csvMengeErhoehen_data();
+    void csvMengeErhoehen();
+    void csvAbbrechenImFortschritt();
+    void csvVorschauMarkiert();
 
 private:
+    // The report the import shows at its end: the summary and one text per
+    // row, "line|number|maker|quantity|result|reason".
+    struct Bericht
+    {
+        bool gesehen = false;
+        QString text;
+        QStringList zeilen;
+    };
+    void erwarteBericht(Bericht *bericht, const std::function<void(DlgKordoImportBericht *)> &aktion = {});
     // Plays the CSV import dialog on the file: the header line skipped, the
     // file's columns assigned to the attributes given (-1: none), the
     // option unticked unless interaktiv, then "Importieren".
@@ -166,6 +188,27 @@ void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt,
     });
 }
 
+void TestWidKordoArtikelAnfrageImport::erwarteBericht(Bericht *bericht,
+                                                      const std::function<void(DlgKordoImportBericht *)> &aktion)
+{
+    imNaechstenDialog<DlgKordoImportBericht>(
+        this,
+        [bericht, aktion](DlgKordoImportBericht *dlg) {
+            bericht->text = dlg->findChild<QLabel *>(QStringLiteral("Lblv_zusammenfassung"))->text();
+            const TzTable *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab_zeilen"));
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                QStringList felder;
+                for (int col = 0; col < tab->columnCount(); ++col)
+                    felder << tab->getItem(row, col)->getText();
+                bericht->zeilen << felder.join(QLatin1Char('|'));
+            }
+            if (aktion)
+                aktion(dlg);
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_schliessen")), Qt::LeftButton);
+        },
+        &bericht->gesehen, 3000);
+}
+
 void TestWidKordoArtikelAnfrageImport::menue_data()
 {
     QTest::addColumn<QVariant>("daten");
@@ -214,8 +257,13 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
     QTest::addColumn<QStringList>("eintraege"); // empty: not compared
     QTest::addColumn<int>("zeilen");           // article lines in the basket afterwards
 
-    // Lines without number and EAN take no index; an EAN alone searches
-    // with an empty text; a quantity of 0, none or no number is 1.
+    QTest::addColumn<QString>("zusammenfassung");
+    QTest::addColumn<QStringList>("bericht"); // the report's rows
+
+    // Lines without number and EAN take no index, and neither does a
+    // quantity that is no number; an EAN alone searches with an empty text;
+    // a quantity of 0 or none is 1. The report names each line that was
+    // left out or read differently.
     QTest::newRow("lines of every kind")
         << QByteArray("Nummer;Hersteller;EAN;Menge\n"
                       " A-1 ;BOSCH;;3\n"
@@ -223,13 +271,22 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                       ";Acme;;5\n"
                       "A-3;;;abc\n"
                       "A-4;;;\n")
-        << true << QList<int>{4}
-        << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-3:::1", "3:A-4:::1"} << 5;
+        << true << QList<int>{3} << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-4:::1"} << 4
+        << "3 von 5 Zeilen wurden in den Warenkorb übernommen. 2 davon anders als in der Quelle angegeben. 2 Zeilen "
+           "wurden nicht übernommen. Die folgenden Zeilen wurden nicht oder anders übernommen:"
+        << QStringList{"3|4006||0|Abweichend übernommen|Menge 0 als 1 gelesen",
+                       "4||Acme|5|Nicht übernommen|Weder Artikelnummer noch EAN-Code angegeben",
+                       "5|A-3||abc|Nicht übernommen|Die Menge \"abc\" ist keine gültige Zahl",
+                       "6|A-4|||Abweichend übernommen|Keine Menge angegeben, 1 angenommen"};
     QTest::newRow("25 lines in three requests") << csvMitNummern(25) << false << QList<int>{10, 10, 5}
-                                                << QStringList() << 26;
+                                                << QStringList() << 26
+                                                << "25 von 25 Zeilen wurden in den Warenkorb übernommen."
+                                                << QStringList();
     QTest::newRow("101 lines in eleven requests") << csvMitNummern(101) << false
                                                   << QList<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 1}
-                                                  << QStringList() << 102;
+                                                  << QStringList() << 102
+                                                  << "101 von 101 Zeilen wurden in den Warenkorb übernommen."
+                                                  << QStringList();
 }
 
 void TestWidKordoArtikelAnfrageImport::csvImport()
@@ -239,15 +296,22 @@ void TestWidKordoArtikelAnfrageImport::csvImport()
     QFETCH(QList<int>, groessen);
     QFETCH(QStringList, eintraege);
     QFETCH(int, zeilen);
+    QFETCH(QString, zusammenfassung);
+    QFETCH(QStringList, bericht);
 
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11"}));
     bool gesehen = false;
     spieleCsvDialog(inhalt, {CSV::Artikelnummer, CSV::Hersteller, CSV::EanCode, CSV::AttrMenge}, interaktiv,
                     &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
     QVERIFY(m_boxen.isEmpty());
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.text, zusammenfassung);
+    QCOMPARE(ergebnis.zeilen, bericht);
 
     QCOMPARE(::groessen(m_server.artikelAnfragen), groessen);
     const QStringList erhalten = ::eintraege(m_server.artikelAnfragen);
@@ -302,8 +366,11 @@ void TestWidKordoArtikelAnfrageImport::csvOhneNummerUndEan()
         WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));
         QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
     });
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
     QVERIFY(offenNachDemHinweis);
     QCOMPARE(boxenImDialog, 1);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Um einen Import aus einer CSV-Datei zu starten, muss entweder die "
@@ -352,9 +419,13 @@ void TestWidKordoArtikelAnfrageImport::csvLieferantenVorgabe()
                 dlg->reject();
         },
         &vorgabeGesehen);
+    Bericht ergebnis;
+    if (annehmen)
+        erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
 
     QVERIFY(csvGesehen);
+    QCOMPARE(ergebnis.gesehen, annehmen);
     QVERIFY(vorgabeGesehen);
     QCOMPARE(m_server.artikelAnfragen.size(), anfragen);
     // The rule chosen held for this import only.
@@ -407,12 +478,18 @@ void TestWidKordoArtikelAnfrageImport::externerImport_data()
     QTest::addColumn<int>("neu");              // article lines added
     QTest::addColumn<bool>("geleert");         // the outside baskets were emptied
     QTest::addColumn<bool>("fehler");          // an error box
+    QTest::addColumn<QStringList>("bericht");  // the rows of the report; empty: no report
 
-    QTest::newRow("taken over") << "annehmen" << 0 << 1 << 5 << true << false;
-    QTest::newRow("server refuses") << "annehmen" << 1 << 1 << 0 << false << true;
-    QTest::newRow("connection lost") << "annehmen" << 2 << 1 << 0 << false << true;
-    QTest::newRow("everything unticked") << "abwaehlen" << 0 << 0 << 0 << true << false;
-    QTest::newRow("cancelled") << "abbrechen" << 0 << 0 << 0 << false << false;
+    // Work values of 1,5 are rounded up to the article's sales unit, and the
+    // user is told so.
+    const QStringList gerundet{
+        "2|AW1234||1,5 AW|Abweichend übernommen|Menge 1,5 AW auf 2 aufgerundet (Verkaufseinheit 1)",
+        "5|||1,5 AW|Abweichend übernommen|Menge 1,5 AW auf 2 aufgerundet (Verkaufseinheit 1)"};
+    QTest::newRow("taken over") << "annehmen" << 0 << 1 << 5 << true << false << gerundet;
+    QTest::newRow("server refuses") << "annehmen" << 1 << 1 << 0 << false << true << QStringList();
+    QTest::newRow("connection lost") << "annehmen" << 2 << 1 << 0 << false << true << QStringList();
+    QTest::newRow("everything unticked") << "abwaehlen" << 0 << 0 << 0 << true << false << QStringList();
+    QTest::newRow("cancelled") << "abbrechen" << 0 << 0 << 0 << false << false << QStringList();
 }
 
 void TestWidKordoArtikelAnfrageImport::externerImport()
@@ -423,6 +500,7 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
     QFETCH(int, neu);
     QFETCH(bool, geleert);
     QFETCH(bool, fehler);
+    QFETCH(QStringList, bericht);
     const QString tecDoc = KatalogTestHilfe::kopiere(m_ordner.path(), QStringLiteral("TCDBEST3.TXT"));
     const QString centro = KatalogTestHilfe::kopiere(m_ordner.path(), QStringLiteral("centro.dat"));
     setKatalogSysteme({{1, tecDoc}, {2, centro}});
@@ -440,6 +518,9 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
     imNaechstenDialog<DlgKordoWarenkorb>(
         reiter.tab,
         [aktion](DlgKordoWarenkorb *dlg) {
+            // The catalogues are read once the dialog shows.
+            if (aktion != QLatin1String("abbrechen"))
+                QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             if (aktion == QLatin1String("abwaehlen")) {
                 for (int row = 0; row < tab->rowCount(); ++row)
@@ -452,8 +533,13 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
                               Qt::LeftButton);
         },
         &gesehen);
+    Bericht ergebnis;
+    if (!bericht.isEmpty())
+        erwarteBericht(&ergebnis);
     reiter.tab->slotStartExternerWarenkorbImport();
     QVERIFY(gesehen);
+    QCOMPARE(ergebnis.gesehen, !bericht.isEmpty());
+    QCOMPARE(ergebnis.zeilen, bericht);
 
     QCOMPARE(m_server.artikelAnfragen.size(), anfragen);
     if (anfragen > 0) {
@@ -514,7 +600,9 @@ void TestWidKordoArtikelAnfrageImport::exportieren_data()
     QTest::newRow("file dialog cancelled") << 3 << QString() << "" << csvName << "CSV-Dateien (*.csv)" << QString()
                                            << QStringList();
     QTest::newRow("unwritable target") << 3 << QString() << "fehlt/korb.csv" << csvName << "CSV-Dateien (*.csv)"
-                                       << "Der Warenkorb konnte nicht exportiert werden." << QStringList();
+                                       << "Der Warenkorb konnte nicht exportiert werden.\nDie Datei \"" + pfad("fehlt/korb.csv")
+                                              + "\" konnte nicht geschrieben werden: Der Ordner existiert nicht."
+                                       << QStringList();
 }
 
 void TestWidKordoArtikelAnfrageImport::exportieren()
@@ -587,6 +675,251 @@ void TestWidKordoArtikelAnfrageImport::exportieren()
             nummern << satz.mid(10, 22).trimmed();
     }
     QCOMPARE(nummern, zeilen);
+}
+
+namespace {
+
+// "number:quantity" of every article line of the basket.
+QStringList mengen(const Reiter &reiter)
+{
+    QStringList liste;
+    for (const KordoVerkaufsPositionsWrapper &position : reiter.tab->getWarenkorb().getPositionen()) {
+        if (position->isArtikel())
+            liste << position->getArtikel()->getArtikelnummer() + QLatin1Char(':')
+                         + position->getMenge().toPunktString(-1);
+    }
+    return liste;
+}
+
+} // namespace
+
+// A file with every kind of trouble, imported without questions: nothing
+// vanishes without a word, no quantity changes without one, and the user
+// can keep the list.
+void TestWidKordoArtikelAnfrageImport::csvBericht()
+{
+    m_server.unbekannt.insert(QStringLiteral("FEHLT-1"));
+    m_server.extra.insert(QStringLiteral("MAX-8"), QStringLiteral(R"(maximalverkaufsmenge="8")"));
+    m_server.extra.insert(QStringLiteral("VE-5"), QStringLiteral(R"(verkaufseinheit="5")"));
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\n"
+                    "N-1;;;2\n"
+                    "FEHLT-1;Acme;;4\n"
+                    "N-2;;;7,5 kg,\n"
+                    "N-3;;;2,5\n"
+                    "MAX-8;;;12\n"
+                    "VE-5;;;7\n",
+                    {CSV::Artikelnummer, CSV::Hersteller, CSV::EanCode, CSV::AttrMenge}, false, &gesehen);
+    QString kopiert;
+    const QString ablage = pfad(QStringLiteral("ergebnis"));
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis, [&](DlgKordoImportBericht *dlg) {
+        WidgetEingabe::klicke(dlg->findChild<QPushButton *>(QStringLiteral("But_kopieren")));
+        kopiert = QApplication::clipboard()->text();
+        m_dateiAntwort = ablage;
+        WidgetEingabe::klicke(dlg->findChild<QPushButton *>(QStringLiteral("But_speichern")));
+        WidgetEingabe::bild(dlg, QStringLiteral("dlgkordoimportbericht"));
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+
+    QCOMPARE(mengen(reiter), (QStringList{"N-1:2", "N-3:3", "MAX-8:8", "VE-5:10"}));
+    QCOMPARE(ergebnis.text, QStringLiteral("4 von 6 Zeilen wurden in den Warenkorb übernommen. 3 davon anders als in "
+                                           "der Quelle angegeben. 2 Zeilen wurden nicht übernommen. Die folgenden "
+                                           "Zeilen wurden nicht oder anders übernommen:"));
+    QCOMPARE(ergebnis.zeilen.size(), 5);
+    QCOMPARE(ergebnis.zeilen.at(0), QStringLiteral("3|FEHLT-1|Acme|4|Nicht übernommen|Artikel nicht gefunden"));
+    QCOMPARE(ergebnis.zeilen.at(1),
+             QStringLiteral("4|N-2||7,5 kg,|Nicht übernommen|Die Menge \"7,5 kg,\" ist keine gültige Zahl"));
+    QVERIFY2(ergebnis.zeilen.at(2).startsWith(QStringLiteral("5|N-3||2,5|Abweichend übernommen|Menge 2,5")),
+             qPrintable(ergebnis.zeilen.at(2)));
+    QVERIFY2(ergebnis.zeilen.at(3).startsWith(QStringLiteral("6|MAX-8||12|Abweichend übernommen|Menge 8")),
+             qPrintable(ergebnis.zeilen.at(3)));
+    QVERIFY2(ergebnis.zeilen.at(3).contains(QStringLiteral("maximal")), qPrintable(ergebnis.zeilen.at(3)));
+    QVERIFY2(ergebnis.zeilen.at(4).startsWith(QStringLiteral("7|VE-5||7|Abweichend übernommen|Menge 7")),
+             qPrintable(ergebnis.zeilen.at(4)));
+
+    // Kept as the user reads it: copied and saved alike.
+    QVERIFY2(kopiert.contains(QStringLiteral("FEHLT-1\tAcme\t4\tNicht übernommen\tArtikel nicht gefunden")),
+             qPrintable(kopiert));
+    QVERIFY(!kopiert.contains(QStringLiteral("N-1\t")));
+    QFile datei(ablage + QStringLiteral(".txt"));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(datei.readAll()), kopiert);
+}
+
+void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel_data()
+{
+    QTest::addColumn<int>("antwort"); // to "go on with the next line?": 0 yes, 1 stop
+    QTest::addColumn<QStringList>("nummern");
+    QTest::addColumn<QStringList>("bericht");
+
+    const QString uebersprungen = QStringLiteral("3|FEHLT-1||1|Nicht übernommen|Artikel nicht gefunden, Zeile "
+                                                 "übersprungen");
+    QTest::newRow("skip the line") << 0 << QStringList{"A-1", "A-2"} << QStringList{uebersprungen};
+    QTest::newRow("stop the import")
+        << 1 << QStringList{"A-1"}
+        << QStringList{uebersprungen, "4|A-2||1|Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"};
+}
+
+// "Abbrechen" in the question for an unknown article of an import: the user
+// leaves the line out and goes on, or stops; either way he reads which lines
+// did not come.
+void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
+{
+    QFETCH(int, antwort);
+    QFETCH(QStringList, nummern);
+    QFETCH(QStringList, bericht);
+    m_server.unbekannt.insert(QStringLiteral("FEHLT-1"));
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nA-1;;;1\nFEHLT-1;;;1\nA-2;;;1\n", {CSV::Artikelnummer, -1, -1,
+                    CSV::AttrMenge}, true, &gesehen);
+    bool manuellGesehen = false;
+    imNaechstenDialog<DlgKordoManuellerArtikel>(
+        reiter.tab,
+        [](DlgKordoManuellerArtikel *dlg) {
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        },
+        &manuellGesehen, 3000);
+    m_antworten << antwort;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(manuellGesehen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Der Artikel \"FEHLT-1\" wurde nicht übernommen. Soll der Import mit "
+                                                  "der nächsten Zeile fortgesetzt werden?"));
+    QCOMPARE(m_boxen.first().buttons.mid(0, 2),
+             (QStringList{"&Weiter mit der nächsten Zeile", "Import &abbrechen"}));
+    QCOMPARE(reiter.nummern(), nummern);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, bericht);
+}
+
+void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen_data()
+{
+    QTest::addColumn<QString>("extra");       // attributes of the article
+    QTest::addColumn<QString>("menge");       // afterwards
+    QTest::addColumn<QString>("meldung");     // the box after the answer; empty: none
+    QTest::addColumn<QStringList>("bericht");
+
+    QTest::newRow("adds the line's quantity") << QString() << "5" << QString()
+                                              << QStringList{"2|N-11||3|Abweichend übernommen|Menge 3 zu Zeile 1 addiert"};
+    QTest::newRow("at the maximum")
+        << R"(maximalverkaufsmenge="4")" << "2"
+        << "Die Menge in Zeile 1 wurde nicht erhöht: Bei diesem Artikel kann derzeit maximal eine Menge von 4 Stück "
+           "bestellt werden."
+        << QStringList{"2|N-11||3|Nicht übernommen|Die Menge in Zeile 1 wurde nicht erhöht: Bei diesem Artikel kann "
+                       "derzeit maximal eine Menge von 4 Stück bestellt werden."};
+}
+
+// "Nein, nur Menge erhöhen" adds what the line asked for, and says so when
+// the article's maximum does not allow it.
+void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, menge);
+    QFETCH(QString, meldung);
+    QFETCH(QStringList, bericht);
+    m_server.extra.insert(QStringLiteral("N-11"), extra);
+    m_server.ids.insert(QStringLiteral("N-11"), 11);
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}, 0, 0, extra));
+    QCOMPARE(mengen(reiter), QStringList{"N-11:2"});
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nN-11;;;3\n", {CSV::Artikelnummer, -1, -1, CSV::AttrMenge}, true,
+                    &gesehen);
+    m_antworten << 1;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(m_boxen.size() >= 1);
+    QCOMPARE(m_boxen.first().buttons.value(1), QStringLiteral("&Nein, nur Menge erhöhen"));
+    QCOMPARE(m_boxen.size(), meldung.isEmpty() ? 1 : 2);
+    if (!meldung.isEmpty())
+        QCOMPARE(m_boxen.last().text, meldung);
+    QCOMPARE(mengen(reiter), QStringList{"N-11:" + menge});
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, bericht);
+}
+
+// The progress dialog of an import can stop it: what is in the basket stays,
+// and the lines not yet taken are listed.
+void TestWidKordoArtikelAnfrageImport::csvAbbrechenImFortschritt()
+{
+    m_server.unbekannt.insert(QStringLiteral("C-2"));
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog(csvMitNummern(25), {CSV::Artikelnummer}, true, &gesehen);
+    bool fortschrittGesehen = false;
+    imNaechstenDialog<DlgKordoManuellerArtikel>(
+        reiter.tab,
+        [&](DlgKordoManuellerArtikel *dlg) {
+            auto *fortschritt = reiter.tab->findChild<TzProgressDialog *>();
+            QVERIFY(fortschritt);
+            fortschrittGesehen = true;
+            QVERIFY2(fortschritt->labelText().contains(QStringLiteral("von 25")), qPrintable(fortschritt->labelText()));
+            fortschritt->cancel();
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        },
+        nullptr, 3000);
+    m_antworten << 0;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(fortschrittGesehen);
+    // The first ten lines were being taken when the user stopped.
+    QCOMPARE(reiter.nummern().size(), 9);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen.size(), 16);
+    QCOMPARE(ergebnis.zeilen.first(), QStringLiteral("4|C-2|||Nicht übernommen|Artikel nicht gefunden, Zeile übersprungen"));
+    QCOMPARE(ergebnis.zeilen.last(),
+             QStringLiteral("26|C-24|||Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"));
+}
+
+// The preview marks, before anything is imported, the lines the import will
+// leave out (red) and those it will read differently (yellow).
+void TestWidKordoArtikelAnfrageImport::csvVorschauMarkiert()
+{
+    const QString datei = pfad(QStringLiteral("artikel.csv"));
+    QFile csv(datei);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Nummer;Hersteller;EAN;Menge\nA-1;;;3\n;Acme;;5\nA-3;;;abc\nA-4;;;\nA-5;;;7,5 kg,\n");
+    csv.close();
+    Reiter reiter;
+    bool gesehen = false;
+    QStringList farben;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        CSV::waehleDatei(dlg, datei);
+        CSV::setzeStartzeile(dlg, 2);
+        TzTable *tab = CSV::links(dlg);
+        CSV::zuordnen(dlg->getSeite(), tab, 0, CSV::Artikelnummer);
+        CSV::zuordnen(dlg->getSeite(), tab, 3, CSV::AttrMenge);
+        // Rows 0 and 1 are the header rows of the preview, row 2 the file's
+        // header line; the data follow.
+        for (int row = 3; row < tab->rowCount(); ++row) {
+            const auto farbe = [&](int col) {
+                const TzItem *item = tab->getItem(row, col);
+                if (!item->hasBackgroundColor())
+                    return QStringLiteral("-");
+                if (item->getBackgroundColor() == Tz::getFarbeRot())
+                    return QStringLiteral("rot");
+                return item->getBackgroundColor() == Tz::getFarbeGelb() ? QStringLiteral("gelb") : QStringLiteral("?");
+            };
+            farben << farbe(0) + QLatin1Char('/') + farbe(3);
+        }
+        dlg->reject();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(farben, (QStringList{"-/-", "rot/-", "-/rot", "-/gelb", "-/rot"}));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)

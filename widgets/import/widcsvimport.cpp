@@ -86,6 +86,11 @@ WidCSVImport::WidCSVImport(QWidget *parent)
 
 WidCSVImport::~WidCSVImport()
 {
+    // The children go after this destructor, and the field that has the
+    // focus reports its end of editing when it is taken away: no slot of
+    // this page may run then, only half of it is left.
+    for (QObject *kind : findChildren<QObject *>())
+        QObject::disconnect(kind, nullptr, this, nullptr);
     m_datei.reset();
     m_dateiRechts.reset();
     m_delegate.reset();
@@ -410,10 +415,67 @@ void WidCSVImport::updateQuellDatei()
 {
     m_quellDatei = m_ui->DateiSystemAuswahl_quelldatei->getPfad();
     m_quellDateiZwei = m_ui->DateiSystemAuswahl_quelldatei_zwei->getPfad();
-    setEinstellungenFrei(m_ui->DateiSystemAuswahl_quelldatei->isGueltig());
+    const bool gueltig = m_ui->DateiSystemAuswahl_quelldatei->isGueltig();
+    setEinstellungenFrei(gueltig);
+    if (gueltig)
+        entferneFehlendeSpalten();
     reloadVorschau(true);
     applyGeladeneZuordnung();
     updateZuordnungen();
+}
+
+void WidCSVImport::entferneFehlendeSpalten()
+{
+    const std::unique_ptr<DateiCSV> neu(createDateiCSV());
+    neu->open(true);
+    if (!neu->isOpen())
+        return;
+    const int eigene = neu->getDateiSpaltenAnzahl();
+    neu->closeDatei();
+    if (eigene < 1)
+        return;
+    const auto name = [this](int id) {
+        for (const ImportAttribut &attribut : qAsConst(m_attribute)) {
+            if (attribut.id == id)
+                return attribut.bezeichnung;
+        }
+        return QString::number(id);
+    };
+    QStringList entfernt;
+    // Columns of the earlier file that the new one lacks. The extra columns
+    // the user added behind the file's own stay with what they hold. A
+    // format being applied replaces the columns' assignments anyway.
+    TzTable *links = m_ui->Tab_links;
+    const int bisEnde = m_zuordnungGeladen ? 0 : qMin(m_eigeneSpaltenLinks, links->columnCount());
+    for (int col = eigene; col < bisEnde; ++col) {
+        const int id = getSpaltenAttribut(links, col);
+        if (id < 0)
+            continue;
+        entfernt << name(id);
+        setSpaltenZuordnung(links, col, -1);
+    }
+    // A stored format names columns by position; beyond the file's own
+    // columns only a filter of the attribute can give such a column a value.
+    if (m_zuordnungGeladen) {
+        for (auto it = m_geladeneSpaltenLinks.begin(); it != m_geladeneSpaltenLinks.end();) {
+            const bool ohneFilter =
+                m_datenFilter.isNull() || m_datenFilter->getContainerAnzahl(it->second, false, false) == 0;
+            if (it->first >= eigene && it->second >= 0 && ohneFilter) {
+                entfernt << name(it->second);
+                it = m_geladeneSpaltenLinks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (entfernt.isEmpty())
+        return;
+    updateZuordnungen();
+    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2 Spalten. Diese Zuweisungen wurden entfernt, weil ihre "
+                                "Spalte in der Datei fehlt: %3")
+                                 .arg(QDir::toNativeSeparators(m_quellDatei))
+                                 .arg(eigene)
+                                 .arg(entfernt.join(QStringLiteral(", "))));
 }
 
 void WidCSVImport::focusInEvent(QFocusEvent *event)

@@ -140,6 +140,10 @@ private:
     void quellDateiEingabeFertig();
     void quellDateiZweiEingabeFertig();
     void wechsleQuellDatei();
+    // An attribute on a column the new file lacks would read an empty field
+    // on every line (a quantity of 7 imported as 1): such assignments are
+    // dropped before the file is read, and the user learns which.
+    void entferneFehlendeSpalten();
     // Settings, second file and preview can be used only with a file to read.
     void setEinstellungenFrei(bool frei);
     void baueFormatMenues();

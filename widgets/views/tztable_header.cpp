@@ -215,15 +215,18 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     QString text;
     QString csvText;
     const QLocale locale;
-    const auto csvFeld = [](const QString &wert) {
-        return QLatin1Char('"') + QString(wert).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\";");
+    // Fields are separated, not ended, by ";": a separator after the last
+    // field would give every line an empty column more than the table has.
+    const auto csvFeld = [](const QString &wert, bool erstes) {
+        return (erstes ? QString() : QStringLiteral(";")) + QLatin1Char('"')
+               + QString(wert).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     };
 
     html += QStringLiteral("<tr>");
     for (int column : spalten) {
         const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         if (csv) {
-            csvText += csvFeld(caption);
+            csvText += csvFeld(caption, column == spalten.constFirst());
         } else {
             html += QStringLiteral("<th ") + getHtmlAlignAttribut(column);
             const QString farbe = getHtmlBgColorAttribut(-1, column);
@@ -250,8 +253,14 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
             const TzItem *item = getItem(row, column);
             if (!anzeige.isEmpty()) {
                 const int typ = getColumnType(column);
-                const auto *menge = typ == TzItem::TypMenge ? dynamic_cast<const TzItemMenge *>(item) : nullptr;
-                const auto *preis = typ == TzItem::TypPreis ? dynamic_cast<const TzItemPreis *>(item) : nullptr;
+                // A cell that shows a text of its own instead of its value
+                // ("2 | 2" for the stock of two branches over their sum) is
+                // exported as it shows.
+                const bool eigenerText = item && item->hasOwnText();
+                const auto *menge =
+                    typ == TzItem::TypMenge && !eigenerText ? dynamic_cast<const TzItemMenge *>(item) : nullptr;
+                const auto *preis =
+                    typ == TzItem::TypPreis && !eigenerText ? dynamic_cast<const TzItemPreis *>(item) : nullptr;
                 if (menge) {
                     wert = menge->getMenge().toString(Menge::Symbol, -1);
                 } else if (preis) {
@@ -263,7 +272,7 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
                 }
             }
             if (csv) {
-                csvText += csvFeld(wert);
+                csvText += csvFeld(wert, column == spalten.constFirst());
             } else {
                 html += QStringLiteral("<td ") + getHtmlAlignAttribut(column);
                 const QString farbe = getHtmlBgColorAttribut(row, column);

@@ -56,6 +56,27 @@ void TzValidator::fixup(QString &input) const
 
 // --- MengenValidator ---------------------------------------------------------
 
+QString MengenValidator::einheitsTeil(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size()
+           && (t.at(i).isDigit() || t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+') || t.at(i).isSpace()
+               || QStringView(t).mid(i).startsWith(Tz::getDezimalTrenner())
+               || QStringView(t).mid(i).startsWith(Tz::getTausenderTrenner())))
+        ++i;
+    return t.mid(i).trimmed();
+}
+
+bool MengenValidator::isBekannteEinheit(const QString &wort)
+{
+    if (wort.isEmpty())
+        return true;
+    static const QStringList stueck{QStringLiteral("st"), QStringLiteral("st."), QStringLiteral("stk"),
+                                    QStringLiteral("stk."), QStringLiteral("stück"), QStringLiteral("stck")};
+    return Menge::parseEinheit(wort) != Menge::Stueck || stueck.contains(wort.toLower());
+}
+
 MengenValidator::MengenValidator(QObject *parent, int nachkommastellenErlaubt, int negativErlaubt)
     : TzValidator(parent, negativErlaubt), m_nachkommastellenErlaubt(nachkommastellenErlaubt)
 {
@@ -74,6 +95,11 @@ QValidator::State MengenValidator::validate(QString &input, int &pos) const
     // The digits are regrouped below, so a group changed by typing is fine.
     if (!Tz::pruefeMengenEingabe(input, false).isEmpty())
         return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Intermediate : Invalid;
+    // Letters behind the number that name no unit stay as typed: dropped at
+    // once, the "a" of "12a3" would leave 123 in the field, and the check
+    // that refuses such a text could never see it.
+    if (!isBekannteEinheit(einheitsTeil(input)))
+        return Intermediate;
 
     const int abstand = input.size() - pos;
     input.remove(Tz::getTausenderTrenner());

@@ -81,6 +81,11 @@ public:
     void fixup(QString &input) const override;
 
 private:
+    // What follows the number: the unit word as typed so far.
+    static QString einheitsTeil(const QString &text);
+    // A unit the quantity knows, or no unit at all.
+    static bool isBekannteEinheit(const QString &wort);
+
     int m_nachkommastellenErlaubt;
 };
 

@@ -13,6 +13,8 @@
 #include "utils/tzsettings.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,6 +90,9 @@ private slots:
     void selbstleerendeQuelleErstBeimAusfuehren();
     void abrufFehler_data();
     void abrufFehler();
+    void nichtAbgerufenBleibtVoll();
+    void zeigtSichVorDemLesen_data();
+    void zeigtSichVorDemLesen();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -133,6 +138,19 @@ void TestDlgKordoWarenkorb::konfiguriere(const QList<ExternerWarenkorbParameter>
         settings.addKatalogSystem(p.typ, p.name, p.pfad, pfadeAw.value(i), p.herstellerMatch, p.reverse, p.liefNum,
                                   p.ignoreEk, p.user, p.pass, p.nr, p.subPass, p.knr);
     }
+}
+
+// The DVSE Next basket service of the tests on a loopback port.
+ExternerWarenkorbParameter dvseNord(quint16 port)
+{
+    ExternerWarenkorbParameter p;
+    p.typ = 18;
+    p.name = QStringLiteral("DVSE Nord");
+    p.pfad = QStringLiteral("127.0.0.1:%1").arg(port);
+    p.user = QStringLiteral("werkstatt");
+    p.pass = QStringLiteral("geheim");
+    p.subPass = QStringLiteral("auth");
+    return p;
 }
 
 ExternerWarenkorbParameter datei(int typ, const QString &pfad)
@@ -468,6 +486,103 @@ void TestDlgKordoWarenkorb::abrufFehler()
         QCOMPARE(gezeigt, meldung);
     }
     WidgetEingabe::fuehreAus(&dlg, [&]() { WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_%1").arg(fall)); });
+}
+
+// "Warenkorb leeren" empties only what the dialog could read and show: a
+// catalogue whose basket was not fetched gets no clear request.
+void TestDlgKordoWarenkorb::nichtAbgerufenBleibtVoll()
+{
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    int anmeldungen = 0;
+    server.setHandler(QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken"),
+                      [&anmeldungen](const TestHttpServer::Request &) {
+                          ++anmeldungen;
+                          return TestHttpServer::Reply::ok("{\"message\":\"denied\"}", "application/json");
+                      });
+    const ExternerWarenkorbParameter dvse = dvseNord(server.port());
+    const QString tecDocPfad = tecDoc();
+    konfiguriere({dvse, datei(1, tecDocPfad)});
+
+    D dlg;
+    QVERIFY(dlg.getAnzahl() > 0);
+    const int nachDemLesen = anmeldungen;
+    QVERIFY(nachDemLesen > 0);
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QVERIFY(leeren(dlg)->isChecked());
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, 1);
+    QVERIFY(dlg.bestaetigeUebernahme());
+    QCOMPARE(anmeldungen, nachDemLesen);
+    QVERIFY(m_boxen.isEmpty());
+    // The basket that was read is emptied as before.
+    QCOMPARE(QFileInfo(tecDocPfad).size(), 0);
+}
+
+void TestDlgKordoWarenkorb::zeigtSichVorDemLesen_data()
+{
+    QTest::addColumn<bool>("abbrechen"); // "Abbrechen" while the first catalogue is asked
+    QTest::newRow("waits for the catalogues") << false;
+    QTest::newRow("cancelled while reading") << true;
+}
+
+// A catalogue that takes the connection and never answers: the dialog shows
+// at once with the state of each catalogue, and "Abbrechen" ends it without
+// waiting for the rest.
+void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
+{
+    QFETCH(bool, abbrechen);
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    WebBasket::setZeitLimit(2);
+    const ExternerWarenkorbParameter dvse = dvseNord(stumm.serverPort());
+    konfiguriere({dvse, datei(1, tecDoc())});
+
+    QElapsedTimer uhr;
+    uhr.start();
+    D dlg(nullptr, false);
+    qint64 sichtbarNach = -1;
+    QString zuerst;
+    QString danach;
+    int zeilen = -1;
+    auto *uebernehmen = dlg.findChild<QPushButton *>(QStringLiteral("But_senden"));
+    auto *label = dlg.findChild<QLabel *>(QStringLiteral("Lblv_meldung"));
+    const auto text = [label]() {
+        QTextDocument dokument;
+        dokument.setHtml(label->text());
+        return dokument.toPlainText();
+    };
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        sichtbarNach = uhr.elapsed();
+        QTRY_VERIFY(text().contains(QStringLiteral("wird abgerufen")));
+        zuerst = text();
+        WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_liest"));
+        QVERIFY(!uebernehmen->isEnabled());
+        if (abbrechen) {
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(uebernehmen->isEnabled(), 15000);
+        danach = text();
+        zeilen = tabelle(dlg)->rowCount();
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, 0);
+    QVERIFY2(sichtbarNach >= 0 && sichtbarNach < 1500, qPrintable(QString::number(sichtbarNach)));
+    QCOMPARE(zuerst, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: wartet"));
+    if (abbrechen) {
+        // Nothing more was read, and the dialog did not wait for the silent one.
+        QVERIFY2(uhr.elapsed() < 1500, qPrintable(QString::number(uhr.elapsed())));
+        QCOMPARE(dlg.getAnzahl(), 0);
+        return;
+    }
+    QVERIFY2(danach.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\nDVSE Nord: ")),
+             qPrintable(danach));
+    QVERIFY(zeilen > 0);
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)

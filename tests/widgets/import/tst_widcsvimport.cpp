@@ -2,6 +2,7 @@
 #include "utils/import/dateicsv.h"
 #include "widgets/import/combocsvtrenner.h"
 #include "widgets/import/combozeichensatz.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/widcsvimport.h"
 
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ private slots:
     void getippterPfad();
     void wenigerSpalten_data();
     void wenigerSpalten();
+    void schliessenMitFokusImPfad_data();
+    void schliessenMitFokusImPfad();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -422,15 +425,21 @@ void TestWidCSVImport::wenigerSpalten_data()
     QTest::addColumn<bool>("neueSpalte");      // an extra column added before the change
     QTest::addColumn<int>("antwort");          // 0 "Ja", 1 "Nein"
     QTest::addColumn<QList<int>>("erwartet");  // attribute per column afterwards
+    QTest::addColumn<QString>("hinweis");      // the note after the question; empty: none
 
     const QList<int> zwei{-1, -1};
-    QTest::newRow("Nein") << QList<int>{Artikelnummer, -1, -1, AttrMenge} << false << 1 << zwei;
+    const QString ohneMenge = QStringLiteral("hat nur 2 Spalten. Diese Zuweisungen wurden entfernt, weil ihre "
+                                             "Spalte in der Datei fehlt: Menge");
+    QTest::newRow("Nein") << QList<int>{Artikelnummer, -1, -1, AttrMenge} << false << 1 << zwei << QString();
     QTest::newRow("Ja, Zuordnung in den neuen Spalten")
-        << QList<int>{Artikelnummer, -1, -1, -1} << false << 0 << QList<int>{Artikelnummer, -1};
+        << QList<int>{Artikelnummer, -1, -1, -1} << false << 0 << QList<int>{Artikelnummer, -1} << QString();
+    // An empty extra column would read every quantity as nothing.
     QTest::newRow("Ja, Zuordnung hinter den neuen Spalten")
-        << QList<int>{-1, -1, -1, AttrMenge} << false << 0 << QList<int>{-1, -1, -1, AttrMenge};
+        << QList<int>{-1, -1, -1, AttrMenge} << false << 0 << zwei << ohneMenge;
+    QTest::newRow("Ja, Zuordnungen davor und dahinter")
+        << QList<int>{Artikelnummer, -1, AttrMenge, -1} << false << 0 << QList<int>{Artikelnummer, -1} << ohneMenge;
     QTest::newRow("Ja, eigene Zusatzspalte bleibt")
-        << QList<int>{Artikelnummer, -1, -1, -1} << true << 0 << QList<int>{Artikelnummer, -1, -1};
+        << QList<int>{Artikelnummer, -1, -1, -1} << true << 0 << QList<int>{Artikelnummer, -1, -1} << QString();
 }
 
 // After a change to a file with fewer columns, the preview has the new file's
@@ -442,6 +451,7 @@ void TestWidCSVImport::wenigerSpalten()
     QFETCH(bool, neueSpalte);
     QFETCH(int, antwort);
     QFETCH(QList<int>, erwartet);
+    QFETCH(QString, hinweis);
 
     schreibe(pfad(QStringLiteral("breit.csv")), "1;2;3;4\n");
     schreibe(pfad(QStringLiteral("schmal.csv")), "x;y\n");
@@ -458,12 +468,48 @@ void TestWidCSVImport::wenigerSpalten()
 
     boxen.antworten << antwort;
     waehleDatei(m_seite.get(), pfad(QStringLiteral("schmal.csv")));
-    QCOMPARE(boxen.gesehen.size(), 1);
+    QCOMPARE(boxen.gesehen.size(), hinweis.isEmpty() ? 1 : 2);
+    if (!hinweis.isEmpty())
+        QVERIFY2(boxen.gesehen.last().text.contains(hinweis), qPrintable(boxen.gesehen.last().text));
+    QVERIFY(!m_seite->getZuordnungLinks().contains(AttrMenge) || erwartet.contains(AttrMenge));
     QList<int> attribute;
     for (int col = 0; col < table->columnCount(); ++col)
         attribute << m_seite->getSpaltenAttribut(table, col);
     QCOMPARE(attribute, erwartet);
     QCOMPARE(zeilen(table).first().section(QLatin1Char('|'), 0, 1), QStringLiteral("x|y"));
+}
+
+void TestWidCSVImport::schliessenMitFokusImPfad_data()
+{
+    QTest::addColumn<bool>("mitDatei");
+    QTest::newRow("leeres Feld") << false;
+    QTest::newRow("halb getippter Pfad nach einer Datei") << true;
+}
+
+// The dialog closed while the user is still in the path field: the field
+// loses its focus as the page goes, and nothing of the page may answer that.
+void TestWidCSVImport::schliessenMitFokusImPfad()
+{
+    QFETCH(bool, mitDatei);
+
+    schreibe(pfad(QStringLiteral("a.csv")), datensaetze(3));
+    Boxen boxen;
+    auto dlg = std::make_unique<DlgCSVImport>(hostAttribute(), QList<int>());
+    dlg->show();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    WidCSVImport *seite = dlg->getSeite();
+    if (mitDatei) {
+        waehleDatei(seite, pfad(QStringLiteral("a.csv")));
+        zuordnen(seite, links(seite), 1, AttrMenge);
+    }
+    auto *feld = kind<WidDateiSystemAuswahl>(seite, "DateiSystemAuswahl_quelldatei")->findChild<QLineEdit *>();
+    feld->setFocus();
+    QTRY_VERIFY(feld->hasFocus());
+    QTest::keyClicks(feld, QStringLiteral("/gibt/es/nicht"));
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    dlg.reset();
+    QVERIFY(boxen.gesehen.isEmpty());
 }
 
 QTEST_MAIN(TestWidCSVImport)

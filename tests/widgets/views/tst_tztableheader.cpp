@@ -260,15 +260,22 @@ void TestTzTableHeader::csvFile()
     table.setMenge(row, 1, Menge(QStringLiteral("3 m")));
     const int zahl = table.addRow();
     table.setString(zahl, 0, QStringLiteral("-12,5"));
+    // As the screen shows it: the stock of two branches as "2 | 2", not as
+    // their sum, and no separator behind the last field.
+    const int filialen = table.addRow();
+    table.setString(filialen, 0, QStringLiteral("Filialen"));
+    table.setMenge(filialen, 1, Menge(4.0));
+    table.setDisplayText(filialen, 1, QStringLiteral("2 | 2"));
     table.exportAllRows(TzTable::CSVDatei);
     QVERIFY(hooks.boxen.isEmpty());
     QFile datei(dir.filePath(gespeichert));
     QVERIFY(datei.open(QIODevice::ReadOnly));
-    QCOMPARE(datei.readAll(), QByteArray("\"Artikel\";\"Menge\";\n"
-                                         "\"A1\";\"2 m\";\n"
-                                         "\"B\"\"2\";\"1 m\";\n"
-                                         "\"'=SUMME(A1)\";\"3 m\";\n"
-                                         "\"-12,5\";\"0\";\n"));
+    QCOMPARE(datei.readAll(), QByteArray("\"Artikel\";\"Menge\"\n"
+                                         "\"A1\";\"2 m\"\n"
+                                         "\"B\"\"2\";\"1 m\"\n"
+                                         "\"'=SUMME(A1)\";\"3 m\"\n"
+                                         "\"-12,5\";\"0\"\n"
+                                         "\"Filialen\";\"2 | 2\"\n"));
 
     // A cancelled dialog writes nothing.
     hooks.datei.clear();
@@ -280,15 +287,19 @@ void TestTzTableHeader::csvFile()
 void TestTzTableHeader::csvWriteFailureIsReported_data()
 {
     QTest::addColumn<QString>("fall");
-    QTest::newRow("missing folder") << "fehlt";
-    QTest::newRow("full disk") << "voll";
-    QTest::newRow("read-only folder") << "schreibgeschuetzt";
-    QTest::newRow("pipe as target") << "pipe";
+    QTest::addColumn<QString>("grund"); // the reason the user reads, in German
+    QTest::newRow("missing folder") << "fehlt" << "Der Ordner existiert nicht.";
+    QTest::newRow("full disk") << "voll" << "Die Datei wäre größer, als das System erlaubt.";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt"
+                                      << "Es fehlt die Berechtigung, in diesen Ordner zu schreiben. Bitte wählen Sie "
+                                         "einen anderen Ordner.";
+    QTest::newRow("pipe as target") << "pipe" << "Das Ziel ist keine gewöhnliche Datei.";
 }
 
 void TestTzTableHeader::csvWriteFailureIsReported()
 {
     QFETCH(QString, fall);
+    QFETCH(QString, grund);
     QTemporaryDir dir;
     Hooks hooks;
     hooks.datei = dir.filePath(fall == QLatin1String("fehlt") ? QStringLiteral("fehlt/liste.csv")
@@ -310,8 +321,8 @@ void TestTzTableHeader::csvWriteFailureIsReported()
     sperre.reset();
     QCOMPARE(hooks.boxen.size(), 1);
     QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Fehler);
-    QVERIFY(hooks.boxen.first().text.startsWith(
-        QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n").arg(hooks.datei)));
+    QCOMPARE(hooks.boxen.first().text,
+             QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2").arg(hooks.datei, grund));
     if (fall == QLatin1String("fehlt")) {
         QVERIFY(!QFile::exists(hooks.datei));
     } else if (fall == QLatin1String("pipe")) {

@@ -259,6 +259,9 @@ void TestTzValidator::typingIntoLineEdit_data()
     QTest::newRow("quantity minus ignored") << "menge" << 1 << 0 << "-3" << "3" << true;
     QTest::newRow("quantity minus allowed") << "menge" << 1 << 1 << "-3" << "-3" << true;
     QTest::newRow("quantity second comma left for the check") << "menge" << 1 << 0 << "2,5," << "2,5," << false;
+    // A letter that starts no unit is kept, so that the check can refuse the text.
+    QTest::newRow("quantity letters inside left for the check") << "menge" << 1 << 1 << "12a3" << "12a3" << false;
+    QTest::newRow("quantity unit word removed") << "menge" << 1 << 0 << "5kg" << "5" << true;
     QTest::newRow("price second comma refused") << "preis" << 0 << 0 << "2,5,1" << "2,51" << true;
     QTest::newRow("quantity tenth digit refused") << "menge" << 1 << 0 << "3000000000" << "300.000.000" << true;
     QTest::newRow("price") << "preis" << 0 << 0 << "1999,9" << "1.999,9" << true;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "utils/menge.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+class DateiBase;
+class KordoImportBericht;
+class PelmoraArtikelAnfrage;
+
+// Reading a CSV file of article lines for the basket, without any window:
+// which lines can be asked at the server, with which quantity, and what is
+// to be said about the others. The import page's preview marks a line with
+// the same check before anything is imported, so the report at the end
+// never surprises the user.
+class KordoCsvImport
+{
+    Q_DECLARE_TR_FUNCTIONS(KordoCsvImport)
+
+public:
+    // The attributes the basket import offers, by id.
+    enum Attribut { Artikelnummer = 0, Hersteller = 1, EanCode = 2, AttrMenge = 3 };
+    // Entries per article query.
+    static constexpr int StapelGroesse = 10;
+
+    // How the text of a quantity cell is taken. A text that is no quantity
+    // ("abc", "7,5 kg,") is refused rather than read as something else; an
+    // empty cell or 0 becomes one piece, with a note when the file has a
+    // quantity column at all.
+    struct MengenLesung
+    {
+        bool ok = false;
+        Menge menge;
+        // Set when the quantity taken differs from the text.
+        QString hinweis;
+        // Why the line cannot be imported; set when ok is false.
+        QString fehler;
+    };
+    static MengenLesung liesMenge(const QString &text, bool mengenSpalte);
+
+    // The check of one line as the import page's hooks give it (values by
+    // attribute id): status 2 for a line that will not be imported, 1 for one
+    // that will be read differently, 0 otherwise, each with its message.
+    static QMap<int, QPair<int, QString>> pruefeZeile(const QMap<int, QString> &werte);
+
+    // Reads every record of the opened-to-be reader into queries of
+    // StapelGroesse entries, their indexes counted on over all queries; each
+    // asked line is filed in the report under its index, every other line
+    // with its reason. False when the file could not be read to its end.
+    static bool lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht);
+};

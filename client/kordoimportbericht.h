@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What an import made of every line of its source: taken into the basket,
+// taken with a change the user has to know of (a quantity rounded to the
+// sales unit, a line of the file read in a way of its own), or left out, and
+// why. Lines asked at the server are filed under their query index until
+// the basket road tells what became of them; lines that were never asked
+// (no number, an unreadable quantity) go in at once. The user reads the
+// report at the end of the import and may keep it.
+class KordoImportBericht
+{
+    Q_DECLARE_TR_FUNCTIONS(KordoImportBericht)
+
+public:
+    enum Ergebnis { Importiert = 0, Abweichend = 1, NichtImportiert = 2, Offen = 3 };
+
+    struct Zeile
+    {
+        // The line of the file (its record number), or the place of the
+        // article in an outside basket; 0 when there is none.
+        int zeile = 0;
+        QString nummer;
+        QString hersteller;
+        // The quantity as the source gave it.
+        QString menge;
+        Ergebnis ergebnis = Offen;
+        QString grund;
+    };
+
+    // A line that was asked at the server under the query index.
+    void addAnfrage(int index, const Zeile &zeile);
+    // A line that was not asked, with its result already known.
+    void addZeile(const Zeile &zeile);
+    bool hasAnfrage(int index) const { return m_anfragen.contains(index); }
+
+    // A change to the line that matters only once it is imported (its
+    // quantity read as 1, say).
+    void addHinweis(int index, const QString &hinweis);
+    // The article of the index is in the basket; a note, or one given
+    // before, makes the line one that was taken differently.
+    void setImportiert(int index, const QString &hinweis = QString());
+    // Nothing of the index came into the basket. Only the first reason
+    // counts, and an index already imported stays imported.
+    void setNichtImportiert(int index, const QString &grund);
+    // Every line still open was not imported, for that reason (the import
+    // was stopped, say).
+    void schliesseAb(const QString &grund);
+
+    // In the order of the source's lines.
+    QList<Zeile> getZeilen() const;
+    int getAnzahl(Ergebnis ergebnis) const;
+    bool isLeer() const { return m_anfragen.isEmpty() && m_zeilen.isEmpty(); }
+    // "3 Zeilen wurden importiert, 1 davon abweichend; 2 wurden nicht importiert."
+    QString getZusammenfassung() const;
+    static QString getErgebnisText(Ergebnis ergebnis);
+    // The lines that were not taken as they stand, tab-separated with a
+    // header line, for the clipboard or a text file.
+    QString toText() const;
+
+private:
+    QMap<int, Zeile> m_anfragen;
+    QMap<int, QStringList> m_hinweise;
+    QList<Zeile> m_zeilen;
+};
