@@ -225,11 +225,11 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                       "A-4;;;\n")
         << true << QList<int>{4}
         << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-3:::1", "3:A-4:::1"} << 5;
-    QTest::newRow("25 lines in three requests") << csvMitNummern(25) << false << QList<int>{10, 10, 5}
-                                                << QStringList() << 26;
-    QTest::newRow("101 lines in eleven requests") << csvMitNummern(101) << false
-                                                  << QList<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 1}
-                                                  << QStringList() << 102;
+    // The batches of ten lines are asked together, many in one request.
+    QTest::newRow("25 lines in one request") << csvMitNummern(25) << false << QList<int>{25} << QStringList()
+                                             << 26;
+    QTest::newRow("101 lines in one request") << csvMitNummern(101) << false << QList<int>{101} << QStringList()
+                                              << 102;
 }
 
 void TestWidKordoArtikelAnfrageImport::csvImport()
@@ -377,13 +377,13 @@ void TestWidKordoArtikelAnfrageImport::csvImportScheitert()
 {
     QFETCH(Antwort, antwort);
     QFETCH(QString, grund);
-    // The second of three requests fails.
+    // The second of two requests (a thousand lines each) fails.
     m_server.artikelAusgang.insert(1, antwort);
 
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11"}));
     bool gesehen = false;
-    spieleCsvDialog(csvMitNummern(25), {CSV::Artikelnummer}, false, &gesehen);
+    spieleCsvDialog(csvMitNummern(1025), {CSV::Artikelnummer}, false, &gesehen);
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
 
