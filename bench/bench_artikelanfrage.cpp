@@ -15,6 +15,7 @@
 //
 // Run from build/bench: ./bench_artikelanfrage [number of look-ups, 200 by default]
 
+#include "bench/benchumgebung.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/widkordoartikelanfrage.h"
@@ -204,18 +205,8 @@ int main(int argc, char **argv)
 {
     // Settings, log and temporary files of this run stay in a folder of its own.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!BenchUmgebung::richteEin(home))
         return 1;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const QString pfad = home.path() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(pfad);
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, QFile::encodeName(pfad));
-    }
-    // The profile's password must not reach the desktop's secret store.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     const int anzahl = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;

@@ -216,10 +216,42 @@ void WidKordoArtikelAnfrage::setSchliessenHidden(bool hidden)
     ui->Wid_schliessen->setHidden(hidden);
 }
 
+WidKordoArtikelAnfrage::Sammellauf::Sammellauf(WidKordoArtikelAnfrage *tab) : m_tab(tab)
+{
+    if (m_tab->sammelEbenen++ == 0)
+        m_tab->zeichneTabelle(false);
+}
+
+WidKordoArtikelAnfrage::Sammellauf::~Sammellauf()
+{
+    if (--m_tab->sammelEbenen > 0)
+        return;
+    m_tab->zeichneTabelle(true);
+    if (m_tab->sammelSpalten)
+        m_tab->refreshSpalten();
+    else if (m_tab->sammelBreiten)
+        m_tab->passeSpaltenAn();
+    if (m_tab->sammelSummen)
+        m_tab->refreshSummen();
+    m_tab->sammelSpalten = m_tab->sammelBreiten = m_tab->sammelSummen = false;
+    const int row = m_tab->sammelFokus;
+    m_tab->sammelFokus = -1;
+    m_tab->focusMengeNachEingabe(row);
+}
+
+void WidKordoArtikelAnfrage::zeichneTabelle(bool an)
+{
+    ui->Tab_artikel->setUpdatesEnabled(an);
+}
+
 void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
 {
     if (row < 0)
         return;
+    if (sammelEbenen > 0) {
+        sammelFokus = row;
+        return;
+    }
     ui->Lineed_artikelnummer->clear();
     mengeEingabeOffen = true;
     ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
@@ -284,6 +316,10 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
 
 void WidKordoArtikelAnfrage::refreshSummen()
 {
+    if (sammelEbenen > 0) {
+        sammelSummen = true;
+        return;
+    }
     const SteuerSummen &summen = summenBuch.getSummen(warenkorb);
     ui->Summe->setSummeNetto(summen.getSumme(), warenkorb.getRabatt());
     ui->Summe->setSummeBrutto(summen.getSummeBrutto(), warenkorb.getRabatt());
@@ -295,6 +331,10 @@ void WidKordoArtikelAnfrage::refreshSummen()
 
 void WidKordoArtikelAnfrage::refreshSpalten()
 {
+    if (sammelEbenen > 0) {
+        sammelSpalten = true;
+        return;
+    }
     KordoTable *tab = ui->Tab_artikel;
     KordoSettings *settings = KordoSettings::instance();
     QVector<bool> versteckt(SpaltenAnzahl);
@@ -321,6 +361,10 @@ void WidKordoArtikelAnfrage::refreshSpalten()
 
 void WidKordoArtikelAnfrage::passeSpaltenAn()
 {
+    if (sammelEbenen > 0) {
+        sammelBreiten = true;
+        return;
+    }
     KordoTable *tab = ui->Tab_artikel;
     if (breitenAlle)
         tab->adjustAllColumns();

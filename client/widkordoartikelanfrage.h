@@ -102,6 +102,24 @@ public:
     // return to the number field with Enter.
     void focusMengeNachEingabe(int row);
 
+    // While one lives, the tab takes lines in bulk (a file's lines): the
+    // table is drawn, its columns fitted and the totals counted once, when
+    // the outermost one ends, and the cursor then goes to the quantity of the
+    // last new line, instead of doing all that for every batch of lines on
+    // the way (the totals go over every line, a move of the cursor lays the
+    // whole table out). Dialogs of the road show the table as it is.
+    class Sammellauf
+    {
+    public:
+        explicit Sammellauf(WidKordoArtikelAnfrage *tab);
+        ~Sammellauf();
+        Sammellauf(const Sammellauf &) = delete;
+        Sammellauf &operator=(const Sammellauf &) = delete;
+
+    private:
+        WidKordoArtikelAnfrage *m_tab;
+    };
+
     // Article entry and lookup ----------------------------------------------
 
     void anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller, const Menge &menge);
@@ -211,6 +229,16 @@ private:
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
+    // Open bulk runs, and the row the cursor goes to when the last ends (-1:
+    // none).
+    int sammelEbenen = 0;
+    int sammelFokus = -1;
+    // What the end of the bulk run has to do.
+    bool sammelSummen = false;
+    bool sammelSpalten = false;
+    bool sammelBreiten = false;
+    // The table is drawn (false while a bulk run holds it back).
+    void zeichneTabelle(bool an);
     QString warenkorbName;
     KordoWarenkorb warenkorb;
     KordoLieferantenVorgabe lieferantenVorgabe;
@@ -226,9 +254,13 @@ private:
         {
             if (m_aktiv)
                 m_tab->setBusy(false);
+            if (m_tab->sammelEbenen > 0)
+                m_tab->zeichneTabelle(true);
         }
         ~BusyPause()
         {
+            if (m_tab->sammelEbenen > 0)
+                m_tab->zeichneTabelle(false);
             if (m_aktiv)
                 m_tab->setBusy(true);
         }

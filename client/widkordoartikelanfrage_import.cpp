@@ -7,6 +7,7 @@
 #include "ui_widkordoartikelanfrage.h"
 
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/kordoartikelvorabruf.h"
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/dlgkordoimportbericht.h"
@@ -94,15 +95,17 @@ struct ImportAntwort
 // otherwise why not, for the user: an import whose articles could not be
 // asked must leave the basket as it was, instead of treating every line as
 // an article the server does not know.
+// With a pre-fetch the answer comes from it: it asks for many batches in one
+// request (nummer is the batch's place in its list).
 QString frageImportArtikel(WidKordoArtikelAnfrage *reiter, const PelmoraArtikelAnfrage &anfrage,
-                           ImportAntwort &antwort)
+                           ImportAntwort &antwort, KordoArtikelVorabruf *vorabruf = nullptr, int nummer = 0)
 {
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, reiter);
     QObject::connect(&request, &PelmoraClientRequest::stateChanged, reiter, &WidKordoReiter::stateChanged);
     Tz::setBusyStatus(true);
-    antwort.liste = request.getArtikelListe(anfrage);
+    antwort.liste = vorabruf ? vorabruf->getArtikelListe(request, nummer) : request.getArtikelListe(anfrage);
     Tz::setBusyStatus(false);
-    antwort.anfrage = request.getArtikelAnfrage();
+    antwort.anfrage = vorabruf ? anfrage : request.getArtikelAnfrage();
     if (!request.hasFehler() && !request.hasServerMeldung())
         return QString();
     const QString grund = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
@@ -292,6 +295,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     // Every batch is asked before the first article goes in: an import that
     // fails on the way leaves the basket as it was.
     QList<ImportAntwort> antworten;
+    KordoArtikelVorabruf vorabruf(stapel);
     for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel)) {
         if (fortschritt.wasCanceled()) {
             Tz::setBusyStatus(false);
@@ -299,7 +303,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             return;
         }
         ImportAntwort antwort;
-        const QString fehler = frageImportArtikel(this, anfrage, antwort);
+        const QString fehler = frageImportArtikel(this, anfrage, antwort, &vorabruf, int(antworten.size()));
         if (!fehler.isEmpty()) {
             Tz::setBusyStatus(false);
             fortschritt.finish(true);
@@ -310,6 +314,9 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         zeige(tr("Zeile %1 von %2 wurde beim Server abgefragt."), anfrage.getAnzahl());
     }
     {
+        // Drawing, totals and column fits wait until the last line is in,
+        // and are done before the report shows.
+        const Sammellauf sammellauf(this);
         m_importBericht = &bericht;
         const auto ohneBericht = qScopeGuard([this]() { m_importBericht = nullptr; });
         for (const ImportAntwort &antwort : qAsConst(antworten)) {

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Articles asked for per request when a stored basket is loaded.
+constexpr int LadeStapel = 1000;
+
 KordoVerkaufsPositionsWrapper neueTextZeile(const QString &text, bool verkaufstext, int bezugsId)
 {
     return KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(text, verkaufstext, bezugsId));
@@ -417,10 +420,16 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
     }
 
     PelmoraArtikelListe antwort;
-    if (!anfragen.isEmpty()) {
-        PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
-        verbindeMelder(request, melder);
-        antwort = request.getArtikelListe(anfragen, false);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    verbindeMelder(request, melder);
+    // A thousand articles at a time: the answer for a whole basket of
+    // 20,000 lines, read at once, held some 700 MB of the client's memory.
+    for (int ab = 0; ab < anfragen.size(); ab += LadeStapel) {
+        const PelmoraArtikelListe teil = request.getArtikelListe(anfragen.mid(ab, LadeStapel), false);
+        for (const int index : teil.getIndizes()) {
+            for (const PelmoraArtikelWrapper &artikel : teil.getArtikel(index))
+                antwort.addArtikel(index, artikel);
+        }
         if (request.hasFehler() || request.hasServerMeldung()) {
             // Without its articles the basket cannot be shown; its entries
             // are kept so that the next save does not lose them.

@@ -43,6 +43,14 @@ void PelmoraArtikelAnfrage::addAnfrage(int index, int suchtyp)
     m_anfragen.insert(index, neu);
 }
 
+void PelmoraArtikelAnfrage::addAnfragen(const PelmoraArtikelAnfrage &andere)
+{
+    for (auto it = andere.m_anfragen.constBegin(); it != andere.m_anfragen.constEnd(); ++it) {
+        if (!m_anfragen.contains(it.key()))
+            m_anfragen.insert(it.key(), it.value());
+    }
+}
+
 void PelmoraArtikelAnfrage::setSuchmuster(int index, const QString &suchmuster)
 {
     anfrage(index).suchmuster = suchmuster.trimmed();

@@ -55,6 +55,9 @@ public:
 
     // Keeps an existing entry of that index as it is.
     void addAnfrage(int index, int suchtyp);
+    // Takes the entries of the other query over, so that several queries go
+    // to the server in one request; an index held already keeps its entry.
+    void addAnfragen(const PelmoraArtikelAnfrage &andere);
     int getAnzahl() const { return m_anfragen.size(); }
     // Ascending.
     QList<int> getIndizes() const { return m_anfragen.keys(); }

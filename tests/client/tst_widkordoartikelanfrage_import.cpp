@@ -278,12 +278,12 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                        "4||Acme|5|Nicht übernommen|Weder Artikelnummer noch EAN-Code angegeben",
                        "5|A-3||abc|Nicht übernommen|Die Menge \"abc\" ist keine gültige Zahl",
                        "6|A-4|||Abweichend übernommen|Keine Menge angegeben, 1 angenommen"};
-    QTest::newRow("25 lines in three requests") << csvMitNummern(25) << false << QList<int>{10, 10, 5}
+    // The batches of ten lines are asked together, many in one request.
+    QTest::newRow("25 lines in one request") << csvMitNummern(25) << false << QList<int>{25}
                                                 << QStringList() << 26
                                                 << "25 von 25 Zeilen wurden in den Warenkorb übernommen."
                                                 << QStringList();
-    QTest::newRow("101 lines in eleven requests") << csvMitNummern(101) << false
-                                                  << QList<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 1}
+    QTest::newRow("101 lines in one request") << csvMitNummern(101) << false << QList<int>{101}
                                                   << QStringList() << 102
                                                   << "101 von 101 Zeilen wurden in den Warenkorb übernommen."
                                                   << QStringList();
@@ -448,13 +448,13 @@ void TestWidKordoArtikelAnfrageImport::csvImportScheitert()
 {
     QFETCH(Antwort, antwort);
     QFETCH(QString, grund);
-    // The second of three requests fails.
+    // The second of two requests (a thousand lines each) fails.
     m_server.artikelAusgang.insert(1, antwort);
 
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11"}));
     bool gesehen = false;
-    spieleCsvDialog(csvMitNummern(25), {CSV::Artikelnummer}, false, &gesehen);
+    spieleCsvDialog(csvMitNummern(1025), {CSV::Artikelnummer}, false, &gesehen);
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
 

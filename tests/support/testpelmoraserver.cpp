@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -196,6 +197,47 @@ TestPelmoraServer::Empfang TestPelmoraServer::lese(const TestHttpServer::Request
     return empfang;
 }
 
+namespace {
+
+// Well-formed XML of one element and nothing around it but blanks: what a
+// content written into the message as text may be. Anything else (a
+// declaration, a comment, broken text) the message reads as a document does.
+bool isEinzelnesElement(const QString &xml)
+{
+    QXmlStreamReader leser(xml);
+    int tiefe = 0;
+    int wurzeln = 0;
+    while (!leser.atEnd()) {
+        switch (leser.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (!leser.documentVersion().isEmpty())
+                return false;
+            break;
+        case QXmlStreamReader::StartElement:
+            if (tiefe++ == 0)
+                ++wurzeln;
+            break;
+        case QXmlStreamReader::EndElement:
+            --tiefe;
+            break;
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid:
+            break;
+        case QXmlStreamReader::Characters:
+            if (tiefe == 0 && !leser.isWhitespace())
+                return false;
+            break;
+        default:
+            if (tiefe == 0)
+                return false;
+            break;
+        }
+    }
+    return !leser.hasError() && wurzeln == 1;
+}
+
+} // namespace
+
 QByteArray TestPelmoraServer::antwortNachricht(const Empfang &empfang, const Antwort &antwort)
 {
     MessageDocument nachricht(MessageDocument::Response, empfang.client, 0);
@@ -224,6 +266,17 @@ QByteArray TestPelmoraServer::antwortNachricht(const Empfang &empfang, const Ant
 
     if (!antwort.inhaltXml.isEmpty()) {
         nachricht.setContent(nullptr, TzVersion(0));
+        if (isEinzelnesElement(antwort.inhaltXml)) {
+            // A long answer (thousands of articles) goes in as text: built
+            // into the message's document it took longer than the answer.
+            const QString marke = QStringLiteral("KORDO-TESTSERVER-INHALT");
+            nachricht.getContentElement().appendChild(nachricht.createTextNode(marke));
+            QByteArray bytes = nachricht.toByteArray();
+            const int stelle = bytes.indexOf(marke.toUtf8());
+            if (stelle >= 0)
+                return bytes.replace(stelle, marke.size(), antwort.inhaltXml.trimmed().toUtf8());
+            nachricht.getContentElement().removeChild(nachricht.getContentElement().firstChild());
+        }
         QDomDocument inhalt;
         inhalt.setContent(antwort.inhaltXml);
         nachricht.getContentElement().appendChild(nachricht.importNode(inhalt.documentElement(), true));

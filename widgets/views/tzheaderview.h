@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+class QStyle;
 
 // Header of every TzTable: clickable sections, and a signal after a mouse
 // release so that the table can take over column widths the user dragged.
+//
+// The row captions of a long table are measured again each time rows come
+// in: the header's size hint lays out the text of its first and last hundred
+// sections. The row header keeps the measure of each caption text, so that
+// a table that grows by a few rows at a time measures only the new ones.
 class TzHeaderView : public QHeaderView
 {
     Q_OBJECT
@@ -17,4 +28,13 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    // Measures by caption text, for the font, style and sort indicator they
+    // were taken with.
+    mutable QHash<QString, QSize> m_textMasse;
+    mutable QString m_masseSchrift;
+    mutable QPointer<QStyle> m_masseStil;
+    mutable bool m_masseSortierung = false;
 };

@@ -100,6 +100,8 @@ private slots:
     void loadOfUnknownNameAsksNothing();
     void failedLoadKeepsEveryEntry_data();
     void failedLoadKeepsEveryEntry();
+    void longBasketLoadsInParts();
+    void failedPartKeepsEveryEntry();
 
 private:
     TestPelmoraServer m_server;
@@ -430,6 +432,71 @@ void TestKordoWarenkorbSpeicher::failedLoadKeepsEveryEntry()
     QVERIFY(standard.hasUngeladeneEintraege());
     standard.clear();
     QVERIFY(!standard.hasUngeladeneEintraege());
+}
+
+namespace {
+
+// A stored basket of that many articles: ids 1 to 899 over and over, the
+// quantity the line's number.
+QList<KordoSettings::Warenkorbeintrag> langerKorb(int anzahl)
+{
+    QList<KordoSettings::Warenkorbeintrag> eintraege;
+    for (int i = 0; i < anzahl; ++i)
+        eintraege << KordoSettings::Warenkorbeintrag(i % 899 + 1, Menge(double(i + 1)));
+    return eintraege;
+}
+
+} // namespace
+
+void TestKordoWarenkorbSpeicher::longBasketLoadsInParts()
+{
+    // A thousand articles per request: a basket of 20,000 lines asked in one
+    // request held the answer's whole document in memory at once.
+    QVERIFY(KordoSettings::instance()->setWarenkorb(QStringLiteral("Lang"), langerKorb(2100)));
+    KordoWarenkorb korb;
+    QVERIFY(korb.load(QStringLiteral("Lang")));
+    QVERIFY(!korb.hasUngeladeneEintraege());
+
+    QCOMPARE(m_server.anzahlEmpfangen(), 3);
+    QList<int> groessen;
+    QStringList alle;
+    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen()) {
+        const QStringList teil = anfragen(empfang);
+        groessen << int(teil.size());
+        alle << teil;
+    }
+    QCOMPARE(groessen, (QList<int>{1000, 1000, 100}));
+    // The queries are numbered on over the requests, and every line comes
+    // back with its own article, in the stored order.
+    QCOMPARE(alle.first(), QStringLiteral("1:1:1"));
+    QCOMPARE(alle.at(1000), QStringLiteral("1001:102:1001"));
+    QCOMPARE(alle.last(), QStringLiteral("2100:302:2100"));
+    QCOMPARE(korb.getAnzahl(), 2100);
+    for (int i = 0; i < korb.getAnzahl(); ++i) {
+        QCOMPARE(korb.getPosition(i)->getArtikel()->getId(), i % 899 + 1);
+        QCOMPARE(korb.getPosition(i)->getMenge().toDouble(), double(i + 1));
+    }
+}
+
+void TestKordoWarenkorbSpeicher::failedPartKeepsEveryEntry()
+{
+    // The second of three requests fails: the basket shows nothing of the
+    // stored one and keeps every entry for the next save.
+    QVERIFY(KordoSettings::instance()->setWarenkorb(QStringLiteral("Lang"), langerKorb(2100)));
+    const QString text = gespeichert(QStringLiteral("Lang"));
+    int gefragt = 0;
+    m_server.setAntwortHandler([&gefragt](const TestPelmoraServer::Empfang &empfang) {
+        return ++gefragt == 2 ? TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Wartung"))
+                              : speicherAntwort(empfang);
+    });
+    KordoWarenkorb korb;
+    QVERIFY(!korb.load(QStringLiteral("Lang")));
+    QVERIFY(korb.getFehler().contains(QStringLiteral("Wartung")));
+    QVERIFY(korb.isEmpty());
+    QCOMPARE(korb.getUngeladeneEintraege().size(), 2100);
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QVERIFY(korb.save(QStringLiteral("Lang")));
+    QCOMPARE(gespeichert(QStringLiteral("Lang")), text);
 }
 
 QTEST_GUILESS_MAIN(TestKordoWarenkorbSpeicher)

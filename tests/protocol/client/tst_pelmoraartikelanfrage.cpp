@@ -42,6 +42,7 @@ private slots:
     void quantityTravelsWithoutUnit();
     void settersAndGetters();
     void travelsInAMessage();
+    void takesOverTheEntriesOfAnother();
 };
 
 void TestPelmoraArtikelAnfrage::writesEntriesInIndexOrder()
@@ -387,6 +388,37 @@ void TestPelmoraArtikelAnfrage::travelsInAMessage()
     QCOMPARE(gelesen.getMenge(0).toDouble(), 3.0);
     QCOMPARE(gelesen.getArtikelID(1), 12);
     QCOMPARE(kanonisch(gelesen, ClientKordo, version(59)), kanonisch(anfrage, ClientKordo, version(59)));
+}
+
+void TestPelmoraArtikelAnfrage::takesOverTheEntriesOfAnother()
+{
+    PelmoraArtikelAnfrage erste;
+    erste.addAnfrage(3, PelmoraArtikelAnfrage::Exaktsuche);
+    erste.setSuchmuster(3, QStringLiteral("A-3"));
+    PelmoraArtikelAnfrage zweite;
+    zweite.addAnfrage(3, PelmoraArtikelAnfrage::ArtikelId);
+    zweite.setArtikelID(3, 99);
+    zweite.addAnfrage(1, PelmoraArtikelAnfrage::Anfangssuche);
+    zweite.setSuchmuster(1, QStringLiteral("B"));
+    zweite.setHersteller(1, QStringLiteral("Mahle"));
+    zweite.setEanCode(1, QStringLiteral("4006"));
+    zweite.setMenge(1, Menge(2.5));
+
+    erste.addAnfragen(zweite);
+    QCOMPARE(erste.getIndizes(), (QList<int>{1, 3}));
+    // An index held already keeps its entry.
+    QCOMPARE(erste.getSuchmuster(3), QStringLiteral("A-3"));
+    QCOMPARE(erste.getSuchTyp(3), int(PelmoraArtikelAnfrage::Exaktsuche));
+    QCOMPARE(erste.getArtikelID(3), 0);
+    // A new one comes whole.
+    QCOMPARE(erste.getSuchTyp(1), int(PelmoraArtikelAnfrage::Anfangssuche));
+    QCOMPARE(erste.getSuchmuster(1), QStringLiteral("B"));
+    QCOMPARE(erste.getHersteller(1), QStringLiteral("Mahle"));
+    QCOMPARE(erste.getEanCode(1), QStringLiteral("4006"));
+    QCOMPARE(erste.getMenge(1).toDouble(), 2.5);
+    // The other query is left as it was.
+    QCOMPARE(zweite.getArtikelID(3), 99);
+    QCOMPARE(zweite.getAnzahl(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraArtikelAnfrage)

@@ -23,6 +23,16 @@ public:
     void setFesteBreite(int column, int width) { m_fixedColumnWidths.insert(column, width); }
 };
 
+// The row header's kept measure of a section beside the one its base class
+// takes afresh.
+class ZeilenVermesser : public TzHeaderView
+{
+public:
+    ZeilenVermesser() : TzHeaderView(Qt::Vertical) {}
+    QSize gemerkt(int row) const { return sectionSizeFromContents(row); }
+    QSize gemessen(int row) const { return QHeaderView::sectionSizeFromContents(row); }
+};
+
 // Records the order in which the sort signals arrive.
 struct SortProtokoll {
     QStringList eintraege;
@@ -83,6 +93,7 @@ private slots:
     void selectRowsSignalsOnce();
 
     void adjustColumn();
+    void rowHeaderMeasuresLikeAPlainHeader();
     void columnsFromDefinitions();
     void overlayText();
     void restoreEditValue_data();
@@ -761,6 +772,42 @@ void TestTzTable::contextMenus()
     emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(SpPreis) + 2, 2));
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.at(0).at(0).toInt(), int(SpPreis));
+}
+
+void TestTzTable::rowHeaderMeasuresLikeAPlainHeader()
+{
+    // The row header keeps the measure of each caption; what it gives must
+    // be what the plain header measures whatever changes: the captions, the
+    // number of rows, the font.
+    auto *zeilen = new ZeilenVermesser;
+    m_table->setVerticalHeader(zeilen);
+    m_table->setRowCount(300);
+    for (int row = 0; row < 300; ++row)
+        m_table->setRowHeaderText(row, QStringLiteral("%1. Artikel").arg(row + 1));
+    zeilen->show();
+    const auto gleich = [&]() {
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (zeilen->gemerkt(row) != zeilen->gemessen(row))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(gleich());
+    QVERIFY(gleich());
+    const int vorher = zeilen->gemerkt(250).width();
+
+    m_table->setRowHeaderText(250, QStringLiteral("251. Artikel mit langem Text"));
+    QVERIFY(gleich());
+    QVERIFY(zeilen->gemerkt(250).width() > vorher);
+
+    m_table->setRowCount(120);
+    QVERIFY(gleich());
+
+    QFont gross = zeilen->font();
+    gross.setPointSize(gross.pointSize() * 2);
+    zeilen->setFont(gross);
+    QVERIFY(gleich());
+    QVERIFY(zeilen->gemerkt(0).height() > 0);
 }
 
 void TestTzTable::columnsFromDefinitions()

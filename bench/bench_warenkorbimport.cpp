@@ -1,0 +1,317 @@
+// How long a large basket takes to come into the article-request tab, and how
+// much memory the client then holds, against the demo ordering server on the
+// loopback interface in a process of its own (the demo's articles, prices
+// and stock; offscreen, settings and files in throw-away folders):
+// - the CSV import: a file of 1,000, 5,000 and 20,000 lines of the demo's
+//   article numbers, imported without the interactive choice, from the click
+//   on "Importieren" until the client is idle;
+// - the restore: a stored basket of as many positions loaded into a new tab
+//   (as the log-in offers it), until the client is idle.
+// Every size and road runs in a client process of its own, so that the
+// resident memory printed (the peak, VmHWM) is that of one road. Beside the
+// seconds (and the client's own CPU seconds, which a machine busy with other
+// work stretches less than the wall clock) it prints the growth from 5,000
+// to 20,000 lines (four times the lines; 4.0 is linear). The program ends with 1 when a run failed (the
+// basket was not as long as the file, a message box came) and with 2 when
+// a figure misses its aim: import of 20,000 lines at most 10 s, restore at
+// most 5 s, resident memory at most 400 MB, growth at most 5 times.
+//
+// Run from build/bench: ./bench_warenkorbimport [sizes ...]
+// (internally also "--server" and "--import N PORT" / "--restore N PORT").
+
+#include "bench/benchumgebung.h"
+#include "client/basket/kordoconnector.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demosortiment.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/messagedocument.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/client/positionstesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
+#include "utils/tzmeldung.h"
+#include "widgets/import/dlgcsvimport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double ZielImport = 10.0;
+constexpr double ZielLaden = 5.0;
+constexpr double ZielSpeicherMB = 400.0;
+constexpr double ZielWachstum = 5.0;
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double speicherMB(const char *feld)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(feld) + ':';
+    for (const QByteArray &zeile : status.readAll().split('\n')) {
+        if (zeile.startsWith(name))
+            return zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// CPU seconds (user and system) this process has used so far.
+double cpuSekunden()
+{
+    rusage nutzung{};
+    getrusage(RUSAGE_SELF, &nutzung);
+    return double(nutzung.ru_utime.tv_sec + nutzung.ru_stime.tv_sec)
+           + double(nutzung.ru_utime.tv_usec + nutzung.ru_stime.tv_usec) / 1e6;
+}
+
+DemoSortiment demoSortiment()
+{
+    DemoSortiment sortiment;
+    sortiment.lese(DemoSortiment::getStandardTabelle());
+    return sortiment;
+}
+
+// Articles a file line names unambiguously, which take no add-on articles
+// and no text line of their own: one file line, one basket row, no dialog.
+QList<DemoArtikel> einfacheArtikel(const DemoSortiment &sortiment)
+{
+    QList<DemoArtikel> artikel;
+    for (const DemoArtikel &a : sortiment.getArtikel()) {
+        if (a.zusatz.isEmpty() && !a.artikelnummer.isEmpty() && sortiment.suche(a.artikelnummer, false).size() == 1)
+            artikel << a;
+    }
+    return artikel;
+}
+
+// The server: the demo's answers on a free loopback port, which it prints.
+int server()
+{
+    TestPelmoraServer server;
+    std::unique_ptr<DemoBestellServer> demo;
+    QString fehler;
+    const QString datenbank = qEnvironmentVariable("TMPDIR") + QStringLiteral("/demo.db");
+    if (!starteDemoServer(server, demo, datenbank, &fehler)) {
+        std::fprintf(stderr, "the demo server could not start: %s\n", qPrintable(fehler));
+        return 1;
+    }
+    std::printf("port %d\n", int(server.port()));
+    std::fflush(stdout);
+    // Serves until its parent ends it.
+    return qApp->exec();
+}
+
+// The client's session as the log-in leaves it: the demo customer's profile
+// and the server's configuration.
+bool anmelden(int port)
+{
+    PositionsTest::standardEinstellungen();
+    KordoSettings *settings = KordoSettings::instance();
+    QString fehler;
+    if (!settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"),
+                             QStringLiteral("127.0.0.1:%1").arg(port), false, &fehler)) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(fehler));
+        return false;
+    }
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    KordoConnector connector(settings->getAktuellesProfil(), MessageDocument(ClientKordo, 0));
+    connector.disableUpdateCheck();
+    if (!connector.send(RequestConfig)) {
+        std::fprintf(stderr, "configuration: %s\n", qPrintable(connector.getFehler()));
+        return false;
+    }
+    settings->setConfiguration(PelmoraConfig(connector.getResponse().getContentDocument()),
+                               connector.getResponseVersion());
+    return true;
+}
+
+void bisLeerlauf()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// One road in this process: prints "seconds rows peak-MB boxes CPU-seconds";
+// 1 when it failed.
+int client(const QString &weg, int anzahl, int port)
+{
+    ReiterTest::initProgramm();
+    int boxen = 0;
+    TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        if (++boxen <= 3)
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return box.defaultButton;
+    });
+    if (!anmelden(port))
+        return 1;
+    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    if (artikel.isEmpty())
+        return 1;
+
+    QTabWidget reiter;
+    auto *tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), &reiter);
+    reiter.addTab(tab, QStringLiteral("Warenkorb 1"));
+    tab->updateConfig();
+    reiter.resize(1200, 700);
+    reiter.show();
+    bisLeerlauf();
+
+    QElapsedTimer uhr;
+    double cpuStart = 0;
+    if (weg == QLatin1String("--import")) {
+        const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
+        QFile csv(pfad);
+        if (!csv.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
+        for (int i = 0; i < anzahl; ++i)
+            text += artikel.at(i % artikel.size()).artikelnummer.toUtf8() + ";;;" + QByteArray::number(1 + i % 3) + '\n';
+        csv.write(text);
+        csv.close();
+        // The format a previous import left: the file, the header line
+        // skipped, the four columns assigned.
+        QDomDocument format;
+        format.setContent(QStringLiteral(R"(<csvimport kontext="Artikelanfrage" erste_datei="%1" zeichensatz="UTF-8" )"
+                                         R"(trennzeichen=";" begrenzungszeichen="&quot;" startzeile="1"><spaltenliste>)"
+                                         R"(<item spalte="0" id="0"/><item spalte="1" id="1"/><item spalte="2" id="2"/>)"
+                                         R"(<item spalte="3" id="3"/></spaltenliste></csvimport>)")
+                              .arg(pfad.toHtmlEscaped()));
+        KordoSettings::instance()->setCSVImportFormat(QStringLiteral("Artikelanfrage"), format);
+        bool gespielt = false;
+        QTimer::singleShot(0, tab, [&]() {
+            auto *dlg = qobject_cast<DlgCSVImport *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            gespielt = true;
+            dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
+            cpuStart = cpuSekunden();
+            uhr.start();
+            dlg->findChild<QPushButton *>(QStringLiteral("But_importieren"))->click();
+        });
+        tab->slotStartCSVImport();
+        if (!gespielt)
+            return 1;
+    } else {
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        for (int i = 0; i < anzahl; ++i)
+            eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()).id, Menge(double(1 + i % 3)));
+        if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
+            return 1;
+        cpuStart = cpuSekunden();
+        uhr.start();
+        tab->loadWarenkorb(QStringLiteral("gross"));
+    }
+    bisLeerlauf();
+    const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
+    std::printf("%.3f %d %.1f %d %.3f\n", sekunden, tab->getWarenkorb().getAnzahl(), speicherMB("VmHWM"), boxen,
+                cpuSekunden() - cpuStart);
+    return 0;
+}
+
+struct Ergebnis
+{
+    bool ok = false;
+    double sekunden = 0;
+    int zeilen = 0;
+    double speicher = 0;
+    double cpu = 0;
+};
+
+Ergebnis starteClient(const QString &weg, int anzahl, int port)
+{
+    QProcess prozess;
+    prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    prozess.start(QCoreApplication::applicationFilePath(),
+                  {weg, QString::number(anzahl), QString::number(port)});
+    Ergebnis ergebnis;
+    if (!prozess.waitForFinished(600000) || prozess.exitCode() != 0)
+        return ergebnis;
+    const QList<QByteArray> teile = prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    ergebnis.sekunden = teile.value(0).toDouble();
+    ergebnis.zeilen = teile.value(1).toInt();
+    ergebnis.speicher = teile.value(2).toDouble();
+    ergebnis.ok = ergebnis.zeilen == anzahl && teile.value(3).toInt() == 0;
+    ergebnis.cpu = teile.value(4).toDouble();
+    return ergebnis;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!BenchUmgebung::richteEin(home))
+        return 1;
+    QApplication app(argc, argv);
+    const QStringList argumente = app.arguments();
+    if (argumente.value(1) == QLatin1String("--server"))
+        return server();
+    if (argumente.value(1) == QLatin1String("--import") || argumente.value(1) == QLatin1String("--restore"))
+        return client(argumente.value(1), argumente.value(2).toInt(), argumente.value(3).toInt());
+
+    QList<int> groessen;
+    for (int i = 1; i < argumente.size(); ++i)
+        groessen << qMax(1, argumente.at(i).toInt());
+    if (groessen.isEmpty())
+        groessen = {1000, 5000, 20000};
+
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--server")});
+    if (!server.waitForReadyRead(60000)) {
+        std::fprintf(stderr, "the demo server did not start\n");
+        return 1;
+    }
+    const int port = QString::fromUtf8(server.readLine()).section(QLatin1Char(' '), 1).toInt();
+
+    bool gut = true;
+    bool imZiel = true;
+    for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
+        const bool import = weg == QLatin1String("--import");
+        QMap<int, Ergebnis> ergebnisse;
+        for (const int anzahl : qAsConst(groessen)) {
+            const Ergebnis e = starteClient(weg, anzahl, port);
+            ergebnisse.insert(anzahl, e);
+            std::printf("%-8s %6d lines  %7.2f s  (client CPU %6.2f s)  rows %6d  resident (peak) %6.1f MB%s\n",
+                        import ? "import" : "restore", anzahl, e.sekunden, e.cpu, e.zeilen, e.speicher,
+                        e.ok ? "" : "  FAILED");
+            std::fflush(stdout);
+            gut = gut && e.ok;
+            if (anzahl == 20000)
+                imZiel = imZiel && e.sekunden <= (import ? ZielImport : ZielLaden) && e.speicher <= ZielSpeicherMB;
+        }
+        if (ergebnisse.contains(5000) && ergebnisse.contains(20000) && ergebnisse.value(5000).sekunden > 0) {
+            const double wachstum = ergebnisse.value(20000).sekunden / ergebnisse.value(5000).sekunden;
+            std::printf("%-8s growth 5,000 -> 20,000 lines: %.1fx (linear: 4.0x)\n", import ? "import" : "restore",
+                        wachstum);
+            imZiel = imZiel && wachstum <= ZielWachstum;
+        }
+    }
+    server.terminate();
+    if (!server.waitForFinished(10000))
+        server.kill();
+    if (!gut)
+        return 1;
+    std::printf("aims (import <= %.0f s, restore <= %.0f s, resident <= %.0f MB at 20,000 lines; growth <= %.0fx): %s\n",
+                ZielImport, ZielLaden, ZielSpeicherMB, ZielWachstum, imZiel ? "met" : "missed");
+    return imZiel ? 0 : 2;
+}
