@@ -27,6 +27,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -77,6 +80,11 @@ Setup::Setup(bool complete_, QWidget *parent)
     : QWizard(parent)
     , complete(complete_)
 {
+#ifdef Q_OS_UNIX
+    // A file-size limit would otherwise end the process in the middle of a
+    // copy; ignored, the write fails with EFBIG and the run reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     switch (SetupPlattform::instance()->getSystemVersion()) {
     case SetupPlattform::Win32s:
     case SetupPlattform::Windows95:

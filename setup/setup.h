@@ -12,6 +12,9 @@
 
 class DlgCodeEingabe;
 class QCloseEvent;
+namespace SetupVerzeichnisse {
+struct KopierFehler;
+}
 class SetupPostgreSQL;
 class QSettings;
 class QTimer;
@@ -71,6 +74,8 @@ public:
         bool kesvanApp = false;
         // The chosen products that could not be installed, by display name.
         QStringList fehlgeschlagen;
+        // Of those, the ones whose previous installation is still in place, untouched.
+        QStringList erhalten;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -266,6 +271,16 @@ private:
     // of Kesvan) as the install and the uninstall run handle it.
     struct ProductBlock;
     bool installProduct(const ProductBlock &block, InstallResult &result);
+    // Puts the package's files in place of a product folder; a failure
+    // leaves the folder as it was (see SetupVerzeichnisse).
+    bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler);
+    // What the user reads after a failed replacement: what went wrong, what
+    // to do, and that a previous installation is still there and works.
+    static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
+                                       const QDir &ziel, const QString &gescheitert, const QString &meldungMitName,
+                                       const QString &meldung);
+    // Old files that stayed beside a completed update.
+    void meldeRest(const SetupVerzeichnisse::KopierFehler &fehler);
     bool uninstallProduct(const ProductBlock &block);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);

@@ -6,11 +6,13 @@
 #include "setup/setupplattform.h"
 #include "setup/setuppostgresql.h"
 #include "setup/setupprodukte.h"
+#include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "utils/tzhtml.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "widgets/infobox.h"
@@ -18,6 +20,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTimer>
 
 namespace {
@@ -53,6 +56,7 @@ const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordo()
         QStringLiteral("PelmoraKordo"), QStringLiteral("Pelmora kordo"), QStringLiteral("PelmoraKordoDirectory"),
         QStringLiteral("pelmorakordo"), QStringLiteral("pklink"), QStringLiteral("pkunlink"),
         QT_TRANSLATE_NOOP("Setup", "Dateien für Pelmora kordo werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die "
                                    "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                    "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version von Pelmora "
@@ -74,6 +78,7 @@ const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordoApp()
         QStringLiteral("PelmoraKordoApp"), QStringLiteral("Pelmora kordo App"),
         QStringLiteral("PelmoraKordoAppDirectory"), QStringLiteral("pelmorakordoapp"), QString(), QString(),
         QT_TRANSLATE_NOOP("Setup", "Dateien für die Pelmora kordo App werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden. Anscheinend wird "
                                    "die Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                    "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Pelmora "
@@ -95,6 +100,7 @@ const Setup::ProductBlock &Setup::ProductBlock::kesvanApp()
         QStringLiteral("KesvanApp"), QStringLiteral("Kesvan App"), QStringLiteral("KesvanAppDirectory"),
         QStringLiteral("kesvanapp"), QString(), QString(),
         QT_TRANSLATE_NOOP("Setup", "Dateien für die Kesvan App werden kopiert"),
+        QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden. Anscheinend wird die Datei "
                                    "%1 im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
                                    "Stellen sie sicher, dass keine ältere Version der Kesvan App ausgeführt wird!"),
@@ -199,7 +205,7 @@ void Setup::install()
         installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo,
                                     result.kordoApp);
     } else {
-        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen);
+        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten);
     }
     // A program is started only after a run without failure; the page stays
     // readable until the user closes the wizard or the delay has passed.
@@ -231,14 +237,19 @@ void Setup::installKesvan(InstallResult &result)
     installPage->setTask(QStringLiteral("Dateien für Kesvan werden kopiert"));
     const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/Kesvan"));
     const QDir ziel = kesvanDirectoryPage->getDirectory();
-    QString failedName;
-    const bool ok = inPlace || (removeDirectory(ziel, true, failedName) && copyDirectory(quelle, ziel));
+    const bool vorhanden = ziel.exists();
+    SetupVerzeichnisse::KopierFehler fehler;
+    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
-        if (!failedName.isEmpty()) {
-            InfoBox::showFehler(tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "
-                                   "Installation nicht gelöscht werden konnte oder Schreibberechtigungen fehlen.")
-                                    .arg(failedName));
+        if (vorhanden)
+            result.erhalten << QStringLiteral("Kesvan");
+        if (fehler.art != SetupVerzeichnisse::KopierFehler::Sonstiges) {
+            InfoBox::showFehler(getKopierFehlerText(
+                fehler, vorhanden, ziel, tr("Die Dateien für Kesvan konnten nicht kopiert werden."),
+                tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "
+                   "Installation nicht gelöscht werden konnte oder Schreibberechtigungen fehlen."),
+                QString()));
         } else {
             const QStringList programme{QStringLiteral("Kesvan"),         QStringLiteral("Kesvan-Spooldienst"),
                                         QStringLiteral("Archiv-Konsole"), QStringLiteral("Tabelwart-Konsole"),
@@ -251,10 +262,16 @@ void Setup::installKesvan(InstallResult &result)
                 + Tz::listToHtml(programme, Tz::HtmlListePunkte) + QStringLiteral("<br><br>")
                 + tr("Wenn die oben erwähnten Prüfungen nicht weiter helfen und die bestehenden Dateien durch das "
                      "Betriebssystem gesperrt sind, sollte die Installation nach einem <b>Neustart des Rechners</b> "
-                     "(auf dem sich die vorige Installation befindet) nochmals durchgeführt werden."));
+                     "(auf dem sich die vorige Installation befindet) nochmals durchgeführt werden.")
+                + QStringLiteral("<br><br>")
+                + (vorhanden ? tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
+                                  "werden.")
+                             : tr("In %1 wurde nichts installiert."))
+                      .arg(nativ(ziel)));
         }
         return;
     }
+    meldeRest(fehler);
 
     const QString pfad = nativ(ziel);
     if (!setupSettings->isWritable())
@@ -462,12 +479,18 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
     const QDir ziel = (block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage)
                           ->getDirectory();
-    QString failedName;
-    if (!removeDirectory(ziel, true, failedName) || !copyDirectory(quelle, ziel)) {
-        InfoBox::showFehler(failedName.isEmpty() ? tr(block.copyError) : tr(block.copyErrorNamed).arg(failedName));
+    const bool vorhanden = ziel.exists();
+    Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
+    SetupVerzeichnisse::KopierFehler fehler;
+    if (!ersetzeVerzeichnis(quelle, ziel, fehler)) {
+        InfoBox::showFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
+                                                tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
+        if (vorhanden)
+            result.erhalten << block.displayName;
         return false;
     }
+    meldeRest(fehler);
     const QString pfad = nativ(ziel);
     setupSettings->setString(block.directoryKey, pfad);
     if (!block.linkScript.isEmpty()) {
@@ -476,6 +499,84 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
     return true;
+}
+
+bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler)
+{
+    const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(quelle, ziel, fehler, installPage);
+    if (ok)
+        Tz::logInfo(QStringLiteral("Installation ersetzt"), nativ(ziel));
+    else
+        Tz::logError(QStringLiteral("Installation nicht ersetzt"), nativ(ziel),
+                     QStringLiteral("Grund %1: %2").arg(int(fehler.art)).arg(fehler.datei));
+    return ok;
+}
+
+QString Setup::getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden, const QDir &ziel,
+                                   const QString &gescheitert, const QString &meldungMitName, const QString &meldung)
+{
+    using SetupVerzeichnisse::KopierFehler;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    const auto groesse = [&deutsch](qint64 bytes) {
+        return deutsch.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    QString text;
+    switch (fehler.art) {
+    case KopierFehler::AlteDatei:
+        text = meldungMitName.arg(fehler.datei);
+        break;
+    case KopierFehler::Platz:
+        text = gescheitert + QLatin1Char(' ')
+            + (fehler.frei >= 0
+                   ? tr("Auf dem Datenträger von %1 ist nicht genug Platz frei: Für die neuen Dateien werden %2 "
+                        "benötigt, frei sind nur %3.")
+                         .arg(QDir::toNativeSeparators(fehler.ordner), groesse(fehler.benoetigt), groesse(fehler.frei))
+                   : tr("Auf dem Datenträger von %1 ist nicht genug Platz frei: Für die neuen Dateien werden %2 "
+                        "benötigt.")
+                         .arg(QDir::toNativeSeparators(fehler.ordner), groesse(fehler.benoetigt)))
+            + QLatin1Char(' ')
+            + tr("Schaffen Sie dort Platz oder wählen Sie ein anderes Verzeichnis und starten Sie das Setup erneut.");
+        break;
+    case KopierFehler::Dateigroesse:
+        text = gescheitert + QLatin1Char(' ')
+            + tr("Das System hat das Schreiben der Datei %1 abgelehnt, weil die Datei größer ist, als die "
+                 "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f). Heben Sie die Begrenzung auf und "
+                 "starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.datei));
+        break;
+    case KopierFehler::EinAusgabe:
+        text = gescheitert + QLatin1Char(' ')
+            + tr("Beim Schreiben der Datei %1 hat der Datenträger einen Ein-/Ausgabefehler gemeldet. Prüfen Sie den "
+                 "Datenträger und starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.datei));
+        break;
+    case KopierFehler::Rechte:
+        text = gescheitert + QLatin1Char(' ')
+            + tr("Im Verzeichnis %1 fehlen die Schreibberechtigungen. Wählen Sie ein Verzeichnis, in dem Sie "
+                 "schreiben dürfen, oder starten Sie das Setup als Administrator.")
+                  .arg(QDir::toNativeSeparators(fehler.ordner));
+        break;
+    case KopierFehler::Keiner:
+    case KopierFehler::Sonstiges:
+        text = meldung;
+        break;
+    }
+    text += QStringLiteral("\n\n");
+    if (vorhanden)
+        text += tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet werden.")
+                    .arg(nativ(ziel));
+    else
+        text += tr("In %1 wurde nichts installiert.").arg(nativ(ziel));
+    return text;
+}
+
+void Setup::meldeRest(const SetupVerzeichnisse::KopierFehler &fehler)
+{
+    if (fehler.rest.isEmpty())
+        return;
+    InfoBox::showWarnung(tr("Die neue Version wurde vollständig installiert. Einige Dateien der vorigen Installation "
+                            "konnten jedoch nicht gelöscht werden; sie liegen in %1 und können später gelöscht werden.")
+                             .arg(QDir::toNativeSeparators(fehler.rest)));
 }
 
 void Setup::installPelmoraKordo(InstallResult &result)

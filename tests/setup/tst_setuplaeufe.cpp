@@ -4,6 +4,7 @@
 #include "setup/setuplauf.h"
 #include "setup/setuppostgresql.h"
 #include "setup/setupressourcen.h"
+#include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,10 @@
 
 #include <functional>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 // The install and uninstall runs of the assistant as the user starts them
 // from the wizard: the client, an app of each product and Kesvan with its
@@ -56,6 +62,9 @@ private slots:
 
     void installiereClient();
     void installiereClientGesperrt();
+    void aktualisierungUnterbrochen_data();
+    void aktualisierungUnterbrochen();
+    void aktualisierungBehaeltVerstecktes();
     void installiereKesvanApp();
     void installiereKesvan_data();
     void installiereKesvan();
@@ -94,8 +103,17 @@ private:
     // Walks the pages of a package with the database alone to the install page.
     void installiereDatenbank(Setup &setup, const QString &ziel);
 
+    // Installs the client of "quelle" into the folder (the earlier version of
+    // an update), with the program printing the version.
+    void installiereVersion(const QString &ziel, const QString &version);
+    // Every file below the folder with its content, and the folders beside it.
+    QMap<QString, QByteArray> abbild(const QString &ordner) const;
+    QString leseDatei(const QString &datei) const;
+
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MitTestPlattform> m_plattform;
+    // A small file system of its own (tmpfs in a private mount namespace), where root may make one.
+    QString m_kleinePlatte;
     QStringList m_boxen;
     QString m_binOrdner;
     QStringList m_cluster;
@@ -185,6 +203,15 @@ void TestSetupLaeufe::initTestCase()
     SetupLauf::setDienstWarteSchritt(1);
     SetupLauf::setEndVerzoegerung(20);
     SetupPostgreSQL::setOhneSync(true);
+
+    // A full disk for real: a tmpfs of 512 KiB, seen only by this process.
+    const QString platte = pfad(QStringLiteral("platte"));
+    QVERIFY(QDir().mkpath(platte));
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", QFile::encodeName(platte).constData(), "tmpfs", 0, "size=512k,mode=0755") == 0)
+        m_kleinePlatte = platte;
+    else
+        qInfo("No tmpfs of its own here: the full disk is given by the write seam");
 
     m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
     QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
@@ -389,10 +416,15 @@ void TestSetupLaeufe::installiereClientGesperrt()
         weiter(*setup);
     }
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The old file stays, and so does everything else of the old installation.
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
                           "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
                           "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!")});
+                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
+                          "Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
+                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))))});
+    QVERIFY(QFile::exists(bin + QStringLiteral("/alt.dll")));
+    QVERIFY(!QFile::exists(bin + QStringLiteral("/kordo.dll")));
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
     QVERIFY(skriptAufrufe().isEmpty());
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
@@ -402,6 +434,186 @@ void TestSetupLaeufe::installiereClientGesperrt()
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
     QVERIFY(!setup->isEndeGeplant());
     QVERIFY(setup->isVisible());
+}
+
+QString TestSetupLaeufe::leseDatei(const QString &datei) const
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QMap<QString, QByteArray> TestSetupLaeufe::abbild(const QString &ordner) const
+{
+    QMap<QString, QByteArray> ergebnis;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        QFile f(datei);
+        ergebnis.insert(datei.mid(ordner.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    QDir eltern(ordner);
+    eltern.cdUp();
+    for (const QString &daneben : eltern.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        ergebnis.insert(QStringLiteral("daneben:") + daneben, QByteArray());
+    return ergebnis;
+}
+
+void TestSetupLaeufe::installiereVersion(const QString &ziel, const QString &version)
+{
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
+                        QStringLiteral("#!/bin/sh\necho %1\n").arg(version).toUtf8()));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+}
+
+void TestSetupLaeufe::aktualisierungUnterbrochen_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("grund");
+
+    QTest::newRow("file-size limit") << "limit"
+                                     << "Das System hat das Schreiben der Datei %1/bin/gross.bin abgelehnt, weil die "
+                                        "Datei größer ist, als die Dateigrößenbegrenzung dieses Benutzerkontos "
+                                        "erlaubt (ulimit -f).";
+    QTest::newRow("disk full before the copy") << "platte" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
+    QTest::newRow("disk full during the copy") << "ENOSPC" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
+    QTest::newRow("I/O error") << "EIO" << "Beim Schreiben der Datei %1/bin/gross.bin hat der Datenträger einen "
+                                           "Ein-/Ausgabefehler gemeldet.";
+    QTest::newRow("old file cannot be deleted")
+        << "gesperrt"
+        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei pelmorakordo im "
+           "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen.";
+}
+
+void TestSetupLaeufe::aktualisierungUnterbrochen()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, grund);
+
+    const bool echtePlatte = fall == QLatin1String("platte") && !m_kleinePlatte.isEmpty();
+    const QString eltern = echtePlatte ? m_kleinePlatte : pfad(QStringLiteral("ziel"));
+    const QString ziel = eltern + QStringLiteral("/PelmoraKordo");
+    QDir(ziel).removeRecursively();
+    installiereVersion(ziel, QStringLiteral("alt"));
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    const QString einstellungen = leseDatei(pfad(QStringLiteral("system/Vellgrund/Setup.conf")));
+    QVERIFY(!registry.isEmpty());
+    QVERIFY(!einstellungen.isEmpty());
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+
+    // The new version: a program and one large file of 1 MiB.
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    {
+        QFile gross(pfad(QStringLiteral("quelle/PelmoraKordo/bin/gross.bin")));
+        QVERIFY(gross.open(QIODevice::WriteOnly));
+        QVERIFY(gross.write(QByteArray(1024 * 1024, 'x')) == 1024 * 1024);
+    }
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+
+    const QString bin = ziel + QStringLiteral("/bin");
+    if (fall == QLatin1String("limit")) {
+        rlimit vorherLimit{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorherLimit) == 0);
+        rlimit limit = vorherLimit;
+        limit.rlim_cur = 100 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        weiter(*setup);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorherLimit) == 0);
+    } else if (fall == QLatin1String("gesperrt")) {
+        QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        {
+            OhneDateiRechte ohneRechte;
+            if (!OhneDateiRechte::wirkt(pfad(QStringLiteral("ziel"))))
+                QSKIP("file permissions cannot be enforced here");
+            weiter(*setup);
+        }
+        QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    } else {
+        int nummer = 0;
+        if (fall == QLatin1String("ENOSPC") || fall == QLatin1String("platte"))
+            nummer = ENOSPC;
+        else if (fall == QLatin1String("EIO"))
+            nummer = EIO;
+        if (!echtePlatte) {
+            SetupVerzeichnisse::setSchreibSeam([nummer](const QString &datei) {
+                return datei.endsWith(QLatin1String("/gross.bin")) ? nummer : 0;
+            });
+        }
+        weiter(*setup);
+        SetupVerzeichnisse::setSchreibSeam(nullptr);
+    }
+
+    // The window is still there and tells what happened and that the old installation stands.
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(m_boxen.size(), 1);
+    const QString box = m_boxen.first();
+    const QString neuerOrdner = QStringLiteral(".PelmoraKordo.neu-");
+    QVERIFY2(box.startsWith(QStringLiteral("Die Dateien von Pelmora kordo konnten nicht kopiert werden.")),
+             qPrintable(box));
+    QString erwartet = grund;
+    if (erwartet.contains(QStringLiteral("%1")))
+        erwartet = erwartet.left(erwartet.indexOf(QStringLiteral("%1")));
+    erwartet.replace(QStringLiteral("%2"), QDir::toNativeSeparators(eltern));
+    QVERIFY2(box.contains(erwartet), qPrintable(box + QStringLiteral("\n-- expected: ") + erwartet));
+    if (fall == QLatin1String("limit") || fall == QLatin1String("EIO"))
+        QVERIFY2(box.contains(neuerOrdner) && box.contains(QStringLiteral("/bin/gross.bin")), qPrintable(box));
+    if (fall == QLatin1String("platte") || fall == QLatin1String("ENOSPC")) {
+        QVERIFY2(box.contains(QStringLiteral("werden 1,0 MB benötigt, frei sind nur")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Schaffen Sie dort Platz")), qPrintable(box));
+    }
+    QVERIFY2(box.endsWith(QStringLiteral("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter "
+                                         "verwendet werden.")
+                              .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(box));
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
+                                          "verwendet werden: Pelmora kordo")),
+             qPrintable(text));
+
+    // The old installation: every file as it was, nothing left beside it, its entries unchanged, and it runs.
+    QCOMPARE(abbild(ziel), vorher);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Setup.conf"))), einstellungen);
+    QVERIFY(skriptAufrufe().isEmpty());
+    QProcess alt;
+    alt.start(bin + QStringLiteral("/pelmorakordo"), QStringList());
+    QVERIFY(alt.waitForFinished(10000));
+    QCOMPARE(alt.readAllStandardOutput().trimmed(), QByteArray("alt"));
+    setup.reset();
+    QDir(ziel).removeRecursively();
+}
+
+void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
+{
+    // An update replaces the folder of the old version as a whole: its files
+    // are gone, what the user keeps hidden in it stays, and nothing is left beside it.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/bin/nur-alt.dll"), QStringLiteral("ziel/PelmoraKordo/.eigenes/notiz.txt")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    const QMap<QString, QByteArray> nachher = abbild(ziel);
+    QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/bin/pelmorakordo"),
+                                          QStringLiteral("/data/codecs/iso.csv"),
+                                          QStringLiteral("daneben:PelmoraKordo")}));
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QVERIFY(QFileInfo(ziel + QStringLiteral("/bin/pelmorakordo")).isExecutable());
+    // Others may run the installed client: the folder is not the private one of a temporary folder.
+    QVERIFY(QFileInfo(ziel).permissions() & QFileDevice::ExeOther);
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
