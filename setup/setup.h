@@ -279,6 +279,9 @@ private:
     static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
                                        const QDir &ziel, const QString &gescheitert, const QString &meldungMitName,
                                        const QString &meldung);
+    // Whether no client runs from the product folder any more: while one
+    // runs, the user is asked to end it and try again, or to give up (false).
+    bool isClientBeendet(const ProductBlock &block, const QDir &ordner);
     // Old files that stayed beside a completed update.
     void meldeRest(const SetupVerzeichnisse::KopierFehler &fehler);
     bool uninstallProduct(const ProductBlock &block);

@@ -480,6 +480,16 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     const QDir ziel = (block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage)
                           ->getDirectory();
     const bool vorhanden = ziel.exists();
+    if (vorhanden && !isClientBeendet(block, ziel)) {
+        InfoBox::showFehler(tr("%1 wurde nicht aktualisiert, weil das Programm noch läuft.").arg(block.displayName)
+                            + QStringLiteral("\n\n")
+                            + tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
+                                 "werden.")
+                                  .arg(nativ(ziel)));
+        result.fehlgeschlagen << block.displayName;
+        result.erhalten << block.displayName;
+        return false;
+    }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
     if (!ersetzeVerzeichnis(quelle, ziel, fehler)) {
@@ -499,6 +509,30 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
     return true;
+}
+
+bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
+{
+    // Only the client keeps a single-instance lock; its files are not
+    // replaced or deleted under it.
+    if (block.name != ProductBlock::pelmoraKordo().name)
+        return true;
+    for (;;) {
+        const QList<qint64> prozesse = SetupLauf::findeLaufendeClients(ordner);
+        if (prozesse.isEmpty())
+            return true;
+        QStringList nummern;
+        for (qint64 pid : prozesse)
+            nummern << QString::number(pid);
+        Tz::logWarning(QStringLiteral("Der Client läuft noch"), nativ(ordner), nummern.join(QLatin1Char(' ')));
+        const int antwort = InfoBox::showWarnung(
+            tr("%1 läuft noch aus dem Verzeichnis %2 (Prozess %3). Bitte beenden Sie %1 und klicken Sie dann auf "
+               "„Wiederholen“. Solange das Programm läuft, werden seine Dateien nicht angetastet.")
+                .arg(block.displayName, nativ(ordner), nummern.join(QStringLiteral(", "))),
+            tr("&Wiederholen"), tr("&Abbrechen"), QString(), 0, 1);
+        if (antwort != 0)
+            return false;
+    }
 }
 
 bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler)

@@ -169,6 +169,12 @@ bool Setup::uninstallProduct(const ProductBlock &block)
                                 .arg(QDir::toNativeSeparators(ordner.absolutePath()), block.displayName));
         return false;
     }
+    if (!isClientBeendet(block, ordner)) {
+        InfoBox::showFehler(tr("%1 wurde nicht deinstalliert, weil das Programm noch läuft. Die Installation in %2 "
+                               "ist unverändert erhalten.")
+                                .arg(block.displayName, QDir::toNativeSeparators(ordner.absolutePath())));
+        return false;
+    }
     uninstallPage->setTask(tr(block.deleteTask));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {

@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -65,6 +66,7 @@ private slots:
     void aktualisierungUnterbrochen_data();
     void aktualisierungUnterbrochen();
     void aktualisierungBehaeltVerstecktes();
+    void laufenderClient();
     void installiereKesvanApp();
     void installiereKesvan_data();
     void installiereKesvan();
@@ -109,12 +111,19 @@ private:
     // Every file below the folder with its content, and the folders beside it.
     QMap<QString, QByteArray> abbild(const QString &ordner) const;
     QString leseDatei(const QString &datei) const;
+    // A process whose program lies in the client's folder "bin", holding the
+    // client's single-instance lock as a running client does.
+    bool starteClientProzess(QProcess &prozess, const QString &ziel,
+                             const QString &sperre = QStringLiteral("PelmoraKordo_kasse"));
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MitTestPlattform> m_plattform;
     // A small file system of its own (tmpfs in a private mount namespace), where root may make one.
     QString m_kleinePlatte;
     QStringList m_boxen;
+    // The answer to "… läuft noch": 0 tries again, 1 gives up; beiLaeuft runs first.
+    int m_antwortLaeuft = 1;
+    std::function<void()> m_beiLaeuft;
     QString m_binOrdner;
     QStringList m_cluster;
 };
@@ -198,6 +207,11 @@ void TestSetupLaeufe::initTestCase()
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
             return 0;
         m_boxen << box.text;
+        if (box.text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
+            if (m_beiLaeuft)
+                std::exchange(m_beiLaeuft, nullptr)();
+            return m_antwortLaeuft;
+        }
         return box.defaultButton;
     });
     SetupLauf::setDienstWarteSchritt(1);
@@ -228,6 +242,8 @@ void TestSetupLaeufe::init()
     (*m_plattform)->administrator = true;
     (*m_plattform)->version = SetupPlattform::SystemNeuer;
     m_boxen.clear();
+    m_antwortLaeuft = 1;
+    m_beiLaeuft = nullptr;
     Setup::resetVirusNoticeConfirmedForTesting();
 }
 
@@ -485,6 +501,8 @@ void TestSetupLaeufe::aktualisierungUnterbrochen_data()
     QTest::newRow("disk full during the copy") << "ENOSPC" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
     QTest::newRow("I/O error") << "EIO" << "Beim Schreiben der Datei %1/bin/gross.bin hat der Datenträger einen "
                                            "Ein-/Ausgabefehler gemeldet.";
+    QTest::newRow("client running") << "laeuft"
+                                    << "Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.";
     QTest::newRow("old file cannot be deleted")
         << "gesperrt"
         << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei pelmorakordo im "
@@ -501,6 +519,9 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     const QString ziel = eltern + QStringLiteral("/PelmoraKordo");
     QDir(ziel).removeRecursively();
     installiereVersion(ziel, QStringLiteral("alt"));
+    QProcess client;
+    if (fall == QLatin1String("laeuft"))
+        QVERIFY(starteClientProzess(client, ziel));
     const QMap<QString, QByteArray> vorher = abbild(ziel);
     const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
     const QString einstellungen = leseDatei(pfad(QStringLiteral("system/Vellgrund/Setup.conf")));
@@ -528,6 +549,15 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
         weiter(*setup);
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorherLimit) == 0);
+    } else if (fall == QLatin1String("laeuft")) {
+        weiter(*setup);
+        // The user was asked to end the client and gave up.
+        QCOMPARE(m_boxen.size(), 2);
+        QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch aus dem Verzeichnis %1 (Prozess %2).")
+                                                .arg(QDir::toNativeSeparators(ziel))
+                                                .arg(client.processId())),
+                 qPrintable(m_boxen.first()));
+        m_boxen.removeFirst();
     } else if (fall == QLatin1String("gesperrt")) {
         QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         {
@@ -558,8 +588,9 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     QCOMPARE(m_boxen.size(), 1);
     const QString box = m_boxen.first();
     const QString neuerOrdner = QStringLiteral(".PelmoraKordo.neu-");
-    QVERIFY2(box.startsWith(QStringLiteral("Die Dateien von Pelmora kordo konnten nicht kopiert werden.")),
-             qPrintable(box));
+    if (fall != QLatin1String("laeuft"))
+        QVERIFY2(box.startsWith(QStringLiteral("Die Dateien von Pelmora kordo konnten nicht kopiert werden.")),
+                 qPrintable(box));
     QString erwartet = grund;
     if (erwartet.contains(QStringLiteral("%1")))
         erwartet = erwartet.left(erwartet.indexOf(QStringLiteral("%1")));
@@ -590,7 +621,83 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     QVERIFY(alt.waitForFinished(10000));
     QCOMPARE(alt.readAllStandardOutput().trimmed(), QByteArray("alt"));
     setup.reset();
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished();
+    }
     QDir(ziel).removeRecursively();
+}
+
+bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel, const QString &sperrName)
+{
+    const QString programm = ziel + QStringLiteral("/bin/pelmorakordo-laeuft");
+    QFile::remove(programm);
+    if (!QFile::copy(QStringLiteral("/bin/sleep"), programm))
+        return false;
+    prozess.start(programm, {QStringLiteral("300")});
+    if (!prozess.waitForStarted())
+        return false;
+    // The lock file as the client's single-instance lock writes it.
+    const QString sperrOrdner = pfad(QStringLiteral("tmp/Vellgrund"));
+    QDir().mkpath(sperrOrdner);
+    QFile sperre(sperrOrdner + QLatin1Char('/') + sperrName);
+    if (!sperre.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    sperre.write(QByteArray::number(prozess.processId()) + "\npelmorakordo\nkasse1\n");
+    return true;
+}
+
+void TestSetupLaeufe::laufenderClient()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QProcess client;
+    QVERIFY(starteClientProzess(client, ziel));
+    // A lock of a client that is gone, and one of a client of another folder, do not count.
+    QProcess anderer;
+    QVERIFY(starteClientProzess(anderer, pfad(QStringLiteral("quelle/PelmoraKordo")),
+                                QStringLiteral("PelmoraKordo_anderer")));
+    {
+        QFile weg(pfad(QStringLiteral("tmp/Vellgrund/PelmoraKordo_weg")));
+        QVERIFY(weg.open(QIODevice::WriteOnly));
+        weg.write("4194305\npelmorakordo\nkasse2\n");
+    }
+    QCOMPARE(SetupLauf::findeLaufendeClients(QDir(ziel)), QList<qint64>{client.processId()});
+
+    // The uninstall refuses while the client runs: folder and entries stay.
+    {
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+        QVERIFY(setup);
+        weiter(*setup);
+        QCOMPARE(m_boxen.size(), 2);
+        QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch")), qPrintable(m_boxen.first()));
+        QCOMPARE(m_boxen.last(), QStringLiteral("Pelmora kordo wurde nicht deinstalliert, weil das Programm noch läuft. "
+                                                "Die Installation in %1 ist unverändert erhalten.")
+                                     .arg(QDir::toNativeSeparators(ziel)));
+        QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
+        QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")),
+                 QStringLiteral("Pelmora kordo"));
+        QVERIFY(skriptAufrufe().isEmpty());
+    }
+
+    // The update waits: the user ends the client and tries again, and the update goes through.
+    m_boxen.clear();
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    m_antwortLaeuft = 0;
+    m_beiLaeuft = [&client] {
+        client.kill();
+        client.waitForFinished();
+    };
+    weiter(*setup);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch")), qPrintable(m_boxen.first()));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+    QCOMPARE(leseDatei(ziel + QStringLiteral("/bin/pelmorakordo")), QStringLiteral("#!/bin/sh\necho neu\n"));
+    anderer.kill();
+    anderer.waitForFinished();
 }
 
 void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
