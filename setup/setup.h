@@ -214,6 +214,10 @@ private:
     // database whose server cannot be started is unregistered and counts as
     // failed, and the program registered before the run is registered again.
     void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
+    // After a failed database run: tells why and offers to remove what the
+    // run made in the folder (angelegt: the folders it created, deepest
+    // first), so that the next try is not refused.
+    void bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);

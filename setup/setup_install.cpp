@@ -377,16 +377,41 @@ void Setup::installPostgreSQL(InstallResult &result)
         }
     }
 
+    // The server's account must reach the folder, or its programs fail
+    // after the copy with the system's words.
+    const QString unerreichbar = ersetzen ? SetupPostgreSQL::getUnerreichbarerOrdner(ziel.absolutePath()) : QString();
+    if (!unerreichbar.isEmpty()) {
+        Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
+                     unerreichbar);
+        InfoBox::showFehler(tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
+                               "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 "
+                               "führt. Wählen Sie ein Verzeichnis, das für dieses Konto erreichbar ist, oder "
+                               "erlauben Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie "
+                               "das Setup erneut. Es wurde nichts kopiert.")
+                                .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar),
+                                     nativ(ziel)));
+        ersetzen = false;
+    }
+
     bool eingerichtet = false;
     if (ersetzen) {
+        // What this run makes, so that a failed try can take back exactly that.
+        const bool warDa = ziel.exists();
+        QStringList angelegt;
+        for (QString pfad = ziel.absolutePath(); !QFileInfo::exists(pfad) && !QFileInfo(pfad).isRoot();
+             pfad = QFileInfo(pfad).absolutePath())
+            angelegt << pfad;
+        Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
         QString failedName;
         if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
             installPage->setTask(tr("Die Datenbank wird eingerichtet"));
             bool ok = false;
             imHintergrund([&] { ok = server.richteClusterEin(); });
             if (!ok) {
-                InfoBox::showFehler(tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.") + QLatin1Char('\n')
-                                    + server.getFehler());
+                Tz::logError(QStringLiteral("Die Datenbank konnte nicht eingerichtet werden"), server.getFehler());
+                bieteAufraeumenAn(ziel, warDa, angelegt,
+                                  tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.") + QLatin1Char('\n')
+                                      + server.getFehler());
             } else {
                 if (!windowsVistaOrNewer)
                     rewriteAuthenticationFile(ziel);
@@ -396,15 +421,20 @@ void Setup::installPostgreSQL(InstallResult &result)
                 else
                     InfoBox::showFehler(server.getFehler());
             }
-        } else if (!failedName.isEmpty()) {
-            InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 "
-                                   "im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                                   "Stellen sie sicher, dass die PostgreSQL-Datenbank beendet wurde!")
-                                    .arg(failedName));
         } else {
-            InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im "
-                                   "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen "
-                                   "sie sicher, dass die PostgreSQL-Datenbank beendet wurde!"));
+            const QString grund = !failedName.isEmpty()
+                ? tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 im angegebenen "
+                     "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                     "PostgreSQL-Datenbank beendet wurde!")
+                      .arg(failedName)
+                : tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
+                     "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                     "PostgreSQL-Datenbank beendet wurde!");
+            Tz::logError(QStringLiteral("Die Dateien der Datenbank konnten nicht kopiert werden"), nativ(ziel), failedName);
+            if (ziel.exists() && !SetupLauf::isLeer(ziel))
+                bieteAufraeumenAn(ziel, warDa, angelegt, grund);
+            else
+                InfoBox::showFehler(grund);
         }
     }
     if (!eingerichtet)
@@ -415,6 +445,44 @@ void Setup::installPostgreSQL(InstallResult &result)
         // Recorded only for a database that runs: the uninstall removes what this key names.
         setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
     }
+}
+
+void Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
+{
+    const int antwort = InfoBox::showFehler(
+        grund + QStringLiteral("\n\n")
+            + tr("Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die das Setup nicht überschreibt. "
+                 "Soll das Setup entfernen, was es bei diesem Versuch dort angelegt hat? Danach kann die Installation "
+                 "in diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, wählen Sie beim nächsten Versuch "
+                 "ein anderes Verzeichnis.")
+                  .arg(nativ(ziel)),
+        tr("&Entfernen"), tr("&Behalten"), QString(), 0, 1);
+    if (antwort != 0) {
+        Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), nativ(ziel));
+        return;
+    }
+    // A folder that was there before stays, emptied of what this run put
+    // into it (it was empty, or held the database the user gave up); folders
+    // made by this run go.
+    bool ok = true;
+    if (warDa) {
+        const QFileInfoList eintraege =
+            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &eintrag : eintraege)
+            ok = (eintrag.isDir() && !eintrag.isSymLink() ? QDir(eintrag.absoluteFilePath()).removeRecursively()
+                                                          : QFile::remove(eintrag.absoluteFilePath()))
+                && ok;
+    } else {
+        ok = QDir(ziel.absolutePath()).removeRecursively();
+    }
+    for (const QString &ordner : angelegt)
+        QDir().rmdir(ordner);
+    Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
+                ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
+    if (!ok)
+        InfoBox::showFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
+                               "Hand oder wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
+                                .arg(nativ(ziel)));
 }
 
 void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,

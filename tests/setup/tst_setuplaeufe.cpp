@@ -80,6 +80,7 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
@@ -1193,18 +1194,71 @@ void TestSetupLaeufe::datenbankOhneInitdb()
 {
     baueDatenbankPaket(5432);
     QVERIFY(QFile::remove(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))));
-    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    lege({QStringLiteral("ziel/daneben.txt")});
+    const QString ziel = pfad(QStringLiteral("ziel/neu/PostgreSQL"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     installiereDatenbank(*setup, ziel);
+    // The user reads why, and is offered to take back what the run made
+    // (the box's first button, "Entfernen", is taken).
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"
-                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.")
+                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.\n\n"
+                                                 "Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die "
+                                                 "das Setup nicht überschreibt. Soll das Setup entfernen, was es bei "
+                                                 "diesem Versuch dort angelegt hat? Danach kann die Installation in "
+                                                 "diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, "
+                                                 "wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
                                       .arg(ziel)});
     QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     QVERIFY2(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")),
              qPrintable(finishText(setup->getInstallPage())));
+    // Only what the run made went: the folder and the parent it created; the parent before it stays.
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/neu"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("ziel/daneben.txt"))));
+    setup.reset();
+
+    // The next try in the same folder is not refused, and sets the database up.
+    m_boxen.clear();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+    setup = starteInstallation();
+    QVERIFY(setup);
+    Setup::resetVirusNoticeConfirmedForTesting();
+    installiereDatenbank(*setup, ziel);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster());
+    SetupPostgreSQL(ziel).stoppe();
+}
+
+void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
+{
+    if (SetupPostgreSQL::getServerKonto().isEmpty())
+        QSKIP("the server runs under this user's own account here");
+    baueDatenbankPaket(5432);
+    // A private folder on the way, as a throw-away folder or the administrator's home is.
+    const QString privat = pfad(QStringLiteral("ziel/privat"));
+    QVERIFY(QDir().mkpath(privat));
+    QVERIFY(QFile::setPermissions(privat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString ziel = privat + QStringLiteral("/db/PostgreSQL");
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert: Das "
+                                                       "Benutzerkonto postgres, unter dem der Datenbankserver läuft, "
+                                                       "darf den Ordner %1 nicht betreten, durch den der Weg zu %2 "
+                                                       "führt.")
+                                            .arg(privat, ziel)),
+             qPrintable(m_boxen.first()));
+    QVERIFY(m_boxen.first().endsWith(QStringLiteral("Es wurde nichts kopiert.")));
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
