@@ -16,8 +16,10 @@
 #include "widgets/infobox.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -161,6 +163,7 @@ Setup::~Setup()
 
     syncSettings();
     setupSettings.reset();
+    laufSperre.reset();
     delete uninstallRegistry;
     uninstallRegistry = nullptr;
 
@@ -213,8 +216,29 @@ void Setup::syncSettings()
         uninstallRegistry->sync();
 }
 
+QString Setup::getLaufSperrPfad(const QDir &sourceDir)
+{
+    const QByteArray paket = QFile::encodeName(getCanonicalPath(sourceDir.absolutePath()));
+    return QDir::tempPath() + QStringLiteral("/kordo-setup-")
+        + QString::fromLatin1(QCryptographicHash::hash(paket, QCryptographicHash::Sha1).toHex().left(16))
+        + QStringLiteral(".lock");
+}
+
 void Setup::initInstall()
 {
+    // Two assistants of one package would copy over each other's files.
+    laufSperre = std::make_unique<QLockFile>(getLaufSperrPfad(sourceDir));
+    laufSperre->setStaleLockTime(0);
+    if (!laufSperre->tryLock(0) && laufSperre->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        QString programm;
+        laufSperre->getLockInfo(&pid, &host, &programm);
+        InfoBox::showFehler(tr("Das Setup dieses Pakets läuft auf diesem Computer bereits (Prozess %1). Bitte führen "
+                               "Sie die Installation in dem bereits geöffneten Fenster zu Ende.")
+                                .arg(pid));
+        endProcess(ExitAlreadyRunning);
+    }
     hasKesvan = QDir(sourceDir.absolutePath() + QStringLiteral("/Kesvan")).exists();
     inPlace = !complete;
     if (inPlace && !programDir.exists(getExeName(QStringLiteral("kesvan")))) {

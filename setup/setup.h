@@ -12,6 +12,7 @@
 
 class DlgCodeEingabe;
 class QCloseEvent;
+class QLockFile;
 namespace SetupVerzeichnisse {
 struct KopierFehler;
 }
@@ -35,7 +36,7 @@ class WidWizUninstall;
 // ordering client has downloaded a newer version and asks for it, the client
 // is updated without the user walking through the pages.
 //
-// Checks at start end the process with an exit code of their own (11 to 16).
+// Checks at start end the process with an exit code of their own (11 to 17).
 class Setup : public QWizard
 {
     Q_OBJECT
@@ -62,7 +63,9 @@ public:
         ExitNoAdministrator = 13,
         ExitNoKesvanExe = 14,
         ExitUninstallerMove = 15,
-        ExitEulaResource = 16
+        ExitEulaResource = 16,
+        // Another assistant of the same package runs on this machine.
+        ExitAlreadyRunning = 17
     };
 
     // What the install run achieved, product by product.
@@ -110,6 +113,10 @@ public:
 
     // The release whose folders and entries the assistant writes (26.10).
     static TzVersion getReleaseVersion();
+
+    // The lock file that one assistant of a package holds while it runs, so
+    // that a second start of the same package does not run beside it.
+    static QString getLaufSperrPfad(const QDir &sourceDir);
 
     // The rich-text notice on virus scanners shown before the database is installed.
     static QString getVirenscannerHinweis();
@@ -292,6 +299,12 @@ private:
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);
     void hideRunButtons();
+    // The runs' message boxes; what the user is told goes to the log as well.
+    int zeigeFehler(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
+                    const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
+    int zeigeWarnung(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
+                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
+    static int protokolliereAntwort(int antwort, const QString &button1);
     // Finish is enabled; with schliessen the wizard closes itself after the delay.
     void finishRun(bool schliessen = true);
     // Runs the work on a thread of its own, with the page's busy bar, while
@@ -300,4 +313,5 @@ private:
 
     bool laufAktiv = false;
     QTimer *endeTimer = nullptr;
+    std::unique_ptr<QLockFile> laufSperre;
 };

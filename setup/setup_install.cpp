@@ -140,6 +140,30 @@ void Setup::hideRunButtons()
     button(QWizard::FinishButton)->setEnabled(false);
 }
 
+int Setup::zeigeFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
+                       int defaultButton, int escapeButton)
+{
+    Tz::logError(QStringLiteral("Fehlermeldung"), text);
+    return protokolliereAntwort(InfoBox::showFehler(text, button0, button1, button2, defaultButton, escapeButton),
+                                button1);
+}
+
+int Setup::zeigeWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
+                        int defaultButton, int escapeButton)
+{
+    Tz::logWarning(QStringLiteral("Warnung"), text);
+    return protokolliereAntwort(InfoBox::showWarnung(text, button0, button1, button2, defaultButton, escapeButton),
+                                button1);
+}
+
+int Setup::protokolliereAntwort(int antwort, const QString &button1)
+{
+    // A box with a choice: which one the user took.
+    if (!button1.isEmpty())
+        Tz::logInfo(QStringLiteral("Antwort"), QString::number(antwort));
+    return antwort;
+}
+
 void Setup::finishRun(bool schliessen)
 {
     laufAktiv = false;
@@ -188,6 +212,14 @@ void Setup::imHintergrund(const std::function<void()> &arbeit)
 void Setup::install()
 {
     hideRunButtons();
+    // The page shows before the first file is touched.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Tz::logInfo(QStringLiteral("Installation aus dem Paket"), nativ(sourceDir), silent ? QStringLiteral("Aktualisierung")
+                                                                                        : QString());
+    for (WidWizDirectory *seite : {kesvanDirectoryPage, postgreSQLDirectoryPage, pelmoraKordoDirectoryPage}) {
+        if (seite)
+            Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->objectName(), nativ(seite->getDirectory()));
+    }
     InstallResult result;
     installKesvan(result);
     installPostgreSQL(result);
@@ -199,6 +231,9 @@ void Setup::install()
         result.fehlgeschlagen << QStringLiteral("PostgreSQL");
     }
     const bool gelungen = result.fehlgeschlagen.isEmpty();
+    Tz::logInfo(QStringLiteral("Installation beendet"),
+                QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
+                QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", ")));
     if (gelungen) {
         // The page has no words of its own for the app of Kesvan: it is the
         // merchandise-management system to the user.
@@ -245,7 +280,7 @@ void Setup::installKesvan(InstallResult &result)
         if (vorhanden)
             result.erhalten << QStringLiteral("Kesvan");
         if (fehler.art != SetupVerzeichnisse::KopierFehler::Sonstiges) {
-            InfoBox::showFehler(getKopierFehlerText(
+            zeigeFehler(getKopierFehlerText(
                 fehler, vorhanden, ziel, tr("Die Dateien für Kesvan konnten nicht kopiert werden."),
                 tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "
                    "Installation nicht gelöscht werden konnte oder Schreibberechtigungen fehlen."),
@@ -255,7 +290,7 @@ void Setup::installKesvan(InstallResult &result)
                                         QStringLiteral("Archiv-Konsole"), QStringLiteral("Tabelwart-Konsole"),
                                         QStringLiteral("Pelmora-Dienst"), QStringLiteral("Cronjob-Dienst"),
                                         QStringLiteral("Pelmora kordo"),  QStringLiteral("Tarvel")};
-            InfoBox::showFehler(
+            zeigeFehler(
                 tr("Die Dateien für Kesvan konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
                    "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass keines "
                    "der folgenden Programme derzeit gestartet ist:")
@@ -275,7 +310,7 @@ void Setup::installKesvan(InstallResult &result)
 
     const QString pfad = nativ(ziel);
     if (!setupSettings->isWritable())
-        InfoBox::showFehler(tr("Der Installationspfad konnte wegen fehlender Schreibbrechte nicht in der globalen "
+        zeigeFehler(tr("Der Installationspfad konnte wegen fehlender Schreibbrechte nicht in der globalen "
                                "Registry geschrieben werden."));
     setupSettings->setString(QStringLiteral("KesvanDirectory"), pfad);
     installPage->setTask(QStringLiteral("Verknüpfungen werden erzeugt"));
@@ -287,7 +322,7 @@ void Setup::installKesvan(InstallResult &result)
     if (!inPlace) {
         QDir bin(ziel);
         if (einerLief && !bin.cd(QStringLiteral("bin"))) {
-            InfoBox::showFehler(QStringLiteral(
+            zeigeFehler(QStringLiteral(
                 "Der Pelmora- und Cronjob-Dienst konnte wegen fehlender Verzeichnisrechte nicht gestartet werden."));
         } else if (einerLief) {
             for (int i = 0; i < dienste.size(); ++i) {
@@ -295,7 +330,7 @@ void Setup::installKesvan(InstallResult &result)
                     continue;
                 const KesvanDienst &dienst = dienste.at(i);
                 if (!SetupPlattform::instance()->isAdministrator()) {
-                    InfoBox::showFehler(dienst.meldung);
+                    zeigeFehler(dienst.meldung);
                     continue;
                 }
                 const QString programm = QDir::toNativeSeparators(bin.absoluteFilePath(getExeName(dienst.programm)));
@@ -307,7 +342,7 @@ void Setup::installKesvan(InstallResult &result)
                     SetupDienst::install(dienst.name, programm, QString(), QString());
                 }
                 if (!controller.start())
-                    InfoBox::showFehler(tr("Der Dienst %1 konnte nicht gestartet werden.").arg(dienst.name));
+                    zeigeFehler(tr("Der Dienst %1 konnte nicht gestartet werden.").arg(dienst.name));
             }
         }
         writeUninstallEntry(QStringLiteral("Kesvan"), ziel, getExeName(QStringLiteral("kesvan")),
@@ -343,7 +378,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             fehler = dienst.getFehler();
         });
         if (!gestoppt && !fehler.isEmpty())
-            InfoBox::showFehler(fehler);
+            zeigeFehler(fehler);
     }
 
     installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
@@ -356,12 +391,12 @@ void Setup::installPostgreSQL(InstallResult &result)
         // assistant made there, or an empty folder, is given up for the new
         // one, and never while its server runs.
         if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
-            InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup angelegte "
+            zeigeFehler(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup angelegte "
                                    "PostgreSQL-Datenbank. Es wird nicht überschrieben.")
                                     .arg(nativ(ziel)));
             ersetzen = false;
         } else if (server.isLaufend()) {
-            InfoBox::showFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
+            zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
                                     .arg(nativ(ziel)));
             ersetzen = false;
         } else {
@@ -383,7 +418,7 @@ void Setup::installPostgreSQL(InstallResult &result)
     if (!unerreichbar.isEmpty()) {
         Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
                      unerreichbar);
-        InfoBox::showFehler(tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
+        zeigeFehler(tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
                                "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 "
                                "führt. Wählen Sie ein Verzeichnis, das für dieses Konto erreichbar ist, oder "
                                "erlauben Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie "
@@ -419,7 +454,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                 if (server.registriere())
                     eingerichtet = true;
                 else
-                    InfoBox::showFehler(server.getFehler());
+                    zeigeFehler(server.getFehler());
             }
         } else {
             const QString grund = !failedName.isEmpty()
@@ -434,7 +469,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             if (ziel.exists() && !SetupLauf::isLeer(ziel))
                 bieteAufraeumenAn(ziel, warDa, angelegt, grund);
             else
-                InfoBox::showFehler(grund);
+                zeigeFehler(grund);
         }
     }
     if (!eingerichtet)
@@ -449,7 +484,7 @@ void Setup::installPostgreSQL(InstallResult &result)
 
 void Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
 {
-    const int antwort = InfoBox::showFehler(
+    const int antwort = zeigeFehler(
         grund + QStringLiteral("\n\n")
             + tr("Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die das Setup nicht überschreibt. "
                  "Soll das Setup entfernen, was es bei diesem Versuch dort angelegt hat? Danach kann die Installation "
@@ -480,7 +515,7 @@ void Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &a
     Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
                 ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
     if (!ok)
-        InfoBox::showFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
+        zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
                                "Hand oder wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
                                 .arg(nativ(ziel)));
 }
@@ -491,7 +526,7 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
     // The registered server runs again: the new one, or after a failure the
     // one that was stopped above.
     if (!SetupPlattform::instance()->isAdministrator()) {
-        InfoBox::showFehler(tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
+        zeigeFehler(tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
                                "und gestartet werden."));
         if (result.datenbank) {
             // A service that nobody can start is no installed database.
@@ -514,7 +549,7 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
     });
     if (gestartet)
         return;
-    InfoBox::showFehler(fehler);
+    zeigeFehler(fehler);
     // A database whose server does not start is not installed, and nothing
     // stays registered for it; the server registered before takes its place again.
     if (!result.datenbank)
@@ -533,7 +568,7 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
         fehler = dienst.getFehler();
     });
     if (!gestartet)
-        InfoBox::showFehler(fehler);
+        zeigeFehler(fehler);
 }
 
 void Setup::rewriteAuthenticationFile(const QDir &databaseDir)
@@ -549,7 +584,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
                           ->getDirectory();
     const bool vorhanden = ziel.exists();
     if (vorhanden && !isClientBeendet(block, ziel)) {
-        InfoBox::showFehler(tr("%1 wurde nicht aktualisiert, weil das Programm noch läuft.").arg(block.displayName)
+        zeigeFehler(tr("%1 wurde nicht aktualisiert, weil das Programm noch läuft.").arg(block.displayName)
                             + QStringLiteral("\n\n")
                             + tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
                                  "werden.")
@@ -561,7 +596,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
     if (!ersetzeVerzeichnis(quelle, ziel, fehler)) {
-        InfoBox::showFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
+        zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
         if (vorhanden)
@@ -593,7 +628,7 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
         for (qint64 pid : prozesse)
             nummern << QString::number(pid);
         Tz::logWarning(QStringLiteral("Der Client läuft noch"), nativ(ordner), nummern.join(QLatin1Char(' ')));
-        const int antwort = InfoBox::showWarnung(
+        const int antwort = zeigeWarnung(
             tr("%1 läuft noch aus dem Verzeichnis %2 (Prozess %3). Bitte beenden Sie %1 und klicken Sie dann auf "
                "„Wiederholen“. Solange das Programm läuft, werden seine Dateien nicht angetastet.")
                 .arg(block.displayName, nativ(ordner), nummern.join(QStringLiteral(", "))),
@@ -605,7 +640,10 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
 
 bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler)
 {
-    const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(quelle, ziel, fehler, installPage);
+    const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(quelle, ziel, fehler, installPage,
+                                                           [this](const std::function<void()> &arbeit) {
+                                                               imHintergrund(arbeit);
+                                                           });
     if (ok)
         Tz::logInfo(QStringLiteral("Installation ersetzt"), nativ(ziel));
     else
@@ -676,7 +714,7 @@ void Setup::meldeRest(const SetupVerzeichnisse::KopierFehler &fehler)
 {
     if (fehler.rest.isEmpty())
         return;
-    InfoBox::showWarnung(tr("Die neue Version wurde vollständig installiert. Einige Dateien der vorigen Installation "
+    zeigeWarnung(tr("Die neue Version wurde vollständig installiert. Einige Dateien der vorigen Installation "
                             "konnten jedoch nicht gelöscht werden; sie liegen in %1 und können später gelöscht werden.")
                              .arg(QDir::toNativeSeparators(fehler.rest)));
 }
@@ -706,7 +744,7 @@ bool Setup::configureDatabase()
     bool ok = false;
     imHintergrund([&] { ok = server.legeDatenbankAn(); });
     if (!ok)
-        InfoBox::showFehler(tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
+        zeigeFehler(tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
                             + server.getFehler());
     return ok;
 }

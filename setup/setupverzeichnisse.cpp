@@ -424,8 +424,15 @@ void setSchreibSeam(std::function<int(const QString &datei)> seam)
     schreibSeam() = std::move(seam);
 }
 
-bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage)
+bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
+                        const std::function<void(const std::function<void()> &)> &imHintergrund)
 {
+    const auto ausfuehren = [&imHintergrund](const std::function<void()> &arbeit) {
+        if (imHintergrund)
+            imHintergrund(arbeit);
+        else
+            arbeit();
+    };
     fehler = KopierFehler();
     const QString zielPfad = QDir::cleanPath(ziel.absolutePath());
     const QFileInfo zielInfo(zielPfad);
@@ -443,13 +450,16 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
 
     // Room for the whole new installation while the old one still stands.
-    fehler.benoetigt = getBenoetigterPlatz(quelle);
-    const QStorageInfo platte(eltern);
-    fehler.frei = platte.isValid() ? platte.bytesAvailable() : -1;
+    ausfuehren([&] {
+        fehler.benoetigt = getBenoetigterPlatz(quelle);
+        const QStorageInfo platte(eltern);
+        fehler.frei = platte.isValid() ? platte.bytesAvailable() : -1;
+    });
     if (fehler.frei >= 0 && fehler.benoetigt > fehler.frei) {
         setzeFehler(&fehler, KopierFehler::Platz, zielPfad, eltern);
         return false;
     }
+    // One probe file per folder, made with the rights of the calling thread.
     if (zielInfo.exists()) {
         const QString unloeschbar = findeUnloeschbar(QDir(zielPfad));
         if (!unloeschbar.isEmpty()) {
@@ -491,7 +501,9 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     fehler = KopierFehler();
     uebernehmeVersteckte(QDir(altPfad), QDir(zielPfad));
-    if (!QDir(altPfad).removeRecursively()) {
+    bool entfernt = false;
+    ausfuehren([&] { entfernt = QDir(altPfad).removeRecursively(); });
+    if (!entfernt) {
         Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad);
         fehler.rest = altPfad;
     }

@@ -79,8 +79,11 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
 // then the new files go into a folder beside ziel, and only a complete copy
 // is swapped in for the old folder, which is deleted afterwards. False with
 // the reason in fehler; nothing in ziel has changed then.
+// The checks before and the removal of the old folder after the copy are
+// handed to imHintergrund, which runs them off the window's thread.
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
-                        WidWizInstall *installPage = nullptr);
+                        WidWizInstall *installPage = nullptr,
+                        const std::function<void(const std::function<void()> &)> &imHintergrund = {});
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);

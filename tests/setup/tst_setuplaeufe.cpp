@@ -14,6 +14,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/db/dbschema.h"
+#include "utils/tzlogfile.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -612,6 +613,17 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
                                           "verwendet werden: Pelmora kordo")),
              qPrintable(text));
 
+    // The log tells the target, the steps, the reason and the result.
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    for (const QString &zeile :
+         {QStringLiteral("Zielverzeichnis: "), QDir::toNativeSeparators(ziel),
+          QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"), QStringLiteral("Fehlermeldung: ") + box,
+          QStringLiteral("Installation beendet: installiert: : nicht installiert: Pelmora kordo")})
+        QVERIFY2(lauf.contains(zeile), qPrintable(zeile + QStringLiteral("\n--- not in ---\n") + lauf));
+
     // The old installation: every file as it was, nothing left beside it, its entries unchanged, and it runs.
     QCOMPARE(abbild(ziel), vorher);
     QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
@@ -712,7 +724,11 @@ void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    // The page is up and answers while the old folder is checked and taken away.
+    SeitenBeobachter beobachter(setup->getInstallPage());
     weiter(*setup);
+    QVERIFY2(beobachter.gesehen().contains(QStringLiteral("Dateien für Pelmora kordo werden kopiert... [busy]")),
+             qPrintable(beobachter.gesehen().join(QLatin1Char('|'))));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     const QMap<QString, QByteArray> nachher = abbild(ziel);
     QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/bin/pelmorakordo"),
@@ -1312,6 +1328,8 @@ void TestSetupLaeufe::verknuepfungen()
     const QString ordner = pfad(QStringLiteral("ziel/Pelmora \"kordo\" $HOME"));
     QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
     QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"), "#!/bin/sh\n"));
+    // The client's picture comes with it; Kesvan's is missing here.
+    legeDateien(ordner, {QStringLiteral("images_qt5/256/pelmora.png")});
 
     const QString menue = pfad(QStringLiteral("heim/daten/applications/"));
     const QString desktop = pfad(QStringLiteral("heim/Desktop/"));
@@ -1323,8 +1341,12 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY2(text.contains(QStringLiteral("Name=Pelmora kordo\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_root->path())),
              qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Icon=%1/images_qt5/256/pelmora.png\n").arg(ordner)), qPrintable(text));
     QVERIFY(QFileInfo(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")).isExecutable());
     QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QFile kesvan(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop"));
+    QVERIFY(kesvan.open(QIODevice::ReadOnly));
+    QVERIFY(!kesvan.readAll().contains("Icon="));
     QVERIFY(m_boxen.isEmpty());
 
     // Removing the client's shortcuts leaves those of Kesvan, and the other way round.
