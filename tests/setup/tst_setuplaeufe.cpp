@@ -85,6 +85,7 @@ private slots:
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
+    void probepaketMitDatenbank();
 
 private:
     QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
@@ -1456,6 +1457,77 @@ void TestSetupLaeufe::probepaket()
         }
         break;
     }
+}
+
+void TestSetupLaeufe::probepaketMitDatenbank()
+{
+    // The trial package with the database product, walked as a user does:
+    // database and client installed, the database running with the Kesvan
+    // database in it, then the client uninstalled again.
+    const QString build = TestEnv::binaryDir();
+    for (const char *programm : {"setup", "pelmorakordo"}) {
+        if (!QFileInfo(build + QStringLiteral("/bin/") + QString::fromLatin1(programm)).isExecutable())
+            QSKIP("the programs setup and pelmorakordo are not built");
+    }
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    QProcess paket;
+    paket.start(TestEnv::sourceDir() + QStringLiteral("/scripts/setup-paket"),
+                {build, pfad(QStringLiteral("quelle")), QString::number(port)});
+    QVERIFY(paket.waitForFinished(120000));
+    QVERIFY2(paket.exitStatus() == QProcess::NormalExit && paket.exitCode() == 0,
+             paket.readAllStandardError().constData());
+    QVERIFY(QFileInfo(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))).isExecutable());
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("quelle/PostgreSQL/data/postgresql.conf"))));
+
+    // The shortcuts go to the test's log, not to this machine's desktop.
+    legeSkripte(QStringLiteral("quelle/Setup/bin"));
+    const QString datenbank = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    {
+        Setup::setProgramPathForTesting(pfad(QStringLiteral("quelle/Setup/bin/setup")));
+        Setup setup(true);
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        QVERIFY(setup.hasPostgreSQLProduct());
+        QVERIFY(setup.hasPelmoraKordoProduct());
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) {
+            tippe(dialog, QStringLiteral("JA"));
+        });
+        waehleZiel(setup, Setup::PostgreSQLEulaPageId, datenbank);
+        m_cluster << datenbank;
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoEulaPageId));
+        stimmeZu(setup.currentPage());
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoDirectoryPageId));
+        setup.getPelmoraKordoDirectoryPage()->setDirectory(QDir(client), true);
+        setup.getPelmoraKordoDirectoryPage()
+            ->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))
+            ->setChecked(false);
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(finishText(setup.getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
+    }
+    SetupPostgreSQL server(datenbank);
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(server.isLaufend());
+    QCOMPARE(server.getPort(), port);
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), datenbank);
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(datenbank));
+    QVERIFY(QFileInfo(client + QStringLiteral("/bin/pelmorakordo")).isExecutable());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pklink ") + QDir::toNativeSeparators(client)});
+
+    // The client goes again; the database stays with its server (it goes with Kesvan).
+    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+    QVERIFY(deinstallation);
+    weiter(*deinstallation);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(client));
+    QCOMPARE(finishText(deinstallation->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(server.stoppe());
 }
 
 QTEST_MAIN(TestSetupLaeufe)
