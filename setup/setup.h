@@ -293,6 +293,9 @@ private:
     // Whether no client runs from the product folder any more: while one
     // runs, the user is asked to end it and try again, or to give up (false).
     bool isClientBeendet(const ProductBlock &block, const QDir &ordner);
+    // Tells the user what it means that the settings for all users (the
+    // remembered folders, the uninstall entries) could not be written.
+    void meldeNichtGespeicherteEinstellungen(const InstallResult &result);
     // Old files that stayed beside a completed update.
     void meldeRest(const SetupVerzeichnisse::KopierFehler &fehler);
     bool uninstallProduct(const ProductBlock &block);

@@ -20,7 +20,9 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -247,7 +249,30 @@ void Setup::install()
     if (gelungen)
         startInstalledProgram(result);
     syncSettings();
+    meldeNichtGespeicherteEinstellungen(result);
     finishRun(gelungen);
+}
+
+void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
+{
+    QStringList produkte;
+    for (const auto &[installiert, block] : {std::pair<bool, const ProductBlock *>{result.kordo, &ProductBlock::pelmoraKordo()},
+                                             {result.kordoApp, &ProductBlock::pelmoraKordoApp()},
+                                             {result.kesvanApp, &ProductBlock::kesvanApp()}}) {
+        if (installiert)
+            produkte << block->displayName;
+    }
+    const bool einstellungen = setupSettings->status() == QSettings::NoError;
+    const bool eintraege = !uninstallRegistry || uninstallRegistry->status() == QSettings::NoError;
+    if (produkte.isEmpty() || (einstellungen && eintraege))
+        return;
+    const QString ordner = QFileInfo(einstellungen ? uninstallRegistry->fileName() : setupSettings->fileName()).absolutePath();
+    zeigeWarnung(tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender Schreibrechte "
+                    "nicht gespeichert werden. Das bedeutet: %2 erscheint nicht in der Liste der installierten "
+                    "Programme, und das nächste Setup schlägt das gewählte Verzeichnis nicht von selbst vor. Die "
+                    "Installation selbst ist vollständig und kann verwendet werden; entfernen lässt sie sich mit dem "
+                    "Programm „%3“ in ihrem Ordner „bin“.")
+                     .arg(QDir::toNativeSeparators(ordner), produkte.join(QStringLiteral(", ")), uninstallExeName));
 }
 
 void Setup::installKesvan(InstallResult &result)

@@ -68,6 +68,7 @@ private slots:
     void aktualisierungUnterbrochen();
     void aktualisierungBehaeltVerstecktes();
     void laufenderClient();
+    void einstellungenOhneRechte();
     void installiereKesvanApp();
     void installiereKesvan_data();
     void installiereKesvan();
@@ -659,6 +660,40 @@ bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel
         return false;
     sperre.write(QByteArray::number(prozess.processId()) + "\npelmorakordo\nkasse1\n");
     return true;
+}
+
+void TestSetupLaeufe::einstellungenOhneRechte()
+{
+    // A user without administrator rights: the client goes into the chosen
+    // folder, but the settings for all users cannot be written, and the user
+    // reads what that means.
+    (*m_plattform)->administrator = false;
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
+    const QString system = pfad(QStringLiteral("system/Vellgrund"));
+    QVERIFY(QDir().mkpath(system));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther));
+    {
+        OhneDateiRechte ohneRechte;
+        if (!OhneDateiRechte::wirkt(m_root->path()))
+            QSKIP("file permissions cannot be enforced here");
+        weiter(*setup);
+    }
+    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
+    QCOMPARE(m_boxen, QStringList{QStringLiteral(
+                          "Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender "
+                          "Schreibrechte nicht gespeichert werden. Das bedeutet: Pelmora kordo erscheint nicht in der "
+                          "Liste der installierten Programme, und das nächste Setup schlägt das gewählte Verzeichnis "
+                          "nicht von selbst vor. Die Installation selbst ist vollständig und kann verwendet werden; "
+                          "entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner „bin“.")
+                          .arg(system)});
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
 }
 
 void TestSetupLaeufe::laufenderClient()
