@@ -611,6 +611,7 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
                               .arg(QDir::toNativeSeparators(ziel))),
              qPrintable(box));
     const QString text = finishText(setup->getInstallPage());
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_aktualisierung_") + fall);
     QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
                                           "verwendet werden: Pelmora kordo")),
              qPrintable(text));
