@@ -434,7 +434,11 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
             arbeit();
     };
     fehler = KopierFehler();
-    const QString zielPfad = QDir::cleanPath(ziel.absolutePath());
+    // A product folder that is a link stays one: its real folder is replaced.
+    const QFileInfo angegeben(QDir::cleanPath(ziel.absolutePath()));
+    const QString zielPfad = angegeben.isSymLink() && !angegeben.canonicalFilePath().isEmpty()
+        ? angegeben.canonicalFilePath()
+        : angegeben.absoluteFilePath();
     const QFileInfo zielInfo(zielPfad);
     if (!quelle.exists() || zielInfo.isRoot() || (zielInfo.exists() && !zielInfo.isDir())) {
         setzeFehler(&fehler, KopierFehler::Sonstiges, quelle.exists() ? zielPfad : quelle.absolutePath());
@@ -476,7 +480,13 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         setzeFehler(&fehler, art == KopierFehler::Sonstiges ? KopierFehler::Rechte : art, neu, eltern);
         return false;
     }
-    QFile::setPermissions(neu, QFileInfo(quelle.absolutePath()).permissions());
+    // The new folder takes the rights of the old one; a first installation is
+    // open to every user of the machine, whatever the package's folder allows.
+    QFile::setPermissions(neu, zielInfo.exists()
+                              ? zielInfo.permissions()
+                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
     if (!copyDirectory(quelle, QDir(neu), installPage, &fehler)) {
         QDir(neu).removeRecursively();
         if (fehler.art == KopierFehler::Platz)

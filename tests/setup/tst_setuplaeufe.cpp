@@ -67,6 +67,7 @@ private slots:
     void aktualisierungUnterbrochen_data();
     void aktualisierungUnterbrochen();
     void aktualisierungBehaeltVerstecktes();
+    void aktualisierungUeberLink();
     void laufenderClient();
     void einstellungenOhneRechte();
     void installiereKesvanApp();
@@ -237,7 +238,7 @@ void TestSetupLaeufe::initTestCase()
 
 void TestSetupLaeufe::init()
 {
-    for (const char *ordner : {"quelle", "ziel", "alt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
+    for (const char *ordner : {"quelle", "ziel", "alt", "echt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
         QDir d(pfad(QString::fromLatin1(ordner)));
         if (d.exists())
             QVERIFY(d.removeRecursively());
@@ -775,6 +776,36 @@ void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
     QVERIFY(QFileInfo(ziel + QStringLiteral("/bin/pelmorakordo")).isExecutable());
     // Others may run the installed client: the folder is not the private one of a temporary folder.
     QVERIFY(QFileInfo(ziel).permissions() & QFileDevice::ExeOther);
+}
+
+void TestSetupLaeufe::aktualisierungUeberLink()
+{
+    // The product folder is a link to the real folder elsewhere: the link
+    // stays, the real folder gets the new files, and the folder the old one
+    // was swapped with is gone without reaching through the link.
+    lege({QStringLiteral("echt/PelmoraKordo/bin/alt.dll"), QStringLiteral("echt/daneben.txt")});
+    QVERIFY(QFile::setPermissions(pfad(QStringLiteral("echt/PelmoraKordo")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QVERIFY(QFile::link(pfad(QStringLiteral("echt/PelmoraKordo")), ziel));
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(ziel).isSymLink());
+    QCOMPARE(abbild(pfad(QStringLiteral("echt/PelmoraKordo"))).keys(),
+             (QStringList{QStringLiteral("/bin/pelmorakordo"), QStringLiteral("daneben:PelmoraKordo"),
+                          QStringLiteral("daneben:daneben.txt")}));
+    // The rights of the old folder are those of the new one.
+    QCOMPARE(QFileInfo(pfad(QStringLiteral("echt/PelmoraKordo"))).permissions() & ~QFileDevice::Permissions(0x0f00),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                 | QFileDevice::ExeGroup);
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("PelmoraKordo")});
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
