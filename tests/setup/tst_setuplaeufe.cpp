@@ -266,6 +266,9 @@ void TestSetupLaeufe::cleanupTestCase()
     // No server of a failed check may outlive the test.
     for (const QString &cluster : m_cluster)
         SetupPostgreSQL(cluster).stoppe();
+    // The small disk goes first, or its folder could not be removed with the rest.
+    if (!m_kleinePlatte.isEmpty())
+        ::umount2(QFile::encodeName(m_kleinePlatte).constData(), MNT_DETACH);
     m_plattform.reset();
 }
 
