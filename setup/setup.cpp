@@ -16,8 +16,10 @@
 #include "widgets/infobox.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +29,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -77,6 +82,11 @@ Setup::Setup(bool complete_, QWidget *parent)
     : QWizard(parent)
     , complete(complete_)
 {
+#ifdef Q_OS_UNIX
+    // A file-size limit would otherwise end the process in the middle of a
+    // copy; ignored, the write fails with EFBIG and the run reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     switch (SetupPlattform::instance()->getSystemVersion()) {
     case SetupPlattform::Win32s:
     case SetupPlattform::Windows95:
@@ -153,6 +163,7 @@ Setup::~Setup()
 
     syncSettings();
     setupSettings.reset();
+    laufSperre.reset();
     delete uninstallRegistry;
     uninstallRegistry = nullptr;
 
@@ -205,8 +216,29 @@ void Setup::syncSettings()
         uninstallRegistry->sync();
 }
 
+QString Setup::getLaufSperrPfad(const QDir &sourceDir)
+{
+    const QByteArray paket = QFile::encodeName(getCanonicalPath(sourceDir.absolutePath()));
+    return QDir::tempPath() + QStringLiteral("/kordo-setup-")
+        + QString::fromLatin1(QCryptographicHash::hash(paket, QCryptographicHash::Sha1).toHex().left(16))
+        + QStringLiteral(".lock");
+}
+
 void Setup::initInstall()
 {
+    // Two assistants of one package would copy over each other's files.
+    laufSperre = std::make_unique<QLockFile>(getLaufSperrPfad(sourceDir));
+    laufSperre->setStaleLockTime(0);
+    if (!laufSperre->tryLock(0) && laufSperre->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        QString programm;
+        laufSperre->getLockInfo(&pid, &host, &programm);
+        InfoBox::showFehler(tr("Das Setup dieses Pakets läuft auf diesem Computer bereits (Prozess %1). Bitte führen "
+                               "Sie die Installation in dem bereits geöffneten Fenster zu Ende.")
+                                .arg(pid));
+        endProcess(ExitAlreadyRunning);
+    }
     hasKesvan = QDir(sourceDir.absolutePath() + QStringLiteral("/Kesvan")).exists();
     inPlace = !complete;
     if (inPlace && !programDir.exists(getExeName(QStringLiteral("kesvan")))) {

@@ -12,6 +12,10 @@
 
 class DlgCodeEingabe;
 class QCloseEvent;
+class QLockFile;
+namespace SetupVerzeichnisse {
+struct KopierFehler;
+}
 class SetupPostgreSQL;
 class QSettings;
 class QTimer;
@@ -32,7 +36,7 @@ class WidWizUninstall;
 // ordering client has downloaded a newer version and asks for it, the client
 // is updated without the user walking through the pages.
 //
-// Checks at start end the process with an exit code of their own (11 to 16).
+// Checks at start end the process with an exit code of their own (11 to 17).
 class Setup : public QWizard
 {
     Q_OBJECT
@@ -59,7 +63,9 @@ public:
         ExitNoAdministrator = 13,
         ExitNoKesvanExe = 14,
         ExitUninstallerMove = 15,
-        ExitEulaResource = 16
+        ExitEulaResource = 16,
+        // Another assistant of the same package runs on this machine.
+        ExitAlreadyRunning = 17
     };
 
     // What the install run achieved, product by product.
@@ -71,6 +77,8 @@ public:
         bool kesvanApp = false;
         // The chosen products that could not be installed, by display name.
         QStringList fehlgeschlagen;
+        // Of those, the ones whose previous installation is still in place, untouched.
+        QStringList erhalten;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -105,6 +113,10 @@ public:
 
     // The release whose folders and entries the assistant writes (26.10).
     static TzVersion getReleaseVersion();
+
+    // The lock file that one assistant of a package holds while it runs, so
+    // that a second start of the same package does not run beside it.
+    static QString getLaufSperrPfad(const QDir &sourceDir);
 
     // The rich-text notice on virus scanners shown before the database is installed.
     static QString getVirenscannerHinweis();
@@ -209,6 +221,10 @@ private:
     // database whose server cannot be started is unregistered and counts as
     // failed, and the program registered before the run is registered again.
     void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
+    // After a failed database run: tells why and offers to remove what the
+    // run made in the folder (angelegt: the folders it created, deepest
+    // first), so that the next try is not refused.
+    void bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);
@@ -266,10 +282,32 @@ private:
     // of Kesvan) as the install and the uninstall run handle it.
     struct ProductBlock;
     bool installProduct(const ProductBlock &block, InstallResult &result);
+    // Puts the package's files in place of a product folder; a failure
+    // leaves the folder as it was (see SetupVerzeichnisse).
+    bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler);
+    // What the user reads after a failed replacement: what went wrong, what
+    // to do, and that a previous installation is still there and works.
+    static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
+                                       const QDir &ziel, const QString &gescheitert, const QString &meldungMitName,
+                                       const QString &meldung);
+    // Whether no client runs from the product folder any more: while one
+    // runs, the user is asked to end it and try again, or to give up (false).
+    bool isClientBeendet(const ProductBlock &block, const QDir &ordner);
+    // Tells the user what it means that the settings for all users (the
+    // remembered folders, the uninstall entries) could not be written.
+    void meldeNichtGespeicherteEinstellungen(const InstallResult &result);
+    // Old files that stayed beside a completed update.
+    void meldeRest(const SetupVerzeichnisse::KopierFehler &fehler);
     bool uninstallProduct(const ProductBlock &block);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);
     void hideRunButtons();
+    // The runs' message boxes; what the user is told goes to the log as well.
+    int zeigeFehler(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
+                    const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
+    int zeigeWarnung(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
+                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
+    static int protokolliereAntwort(int antwort, const QString &button1);
     // Finish is enabled; with schliessen the wizard closes itself after the delay.
     void finishRun(bool schliessen = true);
     // Runs the work on a thread of its own, with the page's busy bar, while
@@ -278,4 +316,5 @@ private:
 
     bool laufAktiv = false;
     QTimer *endeTimer = nullptr;
+    std::unique_ptr<QLockFile> laufSperre;
 };

@@ -6,6 +6,7 @@
 #include "setup/setupprodukte.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizuninstall.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "widgets/infobox.h"
@@ -39,6 +40,7 @@ bool liegtImOrdner(const QString &programm, const QDir &ordner)
 void Setup::uninstall()
 {
     hideRunButtons();
+    Tz::logInfo(QStringLiteral("Deinstallation"), QDir::toNativeSeparators(programDir.absolutePath()));
     UninstallResult result;
     // The database goes with Kesvan; the apps and the client bring only themselves.
     if (hasKesvan) {
@@ -52,6 +54,11 @@ void Setup::uninstall()
     if (hasPelmoraKordoApp)
         uninstallPelmoraKordoApp(result);
     removeTemporaryCopy();
+    Tz::logInfo(QStringLiteral("Deinstallation beendet"),
+                QStringLiteral("Kesvan %1, Datenbank %2, Pelmora kordo %3")
+                    .arg(result.kesvan ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt"),
+                         result.datenbank ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt"),
+                         result.kordo ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt")));
     uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo);
     finishRun();
 }
@@ -64,7 +71,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
     if (!ordner.exists())
         return;
     if (!SetupLauf::isProduktOrdner(ordner, QStringLiteral("Kesvan"))) {
-        InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
+        zeigeFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
                                 .arg(QDir::toNativeSeparators(ordner.absolutePath()), QStringLiteral("Kesvan")));
         return;
     }
@@ -89,7 +96,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {
-        InfoBox::showFehler(QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+        zeigeFehler(QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
                                            "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                            "entsprechende Berechtigungen.")
                                 .arg(failedName));
@@ -115,7 +122,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     SetupPostgreSQL server(ordner.absolutePath());
     // Whatever the key names: only the cluster that the assistant made is deleted.
     if (!server.isEigenerCluster()) {
-        InfoBox::showFehler(tr("Das Verzeichnis %1 enthält keine vom Setup angelegte PostgreSQL-Datenbank und wird "
+        zeigeFehler(tr("Das Verzeichnis %1 enthält keine vom Setup angelegte PostgreSQL-Datenbank und wird "
                                "nicht gelöscht.")
                                 .arg(QDir::toNativeSeparators(ordner.absolutePath())));
         return;
@@ -141,7 +148,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     });
     if (!gestoppt) {
         // The files of a running server are not pulled from under it.
-        InfoBox::showFehler(fehler);
+        zeigeFehler(fehler);
         return;
     }
     uninstallPage->setTask(QStringLiteral("PostgreSQL-Dienst wird entfernt"));
@@ -152,7 +159,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
         result.datenbank = true;
         return;
     }
-    InfoBox::showFehler(tr("Die PostgreSQL-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei %1 noch "
+    zeigeFehler(tr("Die PostgreSQL-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei %1 noch "
                            "verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, dass der "
                            "PostgreSQL-Dienst gestoppt ist!")
                             .arg(failedName));
@@ -165,14 +172,20 @@ bool Setup::uninstallProduct(const ProductBlock &block)
     if (!ordner.exists())
         return false;
     if (!SetupLauf::isProduktOrdner(ordner, block.name)) {
-        InfoBox::showFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
+        zeigeFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
                                 .arg(QDir::toNativeSeparators(ordner.absolutePath()), block.displayName));
+        return false;
+    }
+    if (!isClientBeendet(block, ordner)) {
+        zeigeFehler(tr("%1 wurde nicht deinstalliert, weil das Programm noch läuft. Die Installation in %2 "
+                               "ist unverändert erhalten.")
+                                .arg(block.displayName, QDir::toNativeSeparators(ordner.absolutePath())));
         return false;
     }
     uninstallPage->setTask(tr(block.deleteTask));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {
-        InfoBox::showFehler(tr(block.deleteError).arg(failedName));
+        zeigeFehler(tr(block.deleteError).arg(failedName));
         return false;
     }
     if (uninstallRegistry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,14 @@ void setEndVerzoegerung(int millisekunden);
 bool isProduktOrdner(const QDir &ordner, const QString &produkt);
 // Whether the folder holds nothing (hidden entries included); a missing folder is empty.
 bool isLeer(const QDir &ordner);
+
+// The processes of the client that run from the product folder, found
+// through their single-instance locks: a running client holds a lock file
+// named after the product and its user ("PelmoraKordo_anna") in the maker's
+// temporary folder or in its user's runtime folder, with its process id in
+// the first line. Locks of other users and of other installations count
+// too, where this process may see them; a lock whose process is gone does not.
+QList<qint64> findeLaufendeClients(const QDir &produktOrdner, const QString &sperrName = QStringLiteral("PelmoraKordo"));
 
 // Starts the product's program from its folder "bin" as a process of its own,
 // without arguments and with "bin" as working folder. False when the folder

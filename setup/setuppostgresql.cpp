@@ -21,11 +21,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -234,6 +236,47 @@ bool SetupPostgreSQL::isLaufend() const
         return false;
     // A file left behind by a server that died names a process that is gone.
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString SetupPostgreSQL::getUnerreichbarerOrdner(const QString &datenbankOrdner)
+{
+    const QString konto = getServerKonto();
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (konto.isEmpty() || !getKonto(konto, &uid, &gid))
+        return QString();
+    std::vector<gid_t> gruppen(64);
+    int anzahl = int(gruppen.size());
+    if (::getgrouplist(QFile::encodeName(konto).constData(), gid, gruppen.data(), &anzahl) < 0) {
+        gruppen.resize(size_t(anzahl));
+        ::getgrouplist(QFile::encodeName(konto).constData(), gid, gruppen.data(), &anzahl);
+    }
+    gruppen.resize(size_t(qMax(anzahl, 0)));
+    // Every folder on the way that exists must let the account pass; the
+    // database folder itself and the folders still to be made are handed to
+    // it with the database.
+    QStringList weg{QStringLiteral("/")};
+    QString pfad;
+    for (const QString &teil : QDir::cleanPath(QDir(datenbankOrdner).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        pfad += QLatin1Char('/') + teil;
+        weg << pfad;
+    }
+    weg.removeLast();
+    for (const QString &ordner : weg) {
+        struct stat info;
+        if (::stat(QFile::encodeName(ordner).constData(), &info) != 0)
+            break;
+        if (!S_ISDIR(info.st_mode))
+            return ordner;
+        mode_t noetig = S_IXOTH;
+        if (info.st_uid == uid)
+            noetig = S_IXUSR;
+        else if (std::find(gruppen.begin(), gruppen.end(), info.st_gid) != gruppen.end())
+            noetig = S_IXGRP;
+        if (!(info.st_mode & noetig))
+            return ordner;
+    }
+    return QString();
 }
 
 QString SetupPostgreSQL::getServerKonto()

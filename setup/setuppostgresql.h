@@ -86,6 +86,9 @@ public:
     // The account under which the server's programs run; empty for the
     // process's own user.
     static QString getServerKonto();
+    // The first folder on the way to the database folder that the server's
+    // account may not enter; empty when it reaches it (or runs as this user).
+    static QString getUnerreichbarerOrdner(const QString &datenbankOrdner);
 
     // Time limits of the server's programs in milliseconds (tests shorten them).
     static void setZeitLimit(int millisekunden);

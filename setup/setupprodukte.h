@@ -22,6 +22,8 @@ struct Setup::ProductBlock
     QString linkScript;
     QString unlinkScript;
     const char *copyTask;
+    // The first sentence of every copy error: the product's files were not copied.
+    const char *copyFailed;
     const char *copyErrorNamed;
     const char *copyError;
     const char *deleteTask;

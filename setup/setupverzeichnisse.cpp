@@ -4,15 +4,126 @@
 #include "setup/widwizinstall.h"
 #include "setup/widwizuninstall.h"
 #include "utils/tzclock.h"
+#include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#endif
+
 namespace {
+
+using SetupVerzeichnisse::KopierFehler;
+
+std::function<int(const QString &)> &schreibSeam()
+{
+    static std::function<int(const QString &)> seam;
+    return seam;
+}
+
+// What the system's refusal of a write means to the user.
+KopierFehler::Art getSchreibFehlerArt(int nummer)
+{
+    switch (nummer) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return KopierFehler::Platz;
+    case EFBIG:
+        return KopierFehler::Dateigroesse;
+    case EIO:
+        return KopierFehler::EinAusgabe;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return KopierFehler::Rechte;
+    default:
+        return KopierFehler::Sonstiges;
+    }
+}
+
+void setzeFehler(KopierFehler *fehler, KopierFehler::Art art, const QString &datei, const QString &ordner = QString())
+{
+    if (!fehler)
+        return;
+    fehler->art = art;
+    fehler->datei = datei;
+    fehler->ordner = ordner.isEmpty() ? QFileInfo(datei).absolutePath() : ordner;
+}
+
+// Copies one file block by block and checks every write: what the system
+// refuses (full disk, file-size limit, I/O error) ends the copy with the
+// reason, and the half-written file is removed again.
+bool kopiereDatei(const QString &quelle, const QString &ziel, KopierFehler *fehler)
+{
+    QFile ein(quelle);
+    if (!ein.open(QIODevice::ReadOnly)) {
+        Tz::logError(QStringLiteral("Eine Datei des Pakets konnte nicht gelesen werden"), quelle, ein.errorString());
+        setzeFehler(fehler, KopierFehler::Sonstiges, quelle);
+        return false;
+    }
+    QFile aus(ziel);
+    // A file of that name at the target stays untouched: the copy fails there.
+    errno = 0;
+    if (!aus.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const int nummer = errno;
+        Tz::logError(QStringLiteral("Eine Datei konnte nicht angelegt werden"), ziel, aus.errorString());
+        setzeFehler(fehler, QFileInfo::exists(ziel) ? KopierFehler::Sonstiges : getSchreibFehlerArt(nummer), ziel);
+        return false;
+    }
+    const auto abbruch = [&](KopierFehler::Art art, const QString &grund) {
+        Tz::logError(QStringLiteral("Eine Datei konnte nicht geschrieben werden"), ziel, grund);
+        setzeFehler(fehler, art, art == KopierFehler::Sonstiges && ein.error() != QFileDevice::NoError ? quelle : ziel);
+        aus.close();
+        QFile::remove(ziel);
+        return false;
+    };
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 gelesen = ein.read(block.data(), block.size());
+        if (gelesen < 0)
+            return abbruch(KopierFehler::Sonstiges, ein.errorString());
+        if (gelesen == 0)
+            break;
+        const char *daten = block.constData();
+        qint64 offen = gelesen;
+        while (offen > 0) {
+            int nummer = schreibSeam() ? schreibSeam()(ziel) : 0;
+            qint64 geschrieben = -1;
+            if (nummer == 0) {
+                errno = 0;
+                geschrieben = aus.write(daten, offen);
+                nummer = errno;
+            }
+            if (geschrieben <= 0) {
+                const QString grund = QString::fromLocal8Bit(std::strerror(nummer));
+                return abbruch(getSchreibFehlerArt(nummer), grund);
+            }
+            daten += geschrieben;
+            offen -= geschrieben;
+        }
+    }
+    // Permissions before the close: a program must stay executable.
+    aus.setPermissions(ein.permissions());
+    aus.close();
+    if (aus.error() != QFileDevice::NoError)
+        return abbruch(aus.error() == QFileDevice::ResourceError ? KopierFehler::Platz : KopierFehler::EinAusgabe,
+                       aus.errorString());
+    return true;
+}
 
 const QString herstellerOrdner = QStringLiteral("Vellgrund");
 
@@ -40,37 +151,47 @@ private:
     int &m_zaehler;
 };
 
-bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage)
+bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, KopierFehler *fehler)
 {
     const Tiefe tiefe(kopierTiefe);
-    if (!quelle.exists())
+    if (!quelle.exists()) {
+        setzeFehler(fehler, KopierFehler::Sonstiges, quelle.absolutePath());
         return false;
+    }
     if (installPage) {
         if (tiefe.isAussen())
             installPage->setProgressRange(SetupVerzeichnisse::countDirectoryEntries(quelle));
         else
             installPage->incProgress();
     }
+    errno = 0;
     if (!ziel.exists() && !ziel.isRoot())
         QDir().mkpath(ziel.absolutePath());
-    if (!ziel.exists())
+    if (!ziel.exists()) {
+        setzeFehler(fehler, getSchreibFehlerArt(errno), ziel.absolutePath(), ziel.absolutePath());
         return false;
-    if (!SetupPlattform::kannAuflisten(quelle.absolutePath()))
+    }
+    if (!SetupPlattform::kannAuflisten(quelle.absolutePath())) {
+        setzeFehler(fehler, KopierFehler::Sonstiges, quelle.absolutePath());
         return false;
+    }
 
     const QFileInfoList eintraege = SetupVerzeichnisse::getEintraege(quelle);
     for (const QFileInfo &eintrag : eintraege) {
         const QString zielPfad = ziel.absolutePath() + QLatin1Char('/') + eintrag.fileName();
         bool ok = false;
         if (eintrag.isDir() && !SetupPlattform::isLink(eintrag)) {
-            ok = kopiere(QDir(eintrag.absoluteFilePath()), QDir(zielPfad), installPage);
+            ok = kopiere(QDir(eintrag.absoluteFilePath()), QDir(zielPfad), installPage, fehler);
         } else {
             if (installPage)
                 installPage->incProgress();
-            if (SetupPlattform::isLink(eintrag))
+            if (SetupPlattform::isLink(eintrag)) {
                 ok = SetupPlattform::kopiereLink(eintrag.absoluteFilePath(), zielPfad);
-            else
-                ok = QFile::copy(eintrag.absoluteFilePath(), zielPfad);
+                if (!ok)
+                    setzeFehler(fehler, KopierFehler::Sonstiges, zielPfad);
+            } else {
+                ok = kopiereDatei(eintrag.absoluteFilePath(), zielPfad, fehler);
+            }
         }
         if (!ok)
             return false;
@@ -124,6 +245,86 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
             eltern.rmdir(name);
     }
     return ergebnis;
+}
+
+
+// Whether entries of the folder can be deleted: a new file can be made and
+// removed there (the same rights), whoever runs the assistant.
+bool kannDarinLoeschen(const QString &ordner)
+{
+    QTemporaryFile probe(ordner + QStringLiteral("/.kordo-probe-XXXXXX"));
+    return probe.open();
+}
+
+// The first entry of the tree (hidden ones too) that could not be deleted,
+// as a path relative to the tree; empty when all can go.
+QString findeUnloeschbar(const QDir &verzeichnis, const QString &praefix = QString())
+{
+    const QFileInfoList alle = verzeichnis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot,
+                                                         QDir::Name | QDir::IgnoreCase);
+    if (!alle.isEmpty() && !kannDarinLoeschen(verzeichnis.absolutePath()))
+        return praefix + alle.first().fileName();
+    for (const QFileInfo &eintrag : alle) {
+        if (!eintrag.isDir() || eintrag.isSymLink())
+            continue;
+        const QString name = findeUnloeschbar(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'));
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
+// A new name beside the folder, for the new files or for the old folder
+// while it is taken away.
+QString getNameDaneben(const QDir &ziel, const QString &zweck)
+{
+    QDir eltern(ziel.absolutePath());
+    const QString name = eltern.dirName();
+    eltern.cdUp();
+    for (int versuch = 0;; ++versuch) {
+        const QString pfad = eltern.absoluteFilePath(QLatin1Char('.') + name + QLatin1Char('.') + zweck + QLatin1Char('-')
+                                                     + QString::number(QCoreApplication::applicationPid())
+                                                     + QLatin1Char('-') + QString::number(versuch));
+        if (!QFileInfo(pfad).exists() && !QFileInfo(pfad).isSymLink())
+            return pfad;
+    }
+}
+
+// Swaps the complete new folder in for the old one. Afterwards the old
+// folder lies at altPfad; when the swap fails both are where they were.
+bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    // In one step: there is no moment without the product's folder.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(neu).constData(), AT_FDCWD, QFile::encodeName(ziel).constData(),
+                    RENAME_EXCHANGE)
+        == 0) {
+        altPfad = neu;
+        return true;
+    }
+#endif
+    altPfad = getNameDaneben(QDir(ziel), QStringLiteral("alt"));
+    if (!QDir().rename(ziel, altPfad))
+        return false;
+    if (QDir().rename(neu, ziel))
+        return true;
+    QDir().rename(altPfad, ziel);
+    return false;
+}
+
+// Hidden entries of the product folder (made by the user or by other
+// programs) are no part of the old installation: they stay in the folder.
+void uebernehmeVersteckte(const QDir &alt, const QDir &neu)
+{
+    const QFileInfoList versteckte = alt.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &eintrag : versteckte) {
+        if (!eintrag.isHidden() || eintrag.fileName() == QLatin1String("Thumbs.db")
+            || neu.exists(eintrag.fileName()))
+            continue;
+        if (!QDir().rename(eintrag.absoluteFilePath(), neu.absoluteFilePath(eintrag.fileName())))
+            Tz::logWarning(QStringLiteral("Ein verborgener Eintrag blieb im alten Ordner"), eintrag.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -184,20 +385,139 @@ int countDirectoryEntries(const QDir &verzeichnis)
     return anzahl;
 }
 
-bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage)
+bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, KopierFehler *fehler)
 {
     // A target inside the source would be copied into itself without end.
     const bool inSichSelbst = kopierTiefe < 0 && quelle.exists()
         && (liegtIn(ziel.absolutePath(), quelle.absolutePath())
             || (ziel.exists() && liegtIn(ziel.canonicalPath(), quelle.canonicalPath())));
-    if (inSichSelbst)
+    if (inSichSelbst) {
+        setzeFehler(fehler, KopierFehler::Sonstiges, ziel.absolutePath());
         return false;
-    const bool ergebnis = kopiere(quelle, ziel, installPage);
+    }
+    const bool ergebnis = kopiere(quelle, ziel, installPage, fehler);
     if (kopierTiefe < 0 && installPage) {
         installPage->completeProgress();
         Tz::sleep(200);
     }
     return ergebnis;
+}
+
+qint64 getBenoetigterPlatz(const QDir &quelle)
+{
+    constexpr qint64 blockGroesse = 4096;
+    if (!quelle.exists())
+        return 0;
+    qint64 platz = blockGroesse;
+    const QFileInfoList eintraege = getEintraege(quelle);
+    for (const QFileInfo &eintrag : eintraege) {
+        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag))
+            platz += getBenoetigterPlatz(QDir(eintrag.absoluteFilePath()));
+        else
+            platz += (qMax<qint64>(eintrag.size(), 1) + blockGroesse - 1) / blockGroesse * blockGroesse;
+    }
+    return platz;
+}
+
+void setSchreibSeam(std::function<int(const QString &datei)> seam)
+{
+    schreibSeam() = std::move(seam);
+}
+
+bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
+                        const std::function<void(const std::function<void()> &)> &imHintergrund)
+{
+    const auto ausfuehren = [&imHintergrund](const std::function<void()> &arbeit) {
+        if (imHintergrund)
+            imHintergrund(arbeit);
+        else
+            arbeit();
+    };
+    fehler = KopierFehler();
+    // A product folder that is a link stays one: its real folder is replaced.
+    const QFileInfo angegeben(QDir::cleanPath(ziel.absolutePath()));
+    const QString zielPfad = angegeben.isSymLink() && !angegeben.canonicalFilePath().isEmpty()
+        ? angegeben.canonicalFilePath()
+        : angegeben.absoluteFilePath();
+    const QFileInfo zielInfo(zielPfad);
+    if (!quelle.exists() || zielInfo.isRoot() || (zielInfo.exists() && !zielInfo.isDir())) {
+        setzeFehler(&fehler, KopierFehler::Sonstiges, quelle.exists() ? zielPfad : quelle.absolutePath());
+        return false;
+    }
+    const QString eltern = zielInfo.absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(eltern)) {
+        setzeFehler(&fehler, getSchreibFehlerArt(errno) == KopierFehler::Platz ? KopierFehler::Platz
+                                                                                : KopierFehler::Rechte,
+                    eltern, eltern);
+        return false;
+    }
+
+    // Room for the whole new installation while the old one still stands.
+    ausfuehren([&] {
+        fehler.benoetigt = getBenoetigterPlatz(quelle);
+        const QStorageInfo platte(eltern);
+        fehler.frei = platte.isValid() ? platte.bytesAvailable() : -1;
+    });
+    if (fehler.frei >= 0 && fehler.benoetigt > fehler.frei) {
+        setzeFehler(&fehler, KopierFehler::Platz, zielPfad, eltern);
+        return false;
+    }
+    // One probe file per folder, made with the rights of the calling thread.
+    if (zielInfo.exists()) {
+        const QString unloeschbar = findeUnloeschbar(QDir(zielPfad));
+        if (!unloeschbar.isEmpty()) {
+            setzeFehler(&fehler, KopierFehler::AlteDatei, QFileInfo(unloeschbar).fileName(),
+                        QFileInfo(zielPfad + QLatin1Char('/') + unloeschbar).absolutePath());
+            return false;
+        }
+    }
+
+    const QString neu = getNameDaneben(QDir(zielPfad), QStringLiteral("neu"));
+    errno = 0;
+    if (!QDir().mkdir(neu)) {
+        const KopierFehler::Art art = getSchreibFehlerArt(errno);
+        setzeFehler(&fehler, art == KopierFehler::Sonstiges ? KopierFehler::Rechte : art, neu, eltern);
+        return false;
+    }
+    // The new folder takes the rights of the old one; a first installation is
+    // open to every user of the machine, whatever the package's folder allows.
+    QFile::setPermissions(neu, zielInfo.exists()
+                              ? zielInfo.permissions()
+                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
+    if (!copyDirectory(quelle, QDir(neu), installPage, &fehler)) {
+        QDir(neu).removeRecursively();
+        if (fehler.art == KopierFehler::Platz)
+            fehler.ordner = eltern;
+        return false;
+    }
+    QString altPfad;
+    if (!zielInfo.exists()) {
+        if (!QDir().rename(neu, zielPfad)) {
+            QDir(neu).removeRecursively();
+            setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
+            return false;
+        }
+        fehler = KopierFehler();
+        return true;
+    }
+    if (!tauscheEin(neu, zielPfad, altPfad)) {
+        Tz::logError(QStringLiteral("Der neue Ordner konnte nicht an die Stelle des alten treten"), neu, zielPfad);
+        QDir(neu).removeRecursively();
+        setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
+        return false;
+    }
+    fehler = KopierFehler();
+    uebernehmeVersteckte(QDir(altPfad), QDir(zielPfad));
+    bool entfernt = false;
+    ausfuehren([&] { entfernt = QDir(altPfad).removeRecursively(); });
+    if (!entfernt) {
+        Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad);
+        fehler.rest = altPfad;
+    }
+    return true;
 }
 
 bool removeDirectory(const QDir &verzeichnis, bool keepDirectory, QString &failedName, WidWizUninstall *uninstallPage)

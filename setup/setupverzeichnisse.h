@@ -4,6 +4,8 @@
 #include <QFileInfoList>
 #include <QString>
 
+#include <functional>
+
 #include "utils/tzversion.h"
 
 class QSettings;
@@ -35,10 +37,60 @@ QFileInfoList getEintraege(const QDir &verzeichnis);
 // of each sub-directory; 0 for a missing directory.
 int countDirectoryEntries(const QDir &verzeichnis);
 
+// Why new files could not be put in place, in the terms the user is told:
+// what ran out or refused, and where.
+struct KopierFehler
+{
+    enum Art {
+        Keiner,
+        // The disk holding ordner has less room than benoetigt (frei is left).
+        Platz,
+        // The system's limit on the size of one file (ulimit) refused datei.
+        Dateigroesse,
+        // The disk reported an error while datei was written.
+        EinAusgabe,
+        // No new file can be made in ordner.
+        Rechte,
+        // datei of the previous installation cannot be deleted.
+        AlteDatei,
+        // The package lacks its files, or the system gave another reason (in the log).
+        Sonstiges
+    };
+    Art art = Keiner;
+    QString datei;
+    QString ordner;
+    qint64 benoetigt = 0;
+    qint64 frei = -1;
+    // After a replacement that succeeded: a folder with old files that could
+    // not all be deleted; the new installation is complete all the same.
+    QString rest;
+};
+
 // Copies the tree into the target, which is created when missing; a file
 // that exists at the target is not overwritten and stops the copy. With an
-// install page the copy shows its progress there.
-bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage = nullptr);
+// install page the copy shows its progress there. Every write is checked,
+// so a full disk, a file-size limit or an I/O error ends the copy with
+// false (and, with fehler, the reason), never the process.
+bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage = nullptr,
+                   KopierFehler *fehler = nullptr);
+// Puts a copy of the tree quelle in the place of the folder ziel so that a
+// failure at any point leaves a previous installation in ziel exactly as it
+// was: first every old file must be deletable and the disk must have room,
+// then the new files go into a folder beside ziel, and only a complete copy
+// is swapped in for the old folder, which is deleted afterwards. False with
+// the reason in fehler; nothing in ziel has changed then.
+// The checks before and the removal of the old folder after the copy are
+// handed to imHintergrund, which runs them off the window's thread.
+bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
+                        WidWizInstall *installPage = nullptr,
+                        const std::function<void(const std::function<void()> &)> &imHintergrund = {});
+// The room that a copy of the tree takes on disk (each file rounded up to
+// whole blocks, each folder one block).
+qint64 getBenoetigterPlatz(const QDir &quelle);
+// Test seam: asked before each block written to a file with the file's
+// path; an errno value other than 0 makes that write fail as if the system
+// had refused it with that error.
+void setSchreibSeam(std::function<int(const QString &datei)> seam);
 // Empties the directory and, unless it is to be kept, removes it. False when
 // an entry anywhere in the tree cannot be removed; failedName then names the
 // last such entry. With an uninstall page the removal shows its progress there.

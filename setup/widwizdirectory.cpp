@@ -123,11 +123,27 @@ bool WidWizDirectory::validatePage()
                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(invalidDirectoryPath)));
         return false;
     }
+    const bool ohneAdmin =
+        !SetupPlattform::instance()->isAdministrator() && !SetupVerzeichnisse::liegtIn(pfad, QDir::home().absolutePath());
+    const QString benutzerVerzeichnis = QDir::homePath() + QStringLiteral("/Vellgrund/") + applicationDirName;
     if (!isDirectoryWritable()) {
-        InfoBox::showFehler(text(tr("Für das angegebene Verzeichnis für %1 bestehen keine Schreibrechte.")));
+        const QString keineRechte = text(tr("Für das angegebene Verzeichnis für %1 bestehen keine Schreibrechte."));
+        if (!ohneAdmin) {
+            InfoBox::showFehler(keineRechte);
+            return false;
+        }
+        // Without administrator rights the folders for all users are closed;
+        // the user's own folder is where the installation can go.
+        const int antwort = InfoBox::showFehler(
+            keineRechte + QLatin1Char(' ')
+                + text(tr("Soll %1 stattdessen in Ihr eigenes Benutzerverzeichnis (%2) installiert werden?"))
+                      .replace(QStringLiteral("%2"), QDir::toNativeSeparators(benutzerVerzeichnis)),
+            tr("&Benutzerverzeichnis verwenden"), tr("&Anderes Verzeichnis wählen"), QString(), 0, 1);
+        if (antwort == 0)
+            setDirectory(QDir(benutzerVerzeichnis), ui->But_suchen->isEnabled());
         return false;
     }
-    if (!SetupPlattform::instance()->isAdministrator() && !SetupVerzeichnisse::liegtIn(pfad, QDir::home().absolutePath())) {
+    if (ohneAdmin) {
         const int antwort = InfoBox::showFehler(
             text(tr("Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird empfohlen, %1 in das "
                     "eigene Benutzerverzeichnis zu installieren. Soll trotzdem versucht werden, %1 ins angegebene "
@@ -135,8 +151,7 @@ bool WidWizDirectory::validatePage()
             tr("&Ja"), tr("&Benutzerverzeichnis verwenden"), tr("&Nein"), 1, 1);
         if (antwort != 0) {
             if (antwort != 2)
-                setDirectory(QDir(QDir::homePath() + QStringLiteral("/Vellgrund/") + applicationDirName),
-                             ui->But_suchen->isEnabled());
+                setDirectory(QDir(benutzerVerzeichnis), ui->But_suchen->isEnabled());
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "setup/widwizfortschritt.h"
 #include "ui_widwizfortschritt.h"
 
+#include "utils/tzlog.h"
 #include "utils/tztexts.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ void WidWizFortschritt::setPixmap(const QPixmap &pixmap)
 
 void WidWizFortschritt::setTask(const QString &task)
 {
+    // Each step of a run, in the order the user saw them, for the log.
+    Tz::logInfo(QStringLiteral("Schritt"), task);
     ui->Lblv_task->setText(Tz::appendEllipsis(task));
     ui->Lblv_task->show();
     ui->Progress->hide();

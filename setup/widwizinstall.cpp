@@ -72,7 +72,8 @@ void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool
     fortschritt->showFinishText(text);
 }
 
-void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen)
+void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
+                                   const QStringList &erhalten)
 {
     const auto liste = [](const QStringList &namen) {
         QStringList escaped;
@@ -85,6 +86,10 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
     text += installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")
                                   : tr("Installiert wurde: %1").arg(liste(installiert));
     text += QStringLiteral("<br>") + tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
+    if (!erhalten.isEmpty())
+        text += QStringLiteral("<br>")
+            + tr("Die bisherige Installation ist unverändert erhalten und kann weiter verwendet werden: %1")
+                  .arg(liste(erhalten));
     text += QStringLiteral("<br><br>")
         + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
              "danach erneut.");

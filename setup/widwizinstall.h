@@ -33,7 +33,8 @@ public:
     void showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp);
     // The end of a run in which chosen products failed: what was installed
     // and what was not, by display name.
-    void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen);
+    void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
+                        const QStringList &erhalten = QStringList());
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

@@ -19,7 +19,12 @@ void WidWizIntro::setApplicationName(const QString &name)
                                 "Computer.")
                            : tr("Dieses Programm entfernt %1 von diesem Computer. Es werden alle Daten und auch "
                                 "eventuell mit dem Programm installierte Datenbanken von der Festplatte "
-                                "unwiderruflich gelöscht.");
+                                "unwiderruflich gelöscht.")
+                // The removal takes the program folders; what each user keeps
+                // in their own folders stays, and the user should know that.
+                + QLatin1Char(' ')
+                + tr("Erhalten bleiben die persönlichen Einstellungen und Protokolldateien der Benutzer in ihren "
+                     "eigenen Ordnern; sie können bei Bedarf von Hand gelöscht werden.");
     text.replace(QStringLiteral("%1"), name);
     ui->Lblv_greeting->setText(text);
 }

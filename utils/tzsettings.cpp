@@ -254,6 +254,12 @@ void TzSettings::sync()
     m_settings->sync();
 }
 
+QSettings::Status TzSettings::status() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->status();
+}
+
 QVariant TzSettings::value(const QString &key, const QVariant &defaultValue) const
 {
     QMutexLocker lock(&m_mutex);

@@ -77,6 +77,9 @@ public:
     // with the prefix (case-sensitive).
     void removeStartingWith(const QString &prefix);
     void sync();
+    // Whether the last sync reached the file: QSettings::AccessError when
+    // this process may not write it.
+    QSettings::Status status() const;
 
     bool getBool(const QString &key, bool defaultValue = false) const;
     int getInt(const QString &key, int defaultValue = 0) const;

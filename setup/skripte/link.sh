@@ -6,7 +6,7 @@ set -eu
 ordner=${1:?Kesvan-Verzeichnis}
 version=${2:-}
 if [ -n "$version" ]; then
-    anlegen "kesvan-$version" "Kesvan $version" "$ordner/bin/kesvan"
+    anlegen "kesvan-$version" "Kesvan $version" "$ordner/bin/kesvan" kesvan.png
 else
-    anlegen kesvan Kesvan "$ordner/bin/kesvan"
+    anlegen kesvan Kesvan "$ordner/bin/kesvan" kesvan.png
 fi

@@ -3,4 +3,4 @@
 set -eu
 . "$(dirname "$0")/verknuepfung.sh"
 ordner=${1:?Pelmora-kordo-Verzeichnis}
-anlegen pelmorakordo "Pelmora kordo" "$ordner/bin/pelmorakordo"
+anlegen pelmorakordo "Pelmora kordo" "$ordner/bin/pelmorakordo" pelmora.png

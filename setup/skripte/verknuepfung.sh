@@ -11,11 +11,14 @@ exec_pfad() {
     printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g'
 }
 
-# anlegen NAME TITEL PROGRAMM
+# anlegen NAME TITEL PROGRAMM [SYMBOL]
+# SYMBOL names the product's picture in its folder "images_qt5/256"; the
+# entry shows it when the installation holds it.
 anlegen() {
     name=$1
     titel=$2
     programm=$3
+    symbol="$(dirname "$(dirname "$programm")")/images_qt5/256/${4:-}"
     [ -x "$programm" ] || { echo "Das Programm $programm fehlt." >&2; exit 1; }
     mkdir -p "$anwendungen"
     datei="$anwendungen/vellgrund-$name.desktop"
@@ -23,6 +26,9 @@ anlegen() {
         printf '[Desktop Entry]\nType=Application\nName=%s\n' "$titel"
         printf 'Exec="%s"\n' "$(exec_pfad "$programm")"
         printf 'Path=%s\nTerminal=false\n' "$(dirname "$programm")"
+        if [ -n "${4:-}" ] && [ -f "$symbol" ]; then
+            printf 'Icon=%s\n' "$symbol"
+        fi
     } > "$datei"
     if [ -d "$schreibtisch" ]; then
         cp "$datei" "$schreibtisch/vellgrund-$name.desktop"

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +74,7 @@ private slots:
     void stilleAktualisierung();
     void laufende_data();
     void laufende();
+    void einSetupJePaket();
 
 private:
     QString pfad(const QString &relativ) const { return m_root.path() + QLatin1Char('/') + relativ; }
@@ -276,6 +278,30 @@ void TestSetup::startpruefungen_data()
     QTest::newRow("Deinstallation der Kesvan App ohne Adminrechte")
         << QStringLiteral("tmp/Vellgrund/abc/KesvanApp/uninstall") << QStringList() << QStringList() << neu << false
         << 1 << 99 << QStringList() << QStringLiteral("uninstall vista KesvanApp");
+}
+
+void TestSetup::einSetupJePaket()
+{
+    // While one assistant of the package runs (here: this test holds its
+    // lock), a second start of it says so and ends.
+    QLockFile erster(Setup::getLaufSperrPfad(QDir(pfad(QStringLiteral("quelle")))));
+    QVERIFY(erster.tryLock(0));
+    QStringList ausgabe;
+    QCOMPARE(kind(QStringLiteral("quelle/Setup/bin/setup"), {QStringLiteral("-complete")}, SetupPlattform::SystemNeuer,
+                  true, 0, ausgabe),
+             int(Setup::ExitAlreadyRunning));
+    QCOMPARE(ausgabe, QStringList{QStringLiteral("BOX|Fehler|Das Setup dieses Pakets läuft auf diesem Computer bereits "
+                                                 "(Prozess %1). Bitte führen Sie die Installation in dem bereits "
+                                                 "geöffneten Fenster zu Ende.")
+                                      .arg(QCoreApplication::applicationPid())});
+    // Another package, and the same package once the first has ended, start.
+    QCOMPARE(kind(QStringLiteral("anderes/Setup/bin/setup"), {QStringLiteral("-complete")}, SetupPlattform::SystemNeuer,
+                  true, 0, ausgabe),
+             99);
+    erster.unlock();
+    QCOMPARE(kind(QStringLiteral("quelle/Setup/bin/setup"), {QStringLiteral("-complete")}, SetupPlattform::SystemNeuer,
+                  true, 0, ausgabe),
+             99);
 }
 
 void TestSetup::startpruefungen()

@@ -4,6 +4,7 @@
 #include "setup/setuplauf.h"
 #include "setup/setuppostgresql.h"
 #include "setup/setupressourcen.h"
+#include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
@@ -13,6 +14,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/db/dbschema.h"
+#include "utils/tzlogfile.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +37,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 // The install and uninstall runs of the assistant as the user starts them
 // from the wizard: the client, an app of each product and Kesvan with its
@@ -56,6 +64,12 @@ private slots:
 
     void installiereClient();
     void installiereClientGesperrt();
+    void aktualisierungUnterbrochen_data();
+    void aktualisierungUnterbrochen();
+    void aktualisierungBehaeltVerstecktes();
+    void aktualisierungUeberLink();
+    void laufenderClient();
+    void einstellungenOhneRechte();
     void installiereKesvanApp();
     void installiereKesvan_data();
     void installiereKesvan();
@@ -69,9 +83,11 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
+    void probepaketMitDatenbank();
 
 private:
     QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
@@ -94,9 +110,25 @@ private:
     // Walks the pages of a package with the database alone to the install page.
     void installiereDatenbank(Setup &setup, const QString &ziel);
 
+    // Installs the client of "quelle" into the folder (the earlier version of
+    // an update), with the program printing the version.
+    void installiereVersion(const QString &ziel, const QString &version);
+    // Every file below the folder with its content, and the folders beside it.
+    QMap<QString, QByteArray> abbild(const QString &ordner) const;
+    QString leseDatei(const QString &datei) const;
+    // A process whose program lies in the client's folder "bin", holding the
+    // client's single-instance lock as a running client does.
+    bool starteClientProzess(QProcess &prozess, const QString &ziel,
+                             const QString &sperre = QStringLiteral("PelmoraKordo_kasse"));
+
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MitTestPlattform> m_plattform;
+    // A small file system of its own (tmpfs in a private mount namespace), where root may make one.
+    QString m_kleinePlatte;
     QStringList m_boxen;
+    // The answer to "… läuft noch": 0 tries again, 1 gives up; beiLaeuft runs first.
+    int m_antwortLaeuft = 1;
+    std::function<void()> m_beiLaeuft;
     QString m_binOrdner;
     QStringList m_cluster;
 };
@@ -180,11 +212,25 @@ void TestSetupLaeufe::initTestCase()
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
             return 0;
         m_boxen << box.text;
+        if (box.text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
+            if (m_beiLaeuft)
+                std::exchange(m_beiLaeuft, nullptr)();
+            return m_antwortLaeuft;
+        }
         return box.defaultButton;
     });
     SetupLauf::setDienstWarteSchritt(1);
     SetupLauf::setEndVerzoegerung(20);
     SetupPostgreSQL::setOhneSync(true);
+
+    // A full disk for real: a tmpfs of 512 KiB, seen only by this process.
+    const QString platte = pfad(QStringLiteral("platte"));
+    QVERIFY(QDir().mkpath(platte));
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", QFile::encodeName(platte).constData(), "tmpfs", 0, "size=512k,mode=0755") == 0)
+        m_kleinePlatte = platte;
+    else
+        qInfo("No tmpfs of its own here: the full disk is given by the write seam");
 
     m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
     QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
@@ -192,7 +238,7 @@ void TestSetupLaeufe::initTestCase()
 
 void TestSetupLaeufe::init()
 {
-    for (const char *ordner : {"quelle", "ziel", "alt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
+    for (const char *ordner : {"quelle", "ziel", "alt", "echt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
         QDir d(pfad(QString::fromLatin1(ordner)));
         if (d.exists())
             QVERIFY(d.removeRecursively());
@@ -201,6 +247,8 @@ void TestSetupLaeufe::init()
     (*m_plattform)->administrator = true;
     (*m_plattform)->version = SetupPlattform::SystemNeuer;
     m_boxen.clear();
+    m_antwortLaeuft = 1;
+    m_beiLaeuft = nullptr;
     Setup::resetVirusNoticeConfirmedForTesting();
 }
 
@@ -218,6 +266,9 @@ void TestSetupLaeufe::cleanupTestCase()
     // No server of a failed check may outlive the test.
     for (const QString &cluster : m_cluster)
         SetupPostgreSQL(cluster).stoppe();
+    // The small disk goes first, or its folder could not be removed with the rest.
+    if (!m_kleinePlatte.isEmpty())
+        ::umount2(QFile::encodeName(m_kleinePlatte).constData(), MNT_DETACH);
     m_plattform.reset();
 }
 
@@ -389,10 +440,15 @@ void TestSetupLaeufe::installiereClientGesperrt()
         weiter(*setup);
     }
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The old file stays, and so does everything else of the old installation.
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
                           "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
                           "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!")});
+                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
+                          "Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
+                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))))});
+    QVERIFY(QFile::exists(bin + QStringLiteral("/alt.dll")));
+    QVERIFY(!QFile::exists(bin + QStringLiteral("/kordo.dll")));
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
     QVERIFY(skriptAufrufe().isEmpty());
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
@@ -402,6 +458,357 @@ void TestSetupLaeufe::installiereClientGesperrt()
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
     QVERIFY(!setup->isEndeGeplant());
     QVERIFY(setup->isVisible());
+}
+
+QString TestSetupLaeufe::leseDatei(const QString &datei) const
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QMap<QString, QByteArray> TestSetupLaeufe::abbild(const QString &ordner) const
+{
+    QMap<QString, QByteArray> ergebnis;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        QFile f(datei);
+        ergebnis.insert(datei.mid(ordner.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    QDir eltern(ordner);
+    eltern.cdUp();
+    for (const QString &daneben : eltern.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        ergebnis.insert(QStringLiteral("daneben:") + daneben, QByteArray());
+    return ergebnis;
+}
+
+void TestSetupLaeufe::installiereVersion(const QString &ziel, const QString &version)
+{
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
+                        QStringLiteral("#!/bin/sh\necho %1\n").arg(version).toUtf8()));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+}
+
+void TestSetupLaeufe::aktualisierungUnterbrochen_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("grund");
+
+    QTest::newRow("file-size limit") << "limit"
+                                     << "Das System hat das Schreiben der Datei %1/bin/gross.bin abgelehnt, weil die "
+                                        "Datei größer ist, als die Dateigrößenbegrenzung dieses Benutzerkontos "
+                                        "erlaubt (ulimit -f).";
+    QTest::newRow("disk full before the copy") << "platte" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
+    QTest::newRow("disk full during the copy") << "ENOSPC" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
+    QTest::newRow("I/O error") << "EIO" << "Beim Schreiben der Datei %1/bin/gross.bin hat der Datenträger einen "
+                                           "Ein-/Ausgabefehler gemeldet.";
+    QTest::newRow("client running") << "laeuft"
+                                    << "Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.";
+    QTest::newRow("old file cannot be deleted")
+        << "gesperrt"
+        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei pelmorakordo im "
+           "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen.";
+}
+
+void TestSetupLaeufe::aktualisierungUnterbrochen()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, grund);
+
+    const bool echtePlatte = fall == QLatin1String("platte") && !m_kleinePlatte.isEmpty();
+    const QString eltern = echtePlatte ? m_kleinePlatte : pfad(QStringLiteral("ziel"));
+    const QString ziel = eltern + QStringLiteral("/PelmoraKordo");
+    QDir(ziel).removeRecursively();
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QProcess client;
+    if (fall == QLatin1String("laeuft"))
+        QVERIFY(starteClientProzess(client, ziel));
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    const QString einstellungen = leseDatei(pfad(QStringLiteral("system/Vellgrund/Setup.conf")));
+    QVERIFY(!registry.isEmpty());
+    QVERIFY(!einstellungen.isEmpty());
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+
+    // The new version: a program and one large file of 1 MiB.
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    {
+        QFile gross(pfad(QStringLiteral("quelle/PelmoraKordo/bin/gross.bin")));
+        QVERIFY(gross.open(QIODevice::WriteOnly));
+        QVERIFY(gross.write(QByteArray(1024 * 1024, 'x')) == 1024 * 1024);
+    }
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+
+    const QString bin = ziel + QStringLiteral("/bin");
+    if (fall == QLatin1String("limit")) {
+        rlimit vorherLimit{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorherLimit) == 0);
+        rlimit limit = vorherLimit;
+        limit.rlim_cur = 100 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        weiter(*setup);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorherLimit) == 0);
+    } else if (fall == QLatin1String("laeuft")) {
+        weiter(*setup);
+        // The user was asked to end the client and gave up.
+        QCOMPARE(m_boxen.size(), 2);
+        QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch aus dem Verzeichnis %1 (Prozess %2).")
+                                                .arg(QDir::toNativeSeparators(ziel))
+                                                .arg(client.processId())),
+                 qPrintable(m_boxen.first()));
+        m_boxen.removeFirst();
+    } else if (fall == QLatin1String("gesperrt")) {
+        QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        {
+            OhneDateiRechte ohneRechte;
+            if (!OhneDateiRechte::wirkt(pfad(QStringLiteral("ziel"))))
+                QSKIP("file permissions cannot be enforced here");
+            weiter(*setup);
+        }
+        QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    } else {
+        int nummer = 0;
+        if (fall == QLatin1String("ENOSPC") || fall == QLatin1String("platte"))
+            nummer = ENOSPC;
+        else if (fall == QLatin1String("EIO"))
+            nummer = EIO;
+        if (!echtePlatte) {
+            SetupVerzeichnisse::setSchreibSeam([nummer](const QString &datei) {
+                return datei.endsWith(QLatin1String("/gross.bin")) ? nummer : 0;
+            });
+        }
+        weiter(*setup);
+        SetupVerzeichnisse::setSchreibSeam(nullptr);
+    }
+
+    // The window is still there and tells what happened and that the old installation stands.
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(m_boxen.size(), 1);
+    const QString box = m_boxen.first();
+    const QString neuerOrdner = QStringLiteral(".PelmoraKordo.neu-");
+    if (fall != QLatin1String("laeuft"))
+        QVERIFY2(box.startsWith(QStringLiteral("Die Dateien von Pelmora kordo konnten nicht kopiert werden.")),
+                 qPrintable(box));
+    QString erwartet = grund;
+    if (erwartet.contains(QStringLiteral("%1")))
+        erwartet = erwartet.left(erwartet.indexOf(QStringLiteral("%1")));
+    erwartet.replace(QStringLiteral("%2"), QDir::toNativeSeparators(eltern));
+    QVERIFY2(box.contains(erwartet), qPrintable(box + QStringLiteral("\n-- expected: ") + erwartet));
+    if (fall == QLatin1String("limit") || fall == QLatin1String("EIO"))
+        QVERIFY2(box.contains(neuerOrdner) && box.contains(QStringLiteral("/bin/gross.bin")), qPrintable(box));
+    if (fall == QLatin1String("platte") || fall == QLatin1String("ENOSPC")) {
+        QVERIFY2(box.contains(QStringLiteral("werden 1,0 MB benötigt, frei sind nur")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Schaffen Sie dort Platz")), qPrintable(box));
+    }
+    QVERIFY2(box.endsWith(QStringLiteral("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter "
+                                         "verwendet werden.")
+                              .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(box));
+    const QString text = finishText(setup->getInstallPage());
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_aktualisierung_") + fall);
+    QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
+                                          "verwendet werden: Pelmora kordo")),
+             qPrintable(text));
+
+    // The log tells the target, the steps, the reason and the result.
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    for (const QString &zeile :
+         {QStringLiteral("Zielverzeichnis: "), QDir::toNativeSeparators(ziel),
+          QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"), QStringLiteral("Fehlermeldung: ") + box,
+          QStringLiteral("Installation beendet: installiert: : nicht installiert: Pelmora kordo")})
+        QVERIFY2(lauf.contains(zeile), qPrintable(zeile + QStringLiteral("\n--- not in ---\n") + lauf));
+
+    // The old installation: every file as it was, nothing left beside it, its entries unchanged, and it runs.
+    QCOMPARE(abbild(ziel), vorher);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Setup.conf"))), einstellungen);
+    QVERIFY(skriptAufrufe().isEmpty());
+    QProcess alt;
+    alt.start(bin + QStringLiteral("/pelmorakordo"), QStringList());
+    QVERIFY(alt.waitForFinished(10000));
+    QCOMPARE(alt.readAllStandardOutput().trimmed(), QByteArray("alt"));
+    setup.reset();
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished();
+    }
+    QDir(ziel).removeRecursively();
+}
+
+bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel, const QString &sperrName)
+{
+    const QString programm = ziel + QStringLiteral("/bin/pelmorakordo-laeuft");
+    QFile::remove(programm);
+    if (!QFile::copy(QStringLiteral("/bin/sleep"), programm))
+        return false;
+    prozess.start(programm, {QStringLiteral("300")});
+    if (!prozess.waitForStarted())
+        return false;
+    // The lock file as the client's single-instance lock writes it.
+    const QString sperrOrdner = pfad(QStringLiteral("tmp/Vellgrund"));
+    QDir().mkpath(sperrOrdner);
+    QFile sperre(sperrOrdner + QLatin1Char('/') + sperrName);
+    if (!sperre.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    sperre.write(QByteArray::number(prozess.processId()) + "\npelmorakordo\nkasse1\n");
+    return true;
+}
+
+void TestSetupLaeufe::einstellungenOhneRechte()
+{
+    // A user without administrator rights: the client goes into the chosen
+    // folder, but the settings for all users cannot be written, and the user
+    // reads what that means.
+    (*m_plattform)->administrator = false;
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
+    const QString system = pfad(QStringLiteral("system/Vellgrund"));
+    QVERIFY(QDir().mkpath(system));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther));
+    {
+        OhneDateiRechte ohneRechte;
+        if (!OhneDateiRechte::wirkt(m_root->path()))
+            QSKIP("file permissions cannot be enforced here");
+        weiter(*setup);
+    }
+    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
+    QCOMPARE(m_boxen, QStringList{QStringLiteral(
+                          "Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender "
+                          "Schreibrechte nicht gespeichert werden. Das bedeutet: Pelmora kordo erscheint nicht in der "
+                          "Liste der installierten Programme, und das nächste Setup schlägt das gewählte Verzeichnis "
+                          "nicht von selbst vor. Die Installation selbst ist vollständig und kann verwendet werden; "
+                          "entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner „bin“.")
+                          .arg(system)});
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+}
+
+void TestSetupLaeufe::laufenderClient()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QProcess client;
+    QVERIFY(starteClientProzess(client, ziel));
+    // A lock of a client that is gone, and one of a client of another folder, do not count.
+    QProcess anderer;
+    QVERIFY(starteClientProzess(anderer, pfad(QStringLiteral("quelle/PelmoraKordo")),
+                                QStringLiteral("PelmoraKordo_anderer")));
+    {
+        QFile weg(pfad(QStringLiteral("tmp/Vellgrund/PelmoraKordo_weg")));
+        QVERIFY(weg.open(QIODevice::WriteOnly));
+        weg.write("4194305\npelmorakordo\nkasse2\n");
+    }
+    QCOMPARE(SetupLauf::findeLaufendeClients(QDir(ziel)), QList<qint64>{client.processId()});
+
+    // The uninstall refuses while the client runs: folder and entries stay.
+    {
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+        QVERIFY(setup);
+        weiter(*setup);
+        QCOMPARE(m_boxen.size(), 2);
+        QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch")), qPrintable(m_boxen.first()));
+        QCOMPARE(m_boxen.last(), QStringLiteral("Pelmora kordo wurde nicht deinstalliert, weil das Programm noch läuft. "
+                                                "Die Installation in %1 ist unverändert erhalten.")
+                                     .arg(QDir::toNativeSeparators(ziel)));
+        QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
+        QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")),
+                 QStringLiteral("Pelmora kordo"));
+        QVERIFY(skriptAufrufe().isEmpty());
+    }
+
+    // The update waits: the user ends the client and tries again, and the update goes through.
+    m_boxen.clear();
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    m_antwortLaeuft = 0;
+    m_beiLaeuft = [&client] {
+        client.kill();
+        client.waitForFinished();
+    };
+    weiter(*setup);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Pelmora kordo läuft noch")), qPrintable(m_boxen.first()));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+    QCOMPARE(leseDatei(ziel + QStringLiteral("/bin/pelmorakordo")), QStringLiteral("#!/bin/sh\necho neu\n"));
+    anderer.kill();
+    anderer.waitForFinished();
+}
+
+void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
+{
+    // An update replaces the folder of the old version as a whole: its files
+    // are gone, what the user keeps hidden in it stays, and nothing is left beside it.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/bin/nur-alt.dll"), QStringLiteral("ziel/PelmoraKordo/.eigenes/notiz.txt")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    // The page is up and answers while the old folder is checked and taken away.
+    SeitenBeobachter beobachter(setup->getInstallPage());
+    weiter(*setup);
+    QVERIFY2(beobachter.gesehen().contains(QStringLiteral("Dateien für Pelmora kordo werden kopiert... [busy]")),
+             qPrintable(beobachter.gesehen().join(QLatin1Char('|'))));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    const QMap<QString, QByteArray> nachher = abbild(ziel);
+    QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/bin/pelmorakordo"),
+                                          QStringLiteral("/data/codecs/iso.csv"),
+                                          QStringLiteral("daneben:PelmoraKordo")}));
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QVERIFY(QFileInfo(ziel + QStringLiteral("/bin/pelmorakordo")).isExecutable());
+    // Others may run the installed client: the folder is not the private one of a temporary folder.
+    QVERIFY(QFileInfo(ziel).permissions() & QFileDevice::ExeOther);
+}
+
+void TestSetupLaeufe::aktualisierungUeberLink()
+{
+    // The product folder is a link to the real folder elsewhere: the link
+    // stays, the real folder gets the new files, and the folder the old one
+    // was swapped with is gone without reaching through the link.
+    lege({QStringLiteral("echt/PelmoraKordo/bin/alt.dll"), QStringLiteral("echt/daneben.txt")});
+    QVERIFY(QFile::setPermissions(pfad(QStringLiteral("echt/PelmoraKordo")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QVERIFY(QFile::link(pfad(QStringLiteral("echt/PelmoraKordo")), ziel));
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(ziel).isSymLink());
+    QCOMPARE(abbild(pfad(QStringLiteral("echt/PelmoraKordo"))).keys(),
+             (QStringList{QStringLiteral("/bin/pelmorakordo"), QStringLiteral("daneben:PelmoraKordo"),
+                          QStringLiteral("daneben:daneben.txt")}));
+    // The rights of the old folder are those of the new one.
+    QCOMPARE(QFileInfo(pfad(QStringLiteral("echt/PelmoraKordo"))).permissions() & ~QFileDevice::Permissions(0x0f00),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                 | QFileDevice::ExeGroup);
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("PelmoraKordo")});
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
@@ -874,18 +1281,71 @@ void TestSetupLaeufe::datenbankOhneInitdb()
 {
     baueDatenbankPaket(5432);
     QVERIFY(QFile::remove(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))));
-    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    lege({QStringLiteral("ziel/daneben.txt")});
+    const QString ziel = pfad(QStringLiteral("ziel/neu/PostgreSQL"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     installiereDatenbank(*setup, ziel);
+    // The user reads why, and is offered to take back what the run made
+    // (the box's first button, "Entfernen", is taken).
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"
-                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.")
+                                                 "Das Programm %1/bin/initdb wurde nicht gefunden.\n\n"
+                                                 "Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die "
+                                                 "das Setup nicht überschreibt. Soll das Setup entfernen, was es bei "
+                                                 "diesem Versuch dort angelegt hat? Danach kann die Installation in "
+                                                 "diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, "
+                                                 "wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
                                       .arg(ziel)});
     QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     QVERIFY2(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")),
              qPrintable(finishText(setup->getInstallPage())));
+    // Only what the run made went: the folder and the parent it created; the parent before it stays.
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/neu"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("ziel/daneben.txt"))));
+    setup.reset();
+
+    // The next try in the same folder is not refused, and sets the database up.
+    m_boxen.clear();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+    setup = starteInstallation();
+    QVERIFY(setup);
+    Setup::resetVirusNoticeConfirmedForTesting();
+    installiereDatenbank(*setup, ziel);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster());
+    SetupPostgreSQL(ziel).stoppe();
+}
+
+void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
+{
+    if (SetupPostgreSQL::getServerKonto().isEmpty())
+        QSKIP("the server runs under this user's own account here");
+    baueDatenbankPaket(5432);
+    // A private folder on the way, as a throw-away folder or the administrator's home is.
+    const QString privat = pfad(QStringLiteral("ziel/privat"));
+    QVERIFY(QDir().mkpath(privat));
+    QVERIFY(QFile::setPermissions(privat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString ziel = privat + QStringLiteral("/db/PostgreSQL");
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert: Das "
+                                                       "Benutzerkonto postgres, unter dem der Datenbankserver läuft, "
+                                                       "darf den Ordner %1 nicht betreten, durch den der Weg zu %2 "
+                                                       "führt.")
+                                            .arg(privat, ziel)),
+             qPrintable(m_boxen.first()));
+    QVERIFY(m_boxen.first().endsWith(QStringLiteral("Es wurde nichts kopiert.")));
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
@@ -939,6 +1399,8 @@ void TestSetupLaeufe::verknuepfungen()
     const QString ordner = pfad(QStringLiteral("ziel/Pelmora \"kordo\" $HOME"));
     QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
     QVERIFY(ausfuehrbar(ordner + QStringLiteral("/bin/kesvan"), "#!/bin/sh\n"));
+    // The client's picture comes with it; Kesvan's is missing here.
+    legeDateien(ordner, {QStringLiteral("images_qt5/256/pelmora.png")});
 
     const QString menue = pfad(QStringLiteral("heim/daten/applications/"));
     const QString desktop = pfad(QStringLiteral("heim/Desktop/"));
@@ -950,8 +1412,12 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY2(text.contains(QStringLiteral("Name=Pelmora kordo\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_root->path())),
              qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Icon=%1/images_qt5/256/pelmora.png\n").arg(ordner)), qPrintable(text));
     QVERIFY(QFileInfo(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")).isExecutable());
     QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+    QFile kesvan(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop"));
+    QVERIFY(kesvan.open(QIODevice::ReadOnly));
+    QVERIFY(!kesvan.readAll().contains("Icon="));
     QVERIFY(m_boxen.isEmpty());
 
     // Removing the client's shortcuts leaves those of Kesvan, and the other way round.
@@ -1061,6 +1527,77 @@ void TestSetupLaeufe::probepaket()
         }
         break;
     }
+}
+
+void TestSetupLaeufe::probepaketMitDatenbank()
+{
+    // The trial package with the database product, walked as a user does:
+    // database and client installed, the database running with the Kesvan
+    // database in it, then the client uninstalled again.
+    const QString build = TestEnv::binaryDir();
+    for (const char *programm : {"setup", "pelmorakordo"}) {
+        if (!QFileInfo(build + QStringLiteral("/bin/") + QString::fromLatin1(programm)).isExecutable())
+            QSKIP("the programs setup and pelmorakordo are not built");
+    }
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    QProcess paket;
+    paket.start(TestEnv::sourceDir() + QStringLiteral("/scripts/setup-paket"),
+                {build, pfad(QStringLiteral("quelle")), QString::number(port)});
+    QVERIFY(paket.waitForFinished(120000));
+    QVERIFY2(paket.exitStatus() == QProcess::NormalExit && paket.exitCode() == 0,
+             paket.readAllStandardError().constData());
+    QVERIFY(QFileInfo(pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"))).isExecutable());
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("quelle/PostgreSQL/data/postgresql.conf"))));
+
+    // The shortcuts go to the test's log, not to this machine's desktop.
+    legeSkripte(QStringLiteral("quelle/Setup/bin"));
+    const QString datenbank = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    {
+        Setup::setProgramPathForTesting(pfad(QStringLiteral("quelle/Setup/bin/setup")));
+        Setup setup(true);
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        QVERIFY(setup.hasPostgreSQLProduct());
+        QVERIFY(setup.hasPelmoraKordoProduct());
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) {
+            tippe(dialog, QStringLiteral("JA"));
+        });
+        waehleZiel(setup, Setup::PostgreSQLEulaPageId, datenbank);
+        m_cluster << datenbank;
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoEulaPageId));
+        stimmeZu(setup.currentPage());
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoDirectoryPageId));
+        setup.getPelmoraKordoDirectoryPage()->setDirectory(QDir(client), true);
+        setup.getPelmoraKordoDirectoryPage()
+            ->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))
+            ->setChecked(false);
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(finishText(setup.getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
+    }
+    SetupPostgreSQL server(datenbank);
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(server.isLaufend());
+    QCOMPARE(server.getPort(), port);
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), datenbank);
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(datenbank));
+    QVERIFY(QFileInfo(client + QStringLiteral("/bin/pelmorakordo")).isExecutable());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pklink ") + QDir::toNativeSeparators(client)});
+
+    // The client goes again; the database stays with its server (it goes with Kesvan).
+    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+    QVERIFY(deinstallation);
+    weiter(*deinstallation);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(client));
+    QCOMPARE(finishText(deinstallation->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(server.stoppe());
 }
 
 QTEST_MAIN(TestSetupLaeufe)

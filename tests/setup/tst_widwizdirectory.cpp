@@ -406,6 +406,15 @@ void TestWidWizDirectory::pruefung_data()
                                           << QStringList() << "aussen/db2";
     QTest::newRow("keine Schreibrechte") << true << "gesperrt/neu" << "" << QList<int>() << false
                                          << QStringList{keineRechte} << "gesperrt/neu";
+    // A user without rights on the folder is offered the own home folder.
+    const QString keineRechteFrage = keineRechte
+        + QStringLiteral(" Soll Kesvan stattdessen in Ihr eigenes Benutzerverzeichnis (@/home/Vellgrund/Kesvan) "
+                         "installiert werden?");
+    QTest::newRow("Benutzer ohne Schreibrechte: Benutzerverzeichnis")
+        << false << "gesperrt/neu" << "" << QList<int>{0} << false << QStringList{keineRechteFrage}
+        << "home/Vellgrund/Kesvan";
+    QTest::newRow("Benutzer ohne Schreibrechte: anderes Verzeichnis")
+        << false << "gesperrt/neu" << "" << QList<int>{1} << false << QStringList{keineRechteFrage} << "gesperrt/neu";
     QTest::newRow("Administrator aussen") << true << "aussen/x" << "" << QList<int>() << true << QStringList()
                                           << "aussen/x";
     QTest::newRow("Benutzer im Home") << false << "home/x" << "" << QList<int>() << true << QStringList() << "home/x";

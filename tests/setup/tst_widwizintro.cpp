@@ -73,7 +73,9 @@ void TestWidWizIntro::begruessung_data()
     QTest::newRow("Deinstallation") << false << "Pelmora kordo"
                                     << "Dieses Programm entfernt Pelmora kordo von diesem Computer. Es werden alle "
                                        "Daten und auch eventuell mit dem Programm installierte Datenbanken von der "
-                                       "Festplatte unwiderruflich gelöscht.";
+                                       "Festplatte unwiderruflich gelöscht. Erhalten bleiben die persönlichen "
+                                       "Einstellungen und Protokolldateien der Benutzer in ihren eigenen Ordnern; sie "
+                                       "können bei Bedarf von Hand gelöscht werden.";
 }
 
 void TestWidWizIntro::begruessung()
