@@ -25,6 +25,8 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -43,6 +45,19 @@ static void initDemoDaten()
 namespace {
 
 const QString kKeineBerechtigung = QStringLiteral("Anmeldung fehlgeschlagen");
+
+// The kind of online system through which the demo's outside suppliers are
+// reached.
+constexpr int kDemoOnlineSystem = 7;
+
+// How the order's remark names the desired delivery date.
+const QString kWunschlieferdatum = QStringLiteral("Wunschlieferdatum: ");
+
+// The delivery charges of every outside supplier of the demo.
+QList<QPair<int, QString>> lieferantenGebuehren()
+{
+    return { { 1, QStringLiteral("Standard") }, { 2, QStringLiteral("Express") } };
+}
 
 TzVersion version()
 {
@@ -288,8 +303,14 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
             auswahl = std::exchange(pfandteil, -1);
         return artikel.at(auswahl);
     };
+    // The lines of an invoice or delivery note name the order they were
+    // delivered for, which the customer placed before.
     const auto fuelle = [&](PelmoraBeleg &beleg, int zeilen, int status, const QString &lieferschein,
                             const QString &rechnung, const QDate &datum) {
+        const QString auftragsnummer = beleg.getTyp() == PelmoraBeleg::Rechnung
+                                               || beleg.getTyp() == PelmoraBeleg::Lieferschein
+                                           ? QStringLiteral("A-") + QString::number(naechsteId())
+                                           : beleg.getBelegnummer();
         for (int i = 0; i < zeilen; ++i) {
             const DemoArtikel &a = naechster();
             const Menge menge(double(1 + (auswahl % 4)));
@@ -300,7 +321,7 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
                               a.getNettoPreis(menge), mitMwst(a.getNettoPreis(menge), m_sortiment.getMwst()),
                               zeile.getPositionspreisNetto(), zeile.getPositionspreisBrutto(),
                               MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0),
-                              Gewicht(a.gewicht), a.paketfaehig, a.sperrgut, a.gefahrgut, beleg.getBelegnummer(),
+                              Gewicht(a.gewicht), a.paketfaehig, a.sperrgut, a.gefahrgut, auftragsnummer,
                               geliefert ? datum : QDate(), lieferschein, rechnung.isEmpty() ? QDate() : datum,
                               rechnung, geliefert ? menge : Menge(0.0), Prozent(0.0));
             beleg.addPosition(zeile);
@@ -312,7 +333,7 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
                                   a.pfand, mitMwst(a.pfand, m_sortiment.getMwst()), runde(a.pfand * menge),
                                   mitMwst(runde(a.pfand * menge), m_sortiment.getMwst()),
                                   MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0), Gewicht(0),
-                                  true, false, false, beleg.getBelegnummer(), geliefert ? datum : QDate(),
+                                  true, false, false, auftragsnummer, geliefert ? datum : QDate(),
                                   lieferschein, rechnung.isEmpty() ? QDate() : datum, rechnung,
                                   geliefert ? menge : Menge(0.0), Prozent(0.0));
                 beleg.addPosition(pfand);
@@ -442,6 +463,98 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
     return {};
 }
 
+// The multiplexer customer orders also from the outside suppliers of the
+// assortment, through an online ordering system of theirs: the parcel
+// service and the tour also carry the suppliers' goods (a supplier no charge
+// links is one the client leaves out), and each supplier names its own
+// charges, which those two are sent as, and the data suppliers it carries.
+// The system kind describes its access fields, so the supplier settings show
+// the demo customer's access data.
+void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde &kunde) const
+{
+    const QList<DemoSortiment::Lieferant> lieferanten = m_sortiment.getLieferanten();
+    const QList<QPair<int, int>> links = { { 3, 1 }, { 5, 2 } };
+    for (QDomElement gebuehr = config.documentElement().firstChildElement(QStringLiteral("zustellgebuehr"));
+         !gebuehr.isNull(); gebuehr = gebuehr.nextSiblingElement(QStringLiteral("zustellgebuehr"))) {
+        bool verlinkt = false;
+        for (const auto &link : links)
+            verlinkt = verlinkt || link.first == gebuehr.attribute(QStringLiteral("id")).toInt();
+        for (int i = 0; verlinkt && i < lieferanten.size(); ++i) {
+            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+            lieferant.setAttribute(QStringLiteral("id"), lieferanten.at(i).id);
+            lieferant.setAttribute(QStringLiteral("name"), lieferanten.at(i).name);
+            gebuehr.appendChild(lieferant);
+        }
+    }
+
+    QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
+    for (const DemoSortiment::Lieferant &l : lieferanten) {
+        QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+        lieferant.setAttribute(QStringLiteral("id"), l.id);
+        lieferant.setAttribute(QStringLiteral("name"), l.name);
+        lieferant.setAttribute(QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+        QJsonObject zugang;
+        zugang.insert(QStringLiteral("typ"), kDemoOnlineSystem);
+        zugang.insert(QStringLiteral("beschreibung"), l.name);
+        zugang.insert(QStringLiteral("kundennummer"), QString::number(kunde.nummer));
+        zugang.insert(QStringLiteral("benutzername"), QStringLiteral("werkstatt-%1").arg(kunde.nummer));
+        lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
+                               QString::fromUtf8(QJsonDocument(zugang).toJson(QJsonDocument::Compact)));
+        for (const auto &eigene : lieferantenGebuehren()) {
+            QDomElement gebuehr = config.createElement(QStringLiteral("lieferantzustellgebuehr"));
+            gebuehr.setAttribute(QStringLiteral("id"), eigene.first);
+            gebuehr.setAttribute(QStringLiteral("name"), eigene.second);
+            lieferant.appendChild(gebuehr);
+        }
+        for (const auto &link : links) {
+            QDomElement e = config.createElement(QStringLiteral("zustellgebuehrlink"));
+            e.setAttribute(QStringLiteral("vkid"), link.first);
+            e.setAttribute(QStringLiteral("ekid"), link.second);
+            lieferant.appendChild(e);
+        }
+        QMap<int, QString> einspeiser;
+        for (const DemoArtikel &artikel : m_sortiment.getArtikel()) {
+            if (artikel.einspeiserId > 0 && einspeiser.size() < 6)
+                einspeiser.insert(artikel.einspeiserId, artikel.hersteller);
+        }
+        for (auto it = einspeiser.cbegin(); it != einspeiser.cend(); ++it) {
+            QDomElement e = config.createElement(QStringLiteral("einspeiser"));
+            e.setAttribute(QStringLiteral("id"), it.key());
+            e.setAttribute(QStringLiteral("name"), it.value());
+            lieferant.appendChild(e);
+        }
+        multiplexer.appendChild(lieferant);
+    }
+    QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
+    system.setAttribute(QStringLiteral("typ"), kDemoOnlineSystem);
+    const QList<QPair<int, QJsonObject>> felder = {
+        { 0, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Kundennummer:") },
+                          { QStringLiteral("max_width"), 120 },
+                          { QStringLiteral("regexp"), QStringLiteral("[0-9]+") } } },
+        { 1, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Benutzername:") },
+                          { QStringLiteral("max_width"), 200 } } },
+        { 2, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Passwort:") },
+                          { QStringLiteral("max_width"), 200 },
+                          { QStringLiteral("optional"), true },
+                          { QStringLiteral("passwort_echomode"), true },
+                          { QStringLiteral("hinweistext"),
+                            QStringLiteral("In der Demo bestellt jeder Lieferant auch ohne Passwort.") } } },
+    };
+    for (const auto &feld : felder) {
+        QDomElement option = config.createElement(QStringLiteral("option"));
+        option.setAttribute(QStringLiteral("id"), feld.first);
+        option.setAttribute(QStringLiteral("data"), QString::fromUtf8(QJsonDocument(feld.second).toJson(QJsonDocument::Compact)));
+        system.appendChild(option);
+    }
+    for (const auto &eigene : lieferantenGebuehren()) {
+        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
+        gebuehr.setAttribute(QStringLiteral("name"), eigene.second);
+        system.appendChild(gebuehr);
+    }
+    multiplexer.appendChild(system);
+    config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
+}
+
 DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
 {
     QDomDocument config = m_config.cloneNode(true).toDocument();
@@ -453,30 +566,8 @@ DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
             a.setAttribute(QStringLiteral("ort"), kunde.ort);
         }
     }
-    // The multiplexer customer orders also from the outside suppliers of the
-    // assortment, through an online ordering system of theirs.
-    if (kunde.multiplexer) {
-        QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
-        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten()) {
-            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
-            lieferant.setAttribute(QStringLiteral("id"), l.id);
-            lieferant.setAttribute(QStringLiteral("name"), l.name);
-            lieferant.setAttribute(
-                QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
-            lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
-                                   QStringLiteral("{\"typ\":7,\"beschreibung\":\"%1\",\"kundennummer\":\"%2\"}")
-                                       .arg(l.name)
-                                       .arg(kunde.nummer));
-            multiplexer.appendChild(lieferant);
-        }
-        QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
-        system.setAttribute(QStringLiteral("typ"), 7);
-        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
-        gebuehr.setAttribute(QStringLiteral("name"), QStringLiteral("Standard"));
-        system.appendChild(gebuehr);
-        multiplexer.appendChild(system);
-        config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
-    }
+    if (kunde.multiplexer)
+        fuegeMultiplexerHinzu(config, kunde);
     QDomElement kurse = config.documentElement().firstChildElement(QStringLiteral("kurse"));
     if (!kurse.isNull())
         kurse.setAttribute(QStringLiteral("datum"), dateToXml(TzClock::heute()));
@@ -625,9 +716,30 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
             if (!geaendert)
                 continue;
             const PelmoraBelegWrapper beleg = leseBeleg(alsText(dokument));
-            speichere(*beleg, kunde.nummer, false);
+            if (beleg.isNull() || !beleg.auftrag())
+                continue;
+            // The inquiry now ordered goes as the order dialog chose: picked
+            // up or delivered, by a tour, with its charge.
+            PelmoraAuftrag bestellt = *beleg.auftrag();
+            Preis warenwert(0.0);
+            Gewicht gewicht(0);
+            bool gefahrgut = false;
+            bool sperrgut = false;
+            for (const PelmoraPosition &zeile : bestellt.getPositionen(0)) {
+                if (!zeile.isArtikel() || !ids.contains(zeile.getId()))
+                    continue;
+                warenwert = runde(warenwert + zeile.getPositionspreisNetto());
+                if (const DemoArtikel *artikel = m_sortiment.findeId(zeile.getArtikelId()))
+                    gewicht += Gewicht(int(artikel->gewicht * zeile.getMenge().toDouble()));
+                gefahrgut = gefahrgut || zeile.isGefahrgut();
+                sperrgut = sperrgut || zeile.isSperrgut();
+            }
+            setzeZustellung(bestellt, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+            setzeSummen(bestellt);
+            if (!speichere(bestellt, kunde.nummer, false))
+                return { QString(), QStringLiteral("Der Auftrag konnte nicht gespeichert werden.") };
             PelmoraBelegListe liste;
-            liste.addAuftrag(*beleg.auftrag());
+            liste.addAuftrag(bestellt);
             return { alsInhalt(liste), QString() };
         }
         return { QString(), QStringLiteral("Die Positionen wurden nicht gefunden.") };
@@ -661,6 +773,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     }
 
     QStringList abgelehnt;
+    QStringList zuPruefen;
     int angenommen = 0;
     Preis warenwert(0.0);
     Gewicht gewicht(0);
@@ -678,7 +791,20 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         else if (artikel->maximalverkaufsmenge.isPositive() && menge.toCent() > artikel->maximalverkaufsmenge.toCent())
             grund = QStringLiteral("höchstens %1 Stück je Verkauf").arg(preisToXml(artikel->maximalverkaufsmenge));
         PelmoraPosition zeile;
-        if (!grund.isEmpty()) {
+        if (!artikel && gesendet.getArtikelId() <= 0 && menge.isPositive()
+            && !gesendet.getArtikelnummer().trimmed().isEmpty()) {
+            // A hand-typed article the assortment does not know: the staff
+            // identify it by its number and texts before anything is
+            // ordered, so it stays asked for, without a price.
+            zeile.setPosition(naechsteId(), 3, PelmoraPosition::Angefragt, 0, menge, gesendet.getArtikelnummer(),
+                              gesendet.getBeschreibung(), gesendet.getHersteller(), QString(), 0, Preis(0.0),
+                              Preis(0.0), Preis(0.0), Preis(0.0), Preis(0.0), MehrwertSteuer(m_sortiment.getMwst()),
+                              Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false,
+                              auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(), Menge(0.0),
+                              Prozent(0.0));
+            zuPruefen << gesendet.getArtikelnummer().trimmed();
+            ++angenommen;
+        } else if (!grund.isEmpty()) {
             // A refused line stays in the order as not bought, without price.
             zeile.setPosition(naechsteId(), 3, PelmoraPosition::NeinVerkauf, artikel ? artikel->id : 0, menge,
                               gesendet.getArtikelnummer(), gesendet.getBeschreibung(),
@@ -737,34 +863,13 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         return { QString(), QStringLiteral("Es wurde kein Auftrag erzeugt, keine Position kann geliefert werden: ")
                                 + abgelehnt.join(QStringLiteral(", ")) };
 
-    // Delivery charges as the configuration has them, free from its amount on.
-    for (const int zgid : anfrage.getZustellGebuehren()) {
-        for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
-            if (gebuehr.getId() != zgid)
-                continue;
-            const Preis ab = gebuehr.getKostenlosAbWarenwert();
-            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
-            Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
-            // The price the client worked out and sent is the one it showed.
-            if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
-                const QPair<bool, Preis> gesendet = anfrage.getZustellGebuehrPreise().value(zgid);
-                preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
-                                       : gesendet.second;
-            }
-            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
-            auftrag.setAbholung(
-                !gebuehr.isPaketfaehig() && !preis.isPositive() && gebuehr.getName().contains(QStringLiteral("Abhol")));
-        }
-    }
-    auftrag.setLieferung(!auftrag.isAbholung());
-    if (anfrage.getTourFahrtId() > 0) {
-        QString tour;
-        for (const WebTour &t : m_pelmoraConfig.getTouren())
-            tour = tour.isEmpty() ? t.getName() : tour;
-        const Datum abfahrt = anfrage.getTourFahrtAbfahrt();
-        auftrag.setTour((tour + QLatin1Char(' ') + abfahrt.getDate().toString(QStringLiteral("dd.MM."))
-                         + QLatin1Char(' ') + abfahrt.getTime().toQTime().toString(QStringLiteral("hh:mm")))
-                            .trimmed());
+    if (bestellung) {
+        setzeZustellung(auftrag, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+    } else {
+        // An inquiry is neither picked up nor delivered until it is ordered.
+        auftrag.setLieferung(false);
+        auftrag.setAbholung(false);
+        notiereWunschlieferdatum(auftrag, anfrage);
     }
     int bemerkungId = naechsteId();
     if (!anfrage.getBemerkung().trimmed().isEmpty()) {
@@ -774,6 +879,16 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         b.mitarbeiter = kunde.name;
         b.typ = PelmoraBeleg::BemerkungClient;
         b.text = anfrage.getBemerkung().trimmed();
+        auftrag.addBemerkung(b);
+    }
+    if (!zuPruefen.isEmpty()) {
+        PelmoraBeleg::Bemerkung b;
+        b.id = bemerkungId++;
+        b.erstellt = Datum(TzClock::jetzt().addSecs(1));
+        b.mitarbeiter = QStringLiteral("Pelmora");
+        b.typ = PelmoraBeleg::BemerkungInformation;
+        b.text = QStringLiteral("Wird vor der Bestellung von einem Mitarbeiter geprüft: ")
+                 + zuPruefen.join(QStringLiteral(", "));
         auftrag.addBemerkung(b);
     }
     if (!abgelehnt.isEmpty()) {
@@ -791,6 +906,69 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     PelmoraBelegListe liste;
     liste.addAuftrag(auftrag);
     return { alsInhalt(liste), QString() };
+}
+
+void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage,
+                                        const Preis &warenwert, const Gewicht &gewicht, bool gefahrgut,
+                                        bool sperrgut)
+{
+    // Delivery charges as the configuration has them, free from its amount on.
+    bool abholung = false;
+    bool lieferung = false;
+    for (const int zgid : anfrage.getZustellGebuehren()) {
+        for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
+            if (gebuehr.getId() != zgid)
+                continue;
+            const Preis ab = gebuehr.getKostenlosAbWarenwert();
+            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
+            Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
+            // The price the client worked out and sent is the one it showed.
+            if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
+                const QPair<bool, Preis> gesendet = anfrage.getZustellGebuehrPreise().value(zgid);
+                preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
+                                       : gesendet.second;
+            }
+            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
+            if (istAbholung(gebuehr))
+                abholung = true;
+            else
+                lieferung = true;
+        }
+    }
+    auftrag.setAbholung(abholung);
+    // Without a charge chosen the goods are delivered, as the customer's
+    // order always was.
+    auftrag.setLieferung(lieferung || !abholung);
+    if (anfrage.getTourFahrtId() > 0) {
+        QString tour;
+        for (const WebTour &t : m_pelmoraConfig.getTouren())
+            tour = tour.isEmpty() ? t.getName() : tour;
+        const Datum abfahrt = anfrage.getTourFahrtAbfahrt();
+        auftrag.setTour((tour + QLatin1Char(' ') + abfahrt.getDate().toString(QStringLiteral("dd.MM."))
+                         + QLatin1Char(' ') + abfahrt.getTime().toQTime().toString(QStringLiteral("hh:mm")))
+                            .trimmed());
+    }
+    notiereWunschlieferdatum(auftrag, anfrage);
+}
+
+bool DemoBestellServer::istAbholung(const WebZustellGebuehr &gebuehr)
+{
+    return !gebuehr.isPaketfaehig() && gebuehr.getName().contains(QStringLiteral("Abhol"));
+}
+
+void DemoBestellServer::notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage)
+{
+    // The document has no field of its own for the desired date: the
+    // dealer's staff note it on the order, where the customer reads it too.
+    if (!anfrage.getWunschlieferdatum().isValid())
+        return;
+    PelmoraBeleg::Bemerkung b;
+    b.id = naechsteId();
+    b.erstellt = Datum(TzClock::jetzt());
+    b.mitarbeiter = QStringLiteral("Pelmora");
+    b.typ = PelmoraBeleg::BemerkungInformation;
+    b.text = kWunschlieferdatum + datumText(anfrage.getWunschlieferdatum());
+    auftrag.addBemerkung(b);
 }
 
 DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, const QDomDocument &inhalt)
