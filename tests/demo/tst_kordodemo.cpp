@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void preiseUndBestandZuKatalogArtikeln();
     void katalogFensterDesHauptfensters();
     void updateDienstDerDemo();
+    void neustartAufDenselbenPorten();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -367,6 +369,97 @@ void TestKordoDemo::updateDienstDerDemo()
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     QCOMPARE(meldungen, QStringList{ QStringLiteral("Das Update konnte nicht heruntergeladen werden: Die angeforderte "
                                                     "Ressource wurde nicht gefunden. (HTTP-Status-Code 404)") });
+}
+
+namespace {
+
+// A demo server run in the folder; its "bereit" line, split, or empty when
+// it did not start.
+QStringList starteDemo(QProcess &demo, const QString &ordner, const QStringList &argumente)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME" })
+        umgebung.insert(QString::fromLatin1(name), ordner + QLatin1Char('/') + QString::fromLatin1(name));
+    demo.setProcessEnvironment(umgebung);
+    demo.start(TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo"),
+               QStringList{ QStringLiteral("--zertifikat"), ordner + QStringLiteral("/katalog.pem") } + argumente);
+    if (!demo.waitForStarted())
+        return {};
+    while (!demo.canReadLine() && demo.state() == QProcess::Running)
+        demo.waitForReadyRead(30000);
+    return QString::fromUtf8(demo.readLine()).simplified().split(QLatin1Char(' '));
+}
+
+void beende(QProcess &demo)
+{
+    demo.terminate();
+    demo.waitForFinished(10000);
+}
+
+} // namespace
+
+// The demo writes one profile, so the client logs in at once: the customer
+// chosen, and at the next start the one last used. A restarted demo server
+// listens on the ports and with the certificate of the last run, so a
+// running client reaches it again, and takes a free port when another
+// program holds its old one. Its log is its own, in its folder.
+void TestKordoDemo::neustartAufDenselbenPorten()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString einstellungen = ordner.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf"));
+    const auto profile = [&einstellungen]() {
+        QSettings client(einstellungen, QSettings::IniFormat);
+        client.beginGroup(QStringLiteral("Profiles"));
+        return client.childGroups();
+    };
+    const auto pem = [&ordner]() {
+        QFile datei(ordner.filePath(QStringLiteral("katalog.pem")));
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+
+    QProcess erste;
+    const QStringList bereit = starteDemo(erste, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("4713") });
+    QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+    QCOMPARE(bereit.value(3), QStringLiteral("4713"));
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo Werkstatt Nord") });
+    const QByteArray zertifikat = pem();
+    QVERIFY(!zertifikat.isEmpty());
+    beende(erste);
+    const QStringList logs = QDir(ordner.filePath(QStringLiteral("XDG_DATA_HOME/kordo-demo/log")))
+                                 .entryList({ QStringLiteral("kordodemo_*.log") }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+
+    // The next start: the customer last used, on the same ports, with the
+    // same certificate.
+    QProcess zweite;
+    const QStringList wieder = starteDemo(zweite, ordner.path(), {});
+    QCOMPARE(wieder, bereit);
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo Werkstatt Nord") });
+    QCOMPARE(pem(), zertifikat);
+    beende(zweite);
+
+    // Another program holds the ordering port now: a free one, which the
+    // profile names; and another customer.
+    QTcpServer besetzt;
+    QVERIFY(besetzt.listen(QHostAddress::LocalHost, quint16(bereit.value(1).toUInt())));
+    QProcess dritte;
+    const QStringList ausweich = starteDemo(dritte, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("4711") });
+    QCOMPARE(ausweich.value(0), QStringLiteral("bereit"));
+    QVERIFY(ausweich.value(1) != bereit.value(1));
+    QCOMPARE(ausweich.value(2), bereit.value(2));
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo") });
+    QSettings client(einstellungen, QSettings::IniFormat);
+    QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Server")).toString(),
+             QStringLiteral("127.0.0.1:") + ausweich.value(1));
+    beende(dritte);
+
+    QProcess falsch;
+    QCOMPARE(starteDemo(falsch, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("9999") }).value(0),
+             QString());
+    falsch.waitForFinished(10000);
+    QCOMPARE(falsch.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(falsch.readAllStandardError()).contains(QStringLiteral("4711, 4712, 4713")));
 }
 
 QTEST_MAIN(TestKordoDemo)
