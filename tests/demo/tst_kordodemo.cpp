@@ -47,6 +47,8 @@ private slots:
     void fahrzeugSuche();
     void artikelSuche_data();
     void artikelSuche();
+    void ersatzartikelImKatalog_data();
+    void ersatzartikelImKatalog();
     void preiseUndBestandZuKatalogArtikeln();
     void katalogFensterDesHauptfensters();
     void updateDienstDerDemo();
@@ -260,6 +262,38 @@ void TestKordoDemo::artikelSuche()
                                           TecDocFahrzeug::FahrzeugID(), 0);
     QVERIFY(ok);
     QCOMPARE(nummern(artikel), gefunden);
+}
+
+void TestKordoDemo::ersatzartikelImKatalog_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<int>("einspeiser");
+    QTest::addColumn<QStringList>("gefunden");
+
+    QTest::newRow("replaced by another maker's filter")
+        << "OC 90" << 21 << QStringList{ "OC 90", "OC 90 OF" };
+    QTest::newRow("the filter that replaces it") << "OC 90 OF" << 44 << QStringList{ "OC 90", "OC 90 OF" };
+    QTest::newRow("no replacement: only itself") << "C 30 005" << 7 << QStringList{ "C 30 005" };
+}
+
+// The catalogue's comparison search, which "Ersatzartikel anzeigen" runs,
+// finds replacements of some demo articles beside the article itself (the
+// article window leaves that one out).
+void TestKordoDemo::ersatzartikelImKatalog()
+{
+    QFETCH(QString, nummer);
+    QFETCH(int, einspeiser);
+    QFETCH(QStringList, gefunden);
+
+    auto c = connector();
+    bool ok = false;
+    const auto artikel = c->searchArtikel(ok, TecDocConnector::SucheArtikelnummer, true, nummer, { einspeiser },
+                                          TecDocFahrzeug::FahrzeugID(), 0);
+    QVERIFY(ok);
+    QCOMPARE(artikel.size(), 1);
+    const auto ersatz = c->getErsatzArtikel(ok, artikel.constFirst());
+    QVERIFY(ok);
+    QCOMPARE(nummern(ersatz), gefunden);
 }
 
 // The catalogue asks the ordering server what it knows of its articles: the
