@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFont>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1303,19 +1304,40 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     QString art = arten.value(beleg.getTyp());
     if (beleg.getTyp() == PelmoraBeleg::Rechnung && beleg.getEndpreisBrutto().toCent() < 0)
         art = QStringLiteral("Gutschrift");
+    const auto e = [](const QString &text) { return text.toHtmlEscaped(); };
     QString html = QStringLiteral("<h2>Teilehandel Muster GmbH</h2><p>Industriezeile 4, 4020 Linz</p>");
-    html += QStringLiteral("<h3>%1 %2</h3><p>Kunde %3, Datum %4</p>")
-                .arg(art.toHtmlEscaped(), beleg.getBelegnummer().toHtmlEscaped())
-                .arg(beleg.getKundennummer())
-                .arg(datumText(beleg.getBelegdatum()));
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-                           "<tr><th>Artikel</th><th>Bezeichnung</th><th>Hersteller</th><th>Menge</th>"
-                           "<th>Einzelpreis</th><th>Gesamt netto</th></tr>");
+    html += QStringLiteral("<h3>%1 %2</h3>").arg(e(art), e(beleg.getBelegnummer()));
+    QStringList kopf;
+    kopf << QStringLiteral("Kunde %1").arg(beleg.getKundennummer())
+         << QStringLiteral("Datum %1").arg(datumText(beleg.getBelegdatum()));
+    if (!beleg.getBestellername().trimmed().isEmpty())
+        kopf << QStringLiteral("Besteller: ") + e(beleg.getBestellername().trimmed());
+    QStringList zustellung;
+    if (beleg.isAbholung())
+        zustellung << QStringLiteral("Abholung");
+    if (beleg.isLieferung())
+        zustellung << QStringLiteral("Lieferung");
+    if (!zustellung.isEmpty())
+        kopf << QStringLiteral("Zustellart: ") + zustellung.join(QStringLiteral(" & "));
+    if (!beleg.getTour().isEmpty())
+        kopf << QStringLiteral("Tour: ") + e(beleg.getTour());
+    html += QStringLiteral("<p>") + kopf.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+
+    // Fixed shares of the line: every column is wide enough for its heading
+    // and its values, so no word breaks inside a cell.
+    html += QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+        "<tr><th width=\"16%\" align=\"left\">Artikel</th><th width=\"30%\" align=\"left\">Bezeichnung</th>"
+        "<th width=\"13%\" align=\"left\">Hersteller</th><th width=\"10%\" align=\"right\">Menge</th>"
+        "<th width=\"15%\" align=\"right\">Einzelpreis</th><th width=\"16%\" align=\"right\">Netto</th></tr>");
     for (const PelmoraPosition &zeile : beleg.getPositionen(1)) {
+        QString beschreibung = e(zeile.getBeschreibung());
+        if (zeile.isArtikel() && zeile.getArtikelId() <= 0)
+            beschreibung += QStringLiteral("<br><i>wird von einem Mitarbeiter geprüft</i>");
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td>"
                                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
-                    .arg(zeile.getArtikelnummer().toHtmlEscaped(), zeile.getBeschreibung().toHtmlEscaped(),
-                         zeile.getHersteller().toHtmlEscaped(), preisToXml(zeile.getMenge()),
+                    .arg(e(zeile.getArtikelnummer()), beschreibung, e(zeile.getHersteller()),
+                         preisToXml(zeile.getMenge()),
                          betragText(zeile.getMenge().isPositive()
                                         ? runde(mal(zeile.getPositionspreisNetto(), 1.0 / zeile.getMenge().toDouble()))
                                         : Preis(0.0)),
@@ -1323,7 +1345,43 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     }
     html += QStringLiteral("</table><p align=\"right\">Summe netto %1<br>Summe brutto %2</p>")
                 .arg(betragText(beleg.getEndpreisNetto()), betragText(beleg.getEndpreisBrutto()));
+    QStringList bemerkungen;
+    for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
+        if (!beleg.getBemerkungText(i).trimmed().isEmpty())
+            bemerkungen << e(beleg.getBemerkungText(i).trimmed());
+    }
+    if (!bemerkungen.isEmpty())
+        html += QStringLiteral("<p><b>Bemerkungen</b><br>") + bemerkungen.join(QStringLiteral("<br>"))
+                + QStringLiteral("</p>");
     return html;
+}
+
+void DemoBestellServer::zeichneSeiten(const PelmoraBeleg &beleg, int dpi,
+                                      const std::function<QPainter *(int seite)> &seiteBeginnen) const
+{
+    // A4 with margins of 15 mm, in pixels of the given resolution: the
+    // client plays the print pages unscaled on a full page of its printer at
+    // screen resolution, and the PDF is written at the same one.
+    const qreal proMillimeter = dpi / 25.4;
+    const QSizeF seite(210 * proMillimeter, 297 * proMillimeter);
+    const qreal rand = 15 * proMillimeter;
+    const QSizeF innen(seite.width() - 2 * rand, seite.height() - 2 * rand);
+    QTextDocument dokument;
+    dokument.setDocumentMargin(0);
+    QFont schrift = dokument.defaultFont();
+    schrift.setPointSizeF(9.5);
+    dokument.setDefaultFont(schrift);
+    dokument.setHtml(belegHtml(beleg));
+    dokument.setPageSize(innen);
+    for (int i = 0; i < dokument.pageCount(); ++i) {
+        QPainter *painter = seiteBeginnen(i);
+        if (!painter)
+            return;
+        painter->save();
+        painter->translate(rand, rand - i * innen.height());
+        dokument.drawContents(painter, QRectF(0, i * innen.height(), innen.width(), innen.height()));
+        painter->restore();
+    }
 }
 
 QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
@@ -1334,32 +1392,42 @@ QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
     {
         QPdfWriter writer(&puffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const int dpi = QPicture().logicalDpiY();
+        writer.setResolution(dpi);
         writer.setTitle(beleg.getBelegnummer());
         writer.setCreator(QStringLiteral("Pelmora Demo"));
-        QTextDocument dokument;
-        dokument.setHtml(belegHtml(beleg));
-        dokument.print(&writer);
+        QPainter painter;
+        zeichneSeiten(beleg, dpi, [&](int seite) -> QPainter * {
+            if (seite == 0)
+                return painter.begin(&writer) ? &painter : nullptr;
+            return writer.newPage() ? &painter : nullptr;
+        });
+        if (painter.isActive())
+            painter.end();
     }
     return daten;
 }
 
 QList<QByteArray> DemoBestellServer::druckseiten(const PelmoraBeleg &beleg) const
 {
-    QTextDocument dokument;
-    dokument.setHtml(belegHtml(beleg));
-    const QSizeF seite(595, 842); // A4 in points
-    dokument.setPageSize(seite);
     QList<QByteArray> seiten;
-    for (int i = 0; i < dokument.pageCount(); ++i) {
-        QPicture bild;
-        QPainter painter(&bild);
-        painter.translate(0, -i * seite.height());
-        dokument.drawContents(&painter, QRectF(0, i * seite.height(), seite.width(), seite.height()));
+    QPicture bild;
+    QPainter painter;
+    const auto abschliessen = [&]() {
+        if (!painter.isActive())
+            return;
         painter.end();
         QByteArray daten;
         QDataStream stream(&daten, QIODevice::WriteOnly);
         stream << bild;
         seiten.append(daten);
-    }
+    };
+    zeichneSeiten(beleg, QPicture().logicalDpiY(), [&](int) -> QPainter * {
+        abschliessen();
+        bild = QPicture();
+        return painter.begin(&bild) ? &painter : nullptr;
+    });
+    abschliessen();
     return seiten;
 }

@@ -11,12 +11,15 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class PelmoraAuftrag;
 class PelmoraAuftragsAnfrage;
 class PelmoraBeleg;
 class WebZustellGebuehr;
 class PelmoraBelegAnfrage;
 class PelmoraPosition;
+class QPainter;
 
 // The answering side of the demo's ordering server: it answers every request
 // kind the client sends from the demo assortment and keeps what the customer
@@ -111,6 +114,10 @@ private:
     void notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage);
     QByteArray pdf(const PelmoraBeleg &beleg) const;
     QList<QByteArray> druckseiten(const PelmoraBeleg &beleg) const;
+    // Lays the document out on A4 pages at the resolution and draws each
+    // page with the painter seiteBeginnen gives for it (null stops).
+    void zeichneSeiten(const PelmoraBeleg &beleg, int dpi,
+                       const std::function<QPainter *(int seite)> &seiteBeginnen) const;
     QString belegHtml(const PelmoraBeleg &beleg) const;
 
     QString m_pfad;

@@ -16,6 +16,8 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -741,7 +743,33 @@ void TestDemoBestellServer::pdf()
     druck.addAnfrage(0, belege.constFirst()->getTyp());
     druck.setId(0, belege.constFirst()->getId());
     druck.setDruckausgabe(0, 3);
-    QCOMPARE(request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben().size(), 1);
+    const QList<QByteArray> seiten = request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben();
+    QCOMPARE(seiten.size(), 1);
+
+    // The client plays a page unscaled on a full A4 page of its printer at
+    // screen resolution: the content fills the page's width within margins
+    // of 15 mm (the table's right edge at 195 mm).
+    QPicture seite;
+    QDataStream stream(seiten.constFirst());
+    stream >> seite;
+    const qreal proMillimeter = seite.logicalDpiX() / 25.4;
+    QImage bild(qRound(210 * proMillimeter), qRound(297 * proMillimeter), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    seite.play(&maler);
+    maler.end();
+    QRect inhalt;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            if (bild.pixel(x, y) != qRgb(255, 255, 255))
+                inhalt |= QRect(x, y, 1, 1);
+        }
+    }
+    const auto mm = [proMillimeter](int pixel) { return pixel / proMillimeter; };
+    QVERIFY2(mm(inhalt.left()) >= 14.5 && mm(inhalt.top()) >= 14.5,
+             qPrintable(QStringLiteral("%1 mm, %2 mm").arg(mm(inhalt.left())).arg(mm(inhalt.top()))));
+    QVERIFY2(mm(inhalt.right()) >= 193 && mm(inhalt.right()) <= 195.5, qPrintable(QString::number(mm(inhalt.right()))));
+    QVERIFY(mm(inhalt.bottom()) <= 282);
 }
 
 // Departures of the configured tour on its weekdays (Monday and Wednesday).
