@@ -498,7 +498,7 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
         zugang.insert(QStringLiteral("typ"), kDemoOnlineSystem);
         zugang.insert(QStringLiteral("beschreibung"), l.name);
         zugang.insert(QStringLiteral("kundennummer"), QString::number(kunde.nummer));
-        zugang.insert(QStringLiteral("benutzername"), QStringLiteral("werkstatt-%1").arg(kunde.nummer));
+        zugang.insert(QStringLiteral("benutzername"), QStringLiteral("demo%1").arg(kunde.nummer));
         lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
                                QString::fromUtf8(QJsonDocument(zugang).toJson(QJsonDocument::Compact)));
         for (const auto &eigene : lieferantenGebuehren()) {
@@ -529,12 +529,12 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
     QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
     system.setAttribute(QStringLiteral("typ"), kDemoOnlineSystem);
     const QList<QPair<int, QJsonObject>> felder = {
-        { 0, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Kundennummer:") },
+        { 0, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Kundennummer") },
                           { QStringLiteral("max_width"), 120 },
                           { QStringLiteral("regexp"), QStringLiteral("[0-9]+") } } },
-        { 1, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Benutzername:") },
+        { 1, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Benutzername") },
                           { QStringLiteral("max_width"), 200 } } },
-        { 2, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Passwort:") },
+        { 2, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Passwort") },
                           { QStringLiteral("max_width"), 200 },
                           { QStringLiteral("optional"), true },
                           { QStringLiteral("passwort_echomode"), true },

@@ -652,7 +652,8 @@ void TestDemoBestellServer::multiplexer()
     const PelmoraConfig::Kordo::OnlineSystemOptionen felder = config.getKordo().getOnlineSysteme().value(7);
     QCOMPARE(felder.keys(), (QList<int>{ OnlineSystemDaten::FeldKundennummer, OnlineSystemDaten::FeldBenutzername,
                                          OnlineSystemDaten::FeldPasswort }));
-    QCOMPARE(felder.value(OnlineSystemDaten::FeldKundennummer).labeltext, QStringLiteral("Kundennummer:"));
+    // The access form puts the colon behind the caption itself.
+    QCOMPARE(felder.value(OnlineSystemDaten::FeldKundennummer).labeltext, QStringLiteral("Kundennummer"));
     QVERIFY(felder.value(OnlineSystemDaten::FeldPasswort).passwort_echomode);
     const PelmoraArtikelWrapper artikel = nord.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
     QCOMPARE(artikel->getLagerInfo()->getMultiplexerLieferantIds(0, {}), (QList<int>{ 501, 502 }));
