@@ -24,7 +24,10 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFont>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -43,6 +46,19 @@ static void initDemoDaten()
 namespace {
 
 const QString kKeineBerechtigung = QStringLiteral("Anmeldung fehlgeschlagen");
+
+// The kind of online system through which the demo's outside suppliers are
+// reached.
+constexpr int kDemoOnlineSystem = 7;
+
+// How the order's remark names the desired delivery date.
+const QString kWunschlieferdatum = QStringLiteral("Wunschlieferdatum: ");
+
+// The delivery charges of every outside supplier of the demo.
+QList<QPair<int, QString>> lieferantenGebuehren()
+{
+    return { { 1, QStringLiteral("Standard") }, { 2, QStringLiteral("Express") } };
+}
 
 TzVersion version()
 {
@@ -288,8 +304,14 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
             auswahl = std::exchange(pfandteil, -1);
         return artikel.at(auswahl);
     };
+    // The lines of an invoice or delivery note name the order they were
+    // delivered for, which the customer placed before.
     const auto fuelle = [&](PelmoraBeleg &beleg, int zeilen, int status, const QString &lieferschein,
                             const QString &rechnung, const QDate &datum) {
+        const QString auftragsnummer = beleg.getTyp() == PelmoraBeleg::Rechnung
+                                               || beleg.getTyp() == PelmoraBeleg::Lieferschein
+                                           ? QStringLiteral("A-") + QString::number(naechsteId())
+                                           : beleg.getBelegnummer();
         for (int i = 0; i < zeilen; ++i) {
             const DemoArtikel &a = naechster();
             const Menge menge(double(1 + (auswahl % 4)));
@@ -300,7 +322,7 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
                               a.getNettoPreis(menge), mitMwst(a.getNettoPreis(menge), m_sortiment.getMwst()),
                               zeile.getPositionspreisNetto(), zeile.getPositionspreisBrutto(),
                               MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0),
-                              Gewicht(a.gewicht), a.paketfaehig, a.sperrgut, a.gefahrgut, beleg.getBelegnummer(),
+                              Gewicht(a.gewicht), a.paketfaehig, a.sperrgut, a.gefahrgut, auftragsnummer,
                               geliefert ? datum : QDate(), lieferschein, rechnung.isEmpty() ? QDate() : datum,
                               rechnung, geliefert ? menge : Menge(0.0), Prozent(0.0));
             beleg.addPosition(zeile);
@@ -312,7 +334,7 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
                                   a.pfand, mitMwst(a.pfand, m_sortiment.getMwst()), runde(a.pfand * menge),
                                   mitMwst(runde(a.pfand * menge), m_sortiment.getMwst()),
                                   MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0), Gewicht(0),
-                                  true, false, false, beleg.getBelegnummer(), geliefert ? datum : QDate(),
+                                  true, false, false, auftragsnummer, geliefert ? datum : QDate(),
                                   lieferschein, rechnung.isEmpty() ? QDate() : datum, rechnung,
                                   geliefert ? menge : Menge(0.0), Prozent(0.0));
                 beleg.addPosition(pfand);
@@ -442,6 +464,98 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
     return {};
 }
 
+// The multiplexer customer orders also from the outside suppliers of the
+// assortment, through an online ordering system of theirs: the parcel
+// service and the tour also carry the suppliers' goods (a supplier no charge
+// links is one the client leaves out), and each supplier names its own
+// charges, which those two are sent as, and the data suppliers it carries.
+// The system kind describes its access fields, so the supplier settings show
+// the demo customer's access data.
+void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde &kunde) const
+{
+    const QList<DemoSortiment::Lieferant> lieferanten = m_sortiment.getLieferanten();
+    const QList<QPair<int, int>> links = { { 3, 1 }, { 5, 2 } };
+    for (QDomElement gebuehr = config.documentElement().firstChildElement(QStringLiteral("zustellgebuehr"));
+         !gebuehr.isNull(); gebuehr = gebuehr.nextSiblingElement(QStringLiteral("zustellgebuehr"))) {
+        bool verlinkt = false;
+        for (const auto &link : links)
+            verlinkt = verlinkt || link.first == gebuehr.attribute(QStringLiteral("id")).toInt();
+        for (int i = 0; verlinkt && i < lieferanten.size(); ++i) {
+            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+            lieferant.setAttribute(QStringLiteral("id"), lieferanten.at(i).id);
+            lieferant.setAttribute(QStringLiteral("name"), lieferanten.at(i).name);
+            gebuehr.appendChild(lieferant);
+        }
+    }
+
+    QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
+    for (const DemoSortiment::Lieferant &l : lieferanten) {
+        QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
+        lieferant.setAttribute(QStringLiteral("id"), l.id);
+        lieferant.setAttribute(QStringLiteral("name"), l.name);
+        lieferant.setAttribute(QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+        QJsonObject zugang;
+        zugang.insert(QStringLiteral("typ"), kDemoOnlineSystem);
+        zugang.insert(QStringLiteral("beschreibung"), l.name);
+        zugang.insert(QStringLiteral("kundennummer"), QString::number(kunde.nummer));
+        zugang.insert(QStringLiteral("benutzername"), QStringLiteral("demo%1").arg(kunde.nummer));
+        lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
+                               QString::fromUtf8(QJsonDocument(zugang).toJson(QJsonDocument::Compact)));
+        for (const auto &eigene : lieferantenGebuehren()) {
+            QDomElement gebuehr = config.createElement(QStringLiteral("lieferantzustellgebuehr"));
+            gebuehr.setAttribute(QStringLiteral("id"), eigene.first);
+            gebuehr.setAttribute(QStringLiteral("name"), eigene.second);
+            lieferant.appendChild(gebuehr);
+        }
+        for (const auto &link : links) {
+            QDomElement e = config.createElement(QStringLiteral("zustellgebuehrlink"));
+            e.setAttribute(QStringLiteral("vkid"), link.first);
+            e.setAttribute(QStringLiteral("ekid"), link.second);
+            lieferant.appendChild(e);
+        }
+        QMap<int, QString> einspeiser;
+        for (const DemoArtikel &artikel : m_sortiment.getArtikel()) {
+            if (artikel.einspeiserId > 0 && einspeiser.size() < 6)
+                einspeiser.insert(artikel.einspeiserId, artikel.hersteller);
+        }
+        for (auto it = einspeiser.cbegin(); it != einspeiser.cend(); ++it) {
+            QDomElement e = config.createElement(QStringLiteral("einspeiser"));
+            e.setAttribute(QStringLiteral("id"), it.key());
+            e.setAttribute(QStringLiteral("name"), it.value());
+            lieferant.appendChild(e);
+        }
+        multiplexer.appendChild(lieferant);
+    }
+    QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
+    system.setAttribute(QStringLiteral("typ"), kDemoOnlineSystem);
+    const QList<QPair<int, QJsonObject>> felder = {
+        { 0, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Kundennummer") },
+                          { QStringLiteral("max_width"), 120 },
+                          { QStringLiteral("regexp"), QStringLiteral("[0-9]+") } } },
+        { 1, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Benutzername") },
+                          { QStringLiteral("max_width"), 200 } } },
+        { 2, QJsonObject{ { QStringLiteral("labeltext"), QStringLiteral("Passwort") },
+                          { QStringLiteral("max_width"), 200 },
+                          { QStringLiteral("optional"), true },
+                          { QStringLiteral("passwort_echomode"), true },
+                          { QStringLiteral("hinweistext"),
+                            QStringLiteral("In der Demo bestellt jeder Lieferant auch ohne Passwort.") } } },
+    };
+    for (const auto &feld : felder) {
+        QDomElement option = config.createElement(QStringLiteral("option"));
+        option.setAttribute(QStringLiteral("id"), feld.first);
+        option.setAttribute(QStringLiteral("data"), QString::fromUtf8(QJsonDocument(feld.second).toJson(QJsonDocument::Compact)));
+        system.appendChild(option);
+    }
+    for (const auto &eigene : lieferantenGebuehren()) {
+        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
+        gebuehr.setAttribute(QStringLiteral("name"), eigene.second);
+        system.appendChild(gebuehr);
+    }
+    multiplexer.appendChild(system);
+    config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
+}
+
 DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
 {
     QDomDocument config = m_config.cloneNode(true).toDocument();
@@ -453,30 +567,8 @@ DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
             a.setAttribute(QStringLiteral("ort"), kunde.ort);
         }
     }
-    // The multiplexer customer orders also from the outside suppliers of the
-    // assortment, through an online ordering system of theirs.
-    if (kunde.multiplexer) {
-        QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
-        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten()) {
-            QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
-            lieferant.setAttribute(QStringLiteral("id"), l.id);
-            lieferant.setAttribute(QStringLiteral("name"), l.name);
-            lieferant.setAttribute(
-                QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
-            lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
-                                   QStringLiteral("{\"typ\":7,\"beschreibung\":\"%1\",\"kundennummer\":\"%2\"}")
-                                       .arg(l.name)
-                                       .arg(kunde.nummer));
-            multiplexer.appendChild(lieferant);
-        }
-        QDomElement system = config.createElement(QStringLiteral("onlinesystem"));
-        system.setAttribute(QStringLiteral("typ"), 7);
-        QDomElement gebuehr = config.createElement(QStringLiteral("zustellgebuehr"));
-        gebuehr.setAttribute(QStringLiteral("name"), QStringLiteral("Standard"));
-        system.appendChild(gebuehr);
-        multiplexer.appendChild(system);
-        config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
-    }
+    if (kunde.multiplexer)
+        fuegeMultiplexerHinzu(config, kunde);
     QDomElement kurse = config.documentElement().firstChildElement(QStringLiteral("kurse"));
     if (!kurse.isNull())
         kurse.setAttribute(QStringLiteral("datum"), dateToXml(TzClock::heute()));
@@ -625,9 +717,30 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
             if (!geaendert)
                 continue;
             const PelmoraBelegWrapper beleg = leseBeleg(alsText(dokument));
-            speichere(*beleg, kunde.nummer, false);
+            if (beleg.isNull() || !beleg.auftrag())
+                continue;
+            // The inquiry now ordered goes as the order dialog chose: picked
+            // up or delivered, by a tour, with its charge.
+            PelmoraAuftrag bestellt = *beleg.auftrag();
+            Preis warenwert(0.0);
+            Gewicht gewicht(0);
+            bool gefahrgut = false;
+            bool sperrgut = false;
+            for (const PelmoraPosition &zeile : bestellt.getPositionen(0)) {
+                if (!zeile.isArtikel() || !ids.contains(zeile.getId()))
+                    continue;
+                warenwert = runde(warenwert + zeile.getPositionspreisNetto());
+                if (const DemoArtikel *artikel = m_sortiment.findeId(zeile.getArtikelId()))
+                    gewicht += Gewicht(int(artikel->gewicht * zeile.getMenge().toDouble()));
+                gefahrgut = gefahrgut || zeile.isGefahrgut();
+                sperrgut = sperrgut || zeile.isSperrgut();
+            }
+            setzeZustellung(bestellt, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+            setzeSummen(bestellt);
+            if (!speichere(bestellt, kunde.nummer, false))
+                return { QString(), QStringLiteral("Der Auftrag konnte nicht gespeichert werden.") };
             PelmoraBelegListe liste;
-            liste.addAuftrag(*beleg.auftrag());
+            liste.addAuftrag(bestellt);
             return { alsInhalt(liste), QString() };
         }
         return { QString(), QStringLiteral("Die Positionen wurden nicht gefunden.") };
@@ -661,6 +774,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     }
 
     QStringList abgelehnt;
+    QStringList zuPruefen;
     int angenommen = 0;
     Preis warenwert(0.0);
     Gewicht gewicht(0);
@@ -678,7 +792,20 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         else if (artikel->maximalverkaufsmenge.isPositive() && menge.toCent() > artikel->maximalverkaufsmenge.toCent())
             grund = QStringLiteral("höchstens %1 Stück je Verkauf").arg(preisToXml(artikel->maximalverkaufsmenge));
         PelmoraPosition zeile;
-        if (!grund.isEmpty()) {
+        if (!artikel && gesendet.getArtikelId() <= 0 && menge.isPositive()
+            && !gesendet.getArtikelnummer().trimmed().isEmpty()) {
+            // A hand-typed article the assortment does not know: the staff
+            // identify it by its number and texts before anything is
+            // ordered, so it stays asked for, without a price.
+            zeile.setPosition(naechsteId(), 3, PelmoraPosition::Angefragt, 0, menge, gesendet.getArtikelnummer(),
+                              gesendet.getBeschreibung(), gesendet.getHersteller(), QString(), 0, Preis(0.0),
+                              Preis(0.0), Preis(0.0), Preis(0.0), Preis(0.0), MehrwertSteuer(m_sortiment.getMwst()),
+                              Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false,
+                              auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(), Menge(0.0),
+                              Prozent(0.0));
+            zuPruefen << gesendet.getArtikelnummer().trimmed();
+            ++angenommen;
+        } else if (!grund.isEmpty()) {
             // A refused line stays in the order as not bought, without price.
             zeile.setPosition(naechsteId(), 3, PelmoraPosition::NeinVerkauf, artikel ? artikel->id : 0, menge,
                               gesendet.getArtikelnummer(), gesendet.getBeschreibung(),
@@ -737,34 +864,13 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         return { QString(), QStringLiteral("Es wurde kein Auftrag erzeugt, keine Position kann geliefert werden: ")
                                 + abgelehnt.join(QStringLiteral(", ")) };
 
-    // Delivery charges as the configuration has them, free from its amount on.
-    for (const int zgid : anfrage.getZustellGebuehren()) {
-        for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
-            if (gebuehr.getId() != zgid)
-                continue;
-            const Preis ab = gebuehr.getKostenlosAbWarenwert();
-            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
-            Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
-            // The price the client worked out and sent is the one it showed.
-            if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
-                const QPair<bool, Preis> gesendet = anfrage.getZustellGebuehrPreise().value(zgid);
-                preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
-                                       : gesendet.second;
-            }
-            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
-            auftrag.setAbholung(
-                !gebuehr.isPaketfaehig() && !preis.isPositive() && gebuehr.getName().contains(QStringLiteral("Abhol")));
-        }
-    }
-    auftrag.setLieferung(!auftrag.isAbholung());
-    if (anfrage.getTourFahrtId() > 0) {
-        QString tour;
-        for (const WebTour &t : m_pelmoraConfig.getTouren())
-            tour = tour.isEmpty() ? t.getName() : tour;
-        const Datum abfahrt = anfrage.getTourFahrtAbfahrt();
-        auftrag.setTour((tour + QLatin1Char(' ') + abfahrt.getDate().toString(QStringLiteral("dd.MM."))
-                         + QLatin1Char(' ') + abfahrt.getTime().toQTime().toString(QStringLiteral("hh:mm")))
-                            .trimmed());
+    if (bestellung) {
+        setzeZustellung(auftrag, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+    } else {
+        // An inquiry is neither picked up nor delivered until it is ordered.
+        auftrag.setLieferung(false);
+        auftrag.setAbholung(false);
+        notiereWunschlieferdatum(auftrag, anfrage);
     }
     int bemerkungId = naechsteId();
     if (!anfrage.getBemerkung().trimmed().isEmpty()) {
@@ -774,6 +880,16 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         b.mitarbeiter = kunde.name;
         b.typ = PelmoraBeleg::BemerkungClient;
         b.text = anfrage.getBemerkung().trimmed();
+        auftrag.addBemerkung(b);
+    }
+    if (!zuPruefen.isEmpty()) {
+        PelmoraBeleg::Bemerkung b;
+        b.id = bemerkungId++;
+        b.erstellt = Datum(TzClock::jetzt().addSecs(1));
+        b.mitarbeiter = QStringLiteral("Pelmora");
+        b.typ = PelmoraBeleg::BemerkungInformation;
+        b.text = QStringLiteral("Wird vor der Bestellung von einem Mitarbeiter geprüft: ")
+                 + zuPruefen.join(QStringLiteral(", "));
         auftrag.addBemerkung(b);
     }
     if (!abgelehnt.isEmpty()) {
@@ -791,6 +907,69 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     PelmoraBelegListe liste;
     liste.addAuftrag(auftrag);
     return { alsInhalt(liste), QString() };
+}
+
+void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage,
+                                        const Preis &warenwert, const Gewicht &gewicht, bool gefahrgut,
+                                        bool sperrgut)
+{
+    // Delivery charges as the configuration has them, free from its amount on.
+    bool abholung = false;
+    bool lieferung = false;
+    for (const int zgid : anfrage.getZustellGebuehren()) {
+        for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
+            if (gebuehr.getId() != zgid)
+                continue;
+            const Preis ab = gebuehr.getKostenlosAbWarenwert();
+            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
+            Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
+            // The price the client worked out and sent is the one it showed.
+            if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
+                const QPair<bool, Preis> gesendet = anfrage.getZustellGebuehrPreise().value(zgid);
+                preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
+                                       : gesendet.second;
+            }
+            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
+            if (istAbholung(gebuehr))
+                abholung = true;
+            else
+                lieferung = true;
+        }
+    }
+    auftrag.setAbholung(abholung);
+    // Without a charge chosen the goods are delivered, as the customer's
+    // order always was.
+    auftrag.setLieferung(lieferung || !abholung);
+    if (anfrage.getTourFahrtId() > 0) {
+        QString tour;
+        for (const WebTour &t : m_pelmoraConfig.getTouren())
+            tour = tour.isEmpty() ? t.getName() : tour;
+        const Datum abfahrt = anfrage.getTourFahrtAbfahrt();
+        auftrag.setTour((tour + QLatin1Char(' ') + abfahrt.getDate().toString(QStringLiteral("dd.MM."))
+                         + QLatin1Char(' ') + abfahrt.getTime().toQTime().toString(QStringLiteral("hh:mm")))
+                            .trimmed());
+    }
+    notiereWunschlieferdatum(auftrag, anfrage);
+}
+
+bool DemoBestellServer::istAbholung(const WebZustellGebuehr &gebuehr)
+{
+    return !gebuehr.isPaketfaehig() && gebuehr.getName().contains(QStringLiteral("Abhol"));
+}
+
+void DemoBestellServer::notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage)
+{
+    // The document has no field of its own for the desired date: the
+    // dealer's staff note it on the order, where the customer reads it too.
+    if (!anfrage.getWunschlieferdatum().isValid())
+        return;
+    PelmoraBeleg::Bemerkung b;
+    b.id = naechsteId();
+    b.erstellt = Datum(TzClock::jetzt());
+    b.mitarbeiter = QStringLiteral("Pelmora");
+    b.typ = PelmoraBeleg::BemerkungInformation;
+    b.text = kWunschlieferdatum + datumText(anfrage.getWunschlieferdatum());
+    auftrag.addBemerkung(b);
 }
 
 DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, const QDomDocument &inhalt)
@@ -1125,19 +1304,40 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     QString art = arten.value(beleg.getTyp());
     if (beleg.getTyp() == PelmoraBeleg::Rechnung && beleg.getEndpreisBrutto().toCent() < 0)
         art = QStringLiteral("Gutschrift");
+    const auto e = [](const QString &text) { return text.toHtmlEscaped(); };
     QString html = QStringLiteral("<h2>Teilehandel Muster GmbH</h2><p>Industriezeile 4, 4020 Linz</p>");
-    html += QStringLiteral("<h3>%1 %2</h3><p>Kunde %3, Datum %4</p>")
-                .arg(art.toHtmlEscaped(), beleg.getBelegnummer().toHtmlEscaped())
-                .arg(beleg.getKundennummer())
-                .arg(datumText(beleg.getBelegdatum()));
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-                           "<tr><th>Artikel</th><th>Bezeichnung</th><th>Hersteller</th><th>Menge</th>"
-                           "<th>Einzelpreis</th><th>Gesamt netto</th></tr>");
+    html += QStringLiteral("<h3>%1 %2</h3>").arg(e(art), e(beleg.getBelegnummer()));
+    QStringList kopf;
+    kopf << QStringLiteral("Kunde %1").arg(beleg.getKundennummer())
+         << QStringLiteral("Datum %1").arg(datumText(beleg.getBelegdatum()));
+    if (!beleg.getBestellername().trimmed().isEmpty())
+        kopf << QStringLiteral("Besteller: ") + e(beleg.getBestellername().trimmed());
+    QStringList zustellung;
+    if (beleg.isAbholung())
+        zustellung << QStringLiteral("Abholung");
+    if (beleg.isLieferung())
+        zustellung << QStringLiteral("Lieferung");
+    if (!zustellung.isEmpty())
+        kopf << QStringLiteral("Zustellart: ") + zustellung.join(QStringLiteral(" & "));
+    if (!beleg.getTour().isEmpty())
+        kopf << QStringLiteral("Tour: ") + e(beleg.getTour());
+    html += QStringLiteral("<p>") + kopf.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+
+    // Fixed shares of the line: every column is wide enough for its heading
+    // and its values, so no word breaks inside a cell.
+    html += QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+        "<tr><th width=\"16%\" align=\"left\">Artikel</th><th width=\"30%\" align=\"left\">Bezeichnung</th>"
+        "<th width=\"13%\" align=\"left\">Hersteller</th><th width=\"10%\" align=\"right\">Menge</th>"
+        "<th width=\"15%\" align=\"right\">Einzelpreis</th><th width=\"16%\" align=\"right\">Netto</th></tr>");
     for (const PelmoraPosition &zeile : beleg.getPositionen(1)) {
+        QString beschreibung = e(zeile.getBeschreibung());
+        if (zeile.isArtikel() && zeile.getArtikelId() <= 0)
+            beschreibung += QStringLiteral("<br><i>wird von einem Mitarbeiter geprüft</i>");
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td>"
                                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
-                    .arg(zeile.getArtikelnummer().toHtmlEscaped(), zeile.getBeschreibung().toHtmlEscaped(),
-                         zeile.getHersteller().toHtmlEscaped(), preisToXml(zeile.getMenge()),
+                    .arg(e(zeile.getArtikelnummer()), beschreibung, e(zeile.getHersteller()),
+                         preisToXml(zeile.getMenge()),
                          betragText(zeile.getMenge().isPositive()
                                         ? runde(mal(zeile.getPositionspreisNetto(), 1.0 / zeile.getMenge().toDouble()))
                                         : Preis(0.0)),
@@ -1145,7 +1345,43 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     }
     html += QStringLiteral("</table><p align=\"right\">Summe netto %1<br>Summe brutto %2</p>")
                 .arg(betragText(beleg.getEndpreisNetto()), betragText(beleg.getEndpreisBrutto()));
+    QStringList bemerkungen;
+    for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
+        if (!beleg.getBemerkungText(i).trimmed().isEmpty())
+            bemerkungen << e(beleg.getBemerkungText(i).trimmed());
+    }
+    if (!bemerkungen.isEmpty())
+        html += QStringLiteral("<p><b>Bemerkungen</b><br>") + bemerkungen.join(QStringLiteral("<br>"))
+                + QStringLiteral("</p>");
     return html;
+}
+
+void DemoBestellServer::zeichneSeiten(const PelmoraBeleg &beleg, int dpi,
+                                      const std::function<QPainter *(int seite)> &seiteBeginnen) const
+{
+    // A4 with margins of 15 mm, in pixels of the given resolution: the
+    // client plays the print pages unscaled on a full page of its printer at
+    // screen resolution, and the PDF is written at the same one.
+    const qreal proMillimeter = dpi / 25.4;
+    const QSizeF seite(210 * proMillimeter, 297 * proMillimeter);
+    const qreal rand = 15 * proMillimeter;
+    const QSizeF innen(seite.width() - 2 * rand, seite.height() - 2 * rand);
+    QTextDocument dokument;
+    dokument.setDocumentMargin(0);
+    QFont schrift = dokument.defaultFont();
+    schrift.setPointSizeF(9.5);
+    dokument.setDefaultFont(schrift);
+    dokument.setHtml(belegHtml(beleg));
+    dokument.setPageSize(innen);
+    for (int i = 0; i < dokument.pageCount(); ++i) {
+        QPainter *painter = seiteBeginnen(i);
+        if (!painter)
+            return;
+        painter->save();
+        painter->translate(rand, rand - i * innen.height());
+        dokument.drawContents(painter, QRectF(0, i * innen.height(), innen.width(), innen.height()));
+        painter->restore();
+    }
 }
 
 QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
@@ -1156,32 +1392,42 @@ QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
     {
         QPdfWriter writer(&puffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const int dpi = QPicture().logicalDpiY();
+        writer.setResolution(dpi);
         writer.setTitle(beleg.getBelegnummer());
         writer.setCreator(QStringLiteral("Pelmora Demo"));
-        QTextDocument dokument;
-        dokument.setHtml(belegHtml(beleg));
-        dokument.print(&writer);
+        QPainter painter;
+        zeichneSeiten(beleg, dpi, [&](int seite) -> QPainter * {
+            if (seite == 0)
+                return painter.begin(&writer) ? &painter : nullptr;
+            return writer.newPage() ? &painter : nullptr;
+        });
+        if (painter.isActive())
+            painter.end();
     }
     return daten;
 }
 
 QList<QByteArray> DemoBestellServer::druckseiten(const PelmoraBeleg &beleg) const
 {
-    QTextDocument dokument;
-    dokument.setHtml(belegHtml(beleg));
-    const QSizeF seite(595, 842); // A4 in points
-    dokument.setPageSize(seite);
     QList<QByteArray> seiten;
-    for (int i = 0; i < dokument.pageCount(); ++i) {
-        QPicture bild;
-        QPainter painter(&bild);
-        painter.translate(0, -i * seite.height());
-        dokument.drawContents(&painter, QRectF(0, i * seite.height(), seite.width(), seite.height()));
+    QPicture bild;
+    QPainter painter;
+    const auto abschliessen = [&]() {
+        if (!painter.isActive())
+            return;
         painter.end();
         QByteArray daten;
         QDataStream stream(&daten, QIODevice::WriteOnly);
         stream << bild;
         seiten.append(daten);
-    }
+    };
+    zeichneSeiten(beleg, QPicture().logicalDpiY(), [&](int) -> QPainter * {
+        abschliessen();
+        bild = QPicture();
+        return painter.begin(&bild) ? &painter : nullptr;
+    });
+    abschliessen();
     return seiten;
 }

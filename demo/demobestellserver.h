@@ -2,6 +2,7 @@
 
 #include "demo/demosortiment.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "utils/gewicht.h"
 #include "utils/tzversion.h"
 
 #include <QDate>
@@ -10,9 +11,15 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
+class PelmoraAuftrag;
+class PelmoraAuftragsAnfrage;
 class PelmoraBeleg;
+class WebZustellGebuehr;
 class PelmoraBelegAnfrage;
 class PelmoraPosition;
+class QPainter;
 
 // The answering side of the demo's ordering server: it answers every request
 // kind the client sends from the demo assortment and keeps what the customer
@@ -75,6 +82,7 @@ private:
     };
 
     Antwort config(const Kunde &kunde) const;
+    void fuegeMultiplexerHinzu(QDomDocument &config, const Kunde &kunde) const;
     Antwort artikel(const Kunde &kunde, const QDomDocument &inhalt) const;
     Antwort belege(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort auftrag(const Kunde &kunde, const QDomDocument &inhalt);
@@ -98,8 +106,18 @@ private:
     PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status) const;
     PelmoraPosition kostenPosition(int id, int typ, const QString &text, const Preis &netto) const;
     void setzeSummen(PelmoraBeleg &beleg) const;
+    // The delivery the order request chose: its charges, pickup or
+    // delivery, the tour and the desired date.
+    void setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage, const Preis &warenwert,
+                         const Gewicht &gewicht, bool gefahrgut, bool sperrgut);
+    static bool istAbholung(const WebZustellGebuehr &gebuehr);
+    void notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage);
     QByteArray pdf(const PelmoraBeleg &beleg) const;
     QList<QByteArray> druckseiten(const PelmoraBeleg &beleg) const;
+    // Lays the document out on A4 pages at the resolution and draws each
+    // page with the painter seiteBeginnen gives for it (null stops).
+    void zeichneSeiten(const PelmoraBeleg &beleg, int dpi,
+                       const std::function<QPainter *(int seite)> &seiteBeginnen) const;
     QString belegHtml(const PelmoraBeleg &beleg) const;
 
     QString m_pfad;

@@ -294,23 +294,24 @@ QList<const DemoArtikel *> DemoSortiment::suche(const QString &muster, bool anfa
             return false;
         return !herstellerBekannt || herstellerPasst(artikel);
     };
-    if (!anfang) {
-        QList<int> positionen = m_nummern.value(kern);
-        std::sort(positionen.begin(), positionen.end());
-        for (const int position : positionen) {
-            if (passt(m_artikel.at(position)) && treffer.size() < maxTreffer)
-                treffer.append(&m_artikel.at(position));
-        }
-        if (!treffer.isEmpty())
-            return treffer;
+    // Every number kind of the exact search (article, maker's number, EAN)
+    // is found by the search by beginning too: a scanned EAN typed into the
+    // default search names its article, ahead of the prefix's others.
+    QList<int> positionen = m_nummern.value(kern);
+    std::sort(positionen.begin(), positionen.end());
+    for (const int position : positionen) {
+        if (passt(m_artikel.at(position)) && treffer.size() < maxTreffer)
+            treffer.append(&m_artikel.at(position));
     }
+    if (!anfang && !treffer.isEmpty())
+        return treffer;
     // Prefixes are short texts only by mistake: two characters at least.
     if (kern.size() < 2)
         return treffer;
     for (const DemoArtikel &artikel : m_artikel) {
         if (treffer.size() >= maxTreffer)
             break;
-        if (!passt(artikel))
+        if (!passt(artikel) || treffer.contains(&artikel))
             continue;
         if (normalisiert(artikel.artikelnummer).startsWith(kern)
             || normalisiert(artikel.herstellernummer).startsWith(kern))
@@ -387,12 +388,19 @@ QDomElement DemoSortiment::toXml(QDomDocument &dokument, const DemoArtikel &arti
         lager.setAttribute(QStringLiteral("status"), status);
         if (status != QLatin1String("nein"))
             lager.setAttribute(QStringLiteral("lieferdauer"), f == 0 ? 90 : 240);
-        lager.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(bestand));
+        // The branch's stock together with that of the article's
+        // substitutes, which the server can deliver in its place.
+        Menge ersatzbestand = bestand;
+        for (const int ersatzId : artikel.ersatzIds) {
+            if (const DemoArtikel *ersatz = findeId(ersatzId))
+                ersatzbestand = ersatzbestand + ersatz->getBestand(filiale.id);
+        }
+        lager.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand));
         lager.setAttribute(QStringLiteral("standard"), f == 0 ? QStringLiteral("T") : QStringLiteral("F"));
         e.appendChild(lager);
         if (f == 0) {
             e.setAttribute(QStringLiteral("bestand"), preisToXml(bestand));
-            e.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(bestand));
+            e.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand));
         }
     }
     if (artikel.extern_ && !m_extern.name.isEmpty()) {

@@ -93,9 +93,10 @@ public:
     const DemoArtikel *findeNummer(const QString &nummer) const;
     // The articles a search text names: those whose article number, maker's
     // number or EAN equal it without regard to blanks, punctuation and case;
-    // when none does (or with anfang always), those whose article number or
-    // maker's number begins with it. A maker's name or data supplier id
-    // narrows the search. At most maxTreffer articles, in assortment order.
+    // when none does (with anfang always, after those), those whose article
+    // number or maker's number begins with it. A maker's name or data
+    // supplier id narrows the search. At most maxTreffer articles, each in
+    // assortment order.
     QList<const DemoArtikel *> suche(const QString &muster, bool anfang, const QString &hersteller = QString(),
                                      int einspeiserId = 0, int maxTreffer = 50) const;
     QList<const DemoArtikel *> sucheEan(const QString &ean) const;

@@ -7,6 +7,7 @@
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/testtlsserver.h"
+#include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsicheredatei.h"
 #include "utils/tzsettings.h"
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
 #include <QSocketNotifier>
@@ -32,13 +34,18 @@
 // Beside it a TecDoc catalogue service with a few vehicles, assembly groups
 // and articles, whose numbers the ordering side knows too, and the download
 // server of the client update, which has no installer: the ordering server
-// offers no newer client. At start it writes the connection profile "Demo",
-// the catalogue's and the update's addresses into the client settings of this
-// user's settings location (scripts/run --demo points that location at a
-// folder of its own),
+// offers no newer client. At start it writes the connection profile of one
+// demo customer (the one "--kunde" names, else the one last used, at first
+// 4711 as "Demo"), the catalogue's and the update's addresses into the
+// client settings of this user's settings location (scripts/run --demo
+// points that location at a folder of its own): one profile, so the client
+// logs in at once. The servers keep their ports and TLS identities in the
+// demo's folder, so a restarted demo server is reached by the running client
+// again; a port another program took meanwhile gives way to a free one. The
+// log goes to a folder of its own there. It
 // writes the catalogue's throw-away certificate to the file named after
 // "--zertifikat", so that only a client told to trust that file reaches it,
-// prints the line "bereit <port> <catalogue port>" and serves until it is
+// prints the line "bereit <port> <catalogue port> <customer>" and serves until it is
 // ended.
 namespace {
 
@@ -53,6 +60,52 @@ QJsonObject liesKatalog()
 bool schreibeZertifikat(const QString &pfad, const QByteArray &pem)
 {
     return Tz::writeDateiSicher(pfad, pem);
+}
+
+// The ports of the last run, in the order ordering server, catalogue,
+// update; 0 where none is known.
+QList<quint16> liesPorts(const QString &datei)
+{
+    QList<quint16> ports;
+    QFile f(datei);
+    const QStringList teile = f.open(QIODevice::ReadOnly)
+                                  ? QString::fromLatin1(f.readAll()).simplified().split(QLatin1Char(' '))
+                                  : QStringList();
+    for (int i = 0; i < 3; ++i)
+        ports << quint16(teile.value(i).toUInt());
+    return ports;
+}
+
+// Listens on the port of the last run; when another program has it now, on
+// a free one.
+template<typename Server>
+bool starteAuf(Server &server, quint16 port)
+{
+    return (port > 0 && server.start(port)) || server.start(0);
+}
+
+// The TLS identity kept in the demo's folder while it is valid for another
+// day, so that the running client, which trusts it, reaches a restarted
+// server; else the server's new one is kept there, readable by this user
+// only.
+void behalteIdentitaet(TestTlsServer &server, const QString &datei)
+{
+    QFile f(datei);
+    if (f.open(QIODevice::ReadOnly)) {
+        const TestZertifikat alt = TestZertifikat::fromPem(f.readAll());
+        if (alt.isValid() && alt.getZertifikat().expiryDate() > QDateTime::currentDateTimeUtc().addDays(1)) {
+            server.setZertifikat(alt);
+            return;
+        }
+    }
+    if (Tz::writeDateiSicher(datei, server.zertifikat().toPem()))
+        QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The profile name of a demo customer.
+QString profilName(const DemoBestellServer::Kunde &kunde, bool erster)
+{
+    return erster ? QStringLiteral("Demo") : QStringLiteral("Demo %1").arg(kunde.name);
 }
 
 int beendenPipe[2];
@@ -72,6 +125,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    // The demo server writes the client's settings, but its log is its own.
+    QCoreApplication::setApplicationName(QStringLiteral("kordodemo"));
     const QStringList argumente = app.arguments();
 
     // What the demo customers create lives beside their settings; "--neu"
@@ -89,6 +144,17 @@ int main(int argc, char **argv)
         for (const QString &endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
             QFile::remove(datenbank + endung);
     }
+    const QDir ordner = QFileInfo(datenbank).absoluteDir();
+    if (ordner.mkpath(QStringLiteral("log"))) {
+        TzLogFile *log = TzLogFile::instance();
+        log->init();
+        const QDir logOrdner(ordner.filePath(QStringLiteral("log")));
+        TzLogFile::removeAlteLogDateien(logOrdner);
+        log->getDatei().setFileName(logOrdner.filePath(QFileInfo(log->getDateiPfad()).fileName()));
+    }
+    const QString portDatei = ordner.filePath(QStringLiteral("ports"));
+    const QList<quint16> ports = liesPorts(portDatei);
+
     DemoBestellServer bestellServer(datenbank);
     QString datenFehler;
     if (!bestellServer.oeffne(&datenFehler)) {
@@ -98,14 +164,15 @@ int main(int argc, char **argv)
 
     TestPelmoraServer server;
     bedieneMitDemo(server, bestellServer);
-    if (!server.start()) {
+    if (!starteAuf(server, ports.value(0))) {
         QTextStream(stderr) << "Der Demo-Server konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
     }
 
     TestTecDocServer katalog;
     TestTecDocKatalog::installieren(katalog, liesKatalog());
-    if (!katalog.start()) {
+    behalteIdentitaet(katalog, ordner.filePath(QStringLiteral("katalog-identitaet.pem")));
+    if (!starteAuf(katalog, ports.value(1))) {
         QTextStream(stderr) << "Der Demo-Katalog konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
     }
@@ -113,7 +180,8 @@ int main(int argc, char **argv)
     // offers no newer client, and it has no installer to hand out, over TLS
     // verified like the real one.
     TestTlsServer updates;
-    if (!updates.start()) {
+    behalteIdentitaet(updates, ordner.filePath(QStringLiteral("update-identitaet.pem")));
+    if (!starteAuf(updates, ports.value(2))) {
         QTextStream(stderr) << "Der Update-Dienst der Demo konnte auf 127.0.0.1 nicht starten" << Qt::endl;
         return 1;
     }
@@ -124,21 +192,52 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    Tz::writeDateiSicher(portDatei,
+                         QStringLiteral("%1 %2 %3\n").arg(server.port()).arg(katalog.port()).arg(updates.port()).toLatin1());
+
     KordoSettings *settings = KordoSettings::instance();
     QString fehler;
-    // Every demo customer gets a profile on this server (the first one is
-    // used), so documents can be moved from one customer to the other.
+    // One profile, so the client logs in at once (it asks for the profile
+    // when there are several): the customer "--kunde" names, else the one
+    // last used, at first the first. The other customers' profiles go, so
+    // that the next run starts with the customer this one chose.
     const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+    const int kundeArgument = argumente.indexOf(QStringLiteral("--kunde"));
+    const QString gewuenscht = argumente.value(kundeArgument + 1);
+    int gewaehlt = -1;
     for (int i = 0; i < kunden.size(); ++i) {
-        const QString name = i == 0 ? QStringLiteral("Demo") : QStringLiteral("Demo %1").arg(kunden.at(i).name);
-        if (!settings->setProfil(name, kunden.at(i).nummer, kunden.at(i).passwort, server.serverText(), false,
-                                 &fehler)) {
-            QTextStream(stderr) << fehler << Qt::endl;
-            return 1;
-        }
+        if (kundeArgument > 0 ? gewuenscht == QString::number(kunden.at(i).nummer)
+                              : settings->getGespeichertesProfil() == profilName(kunden.at(i), i == 0))
+            gewaehlt = i;
     }
-    if (settings->getGespeichertesProfil().isEmpty())
-        settings->setAktuellesProfil(QStringLiteral("Demo"));
+    if (kundeArgument > 0 && gewaehlt < 0) {
+        QStringList nummern;
+        for (const DemoBestellServer::Kunde &kunde : kunden)
+            nummern << QString::number(kunde.nummer);
+        QTextStream(stderr) << "Die Demo kennt den Kunden \"" << gewuenscht << "\" nicht, nur "
+                            << nummern.join(QStringLiteral(", ")) << Qt::endl;
+        return 1;
+    }
+    gewaehlt = qMax(gewaehlt, 0);
+    // Profiles the user made in the demo stay.
+    QStringList demoProfile;
+    for (int i = 0; i < kunden.size(); ++i)
+        demoProfile << profilName(kunden.at(i), i == 0);
+    QList<PelmoraClientSettings::Profil> eigene;
+    for (const PelmoraClientSettings::Profil &profil : settings->getProfile()) {
+        if (!demoProfile.contains(profil.name))
+            eigene << profil;
+    }
+    settings->removeAlleProfile();
+    for (const PelmoraClientSettings::Profil &profil : eigene)
+        settings->setProfil(profil);
+    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
+    if (!settings->setProfil(demoProfile.at(gewaehlt), kunde.nummer, kunde.passwort, server.serverText(), false,
+                             &fehler)) {
+        QTextStream(stderr) << fehler << Qt::endl;
+        return 1;
+    }
+    settings->setAktuellesProfil(demoProfile.at(gewaehlt));
     // The usage ping of the session start goes to the demo server too.
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
                                                       server.url().toString());
@@ -158,6 +257,7 @@ int main(int argc, char **argv)
         std::signal(SIGINT, beiSignal);
     }
 
-    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << Qt::endl;
+    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' ' << kunden.at(gewaehlt).nummer
+                        << Qt::endl;
     return app.exec();
 }

@@ -22,3 +22,19 @@ unset sprache
 # store, where they could meet a real profile of the same name: the session
 # bus named here does not exist.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"
+
+# Whether a client of this demo still runs: the program $1 (its path), in the
+# demo's home. A client that restarts itself (after a change of language or
+# settings) starts its successor before it ends, so the demo server must not
+# end with the first client of the demo, only with the last.
+kordo_demo_client_laeuft() {
+    local programm prozess
+    programm="$(readlink -f "$1")"
+    for prozess in /proc/[0-9]*; do
+        [ "$(readlink "$prozess/exe" 2>/dev/null)" = "$programm" ] || continue
+        if tr '\0' '\n' < "$prozess/environ" 2>/dev/null | grep -qxF "HOME=$demohome/home"; then
+            return 0
+        fi
+    done
+    return 1
+}

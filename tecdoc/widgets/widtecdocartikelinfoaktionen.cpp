@@ -26,7 +26,28 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
+
+// The comparison search finds the article's own number too: the same
+// article (by its legacy id, or by data supplier and number without blanks
+// and punctuation) is no substitute of itself.
+bool istDerselbeArtikel(const TecDocArtikel &einer, const TecDocArtikel &anderer)
+{
+    if (einer.getLegacyArtikelId() > 0 && einer.getLegacyArtikelId() == anderer.getLegacyArtikelId())
+        return true;
+    const auto kern = [](const QString &nummer) {
+        QString ergebnis;
+        for (const QChar zeichen : nummer) {
+            if (zeichen.isLetterOrNumber())
+                ergebnis += zeichen.toUpper();
+        }
+        return ergebnis;
+    };
+    return einer.getEinspeiserId() == anderer.getEinspeiserId()
+           && kern(einer.getArtikelNummer()) == kern(anderer.getArtikelNummer());
+}
 
 // Sets a flag for the run of one action slot and clears it on every way out.
 class AktionLaeuft
@@ -145,6 +166,12 @@ void WidTecDocArtikelInfo::slotErsatzArtikel()
         bool ok = false;
         ersatz = m_connector->getErsatzArtikel(ok, m_artikel);
     }
+    const TecDocArtikel &selbst = *m_artikel;
+    ersatz.erase(std::remove_if(ersatz.begin(), ersatz.end(),
+                                [&selbst](const TecDocArtikelWrapper &kandidat) {
+                                    return kandidat.isNull() || istDerselbeArtikel(*kandidat, selbst);
+                                }),
+                 ersatz.end());
     if (ersatz.isEmpty()) {
         InfoBox::showInformation(tr("Für diesen Artikel existieren keine Ersatzartikel."));
         return;

@@ -16,6 +16,8 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,12 +45,15 @@ private slots:
     void auftrag();
     void zustellgebuehr_data();
     void zustellgebuehr();
+    void zustellart_data();
+    void zustellart();
     void anfrageUndLoeschen();
     void rechnungenImZeitraum_data();
     void rechnungenImZeitraum();
     void rueckgabeErzeugtGutschrift();
     void rueckgabeUeberOffeneMenge();
     void pfandteile();
+    void auftragsnummerGelieferterZeilen();
     void reklamation();
     void bemerkung();
     void multiplexer();
@@ -158,6 +163,15 @@ void TestDemoBestellServer::artikelSuche_data()
     QTest::newRow("another maker's number is no hit") << "C 30 005" << exakt << "Bosch" << QStringList();
     QTest::newRow("unknown number: no article") << "XY-4711" << exakt << "" << QStringList();
     QTest::newRow("one letter is no prefix") << "B" << exakt << "" << QStringList();
+    const int anfang = PelmoraArtikelAnfrage::Anfangssuche;
+    QTest::newRow("EAN in the search by beginning") << "9120000016007" << anfang << "" << QStringList{ "LA100" };
+    QTest::newRow("EAN with blanks in the search by beginning")
+        << "9 120000 016007" << anfang << "" << QStringList{ "LA100" };
+    QTest::newRow("maker's number in the search by beginning")
+        << "0 986 479 R58" << anfang << "" << QStringList{ "0986479R58" };
+    QTest::newRow("exact hit ahead of the prefix's others")
+        << "oc 90" << anfang << "" << QStringList{ "OC90", "OC90OF" };
+    QTest::newRow("another maker's EAN is no hit") << "9120000016007" << anfang << "Bosch" << QStringList();
 }
 
 // Typed numbers are found as a server finds them, and an unknown number
@@ -231,6 +245,15 @@ void TestDemoBestellServer::artikelDaten()
     const PelmoraArtikelWrapper ohneBestand = liste.getArtikel(1).value(0);
     QVERIFY(ohneBestand->hasErsatzartikel());
     QCOMPARE(ohneBestand->getLagerInfo()->getBestandSumme(0).toDouble(), 0.0);
+    // Its substitute's stock stands in for it: the replacement stock is the
+    // own one and the substitute's, per branch.
+    const DemoArtikel *partner = m_demo->getSortiment().findeId(1201);
+    QVERIFY(partner && partner->getBestand(1).isPositive());
+    for (const int filiale : { 1, 2, 3 })
+        QCOMPARE(ohneBestand->getLagerInfo()->getErsatzbestand(filiale, false).toDouble(),
+                 partner->getBestand(filiale).toDouble());
+    QCOMPARE(scheibe->getLagerInfo()->getErsatzbestand(1, false).toDouble(),
+             scheibe->getLagerInfo()->getBestand(1).toDouble());
     QCOMPARE(ohneBestand->getLagerInfo()->getExternAnzahl(), 1);
 
     const PelmoraArtikelWrapper akku = liste.getArtikel(2).value(0);
@@ -253,7 +276,9 @@ void TestDemoBestellServer::auftrag_data()
     QTest::newRow("without stock: ordered") << 1200 << "BB-200" << 2.0 << int(PelmoraPosition::Bestellt) << 83.52;
     QTest::newRow("over the maximum: not sold") << 17 << "0242135524" << 9.0 << int(PelmoraPosition::NeinVerkauf)
                                                 << 0.0;
-    QTest::newRow("unknown article: not sold") << 0 << "XY-1" << 1.0 << int(PelmoraPosition::NeinVerkauf) << 0.0;
+    QTest::newRow("unknown id: not sold") << 999999 << "XY-1" << 1.0 << int(PelmoraPosition::NeinVerkauf) << 0.0;
+    QTest::newRow("hand-typed unknown article: asked for, to be checked")
+        << 0 << "XY-1" << 1.0 << int(PelmoraPosition::Angefragt) << 0.0;
     QTest::newRow("typed without id, known number") << 0 << "oc 90" << 1.0 << int(PelmoraPosition::Reserviert)
                                                     << 8.88;
 }
@@ -290,9 +315,19 @@ void TestDemoBestellServer::auftrag()
     QCOMPARE(zeilen.at(1).getPositionspreisNetto().toDouble(), netto);
     QCOMPARE(auftrag.getEndpreisNetto().toDouble(), 64.73 + netto);
     const bool abgelehnt = status == PelmoraPosition::NeinVerkauf;
-    QCOMPARE(auftrag.getBemerkungAnzahl(), abgelehnt ? 2 : 1);
+    const bool zuPruefen = status == PelmoraPosition::Angefragt;
+    QCOMPARE(auftrag.getBemerkungAnzahl(), abgelehnt || zuPruefen ? 2 : 1);
     QCOMPARE(auftrag.getBemerkungTyp(auftrag.getBemerkungAnzahl() - 1),
-             abgelehnt ? PelmoraBeleg::BemerkungFehler : PelmoraBeleg::BemerkungClient);
+             abgelehnt   ? PelmoraBeleg::BemerkungFehler
+             : zuPruefen ? PelmoraBeleg::BemerkungInformation
+                         : PelmoraBeleg::BemerkungClient);
+    if (zuPruefen) {
+        // The line keeps what the clerk typed, for the staff to identify it.
+        QCOMPARE(zeilen.at(1).getArtikelId(), 0);
+        QCOMPARE(zeilen.at(1).getArtikelnummer(), nummer);
+        QCOMPARE(zeilen.at(1).getBeschreibung(), QStringLiteral("Teil"));
+        QVERIFY(auftrag.getBemerkungText(1).endsWith(nummer));
+    }
 
     const PelmoraBelegListe wartend = request.getWartezustandBelege(0, Datum());
     bool gefunden = false;
@@ -335,6 +370,69 @@ void TestDemoBestellServer::zustellgebuehr()
     QCOMPARE(keiner.getId(), 0);
     QVERIFY2(request.getServerMeldung().contains(QStringLiteral("Es wurde kein Auftrag erzeugt")),
              qPrintable(request.getServerMeldung()));
+}
+
+void TestDemoBestellServer::zustellart_data()
+{
+    QTest::addColumn<bool>("anfrage");
+    QTest::addColumn<bool>("danachBestellt");
+    QTest::addColumn<int>("zustellgebuehr");
+    QTest::addColumn<bool>("abholung");
+    QTest::addColumn<bool>("lieferung");
+
+    QTest::newRow("order to pick up") << false << false << 4 << true << false;
+    QTest::newRow("order by parcel") << false << false << 3 << false << true;
+    QTest::newRow("inquiry: neither yet") << true << false << 0 << false << false;
+    QTest::newRow("inquiry ordered to pick up") << true << true << 4 << true << false;
+    QTest::newRow("inquiry ordered by parcel") << true << true << 3 << false << true;
+}
+
+// The order keeps what the order dialog chose: pickup or delivery, the
+// charge of either, and the desired delivery date, also when an inquiry is
+// ordered later.
+void TestDemoBestellServer::zustellart()
+{
+    QFETCH(bool, anfrage);
+    QFETCH(bool, danachBestellt);
+    QFETCH(int, zustellgebuehr);
+    QFETCH(bool, abholung);
+    QFETCH(bool, lieferung);
+
+    const QDate wunsch(2026, 3, 12);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    PelmoraAuftragsAnfrage erste(anfrage ? PelmoraAuftragsAnfrage::Anfrage : PelmoraAuftragsAnfrage::Bestellung);
+    erste.addArtikelPosition(1, 10, Menge(1.0), QStringLiteral("OC90"), QString(), QString(), {});
+    erste.setWunschlieferdatum(wunsch);
+    if (!anfrage)
+        erste.addZustellGebuehr(zustellgebuehr);
+    PelmoraAuftrag auftrag = request.createAuftrag(erste);
+    QVERIFY2(auftrag.getId() > 0, qPrintable(request.getServerMeldung()));
+    if (danachBestellt) {
+        PelmoraAuftragsAnfrage bestellen(PelmoraAuftragsAnfrage::Bestellung);
+        bestellen.setPositionsIds(true);
+        bestellen.addPositionsId(auftrag.getPosition(0, 0).getId());
+        bestellen.addZustellGebuehr(zustellgebuehr);
+        bestellen.setWunschlieferdatum(wunsch.addDays(1));
+        auftrag = request.createAuftrag(bestellen);
+        QVERIFY2(auftrag.getId() > 0, qPrintable(request.getServerMeldung()));
+        QCOMPARE(auftrag.getPosition(0, 0).getStatus(), PelmoraPosition::Bestellt);
+    }
+    QCOMPARE(auftrag.isAbholung(), abholung);
+    QCOMPARE(auftrag.isLieferung(), lieferung);
+    QCOMPARE(auftrag.getPositionAnzahl(0), zustellgebuehr > 0 ? 2 : 1);
+    QStringList bemerkungen;
+    for (int i = 0; i < auftrag.getBemerkungAnzahl(); ++i)
+        bemerkungen << auftrag.getBemerkungText(i);
+    QVERIFY2(bemerkungen.contains(QStringLiteral("Wunschlieferdatum: 12.03.2026")),
+             qPrintable(bemerkungen.join(QLatin1Char('|'))));
+    if (danachBestellt)
+        QVERIFY(bemerkungen.contains(QStringLiteral("Wunschlieferdatum: 13.03.2026")));
+
+    // Stored so: the pending documents show it again.
+    const PelmoraBelegWrapper gespeichert = request.getBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), false);
+    QVERIFY(!gespeichert.isNull());
+    QCOMPARE(gespeichert->isAbholung(), abholung);
+    QCOMPARE(gespeichert->isLieferung(), lieferung);
 }
 
 // An inquiry waits with its lines asked for; ordering its lines by id makes
@@ -455,6 +553,24 @@ void TestDemoBestellServer::pfandteile()
         QVERIFY(zeile.isArtikel());
 }
 
+// Delivered lines name the order they came from, not the invoice or
+// delivery note that holds them.
+void TestDemoBestellServer::auftragsnummerGelieferterZeilen()
+{
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const QList<PelmoraPosition> zeilen =
+        request.getPositionsListe(QString()).getPositionen() + request.getPfandPositionsListe().getPositionen();
+    QVERIFY(zeilen.size() > 5);
+    QSet<QString> auftraege;
+    for (const PelmoraPosition &zeile : zeilen) {
+        QVERIFY2(zeile.getAuftragsnummer().startsWith(QStringLiteral("A-")), qPrintable(zeile.getAuftragsnummer()));
+        QVERIFY(zeile.getAuftragsnummer() != zeile.getRechnungsnummer());
+        QVERIFY(zeile.getAuftragsnummer() != zeile.getLieferscheinnummer());
+        auftraege.insert(zeile.getAuftragsnummer());
+    }
+    QVERIFY(auftraege.size() > 1);
+}
+
 void TestDemoBestellServer::rueckgabeUeberOffeneMenge()
 {
     PelmoraClientRequest request(profil(), ClientKordo);
@@ -519,6 +635,26 @@ void TestDemoBestellServer::multiplexer()
     const PelmoraConfig config = konfiguration(profil(4713));
     QVERIFY(config.getKordo().isMultiplexer());
     QCOMPARE(config.getKordo().getMultiplexerLieferanten().size(), 2);
+    // Only suppliers a delivery charge links count for the client; each one
+    // sends the parcel service and the tour as charges of its own, and the
+    // supplier settings have access fields and data to show.
+    QCOMPARE(config.getZustellGebuehrLieferantIDs(), (QSet<int>{ 501, 502 }));
+    QCOMPARE(config.getZustellGebuehrenFuerLieferant(501).size(), 2);
+    QCOMPARE(config.getZustellGebuehrenFuerLieferant(501).constFirst().getName(), QStringLiteral("Paketdienst"));
+    for (const MultiplexerLieferant &lieferant : config.getKordo().getMultiplexerLieferanten()) {
+        QCOMPARE(lieferant.einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{ { 3, 1 }, { 5, 2 } }));
+        QCOMPARE(lieferant.einstellungen.getZustellGebuehren().size(), 2);
+        QVERIFY(!lieferant.einstellungen.getEinspeiserIDs().isEmpty());
+        QCOMPARE(lieferant.onlineSystemDaten.getTyp(), 7);
+        QCOMPARE(lieferant.onlineSystemDaten.getKundennummer(), QStringLiteral("4713"));
+        QCOMPARE(lieferant.onlineSystemDaten.getBeschreibung(), lieferant.name);
+    }
+    const PelmoraConfig::Kordo::OnlineSystemOptionen felder = config.getKordo().getOnlineSysteme().value(7);
+    QCOMPARE(felder.keys(), (QList<int>{ OnlineSystemDaten::FeldKundennummer, OnlineSystemDaten::FeldBenutzername,
+                                         OnlineSystemDaten::FeldPasswort }));
+    // The access form puts the colon behind the caption itself.
+    QCOMPARE(felder.value(OnlineSystemDaten::FeldKundennummer).labeltext, QStringLiteral("Kundennummer"));
+    QVERIFY(felder.value(OnlineSystemDaten::FeldPasswort).passwort_echomode);
     const PelmoraArtikelWrapper artikel = nord.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
     QCOMPARE(artikel->getLagerInfo()->getMultiplexerLieferantIds(0, {}), (QList<int>{ 501, 502 }));
     QCOMPARE(artikel->getLagerInfo()->getMultiplexerPreis(501).toDouble(), 62.14);
@@ -533,6 +669,7 @@ void TestDemoBestellServer::multiplexer()
 
     PelmoraClientRequest berg(profil(), ClientKordo);
     QVERIFY(!konfiguration(profil()).getKordo().isMultiplexer());
+    QVERIFY(konfiguration(profil()).getZustellGebuehrLieferantIDs().isEmpty());
     QCOMPARE(konfiguration(profil()).getKurse().value(QStringLiteral("CHF")), 0.93);
     const PelmoraArtikelWrapper ohne = berg.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
     QVERIFY(ohne->getLagerInfo()->getMultiplexerLieferantIds(0, {}).isEmpty());
@@ -607,7 +744,33 @@ void TestDemoBestellServer::pdf()
     druck.addAnfrage(0, belege.constFirst()->getTyp());
     druck.setId(0, belege.constFirst()->getId());
     druck.setDruckausgabe(0, 3);
-    QCOMPARE(request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben().size(), 1);
+    const QList<QByteArray> seiten = request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben();
+    QCOMPARE(seiten.size(), 1);
+
+    // The client plays a page unscaled on a full A4 page of its printer at
+    // screen resolution: the content fills the page's width within margins
+    // of 15 mm (the table's right edge at 195 mm).
+    QPicture seite;
+    QDataStream stream(seiten.constFirst());
+    stream >> seite;
+    const qreal proMillimeter = seite.logicalDpiX() / 25.4;
+    QImage bild(qRound(210 * proMillimeter), qRound(297 * proMillimeter), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    seite.play(&maler);
+    maler.end();
+    QRect inhalt;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            if (bild.pixel(x, y) != qRgb(255, 255, 255))
+                inhalt |= QRect(x, y, 1, 1);
+        }
+    }
+    const auto mm = [proMillimeter](int pixel) { return pixel / proMillimeter; };
+    QVERIFY2(mm(inhalt.left()) >= 14.5 && mm(inhalt.top()) >= 14.5,
+             qPrintable(QStringLiteral("%1 mm, %2 mm").arg(mm(inhalt.left())).arg(mm(inhalt.top()))));
+    QVERIFY2(mm(inhalt.right()) >= 193 && mm(inhalt.right()) <= 195.5, qPrintable(QString::number(mm(inhalt.right()))));
+    QVERIFY(mm(inhalt.bottom()) <= 282);
 }
 
 // Departures of the configured tour on its weekdays (Monday and Wednesday).

@@ -10,6 +10,7 @@
 #include "protocol/client/pelmorarechnung.h"
 #include "tests/support/urloeffner.h"
 #include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordolagerinfo.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/pelmorakordo.h"
@@ -29,6 +30,7 @@
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "widgets/views/tztable.h"
+#include "widgets/widmultiplexerlagerinfo.h"
 #include "widgets/views/tztreeview.h"
 
 #include <QAbstractButton>
@@ -63,9 +65,13 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void hauptweg();
+    void multiplexer();
 
 private:
-    void suche(W *reiter, const QString &nummer);
+    void suche(W *reiter, const QString &nummer, bool exakt = true);
+    // Looks the number up; the stock dialog that opens for the outside
+    // suppliers' offers orders from the supplier (0 the own branch).
+    void sucheBeiLieferant(W *reiter, const QString &nummer, int lieferantId, bool exakt = true);
     void ausDemKatalog(W *reiter);
     QStringList nummern(W *reiter) const;
     QStringList meldungen() const;
@@ -105,22 +111,47 @@ void TestDemoHauptweg::cleanupTestCase()
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
 }
 
-void TestDemoHauptweg::suche(W *reiter, const QString &nummer)
+void TestDemoHauptweg::suche(W *reiter, const QString &nummer, bool exakt)
 {
     auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
     QVERIFY(feld);
-    // An exact search; the server offers the prefix's articles when no
-    // number is exactly the one typed.
-    auto *exakt = reiter->findChild<QCheckBox *>(QStringLiteral("Check_exakt"));
-    QVERIFY(exakt);
-    if (!exakt->isChecked())
-        QTest::mouseClick(exakt, Qt::LeftButton, Qt::NoModifier, QPoint(5, exakt->height() / 2));
-    QVERIFY(exakt->isChecked());
+    // An exact search, where the server offers the prefix's articles when no
+    // number is exactly the one typed; or the default search by beginning.
+    auto *exaktSuche = reiter->findChild<QCheckBox *>(QStringLiteral("Check_exakt"));
+    QVERIFY(exaktSuche);
+    if (exaktSuche->isChecked() != exakt)
+        QTest::mouseClick(exaktSuche, Qt::LeftButton, Qt::NoModifier, QPoint(5, exaktSuche->height() / 2));
+    QCOMPARE(exaktSuche->isChecked(), exakt);
     feld->setFocus();
     feld->selectAll();
     QTest::keyClick(feld, Qt::Key_Backspace);
     WidgetEingabe::tippe(feld, nummer);
     QTest::keyClick(feld, Qt::Key_Return);
+}
+
+void TestDemoHauptweg::sucheBeiLieferant(W *reiter, const QString &nummer, int lieferantId, bool exakt)
+{
+    QStringList lieferanten;
+    bool gewaehlt = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoLagerInfo>(
+        reiter,
+        [&lieferanten, lieferantId, &nummer](DlgKordoLagerInfo *dlg) {
+            QAbstractButton *knopf = nullptr;
+            if (lieferantId == 0)
+                knopf = dlg->findChild<QToolButton *>(QStringLiteral("But_filiale_bestellen"));
+            for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+                lieferanten << QString::number(block->getLieferantId());
+                if (block->getLieferantId() == lieferantId)
+                    knopf = block->getBestellenButton();
+            }
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-multiplexer-bestand-") + DemoSortiment::normalisiert(nummer));
+            QVERIFY(knopf && knopf->isVisible());
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        },
+        &gewaehlt);
+    suche(reiter, nummer, exakt);
+    QTRY_VERIFY(gewaehlt);
+    QCOMPARE(lieferanten, (QStringList{ "501", "502" }));
 }
 
 // The catalogue as a user takes an article from it: opened from the basket
@@ -512,6 +543,102 @@ void TestDemoHauptweg::hauptweg()
     QCOMPARE(reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"))->getString(0, W::SpalteBeschreibung),
              QStringLiteral("Ölfilter"));
     WidgetEingabe::bild(&fenster, QStringLiteral("demo-neustart"));
+}
+
+// The multiplexer customer: the outside suppliers' stock and prices in the
+// stock dialog of each new line, one line from each supplier and one, found
+// by its EAN without "Exakte Suche", from the own branch; the basket goes out
+// as one order per supplier.
+void TestDemoHauptweg::multiplexer()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    QString fehler;
+    QVERIFY2(settings->setProfil(QStringLiteral("Demo Werkstatt Nord"), 4713, QStringLiteral("demo"),
+                                 m_server.serverText(), false, &fehler),
+             qPrintable(fehler));
+    settings->setAktuellesProfil(QStringLiteral("Demo Werkstatt Nord"));
+    m_boxen.clear();
+    m_antworten.clear();
+
+    PelmoraKordo fenster;
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    fenster.slotAnmelden();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(settings->getConfig().getKordo().isMultiplexer());
+    W *reiter = fenster.getWarenkorbReiter().first();
+    auto *tabelle = reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"));
+
+    sucheBeiLieferant(reiter, QStringLiteral("C 30 005"), 501);
+    QTRY_COMPARE(nummern(reiter), QStringList{ "C30005" });
+    sucheBeiLieferant(reiter, QStringLiteral("W 712/75"), 502);
+    QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "W712/75" }));
+    // The EAN of the cabin filter LA100, typed into the default search; the
+    // filter's quantity tiers the user takes as offered.
+    const DemoArtikel *innenraumfilter = m_demo->getSortiment().findeNummer(QStringLiteral("LA100"));
+    QVERIFY(innenraumfilter && innenraumfilter->eancode == QLatin1String("9120000016007"));
+    bool staffel = innenraumfilter->staffeln.size() < 2;
+    if (!staffel) {
+        WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(
+            reiter,
+            [](DlgKordoStaffelInfo *dlg) {
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &staffel);
+    }
+    sucheBeiLieferant(reiter, QStringLiteral("9120000016007"), 0, false);
+    QTRY_VERIFY(staffel);
+    QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "W712/75", "LA100" }));
+    QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
+    const QList<int> gewaehlt = { reiter->getWarenkorb().getPosition(0)->getLieferantId(),
+                                  reiter->getWarenkorb().getPosition(1)->getLieferantId(),
+                                  qMax(0, reiter->getWarenkorb().getPosition(2)->getLieferantId()) };
+    QCOMPARE(gewaehlt, (QList<int>{ 501, 502, 0 }));
+    QCOMPARE(tabelle->rowCount(), 3);
+    WidgetEingabe::bild(&fenster, QStringLiteral("demo-multiplexer-warenkorb"));
+
+    // One order dialog, a delivery choice per supplier.
+    bool bestellt = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle("Combo_zustellung", 4);
+            form.waehle("Combo_zustellung_501", 3);
+            form.waehle("Combo_zustellung_502", 3);
+            form.waehle("Combo_drucker", PelmoraKordo::NichtDrucken);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
+            WidgetEingabe::bild(dlg, QStringLiteral("demo-multiplexer-bestellen"));
+            form.klicke("But_senden");
+        },
+        &bestellt);
+    m_boxen.clear();
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY(bestellt);
+    QTRY_VERIFY(!m_boxen.isEmpty());
+    const QString text = m_boxen.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Folgende Aufträge wurden erfolgreich versendet:")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("bei Autoteile Nord")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("bei Teileprofi Süd")), qPrintable(text));
+    QTRY_COMPARE(nummern(reiter), QStringList());
+
+    // On the server: the own branch's order to be picked up, and one order
+    // at each supplier with its line.
+    PelmoraClientRequest blick(settings->getAktuellesProfil(), ClientKordo);
+    QStringList auftraege;
+    for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
+        if (auftrag.getBelegdatum() != QDate::currentDate() || auftrag.getBestellername() != QLatin1String("Demo"))
+            continue;
+        auftraege << QStringLiteral("%1:%2:%3")
+                         .arg(auftrag.getMultiplexerLieferantName(), auftrag.getPosition(0, 0).getArtikelnummer())
+                         .arg(auftrag.isAbholung() ? QStringLiteral("Abholung") : QStringLiteral("Lieferung"));
+    }
+    auftraege.sort();
+    QCOMPARE(auftraege, (QStringList{ ":LA100:Abholung", "Autoteile Nord:C30005:Lieferung",
+                                      "Teileprofi Süd:W712/75:Lieferung" }));
 }
 
 QTEST_MAIN(TestDemoHauptweg)

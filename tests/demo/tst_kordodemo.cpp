@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,9 +47,12 @@ private slots:
     void fahrzeugSuche();
     void artikelSuche_data();
     void artikelSuche();
+    void ersatzartikelImKatalog_data();
+    void ersatzartikelImKatalog();
     void preiseUndBestandZuKatalogArtikeln();
     void katalogFensterDesHauptfensters();
     void updateDienstDerDemo();
+    void neustartAufDenselbenPorten();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -260,6 +264,38 @@ void TestKordoDemo::artikelSuche()
     QCOMPARE(nummern(artikel), gefunden);
 }
 
+void TestKordoDemo::ersatzartikelImKatalog_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<int>("einspeiser");
+    QTest::addColumn<QStringList>("gefunden");
+
+    QTest::newRow("replaced by another maker's filter")
+        << "OC 90" << 21 << QStringList{ "OC 90", "OC 90 OF" };
+    QTest::newRow("the filter that replaces it") << "OC 90 OF" << 44 << QStringList{ "OC 90", "OC 90 OF" };
+    QTest::newRow("no replacement: only itself") << "C 30 005" << 7 << QStringList{ "C 30 005" };
+}
+
+// The catalogue's comparison search, which "Ersatzartikel anzeigen" runs,
+// finds replacements of some demo articles beside the article itself (the
+// article window leaves that one out).
+void TestKordoDemo::ersatzartikelImKatalog()
+{
+    QFETCH(QString, nummer);
+    QFETCH(int, einspeiser);
+    QFETCH(QStringList, gefunden);
+
+    auto c = connector();
+    bool ok = false;
+    const auto artikel = c->searchArtikel(ok, TecDocConnector::SucheArtikelnummer, true, nummer, { einspeiser },
+                                          TecDocFahrzeug::FahrzeugID(), 0);
+    QVERIFY(ok);
+    QCOMPARE(artikel.size(), 1);
+    const auto ersatz = c->getErsatzArtikel(ok, artikel.constFirst());
+    QVERIFY(ok);
+    QCOMPARE(nummern(ersatz), gefunden);
+}
+
 // The catalogue asks the ordering server what it knows of its articles: the
 // demo answers with the dealer's article, price and stock of the default
 // branch for every catalogue article it carries.
@@ -367,6 +403,97 @@ void TestKordoDemo::updateDienstDerDemo()
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
     QCOMPARE(meldungen, QStringList{ QStringLiteral("Das Update konnte nicht heruntergeladen werden: Die angeforderte "
                                                     "Ressource wurde nicht gefunden. (HTTP-Status-Code 404)") });
+}
+
+namespace {
+
+// A demo server run in the folder; its "bereit" line, split, or empty when
+// it did not start.
+QStringList starteDemo(QProcess &demo, const QString &ordner, const QStringList &argumente)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME" })
+        umgebung.insert(QString::fromLatin1(name), ordner + QLatin1Char('/') + QString::fromLatin1(name));
+    demo.setProcessEnvironment(umgebung);
+    demo.start(TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo"),
+               QStringList{ QStringLiteral("--zertifikat"), ordner + QStringLiteral("/katalog.pem") } + argumente);
+    if (!demo.waitForStarted())
+        return {};
+    while (!demo.canReadLine() && demo.state() == QProcess::Running)
+        demo.waitForReadyRead(30000);
+    return QString::fromUtf8(demo.readLine()).simplified().split(QLatin1Char(' '));
+}
+
+void beende(QProcess &demo)
+{
+    demo.terminate();
+    demo.waitForFinished(10000);
+}
+
+} // namespace
+
+// The demo writes one profile, so the client logs in at once: the customer
+// chosen, and at the next start the one last used. A restarted demo server
+// listens on the ports and with the certificate of the last run, so a
+// running client reaches it again, and takes a free port when another
+// program holds its old one. Its log is its own, in its folder.
+void TestKordoDemo::neustartAufDenselbenPorten()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString einstellungen = ordner.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf"));
+    const auto profile = [&einstellungen]() {
+        QSettings client(einstellungen, QSettings::IniFormat);
+        client.beginGroup(QStringLiteral("Profiles"));
+        return client.childGroups();
+    };
+    const auto pem = [&ordner]() {
+        QFile datei(ordner.filePath(QStringLiteral("katalog.pem")));
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+
+    QProcess erste;
+    const QStringList bereit = starteDemo(erste, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("4713") });
+    QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+    QCOMPARE(bereit.value(3), QStringLiteral("4713"));
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo Werkstatt Nord") });
+    const QByteArray zertifikat = pem();
+    QVERIFY(!zertifikat.isEmpty());
+    beende(erste);
+    const QStringList logs = QDir(ordner.filePath(QStringLiteral("XDG_DATA_HOME/kordo-demo/log")))
+                                 .entryList({ QStringLiteral("kordodemo_*.log") }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+
+    // The next start: the customer last used, on the same ports, with the
+    // same certificate.
+    QProcess zweite;
+    const QStringList wieder = starteDemo(zweite, ordner.path(), {});
+    QCOMPARE(wieder, bereit);
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo Werkstatt Nord") });
+    QCOMPARE(pem(), zertifikat);
+    beende(zweite);
+
+    // Another program holds the ordering port now: a free one, which the
+    // profile names; and another customer.
+    QTcpServer besetzt;
+    QVERIFY(besetzt.listen(QHostAddress::LocalHost, quint16(bereit.value(1).toUInt())));
+    QProcess dritte;
+    const QStringList ausweich = starteDemo(dritte, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("4711") });
+    QCOMPARE(ausweich.value(0), QStringLiteral("bereit"));
+    QVERIFY(ausweich.value(1) != bereit.value(1));
+    QCOMPARE(ausweich.value(2), bereit.value(2));
+    QCOMPARE(profile(), QStringList{ QStringLiteral("Demo") });
+    QSettings client(einstellungen, QSettings::IniFormat);
+    QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Server")).toString(),
+             QStringLiteral("127.0.0.1:") + ausweich.value(1));
+    beende(dritte);
+
+    QProcess falsch;
+    QCOMPARE(starteDemo(falsch, ordner.path(), { QStringLiteral("--kunde"), QStringLiteral("9999") }).value(0),
+             QString());
+    falsch.waitForFinished(10000);
+    QCOMPARE(falsch.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(falsch.readAllStandardError()).contains(QStringLiteral("4711, 4712, 4713")));
 }
 
 QTEST_MAIN(TestKordoDemo)

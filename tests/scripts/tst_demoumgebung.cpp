@@ -17,6 +17,8 @@ private slots:
     void everythingInTheDemoFolder();
     void germanWhereTheLocaleHasNoLanguage_data();
     void germanWhereTheLocaleHasNoLanguage();
+    void serverStaysWhileAClientOfTheDemoRuns_data();
+    void serverStaysWhileAClientOfTheDemoRuns();
 
 private:
     // The environment after sourcing the script in a shell with the given one.
@@ -107,6 +109,56 @@ void TestDemoUmgebung::germanWhereTheLocaleHasNoLanguage()
     QVERIFY(!nachher.isEmpty());
     QCOMPARE(nachher.value("LANG"), erwartetLang);
     QCOMPARE(nachher.value("LC_ALL"), erwartetLcAll);
+}
+
+void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns_data()
+{
+    QTest::addColumn<bool>("laeuft");
+    QTest::addColumn<bool>("imDemoHome");
+    QTest::addColumn<bool>("erwartet");
+    QTest::newRow("a client of the demo, e.g. the restarted one") << true << true << true;
+    QTest::newRow("the client outside the demo") << true << false << false;
+    QTest::newRow("no client any more") << false << true << false;
+}
+
+// scripts/run --demo ends the demo server only when no client of the demo
+// runs any more: a client that restarted itself is no child of the script.
+void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
+{
+    QFETCH(bool, laeuft);
+    QFETCH(bool, imDemoHome);
+    QFETCH(bool, erwartet);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString demo = QDir(ordner.path()).canonicalPath();
+    QVERIFY(QDir().mkpath(demo + QStringLiteral("/home")));
+    // A program standing in for the client: it only waits.
+    const QString programm = demo + QStringLiteral("/pelmorakordo");
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), programm));
+    QProcess client;
+    if (laeuft) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), imDemoHome ? demo + QStringLiteral("/home") : demo);
+        client.setProcessEnvironment(env);
+        client.start(programm, { QStringLiteral("60") });
+        QVERIFY(client.waitForStarted());
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), demo);
+    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    QProcess shell;
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(TestEnv::sourceDir());
+    shell.start(QStringLiteral("bash"),
+                { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_client_laeuft \"$1\""),
+                  QStringLiteral("bash"), programm });
+    QVERIFY(shell.waitForFinished(30000));
+    if (laeuft) {
+        client.kill();
+        client.waitForFinished();
+    }
+    QCOMPARE(shell.exitCode() == 0, erwartet);
 }
 
 QTEST_GUILESS_MAIN(TestDemoUmgebung)

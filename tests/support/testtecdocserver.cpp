@@ -35,12 +35,12 @@ QString TestTecDocServer::getPfad()
     return QStringLiteral("/pegasus-3-0/services/TecdocToCatDLB.jsonEndpoint");
 }
 
-bool TestTecDocServer::start()
+bool TestTecDocServer::start(quint16 port)
 {
     if (!zertifikat().isValid())
         return false;
     setHandler(getPfad(), [this](const Request &request) { return beantworte(request); });
-    return TestHttpServer::start();
+    return TestHttpServer::start(port);
 }
 
 QString TestTecDocServer::getServer() const

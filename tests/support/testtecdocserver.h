@@ -35,8 +35,8 @@ public:
     explicit TestTecDocServer(QObject *parent = nullptr);
 
     static QString getPfad();
-    // Listens on a free port and takes the endpoint.
-    bool start();
+    // Listens on the port (a free one for 0) and takes the endpoint.
+    bool start(quint16 port = 0);
     // "127.0.0.1:port", as the connector's server setting takes it.
     QString getServer() const;
     // Trusts this server and points the connector settings of the store at

@@ -19,6 +19,8 @@ public:
 
     QString scheme() const override;
     const TestZertifikat &zertifikat() const { return m_zertifikat; }
+    // Serves with another identity, one kept from an earlier run.
+    void setZertifikat(const TestZertifikat &zertifikat) { m_zertifikat = zertifikat; }
     // Trusts this server's certificate from now on (once per certificate).
     void vertrauen() const;
 

@@ -49,3 +49,18 @@ QString TestZertifikat::getFingerprint() const
 {
     return QString::fromLatin1(m_zertifikat.digest(QCryptographicHash::Sha256).toHex());
 }
+
+QByteArray TestZertifikat::toPem() const
+{
+    return isValid() ? m_zertifikat.toPem() + m_schluessel.toPem() : QByteArray();
+}
+
+TestZertifikat TestZertifikat::fromPem(const QByteArray &pem)
+{
+    TestZertifikat gelesen{ Gelesen() };
+    gelesen.m_zertifikat = QSslCertificate(pem, QSsl::Pem);
+    gelesen.m_schluessel = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (!gelesen.isValid())
+        gelesen.m_fehler = QStringLiteral("the text holds no certificate and key");
+    return gelesen;
+}

@@ -24,7 +24,18 @@ public:
     // SHA-256 digest of the certificate in lower-case hex, as a profile stores it.
     QString getFingerprint() const;
 
+    // Certificate and key as PEM text, so that a program can keep its
+    // identity beyond its run (the demo server, whose clients trust it).
+    QByteArray toPem() const;
+    // The identity toPem wrote; not valid when the text holds none.
+    static TestZertifikat fromPem(const QByteArray &pem);
+
 private:
+    struct Gelesen
+    {
+    };
+    explicit TestZertifikat(Gelesen) {}
+
     QSslCertificate m_zertifikat;
     QSslKey m_schluessel;
     QString m_fehler;

@@ -137,6 +137,8 @@ private slots:
     void gesperrterArtikel();
     void ersatzartikel_data();
     void ersatzartikel();
+    void ersatzartikelOhneDenArtikelSelbst_data();
+    void ersatzartikelOhneDenArtikelSelbst();
     void keineErsatzartikel();
     void austauschartikel_data();
     void austauschartikel();
@@ -357,6 +359,46 @@ void TestWidTecDocArtikelInfoAktionen::ersatzartikel()
     QVERIFY(!w->isAktionAktiv());
     // The exact search for the article's number.
     QCOMPARE(m_katalog.server.letzterAufruf().parameter.value("searchQuery").toString(), QStringLiteral("0 986 479 098"));
+}
+
+void TestWidTecDocArtikelInfoAktionen::ersatzartikelOhneDenArtikelSelbst_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<int>("legacyId");
+    QTest::addColumn<QStringList>("gezeigt");
+
+    QTest::newRow("the article and one substitute") << "OC 90" << 7001 << QStringList{ "OC 90 OF" };
+    QTest::newRow("itself with another legacy id, written otherwise")
+        << "OC-90" << 7005 << QStringList{ "OC 90 OF" };
+    QTest::newRow("only the article itself") << "C 30 005" << 7003 << QStringList();
+}
+
+// The comparison search also finds the article itself, which is no
+// substitute of its own: only the others are listed, and when none is left
+// the user reads that there are none instead of seeing the same article once
+// more.
+void TestWidTecDocArtikelInfoAktionen::ersatzartikelOhneDenArtikelSelbst()
+{
+    QFETCH(QString, nummer);
+    QFETCH(int, legacyId);
+    QFETCH(QStringList, gezeigt);
+
+    const QJsonArray gefunden = nummer == QLatin1String("C 30 005")
+                                    ? QJsonArray{ artikelJson(10, nummer, 7003) }
+                                    : QJsonArray{ artikelJson(10, "OC 90", 7001), artikelJson(10, "OC 90 OF", 7002) };
+    m_katalog.suche.insert(nummer, gefunden);
+    WidTecDocArtikelInfo *w = widget(artikelJson(10, nummer, legacyId), 2);
+    Folgefenster folge;
+    folge.beantworte([](QDialog *dialog) { dialog->reject(); });
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
+    if (gezeigt.isEmpty()) {
+        QVERIFY(folge.fenster.isEmpty());
+        QCOMPARE(m_katalog.meldungen, QStringList{ "Für diesen Artikel existieren keine Ersatzartikel." });
+    } else {
+        QCOMPARE(folge.fenster.size(), 1);
+        QCOMPARE(folge.fenster.first().nummern, gezeigt);
+        QVERIFY(m_katalog.meldungen.isEmpty());
+    }
 }
 
 void TestWidTecDocArtikelInfoAktionen::keineErsatzartikel()
