@@ -609,7 +609,7 @@ void TestDemoHauptweg::multiplexer()
             form.waehle("Combo_zustellung", 4);
             form.waehle("Combo_zustellung_501", 3);
             form.waehle("Combo_zustellung_502", 3);
-            form.waehle("Combo_drucker", PelmoraKordo::NichtDrucken);
+            form.waehle("Combo_drucker", KordoBelegAusgabe::NichtDrucken);
             form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
             WidgetEingabe::bild(dlg, QStringLiteral("demo-multiplexer-bestellen"));
             form.klicke("But_senden");
