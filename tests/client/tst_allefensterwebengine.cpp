@@ -187,8 +187,11 @@ void TestClientAlleFenster::pruefe(QWidget *fenster, const QString &name)
     QVERIFY(QTest::qWaitForWindowExposed(fenster));
     const QStringList funde = FensterPruefung::pruefe(fenster);
     QVERIFY(!FensterPruefung::speichereBild(fenster, name).isEmpty());
-    for (const QString &fund : funde)
+    for (const QString &fund : funde) {
         m_funde << name + QStringLiteral(": ") + fund;
+        // The failure message is cut after a screenful; the log keeps them all.
+        qInfo("%s", qPrintable(m_funde.last()));
+    }
 }
 
 // The main window with an article looked up, each tab of it in turn; the

@@ -308,7 +308,7 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     QCOMPARE(senden->menu()->actions().first()->shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_F12));
     QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
     auto *warenkorb = kind<QToolButton>(m_tab, "But_warenkorb");
-    QCOMPARE(warenkorb->text(), QStringLiteral("Externe &Warenkörbe"));
+    QCOMPARE(warenkorb->text(), QStringLiteral("E&xterne Warenkörbe"));
     QCOMPARE(warenkorb->popupMode(), QToolButton::InstantPopup);
     QStringList menu;
     for (QAction *action : warenkorb->menu()->actions())

@@ -25,6 +25,7 @@
 #include <QStyleOption>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -410,11 +411,14 @@ QStyleOptionViewItem zellenOption(QAbstractItemView *ansicht)
 QImage maleZelle(QAbstractItemView *ansicht, const QModelIndex &index, QStyleOptionViewItem opt, int breite,
                  Qt::TextElideMode modus)
 {
-    opt.rect = QRect(0, 0, breite, opt.rect.height());
+    // At the cell's place in the view: a delegate may place parts of a cell
+    // (a small button) by the view's geometry rather than by the rectangle.
+    opt.rect.setWidth(breite);
     opt.textElideMode = modus;
     QImage bild(opt.rect.size(), QImage::Format_ARGB32);
     bild.fill(ansicht->palette().color(QPalette::Base));
     QPainter maler(&bild);
+    maler.translate(-opt.rect.topLeft());
     ansicht->itemDelegate(index)->paint(&maler, opt, index);
     maler.end();
     return bild;
@@ -471,7 +475,19 @@ void pruefeZelle(QAbstractItemView *ansicht, const QModelIndex &index, int breit
     if (opt.rect.height() <= 0)
         return;
     const int weit = qMax(breite, noetig) + 200;
-    const int braucht = inhaltsBreite(maleZelle(ansicht, index, opt, weit, Qt::ElideNone));
+    const QImage breit = maleZelle(ansicht, index, opt, weit, Qt::ElideNone);
+    // Text that starts at the left runs on beyond the column's width when
+    // painted wide; text aligned right or centred moves with the width, so
+    // its extent counts.
+    const Qt::Alignment ausrichtung = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    int braucht = 0;
+    if (ausrichtung & (Qt::AlignRight | Qt::AlignHCenter)) {
+        braucht = inhaltsBreite(breit);
+    } else {
+        const QImage rest = breit.copy(breite - 1, 0, weit - breite + 1, breit.height());
+        if (inhaltsBreite(rest) > 0)
+            braucht = breite - 1 + inhaltsBreite(rest);
+    }
     if (braucht <= breite - 2)
         return;
     if (maleZelle(ansicht, index, opt, breite, opt.textElideMode) != maleZelle(ansicht, index, opt, breite, Qt::ElideNone))
@@ -676,7 +692,8 @@ QStringList abgeschnitteneZellen(QWidget *fenster)
 {
     QStringList funde;
     for (QAbstractItemView *ansicht : fenster->findChildren<QAbstractItemView *>()) {
-        if (imFenster(ansicht, fenster))
+        // Qt's own views (a calendar's days) paint their cells themselves.
+        if (imFenster(ansicht, fenster) && !ansicht->objectName().startsWith(QLatin1String("qt_")))
             pruefeAnsicht(ansicht, fenster, funde);
     }
     return funde;
@@ -687,6 +704,13 @@ QStringList grauerInhalt(QWidget *fenster)
     QStringList funde;
     for (QWidget *w : fenster->findChildren<QWidget *>()) {
         if (!imFenster(w, fenster) || w->isEnabled() || w->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        // A field switched off with its group (an option not chosen) is
+        // fine; a whole page switched off to show what it holds is not.
+        const QWidget *aus = w->parentWidget();
+        while (aus && !aus->testAttribute(Qt::WA_ForceDisabled))
+            aus = aus->parentWidget();
+        if (!aus || !aus->parentWidget() || !qobject_cast<const QTabWidget *>(aus->parentWidget()->parentWidget()))
             continue;
         QString text;
         if (auto *zeile = qobject_cast<QLineEdit *>(w)) {
@@ -714,11 +738,14 @@ QStringList grauerInhalt(QWidget *fenster)
 
 QStringList doppelteKuerzel(QWidget *fenster)
 {
+    // The same control repeated in each card of a list counts once: its key
+    // moves from card to card.
     std::map<QChar, QStringList> belegt;
     const auto nimm = [&belegt](const QString &text, const QString &wer) {
         const QChar taste = kuerzelVon(text);
-        if (!taste.isNull())
-            belegt[taste] << QStringLiteral("%1 \"%2\"").arg(wer, ohneKuerzel(text));
+        const QString eintrag = QStringLiteral("%1 \"%2\"").arg(wer, ohneKuerzel(text));
+        if (!taste.isNull() && !belegt[taste].contains(eintrag))
+            belegt[taste] << eintrag;
     };
     QStringList funde;
     for (QWidget *w : fenster->findChildren<QWidget *>()) {

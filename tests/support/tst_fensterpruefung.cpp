@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -41,6 +42,25 @@ QTableView *artikelTabelle(QWidget *fenster, Qt::TextElideMode modus, int breite
     t->horizontalHeader()->resizeSection(1, 70);
     t->setGeometry(5, 5, breite, 150);
     return t;
+}
+
+// A tab page switched off with a filled field on it; lesbar keeps the
+// field's text in the normal colour.
+QWidget *gesperrteSeite(QWidget *fenster, bool lesbar)
+{
+    auto *reiter = new QTabWidget(fenster);
+    reiter->setGeometry(5, 5, 300, 120);
+    auto *seite = new QWidget;
+    reiter->addTab(seite, QStringLiteral("Reklamation"));
+    auto *z = new QLineEdit(QStringLiteral("Geräusche beim Bremsen"), seite);
+    z->setGeometry(10, 20, 250, 25);
+    if (lesbar) {
+        QPalette farben = seite->palette();
+        farben.setColor(QPalette::Disabled, QPalette::Text, farben.color(QPalette::Active, QPalette::Text));
+        seite->setPalette(farben);
+    }
+    seite->setEnabled(false);
+    return z;
 }
 
 QWidget *label(QWidget *fenster, const QString &text, const QRect &ort, bool umbrechen = false)
@@ -169,15 +189,8 @@ private slots:
                    return c;
                })
             << QStringLiteral("QComboBox \"Ziel\": text \"Verbrennungsmotor\"");
-        QTest::newRow("greyed content of a disabled group")
-            << Bauer([](QWidget *f) {
-                   auto *g = new QGroupBox(f);
-                   g->setGeometry(5, 5, 300, 80);
-                   auto *z = new QLineEdit(QStringLiteral("Geräusche beim Bremsen"), g);
-                   z->setGeometry(10, 20, 250, 25);
-                   g->setEnabled(false);
-                   return z;
-               })
+        QTest::newRow("greyed content of a disabled page")
+            << Bauer([](QWidget *f) { return gesperrteSeite(f, false); })
             << QStringLiteral("QLineEdit \"Ziel\": shows \"Geräusche beim Bremsen\" greyed out");
         QTest::newRow("field switched off by itself")
             << Bauer([](QWidget *f) {
@@ -187,18 +200,18 @@ private slots:
                    return z;
                })
             << QString();
-        QTest::newRow("read-only group with readable text")
+        QTest::newRow("field of an option switched off")
             << Bauer([](QWidget *f) {
-                   auto *g = new QGroupBox(f);
+                   auto *g = new QGroupBox(QStringLiteral("Proxy"), f);
                    g->setGeometry(5, 5, 300, 80);
-                   auto *z = new QLineEdit(QStringLiteral("Geräusche beim Bremsen"), g);
+                   auto *z = new QLineEdit(QStringLiteral("1080"), g);
                    z->setGeometry(10, 20, 250, 25);
-                   QPalette farben = g->palette();
-                   farben.setColor(QPalette::Disabled, QPalette::Text, farben.color(QPalette::Active, QPalette::Text));
-                   g->setPalette(farben);
                    g->setEnabled(false);
                    return z;
                })
+            << QString();
+        QTest::newRow("read-only page with readable text")
+            << Bauer([](QWidget *f) { return gesperrteSeite(f, true); })
             << QString();
         QTest::newRow("one mnemonic for two buttons")
             << Bauer([](QWidget *f) {

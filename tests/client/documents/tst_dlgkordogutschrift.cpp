@@ -161,6 +161,8 @@ private slots:
     void feeFollowsTheTypedQuantity();
     void oneLineChecks_data();
     void oneLineChecks();
+    void enterPressesSend_data();
+    void enterPressesSend();
     void formOfSeveralLines_data();
     void formOfSeveralLines();
     void tableEdits_data();
@@ -282,7 +284,7 @@ void TestDlgKordoGutschrift::formOfOneLine()
     // Tab order from the orderer.
     QStringList folge;
     QWidget *w = f.combo("Combo_besteller");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         w = w->nextInFocusChain();
         while (w->focusPolicy() == Qt::NoFocus || w->focusProxy())
             w = w->nextInFocusChain();
@@ -290,6 +292,10 @@ void TestDlgKordoGutschrift::formOfOneLine()
     }
     QCOMPARE(folge.mid(0, 1), QStringList{QStringLiteral("Lineed_bestellnummer")});
     QVERIFY(folge.indexOf(QStringLiteral("Combo_bemerkung")) < folge.indexOf(QStringLiteral("But_senden")));
+    // The quantity comes before the buttons that send it.
+    QVERIFY2(folge.indexOf(QStringLiteral("Lineed_menge")) >= 0
+                 && folge.indexOf(QStringLiteral("Lineed_menge")) < folge.indexOf(QStringLiteral("But_senden")),
+             qPrintable(folge.join(QLatin1Char(' '))));
 }
 
 void TestDlgKordoGutschrift::feeFollowsTheTypedQuantity()
@@ -342,6 +348,35 @@ void TestDlgKordoGutschrift::oneLineChecks()
     QVERIFY(dlg.isVisible());
     QCOMPARE(QApplication::focusWidget(), f.menge());
     QCOMPARE(f.menge()->selectedText(), eingabe);
+}
+
+// Enter anywhere in the form is "Senden", as the one main button of the
+// dialog; a quantity of 0 shows that it ran its checks.
+void TestDlgKordoGutschrift::enterPressesSend_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::newRow("orderer") << QStringLiteral("Combo_besteller");
+    QTest::newRow("order number") << QStringLiteral("Lineed_bestellnummer");
+    QTest::newRow("quantity") << QStringLiteral("Lineed_menge");
+    QTest::newRow("send button") << QStringLiteral("But_senden");
+}
+
+void TestDlgKordoGutschrift::enterPressesSend()
+{
+    QFETCH(QString, feld);
+    Boxen boxen;
+    DlgKordoGutschrift dlg(zeilen({gebuehrZeile(QStringLiteral("2"))}));
+    Form f(&dlg);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    ersetze(f.menge(), QStringLiteral("0"));
+    QWidget *ziel = f.w(qPrintable(feld));
+    ziel->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget()
+                && (QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Es muss ein positive Menge angegeben werden.")});
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
 void TestDlgKordoGutschrift::formOfSeveralLines_data()
