@@ -129,6 +129,8 @@ private slots:
     void dialoge();
     void kalender();
     void meldung();
+    void tastatur_data();
+    void tastatur();
 
 private:
     void pruefe(QWidget *fenster, const QString &name);
@@ -547,6 +549,50 @@ void TestClientAlleFenster::meldung()
     QVERIFY(gesehen);
     QCOMPARE(knoepfe.size(), 2);
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+void TestClientAlleFenster::tastatur_data()
+{
+    QTest::addColumn<Bauer>("bauer");
+    const auto neu = [](const char *name, const Bauer &bauer) { QTest::newRow(name) << bauer; };
+    // The basket tab of the main window; null: the main window itself.
+    neu("warenkorb", [](QWidget *) { return nullptr; });
+    neu("bestellen", [](QWidget *f) { return new DlgKordoBestellen(korb(), QStringLiteral("Warenkorb 1"), f); });
+    neu("gutschrift", [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen(), f); });
+    neu("gutschrift-eine-zeile",
+        [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen().mid(0, 1), f); });
+    neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
+}
+
+// The counter's keyboard road: every control of the basket tab and of the
+// dialogs that send it is reached by Tab, by Shift+Tab and by its mnemonic,
+// and no key is taken twice.
+void TestClientAlleFenster::tastatur()
+{
+    QFETCH(Bauer, bauer);
+    std::unique_ptr<QWidget> dialog(bauer(m_fenster.get()));
+    QWidget *fenster = dialog ? dialog.get() : m_fenster.get();
+    QWidget *bereich = fenster;
+    if (!dialog) {
+        WidKordoArtikelAnfrage *reiter = m_fenster->getWarenkorbReiter().value(0);
+        QVERIFY(reiter);
+        auto *unten = m_fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QVERIFY(unten);
+        unten->setCurrentWidget(reiter);
+        bereich = reiter;
+    }
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+    QApplication::setActiveWindow(fenster);
+    QVERIFY(QTest::qWaitForWindowActive(fenster));
+    QStringList funde = FensterPruefung::doppelteKuerzel(fenster);
+    funde << FensterPruefung::tastaturLuecken(fenster, bereich);
+    for (const QString &fund : funde)
+        qInfo("%s", qPrintable(fund));
+    if (dialog)
+        dialog->close();
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestClientAlleFenster)

@@ -287,7 +287,7 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     zeige();
     QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->text(), QStringLiteral("Referenz&nummer:"));
     QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->buddy(), nummernfeld());
-    QCOMPARE(kind<QCheckBox>(m_tab, "Check_exakt")->text(), QStringLiteral("Exakte Suche"));
+    QCOMPARE(kind<QCheckBox>(m_tab, "Check_exakt")->text(), QStringLiteral("Ex&akte Suche"));
     const QList<QPair<const char *, QString>> knoepfe = {{"But_suche", QStringLiteral("S&uchen")},
                                                          {"But_schliessen", QStringLiteral("S&chließen")},
                                                          {"But_loeschen", QStringLiteral("&Löschen")},

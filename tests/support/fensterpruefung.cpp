@@ -474,21 +474,22 @@ void pruefeZelle(QAbstractItemView *ansicht, const QModelIndex &index, int breit
     opt.rect = ansicht->visualRect(index);
     if (opt.rect.height() <= 0)
         return;
-    const int weit = qMax(breite, noetig) + 200;
-    const QImage breit = maleZelle(ansicht, index, opt, weit, Qt::ElideNone);
-    // Text that starts at the left runs on beyond the column's width when
-    // painted wide; text aligned right or centred moves with the width, so
-    // its extent counts.
+    // Painted wider on the side(s) its text runs to (right for text that
+    // starts at the left, left for text aligned right), what lies outside the
+    // column's own width is the part the column cuts off.
     const Qt::Alignment ausrichtung = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-    int braucht = 0;
-    if (ausrichtung & (Qt::AlignRight | Qt::AlignHCenter)) {
-        braucht = inhaltsBreite(breit);
-    } else {
-        const QImage rest = breit.copy(breite - 1, 0, weit - breite + 1, breit.height());
-        if (inhaltsBreite(rest) > 0)
-            braucht = breite - 1 + inhaltsBreite(rest);
-    }
-    if (braucht <= breite - 2)
+    const int mehr = qMax(0, noetig - breite) + 200;
+    const int links = ausrichtung & Qt::AlignRight ? mehr : ausrichtung & Qt::AlignHCenter ? mehr / 2 : 0;
+    const int rechts = ausrichtung & Qt::AlignRight ? 0 : ausrichtung & Qt::AlignHCenter ? mehr / 2 : mehr;
+    QStyleOptionViewItem weit = opt;
+    weit.rect.adjust(-links, 0, 0, 0);
+    const QImage breit = maleZelle(ansicht, index, weit, breite + links + rechts, Qt::ElideNone);
+    // The last column of the wide painting is the row's background.
+    const QImage vorn = breit.copy(0, 0, links + 1, breit.height());
+    const QImage hinten = breit.copy(links + breite - 1, 0, rechts + 1, breit.height());
+    const int braucht = breite + (links > 0 ? inhaltsBreite(vorn.mirrored(true, false)) : 0)
+                        + (rechts > 0 ? inhaltsBreite(hinten) : 0);
+    if (braucht <= breite + 2)
         return;
     if (maleZelle(ansicht, index, opt, breite, opt.textElideMode) != maleZelle(ansicht, index, opt, breite, Qt::ElideNone))
         return;
@@ -656,6 +657,15 @@ QString zustand(QWidget *w)
     return text;
 }
 
+bool imWeb(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->inherits("QWebEngineView"))
+            return true;
+    }
+    return false;
+}
+
 QWidget *fokus()
 {
     return steuerelement(QApplication::focusWidget());
@@ -664,18 +674,26 @@ QWidget *fokus()
 // Presses the key as often as the chain can be long and returns the
 // controls of the list that had the focus; a control whose key press did not
 // move the focus is named in haengt.
-QSet<QWidget *> laufe(QWidget *fenster, const QList<QWidget *> &liste, Qt::Key taste, QSet<QWidget *> &haengt)
+QSet<QWidget *> laufe(QWidget *fenster, const QList<QWidget *> &liste, Qt::Key taste, QSet<QWidget *> &haengt,
+                      QWidget **letzter = nullptr)
 {
     QSet<QWidget *> erreicht;
     const int runden = 40 + 8 * int(fenster->findChildren<QWidget *>().size() / 4);
     for (int i = 0; i < qMin(runden, 800) && erreicht.size() < liste.size(); ++i) {
         QWidget *jetzt = fokus();
-        if (liste.contains(jetzt))
+        if (liste.contains(jetzt)) {
             erreicht.insert(jetzt);
+            if (letzter)
+                *letzter = jetzt;
+        }
         const QString vorher = jetzt ? zustand(jetzt) : QString();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster, taste);
+        // A web page takes the key in its own process and hands the focus
+        // back only once it has walked its own links.
+        if (imWeb(jetzt))
+            (void)QTest::qWaitFor([jetzt]() { return fokus() != jetzt; }, 250);
         QWidget *danach = fokus();
-        if (jetzt && danach == jetzt && zustand(danach) == vorher && liste.contains(jetzt)) {
+        if (jetzt && danach == jetzt && zustand(danach) == vorher && liste.contains(jetzt) && !imWeb(jetzt)) {
             haengt.insert(jetzt);
             // Out of it by the other direction's key, or the walk ends here.
             QTest::keyClick(jetzt, taste == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
@@ -810,15 +828,44 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
         anfang = fokus();
     }
 
+    // Within a part of a window, Shift+Tab walks back from the part's last
+    // control; the rest of the window (web pages among it) is not its road.
     QSet<QWidget *> haengt;
-    const QSet<QWidget *> vorwaerts = laufe(fenster, liste, Qt::Key_Tab, haengt);
-    if (anfang)
-        anfang->setFocus(Qt::TabFocusReason);
+    QWidget *letzter = anfang;
+    const QSet<QWidget *> vorwaerts = laufe(fenster, liste, Qt::Key_Tab, haengt, &letzter);
+    QWidget *rueckStart = bereich == fenster ? anfang : letzter;
+    if (rueckStart)
+        rueckStart->setFocus(Qt::BacktabFocusReason);
     const QSet<QWidget *> rueckwaerts = laufe(fenster, liste, Qt::Key_Backtab, haengt);
+    // Out of the first control backwards and out of the last one forwards.
+    for (const auto &ende : {qMakePair(anfang, Qt::Key_Backtab), qMakePair(letzter, Qt::Key_Tab)}) {
+        if (!ende.first)
+            continue;
+        ende.first->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster, ende.second);
+        if (imWeb(ende.first))
+            continue;
+        if (fokus() == ende.first && !qobject_cast<QAbstractItemView *>(ende.first))
+            haengt.insert(ende.first);
+    }
+    // Tab enters a group of radio buttons once, at its checked button; the
+    // arrow keys move within it.
+    const auto erreicht = [](const QSet<QWidget *> &menge, QWidget *w) {
+        if (menge.contains(w))
+            return true;
+        auto *radio = qobject_cast<QRadioButton *>(w);
+        if (!radio || !radio->autoExclusive())
+            return false;
+        for (QRadioButton *nachbar : w->parentWidget()->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (nachbar->autoExclusive() && menge.contains(nachbar))
+                return true;
+        }
+        return false;
+    };
     for (QWidget *w : liste) {
-        if (!vorwaerts.contains(w))
+        if (!erreicht(vorwaerts, w))
             funde << QStringLiteral("%1: Tab never reaches it").arg(beschreibe(w, fenster));
-        if (!rueckwaerts.contains(w))
+        if (!erreicht(rueckwaerts, w))
             funde << QStringLiteral("%1: Shift+Tab never reaches it").arg(beschreibe(w, fenster));
         if (haengt.contains(w))
             funde << QStringLiteral("%1: Tab or Shift+Tab does not leave it").arg(beschreibe(w, fenster));

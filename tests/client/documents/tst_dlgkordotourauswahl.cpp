@@ -104,7 +104,7 @@ void TestDlgKordoTourAuswahl::formAndColumns()
     DlgKordoTourAuswahl dlg(warenkorb(), 5);
     Form form(&dlg);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Tour auswählen"));
-    QCOMPARE(form.check("Check_keine_tour")->text(), QStringLiteral("Keine spezielle Tour festlegen"));
+    QCOMPARE(form.check("Check_keine_tour")->text(), QStringLiteral("&Keine spezielle Tour festlegen"));
     QVERIFY(!form.check("Check_keine_tour")->isChecked());
     QCOMPARE(form.button("But_ok")->text(), QStringLiteral("&OK"));
     QCOMPARE(form.button("But_abbrechen")->text(), QStringLiteral("&Abbrechen"));
