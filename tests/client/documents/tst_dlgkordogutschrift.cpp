@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ReiterTest;
@@ -409,8 +411,14 @@ void TestDlgKordoGutschrift::formOfSeveralLines()
     TzTable *tab = f.tabelle();
     QVERIFY(tab->isVisible());
     QVERIFY(!f.w("Wid_ein_artikel")->isVisible());
-    // The form's size, unless the fonts of this platform need more room.
-    QCOMPARE(dlg.size(), QSize(445, 506).expandedTo(dlg.minimumSizeHint()));
+    // At least the form's size, wider where the lines' columns need it, so
+    // that no column lies out of sight, as far as the screen has room.
+    QVERIFY(dlg.width() >= qMax(445, dlg.minimumSizeHint().width()));
+    QVERIFY(dlg.height() >= qMax(506, dlg.minimumSizeHint().height()));
+    const QRect frei = dlg.screen()->availableGeometry();
+    QVERIFY(dlg.width() <= frei.width() * 9 / 10);
+    if (dlg.width() < frei.width() * 9 / 10)
+        QCOMPARE(tab->horizontalScrollBar()->maximum(), 0);
     QStringList titel;
     for (int spalte = S::SpMenge; spalte < S::SpAnzahl; ++spalte)
         titel << tab->model()->headerData(spalte, Qt::Horizontal).toString();
