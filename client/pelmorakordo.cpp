@@ -408,7 +408,7 @@ void PelmoraKordo::createMenus()
         eintrag(warenkorb, tr("&Neuer Warenkorb"), Tz::IconWarenkorbNeu, QStringLiteral("action_neuer_warenkorb"));
     QAction *extern_ = eintrag(warenkorb, tr("&Import aus externem Katalog"), Tz::IconWarenkorbImportieren,
                                QStringLiteral("action_import_extern"));
-    QAction *csv = eintrag(warenkorb, tr("&Import aus CSV-Datei"), Tz::IconImport, QStringLiteral("action_import_csv"));
+    QAction *csv = eintrag(warenkorb, tr("Import aus &CSV-Datei"), Tz::IconImport, QStringLiteral("action_import_csv"));
     m_teilekatalogAction = eintrag(warenkorb, tr("&Teilekatalog"), Tz::IconTecdoc, QStringLiteral("action_teilekatalog"));
     connect(m_teilekatalogAction, &QAction::triggered, this, &PelmoraKordo::slotTecDocKatalog);
     connect(m_neuerWarenkorbAction, &QAction::triggered, this, &PelmoraKordo::slotNeuesBestellformular);

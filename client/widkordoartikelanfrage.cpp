@@ -261,6 +261,12 @@ void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
 void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)
 {
     WidKordoReiter::focusInEvent(event);
+    // Shift+Tab out of the number field reaches the tab itself first: it
+    // passes on to what lies before it instead of handing the field back.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        focusPreviousChild();
+        return;
+    }
     ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
     ui->Lineed_artikelnummer->selectAll();
 }

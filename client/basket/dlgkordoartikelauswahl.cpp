@@ -79,6 +79,9 @@ DlgKordoArtikelAuswahl::DlgKordoArtikelAuswahl(const QList<KordoVerkaufsPosition
     tab->adjustAllColumns(0, -1);
     if (tab->columnWidth(SpalteHinweis) > MaxHinweisBreite)
         tab->setColumnWidth(SpalteHinweis, MaxHinweisBreite);
+    // Every column readable and a good screenful of rows, as far as the
+    // screen allows.
+    tab->fitWindowToColumns(12);
 
     switch (modus) {
     case ModusArtikelnummer:

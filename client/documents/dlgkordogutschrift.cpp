@@ -133,6 +133,7 @@ void DlgKordoGutschrift::initTabelle()
     }
     slotUpdateEinlagerungsGebuehr();
     tab->adjustAllColumns(0, -1);
+    tab->fitWindowToColumns(12);
     // Only the table form keeps its size: the form of one line always opens
     // as small as it can be.
     rememberGeometry(QString(), size());

@@ -175,8 +175,15 @@ void DlgKordoReklamationsAntrag::initAnsicht(const PelmoraReklamation &anzeige)
     setWindowTitle(tr("Reklamation %1").arg(anzeige.getBelegnummer()));
     ui->Group_hinweis->hide();
     ui->Wid_buttons_neuanlage->hide();
-    for (QWidget *seite : {ui->tab_artikel, ui->tab_fahrzeug, ui->tab_reklamation, ui->tab_bemerkungen})
+    // The pages take no input, yet what they show is there to be read: the
+    // text keeps its normal colour instead of the grey of switched-off fields.
+    for (QWidget *seite : {ui->tab_artikel, ui->tab_fahrzeug, ui->tab_reklamation, ui->tab_bemerkungen}) {
+        QPalette farben = seite->palette();
+        for (QPalette::ColorRole rolle : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            farben.setColor(QPalette::Disabled, rolle, farben.color(QPalette::Active, rolle));
+        seite->setPalette(farben);
         seite->setEnabled(false);
+    }
 
     ui->Lblv_auftragsnummer->setText(anzeige.getAuftragsnummer());
     ui->Lblv_liefderdatum->setText(Tz::dateToString(anzeige.getLieferdatum(), 0));

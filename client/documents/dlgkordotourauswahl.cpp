@@ -69,6 +69,10 @@ DlgKordoTourAuswahl::DlgKordoTourAuswahl(const KordoWarenkorb &warenkorb, int zu
     connect(ui->Check_keine_tour, &QCheckBox::clicked, this, &DlgKordoTourAuswahl::slotCheckWidgets);
     connect(ui->Calendar, &QCalendarWidget::selectionChanged, this, &DlgKordoTourAuswahl::slotDateChanged);
     connect(tabelle, &TzTable::doubleClickedCell, ui->But_ok, [this]() { ui->But_ok->animateClick(); });
+    // Enter on a departure or a day takes it, as OK does; the table and the
+    // calendar keep the key for themselves.
+    connect(tabelle, &TzTable::returnPressed, ui->But_ok, [this]() { ui->But_ok->animateClick(); });
+    connect(ui->Calendar, &QCalendarWidget::activated, ui->But_ok, [this]() { ui->But_ok->animateClick(); });
 
     // The first day with a departure; earlier days cannot be chosen.
     const QDate heute = Tz::getHeute();

@@ -11,9 +11,13 @@
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreerecord.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 
@@ -203,6 +207,7 @@ void WidKordoBelege::addBeleg(const PelmoraBelegWrapper &beleg, int gruppe)
 
     updateBestellnummerSpalte();
     ui->TreeView->adjustColumnWidths(0);
+    zeigeListeGanz();
 
     if (beleg->hasNeueServerBemerkung())
         ui->TreeView->setPixmap(record->getModelIndex(SpBeleg),
@@ -381,6 +386,21 @@ void WidKordoBelege::slotCheckTreeView()
 {
     ui->TreeView->setColumnVisible(SpDatum, !ui->Check_gruppierung_nach_datum->isChecked());
     ui->TreeView->adjustColumnWidths(0);
+    zeigeListeGanz();
+}
+
+void WidKordoBelege::zeigeListeGanz()
+{
+    // The list keeps the width its columns need, so that the splitter never
+    // cuts off a date or an amount; at most two fifths of the screen.
+    TzTreeView *tree = ui->TreeView;
+    int breite = 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    for (int spalte = 0; spalte < tree->header()->count(); ++spalte) {
+        if (!tree->isColumnHidden(spalte))
+            breite += tree->columnWidth(spalte);
+    }
+    QScreen *schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    tree->setMinimumWidth(qMin(breite, schirm->availableGeometry().width() * 2 / 5));
 }
 
 void WidKordoBelege::slotCurrentRecordChanged(TzTreeRecord *record)

@@ -124,6 +124,7 @@ protected slots:
     void slotDrucken(QAction *action);
     void slotCurrentRecordChanged(TzTreeRecord *record);
     void slotCheckTreeView();
+    void zeigeListeGanz();
     void slotContextMenu(int row, int col);
     void slotVolltextSuche(const QString &text);
     void slotBilder(int index);

@@ -16,6 +16,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QHash>
 #include <QJsonDocument>
@@ -155,6 +156,9 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     updateFahrzeugMenu();
 
     ui->Combo_artikelnummer->setEditable(true);
+    // Recent numbers are offered as a list: completed into the field, the
+    // tail of a longer number would turn a shorter one into it.
+    ui->Combo_artikelnummer->completer()->setCompletionMode(QCompleter::PopupCompletion);
     fillSuchnummern();
 
     const QList<QPair<QString, int>> suchTypen{ { tr("Artikelnummer"), SucheArtikelnummer },

@@ -332,7 +332,10 @@ void WidTecDocFahrzeugAuswahl::loadFahrzeuge(bool selectFirst, const QList<TecDo
     TzTable *fz = ui->Tab_fahrzeuge;
     if (selectFirst && fz->rowCount() > 0) {
         fz->setCurrentCell(0, SpalteTyp);
-        fz->setFocus();
+        // While the user types in the search line, the keys stay there:
+        // Return takes the chosen vehicle on from it.
+        if (window()->focusWidget() != ui->Lineed_suche)
+            fz->setFocus();
     }
 }
 

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(menueTexte(pelmora), (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "",
                                                      "Über &Pelmora kordo...", "", "&Beenden" }));
         QCOMPARE(menueTexte(warenkorb), (QStringList{ "&Neuer Warenkorb...", "&Import aus externem Katalog...",
-                                                       "&Import aus CSV-Datei...", "&Teilekatalog..." }));
+                                                       "Import aus &CSV-Datei...", "&Teilekatalog..." }));
         // The catalogue has no window behind it yet.
         QStringList aktiv;
         for (QMenu *m : { pelmora, warenkorb }) {
@@ -162,7 +162,7 @@ private slots:
         }
         QCOMPARE(aktiv, (QStringList{ "&Verbindungen...", "Ve&rhalten...", "&Update...", "Über &Pelmora kordo...",
                                       "&Beenden", "&Neuer Warenkorb...", "&Import aus externem Katalog...",
-                                      "&Import aus CSV-Datei...", "&Teilekatalog..." }));
+                                      "Import aus &CSV-Datei...", "&Teilekatalog..." }));
         QCOMPARE(pelmora->actions().last()->statusTip(), QStringLiteral("Pelmora kordo beenden"));
     }
 

@@ -291,7 +291,7 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     zeige();
     QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->text(), QStringLiteral("Referenz&nummer:"));
     QCOMPARE(kind<QLabel>(m_tab, "Lblf_artikelnummer")->buddy(), nummernfeld());
-    QCOMPARE(kind<QCheckBox>(m_tab, "Check_exakt")->text(), QStringLiteral("Exakte Suche"));
+    QCOMPARE(kind<QCheckBox>(m_tab, "Check_exakt")->text(), QStringLiteral("Ex&akte Suche"));
     const QList<QPair<const char *, QString>> knoepfe = {{"But_suche", QStringLiteral("S&uchen")},
                                                          {"But_schliessen", QStringLiteral("S&chließen")},
                                                          {"But_loeschen", QStringLiteral("&Löschen")},
@@ -312,7 +312,7 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     QCOMPARE(senden->menu()->actions().first()->shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_F12));
     QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
     auto *warenkorb = kind<QToolButton>(m_tab, "But_warenkorb");
-    QCOMPARE(warenkorb->text(), QStringLiteral("Externe &Warenkörbe"));
+    QCOMPARE(warenkorb->text(), QStringLiteral("E&xterne Warenkörbe"));
     QCOMPARE(warenkorb->popupMode(), QToolButton::InstantPopup);
     QStringList menu;
     for (QAction *action : warenkorb->menu()->actions())

@@ -4,6 +4,7 @@
 #include "utils/tzprogram.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,16 +13,29 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
+#include <QtTest>
+
+#include <map>
+#include <set>
 
 namespace FensterPruefung {
 
@@ -331,8 +345,10 @@ void pruefeZeile(QLineEdit *zeile, const QWidget *fenster, QStringList &funde)
 
 void pruefeAuswahl(QComboBox *auswahl, const QWidget *fenster, QStringList &funde)
 {
+    // What a box that cannot be edited shows is a choice the user reads
+    // whole; in an editable one only paths and codes must show whole.
     const QString text = auswahl->currentText();
-    if (text.contains(Auslassung) || !istPfadOderCode(text))
+    if (text.trimmed().isEmpty() || text.contains(Auslassung) || (auswahl->isEditable() && !istPfadOderCode(text)))
         return;
     QStyleOptionComboBox opt;
     opt.initFrom(auswahl);
@@ -361,7 +377,535 @@ void verarbeiteEreignisse()
     }
 }
 
+// ---------------------------------------------------------------- cells
+
+// The options a view hands its delegate for a cell, without selection,
+// focus and hover, so that two paintings of the cell compare.
+QStyleOptionViewItem zellenOption(QAbstractItemView *ansicht)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(ansicht);
+    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+    opt.widget = ansicht;
+    opt.font = ansicht->font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.textElideMode = ansicht->textElideMode();
+    const int icon = ansicht->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ansicht);
+    opt.decorationSize = ansicht->iconSize().isValid() ? ansicht->iconSize() : QSize(icon, icon);
+    opt.decorationPosition = QStyleOptionViewItem::Left;
+    opt.decorationAlignment = Qt::AlignCenter;
+    opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    opt.locale = ansicht->locale();
+    opt.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    opt.showDecorationSelected = ansicht->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, ansicht);
+    bool umbrechen = false;
+    if (auto *tabelle = qobject_cast<QTableView *>(ansicht))
+        umbrechen = tabelle->wordWrap();
+    else if (auto *baum = qobject_cast<QTreeView *>(ansicht))
+        umbrechen = baum->wordWrap();
+    if (umbrechen)
+        opt.features |= QStyleOptionViewItem::WrapText;
+    return opt;
+}
+
+QImage maleZelle(QAbstractItemView *ansicht, const QModelIndex &index, QStyleOptionViewItem opt, int breite,
+                 Qt::TextElideMode modus)
+{
+    // At the cell's place in the view: a delegate may place parts of a cell
+    // (a small button) by the view's geometry rather than by the rectangle.
+    opt.rect.setWidth(breite);
+    opt.textElideMode = modus;
+    QImage bild(opt.rect.size(), QImage::Format_ARGB32);
+    bild.fill(ansicht->palette().color(QPalette::Base));
+    QPainter maler(&bild);
+    maler.translate(-opt.rect.topLeft());
+    ansicht->itemDelegate(index)->paint(&maler, opt, index);
+    maler.end();
+    return bild;
+}
+
+bool farbeWeicht(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 60;
+}
+
+// The columns of the painting that hold something other than the row's
+// background at its right end: the width the cell's content takes.
+int inhaltsBreite(const QImage &bild)
+{
+    int links = bild.width();
+    int rechts = -1;
+    for (int y = 0; y < bild.height(); ++y) {
+        const QRgb grund = bild.pixel(bild.width() - 1, y);
+        for (int x = 0; x < bild.width() - 1; ++x) {
+            if (farbeWeicht(bild.pixel(x, y), grund)) {
+                links = qMin(links, x);
+                rechts = qMax(rechts, x);
+            }
+        }
+    }
+    return rechts < links ? 0 : rechts - links + 1;
+}
+
+QString spaltenTitel(const QAbstractItemView *ansicht, int spalte)
+{
+    return ansicht->model()->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+// A cell whose text its column cuts off: painted at its width it looks the
+// same with and without eliding (no "…" drawn), and painted wide its content
+// needs more than that width.
+void pruefeZelle(QAbstractItemView *ansicht, const QModelIndex &index, int breite, const QWidget *fenster,
+                 QStringList &funde)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty() || text.contains(Auslassung) || ansicht->indexWidget(index))
+        return;
+    QFont fett = ansicht->font();
+    const QVariant schrift = index.data(Qt::FontRole);
+    if (schrift.canConvert<QFont>())
+        fett = schrift.value<QFont>();
+    fett.setBold(true);
+    const int noetig = textBreite(QFontMetrics(fett), text);
+    // Well within its column: no need to paint it.
+    if (noetig + 60 <= breite)
+        return;
+    QStyleOptionViewItem opt = zellenOption(ansicht);
+    opt.rect = ansicht->visualRect(index);
+    if (opt.rect.height() <= 0)
+        return;
+    // Painted wider on the side(s) its text runs to (right for text that
+    // starts at the left, left for text aligned right), what lies outside the
+    // column's own width is the part the column cuts off.
+    const Qt::Alignment ausrichtung = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    const int mehr = qMax(0, noetig - breite) + 200;
+    const int links = ausrichtung & Qt::AlignRight ? mehr : ausrichtung & Qt::AlignHCenter ? mehr / 2 : 0;
+    const int rechts = ausrichtung & Qt::AlignRight ? 0 : ausrichtung & Qt::AlignHCenter ? mehr / 2 : mehr;
+    QStyleOptionViewItem weit = opt;
+    weit.rect.adjust(-links, 0, 0, 0);
+    const QImage breit = maleZelle(ansicht, index, weit, breite + links + rechts, Qt::ElideNone);
+    // The last column of the wide painting is the row's background.
+    const QImage vorn = breit.copy(0, 0, links + 1, breit.height());
+    const QImage hinten = breit.copy(links + breite - 1, 0, rechts + 1, breit.height());
+    const int braucht = breite + (links > 0 ? inhaltsBreite(vorn.mirrored(true, false)) : 0)
+                        + (rechts > 0 ? inhaltsBreite(hinten) : 0);
+    if (braucht <= breite + 2)
+        return;
+    if (maleZelle(ansicht, index, opt, breite, opt.textElideMode) != maleZelle(ansicht, index, opt, breite, Qt::ElideNone))
+        return;
+    funde << QStringLiteral("%1: cell of row %2, column %3 \"%4\": text \"%5\" needs %6 px width, has %7 px, cut without "
+                            "an elision mark")
+                 .arg(beschreibe(ansicht, fenster))
+                 .arg(index.row())
+                 .arg(index.column())
+                 .arg(kurz(spaltenTitel(ansicht, index.column())), kurz(text))
+                 .arg(braucht)
+                 .arg(breite);
+}
+
+void pruefeAnsicht(QAbstractItemView *ansicht, const QWidget *fenster, QStringList &funde)
+{
+    QHeaderView *kopf = nullptr;
+    auto *tabelle = qobject_cast<QTableView *>(ansicht);
+    auto *baum = qobject_cast<QTreeView *>(ansicht);
+    if (tabelle)
+        kopf = tabelle->horizontalHeader();
+    else if (baum)
+        kopf = baum->header();
+    if (!kopf || !ansicht->model())
+        return;
+    const int sichtbar = ansicht->viewport()->width();
+    const int hoehe = ansicht->viewport()->height();
+
+    // Columns out of sight while the view scrolls sideways.
+    QStringList draussen;
+    for (int visuell = 0; visuell < kopf->count(); ++visuell) {
+        const int logisch = kopf->logicalIndex(visuell);
+        if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) <= 0)
+            continue;
+        const int pos = kopf->sectionViewportPosition(logisch);
+        if (pos < 0 || pos + kopf->sectionSize(logisch) > sichtbar + 1)
+            draussen << QStringLiteral("\"%1\"").arg(kurz(spaltenTitel(ansicht, logisch)));
+    }
+    if (!draussen.isEmpty() && ansicht->horizontalScrollBar()->maximum() > 0)
+        funde << QStringLiteral("%1: columns %2 lie beyond the %3 px of its viewport; the view scrolls sideways")
+                     .arg(beschreibe(ansicht, fenster), draussen.join(QStringLiteral(", ")))
+                     .arg(sichtbar);
+
+    // The rows in sight, at most a screenful.
+    QList<QModelIndex> zeilen;
+    if (baum) {
+        for (QModelIndex i = baum->indexAt(QPoint(1, 1)); i.isValid() && zeilen.size() < 60; i = baum->indexBelow(i)) {
+            if (baum->visualRect(i).top() >= hoehe)
+                break;
+            zeilen << i;
+        }
+    } else {
+        const int erste = tabelle->rowAt(0);
+        int letzte = tabelle->rowAt(hoehe - 1);
+        if (letzte < 0)
+            letzte = ansicht->model()->rowCount(ansicht->rootIndex()) - 1;
+        for (int r = qMax(0, erste); erste >= 0 && r <= letzte && zeilen.size() < 60; ++r) {
+            if (!tabelle->isRowHidden(r))
+                zeilen << ansicht->model()->index(r, 0, ansicht->rootIndex());
+        }
+    }
+    for (const QModelIndex &zeile : zeilen) {
+        for (int logisch = 0; logisch < kopf->count(); ++logisch) {
+            if (kopf->isSectionHidden(logisch))
+                continue;
+            const int pos = kopf->sectionViewportPosition(logisch);
+            if (pos >= sichtbar || pos + kopf->sectionSize(logisch) <= 0)
+                continue;
+            const QModelIndex zelle = zeile.sibling(zeile.row(), logisch);
+            if (!zelle.isValid())
+                continue;
+            if (tabelle && (tabelle->rowSpan(zelle.row(), logisch) > 1 || tabelle->columnSpan(zelle.row(), logisch) > 1))
+                continue;
+            if (baum && baum->isFirstColumnSpanned(zelle.row(), zelle.parent()))
+                continue;
+            pruefeZelle(ansicht, zelle, ansicht->visualRect(zelle).width(), fenster, funde);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- keyboard
+
+// The lower-case key of a text's mnemonic, or a null character.
+QChar kuerzelVon(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
+bool imFenster(const QWidget *w, const QWidget *fenster)
+{
+    return w->isVisible() && w->window() == fenster;
+}
+
+// The control a focused widget belongs to: a combo box for its edit field,
+// a spin box for its line, the widget a focus proxy stands for.
+QWidget *steuerelement(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    for (QWidget *e = w->parentWidget(); e; e = e->parentWidget()) {
+        if (qobject_cast<QComboBox *>(e) || qobject_cast<QAbstractSpinBox *>(e))
+            return e;
+        if (e->isWindow())
+            break;
+    }
+    return w;
+}
+
+bool inAnsicht(const QWidget *w)
+{
+    for (const QWidget *e = w->parentWidget(); e && !e->isWindow(); e = e->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(e))
+            return true;
+    }
+    return false;
+}
+
+// Whether the user works the widget: a button, a field, a list, a tab bar.
+// Qt's own parts of a widget (the arrows of a tab bar, a calendar's month
+// buttons) and the buttons of a tool bar, which have their shortcuts, are
+// not controls of their own.
+bool istBedienelement(const QWidget *w)
+{
+    if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QTabBar *>(w->parentWidget()))
+        return false;
+    if (qobject_cast<const QToolButton *>(w) && w->parentWidget() && w->parentWidget()->inherits("QToolBar"))
+        return false;
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w)
+           || ((qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+               && (w->focusPolicy() & Qt::TabFocus));
+}
+
+// The controls the keyboard must reach: shown and enabled, each control a
+// user works or that takes the focus by Tab.
+QList<QWidget *> ziele(QWidget *fenster, QWidget *bereich)
+{
+    QList<QWidget *> liste;
+    for (QWidget *w : bereich->findChildren<QWidget *>()) {
+        if (!imFenster(w, fenster) || !w->isEnabled() || inAnsicht(w))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) && !istBedienelement(w))
+            continue;
+        if (w->focusProxy() || steuerelement(w) != w)
+            continue;
+        liste << w;
+    }
+    return liste;
+}
+
+QString zustand(QWidget *w)
+{
+    QString text = QString::number(quintptr(w));
+    if (auto *ansicht = qobject_cast<QAbstractItemView *>(w))
+        text += QStringLiteral("/%1/%2").arg(ansicht->currentIndex().row()).arg(ansicht->currentIndex().column());
+    return text;
+}
+
+bool imWeb(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->inherits("QWebEngineView"))
+            return true;
+    }
+    return false;
+}
+
+QWidget *fokus()
+{
+    return steuerelement(QApplication::focusWidget());
+}
+
+// Presses the key as often as the chain can be long and returns the
+// controls of the list that had the focus; a control whose key press did not
+// move the focus is named in haengt.
+QSet<QWidget *> laufe(QWidget *fenster, const QList<QWidget *> &liste, Qt::Key taste, QSet<QWidget *> &haengt,
+                      QWidget **letzter = nullptr)
+{
+    QSet<QWidget *> erreicht;
+    const int runden = 40 + 8 * int(fenster->findChildren<QWidget *>().size() / 4);
+    for (int i = 0; i < qMin(runden, 800) && erreicht.size() < liste.size(); ++i) {
+        QWidget *jetzt = fokus();
+        if (liste.contains(jetzt)) {
+            erreicht.insert(jetzt);
+            if (letzter)
+                *letzter = jetzt;
+        }
+        const QString vorher = jetzt ? zustand(jetzt) : QString();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster, taste);
+        // A web page takes the key in its own process and hands the focus
+        // back only once it has walked its own links.
+        if (imWeb(jetzt))
+            (void)QTest::qWaitFor([jetzt]() { return fokus() != jetzt; }, 250);
+        QWidget *danach = fokus();
+        if (jetzt && danach == jetzt && zustand(danach) == vorher && liste.contains(jetzt) && !imWeb(jetzt)) {
+            haengt.insert(jetzt);
+            // Out of it by the other direction's key, or the walk ends here.
+            QTest::keyClick(jetzt, taste == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
+            if (fokus() == jetzt)
+                break;
+        }
+    }
+    return erreicht;
+}
+
 } // namespace
+
+QStringList abgeschnitteneZellen(QWidget *fenster)
+{
+    QStringList funde;
+    for (QAbstractItemView *ansicht : fenster->findChildren<QAbstractItemView *>()) {
+        // Qt's own views (a calendar's days) paint their cells themselves.
+        if (imFenster(ansicht, fenster) && !ansicht->objectName().startsWith(QLatin1String("qt_")))
+            pruefeAnsicht(ansicht, fenster, funde);
+    }
+    return funde;
+}
+
+QStringList grauerInhalt(QWidget *fenster)
+{
+    QStringList funde;
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!imFenster(w, fenster) || w->isEnabled() || w->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        // A field switched off with its group (an option not chosen) is
+        // fine; a whole page switched off to show what it holds is not.
+        const QWidget *aus = w->parentWidget();
+        while (aus && !aus->testAttribute(Qt::WA_ForceDisabled))
+            aus = aus->parentWidget();
+        if (!aus || !aus->parentWidget() || !qobject_cast<const QTabWidget *>(aus->parentWidget()->parentWidget()))
+            continue;
+        QString text;
+        if (auto *zeile = qobject_cast<QLineEdit *>(w)) {
+            if (steuerelement(zeile) != zeile)
+                continue;
+            text = zeile->text();
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+            text = spin->text();
+        } else if (auto *edit = qobject_cast<QTextEdit *>(w)) {
+            text = edit->toPlainText();
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(w)) {
+            text = edit->toPlainText();
+        } else {
+            continue;
+        }
+        const QPalette &farben = w->palette();
+        if (text.trimmed().isEmpty()
+            || farben.color(QPalette::Disabled, QPalette::Text) == farben.color(QPalette::Active, QPalette::Text))
+            continue;
+        funde << QStringLiteral("%1: shows \"%2\" greyed out, disabled with its container instead of read-only")
+                     .arg(beschreibe(w, fenster), kurz(text));
+    }
+    return funde;
+}
+
+QStringList doppelteKuerzel(QWidget *fenster)
+{
+    // The same control repeated in each card of a list counts once: its key
+    // moves from card to card.
+    std::map<QChar, QStringList> belegt;
+    const auto nimm = [&belegt](const QString &text, const QString &wer) {
+        const QChar taste = kuerzelVon(text);
+        const QString eintrag = QStringLiteral("%1 \"%2\"").arg(wer, ohneKuerzel(text));
+        if (!taste.isNull() && !belegt[taste].contains(eintrag))
+            belegt[taste] << eintrag;
+    };
+    QStringList funde;
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!imFenster(w, fenster))
+            continue;
+        if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
+            nimm(knopf->text(), QLatin1String(knopf->metaObject()->className()));
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->buddy())
+                nimm(label->text(), QStringLiteral("QLabel"));
+        } else if (auto *gruppe = qobject_cast<QGroupBox *>(w)) {
+            nimm(gruppe->title(), QStringLiteral("QGroupBox"));
+        } else if (auto *leiste = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < leiste->count(); ++i) {
+                if (leiste->isTabVisible(i))
+                    nimm(leiste->tabText(i), QStringLiteral("tab"));
+            }
+        } else if (auto *menues = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *aktion : menues->actions()) {
+                if (!aktion->isVisible())
+                    continue;
+                nimm(aktion->text(), QStringLiteral("menu"));
+                // Within a menu its entries' keys must differ too.
+                if (QMenu *menue = aktion->menu()) {
+                    std::map<QChar, QStringList> eintraege;
+                    for (QAction *eintrag : menue->actions()) {
+                        const QChar taste = kuerzelVon(eintrag->text());
+                        if (eintrag->isVisible() && !taste.isNull())
+                            eintraege[taste] << QStringLiteral("\"%1\"").arg(ohneKuerzel(eintrag->text()));
+                    }
+                    for (const auto &eintrag : eintraege) {
+                        if (eintrag.second.size() > 1)
+                            funde << QStringLiteral("menu \"%1\": Alt+%2 is the key of %3")
+                                         .arg(ohneKuerzel(aktion->text()), eintrag.first.toUpper(),
+                                              eintrag.second.join(QStringLiteral(", ")));
+                    }
+                }
+            }
+        }
+    }
+    for (const auto &eintrag : belegt) {
+        if (eintrag.second.size() > 1)
+            funde << QStringLiteral("%1: Alt+%2 is the key of %3")
+                         .arg(QLatin1String(fenster->metaObject()->className()), eintrag.first.toUpper(),
+                              eintrag.second.join(QStringLiteral(", ")));
+    }
+    return funde;
+}
+
+QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
+{
+    if (!bereich)
+        bereich = fenster;
+    verarbeiteEreignisse();
+    QStringList funde;
+    const QList<QWidget *> liste = ziele(fenster, bereich);
+    if (liste.isEmpty())
+        return {QStringLiteral("%1: no control takes the focus").arg(beschreibe(bereich, fenster))};
+    QWidget *anfang = fokus();
+    if (!liste.contains(anfang)) {
+        liste.first()->setFocus(Qt::TabFocusReason);
+        anfang = fokus();
+    }
+
+    // Within a part of a window, Shift+Tab walks back from the part's last
+    // control; the rest of the window (web pages among it) is not its road.
+    QSet<QWidget *> haengt;
+    QWidget *letzter = anfang;
+    const QSet<QWidget *> vorwaerts = laufe(fenster, liste, Qt::Key_Tab, haengt, &letzter);
+    QWidget *rueckStart = bereich == fenster ? anfang : letzter;
+    if (rueckStart)
+        rueckStart->setFocus(Qt::BacktabFocusReason);
+    const QSet<QWidget *> rueckwaerts = laufe(fenster, liste, Qt::Key_Backtab, haengt);
+    // Out of the first control backwards and out of the last one forwards.
+    for (const auto &ende : {qMakePair(anfang, Qt::Key_Backtab), qMakePair(letzter, Qt::Key_Tab)}) {
+        if (!ende.first)
+            continue;
+        ende.first->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster, ende.second);
+        if (imWeb(ende.first))
+            continue;
+        if (fokus() == ende.first && !qobject_cast<QAbstractItemView *>(ende.first))
+            haengt.insert(ende.first);
+    }
+    // Tab enters a group of radio buttons once, at its checked button; the
+    // arrow keys move within it.
+    const auto erreicht = [](const QSet<QWidget *> &menge, QWidget *w) {
+        if (menge.contains(w))
+            return true;
+        auto *radio = qobject_cast<QRadioButton *>(w);
+        if (!radio || !radio->autoExclusive())
+            return false;
+        for (QRadioButton *nachbar : w->parentWidget()->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (nachbar->autoExclusive() && menge.contains(nachbar))
+                return true;
+        }
+        return false;
+    };
+    for (QWidget *w : liste) {
+        if (!erreicht(vorwaerts, w))
+            funde << QStringLiteral("%1: Tab never reaches it").arg(beschreibe(w, fenster));
+        if (!erreicht(rueckwaerts, w))
+            funde << QStringLiteral("%1: Shift+Tab never reaches it").arg(beschreibe(w, fenster));
+        if (haengt.contains(w))
+            funde << QStringLiteral("%1: Tab or Shift+Tab does not leave it").arg(beschreibe(w, fenster));
+    }
+
+    // Mnemonics: a button names its own, a field the caption whose buddy it is.
+    QHash<QWidget *, QLabel *> beschriftung;
+    for (QLabel *label : fenster->findChildren<QLabel *>()) {
+        if (imFenster(label, fenster) && label->buddy())
+            beschriftung.insert(steuerelement(label->buddy()), label);
+    }
+    for (QWidget *w : liste) {
+        if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
+            if (!ohneKuerzel(knopf->text()).trimmed().isEmpty() && kuerzelVon(knopf->text()).isNull()
+                && knopf->shortcut().isEmpty())
+                funde << QStringLiteral("%1: button \"%2\" has no mnemonic").arg(beschreibe(w, fenster), knopf->text());
+            continue;
+        }
+        const bool feld = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                          || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w)
+                          || qobject_cast<QPlainTextEdit *>(w);
+        QLabel *label = beschriftung.value(w);
+        if (!label) {
+            if (feld)
+                funde << QStringLiteral("%1: no caption with a mnemonic leads to it").arg(beschreibe(w, fenster));
+            continue;
+        }
+        const QChar taste = kuerzelVon(label->text());
+        if (taste.isNull()) {
+            funde << QStringLiteral("%1: its caption \"%2\" has no mnemonic").arg(beschreibe(w, fenster), label->text());
+            continue;
+        }
+        QWidget *vorher = QApplication::focusWidget() ? QApplication::focusWidget() : fenster;
+        QTest::keyClick(vorher, taste.toLatin1(), Qt::AltModifier);
+        if (fokus() != w)
+            funde << QStringLiteral("%1: Alt+%2 of its caption \"%3\" does not reach it")
+                         .arg(beschreibe(w, fenster), taste.toUpper(), ohneKuerzel(label->text()));
+    }
+    return funde;
+}
 
 bool istPfadOderCode(const QString &text)
 {
@@ -419,7 +963,8 @@ QStringList zuGross(QWidget *fenster)
 QStringList pruefe(QWidget *fenster)
 {
     verarbeiteEreignisse();
-    return zuGross(fenster) + abgeschnitteneTexte(fenster);
+    return zuGross(fenster) + abgeschnitteneTexte(fenster) + abgeschnitteneZellen(fenster) + grauerInhalt(fenster)
+           + doppelteKuerzel(fenster);
 }
 
 QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle)

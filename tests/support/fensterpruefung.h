@@ -22,10 +22,32 @@ namespace FensterPruefung {
 // widget, its object name, its text and the width (height) it needs and has.
 QStringList abgeschnitteneTexte(QWidget *fenster);
 
+// The cells of the item views of the window: a text that its column cuts off
+// without an elision mark ("…"), and, while a view scrolls sideways, the
+// columns that lie beyond its viewport at the window's first size.
+QStringList abgeschnitteneZellen(QWidget *fenster);
+
+// Fields that show their content greyed out because a container around them
+// was disabled to keep it from being edited: content meant to be read is
+// shown read-only in the normal text colour.
+QStringList grauerInhalt(QWidget *fenster);
+
+// Mnemonics ("&x") that more than one visible control of the window uses:
+// buttons, labels with a buddy, group boxes, tabs and the menu bar. Alt plus
+// such a key only moves between them instead of acting.
+QStringList doppelteKuerzel(QWidget *fenster);
+
+// The controls of the window (of bereich when given) that the keyboard does
+// not reach: not by Tab, not by Shift+Tab, or, for a button with a text or a
+// field with a caption, not by a mnemonic; and a control that Shift+Tab does
+// not leave. Walks the focus chain with real key presses, so the window must
+// be active. Buttons are not pressed.
+QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich = nullptr);
+
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
 
-// Both of the above.
+// The size, the cut texts and cells, the grey content and the mnemonics.
 QStringList pruefe(QWidget *fenster);
 
 // The window's size before and after fuelle() changed its content and the

@@ -1,11 +1,14 @@
 #include "tests/support/fensterpruefung.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -23,6 +26,42 @@ using Bauer = std::function<QWidget *(QWidget *fenster)>;
 
 const QString Pfad = QStringLiteral("/home/anna/Büro Software/Kordo/Bestellungen/2026");
 const QString Satz = QStringLiteral("Die Bestellung wird an den Lieferanten gesendet, sobald die Verbindung steht.");
+
+// A table of articles whose second column is narrower than its texts.
+QTableView *artikelTabelle(QWidget *fenster, Qt::TextElideMode modus, int breite = 300)
+{
+    auto *t = new QTableView(fenster);
+    auto *m = new QStandardItemModel(2, 2, t);
+    m->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Text")});
+    m->setItem(0, 0, new QStandardItem(QStringLiteral("1")));
+    m->setItem(0, 1, new QStandardItem(QStringLiteral("Starterbatterie 12 V 74 Ah")));
+    t->setModel(m);
+    t->setTextElideMode(modus);
+    t->setWordWrap(false);
+    t->horizontalHeader()->resizeSection(0, 40);
+    t->horizontalHeader()->resizeSection(1, 70);
+    t->setGeometry(5, 5, breite, 150);
+    return t;
+}
+
+// A tab page switched off with a filled field on it; lesbar keeps the
+// field's text in the normal colour.
+QWidget *gesperrteSeite(QWidget *fenster, bool lesbar)
+{
+    auto *reiter = new QTabWidget(fenster);
+    reiter->setGeometry(5, 5, 300, 120);
+    auto *seite = new QWidget;
+    reiter->addTab(seite, QStringLiteral("Reklamation"));
+    auto *z = new QLineEdit(QStringLiteral("Geräusche beim Bremsen"), seite);
+    z->setGeometry(10, 20, 250, 25);
+    if (lesbar) {
+        QPalette farben = seite->palette();
+        farben.setColor(QPalette::Disabled, QPalette::Text, farben.color(QPalette::Active, QPalette::Text));
+        seite->setPalette(farben);
+    }
+    seite->setEnabled(false);
+    return z;
+}
 
 QWidget *label(QWidget *fenster, const QString &text, const QRect &ort, bool umbrechen = false)
 {
@@ -131,6 +170,71 @@ private slots:
                    return t;
                })
             << QStringLiteral("column 1 \"Artikelbezeichnung\"");
+        QTest::newRow("cell cut without an elision mark")
+            << Bauer([](QWidget *f) { return artikelTabelle(f, Qt::ElideNone); })
+            << QStringLiteral("column 1 \"Text\": text \"Starterbatterie 12 V 74 Ah\" needs");
+        QTest::newRow("elided cell") << Bauer([](QWidget *f) { return artikelTabelle(f, Qt::ElideRight); }) << QString();
+        QTest::newRow("column beyond the viewport")
+            << Bauer([](QWidget *f) {
+                   QTableView *t = artikelTabelle(f, Qt::ElideRight, 90);
+                   t->horizontalHeader()->resizeSection(1, 160);
+                   return t;
+               })
+            << QStringLiteral("columns \"Text\" lie beyond the");
+        QTest::newRow("cut choice")
+            << Bauer([](QWidget *f) {
+                   auto *c = new QComboBox(f);
+                   c->addItem(QStringLiteral("Verbrennungsmotor"));
+                   c->setGeometry(5, 5, 90, 25);
+                   return c;
+               })
+            << QStringLiteral("QComboBox \"Ziel\": text \"Verbrennungsmotor\"");
+        QTest::newRow("greyed content of a disabled page")
+            << Bauer([](QWidget *f) { return gesperrteSeite(f, false); })
+            << QStringLiteral("QLineEdit \"Ziel\": shows \"Geräusche beim Bremsen\" greyed out");
+        QTest::newRow("field switched off by itself")
+            << Bauer([](QWidget *f) {
+                   auto *z = new QLineEdit(QStringLiteral("12.11.2026"), f);
+                   z->setGeometry(5, 5, 250, 25);
+                   z->setEnabled(false);
+                   return z;
+               })
+            << QString();
+        QTest::newRow("field of an option switched off")
+            << Bauer([](QWidget *f) {
+                   auto *g = new QGroupBox(QStringLiteral("Proxy"), f);
+                   g->setGeometry(5, 5, 300, 80);
+                   auto *z = new QLineEdit(QStringLiteral("1080"), g);
+                   z->setGeometry(10, 20, 250, 25);
+                   g->setEnabled(false);
+                   return z;
+               })
+            << QString();
+        QTest::newRow("read-only page with readable text")
+            << Bauer([](QWidget *f) { return gesperrteSeite(f, true); })
+            << QString();
+        QTest::newRow("one mnemonic for two buttons")
+            << Bauer([](QWidget *f) {
+                   auto *a = new QPushButton(QStringLiteral("&Warenkorb"), f);
+                   a->setGeometry(5, 5, 150, 30);
+                   auto *b = new QPushButton(QStringLiteral("Externe &Warenkörbe"), f);
+                   b->setGeometry(5, 45, 200, 30);
+                   return b;
+               })
+            << QStringLiteral("Alt+W is the key of QPushButton \"Warenkorb\", QPushButton \"Externe Warenkörbe\"");
+        QTest::newRow("one mnemonic in a caption and a hidden button")
+            << Bauer([](QWidget *f) {
+                   auto *l = new QLabel(QStringLiteral("Be&steller:"), f);
+                   l->setGeometry(5, 5, 100, 25);
+                   auto *z = new QLineEdit(f);
+                   z->setGeometry(110, 5, 100, 25);
+                   l->setBuddy(z);
+                   auto *b = new QPushButton(QStringLiteral("&Senden"), f);
+                   b->setGeometry(5, 45, 100, 30);
+                   b->hide();
+                   return z;
+               })
+            << QString();
         QTest::newRow("path in a narrow field")
             << Bauer([](QWidget *f) {
                    auto *z = new QLineEdit(Pfad, f);
@@ -164,6 +268,67 @@ private slots:
         }
         QCOMPARE(funde.size(), 1);
         QVERIFY2(funde.first().contains(fund), qPrintable(funde.first()));
+    }
+
+    // The keyboard's road through a small form: what Tab, Shift+Tab and the
+    // mnemonics reach, and what they do not.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QStringList>("funde"); // parts of the findings, in order
+
+        QTest::newRow("every control reached") << QStringLiteral("gut") << QStringList();
+        QTest::newRow("caption without mnemonic")
+            << QStringLiteral("ohne") << QStringList{QStringLiteral("its caption \"Bestellnummer:\" has no mnemonic")};
+        QTest::newRow("button out of the chain")
+            << QStringLiteral("klickfokus")
+            << QStringList{QStringLiteral("QPushButton \"Senden\": Tab never reaches it"),
+                           QStringLiteral("QPushButton \"Senden\": Shift+Tab never reaches it")};
+        QTest::newRow("text field that keeps Tab")
+            << QStringLiteral("textfeld")
+            << QStringList{QStringLiteral("QTextEdit \"Hinweis\": Tab or Shift+Tab does not leave it"),
+                           QStringLiteral("QPushButton \"Senden\": Tab never reaches it"),
+                           QStringLiteral("QPushButton \"Abbrechen\": Tab never reaches it"),
+                           QStringLiteral("QTextEdit \"Hinweis\": no caption with a mnemonic")};
+        QTest::newRow("field without caption")
+            << QStringLiteral("ohnelabel") << QStringList{QStringLiteral("QLineEdit \"Nummer\": no caption with a mnemonic")};
+    }
+
+    void keyboard()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QStringList, funde);
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *label = new QLabel(fall == QLatin1String("ohne") ? QStringLiteral("Bestellnummer:") : QStringLiteral("Bestell&nummer:"));
+        auto *nummer = new QLineEdit;
+        nummer->setObjectName(QStringLiteral("Nummer"));
+        label->setBuddy(nummer);
+        if (fall == QLatin1String("ohnelabel"))
+            label->setBuddy(nullptr);
+        auto *senden = new QPushButton(QStringLiteral("&Senden"));
+        senden->setObjectName(QStringLiteral("Senden"));
+        if (fall == QLatin1String("klickfokus"))
+            senden->setFocusPolicy(Qt::ClickFocus);
+        auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"));
+        abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+        layout->addWidget(label);
+        layout->addWidget(nummer);
+        if (fall == QLatin1String("textfeld")) {
+            auto *hinweis = new QTextEdit;
+            hinweis->setObjectName(QStringLiteral("Hinweis"));
+            layout->addWidget(hinweis);
+        }
+        layout->addWidget(senden);
+        layout->addWidget(abbrechen);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        nummer->setFocus();
+        const QStringList gefunden = FensterPruefung::tastaturLuecken(&fenster);
+        QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (int i = 0; i < funde.size(); ++i)
+            QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
     }
 
     void hiddenWidgetsAreLeftAlone()

@@ -751,6 +751,15 @@ QModelIndex TzTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     }
 
     const QModelIndex result = QTableView::moveCursor(cursorAction, modifiers);
+    // Shift+Tab on the first cell leaves the table for the control before
+    // it; wrapping round to the last cell would keep the keyboard inside.
+    const QModelIndex jetzt = currentIndex();
+    if (cursorAction == MovePrevious && result.isValid() && jetzt.isValid()) {
+        const QHeaderView *kopf = horizontalHeader();
+        if (verticalHeader()->visualIndex(result.row()) > verticalHeader()->visualIndex(jetzt.row())
+            || (result.row() == jetzt.row() && kopf->visualIndex(result.column()) >= kopf->visualIndex(jetzt.column())))
+            return QModelIndex();
+    }
     if (!result.isValid() || result.row() < m_numFrozenRows)
         return result;
     // Keys move onto the first column of a spanned cell, not into its middle.

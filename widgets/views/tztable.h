@@ -148,6 +148,10 @@ public:
     Qt::Alignment getColumnAlignment(int column) const;
     int getRowHeight() const;
     int getColumnWidthSum() const;
+    // Widens (and heightens) the table's window so that its shown columns
+    // and up to maxRows rows fit without scrolling, at most to nine tenths
+    // of the screen's free area; never makes the window smaller.
+    void fitWindowToColumns(int maxRows);
     bool isColumnEmpty(int column) const;
     TzTable *getFrozenRowsTable() const { return m_frozenRowsTable; }
 

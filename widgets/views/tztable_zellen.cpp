@@ -7,7 +7,11 @@
 
 #include "protocol/client/tzidlisten.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QSet>
 
@@ -51,6 +55,25 @@ int TzTable::getColumnWidthSum() const
             sum += columnWidth(column);
     }
     return sum;
+}
+
+void TzTable::fitWindowToColumns(int maxRows)
+{
+    QWidget *fenster = window();
+    if (fenster->layout())
+        fenster->layout()->activate();
+    const int zeilen = qMin(rowCount(), maxRows);
+    const int rahmen = 2 * frameWidth();
+    int breite = getColumnWidthSum() + rahmen + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+    if (rowCount() > maxRows)
+        breite += verticalScrollBar()->sizeHint().width();
+    const int hoehe = rahmen + (horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height())
+                      + zeilen * getRowHeight();
+    QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    const QRect frei = schirm->availableGeometry();
+    const QSize ziel(qMin(fenster->width() + qMax(0, breite - width()), frei.width() * 9 / 10),
+                     qMin(fenster->height() + qMax(0, hoehe - height()), frei.height() * 9 / 10));
+    fenster->resize(ziel.expandedTo(fenster->size()));
 }
 
 QList<int> TzTable::getSelectedRows() const

@@ -155,7 +155,7 @@ void TestDlgKordoMultiplexerLieferantenVorgabe::form()
     QVERIFY(d.findChild<QFrame *>(QStringLiteral("line")));
     QCOMPARE(f.manuell->text(), QStringLiteral("&Interaktive Auswahl des Lieferanten"));
     QCOMPARE(f.billigster->text(),
-             QStringLiteral("&Automatisch den günstigsten Lieferanten mit Verfügbarkeit zuordnen"));
+             QStringLiteral("A&utomatisch den günstigsten Lieferanten mit Verfügbarkeit zuordnen"));
     QCOMPARE(f.fest->text(), QStringLiteral("&Festen Lieferanten vorgeben:"));
     QCOMPARE(f.check->text(), QStringLiteral("Bei fehlender Verfügbarkeit:"));
     for (QRadioButton *r : {f.manuell, f.billigster, f.fest})

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ReiterTest;
@@ -162,6 +164,8 @@ private slots:
     void feeFollowsTheTypedQuantity();
     void oneLineChecks_data();
     void oneLineChecks();
+    void enterPressesSend_data();
+    void enterPressesSend();
     void formOfSeveralLines_data();
     void formOfSeveralLines();
     void tableEdits_data();
@@ -283,7 +287,7 @@ void TestDlgKordoGutschrift::formOfOneLine()
     // Tab order from the orderer.
     QStringList folge;
     QWidget *w = f.combo("Combo_besteller");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         w = w->nextInFocusChain();
         while (w->focusPolicy() == Qt::NoFocus || w->focusProxy())
             w = w->nextInFocusChain();
@@ -291,6 +295,10 @@ void TestDlgKordoGutschrift::formOfOneLine()
     }
     QCOMPARE(folge.mid(0, 1), QStringList{QStringLiteral("Lineed_bestellnummer")});
     QVERIFY(folge.indexOf(QStringLiteral("Combo_bemerkung")) < folge.indexOf(QStringLiteral("But_senden")));
+    // The quantity comes before the buttons that send it.
+    QVERIFY2(folge.indexOf(QStringLiteral("Lineed_menge")) >= 0
+                 && folge.indexOf(QStringLiteral("Lineed_menge")) < folge.indexOf(QStringLiteral("But_senden")),
+             qPrintable(folge.join(QLatin1Char(' '))));
 }
 
 void TestDlgKordoGutschrift::feeFollowsTheTypedQuantity()
@@ -345,6 +353,35 @@ void TestDlgKordoGutschrift::oneLineChecks()
     QCOMPARE(f.menge()->selectedText(), eingabe);
 }
 
+// Enter anywhere in the form is "Senden", as the one main button of the
+// dialog; a quantity of 0 shows that it ran its checks.
+void TestDlgKordoGutschrift::enterPressesSend_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::newRow("orderer") << QStringLiteral("Combo_besteller");
+    QTest::newRow("order number") << QStringLiteral("Lineed_bestellnummer");
+    QTest::newRow("quantity") << QStringLiteral("Lineed_menge");
+    QTest::newRow("send button") << QStringLiteral("But_senden");
+}
+
+void TestDlgKordoGutschrift::enterPressesSend()
+{
+    QFETCH(QString, feld);
+    Boxen boxen;
+    DlgKordoGutschrift dlg(zeilen({gebuehrZeile(QStringLiteral("2"))}));
+    Form f(&dlg);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    ersetze(f.menge(), QStringLiteral("0"));
+    QWidget *ziel = f.w(qPrintable(feld));
+    ziel->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget()
+                && (QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Es muss ein positive Menge angegeben werden.")});
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
 void TestDlgKordoGutschrift::formOfSeveralLines_data()
 {
     QTest::addColumn<QStringList>("xml");
@@ -375,8 +412,14 @@ void TestDlgKordoGutschrift::formOfSeveralLines()
     TzTable *tab = f.tabelle();
     QVERIFY(tab->isVisible());
     QVERIFY(!f.w("Wid_ein_artikel")->isVisible());
-    // The form's size, unless the fonts of this platform need more room.
-    QCOMPARE(dlg.size(), QSize(445, 506).expandedTo(dlg.minimumSizeHint()));
+    // At least the form's size, wider where the lines' columns need it, so
+    // that no column lies out of sight, as far as the screen has room.
+    QVERIFY(dlg.width() >= qMax(445, dlg.minimumSizeHint().width()));
+    QVERIFY(dlg.height() >= qMax(506, dlg.minimumSizeHint().height()));
+    const QRect frei = dlg.screen()->availableGeometry();
+    QVERIFY(dlg.width() <= frei.width() * 9 / 10);
+    if (dlg.width() < frei.width() * 9 / 10)
+        QCOMPARE(tab->horizontalScrollBar()->maximum(), 0);
     QStringList titel;
     for (int spalte = S::SpMenge; spalte < S::SpAnzahl; ++spalte)
         titel << tab->model()->headerData(spalte, Qt::Horizontal).toString();

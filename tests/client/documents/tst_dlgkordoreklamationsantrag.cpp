@@ -2,6 +2,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
@@ -933,10 +934,16 @@ void TestDlgKordoReklamationsAntrag::viewOfARecordedComplaint()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     Form f(&dlg);
     WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_ansicht"));
+    // Each page shows what was recorded in the normal text colour, not
+    // greyed out like a field that is switched off.
+    QStringList grau = FensterPruefung::grauerInhalt(&dlg);
     f.tabs()->setCurrentIndex(1);
     WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_ansicht_fahrzeug"));
+    grau << FensterPruefung::grauerInhalt(&dlg);
     f.tabs()->setCurrentIndex(2);
     WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_ansicht_reklamation"));
+    grau << FensterPruefung::grauerInhalt(&dlg);
+    QVERIFY2(grau.isEmpty(), qPrintable(grau.join(QLatin1Char('\n'))));
 
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Reklamation RE 2026-0815"));
     QVERIFY(!f.w("Group_hinweis")->isVisible());

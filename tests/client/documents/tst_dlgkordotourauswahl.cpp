@@ -53,6 +53,8 @@ private slots:
     void tourModeDecidesTheCharge();
     void chosenDepartureIsTheResult();
     void doubleClickTakesTheRow();
+    void enterTakesTheChoice_data();
+    void enterTakesTheChoice();
     void noParticularTour();
     void forcedChoiceHidesTheBox();
     void noRowChosen();
@@ -102,7 +104,7 @@ void TestDlgKordoTourAuswahl::formAndColumns()
     DlgKordoTourAuswahl dlg(warenkorb(), 5);
     Form form(&dlg);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Tour auswählen"));
-    QCOMPARE(form.check("Check_keine_tour")->text(), QStringLiteral("Keine spezielle Tour festlegen"));
+    QCOMPARE(form.check("Check_keine_tour")->text(), QStringLiteral("&Keine spezielle Tour festlegen"));
     QVERIFY(!form.check("Check_keine_tour")->isChecked());
     QCOMPARE(form.button("But_ok")->text(), QStringLiteral("&OK"));
     QCOMPARE(form.button("But_abbrechen")->text(), QStringLiteral("&Abbrechen"));
@@ -278,6 +280,35 @@ void TestDlgKordoTourAuswahl::doubleClickTakesTheRow()
     QCOMPARE(ergebnis, 1);
     QCOMPARE(dlg.getWunschtour().tourFahrtId, 33);
     QCOMPARE(dlg.getWunschtour().abfahrtAm.toQDateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 40)));
+}
+
+// Enter on a departure, on the day or on the box is OK, as the one main
+// button of the dialog.
+void TestDlgKordoTourAuswahl::enterTakesTheChoice_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::newRow("departures") << QStringLiteral("Tab_zeiten");
+    QTest::newRow("calendar") << QStringLiteral("Calendar");
+    QTest::newRow("no particular tour") << QStringLiteral("Check_keine_tour");
+}
+
+void TestDlgKordoTourAuswahl::enterTakesTheChoice()
+{
+    QFETCH(QString, feld);
+    DlgKordoTourAuswahl dlg(warenkorb(), 5);
+    Form form(&dlg);
+    auto *tabelle = form.w<TzTable>("Tab_zeiten");
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        const QPoint punkt = tabelle->visualRect(tabelle->getModel()->index(1, 3)).center();
+        QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+        QWidget *ziel = form.w(qPrintable(feld));
+        ziel->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!dlg.isVisible());
+    });
+    QCOMPARE(ergebnis, 1);
+    QCOMPARE(dlg.getWunschtour().tourFahrtId, 33);
 }
 
 void TestDlgKordoTourAuswahl::noParticularTour()

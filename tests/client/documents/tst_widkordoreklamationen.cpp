@@ -176,11 +176,11 @@ void TestWidKordoReklamationen::formOfTheTab()
     m_tab->checkReload();
     WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen"));
     zeige();
-    QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("&Artikelnummer:"));
+    QCOMPARE(kind<QLabel>(m_tab, "label")->text(), QStringLiteral("A&rtikelnummer:"));
     QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
     const QList<QPair<const char *, QString>> knoepfe = {{"But_suchen", QStringLiteral("&Suchen")},
                                                          {"But_reload", QStringLiteral("&Aktualisieren (F5)")},
-                                                         {"But_anzeigen", QStringLiteral("Details &anzeigen...")}};
+                                                         {"But_anzeigen", QStringLiteral("&Details anzeigen...")}};
     for (const auto &knopf : knoepfe) {
         auto *button = kind<QPushButton>(m_tab, knopf.first);
         QCOMPARE(button->text(), knopf.second);

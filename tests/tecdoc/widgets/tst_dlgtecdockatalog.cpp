@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QPointer>
 #include <QTimer>
+#include <QCompleter>
 #include <QtTest>
 
 #include <memory>
@@ -614,6 +615,17 @@ void TestDlgTecDocKatalog::nummernSuche()
     QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
     QCOMPARE(nummer->itemText(0), QStringLiteral("0 986 479"));
     QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
+
+    // A shorter number is searched as it was typed: the recent numbers are
+    // offered as a list below the field, never completed into it.
+    nummer->lineEdit()->clear();
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986"));
+    QCOMPARE(nummer->lineEdit()->text(), QStringLiteral("0 986"));
+    QCOMPARE(nummer->lineEdit()->selectedText(), QString());
+    QTRY_VERIFY(nummer->completer()->popup()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(artikelSuchen().size(), 3);
+    QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986"));
 }
 
 void TestDlgTecDocKatalog::sucheMitAllenEinspeisern()

@@ -255,7 +255,7 @@ void TestWidTecDocEinstellungen::keineBilderSperrt360Zeile()
     QComboBox *bilder = teil<QComboBox>(&seite, "Combo_bilder");
     QComboBox *bilder360 = teil<QComboBox>(&seite, "Combo_bilder360");
     QLabel *label360 = teil<QLabel>(&seite, "label_4");
-    QCOMPARE(label360->text(), QStringLiteral("360°-Bi&lder:"));
+    QCOMPARE(label360->text(), QStringLiteral("&360°-Bilder:"));
     QCOMPARE(label360->buddy(), bilder360);
     QVERIFY(bilder360->isEnabled());
     // "Bilder immer anzeigen" -> "nur in den Artikeldetails" -> "Keine Bilder".

@@ -7,6 +7,7 @@
 #include "widgets/views/tztable.h"
 #include "widgets/views/widspaltenlabels.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -323,12 +324,26 @@ void TestWidTecDocFahrzeugAuswahl::volltextSuche()
 
     Finder f = finder();
     f.suche->setFocus();
+    // Typed as the user types: each key goes where the focus is.
+    QVERIFY(aktivieren(f.widget.get()));
+    f.suche->setFocus();
+    for (const QChar c : text) {
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : f.suche;
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(ziel, Qt::Key_Backspace);
+        else
+            QTest::keyClick(ziel, c.toLatin1());
+    }
+    QString getippt;
     for (const QChar c : text) {
         if (c == QLatin1Char('\b'))
-            QTest::keyClick(f.suche, Qt::Key_Backspace);
+            getippt.chop(1);
         else
-            QTest::keyClick(f.suche, c.toLatin1());
+            getippt += c;
     }
+    QCOMPARE(f.suche->text(), getippt);
+    // The search line keeps the keys, also once a single model is left.
+    QCOMPARE(f.suche->window()->focusWidget(), static_cast<QWidget *>(f.suche));
     QCOMPARE(sichtbareZeilen(f.herstellerModelle), sichtbar);
     QCOMPARE(f.typen->isHidden(), fahrzeuge.isEmpty());
     QCOMPARE(fahrzeugIds(f.fahrzeuge), fahrzeuge);
@@ -337,7 +352,6 @@ void TestWidTecDocFahrzeugAuswahl::volltextSuche()
         QCOMPARE(f.herstellerModelle->currentColumn(), 2);
         QCOMPARE(f.fahrzeuge->currentRow(), 0);
         QCOMPARE(f.fahrzeuge->currentColumn(), 1);
-        QVERIFY(f.fahrzeuge->hasFocus());
         QCOMPARE(f.widget->getSelectedFahrzeugID(), fahrzeuge.first());
     } else {
         QCOMPARE(f.herstellerModelle->currentRow(), -1);

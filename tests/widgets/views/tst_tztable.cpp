@@ -69,6 +69,7 @@ private slots:
     void backspaceOpensEmptyEditor();
     void returnMovesToTargetCell();
     void returnWithoutFocus();
+    void backtabLeavesAtTheFirstCell();
 
     void buttonCellByMouse();
     void smallButtonOnlyInsideItsRect();
@@ -320,6 +321,27 @@ void TestTzTable::returnWithoutFocus()
     QCOMPARE(m_table->currentRow(), 1);
     QCOMPARE(m_table->currentColumn(), int(SpAnzahl));
     QVERIFY(andere->hasFocus());
+}
+
+// Shift+Tab walks back through the cells and, on the first one, leaves the
+// table for the control before it rather than wrapping round to the last cell.
+void TestTzTable::backtabLeavesAtTheFirstCell()
+{
+    auto *andere = m_fenster->findChild<QLineEdit *>();
+    int erste = 0;
+    while (m_table->isColumnHidden(erste))
+        ++erste;
+    int zweite = erste + 1;
+    while (m_table->isColumnHidden(zweite))
+        ++zweite;
+    m_table->setCurrentCell(0, zweite);
+    QTRY_VERIFY(m_table->hasFocus());
+    QTest::keyClick(m_table, Qt::Key_Backtab);
+    QVERIFY(m_table->hasFocus());
+    QCOMPARE(m_table->currentRow(), 0);
+    QCOMPARE(m_table->currentColumn(), erste);
+    QTest::keyClick(m_table, Qt::Key_Backtab);
+    QTRY_VERIFY(andere->hasFocus());
 }
 
 void TestTzTable::buttonCellByMouse()
