@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeySequence>
