@@ -21,8 +21,12 @@ bool ersteZeile = true; // guarded by entryMutex
 
 // Error texts of other libraries (the secret store's, the system's) often
 // end with a line break, which would leave an empty line after the entry.
+// Only such an ending goes, with the blanks before it; a text that ends in a
+// blank on purpose ("installiert: " with nothing after it) keeps it.
 QString ohneZeilenende(const QString &text)
 {
+    if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        return text;
     int ende = text.size();
     while (ende > 0 && text.at(ende - 1).isSpace())
         --ende;

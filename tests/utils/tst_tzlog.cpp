@@ -132,6 +132,10 @@ void TestTzLog::lineFormat_data()
     QTest::newRow("second detail of blanks and a break")
         << int(Tz::LogWarning) << false << false << "Warnung\r\n" << "eins" << " \n"
         << " {warning} Warnung: eins";
+    // A blank at the end without a line break is part of the text.
+    QTest::newRow("trailing blank without a break stays")
+        << int(Tz::LogInfo) << false << false << "Installation beendet" << "installiert: " << "nicht installiert: X"
+        << " {info} Installation beendet: installiert: : nicht installiert: X";
 }
 
 void TestTzLog::lineFormat()
