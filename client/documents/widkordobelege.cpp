@@ -9,6 +9,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzitem.h"
+#include "widgets/views/tztreemodel.h"
 #include "widgets/views/tztreerecord.h"
 
 #include <QGuiApplication>
@@ -218,6 +219,9 @@ void WidKordoBelege::addBeleg(const PelmoraBelegWrapper &beleg, int gruppe)
                                 QStringLiteral("notext"));
 
     filterRecord(record, ui->Lineed_volltextsuche->text());
+    // The new document's sum went into its groups whether it is shown or not.
+    if (!ui->Lineed_volltextsuche->text().simplified().isEmpty())
+        filterAlleGruppen(ui->Lineed_volltextsuche->text());
 }
 
 void WidKordoBelege::updateBestellnummerSpalte()
@@ -368,6 +372,37 @@ void WidKordoBelege::filterRecord(TzTreeRecord *record, const QString &text)
     ui->TreeView->setRowHidden(record->getRow(), record->getParentIndex(), !sichtbar);
 }
 
+bool WidKordoBelege::filterGruppe(TzTreeRecord *gruppe, bool gefiltert)
+{
+    Preis summe(0.0);
+    bool mitBelegen = false;
+    for (TzTreeRecord *kind : gruppe->getChildren()) {
+        if (getBeleg(kind).isNull()) {
+            if (!filterGruppe(kind, gefiltert))
+                continue;
+        } else if (ui->TreeView->isRecordHidden(kind)) {
+            continue;
+        }
+        if (const TzItemPreis *preis = kind->getItemPreis(SpPreis))
+            summe = summe + preis->getPreis();
+        mitBelegen = true;
+    }
+    // Set on the row alone: each level sums the rows shown below it.
+    if (TzItemPreis *preis = gruppe->getItemPreis(SpPreis))
+        preis->setPreis(summe);
+    const bool sichtbar = mitBelegen || !gefiltert;
+    ui->TreeView->setRowHidden(gruppe->getRow(), gruppe->getParentIndex(), !sichtbar);
+    return sichtbar;
+}
+
+void WidKordoBelege::filterAlleGruppen(const QString &text)
+{
+    const bool gefiltert = !text.simplified().isEmpty();
+    for (const auto &eintrag : qAsConst(m_gruppen))
+        filterGruppe(eintrag.second, gefiltert);
+    ui->TreeView->getModel()->refreshAll();
+}
+
 void WidKordoBelege::slotVolltextSuche(const QString &text)
 {
     Tz::setBusyStatus(true);
@@ -375,9 +410,18 @@ void WidKordoBelege::slotVolltextSuche(const QString &text)
     const QList<TzTreeRecord *> records = ui->TreeView->getAllRecords();
     for (TzTreeRecord *record : records)
         filterRecord(record, text);
+    filterAlleGruppen(text);
     if (aktuell && ui->TreeView->isRecordHidden(aktuell)) {
         TzTreeRecord *eltern = aktuell->getParent();
-        ui->TreeView->setCurrentRecord(eltern && eltern->getDepth() >= 0 ? eltern : nullptr);
+        while (eltern && eltern->getDepth() >= 0 && ui->TreeView->isRecordHidden(eltern))
+            eltern = eltern->getParent();
+        if (eltern && eltern->getDepth() >= 0) {
+            ui->TreeView->setCurrentRecord(eltern);
+        } else {
+            // Nothing shown is current any more; the details go with it.
+            ui->TreeView->setCurrentRecord(nullptr);
+            resetBelegDetails();
+        }
     }
     Tz::setBusyStatus(false);
 }

@@ -89,6 +89,10 @@ protected:
     bool reloadAktuellerBeleg(int flags);
     // Shows or hides one row for the search text.
     void filterRecord(TzTreeRecord *record, const QString &text);
+    // Shows a group or date row only while the filter leaves a document below
+    // it, with the sum of the documents shown; returns whether it is shown.
+    bool filterGruppe(TzTreeRecord *gruppe, bool gefiltert);
+    void filterAlleGruppen(const QString &text);
 
     // Asks the server for the tab's document list, with the busy indicator on
     // and the tree quiet; the request's reports go out through the tab. A

@@ -154,6 +154,7 @@ private slots:
     void failedLookupChangesNothing();
     void emptySearchWarns();
     void pricesUnitsAndStock();
+    void columnChoiceKeepsTheContentsColumns();
     void stockColumnsFollowTheNeededQuantity_data();
     void stockColumnsFollowTheNeededQuantity();
     void articleEnteredTwice_data();
@@ -588,6 +589,50 @@ void TestWidKordoArtikelAnfrage::stockColumnsFollowTheNeededQuantity()
     QCOMPARE(text(0, W::SpalteErsatzbestand), ersatz);
     if (ersatz.isEmpty())
         QCOMPARE(tabelle()->getMenge(0, W::SpalteErsatzbestand), Menge(0.0));
+}
+
+// The deposit column comes with an article that has one; it is not among the
+// columns the user picks, and picking columns leaves it shown.
+void TestWidKordoArtikelAnfrage::columnChoiceKeepsTheContentsColumns()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("PF 1"));
+    QVERIFY(!tabelle()->isColumnHidden(W::SpaltePfand));
+    QVERIFY(!tabelle()->isColumnHidden(W::SpalteHersteller));
+    QVERIFY(!tabelle()->getWaehlbareSpalten().contains(W::SpaltePfand));
+
+    // Right click on the header, "Spalten anpassen...", then confirm the
+    // dialog as it opens.
+    bool gewaehlt = false;
+    QTimer::singleShot(0, m_tab, [&gewaehlt]() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (!action->text().startsWith(QStringLiteral("Spalten anpassen")))
+                continue;
+            gewaehlt = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            return;
+        }
+        menu->close();
+    });
+    bool gezeigt = false;
+    WidgetEingabe::imNaechstenDialog<QDialog>(
+        m_tab,
+        [](QDialog *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_laden")), Qt::LeftButton);
+        },
+        &gezeigt);
+    QHeaderView *kopf = tabelle()->horizontalHeader();
+    const QPoint stelle(kopf->sectionViewportPosition(W::SpalteHersteller) + 5, kopf->height() / 2);
+    QContextMenuEvent klick(QContextMenuEvent::Mouse, stelle, kopf->viewport()->mapToGlobal(stelle));
+    QApplication::sendEvent(kopf->viewport(), &klick);
+    QVERIFY(gewaehlt);
+    QVERIFY(gezeigt);
+    QVERIFY(!tabelle()->isColumnHidden(W::SpalteHersteller));
+    QVERIFY(!tabelle()->isColumnHidden(W::SpaltePfand));
+    QCOMPARE(text(1, W::SpaltePfand), QStringLiteral("5,00"));
 }
 
 void TestWidKordoArtikelAnfrage::articleEnteredTwice_data()

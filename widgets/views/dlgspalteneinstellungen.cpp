@@ -64,6 +64,16 @@ void DlgSpaltenEinstellungen::accept()
         InfoBox::showWarnung(tr("Es muss mindestens eine Spalte der rechten Seite zugeordnet werden."));
         return;
     }
+    // Columns the dialog does not offer belong to the table's owner, which
+    // shows them while the content needs them (stock, delivery time); the
+    // user's choice leaves them as they were.
+    QList<int> gezeigtOhneAngebot;
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        if (!m_angeboteneSpalten.contains(column) && !m_table->isColumnHidden(column))
+            gezeigtOhneAngebot.append(column);
+    }
     m_table->applySpaltenProfil(profil);
+    for (int column : qAsConst(gezeigtOhneAngebot))
+        m_table->setColumnHidden(column, false);
     QDialog::accept();
 }

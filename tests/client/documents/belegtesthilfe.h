@@ -204,8 +204,10 @@ inline QString text(TzTreeView *tree, const TzTreeRecord *record)
 inline QString text(TzTreeView *tree)
 {
     QStringList zeilen;
-    for (int row = 0; row < tree->rowCount(); ++row)
-        zeilen << text(tree, tree->getTopLevelRecord(row));
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        if (!tree->isRecordHidden(tree->getTopLevelRecord(row)))
+            zeilen << text(tree, tree->getTopLevelRecord(row));
+    }
     return zeilen.join(QLatin1Char(' '));
 }
 

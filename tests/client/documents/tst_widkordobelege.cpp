@@ -96,6 +96,7 @@ private slots:
     void search_data();
     void search();
     void searchHidingTheCurrentDocument();
+    void searchTotalsWhatItShows();
     void searchStaysOverAReload();
     void showBeleg_data();
     void showBeleg();
@@ -292,26 +293,24 @@ void TestWidKordoBelege::search_data()
     QTest::newRow("empty") << QString() << alle;
     QTest::newRow("only blanks") << QStringLiteral("   ") << alle;
     QTest::newRow("maker's number of a sub-line") << QStringLiteral("hn-sub-77")
-                                                   << QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine "
-                                                                     "Angebote");
+                                                   << QStringLiteral("Bestellungen[A-5001]");
     QTest::newRow("maker, any case, blanks around") << QStringLiteral("  bOSCH ")
                                                      << QStringLiteral("Bestellungen[A-5001] Anfragen[A-5005] "
-                                                                       "Lieferscheine[L-7001] Angebote");
+                                                                       "Lieferscheine[L-7001]");
     QTest::newRow("order number") << QStringLiteral("WS-0815")
-                                  << QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine[L-7001] Angebote");
+                                  << QStringLiteral("Bestellungen[A-5001] Lieferscheine[L-7001]");
     QTest::newRow("date as shown") << QStringLiteral("04.03.2026")
-                                   << QStringLiteral("Bestellungen Anfragen[A-5002,A-5005] Lieferscheine Angebote");
+                                   << QStringLiteral("Anfragen[A-5002,A-5005]");
     QTest::newRow("orderer with doubled blank") << QStringLiteral("eva  roth")
-                                                << QStringLiteral("Bestellungen Anfragen[A-5002] Lieferscheine "
-                                                                  "Angebote");
+                                                << QStringLiteral("Anfragen[A-5002]");
     QTest::newRow("employee") << QStringLiteral("T. Lang")
-                              << QStringLiteral("Bestellungen Anfragen[A-5002] Lieferscheine Angebote");
+                              << QStringLiteral("Anfragen[A-5002]");
     QTest::newRow("description") << QStringLiteral("zündkerze")
-                                 << QStringLiteral("Bestellungen[A-5004] Anfragen Lieferscheine Angebote");
+                                 << QStringLiteral("Bestellungen[A-5004]");
     QTest::newRow("document number") << QStringLiteral("an-80")
-                                     << QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote[AN-8001]");
+                                     << QStringLiteral("Angebote[AN-8001]");
     QTest::newRow("nothing") << QStringLiteral("xyz")
-                             << QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote");
+                             << QString();
 }
 
 void TestWidKordoBelege::search()
@@ -338,10 +337,46 @@ void TestWidKordoBelege::searchHidingTheCurrentDocument()
     QVERIFY(tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
 
     QTest::keyClicks(tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche")), QStringLiteral("Eva"));
-    QCOMPARE(tree->getCurrentRecord(), zeile(tree, QStringLiteral("Bestellungen")));
+    // Its group holds nothing that matches and went too.
+    QVERIFY(tree->getCurrentRecord() == nullptr);
     QVERIFY(tab.getAktuellerBeleg().isNull());
     QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
     QVERIFY(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+}
+
+void TestWidKordoBelege::searchTotalsWhatItShows()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    auto *check = tab.findChild<QCheckBox *>(QStringLiteral("Check_gruppierung_nach_datum"));
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    const auto summe = [tree](const QString &erste) {
+        return zeile(tree, erste)->getItemPreis(WidKordoBelege::SpPreis)->getPreis().toCentString();
+    };
+    QCOMPARE(summe(QStringLiteral("Bestellungen")), QStringLiteral("28560"));
+
+    // Only the groups and days with a matching document stay, each totalling
+    // the documents it shows.
+    auto *suche = tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    QTest::keyClicks(suche, QStringLiteral("A-500"));
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[05.03.2026[A-5001],01.03.2026[A-5003,A-5004]] "
+                                        "Anfragen[04.03.2026[A-5002,A-5005]]"));
+    QTest::keyClicks(suche, QStringLiteral("1"));
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[05.03.2026[A-5001]]"));
+    QCOMPARE(summe(QStringLiteral("Bestellungen")), QStringLiteral("22610"));
+    QCOMPARE(summe(QStringLiteral("05.03.2026")), QStringLiteral("22610"));
+    QVERIFY(tree->isRecordHidden(zeile(tree, QStringLiteral("01.03.2026"))));
+    QVERIFY(tree->isRecordHidden(zeile(tree, QStringLiteral("Angebote"))));
+
+    // Emptied, the search shows every group with its full total again.
+    QTest::keyClick(suche, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(suche, Qt::Key_Backspace);
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[05.03.2026[A-5001],01.03.2026[A-5003,A-5004]] "
+                                        "Anfragen[04.03.2026[A-5002,A-5005]] Lieferscheine[05.03.2026[L-7001]] "
+                                        "Angebote[20.02.2026[AN-8001]]"));
+    QCOMPARE(summe(QStringLiteral("Bestellungen")), QStringLiteral("28560"));
+    QCOMPARE(summe(QStringLiteral("01.03.2026")), QStringLiteral("5950"));
 }
 
 void TestWidKordoBelege::searchStaysOverAReload()
@@ -356,7 +391,7 @@ void TestWidKordoBelege::searchStaysOverAReload()
 
     // The new rows are searched as they come; the search text is ready to be
     // typed over.
-    QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen[A-5001] Anfragen Lieferscheine[L-7001] Angebote"));
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen[A-5001] Lieferscheine[L-7001]"));
     QCOMPARE(suche->selectedText(), QStringLiteral("bb-200"));
     QVERIFY(suche->hasFocus());
 }

@@ -94,6 +94,16 @@ struct Dialog {
     }
 };
 
+// The row of a chooser list that shows the caption; -1 when none does.
+int zeileMit(const TzTable *liste, const QString &name)
+{
+    for (int row = 0; row < liste->rowCount(); ++row) {
+        if (liste->getString(row, 1) == name)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestDlgSpaltenEinstellungen : public QObject
@@ -109,6 +119,7 @@ private slots:
     void reorderingKeepsColumnOrder();
     void closingChangesNothing();
     void showingAColumnAgain();
+    void columnsNotOfferedKeepTheirState();
 };
 
 void TestDlgSpaltenEinstellungen::initTestCase()
@@ -240,13 +251,7 @@ void TestDlgSpaltenEinstellungen::showingAColumnAgain()
 
     Dialog d(&tabelle.table);
     QVERIFY(d.zeige());
-    const int row = [&] {
-        for (int r = 0; r < d.links->rowCount(); ++r) {
-            if (d.links->getString(r, 1) == QStringLiteral("Lager"))
-                return r;
-        }
-        return -1;
-    }();
+    const int row = zeileMit(d.links, QStringLiteral("Lager"));
     QVERIFY(row >= 0);
     doppelklick(d.links, zellRect(d.links, row, 1).center());
     QTRY_VERIFY(d.auswahl->getPositivIds().contains(3));
@@ -255,6 +260,28 @@ void TestDlgSpaltenEinstellungen::showingAColumnAgain()
     QCOMPARE(tabelle.table.getModel()->getColumnName(1), QStringLiteral("Stück"));
     QCOMPARE(tabelle.table.columnWidth(1), 90);
     QCOMPARE(tabelle.table.getColumnFestBreitenFromSettings(), (QMap<int, int>{{1, 90}}));
+}
+
+void TestDlgSpaltenEinstellungen::columnsNotOfferedKeepTheirState()
+{
+    // Column 3 is not offered: its owner shows it while the content needs it,
+    // column 4 it keeps hidden.
+    Tabelle tabelle(QStringLiteral("Automatisch"), {1, 2}, {1, 2}, {0});
+    tabelle.table.setColumnHidden(3, false);
+    QCOMPARE(tabelle.sichtbar(), (QList<int>{0, 1, 2, 3}));
+
+    Dialog d(&tabelle.table);
+    QVERIFY(d.zeige());
+    QVERIFY(!d.auswahl->getPositivIds().contains(3));
+    QVERIFY(!d.auswahl->getNegativIds().contains(3));
+    const int row = zeileMit(d.rechts, QStringLiteral("Preis"));
+    QVERIFY(row >= 0);
+    doppelklick(d.rechts, zellRect(d.rechts, row, 1).center());
+    QTRY_VERIFY(!d.auswahl->getPositivIds().contains(2));
+    QTest::mouseClick(d.button("But_laden"), Qt::LeftButton);
+    QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(tabelle.sichtbar(), (QList<int>{0, 1, 3}));
+    QCOMPARE(tabelle.gespeichert(QStringLiteral("visible")), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
 }
 
 QTEST_MAIN(TestDlgSpaltenEinstellungen)
