@@ -322,9 +322,15 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         for (const ImportAntwort &antwort : qAsConst(antworten)) {
             if (fortschritt.wasCanceled())
                 break;
-            Tz::setBusyStatus(false);
+            // Only the interactive choice opens dialogs of its own, which must
+            // not run under the busy popup; ending and starting the busy phase
+            // rebuilds that popup and processes events, so a batch without
+            // questions keeps it.
+            if (interaktiv)
+                Tz::setBusyStatus(false);
             const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
-            Tz::setBusyStatus(true);
+            if (interaktiv)
+                Tz::setBusyStatus(true);
             if (!live) {
                 refreshSummen();
                 refreshSpalten();
