@@ -4,7 +4,7 @@
 // and stock; offscreen, settings and files in throw-away folders):
 // - the CSV import: a file of 1,000, 5,000 and 20,000 lines of the demo's
 //   article numbers, imported without the interactive choice, from the click
-//   on "Importieren" until the client is idle;
+//   on "Importieren" until its report shows;
 // - the restore: a stored basket of as many positions loaded into a new tab
 //   (as the log-in offers it), until the client is idle.
 // Every size and road runs in a client process of its own, so that the
@@ -21,6 +21,7 @@
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
+#include "client/dlgkordoimportbericht.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
 #include "demo/demosortiment.h"
@@ -177,6 +178,8 @@ int client(const QString &weg, int anzahl, int port)
 
     QElapsedTimer uhr;
     double cpuStart = 0;
+    double sekundenBericht = -1;
+    double cpuBericht = 0;
     if (weg == QLatin1String("--import")) {
         const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
         QFile csv(pfad);
@@ -207,8 +210,22 @@ int client(const QString &weg, int anzahl, int port)
             uhr.start();
             dlg->findChild<QPushButton *>(QStringLiteral("But_importieren"))->click();
         });
+        // The import ends with its report: the clock stops when it shows, and
+        // the report is closed as the user would.
+        QTimer wache;
+        wache.setInterval(20);
+        QObject::connect(&wache, &QTimer::timeout, tab, [&]() {
+            auto *bericht = qobject_cast<DlgKordoImportBericht *>(QApplication::activeModalWidget());
+            if (!bericht || !bericht->isVisible())
+                return;
+            wache.stop();
+            sekundenBericht = double(uhr.nsecsElapsed()) / 1e9;
+            cpuBericht = cpuSekunden() - cpuStart;
+            bericht->reject();
+        });
+        wache.start();
         tab->slotStartCSVImport();
-        if (!gespielt)
+        if (!gespielt || sekundenBericht < 0)
             return 1;
     } else {
         QList<KordoSettings::Warenkorbeintrag> eintraege;
@@ -221,9 +238,9 @@ int client(const QString &weg, int anzahl, int port)
         tab->loadWarenkorb(QStringLiteral("gross"));
     }
     bisLeerlauf();
-    const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %d %.1f %d %.3f\n", sekunden, tab->getWarenkorb().getAnzahl(), speicherMB("VmHWM"), boxen,
-                cpuSekunden() - cpuStart);
+    const double sekunden = sekundenBericht >= 0 ? sekundenBericht : double(uhr.nsecsElapsed()) / 1e9;
+    const double cpu = sekundenBericht >= 0 ? cpuBericht : cpuSekunden() - cpuStart;
+    std::printf("%.3f %d %.1f %d %.3f\n", sekunden, tab->getWarenkorb().getAnzahl(), speicherMB("VmHWM"), boxen, cpu);
     return 0;
 }
 

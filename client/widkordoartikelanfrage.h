@@ -246,14 +246,20 @@ private:
     KordoSummenBuch summenBuch;
     // The busy indicator around the tab's own server work. Dialogs of that
     // work pause it (BusyPause); dialogs opened outside it leave it alone.
+    // Only the outermost level switches the indicator: an inner level would
+    // process events for nothing, once per batch of a long import.
     void setBusy(bool an);
     class BusyPause
     {
     public:
-        explicit BusyPause(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_aktiv(tab->busyEbenen > 0)
+        explicit BusyPause(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_ebenen(tab->busyEbenen)
         {
-            if (m_aktiv)
+            // Every level of the tab pauses: its dialogs never run under the
+            // busy popup, however deep the work that opens them.
+            if (m_ebenen > 0) {
+                m_tab->busyEbenen = 1;
                 m_tab->setBusy(false);
+            }
             if (m_tab->sammelEbenen > 0)
                 m_tab->zeichneTabelle(true);
         }
@@ -261,15 +267,17 @@ private:
         {
             if (m_tab->sammelEbenen > 0)
                 m_tab->zeichneTabelle(false);
-            if (m_aktiv)
+            if (m_ebenen > 0) {
                 m_tab->setBusy(true);
+                m_tab->busyEbenen = m_ebenen;
+            }
         }
         BusyPause(const BusyPause &) = delete;
         BusyPause &operator=(const BusyPause &) = delete;
 
     private:
         WidKordoArtikelAnfrage *m_tab;
-        bool m_aktiv;
+        int m_ebenen;
     };
     int busyEbenen = 0;
     // Column widths: rows drawn since the last fit, or all of them after the

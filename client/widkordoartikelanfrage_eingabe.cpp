@@ -118,7 +118,8 @@ void WidKordoArtikelAnfrage::setBusy(bool an)
     if (!an && busyEbenen == 0)
         return;
     busyEbenen += an ? 1 : -1;
-    Tz::setBusyStatus(an);
+    if (busyEbenen == (an ? 1 : 0))
+        Tz::setBusyStatus(an);
 }
 
 void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller,

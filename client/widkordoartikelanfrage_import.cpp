@@ -290,7 +290,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         DlgKordoImportBericht ergebnis(bericht, this);
         ergebnis.exec();
     };
-    Tz::setBusyStatus(true);
+    setBusy(true);
 
     // Every batch is asked before the first article goes in: an import that
     // fails on the way leaves the basket as it was.
@@ -298,14 +298,14 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     KordoArtikelVorabruf vorabruf(stapel);
     for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel)) {
         if (fortschritt.wasCanceled()) {
-            Tz::setBusyStatus(false);
+            setBusy(false);
             beende();
             return;
         }
         ImportAntwort antwort;
         const QString fehler = frageImportArtikel(this, anfrage, antwort, &vorabruf, int(antworten.size()));
         if (!fehler.isEmpty()) {
-            Tz::setBusyStatus(false);
+            setBusy(false);
             fortschritt.finish(true);
             InfoBox::showFehler(fehler);
             return;
@@ -322,9 +322,15 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         for (const ImportAntwort &antwort : qAsConst(antworten)) {
             if (fortschritt.wasCanceled())
                 break;
-            Tz::setBusyStatus(false);
+            // Only the interactive choice opens dialogs of its own, which must
+            // not run under the busy popup; ending and starting the busy phase
+            // rebuilds that popup and processes events, so a batch without
+            // questions keeps it.
+            if (interaktiv)
+                setBusy(false);
             const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
-            Tz::setBusyStatus(true);
+            if (interaktiv)
+                setBusy(true);
             if (!live) {
                 refreshSummen();
                 refreshSpalten();
@@ -334,7 +340,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             zeige(tr("Zeile %1 von %2 wurde in den Warenkorb übernommen."), antwort.anfrage.getAnzahl());
         }
     }
-    Tz::setBusyStatus(false);
+    setBusy(false);
     beende();
 }
 

@@ -778,9 +778,12 @@ void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
     spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nA-1;;;1\nFEHLT-1;;;1\nA-2;;;1\n", {CSV::Artikelnummer, -1, -1,
                     CSV::AttrMenge}, true, &gesehen);
     bool manuellGesehen = false;
+    bool ohneWarten = false;
     imNaechstenDialog<DlgKordoManuellerArtikel>(
         reiter.tab,
-        [](DlgKordoManuellerArtikel *dlg) {
+        [&ohneWarten](DlgKordoManuellerArtikel *dlg) {
+            // The import's busy indicator rests while the user answers.
+            ohneWarten = !QApplication::overrideCursor();
             QTest::keyClick(dlg, Qt::Key_Escape);
         },
         &manuellGesehen, 3000);
@@ -790,6 +793,8 @@ void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
     QVERIFY(manuellGesehen);
+    QVERIFY(ohneWarten);
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Der Artikel \"FEHLT-1\" wurde nicht übernommen. Soll der Import mit "
                                                   "der nächsten Zeile fortgesetzt werden?"));
