@@ -83,6 +83,7 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
@@ -129,6 +130,8 @@ private:
     // The answer to "… läuft noch": 0 tries again, 1 gives up; beiLaeuft runs first.
     int m_antwortLaeuft = 1;
     std::function<void()> m_beiLaeuft;
+    // Answers a box before the rules above when it gives an index of 0 or more.
+    std::function<int(const QString &)> m_antworte;
     QString m_binOrdner;
     QStringList m_cluster;
 };
@@ -212,6 +215,11 @@ void TestSetupLaeufe::initTestCase()
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
             return 0;
         m_boxen << box.text;
+        if (m_antworte) {
+            const int antwort = m_antworte(box.text);
+            if (antwort >= 0)
+                return antwort;
+        }
         if (box.text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
             if (m_beiLaeuft)
                 std::exchange(m_beiLaeuft, nullptr)();
@@ -249,6 +257,8 @@ void TestSetupLaeufe::init()
     m_boxen.clear();
     m_antwortLaeuft = 1;
     m_beiLaeuft = nullptr;
+    m_antworte = nullptr;
+    TzMeldung::setDateiHook(nullptr);
     Setup::resetVirusNoticeConfirmedForTesting();
 }
 
@@ -1293,8 +1303,9 @@ void TestSetupLaeufe::datenbankOhneInitdb()
                                                  "Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die "
                                                  "das Setup nicht überschreibt. Soll das Setup entfernen, was es bei "
                                                  "diesem Versuch dort angelegt hat? Danach kann die Installation in "
-                                                 "diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, "
-                                                 "wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
+                                                 "diesem Ordner wiederholt werden. Mit „Anderes Verzeichnis“ wird es "
+                                                 "ebenso entfernt, und die Datenbank wird gleich in dem Verzeichnis "
+                                                 "installiert, das Sie dann wählen.")
                                       .arg(ziel)});
     QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
@@ -1320,6 +1331,68 @@ void TestSetupLaeufe::datenbankOhneInitdb()
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster());
     SetupPostgreSQL(ziel).stoppe();
+}
+
+void TestSetupLaeufe::datenbankAnderesVerzeichnis()
+{
+    // A virus scanner took the server's set-up program from the package
+    // while the first folder was filled; the user puts it back and tries
+    // another folder from the failure box itself.
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    QVERIFY(QFile::remove(initdb));
+    const QString ziel = pfad(QStringLiteral("ziel/erst/PostgreSQL"));
+    const QString zweit = pfad(QStringLiteral("ziel/zweit"));
+    QVERIFY(QDir().mkpath(zweit));
+    const QString unvollstaendig = QStringLiteral("Im Ordner %1 ist eine unvollständige Datenbank").arg(ziel);
+    m_antworte = [&](const QString &text) {
+        if (!text.contains(unvollstaendig))
+            return -1;
+        QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb);
+        return 1;
+    };
+    // The first chooser is cancelled, which asks again; the second one picks the folder.
+    QList<TzMeldung::DateiDialog> chooser;
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &dialog) {
+        chooser << dialog;
+        return chooser.size() == 1 ? QString() : zweit;
+    });
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    m_cluster << zweit;
+    // The chosen folder exists: its contents are given up only after the typed confirmation.
+    bool bestaetigt = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
+                                                     &bestaetigt);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+
+    QCOMPARE(m_boxen.size(), 2);
+    for (const QString &box : qAsConst(m_boxen))
+        QVERIFY2(box.startsWith(QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"))
+                     && box.contains(unvollstaendig),
+                 qPrintable(box));
+    QCOMPARE(chooser.size(), 2);
+    QCOMPARE(chooser.first().art, TzMeldung::DateiDialogArt::Verzeichnis);
+    QCOMPARE(chooser.first().titel, QStringLiteral("Verzeichnis wählen"));
+    // The chooser opens at the folder of the failed try.
+    QCOMPARE(chooser.first().verzeichnis, pfad(QStringLiteral("ziel/erst/PostgreSQL")));
+    QVERIFY(bestaetigt);
+    // What the failed try made is gone; the database runs in the chosen folder.
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/erst"))));
+    QCOMPARE(setup->getPostgreSQLDirectoryPage()->getDirectory().absolutePath(), zweit);
+    QVERIFY(SetupPostgreSQL(zweit).isEigenerCluster());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), zweit);
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(zweit));
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(!text.contains(QStringLiteral("Nicht installiert")), qPrintable(text));
+    SetupPostgreSQL(zweit).stoppe();
 }
 
 void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
