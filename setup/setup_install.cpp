@@ -572,7 +572,11 @@ bool Setup::waehleAnderenDatenbankOrdner()
 {
     // The page's own chooser and checks: the folder must be writable and may
     // not lie in the folder of Kesvan, as on the way forward.
-    return postgreSQLDirectoryPage->waehleVerzeichnis() && postgreSQLDirectoryPage->validatePage();
+    const bool gewaehlt = postgreSQLDirectoryPage->waehleVerzeichnis() && postgreSQLDirectoryPage->validatePage();
+    // A page that changes makes the wizard lay its buttons out anew, which
+    // shows "Zurück" and "Abbrechen" again in the middle of the run.
+    hideRunButtons();
+    return gewaehlt;
 }
 
 void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,

@@ -1392,6 +1392,9 @@ void TestSetupLaeufe::datenbankAnderesVerzeichnis()
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(zweit));
     const QString text = finishText(setup->getInstallPage());
     QVERIFY2(!text.contains(QStringLiteral("Nicht installiert")), qPrintable(text));
+    // The chooser changed the page of an earlier step: the run still leads, without a way back.
+    QVERIFY(setup->button(QWizard::BackButton)->isHidden());
+    QVERIFY(setup->button(QWizard::CancelButton)->isHidden());
     SetupPostgreSQL(zweit).stoppe();
 }
 
