@@ -229,6 +229,9 @@ private:
     bool bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
     // The database page's chooser and checks; true for an accepted folder.
     bool waehleAnderenDatenbankOrdner();
+    // A database folder refused before anything was copied: the reason, with
+    // the chooser offered; true when another folder was chosen.
+    bool bieteAnderenOrdnerAn(const QString &text);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);

@@ -422,9 +422,9 @@ void Setup::installPostgreSQL(InstallResult &result)
             // assistant made there, or an empty folder, is given up for the new
             // one, and never while its server runs.
             if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
-                zeigeFehler(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup angelegte "
-                                       "PostgreSQL-Datenbank. Es wird nicht überschrieben.")
-                                        .arg(nativ(ziel)));
+                nochmal = bieteAnderenOrdnerAn(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup "
+                                                  "angelegte PostgreSQL-Datenbank. Es wird nicht überschrieben.")
+                                                   .arg(nativ(ziel)));
                 ersetzen = false;
             } else if (server.isLaufend()) {
                 zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
@@ -449,13 +449,13 @@ void Setup::installPostgreSQL(InstallResult &result)
         if (!unerreichbar.isEmpty()) {
             Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
                          unerreichbar);
-            zeigeFehler(tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
-                                   "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 "
-                                   "führt. Wählen Sie ein Verzeichnis, das für dieses Konto erreichbar ist, oder "
-                                   "erlauben Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie "
-                                   "das Setup erneut. Es wurde nichts kopiert.")
-                                    .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar),
-                                         nativ(ziel)));
+            nochmal = bieteAnderenOrdnerAn(
+                tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
+                   "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 führt. Wählen "
+                   "Sie mit „Anderes Verzeichnis“ ein Verzeichnis, das für dieses Konto erreichbar ist, oder erlauben "
+                   "Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie das Setup erneut. Es "
+                   "wurde nichts kopiert.")
+                    .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar), nativ(ziel)));
             ersetzen = false;
         }
 
@@ -562,10 +562,19 @@ bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &a
         zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
                                "Hand oder wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
                                 .arg(nativ(ziel)));
-    if (antwort == 1)
-        Tz::logInfo(QStringLiteral("Die Datenbank wird in einem anderen Verzeichnis versucht"),
-                    nativ(postgreSQLDirectoryPage->getDirectory()));
     return antwort == 1;
+}
+
+bool Setup::bieteAnderenOrdnerAn(const QString &text)
+{
+    const QDir ziel = postgreSQLDirectoryPage->getDirectory();
+    for (;;) {
+        if (zeigeFehler(text, tr("&OK"), tr("Anderes &Verzeichnis …"), QString(), 0, 0) != 1)
+            return false;
+        if (waehleAnderenDatenbankOrdner())
+            return true;
+        postgreSQLDirectoryPage->setDirectory(ziel, true);
+    }
 }
 
 bool Setup::waehleAnderenDatenbankOrdner()
@@ -576,6 +585,9 @@ bool Setup::waehleAnderenDatenbankOrdner()
     // A page that changes makes the wizard lay its buttons out anew, which
     // shows "Zurück" and "Abbrechen" again in the middle of the run.
     hideRunButtons();
+    if (gewaehlt)
+        Tz::logInfo(QStringLiteral("Die Datenbank wird in einem anderen Verzeichnis versucht"),
+                    nativ(postgreSQLDirectoryPage->getDirectory()));
     return gewaehlt;
 }
 

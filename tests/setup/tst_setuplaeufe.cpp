@@ -108,6 +108,8 @@ private:
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
     void baueDatenbankPaket(int port);
+    // A second try after a failed one: no boxes seen yet, the package afresh on a free port.
+    void naechsterVersuch();
     // Walks the pages of a package with the database alone to the install page.
     void installiereDatenbank(Setup &setup, const QString &ziel);
 
@@ -1076,6 +1078,15 @@ void TestSetupLaeufe::baueDatenbankPaket(int port)
                             .toUtf8());
 }
 
+void TestSetupLaeufe::naechsterVersuch()
+{
+    m_boxen.clear();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+}
+
 void TestSetupLaeufe::datenbankLebenslauf()
 {
     const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
@@ -1319,11 +1330,9 @@ void TestSetupLaeufe::datenbankOhneInitdb()
     setup.reset();
 
     // The next try in the same folder is not refused, and sets the database up.
-    m_boxen.clear();
-    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-    const int port = PostgreSQLTestHilfe::getFreierPort();
-    QVERIFY(port != 0);
-    baueDatenbankPaket(port);
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
     setup = starteInstallation();
     QVERIFY(setup);
     Setup::resetVirusNoticeConfirmedForTesting();
@@ -1422,6 +1431,37 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
+    setup.reset();
+
+    // From the same box the user chooses a folder the account reaches, and
+    // the database is set up there in the same run.
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
+    const QString erreichbar = pfad(QStringLiteral("ziel/offen"));
+    QVERIFY(QDir().mkpath(erreichbar));
+    m_antworte = [](const QString &text) {
+        return text.startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert")) ? 1 : -1;
+    };
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &) { return erreichbar; });
+    setup = starteInstallation();
+    QVERIFY(setup);
+    Setup::resetVirusNoticeConfirmedForTesting();
+    m_cluster << erreichbar;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL(erreichbar).isEigenerCluster());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), erreichbar);
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(erreichbar));
+    QVERIFY2(!finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert")),
+             qPrintable(finishText(setup->getInstallPage())));
+    SetupPostgreSQL(erreichbar).stoppe();
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
