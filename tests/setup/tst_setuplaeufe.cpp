@@ -112,6 +112,11 @@ private:
     void naechsterVersuch();
     // Walks the pages of a package with the database alone to the install page.
     void installiereDatenbank(Setup &setup, const QString &ziel);
+    // The same, for a try at ziel after which the user chooses the existing
+    // folder gewaehlt (through the file hook the caller sets), whose giving up
+    // is confirmed by typing the phrase.
+    void installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
+                                         bool *bestaetigt = nullptr);
 
     // Installs the client of "quelle" into the folder (the earlier version of
     // an update), with the program printing the version.
@@ -1286,6 +1291,25 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Das Verzeichnis %1 enthält keine vom Setup angelegte "
                                                  "PostgreSQL-Datenbank und wird nicht gelöscht.")
                                       .arg(ziel)});
+    deinstallation.reset();
+
+    // From the refusal the user chooses another folder, and the database is set up there.
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
+    const QString leer = pfad(QStringLiteral("ziel/Leer"));
+    QVERIFY(QDir().mkpath(leer));
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral("Es wird nicht überschrieben.")) ? 1 : -1; };
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &) { return leer; });
+    Setup::resetVirusNoticeConfirmedForTesting();
+    setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbankInGewaehltem(*setup, ziel, leer);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/buchhaltung.db")));
+    QVERIFY(SetupPostgreSQL(leer).isEigenerCluster());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(leer));
+    SetupPostgreSQL(leer).stoppe();
 }
 
 void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
@@ -1294,6 +1318,19 @@ void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
     waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
     m_cluster << ziel;
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+}
+
+void TestSetupLaeufe::installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
+                                                       bool *bestaetigt)
+{
+    m_cluster << gewaehlt;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        &setup, [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
+                                                     bestaetigt);
     weiter(setup);
     QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
 }
@@ -1370,16 +1407,9 @@ void TestSetupLaeufe::datenbankAnderesVerzeichnis()
     });
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    m_cluster << zweit;
     // The chosen folder exists: its contents are given up only after the typed confirmation.
     bool bestaetigt = false;
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-        setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
-                                                     &bestaetigt);
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    installiereDatenbankInGewaehltem(*setup, ziel, zweit, &bestaetigt);
 
     QCOMPARE(m_boxen.size(), 2);
     for (const QString &box : qAsConst(m_boxen))
@@ -1447,13 +1477,7 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     setup = starteInstallation();
     QVERIFY(setup);
     Setup::resetVirusNoticeConfirmedForTesting();
-    m_cluster << erreichbar;
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-        setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    installiereDatenbankInGewaehltem(*setup, ziel, erreichbar);
     QCOMPARE(m_boxen.size(), 1);
     QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
     QVERIFY(SetupPostgreSQL(erreichbar).isEigenerCluster());
