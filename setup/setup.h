@@ -223,8 +223,15 @@ private:
     void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
     // After a failed database run: tells why and offers to remove what the
     // run made in the folder (angelegt: the folders it created, deepest
-    // first), so that the next try is not refused.
-    void bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
+    // first), so that the next try is not refused, or to remove it and choose
+    // another folder. True when another folder was chosen: the database page
+    // names it, and the block tries again there.
+    bool bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
+    // The database page's chooser and checks; true for an accepted folder.
+    bool waehleAnderenDatenbankOrdner();
+    // A database folder refused before anything was copied: the reason, with
+    // the chooser offered; true when another folder was chosen.
+    bool bieteAnderenOrdnerAn(const QString &text);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);

@@ -406,97 +406,104 @@ void Setup::installPostgreSQL(InstallResult &result)
             zeigeFehler(fehler);
     }
 
-    installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
     const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/PostgreSQL"));
-    const QDir ziel = postgreSQLDirectoryPage->getDirectory();
-    SetupPostgreSQL server(ziel.absolutePath());
-    bool ersetzen = true;
-    if (ziel.exists()) {
-        // The folder is deleted as a whole: only a database that the
-        // assistant made there, or an empty folder, is given up for the new
-        // one, and never while its server runs.
-        if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
-            zeigeFehler(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup angelegte "
-                                   "PostgreSQL-Datenbank. Es wird nicht überschrieben.")
-                                    .arg(nativ(ziel)));
-            ersetzen = false;
-        } else if (server.isLaufend()) {
-            zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
-                                    .arg(nativ(ziel)));
-            ersetzen = false;
-        } else {
-            ersetzen = confirmPostgreSQL(QStringLiteral(
-                "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
-                "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
-                "eine Datensicherung erstellt wurde."));
-            if (!ersetzen) {
-                // Declined by the user: nothing chosen failed, the database is simply kept.
-                startRegisteredPostgreSQL(result, server, vorherigesProgramm);
-                return;
-            }
-        }
-    }
-
-    // The server's account must reach the folder, or its programs fail
-    // after the copy with the system's words.
-    const QString unerreichbar = ersetzen ? SetupPostgreSQL::getUnerreichbarerOrdner(ziel.absolutePath()) : QString();
-    if (!unerreichbar.isEmpty()) {
-        Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
-                     unerreichbar);
-        zeigeFehler(tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
-                               "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 "
-                               "führt. Wählen Sie ein Verzeichnis, das für dieses Konto erreichbar ist, oder "
-                               "erlauben Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie "
-                               "das Setup erneut. Es wurde nichts kopiert.")
-                                .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar),
-                                     nativ(ziel)));
-        ersetzen = false;
-    }
-
+    QDir ziel;
     bool eingerichtet = false;
-    if (ersetzen) {
-        // What this run makes, so that a failed try can take back exactly that.
-        const bool warDa = ziel.exists();
-        QStringList angelegt;
-        for (QString pfad = ziel.absolutePath(); !QFileInfo::exists(pfad) && !QFileInfo(pfad).isRoot();
-             pfad = QFileInfo(pfad).absolutePath())
-            angelegt << pfad;
-        Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
-        QString failedName;
-        if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
-            installPage->setTask(tr("Die Datenbank wird eingerichtet"));
-            bool ok = false;
-            imHintergrund([&] { ok = server.richteClusterEin(); });
-            if (!ok) {
-                Tz::logError(QStringLiteral("Die Datenbank konnte nicht eingerichtet werden"), server.getFehler());
-                bieteAufraeumenAn(ziel, warDa, angelegt,
-                                  tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.") + QLatin1Char('\n')
-                                      + server.getFehler());
+    // After a failed try the user may pick another folder; the block then
+    // runs again there, with every check of a first try.
+    for (bool erneut = false, nochmal = true; nochmal; erneut = true) {
+        nochmal = false;
+        installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
+        ziel = postgreSQLDirectoryPage->getDirectory();
+        SetupPostgreSQL server(ziel.absolutePath());
+        bool ersetzen = true;
+        if (ziel.exists()) {
+            // The folder is deleted as a whole: only a database that the
+            // assistant made there, or an empty folder, is given up for the new
+            // one, and never while its server runs.
+            if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
+                nochmal = bieteAnderenOrdnerAn(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup "
+                                                  "angelegte PostgreSQL-Datenbank. Es wird nicht überschrieben.")
+                                                   .arg(nativ(ziel)));
+                ersetzen = false;
+            } else if (server.isLaufend()) {
+                zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
+                                        .arg(nativ(ziel)));
+                ersetzen = false;
             } else {
-                if (!windowsVistaOrNewer)
-                    rewriteAuthenticationFile(ziel);
-                installPage->setTask(QStringLiteral("PostgreSQL-Dienst wird registriert und gestartet"));
-                if (server.registriere())
-                    eingerichtet = true;
-                else
-                    zeigeFehler(server.getFehler());
+                ersetzen = confirmPostgreSQL(QStringLiteral(
+                    "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
+                    "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
+                    "eine Datensicherung erstellt wurde."));
+                if (!ersetzen && !erneut) {
+                    // Declined by the user: nothing chosen failed, the database is simply kept.
+                    startRegisteredPostgreSQL(result, server, vorherigesProgramm);
+                    return;
+                }
             }
-        } else {
-            const QString grund = !failedName.isEmpty()
-                ? tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 im angegebenen "
-                     "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
-                     "PostgreSQL-Datenbank beendet wurde!")
-                      .arg(failedName)
-                : tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
-                     "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
-                     "PostgreSQL-Datenbank beendet wurde!");
-            Tz::logError(QStringLiteral("Die Dateien der Datenbank konnten nicht kopiert werden"), nativ(ziel), failedName);
-            if (ziel.exists() && !SetupLauf::isLeer(ziel))
-                bieteAufraeumenAn(ziel, warDa, angelegt, grund);
-            else
-                zeigeFehler(grund);
+        }
+
+        // The server's account must reach the folder, or its programs fail
+        // after the copy with the system's words.
+        const QString unerreichbar = ersetzen ? SetupPostgreSQL::getUnerreichbarerOrdner(ziel.absolutePath()) : QString();
+        if (!unerreichbar.isEmpty()) {
+            Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
+                         unerreichbar);
+            nochmal = bieteAnderenOrdnerAn(
+                tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
+                   "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 führt. Wählen "
+                   "Sie mit „Anderes Verzeichnis“ ein Verzeichnis, das für dieses Konto erreichbar ist, oder erlauben "
+                   "Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie das Setup erneut. Es "
+                   "wurde nichts kopiert.")
+                    .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar), nativ(ziel)));
+            ersetzen = false;
+        }
+
+        if (ersetzen) {
+            // What this run makes, so that a failed try can take back exactly that.
+            const bool warDa = ziel.exists();
+            QStringList angelegt;
+            for (QString pfad = ziel.absolutePath(); !QFileInfo::exists(pfad) && !QFileInfo(pfad).isRoot();
+                 pfad = QFileInfo(pfad).absolutePath())
+                angelegt << pfad;
+            Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
+            QString failedName;
+            if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
+                installPage->setTask(tr("Die Datenbank wird eingerichtet"));
+                bool ok = false;
+                imHintergrund([&] { ok = server.richteClusterEin(); });
+                if (!ok) {
+                    Tz::logError(QStringLiteral("Die Datenbank konnte nicht eingerichtet werden"), server.getFehler());
+                    nochmal = bieteAufraeumenAn(ziel, warDa, angelegt,
+                                                tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.")
+                                                    + QLatin1Char('\n') + server.getFehler());
+                } else {
+                    if (!windowsVistaOrNewer)
+                        rewriteAuthenticationFile(ziel);
+                    installPage->setTask(QStringLiteral("PostgreSQL-Dienst wird registriert und gestartet"));
+                    if (server.registriere())
+                        eingerichtet = true;
+                    else
+                        zeigeFehler(server.getFehler());
+                }
+            } else {
+                const QString grund = !failedName.isEmpty()
+                    ? tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 im angegebenen "
+                         "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                         "PostgreSQL-Datenbank beendet wurde!")
+                          .arg(failedName)
+                    : tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
+                         "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                         "PostgreSQL-Datenbank beendet wurde!");
+                Tz::logError(QStringLiteral("Die Dateien der Datenbank konnten nicht kopiert werden"), nativ(ziel), failedName);
+                if (ziel.exists() && !SetupLauf::isLeer(ziel))
+                    nochmal = bieteAufraeumenAn(ziel, warDa, angelegt, grund);
+                else
+                    zeigeFehler(grund);
+            }
         }
     }
+    SetupPostgreSQL server(ziel.absolutePath());
     if (!eingerichtet)
         result.fehlgeschlagen << QStringLiteral("PostgreSQL");
     result.datenbank = eingerichtet;
@@ -507,19 +514,27 @@ void Setup::installPostgreSQL(InstallResult &result)
     }
 }
 
-void Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
+bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
 {
-    const int antwort = zeigeFehler(
-        grund + QStringLiteral("\n\n")
-            + tr("Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die das Setup nicht überschreibt. "
-                 "Soll das Setup entfernen, was es bei diesem Versuch dort angelegt hat? Danach kann die Installation "
-                 "in diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, wählen Sie beim nächsten Versuch "
-                 "ein anderes Verzeichnis.")
-                  .arg(nativ(ziel)),
-        tr("&Entfernen"), tr("&Behalten"), QString(), 0, 1);
-    if (antwort != 0) {
+    int antwort = 0;
+    for (;;) {
+        antwort = zeigeFehler(
+            grund + QStringLiteral("\n\n")
+                + tr("Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die das Setup nicht "
+                     "überschreibt. Soll das Setup entfernen, was es bei diesem Versuch dort angelegt hat? Danach kann "
+                     "die Installation in diesem Ordner wiederholt werden. Mit „Anderes Verzeichnis“ wird es ebenso "
+                     "entfernt, und die Datenbank wird gleich in dem Verzeichnis installiert, das Sie dann wählen.")
+                      .arg(nativ(ziel)),
+            tr("&Entfernen"), tr("Anderes &Verzeichnis …"), tr("&Behalten"), 0, 2);
+        if (antwort != 1 || waehleAnderenDatenbankOrdner())
+            break;
+        // Chooser cancelled or folder refused: the question stands again,
+        // about the folder of the failed try.
+        postgreSQLDirectoryPage->setDirectory(ziel, true);
+    }
+    if (antwort != 0 && antwort != 1) {
         Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), nativ(ziel));
-        return;
+        return false;
     }
     // A folder that was there before stays, emptied of what this run put
     // into it (it was empty, or held the database the user gave up); folders
@@ -539,10 +554,41 @@ void Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &a
         QDir().rmdir(ordner);
     Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
                 ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
-    if (!ok)
+    if (!ok && antwort == 1)
+        zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner später von "
+                       "Hand.")
+                        .arg(nativ(ziel)));
+    else if (!ok)
         zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
                                "Hand oder wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
                                 .arg(nativ(ziel)));
+    return antwort == 1;
+}
+
+bool Setup::bieteAnderenOrdnerAn(const QString &text)
+{
+    const QDir ziel = postgreSQLDirectoryPage->getDirectory();
+    for (;;) {
+        if (zeigeFehler(text, tr("&OK"), tr("Anderes &Verzeichnis …"), QString(), 0, 0) != 1)
+            return false;
+        if (waehleAnderenDatenbankOrdner())
+            return true;
+        postgreSQLDirectoryPage->setDirectory(ziel, true);
+    }
+}
+
+bool Setup::waehleAnderenDatenbankOrdner()
+{
+    // The page's own chooser and checks: the folder must be writable and may
+    // not lie in the folder of Kesvan, as on the way forward.
+    const bool gewaehlt = postgreSQLDirectoryPage->waehleVerzeichnis() && postgreSQLDirectoryPage->validatePage();
+    // A page that changes makes the wizard lay its buttons out anew, which
+    // shows "Zurück" and "Abbrechen" again in the middle of the run.
+    hideRunButtons();
+    if (gewaehlt)
+        Tz::logInfo(QStringLiteral("Die Datenbank wird in einem anderen Verzeichnis versucht"),
+                    nativ(postgreSQLDirectoryPage->getDirectory()));
+    return gewaehlt;
 }
 
 void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,

@@ -96,6 +96,11 @@ void WidWizDirectory::slotSetInvalidDirectoryPath(QString invalid_path)
 
 void WidWizDirectory::slotSearchDir()
 {
+    waehleVerzeichnis();
+}
+
+bool WidWizDirectory::waehleVerzeichnis()
+{
     // The proposed target usually does not exist yet: the chooser opens at
     // the deepest folder of its path that does, never at the current folder
     // that a chooser falls back to.
@@ -109,8 +114,9 @@ void WidWizDirectory::slotSearchDir()
     const QString gewaehlt = TzMeldung::getExistingDirectory(tr("Verzeichnis wählen"), start.absolutePath(), this,
                                                              QFileDialog::ShowDirsOnly);
     if (gewaehlt.isEmpty())
-        return;
+        return false;
     setDirectory(QDir(gewaehlt), ui->But_suchen->isEnabled());
+    return true;
 }
 
 bool WidWizDirectory::validatePage()

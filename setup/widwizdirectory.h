@@ -43,6 +43,10 @@ public:
     // touched.
     bool isDirectoryWritable() const;
     bool validatePage() override;
+    // The system's folder chooser, opened where the page's folder or its
+    // deepest existing parent lies; true when the user chose a folder, which
+    // the page then names.
+    bool waehleVerzeichnis();
 
 signals:
     // The absolute path of the directory, with "/" separators.

@@ -83,6 +83,7 @@ private slots:
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
+    void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
@@ -107,8 +108,15 @@ private:
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
     void baueDatenbankPaket(int port);
+    // A second try after a failed one: no boxes seen yet, the package afresh on a free port.
+    void naechsterVersuch();
     // Walks the pages of a package with the database alone to the install page.
     void installiereDatenbank(Setup &setup, const QString &ziel);
+    // The same, for a try at ziel after which the user chooses the existing
+    // folder gewaehlt (through the file hook the caller sets), whose giving up
+    // is confirmed by typing the phrase.
+    void installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
+                                         bool *bestaetigt = nullptr);
 
     // Installs the client of "quelle" into the folder (the earlier version of
     // an update), with the program printing the version.
@@ -129,6 +137,8 @@ private:
     // The answer to "… läuft noch": 0 tries again, 1 gives up; beiLaeuft runs first.
     int m_antwortLaeuft = 1;
     std::function<void()> m_beiLaeuft;
+    // Answers a box before the rules above when it gives an index of 0 or more.
+    std::function<int(const QString &)> m_antworte;
     QString m_binOrdner;
     QStringList m_cluster;
 };
@@ -212,6 +222,11 @@ void TestSetupLaeufe::initTestCase()
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
             return 0;
         m_boxen << box.text;
+        if (m_antworte) {
+            const int antwort = m_antworte(box.text);
+            if (antwort >= 0)
+                return antwort;
+        }
         if (box.text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
             if (m_beiLaeuft)
                 std::exchange(m_beiLaeuft, nullptr)();
@@ -249,6 +264,8 @@ void TestSetupLaeufe::init()
     m_boxen.clear();
     m_antwortLaeuft = 1;
     m_beiLaeuft = nullptr;
+    m_antworte = nullptr;
+    TzMeldung::setDateiHook(nullptr);
     Setup::resetVirusNoticeConfirmedForTesting();
 }
 
@@ -1066,6 +1083,15 @@ void TestSetupLaeufe::baueDatenbankPaket(int port)
                             .toUtf8());
 }
 
+void TestSetupLaeufe::naechsterVersuch()
+{
+    m_boxen.clear();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+}
+
 void TestSetupLaeufe::datenbankLebenslauf()
 {
     const QString port = QString::number(PostgreSQLTestHilfe::getFreierPort());
@@ -1265,6 +1291,25 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Das Verzeichnis %1 enthält keine vom Setup angelegte "
                                                  "PostgreSQL-Datenbank und wird nicht gelöscht.")
                                       .arg(ziel)});
+    deinstallation.reset();
+
+    // From the refusal the user chooses another folder, and the database is set up there.
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
+    const QString leer = pfad(QStringLiteral("ziel/Leer"));
+    QVERIFY(QDir().mkpath(leer));
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral("Es wird nicht überschrieben.")) ? 1 : -1; };
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &) { return leer; });
+    Setup::resetVirusNoticeConfirmedForTesting();
+    setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbankInGewaehltem(*setup, ziel, leer);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY(QFile::exists(ziel + QStringLiteral("/buchhaltung.db")));
+    QVERIFY(SetupPostgreSQL(leer).isEigenerCluster());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(leer));
+    SetupPostgreSQL(leer).stoppe();
 }
 
 void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
@@ -1273,6 +1318,19 @@ void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
     waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
     m_cluster << ziel;
+    weiter(setup);
+    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
+}
+
+void TestSetupLaeufe::installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
+                                                       bool *bestaetigt)
+{
+    m_cluster << gewaehlt;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        &setup, [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
+                                                     bestaetigt);
     weiter(setup);
     QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
 }
@@ -1293,8 +1351,9 @@ void TestSetupLaeufe::datenbankOhneInitdb()
                                                  "Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die "
                                                  "das Setup nicht überschreibt. Soll das Setup entfernen, was es bei "
                                                  "diesem Versuch dort angelegt hat? Danach kann die Installation in "
-                                                 "diesem Ordner wiederholt werden. Wenn Sie den Ordner behalten, "
-                                                 "wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
+                                                 "diesem Ordner wiederholt werden. Mit „Anderes Verzeichnis“ wird es "
+                                                 "ebenso entfernt, und die Datenbank wird gleich in dem Verzeichnis "
+                                                 "installiert, das Sie dann wählen.")
                                       .arg(ziel)});
     QVERIFY(!SetupPostgreSQL(ziel).isEigenerCluster());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
@@ -1308,11 +1367,9 @@ void TestSetupLaeufe::datenbankOhneInitdb()
     setup.reset();
 
     // The next try in the same folder is not refused, and sets the database up.
-    m_boxen.clear();
-    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-    const int port = PostgreSQLTestHilfe::getFreierPort();
-    QVERIFY(port != 0);
-    baueDatenbankPaket(port);
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
     setup = starteInstallation();
     QVERIFY(setup);
     Setup::resetVirusNoticeConfirmedForTesting();
@@ -1320,6 +1377,64 @@ void TestSetupLaeufe::datenbankOhneInitdb()
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster());
     SetupPostgreSQL(ziel).stoppe();
+}
+
+void TestSetupLaeufe::datenbankAnderesVerzeichnis()
+{
+    // A virus scanner took the server's set-up program from the package
+    // while the first folder was filled; the user puts it back and tries
+    // another folder from the failure box itself.
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    QVERIFY(QFile::remove(initdb));
+    const QString ziel = pfad(QStringLiteral("ziel/erst/PostgreSQL"));
+    const QString zweit = pfad(QStringLiteral("ziel/zweit"));
+    QVERIFY(QDir().mkpath(zweit));
+    const QString unvollstaendig = QStringLiteral("Im Ordner %1 ist eine unvollständige Datenbank").arg(ziel);
+    m_antworte = [&](const QString &text) {
+        if (!text.contains(unvollstaendig))
+            return -1;
+        QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb);
+        return 1;
+    };
+    // The first chooser is cancelled, which asks again; the second one picks the folder.
+    QList<TzMeldung::DateiDialog> chooser;
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &dialog) {
+        chooser << dialog;
+        return chooser.size() == 1 ? QString() : zweit;
+    });
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // The chosen folder exists: its contents are given up only after the typed confirmation.
+    bool bestaetigt = false;
+    installiereDatenbankInGewaehltem(*setup, ziel, zweit, &bestaetigt);
+
+    QCOMPARE(m_boxen.size(), 2);
+    for (const QString &box : qAsConst(m_boxen))
+        QVERIFY2(box.startsWith(QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n"))
+                     && box.contains(unvollstaendig),
+                 qPrintable(box));
+    QCOMPARE(chooser.size(), 2);
+    QCOMPARE(chooser.first().art, TzMeldung::DateiDialogArt::Verzeichnis);
+    QCOMPARE(chooser.first().titel, QStringLiteral("Verzeichnis wählen"));
+    // The chooser opens at the folder of the failed try.
+    QCOMPARE(chooser.first().verzeichnis, pfad(QStringLiteral("ziel/erst/PostgreSQL")));
+    QVERIFY(bestaetigt);
+    // What the failed try made is gone; the database runs in the chosen folder.
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/erst"))));
+    QCOMPARE(setup->getPostgreSQLDirectoryPage()->getDirectory().absolutePath(), zweit);
+    QVERIFY(SetupPostgreSQL(zweit).isEigenerCluster());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), zweit);
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(zweit));
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(!text.contains(QStringLiteral("Nicht installiert")), qPrintable(text));
+    // The chooser changed the page of an earlier step: the run still leads, without a way back.
+    QVERIFY(setup->button(QWizard::BackButton)->isHidden());
+    QVERIFY(setup->button(QWizard::CancelButton)->isHidden());
+    SetupPostgreSQL(zweit).stoppe();
 }
 
 void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
@@ -1346,6 +1461,31 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
+    setup.reset();
+
+    // From the same box the user chooses a folder the account reaches, and
+    // the database is set up there in the same run.
+    naechsterVersuch();
+    if (QTest::currentTestFailed())
+        return;
+    const QString erreichbar = pfad(QStringLiteral("ziel/offen"));
+    QVERIFY(QDir().mkpath(erreichbar));
+    m_antworte = [](const QString &text) {
+        return text.startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert")) ? 1 : -1;
+    };
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &) { return erreichbar; });
+    setup = starteInstallation();
+    QVERIFY(setup);
+    Setup::resetVirusNoticeConfirmedForTesting();
+    installiereDatenbankInGewaehltem(*setup, ziel, erreichbar);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL(erreichbar).isEigenerCluster());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), erreichbar);
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(erreichbar));
+    QVERIFY2(!finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert")),
+             qPrintable(finishText(setup->getInstallPage())));
+    SetupPostgreSQL(erreichbar).stoppe();
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
