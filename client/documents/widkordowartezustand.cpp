@@ -152,6 +152,10 @@ void WidKordoWartezustand::orderBeleg(const PelmoraPosition &position)
         return;
     slotReload();
     showBeleg(PelmoraBeleg::Auftrag, auftraege.first().getId());
+    // The button that sent is hidden for the new order, and the focus would
+    // fall to the first field of the tab; the clerk goes on from the list,
+    // on the order just made.
+    ui->TreeView->setFocus(Qt::OtherFocusReason);
 }
 
 void WidKordoWartezustand::slotContextMenu(int row, int col)

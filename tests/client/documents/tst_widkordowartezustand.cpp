@@ -99,9 +99,12 @@ private slots:
     void nothingToOrder();
     void order_data();
     void order();
+    void focusAfterSending_data();
+    void focusAfterSending();
 
 private:
     void setzeProfile();
+    void bestellServer();
 
     TestPelmoraServer m_server;
     QList<TzMeldung::Box> m_boxen;
@@ -684,6 +687,34 @@ void TestWidKordoWartezustand::nothingToOrder()
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
+void TestWidKordoWartezustand::bestellServer()
+{
+    // The server gives the order dialog its configuration, creates order
+    // 6001 and lists it from then on.
+    auto bestellt = std::make_shared<bool>(false);
+    m_server.setAntwortHandler([bestellt](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("config")) {
+            TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
+                QStringLiteral("<config>") + BestellTest::konfiguration() + QStringLiteral("</config>"));
+            antwort.rootAttribute = {{QStringLiteral("version"), QStringLiteral("59")}};
+            return antwort;
+        }
+        const QString neu = QStringLiteral("<beleg id=\"6001\" typ=\"auftrag\" belegnummer=\"A-6001\" "
+                                           "belegdatum=\"2026-03-05\" erstellt=\"2026-03-05 10:00:00\">"
+                                           "<position id=\"1601\" typ=\"artikel\" artikelid=\"9002\" "
+                                           "artikelnummer=\"OC-90\" menge=\"4\" status=\"reserviert\"/></beleg>");
+        if (empfang.requestKey == QLatin1String("createauftrag")) {
+            *bestellt = true;
+            return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + neu
+                                                         + QStringLiteral("</belegliste>"));
+        }
+        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
+        if (*bestellt)
+            antwort.inhaltXml.replace(QStringLiteral("</belegliste>"), neu + QStringLiteral("</belegliste>"));
+        return antwort;
+    });
+}
+
 void TestWidKordoWartezustand::order_data()
 {
     QTest::addColumn<QString>("beleg");
@@ -703,30 +734,7 @@ void TestWidKordoWartezustand::order()
     QFETCH(bool, senden);
     QFETCH(QList<int>, positionen);
 
-    // The server gives the order dialog its configuration, creates order
-    // 6001 and lists it from then on.
-    bool bestellt = false;
-    m_server.setAntwortHandler([&bestellt](const TestPelmoraServer::Empfang &empfang) {
-        if (empfang.requestKey == QLatin1String("config")) {
-            TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
-                QStringLiteral("<config>") + BestellTest::konfiguration() + QStringLiteral("</config>"));
-            antwort.rootAttribute = {{QStringLiteral("version"), QStringLiteral("59")}};
-            return antwort;
-        }
-        const QString neu = QStringLiteral("<beleg id=\"6001\" typ=\"auftrag\" belegnummer=\"A-6001\" "
-                                           "belegdatum=\"2026-03-05\" erstellt=\"2026-03-05 10:00:00\">"
-                                           "<position id=\"1601\" typ=\"artikel\" artikelid=\"9002\" "
-                                           "artikelnummer=\"OC-90\" menge=\"4\" status=\"reserviert\"/></beleg>");
-        if (empfang.requestKey == QLatin1String("createauftrag")) {
-            bestellt = true;
-            return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + neu
-                                                         + QStringLiteral("</belegliste>"));
-        }
-        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
-        if (bestellt)
-            antwort.inhaltXml.replace(QStringLiteral("</belegliste>"), neu + QStringLiteral("</belegliste>"));
-        return antwort;
-    });
+    bestellServer();
 
     WidKordoWartezustand tab;
     lade(tab);
@@ -774,6 +782,67 @@ void TestWidKordoWartezustand::order()
     QCOMPARE(baum(&tab)->getCurrentRecord(), zeile(baum(&tab), QStringLiteral("A-6001")));
     // The dialog's reports went out through the tab.
     QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoWartezustand::focusAfterSending_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<bool>("senden");
+
+    QTest::newRow("sent") << "A-5002" << true;
+    QTest::newRow("cancelled") << "A-5002" << false;
+}
+
+void TestWidKordoWartezustand::focusAfterSending()
+{
+    QFETCH(QString, beleg);
+    QFETCH(bool, senden);
+
+    bestellServer();
+    WidKordoWartezustand tab;
+    tab.resize(1000, 600);
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    QVERIFY(QTest::qWaitForWindowActive(&tab));
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
+    QVERIFY(knopf->isVisible());
+    knopf->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), knopf);
+
+    bool gekommen = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        &tab,
+        [senden](DlgKordoBestellen *dlg) {
+            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
+        },
+        &gekommen);
+    QTest::keyClick(knopf, Qt::Key_Space);
+    QVERIFY(gekommen);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.value(0).text));
+
+    // The keys the clerk types next reach a control of the tab that is
+    // there to be used: after a send the list with the new document, after
+    // a cancel the button again. The window manager gives the window back
+    // its activation once the dialog is gone.
+    QApplication::setActiveWindow(&tab);
+    QTRY_COMPARE(QApplication::activeWindow(), &tab);
+    QWidget *fokus = QApplication::focusWidget();
+    QVERIFY(fokus);
+    QVERIFY(fokus->isVisible());
+    QVERIFY(fokus->isEnabled());
+    QVERIFY(tab.isAncestorOf(fokus));
+    if (!senden) {
+        QCOMPARE(fokus, knopf);
+        return;
+    }
+    TzTreeView *liste = baum(&tab);
+    QCOMPARE(fokus, static_cast<QWidget *>(liste));
+    QCOMPARE(liste->getCurrentRecord(), zeile(liste, QStringLiteral("A-6001")));
+    // The arrow keys walk the list from the new document on.
+    QTest::keyClick(fokus, Qt::Key_Down);
+    QVERIFY(liste->getCurrentRecord() != zeile(liste, QStringLiteral("A-6001")));
 }
 
 QTEST_MAIN(TestWidKordoWartezustand)
