@@ -66,6 +66,17 @@ QStringList requestKeys(const TestPelmoraServer &server)
     return keys;
 }
 
+// The next order dialog is sent or cancelled by its buttons.
+void beantworteBestelldialog(QWidget *tab, bool senden, bool *gekommen)
+{
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        tab,
+        [senden](DlgKordoBestellen *dlg) {
+            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
+        },
+        gekommen);
+}
+
 } // namespace
 
 class TestWidKordoWartezustand : public QObject
@@ -743,12 +754,7 @@ void TestWidKordoWartezustand::order()
     QSignalSpy zustaende(&tab, &WidKordoReiter::stateChanged);
 
     bool gekommen = false;
-    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
-        &tab,
-        [senden](DlgKordoBestellen *dlg) {
-            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
-        },
-        &gekommen);
+    beantworteBestelldialog(&tab, senden, &gekommen);
     if (positionsId == 0) {
         auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
         QVERIFY(!knopf->isHidden());
@@ -812,12 +818,7 @@ void TestWidKordoWartezustand::focusAfterSending()
     QTRY_COMPARE(QApplication::focusWidget(), knopf);
 
     bool gekommen = false;
-    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
-        &tab,
-        [senden](DlgKordoBestellen *dlg) {
-            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
-        },
-        &gekommen);
+    beantworteBestelldialog(&tab, senden, &gekommen);
     QTest::keyClick(knopf, Qt::Key_Space);
     QVERIFY(gekommen);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.value(0).text));
