@@ -16,7 +16,6 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -174,7 +173,7 @@ void WidKordoWartezustand::slotContextMenu(int row, int col)
         connect(action, &QAction::triggered, this, [this, position]() { orderBeleg(position); });
     }
     if (!menu.isEmpty())
-        menu.exec(QCursor::pos());
+        menu.exec(ui->Tab->getContextMenuPosition());
 }
 
 void WidKordoWartezustand::slotBemerkung()

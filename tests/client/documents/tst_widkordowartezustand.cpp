@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
@@ -66,6 +67,15 @@ QStringList requestKeys(const TestPelmoraServer &server)
     return keys;
 }
 
+// The tab shown in an active window, where keys reach it as the clerk's do.
+bool zeigeAktiv(QWidget &tab)
+{
+    tab.resize(1000, 600);
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    return QTest::qWaitForWindowActive(&tab);
+}
+
 // The next order dialog is sent or cancelled by its buttons.
 void beantworteBestelldialog(QWidget *tab, bool senden, bool *gekommen)
 {
@@ -112,6 +122,7 @@ private slots:
     void order();
     void focusAfterSending_data();
     void focusAfterSending();
+    void lineMenuByKey();
 
 private:
     void setzeProfile();
@@ -806,10 +817,7 @@ void TestWidKordoWartezustand::focusAfterSending()
 
     bestellServer();
     WidKordoWartezustand tab;
-    tab.resize(1000, 600);
-    tab.show();
-    QApplication::setActiveWindow(&tab);
-    QVERIFY(QTest::qWaitForWindowActive(&tab));
+    QVERIFY(zeigeAktiv(tab));
     lade(tab);
     QVERIFY(klicke(baum(&tab), beleg));
     auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
@@ -844,6 +852,44 @@ void TestWidKordoWartezustand::focusAfterSending()
     // The arrow keys walk the list from the new document on.
     QTest::keyClick(fokus, Qt::Key_Down);
     QVERIFY(liste->getCurrentRecord() != zeile(liste, QStringLiteral("A-6001")));
+}
+
+void TestWidKordoWartezustand::lineMenuByKey()
+{
+    // The clerk walks to a line and opens its menu with Shift+F10: the menu
+    // opens below that line, not where the pointer happens to rest.
+    WidKordoWartezustand tab;
+    QVERIFY(zeigeAktiv(tab));
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    const int row = tabellenZeile(tabelle, 1103);
+    QVERIFY(row >= 0);
+    tabelle->setFocus();
+    // The leftmost column, so that the menu fits the screen beside it.
+    const int spalte = tabelle->columnAt(2);
+    tabelle->setCurrentCell(row, spalte);
+    QCursor::setPos(tab.mapToGlobal(QPoint(tab.width() - 2, tab.height() - 2)));
+
+    // The tab has settled its layout before the menu is asked for.
+    QCoreApplication::processEvents();
+    const QRect zelle = tabelle->visualRect(tabelle->model()->index(row, spalte));
+    const QPoint unten = tabelle->viewport()->mapToGlobal(zelle.bottomLeft());
+    QRect ort;
+    QStringList eintraege;
+    QTimer::singleShot(0, [&ort, &eintraege]() {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            ort = menu->geometry();
+            for (const QAction *action : menu->actions())
+                eintraege << action->text();
+            menu->close();
+        }
+    });
+    QTest::keyClick(tabelle, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(eintraege, QStringList{"&Artikel BB-200 bestellen..."});
+    // Below the line; moved left only as far as the screen's edge asks.
+    QCOMPARE(ort.top(), unten.y());
+    QCOMPARE(ort.left(), qMin(unten.x(), tab.screen()->geometry().right() + 1 - ort.width()));
 }
 
 QTEST_MAIN(TestWidKordoWartezustand)
