@@ -39,6 +39,10 @@ void WidFirmenDaten::setConfig(const PelmoraConfigKordo &kordo)
         ui->Lblv_website->setText(Tz::getHtmlLink(website, QUrl(ziel)));
     }
     ui->Lblv_email->setText(Tz::getHtmlMailLink(kordo.getKontaktEmail()));
+    // Tab walks only to the links there are; an empty line or a plain
+    // address would be a stop where Return does nothing.
+    for (QLabel *link : {ui->Lblv_website, ui->Lblv_email})
+        link->setFocusPolicy(link->text().startsWith(QLatin1String("<a ")) ? Qt::StrongFocus : Qt::NoFocus);
 
     QImage bild = kordo.getLogo(ClientKordo);
     if (bild.isNull())

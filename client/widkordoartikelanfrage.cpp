@@ -20,7 +20,6 @@
 #include "widgets/tzcompleter.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -646,7 +645,7 @@ void WidKordoArtikelAnfrage::slotContextMenu(int row, int)
         }
     }
 
-    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    const QAction *gewaehlt = menu.exec(tab->getContextMenuPosition());
     if (!gewaehlt)
         return;
     const int daten = gewaehlt->data().toInt();

@@ -16,7 +16,6 @@
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -380,5 +379,5 @@ void WidKordoBelege::slotContextMenu(int row, int col)
         connect(action, &QAction::triggered, this, [this, position]() { emit wantGutschrift(position); });
     }
     if (!menu.isEmpty())
-        menu.exec(QCursor::pos());
+        menu.exec(ui->Tab->getContextMenuPosition());
 }

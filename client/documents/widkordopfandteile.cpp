@@ -11,7 +11,6 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
-#include <QCursor>
 #include <QMenu>
 
 namespace {
@@ -142,7 +141,7 @@ void WidKordoPfandteile::slotContextMenu(int row, int)
         return;
     QMenu menu(this);
     menu.addAction(Tz::getIcon(Tz::IconGutschreiben), Tz::appendEllipsis(tr("&Pfand gutschreiben")));
-    if (menu.exec(QCursor::pos()))
+    if (menu.exec(ui->Tab->getContextMenuPosition()))
         slotGutschrift();
 }
 

@@ -14,7 +14,6 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -221,6 +220,6 @@ void WidKordoReklamationen::slotContextMenu(int row, int)
     QAction *details =
         menu.addAction(Tz::getIcon(Tz::IconReklamation), Tz::appendEllipsis(tr("&Details anzeigen")));
     details->setData(1);
-    if (menu.exec(QCursor::pos()) == details)
+    if (menu.exec(ui->Tab_reklamationen->getContextMenuPosition()) == details)
         slotReklamationAnzeigen();
 }

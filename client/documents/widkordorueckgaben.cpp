@@ -13,7 +13,6 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
-#include <QCursor>
 #include <QMenu>
 
 namespace {
@@ -162,7 +161,7 @@ void WidKordoRueckgaben::slotContextMenu(int row, int)
     QAction *loeschen = menu.addAction(Tz::getIcon(Tz::IconLoeschen), tr("Löschen"));
     loeschen->setData(MenuLoeschen);
 
-    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    const QAction *gewaehlt = menu.exec(tab->getContextMenuPosition());
     if (!gewaehlt)
         return;
     // The marked lines are read after the menu closed: the table may have

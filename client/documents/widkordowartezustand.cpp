@@ -16,7 +16,6 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -152,6 +151,10 @@ void WidKordoWartezustand::orderBeleg(const PelmoraPosition &position)
         return;
     slotReload();
     showBeleg(PelmoraBeleg::Auftrag, auftraege.first().getId());
+    // The button that sent is hidden for the new order, and the focus would
+    // fall to the first field of the tab; the clerk goes on from the list,
+    // on the order just made.
+    ui->TreeView->setFocus(Qt::OtherFocusReason);
 }
 
 void WidKordoWartezustand::slotContextMenu(int row, int col)
@@ -170,7 +173,7 @@ void WidKordoWartezustand::slotContextMenu(int row, int col)
         connect(action, &QAction::triggered, this, [this, position]() { orderBeleg(position); });
     }
     if (!menu.isEmpty())
-        menu.exec(QCursor::pos());
+        menu.exec(ui->Tab->getContextMenuPosition());
 }
 
 void WidKordoWartezustand::slotBemerkung()

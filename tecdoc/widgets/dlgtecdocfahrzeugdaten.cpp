@@ -8,7 +8,6 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/views/tzitem.h"
 
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
@@ -116,7 +115,7 @@ void DlgTecDocFahrzeugDaten::slotContextMenuRequested(int row, int col)
 
     QMenu menu(this);
     QAction *auswaehlen = menu.addAction(Tz::getIcon(Tz::IconFahrzeug), tr("Fahrzeug im Katalog auswählen"));
-    if (menu.exec(QCursor::pos()) == auswaehlen) {
+    if (menu.exec(tab->getContextMenuPosition()) == auswaehlen) {
         accept();
         emit wantFahrzeug(id);
     }

@@ -20,7 +20,6 @@
 #include "widgets/tzbusystatus.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -211,7 +210,7 @@ void WidTecDocArtikelInfo::slotContextMenuRequested(int row, int col)
         return;
     QMenu menu(this);
     QAction *suchen = menu.addAction(Tz::getIcon(Tz::IconSuchen), tr("OE-Nummer im Katalog suchen"));
-    if (menu.exec(QCursor::pos()) == suchen)
+    if (menu.exec(ui->Tab_oenummern->getContextMenuPosition()) == suchen)
         emit wantOENummer(nummer);
 }
 

@@ -15,7 +15,6 @@
 #include "widgets/views/tztreerecord.h"
 #include "widgets/views/widspaltenlabels.h"
 
-#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -292,7 +291,7 @@ void WidTecDocBaugruppen::slotContextMenuRequested(QModelIndex modelindex)
     QAction *relevante = menu.addAction(Tz::getIcon(Tz::IconListeSortiert),
                                         Tz::appendEllipsis(tr("Relevante Hersteller anzeigen")));
     relevante->setData(1);
-    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    const QAction *gewaehlt = menu.exec(ui->Tree_baugruppen->getContextMenuPosition());
     if (!gewaehlt)
         return;
     if (gewaehlt->data().toInt() == 0)

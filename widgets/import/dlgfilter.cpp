@@ -417,7 +417,7 @@ void DlgFilter::slotTreeViewContextMenu(const QModelIndex &index)
     kopieren->setEnabled(container && container->getFilterTyp() != DatenFilter::TypUndefiniert);
     QAction *einfuegen = menu.addAction(tr("Filter &einfügen"));
     einfuegen->setEnabled(m_filter.data()->getKopierterContainer() != nullptr);
-    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    const QAction *gewaehlt = menu.exec(m_ui->TreeView->getContextMenuPosition());
     if (gewaehlt == kopieren && container) {
         // Kept in the page's filter too: it outlives a cancel and serves the
         // dialogs of the other columns.

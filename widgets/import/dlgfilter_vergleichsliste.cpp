@@ -302,7 +302,7 @@ void DlgFilter::slotVergleichsListeContextMenu()
         Tz::getIcon(Tz::IconFilterFesterInhalt),
         eine ? tr("&Festen Inhalt beim Zielwert setzen")
              : Tz::appendEllipsis(tr("Bei allen markierten Zeilen einen &festen Inhalt in der Spalte Zielwert setzen")));
-    const QAction *gewaehlt = menu.exec(QCursor::pos());
+    const QAction *gewaehlt = menu.exec(tabelle->getContextMenuPosition());
     if (!gewaehlt)
         return;
     {

@@ -1,4 +1,5 @@
 #include "widgets/views/tztable.h"
+#include "widgets/views/tzkontextmenue.h"
 
 #include "utils/tzfarben.h"
 #include "utils/tzwidgetutils.h"
@@ -672,6 +673,8 @@ void TzTable::refreshAllCells()
 
 void TzTable::keyPressEvent(QKeyEvent *event)
 {
+    if (TzKontextMenue::openByKey(this, event))
+        return;
     // The view's own copy would put an empty text on the clipboard for an
     // empty cell; the table leaves the clipboard alone then.
     const bool copy = event->matches(QKeySequence::Copy);
@@ -850,11 +853,21 @@ void TzTable::mouseMoveEvent(QMouseEvent *event)
 
 void TzTable::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QPoint pos = event->pos();
+    const QModelIndex index = TzKontextMenue::getIndex(this, event);
+    // A frozen overlay's menu is opened by the slots of the table it covers.
+    TzTable *ziel = m_ownerTable ? m_ownerTable : this;
+    ziel->m_kontextMenuePosition = TzKontextMenue::getPosition(this, event);
+    const int row = index.isValid() ? index.row() : -1;
+    const int col = index.isValid() ? index.column() : -1;
     if (isReadOnly())
-        emit contextMenuReadOnlyRequested(rowAt(pos.y()), columnAt(pos.x()));
+        emit contextMenuReadOnlyRequested(row, col);
     else
-        emit contextMenuRequested(rowAt(pos.y()), columnAt(pos.x()));
+        emit contextMenuRequested(row, col);
+}
+
+QPoint TzTable::getContextMenuPosition() const
+{
+    return m_kontextMenuePosition;
 }
 
 void TzTable::resizeEvent(QResizeEvent *event)

@@ -257,6 +257,10 @@ public:
     // Frozen rows and columns.
     void updateFrozenGeometry();
 
+    // Where the menu of the last context-menu request opens (global): the
+    // pointer's place, or below the current cell for the menu key.
+    QPoint getContextMenuPosition() const;
+
 signals:
     void contentChanged(int row, int col, QVariant content);
     void currentCellChanged(int row, int col);
@@ -330,6 +334,7 @@ protected:
     int m_numFrozenColumns = 0;
     bool m_isFrozenColumnsTable = false;
     TzTable *m_ownerTable = nullptr;
+    QPoint m_kontextMenuePosition;
 
     // Column settings.
     bool m_settingsEnabled = false;

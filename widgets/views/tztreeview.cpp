@@ -1,4 +1,5 @@
 #include "widgets/views/tztreeview.h"
+#include "widgets/views/tzkontextmenue.h"
 
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
@@ -537,6 +538,8 @@ void TzTreeView::filterRecords(const QString &text, const QSet<int> &columns, bo
 
 void TzTreeView::keyPressEvent(QKeyEvent *event)
 {
+    if (TzKontextMenue::openByKey(this, event))
+        return;
     TzTreeViewBase::keyPressEvent(event);
     if (event == QKeySequence::Copy) {
         const QModelIndex index = currentIndex();
@@ -568,7 +571,13 @@ void TzTreeView::focusInEvent(QFocusEvent *event)
 
 void TzTreeView::contextMenuEvent(QContextMenuEvent *event)
 {
-    emit contextMenuRequested(indexAt(event->pos()));
+    m_kontextMenuePosition = TzKontextMenue::getPosition(this, event);
+    emit contextMenuRequested(TzKontextMenue::getIndex(this, event));
+}
+
+QPoint TzTreeView::getContextMenuPosition() const
+{
+    return m_kontextMenuePosition;
 }
 
 void TzTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -112,6 +112,10 @@ public:
                        int minimumLength = 0,
                        const QHash<TzTreeRecord *, QStringList> &extraTexts = QHash<TzTreeRecord *, QStringList>());
 
+    // Where the menu of the last context-menu request opens (global): the
+    // pointer's place, or below the current cell for the menu key.
+    QPoint getContextMenuPosition() const;
+
 public slots:
     void slotAdjustAllColumns();
 
@@ -146,4 +150,5 @@ private:
     TzTreeModel *m_model;
     TzTreeItemDelegate *m_delegate;
     QPersistentModelIndex m_lastCurrentIndex;
+    QPoint m_kontextMenuePosition;
 };

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
@@ -66,6 +67,26 @@ QStringList requestKeys(const TestPelmoraServer &server)
     return keys;
 }
 
+// The tab shown in an active window, where keys reach it as the clerk's do.
+bool zeigeAktiv(QWidget &tab)
+{
+    tab.resize(1000, 600);
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    return QTest::qWaitForWindowActive(&tab);
+}
+
+// The next order dialog is sent or cancelled by its buttons.
+void beantworteBestelldialog(QWidget *tab, bool senden, bool *gekommen)
+{
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        tab,
+        [senden](DlgKordoBestellen *dlg) {
+            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
+        },
+        gekommen);
+}
+
 } // namespace
 
 class TestWidKordoWartezustand : public QObject
@@ -99,9 +120,13 @@ private slots:
     void nothingToOrder();
     void order_data();
     void order();
+    void focusAfterSending_data();
+    void focusAfterSending();
+    void lineMenuByKey();
 
 private:
     void setzeProfile();
+    void bestellServer();
 
     TestPelmoraServer m_server;
     QList<TzMeldung::Box> m_boxen;
@@ -684,6 +709,34 @@ void TestWidKordoWartezustand::nothingToOrder()
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
+void TestWidKordoWartezustand::bestellServer()
+{
+    // The server gives the order dialog its configuration, creates order
+    // 6001 and lists it from then on.
+    auto bestellt = std::make_shared<bool>(false);
+    m_server.setAntwortHandler([bestellt](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("config")) {
+            TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
+                QStringLiteral("<config>") + BestellTest::konfiguration() + QStringLiteral("</config>"));
+            antwort.rootAttribute = {{QStringLiteral("version"), QStringLiteral("59")}};
+            return antwort;
+        }
+        const QString neu = QStringLiteral("<beleg id=\"6001\" typ=\"auftrag\" belegnummer=\"A-6001\" "
+                                           "belegdatum=\"2026-03-05\" erstellt=\"2026-03-05 10:00:00\">"
+                                           "<position id=\"1601\" typ=\"artikel\" artikelid=\"9002\" "
+                                           "artikelnummer=\"OC-90\" menge=\"4\" status=\"reserviert\"/></beleg>");
+        if (empfang.requestKey == QLatin1String("createauftrag")) {
+            *bestellt = true;
+            return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + neu
+                                                         + QStringLiteral("</belegliste>"));
+        }
+        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
+        if (*bestellt)
+            antwort.inhaltXml.replace(QStringLiteral("</belegliste>"), neu + QStringLiteral("</belegliste>"));
+        return antwort;
+    });
+}
+
 void TestWidKordoWartezustand::order_data()
 {
     QTest::addColumn<QString>("beleg");
@@ -703,30 +756,7 @@ void TestWidKordoWartezustand::order()
     QFETCH(bool, senden);
     QFETCH(QList<int>, positionen);
 
-    // The server gives the order dialog its configuration, creates order
-    // 6001 and lists it from then on.
-    bool bestellt = false;
-    m_server.setAntwortHandler([&bestellt](const TestPelmoraServer::Empfang &empfang) {
-        if (empfang.requestKey == QLatin1String("config")) {
-            TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
-                QStringLiteral("<config>") + BestellTest::konfiguration() + QStringLiteral("</config>"));
-            antwort.rootAttribute = {{QStringLiteral("version"), QStringLiteral("59")}};
-            return antwort;
-        }
-        const QString neu = QStringLiteral("<beleg id=\"6001\" typ=\"auftrag\" belegnummer=\"A-6001\" "
-                                           "belegdatum=\"2026-03-05\" erstellt=\"2026-03-05 10:00:00\">"
-                                           "<position id=\"1601\" typ=\"artikel\" artikelid=\"9002\" "
-                                           "artikelnummer=\"OC-90\" menge=\"4\" status=\"reserviert\"/></beleg>");
-        if (empfang.requestKey == QLatin1String("createauftrag")) {
-            bestellt = true;
-            return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + neu
-                                                         + QStringLiteral("</belegliste>"));
-        }
-        TestPelmoraServer::Antwort antwort = fixtureAntwort(empfang);
-        if (bestellt)
-            antwort.inhaltXml.replace(QStringLiteral("</belegliste>"), neu + QStringLiteral("</belegliste>"));
-        return antwort;
-    });
+    bestellServer();
 
     WidKordoWartezustand tab;
     lade(tab);
@@ -735,12 +765,7 @@ void TestWidKordoWartezustand::order()
     QSignalSpy zustaende(&tab, &WidKordoReiter::stateChanged);
 
     bool gekommen = false;
-    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
-        &tab,
-        [senden](DlgKordoBestellen *dlg) {
-            BestellTest::Form(dlg).klicke(senden ? QStringLiteral("But_senden") : QStringLiteral("But_abbrechen"));
-        },
-        &gekommen);
+    beantworteBestelldialog(&tab, senden, &gekommen);
     if (positionsId == 0) {
         auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
         QVERIFY(!knopf->isHidden());
@@ -774,6 +799,97 @@ void TestWidKordoWartezustand::order()
     QCOMPARE(baum(&tab)->getCurrentRecord(), zeile(baum(&tab), QStringLiteral("A-6001")));
     // The dialog's reports went out through the tab.
     QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoWartezustand::focusAfterSending_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<bool>("senden");
+
+    QTest::newRow("sent") << "A-5002" << true;
+    QTest::newRow("cancelled") << "A-5002" << false;
+}
+
+void TestWidKordoWartezustand::focusAfterSending()
+{
+    QFETCH(QString, beleg);
+    QFETCH(bool, senden);
+
+    bestellServer();
+    WidKordoWartezustand tab;
+    QVERIFY(zeigeAktiv(tab));
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), beleg));
+    auto *knopf = tab.findChild<QPushButton *>(QStringLiteral("But_bestellen"));
+    QVERIFY(knopf->isVisible());
+    knopf->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), knopf);
+
+    bool gekommen = false;
+    beantworteBestelldialog(&tab, senden, &gekommen);
+    QTest::keyClick(knopf, Qt::Key_Space);
+    QVERIFY(gekommen);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.value(0).text));
+
+    // The keys the clerk types next reach a control of the tab that is
+    // there to be used: after a send the list with the new document, after
+    // a cancel the button again. The window manager gives the window back
+    // its activation once the dialog is gone.
+    QApplication::setActiveWindow(&tab);
+    QTRY_COMPARE(QApplication::activeWindow(), &tab);
+    QWidget *fokus = QApplication::focusWidget();
+    QVERIFY(fokus);
+    QVERIFY(fokus->isVisible());
+    QVERIFY(fokus->isEnabled());
+    QVERIFY(tab.isAncestorOf(fokus));
+    if (!senden) {
+        QCOMPARE(fokus, knopf);
+        return;
+    }
+    TzTreeView *liste = baum(&tab);
+    QCOMPARE(fokus, static_cast<QWidget *>(liste));
+    QCOMPARE(liste->getCurrentRecord(), zeile(liste, QStringLiteral("A-6001")));
+    // The arrow keys walk the list from the new document on.
+    QTest::keyClick(fokus, Qt::Key_Down);
+    QVERIFY(liste->getCurrentRecord() != zeile(liste, QStringLiteral("A-6001")));
+}
+
+void TestWidKordoWartezustand::lineMenuByKey()
+{
+    // The clerk walks to a line and opens its menu with Shift+F10: the menu
+    // opens below that line, not where the pointer happens to rest.
+    WidKordoWartezustand tab;
+    QVERIFY(zeigeAktiv(tab));
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    const int row = tabellenZeile(tabelle, 1103);
+    QVERIFY(row >= 0);
+    tabelle->setFocus();
+    // The leftmost column, so that the menu fits the screen beside it.
+    const int spalte = tabelle->columnAt(2);
+    tabelle->setCurrentCell(row, spalte);
+    QCursor::setPos(tab.mapToGlobal(QPoint(tab.width() - 2, tab.height() - 2)));
+
+    // The tab has settled its layout before the menu is asked for.
+    QCoreApplication::processEvents();
+    const QRect zelle = tabelle->visualRect(tabelle->model()->index(row, spalte));
+    const QPoint unten = tabelle->viewport()->mapToGlobal(zelle.bottomLeft());
+    QRect ort;
+    QStringList eintraege;
+    QTimer::singleShot(0, [&ort, &eintraege]() {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            ort = menu->geometry();
+            for (const QAction *action : menu->actions())
+                eintraege << action->text();
+            menu->close();
+        }
+    });
+    QTest::keyClick(tabelle, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(eintraege, QStringList{"&Artikel BB-200 bestellen..."});
+    // Below the line; moved left only as far as the screen's edge asks.
+    QCOMPARE(ort.top(), unten.y());
+    QCOMPARE(ort.left(), qMin(unten.x(), tab.screen()->geometry().right() + 1 - ort.width()));
 }
 
 QTEST_MAIN(TestWidKordoWartezustand)

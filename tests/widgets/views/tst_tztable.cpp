@@ -101,6 +101,8 @@ private slots:
     void restoreEditValue();
     void mouseOverSignal();
     void contextMenus();
+    void contextMenuByKey_data();
+    void contextMenuByKey();
 
 private:
     QWidget *m_fenster = nullptr;
@@ -794,6 +796,52 @@ void TestTzTable::contextMenus()
     emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(SpPreis) + 2, 2));
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.at(0).at(0).toInt(), int(SpPreis));
+}
+
+void TestTzTable::contextMenuByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+    QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("menu key, read-only") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+}
+
+void TestTzTable::contextMenuByKey()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, readOnly);
+
+    m_table->setReadOnly(readOnly);
+    QSignalSpy writable(m_table, &TzTable::contextMenuRequested);
+    QSignalSpy readOnlyMenu(m_table, &TzTable::contextMenuReadOnlyRequested);
+    // The pointer rests far from the table; the menu belongs to the cell the
+    // keys went to.
+    QCursor::setPos(m_fenster->mapToGlobal(QPoint(-500, -500)));
+    m_table->setFocus();
+    QTest::keyClick(m_table, Qt::Key_Down);
+    QTest::keyClick(m_table, Qt::Key_Down);
+    const QModelIndex aktuell = m_table->currentIndex();
+    QVERIFY(aktuell.isValid());
+    if (key == Qt::Key_Menu) {
+        // The platform turns the menu key into a context-menu request for the
+        // focus widget, at the centre of its input rectangle.
+        const QPoint punkt = m_table->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent ereignis(QContextMenuEvent::Keyboard, punkt, m_table->mapToGlobal(punkt));
+        QApplication::sendEvent(m_table, &ereignis);
+    } else {
+        QTest::keyClick(m_table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+
+    QSignalSpy &gemeldet = readOnly ? readOnlyMenu : writable;
+    QCOMPARE((readOnly ? writable : readOnlyMenu).count(), 0);
+    QCOMPARE(gemeldet.count(), 1);
+    QCOMPARE(gemeldet.at(0), (QVariantList{aktuell.row(), aktuell.column()}));
+    const QRect zelle = m_table->visualRect(aktuell);
+    QCOMPARE(m_table->getContextMenuPosition(), m_table->viewport()->mapToGlobal(zelle.bottomLeft()));
 }
 
 void TestTzTable::rowHeaderMeasuresLikeAPlainHeader()

@@ -41,6 +41,7 @@ private slots:
     void sortThroughView();
     void columnWidths();
     void activationAndSignals();
+    void contextMenuByKey();
 };
 
 namespace {
@@ -617,6 +618,25 @@ void TestTzTreeView::columnWidths()
     QCOMPARE(baum.view.columnWidth(2), 60);
     baum.view.slotAdjustAllColumns();
     QVERIFY(baum.view.columnWidth(1) > grenze);
+}
+
+void TestTzTreeView::contextMenuByKey()
+{
+    // Shift+F10 asks for the menu of the current record and places it below
+    // its cell, wherever the pointer rests.
+    Baum baum;
+    baum.view.show();
+    QApplication::setActiveWindow(&baum.view);
+    QVERIFY(QTest::qWaitForWindowActive(&baum.view));
+    QSignalSpy menu(&baum.view, &TzTreeView::contextMenuRequested);
+    const QModelIndex ziel = baum["Filter"]->getModelIndex(1);
+    baum.view.setCurrentIndex(ziel);
+    QCursor::setPos(baum.view.mapToGlobal(QPoint(-300, -300)));
+    QTest::keyClick(&baum.view, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(menu.first().at(0).toModelIndex(), ziel);
+    QCOMPARE(baum.view.getContextMenuPosition(),
+             baum.view.viewport()->mapToGlobal(baum.view.visualRect(ziel).bottomLeft()));
 }
 
 void TestTzTreeView::activationAndSignals()
