@@ -2,6 +2,7 @@
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/logmitschnitt.h"
@@ -71,14 +72,7 @@ QList<PelmoraPosition> zeilenMitOel(const QStringList &xml)
 // One page of print output as the server sends it along.
 QByteArray druckSeite()
 {
-    QPicture bild;
-    QPainter maler(&bild);
-    maler.drawText(QPointF(40, 40), QStringLiteral("Gutschrift"));
-    maler.end();
-    QByteArray daten;
-    QDataStream stream(&daten, QIODevice::WriteOnly);
-    stream << bild;
-    return daten;
+    return DruckseiteTestHilfe::druckseite(QStringLiteral("Gutschrift"));
 }
 
 // The reply to "createauftrag": the order in which the server recorded the

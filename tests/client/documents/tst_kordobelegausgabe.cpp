@@ -1,6 +1,7 @@
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/urloeffner.h"
@@ -28,18 +29,7 @@ QDir tempDir()
     return QDir(QDir::temp().absoluteFilePath(QStringLiteral("Vellgrund")));
 }
 
-// One print page as the server sends it: a picture in Qt's stream format.
-QByteArray druckseite(const QString &text)
-{
-    QPicture bild;
-    QPainter maler(&bild);
-    maler.drawText(QPointF(40, 40), text);
-    maler.end();
-    QByteArray daten;
-    QDataStream stream(&daten, QIODevice::WriteOnly);
-    stream << bild;
-    return daten;
-}
+using DruckseiteTestHilfe::druckseite;
 
 PelmoraAuftrag auftrag(int id, const QString &nummer, const QByteArray &pdf, const QList<QByteArray> &seiten = {})
 {

@@ -3,6 +3,7 @@
 #include "client/documents/widkordowartezustand.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/pelmorabildcache.h"
+#include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
@@ -49,13 +50,7 @@ public slots:
 // in Qt's picture format.
 QString druckAntwort(int id, const QString &nummer)
 {
-    QPicture bild;
-    QPainter maler(&bild);
-    maler.drawText(QPointF(40, 40), nummer);
-    maler.end();
-    QByteArray seite;
-    QDataStream stream(&seite, QIODevice::WriteOnly);
-    stream << bild;
+    const QByteArray seite = DruckseiteTestHilfe::druckseite(nummer);
 
     PelmoraAuftrag auftrag;
     auftrag.setId(id);
