@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -105,7 +107,28 @@ int KatalogSystemSettings::count() const
 
 void KatalogSystemSettings::clear()
 {
+    m_vorher = m_eintraege;
     m_eintraege = QJsonArray();
+}
+
+QString KatalogSystemSettings::unlesbareReferenz(int typ, const QString &name, const QString &user, int nr,
+                                                 const QString &key) const
+{
+    if (!m_settings)
+        return QString();
+    for (const QJsonValue &wert : m_vorher) {
+        const QJsonObject objekt = wert.toObject();
+        if (objekt.value(QStringLiteral("typ")).toInt() != typ || objekt.value(QStringLiteral("name")).toString() != name
+            || objekt.value(QStringLiteral("user")).toString() != user || objekt.value(QStringLiteral("nr")).toInt() != nr)
+            continue;
+        const QString gespeichert = objekt.value(key).toString();
+        if (!TzSettings::isGeheimnisReferenz(gespeichert))
+            return QString();
+        bool unlesbar = false;
+        m_settings->leseGeheimnis(gespeichert, &unlesbar);
+        return unlesbar ? gespeichert : QString();
+    }
+    return QString();
 }
 
 void KatalogSystemSettings::addKatalogSystem(int typ, const QString &name, const QString &pfad,
@@ -123,8 +146,10 @@ void KatalogSystemSettings::addKatalogSystem(int typ, const QString &name, const
     objekt.insert(QStringLiteral("liefnum"), liefNum);
     objekt.insert(QStringLiteral("ignoreek"), ignoreEk);
     objekt.insert(QStringLiteral("user"), user);
-    objekt.insert(kPass, speichere(int(m_eintraege.count()), kPass, pass));
-    objekt.insert(kSubPass, speichere(int(m_eintraege.count()), kSubPass, subPass));
+    for (const auto &[key, wert] : {std::pair<QString, QString>(kPass, pass), {kSubPass, subPass}}) {
+        const QString unlesbar = wert.isEmpty() ? unlesbareReferenz(typ, name, user, nr, key) : QString();
+        objekt.insert(key, unlesbar.isEmpty() ? speichere(int(m_eintraege.count()), key, wert) : unlesbar);
+    }
     objekt.insert(QStringLiteral("nr"), nr);
     objekt.insert(QStringLiteral("knr"), knr);
     m_eintraege.append(objekt);

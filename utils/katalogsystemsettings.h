@@ -88,10 +88,16 @@ private:
     // The text kept for a password of the entry at that index, and the
     // password back from such a text.
     QString speichere(int index, const QString &key, const QString &pass);
+    // The reference a system of the previous entries keeps under key, when
+    // the secret store cannot read it now; otherwise empty.
+    QString unlesbareReferenz(int typ, const QString &name, const QString &user, int nr, const QString &key) const;
     QString lese(const QString &gespeichert) const;
 
     TzSettings *m_settings;
     QJsonArray m_eintraege;
+    // The entries before the last clear(): a password of the same system that
+    // the secret store cannot give now is kept, not replaced by an empty one.
+    QJsonArray m_vorher;
     // The secret store's entries the list refers to.
     QSet<QString> m_referenzen;
 };

@@ -29,6 +29,7 @@ private slots:
     void passwordsAreStoredScrambled();
     void clearTextPasswordsOfOlderVersionsAreRead();
     void clearAndAddAsTheSettingsPageDoes();
+    void unreadablePasswordSurvivesTheSettingsPage();
     void importArt_data();
     void importArt();
     void readersForEntries_data();
@@ -254,6 +255,40 @@ void TestKatalogSystemSettings::clearAndAddAsTheSettingsPageDoes()
     QCOMPARE(katalog.count(), 1);
     QCOMPARE(katalog.getTyp(0), 4);
     QCOMPARE(katalog.getName(0), QStringLiteral("neu"));
+}
+
+// Without a reachable keyring a stored reference cannot be read: the page
+// shows an empty field, and saving it unchanged must keep the reference
+// (only the same system keeps it; a new password replaces it).
+void TestKatalogSystemSettings::unreadablePasswordSurvivesTheSettingsPage()
+{
+    const QString referenz = QStringLiteral("SCHLUESSELBUND:PelmoraKordo/katalog/0/pass");
+    const auto system = [](const QString &user) {
+        return QJsonObject{{QStringLiteral("typ"), 2}, {QStringLiteral("name"), QStringLiteral("Nextis")},
+                           {QStringLiteral("user"), user}, {QStringLiteral("nr"), 7},
+                           {QStringLiteral("pass"), QStringLiteral("SCHLUESSELBUND:PelmoraKordo/katalog/0/pass")}};
+    };
+    speichern(QJsonArray{system(QStringLiteral("werkstatt"))});
+    {
+        KatalogSystemSettings katalog(m_settings);
+        QCOMPARE(katalog.getPass(0), QString());
+        katalog.clear();
+        katalog.addKatalogSystem(2, QStringLiteral("Nextis"), QString(), QString(), true, false, 1, false,
+                                 QStringLiteral("werkstatt"), QString(), 7, QString(), QString());
+    }
+    const auto gespeichert = [this]() { return QString::fromUtf8(QByteArray::fromBase64(rawKatalog().toLatin1())); };
+    QCOMPARE(QJsonDocument::fromJson(gespeichert().toUtf8()).array().at(0).toObject().value(QStringLiteral("pass"))
+                 .toString(),
+             referenz);
+
+    // Another account of that system does not inherit it.
+    {
+        KatalogSystemSettings katalog(m_settings);
+        katalog.clear();
+        katalog.addKatalogSystem(2, QStringLiteral("Nextis"), QString(), QString(), true, false, 1, false,
+                                 QStringLiteral("filiale"), QString(), 7, QString(), QString());
+    }
+    QVERIFY(!gespeichert().contains(referenz));
 }
 
 void TestKatalogSystemSettings::importArt_data()
