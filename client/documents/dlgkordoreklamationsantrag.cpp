@@ -19,6 +19,8 @@
 
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -29,6 +31,15 @@ int ganzzahl(const QLineEdit *feld)
     bool ok = false;
     const int wert = feld->locale().toInt(feld->text().trimmed(), &ok);
     return ok ? wert : 0;
+}
+
+void setBreiteFuerZeichen(QLineEdit *feld, const QString &muster)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(feld);
+    // QLineEdit keeps two pixels free on either side of its text.
+    const QSize inhalt(feld->fontMetrics().horizontalAdvance(muster) + 4, feld->fontMetrics().height());
+    feld->setMinimumWidth(feld->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, inhalt, feld).width());
 }
 
 void waehleDaten(QComboBox *combo, int daten)
@@ -104,6 +115,9 @@ void DlgKordoReklamationsAntrag::init()
     ui->Lineed_fahrzeugcode->setMaxLength(16);
     ui->Lineed_fahrzeug_fin->setMaxLength(30);
     ui->Lineed_fahrzeug_kennzeichen->setMaxLength(11);
+    // The number plate shares its row with the first registration; squeezed
+    // there it would show only the tail of a plate.
+    setBreiteFuerZeichen(ui->Lineed_fahrzeug_kennzeichen, QStringLiteral("MMM-MM 8888"));
     ui->Lineed_fahrzeug_motornummer->setMaxLength(20);
     ui->Lineed_fahrzeug_motorcode->setMaxLength(20);
     ui->Lineed_reklamationsgrund->setMaxLength(400);
@@ -212,6 +226,12 @@ void DlgKordoReklamationsAntrag::initAnsicht(const PelmoraReklamation &anzeige)
     if (!anzeige.getEinbaukosten().isNull())
         ui->Lineed_einbaukosten->setText(anzeige.getEinbaukosten().toString(false, Menge(1.0), 2));
     ui->PlainTextEdit_bemerkung->setPlainText(anzeige.getBemerkung());
+
+    // A text longer than its field is read from its beginning; the reason,
+    // up to 400 characters, also whole in the tool tip.
+    for (QLineEdit *feld : findChildren<QLineEdit *>())
+        feld->setCursorPosition(0);
+    ui->Lineed_reklamationsgrund->setToolTip(ui->Lineed_reklamationsgrund->text());
 }
 
 void DlgKordoReklamationsAntrag::zeigeFahrzeug(const Fahrzeug &fahrzeug)
@@ -222,9 +242,13 @@ void DlgKordoReklamationsAntrag::zeigeFahrzeug(const Fahrzeug &fahrzeug)
     ui->Lineed_fahrzeugcode->setText(Fahrzeug::formatNummer(fahrzeug.getFahrzeugCode(), false));
     ui->Lineed_fahrzeug_fin->setText(fahrzeug.getFin());
     ui->Lineed_fahrzeug_kennzeichen->setText(fahrzeug.getKennzeichen());
+    // Without a first registration the date field would show a date that
+    // was never recorded.
     if (fahrzeug.hasErstzulassung()) {
         ui->Check_erstzulassung->setChecked(true);
         ui->DateEdit_erstzulassung->setDate(fahrzeug.getErstzulassung());
+    } else {
+        ui->DateEdit_erstzulassung->hide();
     }
     waehleDaten(ui->Combo_fahrzeug_motor, fahrzeug.getMotorArt());
     waehleDaten(ui->Combo_fahrzeug_getriebe, fahrzeug.getGetriebeArt());

@@ -19,6 +19,8 @@
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "tecdoc/tecdocconnector.h"
 #include "client/kordotecdocconnector.h"
@@ -65,7 +67,9 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -125,6 +129,7 @@ private slots:
     void cleanupTestCase();
     void hauptfenster();
     void katalog();
+    void reklamation();
     void dialoge_data();
     void dialoge();
     void kalender();
@@ -307,6 +312,126 @@ void TestClientAlleFenster::katalog()
     Q_UNUSED(gesetzt) // pruefe() below names whatever stays cut
     pruefe(katalog, QStringLiteral("katalog-artikel"));
     katalog->close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// A complaint about a line of one of the demo's invoices, as the user files
+// it page by page with a vehicle, then the recorded complaint as the
+// complaints tab shows it: every page readable whole, the recorded one in the
+// normal text colour although nothing can be changed.
+void TestClientAlleFenster::reklamation()
+{
+    m_funde.clear();
+    PelmoraClientRequest anfrage(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    const QList<PelmoraPosition> zeilen = anfrage.getPositionsListe(QString()).getPositionen();
+    QVERIFY2(!zeilen.isEmpty(), "the demo's invoices hold no line to complain about");
+    const PelmoraPosition zeile = zeilen.first();
+    QVERIFY(zeile.getLieferdatum().isValid());
+
+    // Each page in turn, reached as the user reaches it.
+    const auto seiten = [this](DlgKordoReklamationsAntrag *dialog, const QString &name,
+                               const std::function<void(QWidget *seite)> &fuelle) {
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QVERIFY(tabs);
+        auto *weiter = dialog->findChild<QPushButton *>(QStringLiteral("But_weiter"));
+        QWidget *schliessen = dialog->findChild<QWidget *>(QStringLiteral("Wid_button_ansicht"));
+        const bool ansicht = schliessen && schliessen->isVisible();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i > 0) {
+                if (weiter && weiter->isVisible())
+                    WidgetEingabe::klicke(weiter);
+                else
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                      tabs->tabBar()->tabRect(i).center());
+            }
+            QCOMPARE(tabs->currentIndex(), i);
+            fuelle(tabs->currentWidget());
+            pruefe(dialog, QStringLiteral("%1-%2").arg(name).arg(i));
+            m_funde << FensterPruefung::grauerInhalt(dialog);
+            // The vehicle's short fields (plate, codes, numbers) show their
+            // text whole; a longer text is read from its beginning.
+            for (QLineEdit *feld : tabs->currentWidget()->findChildren<QLineEdit *>()) {
+                if (!feld->isVisible() || feld->text().isEmpty() || qobject_cast<QComboBox *>(feld->parentWidget()))
+                    continue;
+                const int noetig = feld->fontMetrics().horizontalAdvance(feld->text());
+                const int raum = feld->contentsRect().width() - 4;
+                if (feld->maxLength() <= 30 && noetig > raum)
+                    m_funde << QStringLiteral("%1: field %2 shows \"%3\" cut, it needs %4 px, has %5 px")
+                                   .arg(name, feld->objectName(), feld->text())
+                                   .arg(noetig)
+                                   .arg(raum);
+                if (ansicht && noetig > raum && feld->cursorPosition() != 0)
+                    m_funde << QStringLiteral("%1: field %2 shows the end of \"%3\", not its beginning")
+                                   .arg(name, feld->objectName(), feld->text());
+            }
+        }
+    };
+
+    PelmoraReklamation gesendet;
+    {
+        DlgKordoReklamationsAntrag dialog(zeile, m_fenster.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        seiten(&dialog, QStringLiteral("reklamation-neu"), [&dialog](QWidget *seite) {
+            const auto feld = [&dialog](const char *name) {
+                return dialog.findChild<QWidget *>(QLatin1String(name));
+            };
+            if (seite->objectName() == QLatin1String("tab_fahrzeug")) {
+                WidgetEingabe::klicke(feld("Check_fahrzeug"));
+                WidgetEingabe::tippe(static_cast<QComboBox *>(feld("Combo_fahrzeug_hersteller"))->lineEdit(),
+                                     QStringLiteral("VW"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_modell"), QStringLiteral("GOLF VII 1.4 TSI"));
+                WidgetEingabe::tippe(static_cast<QComboBox *>(feld("Combo_fahrzeug_typ"))->lineEdit(),
+                                     QStringLiteral("Kombi"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeugcode"), QStringLiteral("0603BFV"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_fin"), QStringLiteral("WVWZZZAUZEW123456"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_kennzeichen"), QStringLiteral("DO-KM 4711"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_motorcode"), QStringLiteral("CZCA"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_leistung"), QStringLiteral("92"));
+                WidgetEingabe::tippe(feld("Lineed_fahrzeug_hubraum"), QStringLiteral("1395"));
+                // The longest engine kind, chosen by the keyboard.
+                auto *motor = static_cast<QComboBox *>(feld("Combo_fahrzeug_motor"));
+                int laengste = 0;
+                for (int i = 1; i < motor->count(); ++i) {
+                    if (motor->itemText(i).size() > motor->itemText(laengste).size())
+                        laengste = i;
+                }
+                motor->setFocus();
+                while (motor->currentIndex() != laengste) {
+                    const int vorher = motor->currentIndex();
+                    QTest::keyClick(motor, vorher < laengste ? Qt::Key_Down : Qt::Key_Up);
+                    QVERIFY(motor->currentIndex() != vorher);
+                }
+            } else if (seite->objectName() == QLatin1String("tab_reklamation")) {
+                WidgetEingabe::tippe(feld("Lineed_reklamationsgrund"),
+                                     QStringLiteral("Bremsscheibe nach 3.000 km verzogen, Lenkrad flattert beim Bremsen"));
+                WidgetEingabe::tippe(feld("Lineed_internevorgangsnummer"), QStringLiteral("WS-2026-0815"));
+                WidgetEingabe::tippe(feld("Lineed_einbau_kmstand"), QStringLiteral("84200"));
+                WidgetEingabe::tippe(feld("Lineed_ausbau_kmstand"), QStringLiteral("87250"));
+                WidgetEingabe::tippe(feld("Lineed_einbaukosten"), QStringLiteral("95,00"));
+            } else if (seite->objectName() == QLatin1String("tab_bemerkungen")) {
+                WidgetEingabe::tippe(feld("PlainTextEdit_bemerkung"),
+                                     QStringLiteral("Einbau durch Meisterbetrieb, Einbaubeleg liegt bei."));
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        auto *senden = dialog.findChild<QPushButton *>(QStringLiteral("But_senden"));
+        QVERIFY(senden && senden->isVisible());
+        WidgetEingabe::klicke(senden);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        gesendet = dialog.getReklamation();
+    }
+    QVERIFY(gesendet.getReklamationsId() > 0);
+    QVERIFY(gesendet.hatFahrzeug());
+
+    DlgKordoReklamationsAntrag ansicht(gesendet, m_fenster.get());
+    ansicht.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ansicht));
+    seiten(&ansicht, QStringLiteral("reklamation-ansicht"), [](QWidget *) {});
+    if (QTest::currentTestFailed())
+        return;
+    ansicht.close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 

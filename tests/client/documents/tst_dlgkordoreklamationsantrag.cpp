@@ -1031,6 +1031,21 @@ void TestDlgKordoReklamationsAntrag::viewWithoutVehicle()
     QCOMPARE(g.tabs()->count(), 4);
     QCOMPARE(g.edit("Lineed_fahrzeug_leistung")->text(), QString());
     QCOMPARE(g.edit("Lineed_fahrzeug_hubraum")->text(), QString());
+
+    // A vehicle without first registration shows no date that was never
+    // recorded; one with it shows its date.
+    const QString ohneErstzulassung =
+        QString(kFahrzeug).replace(QStringLiteral("erstzulassung=\"2015-06-01\""), QString());
+    DlgKordoReklamationsAntrag ohneDatum(lies<PelmoraReklamation>(kAufgezeichnet.arg(ohneErstzulassung)));
+    ohneDatum.show();
+    Form h(&ohneDatum);
+    h.tabs()->setCurrentWidget(h.w("tab_fahrzeug"));
+    QVERIFY(!h.check("Check_erstzulassung")->isChecked());
+    QVERIFY(!h.w("DateEdit_erstzulassung")->isVisible());
+    mitFahrzeug.show();
+    g.tabs()->setCurrentWidget(g.w("tab_fahrzeug"));
+    QVERIFY(g.check("Check_erstzulassung")->isChecked());
+    QVERIFY(g.w("DateEdit_erstzulassung")->isVisible());
 }
 
 void TestDlgKordoReklamationsAntrag::geometryKeptUnderTheClassName()
