@@ -149,6 +149,8 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     setSpaltenEnabled(false);
     ui->WidFahrzeugInfo->hide();
     ui->Group_warenkorb->hide();
+    // The two rows of favourites share one line of the form: stacked, they
+    // left the article cards less height than two cards need on a laptop.
     ui->Group_hauptfavoriten->hide();
     ui->Group_favoriten->hide();
     ui->Layout_warenkorb_widgets->setAlignment(Qt::AlignTop);

@@ -30,6 +30,7 @@
 #include "tecdoc/widgets/dlgtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/widtecdocbaugruppen.h"
 #include "widgets/views/dlgspalteneinstellungen.h"
 #include "widgets/views/tztable.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
@@ -63,12 +64,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateEdit>
 #include <QTableView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -311,6 +314,53 @@ void TestClientAlleFenster::katalog()
     const bool gesetzt = QTest::qWaitFor([katalog]() { return FensterPruefung::pruefe(katalog).isEmpty(); });
     Q_UNUSED(gesetzt) // pruefe() below names whatever stays cut
     pruefe(katalog, QStringLiteral("katalog-artikel"));
+    // A clerk compares the hits: at least two cards lie wholly in the list's
+    // view at the window's first size.
+    const auto ganzeKarten = [this, katalog](const QString &name) {
+        auto *liste = katalog->findChild<QScrollArea *>(QStringLiteral("Scroll_artikel"));
+        QVERIFY(liste);
+        QWidget *sicht = liste->viewport();
+        int ganz = 0;
+        QStringList karten;
+        for (QWidget *karte : katalog->findChildren<QWidget *>()) {
+            if (qstrcmp(karte->metaObject()->className(), "WidTecDocArtikelInfo") != 0 || !karte->isVisible())
+                continue;
+            const QRect lage(karte->mapTo(sicht, QPoint(0, 0)), karte->size());
+            karten << QStringLiteral("%1,%2 %3×%4").arg(lage.x()).arg(lage.y()).arg(lage.width()).arg(lage.height());
+            if (sicht->rect().contains(lage))
+                ++ganz;
+        }
+        if (ganz < 2)
+            m_funde << QStringLiteral("%1: %2 of the cards (%3) lie wholly in the list's view of %4×%5 px")
+                           .arg(name)
+                           .arg(ganz)
+                           .arg(karten.join(QStringLiteral("; ")))
+                           .arg(sicht->width())
+                           .arg(sicht->height());
+    };
+    ganzeKarten(QStringLiteral("katalog-artikel"));
+    // The brake discs of the vehicle by their assembly group: the rows of
+    // favourite groups come above the cards.
+    auto *baugruppen = katalog->findChild<WidTecDocBaugruppen *>(QStringLiteral("Baugruppen"));
+    QVERIFY(baugruppen);
+    m_funde << FensterPruefung::waechst(katalog, [katalog, baugruppen]() {
+        baugruppen->selectBaugruppe(102);
+        QTRY_VERIFY(katalog->findChild<QGroupBox *>(QStringLiteral("Group_hauptfavoriten"))->isVisible());
+        QTRY_VERIFY([katalog]() {
+            int karten = 0;
+            for (const QLabel *bestand : katalog->findChildren<QLabel *>(QStringLiteral("Lblv_bestand"))) {
+                if (!bestand->isVisible())
+                    continue;
+                if (bestand->text().isEmpty())
+                    return false;
+                ++karten;
+            }
+            return karten > 1;
+        }());
+    });
+    (void)QTest::qWaitFor([katalog]() { return FensterPruefung::pruefe(katalog).isEmpty(); });
+    pruefe(katalog, QStringLiteral("katalog-baugruppe"));
+    ganzeKarten(QStringLiteral("katalog-baugruppe"));
     katalog->close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
