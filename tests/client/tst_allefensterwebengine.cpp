@@ -439,18 +439,21 @@ void TestClientAlleFenster::reklamation()
                 WidgetEingabe::tippe(feld("Lineed_fahrzeug_motorcode"), QStringLiteral("CZCA"));
                 WidgetEingabe::tippe(feld("Lineed_fahrzeug_leistung"), QStringLiteral("92"));
                 WidgetEingabe::tippe(feld("Lineed_fahrzeug_hubraum"), QStringLiteral("1395"));
-                // The longest engine kind, chosen by the keyboard.
-                auto *motor = static_cast<QComboBox *>(feld("Combo_fahrzeug_motor"));
-                int laengste = 0;
-                for (int i = 1; i < motor->count(); ++i) {
-                    if (motor->itemText(i).size() > motor->itemText(laengste).size())
-                        laengste = i;
-                }
-                motor->setFocus();
-                while (motor->currentIndex() != laengste) {
-                    const int vorher = motor->currentIndex();
-                    QTest::keyClick(motor, vorher < laengste ? Qt::Key_Down : Qt::Key_Up);
-                    QVERIFY(motor->currentIndex() != vorher);
+                // The longest engine and gearbox kinds, chosen by the keyboard.
+                for (const char *name : {"Combo_fahrzeug_motor", "Combo_fahrzeug_getriebe"}) {
+                    auto *auswahl = static_cast<QComboBox *>(feld(name));
+                    int laengste = 0;
+                    for (int i = 1; i < auswahl->count(); ++i) {
+                        if (auswahl->fontMetrics().horizontalAdvance(auswahl->itemText(i))
+                            > auswahl->fontMetrics().horizontalAdvance(auswahl->itemText(laengste)))
+                            laengste = i;
+                    }
+                    auswahl->setFocus();
+                    while (auswahl->currentIndex() != laengste) {
+                        const int vorher = auswahl->currentIndex();
+                        QTest::keyClick(auswahl, vorher < laengste ? Qt::Key_Down : Qt::Key_Up);
+                        QVERIFY(auswahl->currentIndex() != vorher);
+                    }
                 }
             } else if (seite->objectName() == QLatin1String("tab_reklamation")) {
                 WidgetEingabe::tippe(feld("Lineed_reklamationsgrund"),
