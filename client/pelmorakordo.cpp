@@ -11,7 +11,6 @@
 #include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
-#include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
@@ -20,7 +19,6 @@
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabelegliste.h"
-#include "utils/import/land.h"
 #include "utils/tzeingabemuster.h"
 #include "utils/tzfavicon.h"
 #include "utils/tzfiles.h"
@@ -51,14 +49,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMutex>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QThread>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -80,33 +76,6 @@
 
 namespace {
 
-// The connection profiles dialog, run modally; true when it was accepted.
-bool echterProfilDialog(QWidget *parent)
-{
-    DlgKordoEinstellungen dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-PelmoraKordo::ProfilDialog &profilDialog()
-{
-    static PelmoraKordo::ProfilDialog dialog = echterProfilDialog;
-    return dialog;
-}
-
-PelmoraKordo::Beenden &beendenFunktion()
-{
-    static PelmoraKordo::Beenden beenden;
-    return beenden;
-}
-
-void beende(int code)
-{
-    if (beendenFunktion())
-        beendenFunktion()(code);
-    else
-        QCoreApplication::exit(code);
-}
-
 // The first geometry of the window: this share of the screen's available
 // area, centred; and the smallest size the user can make it.
 constexpr double kStartAnteil = 0.95;
@@ -118,12 +87,6 @@ constexpr int kMindestZeilen = 8;
 
 // How long after a change of a basket its crash copy is written.
 constexpr int SicherungVerzoegerung = 500;
-
-int &anmeldungVerzoegerung()
-{
-    static int millisekunden = 200;
-    return millisekunden;
-}
 
 const QString kShopParameter = QStringLiteral("pelmoraparams");
 
@@ -189,7 +152,21 @@ PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeise
     return instanzZeiger();
 }
 
+PelmoraKordo *PelmoraKordo::instance(const KordoSitzung::Vorgaben &vorgaben)
+{
+    QMutexLocker locker(&instanzMutex());
+    if (!instanzZeiger())
+        instanzZeiger() = new PelmoraKordo(vorgaben);
+    return instanzZeiger();
+}
+
 PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const Menge &menge, QWidget *parent)
+    : PelmoraKordo(KordoSitzung::Vorgaben(), artikelnummer, einspeiserId, menge, parent)
+{
+}
+
+PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString &artikelnummer, int einspeiserId,
+                           const Menge &menge, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::PelmoraKordo>())
 {
@@ -197,7 +174,20 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_einspeiserId = einspeiserId;
     if (menge.isPositive())
         m_menge = menge;
-    m_sitzung = new KordoSitzung(this);
+    m_sitzung = new KordoSitzung(this, vorgaben, this);
+    connect(m_sitzung, &KordoSitzung::sitzungEndet, this, &PelmoraKordo::beendeSitzung);
+    connect(m_sitzung, &KordoSitzung::anmeldungUnterbrochen, this, &PelmoraKordo::zeigeAnmeldungUnterbrochen);
+    connect(m_sitzung, &KordoSitzung::angemeldet, this, &PelmoraKordo::baueSitzung);
+    connect(m_sitzung, &KordoSitzung::statusMeldung, this,
+            [this](const QString &text) { m_statusMeldung->setText(text); });
+    m_sitzung->setNeustartFreigabe([this]() { return canClose(); });
+    m_sitzung->setWarenkorbAblage(
+        [this]() {
+            // The crash copy first, then the store.
+            slotSichereWarenkoerbe();
+            return speichereWarenkoerbe();
+        },
+        [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_ablage.nimmZurueck(gespeichert); });
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
@@ -306,8 +296,8 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     }
 
     connect(ui->Splitter, &QSplitter::splitterMoved, this, &PelmoraKordo::slotSplitterChanged);
-    if (anmeldungVerzoegerung() >= 0)
-        QTimer::singleShot(anmeldungVerzoegerung(), this, &PelmoraKordo::slotAnmelden);
+    if (vorgaben.anmeldungVerzoegerung >= 0)
+        QTimer::singleShot(vorgaben.anmeldungVerzoegerung, this, &PelmoraKordo::slotAnmelden);
 
     // The window keeps the size the user gave it: content that needs more
     // room is laid out in what there is, the window never grows by itself.
@@ -336,25 +326,6 @@ PelmoraKordo::~PelmoraKordo()
     m_sperre.unlock();
     if (TzSettings *store = PelmoraClientSettings::getTzSettings())
         store->sync();
-}
-
-PelmoraKordo::ProfilDialog PelmoraKordo::setProfilDialog(ProfilDialog dialog)
-{
-    ProfilDialog alt = profilDialog();
-    profilDialog() = dialog ? std::move(dialog) : ProfilDialog(echterProfilDialog);
-    return alt;
-}
-
-PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
-{
-    Beenden alt = beendenFunktion();
-    beendenFunktion() = std::move(beenden);
-    return alt;
-}
-
-void PelmoraKordo::setAnmeldungVerzoegerung(int millisekunden)
-{
-    anmeldungVerzoegerung() = millisekunden;
 }
 
 // Dealer's data of catalogue articles -----------------------------------------
@@ -986,10 +957,12 @@ void PelmoraKordo::slotCheckSharedMemory()
 
 void PelmoraKordo::slotAnmelden()
 {
-    // The first log-in runs from the main loop: any deeper loop belongs to a
-    // dialog, a box or a waiting request.
-    m_sitzung->setHauptebene(QThread::currentThread()->loopLevel());
-    startSitzung(false, false, true);
+    m_sitzung->anmelden();
+}
+
+void PelmoraKordo::startSitzung(bool wiederholung, bool profilDialog, bool versionsPruefung)
+{
+    m_sitzung->starte(wiederholung, profilDialog, versionsPruefung);
 }
 
 void PelmoraKordo::entferneWebTabs()
@@ -1005,20 +978,8 @@ void PelmoraKordo::entferneWebTabs()
     m_shopViews.clear();
 }
 
-void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool versionsPruefung)
+void PelmoraKordo::beendeSitzung()
 {
-    if (!Land::isGeladen()) {
-        InfoBox::showFehler(
-            tr("Auf die Ressource iso-3166-1.csv für die Länderliste konnte nicht zugegriffen werden. Dies kann dann "
-               "der Fall sein, wenn die Installation im Pelmora-Kordo-Verzeichnis nicht vollständig ist weil "
-               "beispielsweise ein Virenscanner im Installationsverzeichnis Dateien gelöscht hat oder aus anderen "
-               "Gründen entfernt wurden.")
-            + QStringLiteral("\n\n") + tr("Pelmora kordo muss zwingend neu installiert werden, um das Problem zu beheben."));
-        beende(30);
-        return;
-    }
-
-    const KordoSitzung::StartLaeuft laeuft(m_sitzung);
     m_pollTimer->stop();
     ui->TabWid->setEnabled(false);
     ui->TabWid_oben->hide();
@@ -1030,75 +991,20 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     m_ablage.clearEigene();
     resetWarenkorbReiter(1, false);
     setProfilText(QString());
-
-    KordoSettings *settings = KordoSettings::instance();
-    settings->reset();
     entferneWebTabs();
+}
 
-    const auto zeigeProfile = [this]() {
-        if (!profilDialog()) {
-            InfoBox::showFehler(tr("Es ist kein Verbindungsprofil eingerichtet."));
-            return false;
-        }
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const bool angenommen = profilDialog()(this);
-        QApplication::restoreOverrideCursor();
-        return angenommen;
-    };
+void PelmoraKordo::zeigeAnmeldungUnterbrochen(int ergebnis)
+{
+    if (ergebnis == KordoSitzung::ServerMeldung)
+        ui->FirmenDaten->hide();
+    if (m_splash)
+        m_splash->finish(nullptr);
+}
 
-    for (int versuch = 0;; ++versuch) {
-        if (zeigeProfilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
-            if (!zeigeProfile()) {
-                beende(0);
-                return;
-            }
-        }
-        zeigeProfilDialog = false;
-        if (!DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(this))
-            return;
-        QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
-                                                               : QNetworkProxy(QNetworkProxy::DefaultProxy));
-        m_letzterVerbindungsfehler.clear();
-        const int ergebnis = KordoSitzung::connectToServer(this, versionsPruefung);
-        if (ergebnis == KordoSitzung::VerbindungFehlgeschlagen)
-            return;
-        if (ergebnis == KordoSitzung::VerbindungsFehler) {
-            // Asked once per failure: never a loop of dialogs the user did
-            // not ask for.
-            if (m_splash)
-                m_splash->finish(nullptr);
-            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
-            if (settings->getWarenkorbEintraegeAnzahl() > 0)
-                text += QStringLiteral("\n\n")
-                        + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
-            const int antwort = InfoBox::showWarnung(text, tr("&Erneut versuchen"), tr("&Verbindungen bearbeiten"),
-                                                     tr("&Abbrechen"), 0, 2);
-            if (antwort == 0 || (antwort == 1 && zeigeProfile()))
-                continue;
-            m_statusMeldung->setText(tr("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" "
-                                        "möglich."));
-            return;
-        }
-        if (ergebnis == KordoSitzung::UpdateGestartet) {
-            hide();
-            beende(0);
-            Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
-            return;
-        }
-        if (ergebnis == KordoSitzung::ServerMeldung) {
-            ui->FirmenDaten->hide();
-            if (m_splash)
-                m_splash->finish(nullptr);
-            if (!zeigeProfile()) {
-                hide();
-                beende(0);
-                return;
-            }
-            continue;
-        }
-        break;
-    }
-
+void PelmoraKordo::baueSitzung()
+{
+    KordoSettings *settings = KordoSettings::instance();
     const PelmoraConfig &config = settings->getConfig();
     const PelmoraConfigKordo &kordo = config.getKordo();
 
@@ -1224,74 +1130,12 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
 
 void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const QString &meldung)
 {
-    switch (state) {
-    case PelmoraClientConnector::Info:
-    case PelmoraClientConnector::ServerFehler:
-        m_statusMeldung->setText(meldung);
-        break;
-    case PelmoraClientConnector::Fehler:
-    case PelmoraClientConnector::TimeOut:
-        m_letzterVerbindungsfehler = meldung;
-        Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
-                                                                : QStringLiteral("Verbindungsfehler"),
-                       KordoSettings::instance()->getAktuellesProfil().server, meldung);
-        // A session start tells its own failure.
-        if (m_sitzung->isStartAktiv())
-            break;
-        // The sender may be a basket tab in the middle of its work, or a
-        // dialog of it: the restart, which takes the tabs away, comes later.
-        m_sitzung->fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
-                                   [this, meldung]() { neustartNachVerbindungsfehler(meldung); },
-                                   KordoSitzung::Spaeter);
-        break;
-    default:
-        break;
-    }
-}
-
-QString PelmoraKordo::getVerbindungsText(const QString &meldung) const
-{
-    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
-    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
-    if (!meldung.isEmpty())
-        text += QLatin1Char('\n') + meldung;
-    return text + QStringLiteral("\n\n")
-           + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
-                "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
-}
-
-void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
-{
-    // The crash copy first, then the store: at no moment are the lines only
-    // in the tabs.
-    slotSichereWarenkoerbe();
-    const KordoWarenkorbAblage::Ruecknahme gespeichert = speichereWarenkoerbe();
-    QString text = getVerbindungsText(meldung);
-    if (!gespeichert.isEmpty()) {
-        text += QStringLiteral("\n\n")
-                + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
-                     "\"Weiterarbeiten\" bleiben sie hier geöffnet.");
-    }
-    const int antwort =
-        InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
-    if (antwort != 0) {
-        // The baskets stay open here; stored as well, they would come twice.
-        m_ablage.nimmZurueck(gespeichert);
-        m_statusMeldung->setText(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
-                                    "\"Verbindungen\" möglich."));
-        return;
-    }
-    startSitzung(false, false, true);
+    m_sitzung->slotStateChanged(state, meldung);
 }
 
 void PelmoraKordo::slotEinstellungen()
 {
-    if (!profilDialog()(nullptr))
-        return;
-    m_sitzung->fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() {
-        if (canClose())
-            startSitzung(true, false, true);
-    });
+    m_sitzung->bearbeiteVerbindungen();
 }
 
 void PelmoraKordo::slotVerhalten()
@@ -1320,10 +1164,7 @@ void PelmoraKordo::slotVerhalten()
     // the user left it: the new settings apply at the next start.
     if (neustartGefragt)
         return;
-    m_sitzung->fordereNeustart(QStringLiteral("Verhalten geändert"), [this]() {
-        if (canClose())
-            startSitzung(true, false, false);
-    });
+    m_sitzung->neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
 }
 
 void PelmoraKordo::slotMultiplexerEinstellungen()

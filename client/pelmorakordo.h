@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/kordoinstanzsperre.h"
+#include "client/kordositzung.h"
 #include "client/kordowarenkorbablage.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
@@ -33,7 +34,6 @@ class QWebEngineDownloadItem;
 class QWebEngineHttpRequest;
 class QWebEngineView;
 class DlgTecDocKatalog;
-class KordoSitzung;
 class TzSplash;
 class WidKordoArtikelAnfrage;
 class WidKordoReiter;
@@ -42,37 +42,29 @@ class PelmoraPosition;
 // The client's main window and the one receiver of article requests of its
 // user. Above, the dealer's data and web pages; below, the basket pane with
 // the document tabs. It takes the single-instance lock, logs in with the
-// current connection profile, rebuilds itself for the server's
-// configuration, and hands restarts of the session to KordoSitzung.
+// current connection profile through its KordoSitzung and rebuilds itself
+// for the server's configuration.
 class PelmoraKordo : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // Shows the connection profiles dialog; true when the user accepted it.
-    using ProfilDialog = std::function<bool(QWidget *parent)>;
-
     // The window of the process, made on the first call with the article
     // request of the command line (later calls ignore the values).
     static PelmoraKordo *instance(const QString &artikelnummer = QString(), int einspeiserId = 0,
                                   const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
+    // The same, made with what a test replaces of its session.
+    static PelmoraKordo *instance(const KordoSitzung::Vorgaben &vorgaben);
 
     // A client that finds another one running and was given an article hands
     // it over and ends the process here, without a window.
     explicit PelmoraKordo(const QString &artikelnummer = QString(), int einspeiserId = 0,
                           const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
+    // vorgaben: what a test replaces of the session (profiles dialog, the
+    // end of the program, the pause before the first log-in).
+    explicit PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString &artikelnummer = QString(),
+                          int einspeiserId = 0, const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
     ~PelmoraKordo() override;
-
-    // Test hook: replaces the connection profiles dialog that the session
-    // start and "Verbindungen" run (empty: the real one); returns the one it
-    // replaces.
-    static ProfilDialog setProfilDialog(ProfilDialog dialog);
-    // Ends the event loop with an exit code (QCoreApplication::exit); returns
-    // the function it replaces. Test hook: a test records the code instead.
-    using Beenden = std::function<void(int code)>;
-    static Beenden setBeenden(Beenden beenden);
-    // Test hook: the pause before the first log-in (200 ms; negative: none).
-    static void setAnmeldungVerzoegerung(int millisekunden);
 
     // The shop's start parameters for a link: those the link carries in
     // "pelmoraparams" and the current profile's login.
@@ -188,14 +180,14 @@ private:
     // Looks an article from outside (command line, another client, a web
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
+    // The old session's tabs and pages go before a log-in.
+    void beendeSitzung();
+    // The log-in went through: the window is built for the configuration.
+    void baueSitzung();
+    void zeigeAnmeldungUnterbrochen(int ergebnis);
     // Stores the baskets that hold positions for the next session; returns
     // what to put back should the reason for it be cancelled.
     KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
-    // A restart after a connection error: the user chooses between a new
-    // log-in and working on with the open baskets.
-    void neustartNachVerbindungsfehler(const QString &meldung);
-    // The user reads which server could not be reached and what to do.
-    QString getVerbindungsText(const QString &meldung) const;
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
     // The splitter's sizes when none are stored: the upper area gets half,
@@ -223,9 +215,6 @@ private:
     QTimer *m_pollTimer = nullptr;
     KordoSitzung *m_sitzung = nullptr;
     KordoWarenkorbAblage m_ablage;
-    // The last connection error a connector reported, for the session start
-    // that runs into it.
-    QString m_letzterVerbindungsfehler;
     // The open baskets are copied against a crash a moment after a change,
     // by the one client that holds the instance lock, until it ends.
     QTimer *m_sicherungTimer = nullptr;

@@ -98,9 +98,9 @@ private slots:
     void initTestCase()
     {
         ReiterTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
-        PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [this](int code) { m_beendet << code; };
+        m_vorgaben.profilDialog = [](QWidget *) { return false; };
         DlgKordoVerhalten::setNeustart([this]() { ++m_neustarts; });
         m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
             if (empfang.requestKey == QLatin1String("config")) {
@@ -138,7 +138,7 @@ private slots:
     // basket menu ready.
     void rahmen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QCOMPARE(reiterTexte(unten(fenster)), (QStringList{ "Warenkorb", "Rückgaben", "Wartezustand" }));
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -160,7 +160,7 @@ private slots:
     // counts nothing; an empty name cannot be confirmed.
     void neuerWarenkorb()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         fenster.addWarenkorbReiter(QStringLiteral("Warenkorb 1"));
@@ -249,7 +249,7 @@ private slots:
     // list and tab bar stay in step.
     void schliessen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
         WidKordoArtikelAnfrage *a = fenster.addWarenkorbReiter(QStringLiteral("A"));
@@ -280,7 +280,7 @@ private slots:
     // document tab is current, articles from outside go into the first basket.
     void fokus()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
@@ -328,7 +328,7 @@ private slots:
         QFETCH(QString, seite);
         QFETCH(QString, box);
         QFETCH(QString, dialog);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         if (!seite.isEmpty())
@@ -367,7 +367,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, ziel);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         fenster.addWarenkorbReiter(QStringLiteral("Lager"));
         unten(fenster)->setCurrentWidget(fenster.findChild<QWidget *>(QStringLiteral("tab_wartezustand")));
@@ -450,7 +450,7 @@ private slots:
 
         Boxen boxen;
         boxen.antworten << antwort;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         if (text.isEmpty()) {
@@ -504,7 +504,7 @@ private slots:
         QVERIFY(settings->setWarenkorb(QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(502, Menge(1.0)) }));
         Boxen boxen;
         boxen.antworten << 0 << antwort;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         QCOMPARE(boxen.gezeigt.size(), 2);
@@ -578,7 +578,7 @@ private slots:
         m_artikelAntwort = ArtikelAntwort(antwort);
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         QCOMPARE(boxen.texte().size(), 2);
@@ -633,7 +633,7 @@ private slots:
                                                         { KordoSettings::Warenkorbeintrag(501, Menge(1.0)) }));
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
+        PelmoraKordo fenster(m_vorgaben, QStringLiteral(" 4711 "), 123, Menge(2.0));
         fenster.slotAnmelden();
         QCOMPARE(boxen.gezeigt.size(), 1);
 
@@ -717,7 +717,7 @@ private slots:
         // The next start.
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QCOMPARE(boxen.texte(),
@@ -762,7 +762,7 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(bool, geschlossen);
         QFETCH(QStringList, gespeichert);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
@@ -807,7 +807,7 @@ private slots:
             QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }));
         Boxen boxen;
         boxen.antworten << 1; // the stored basket declined at log-in
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QCOMPARE(boxen.gezeigt.size(), vorher ? 1 : 0);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -879,7 +879,7 @@ private slots:
         QVERIFY(englisch.open(QIODevice::WriteOnly) && englisch.write("katalog") > 0);
         englisch.close();
         KordoSprache::setKatalogOrdner(kataloge.path());
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -927,6 +927,8 @@ private slots:
     }
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     // How the server answers the article queries.
     enum ArtikelAntwort { Vollstaendig, OhneUnbekannte, Vertauscht, Halb, Gesperrt };
 

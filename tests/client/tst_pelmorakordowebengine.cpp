@@ -67,8 +67,8 @@ private slots:
     void initTestCase()
     {
         WarenkorbTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([](int) {});
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [](int) {};
         QVERIFY(m_pelmora.start());
         QVERIFY(m_shop.start());
         QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
@@ -118,7 +118,7 @@ private slots:
     {
         UrlOeffner web(QStringLiteral("http"));
         UrlOeffner dateien(QStringLiteral("file"));
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.resize(1000, 700);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
@@ -205,6 +205,8 @@ private slots:
     }
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     TestPelmoraServer m_pelmora;
     TestHttpServer m_shop;
 };
