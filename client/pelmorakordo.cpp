@@ -85,9 +85,6 @@ const QSize kMindestGroesse(640, 480);
 // the upper area has web pages.
 constexpr int kMindestZeilen = 8;
 
-// How long after a change of a basket its crash copy is written.
-constexpr int SicherungVerzoegerung = 500;
-
 const QString kShopParameter = QStringLiteral("pelmoraparams");
 
 // The shop's start parameters travel Base64-encoded in one query item.
@@ -128,17 +125,6 @@ int &warenkorbZaehler()
 {
     static int zaehler = 1;
     return zaehler;
-}
-
-// A basket tab may be taken away while one of its own signals is still being
-// delivered (its request failed and the session starts again, or it asked to
-// be closed), so it is deleted only once control is back in the event loop.
-void entferneReiter(QTabWidget *tabs, WidKordoArtikelAnfrage *reiter, QObject *fenster)
-{
-    tabs->removeTab(tabs->indexOf(reiter));
-    QObject::disconnect(reiter, nullptr, fenster, nullptr);
-    reiter->hide();
-    reiter->deleteLater();
 }
 
 } // namespace
@@ -184,17 +170,13 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     m_sitzung->setWarenkorbAblage(
         [this]() {
             // The crash copy first, then the store.
-            slotSichereWarenkoerbe();
-            return speichereWarenkoerbe();
+            m_warenkoerbe->slotSichereWarenkoerbe();
+            return m_warenkoerbe->speichereWarenkoerbe();
         },
-        [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_ablage.nimmZurueck(gespeichert); });
+        [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_warenkoerbe->nimmZurueck(gespeichert); });
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
-    m_sicherungTimer = new QTimer(this);
-    m_sicherungTimer->setInterval(SicherungVerzoegerung);
-    m_sicherungTimer->setSingleShot(true);
-    connect(m_sicherungTimer, &QTimer::timeout, this, &PelmoraKordo::slotSichereWarenkoerbe);
     if (m_sperre.tryLock()) {
         connect(m_pollTimer, &QTimer::timeout, this, &PelmoraKordo::slotCheckSharedMemory);
         // A copy left behind belongs to a client that did not end as the
@@ -216,6 +198,10 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PelmoraKordo"));
     ui->setupUi(this);
+    m_warenkoerbe = new KordoWarenkoerbe(ui->TabWid, [this]() { return m_sperre.isLocked(); }, this);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::reiterAngelegt, this, &PelmoraKordo::connectWarenkorbReiter);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::reiterChanged, this, &PelmoraKordo::refreshWarenkorbNamen);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::dokumentReiterLeeren, this, &PelmoraKordo::leereDokumentReiter);
     setWindowIcon(Tz::getIcon(Tz::IconPelmora));
     createMenus();
     ui->TabWid_oben->setTabIcon(ui->TabWid_oben->indexOf(ui->tab_firmendaten), Tz::getIcon(Tz::IconPelmora));
@@ -250,7 +236,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     m_splash->drawVersion(tr("Version") + QLatin1Char(' ') + version);
     m_splash->showSplash(10);
 
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })
         ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
 
@@ -318,9 +304,8 @@ PelmoraKordo::~PelmoraKordo()
     delete m_pollTimer;
     m_pollTimer = nullptr;
     // The tabs go with the window's children, after this object is gone.
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
-        disconnect(reiter, nullptr, this, nullptr);
-    beendeSicherung();
+    m_warenkoerbe->trenneAlle();
+    m_warenkoerbe->beendeSicherung();
     // Ended without closing (an update, a new language): the size stays too.
     speichereGeometrie();
     m_sperre.unlock();
@@ -463,110 +448,25 @@ QString PelmoraKordo::getProfilText() const
 
 // Basket tabs -------------------------------------------------------------------
 
-WidKordoArtikelAnfrage *PelmoraKordo::addWarenkorbReiter(const QString &name)
+void PelmoraKordo::connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter)
 {
-    const QString caption =
-        name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb") : name;
-    auto *reiter = new WidKordoArtikelAnfrage(caption, ui->TabWid);
-    reiter->updateConfig();
-    ui->TabWid->insertTab(0, reiter, Tz::getIcon(Tz::IconWarenkorb), caption);
-    m_warenkorbReiter.prepend(reiter);
     connectReiter(reiter);
     connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
-    connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &PelmoraKordo::slotCloseTab);
-    connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &PelmoraKordo::slotWantFocus);
-    connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &PelmoraKordo::slotWarenkorbChanged);
-    ui->TabWid->setCurrentIndex(0);
-    refreshSchliessenButtons();
-    return reiter;
 }
 
-void PelmoraKordo::resetWarenkorbReiter(int anzahl, bool reiterBehalten)
+void PelmoraKordo::leereDokumentReiter()
 {
-    while (m_warenkorbReiter.size() > anzahl)
-        entferneReiter(ui->TabWid, m_warenkorbReiter.takeFirst(), this);
-    if (m_warenkorbReiter.isEmpty() && anzahl != 0)
-        addWarenkorbReiter(tr("Warenkorb"));
-    if (!m_warenkorbReiter.isEmpty())
-        m_warenkorbReiter.first()->clearWarenkorb();
-    if (!reiterBehalten) {
-        ui->Pfandteile->clear();
-        ui->Rueckgaben->clear();
-        ui->Wartezustand->clear();
-        ui->Reklamationen->clear();
-        ui->Rechnungen->clear();
-    }
-    refreshSchliessenButtons();
-}
-
-WidKordoArtikelAnfrage *PelmoraKordo::getAktuellerWarenkorbReiter() const
-{
-    auto *aktuell = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (aktuell && m_warenkorbReiter.contains(aktuell))
-        return aktuell;
-    return m_warenkorbReiter.value(0, nullptr);
-}
-
-void PelmoraKordo::refreshSchliessenButtons()
-{
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
-        reiter->setSchliessenHidden(m_warenkorbReiter.size() < 2);
-    refreshWarenkorbNamen();
-    // Tabs came or went.
-    slotWarenkorbChanged();
-}
-
-void PelmoraKordo::slotWarenkorbChanged()
-{
-    // Not restarted by further changes: the copy is at most this late, also
-    // while a long import changes the basket all the time.
-    if (m_sicherungTimer && !m_sicherungBeendet && m_sperre.isLocked() && !m_sicherungTimer->isActive())
-        m_sicherungTimer->start();
-}
-
-void PelmoraKordo::slotSichereWarenkoerbe()
-{
-    if (m_sicherungBeendet || !m_sperre.isLocked())
-        return;
-    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
-        if (!eintraege.isEmpty())
-            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
-    }
-    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
-}
-
-void PelmoraKordo::beendeSicherung()
-{
-    if (m_sicherungBeendet)
-        return;
-    m_sicherungBeendet = true;
-    if (m_sicherungTimer)
-        m_sicherungTimer->stop();
-    if (m_sperre.isLocked())
-        KordoSettings::instance()->removeWarenkorbSicherung();
-}
-
-void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
-{
-    // The last basket tab stays: articles from outside always need a basket.
-    if (m_warenkorbReiter.size() < 2 || !m_warenkorbReiter.removeOne(anfrage))
-        return;
-    entferneReiter(ui->TabWid, anfrage, this);
-    refreshSchliessenButtons();
-}
-
-void PelmoraKordo::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
-{
-    if (m_warenkorbReiter.contains(anfrage))
-        ui->TabWid->setCurrentWidget(anfrage);
+    ui->Pfandteile->clear();
+    ui->Rueckgaben->clear();
+    ui->Wartezustand->clear();
+    ui->Reklamationen->clear();
+    ui->Rechnungen->clear();
 }
 
 void PelmoraKordo::slotNeuesBestellformular()
 {
     // A basket restored from the last run may carry a higher number already.
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
         for (const QString &teil : reiter->getWarenkorbName().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const int nummer = teil.toInt();
             if (nummer >= warenkorbZaehler())
@@ -596,139 +496,25 @@ void PelmoraKordo::slotNeuesBestellformular()
 
 void PelmoraKordo::slotWarenkorbImport()
 {
-    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (reiter && m_warenkorbReiter.contains(reiter))
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
         reiter->slotStartExternerWarenkorbImport();
 }
 
 void PelmoraKordo::slotCSVImport()
 {
-    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (reiter && m_warenkorbReiter.contains(reiter))
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
         reiter->slotStartCSVImport();
 }
 
 void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorbindex)
 {
-    if (warenkorbindex < 0 || warenkorbindex >= m_warenkorbReiter.size())
+    if (warenkorbindex < 0 || warenkorbindex >= getWarenkorbReiter().size())
         warenkorbindex = 0;
-    WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(warenkorbindex, nullptr);
+    WidKordoArtikelAnfrage *reiter = getWarenkorbReiter().value(warenkorbindex, nullptr);
     if (!reiter)
         return;
     ui->TabWid->setCurrentWidget(reiter);
     reiter->addBelegPositionen(beleg);
-}
-
-KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
-{
-    QList<KordoWarenkorbAblage::Korb> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (reiter->hasPositionen())
-            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
-    }
-    return m_ablage.speichere(koerbe);
-}
-
-void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
-{
-    KordoSettings *settings = KordoSettings::instance();
-    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
-    // Each basket is offered to its own customer; one stored by an older
-    // client, which kept no owner, to whoever logs in.
-    QStringList eigene;
-    QStringList fremde;
-    QStringList eigeneTexte;
-    QStringList fremdeTexte;
-    int anzahl = 0;
-    for (const QString &name : settings->getWarenkorbNamen()) {
-        const int positionen = settings->getWarenkorb(name).size();
-        if (positionen < 1)
-            continue;
-        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
-        const bool eigen =
-            !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
-        const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
-                                                                          : name;
-        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
-        const QString text = besitzer.isBekannt()
-                                 ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
-                                       .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
-                                 : tr("\"%1\" (ohne Angabe von Profil und Kunde): %2").arg(caption, menge);
-        if (eigen) {
-            eigene << name;
-            eigeneTexte << text;
-            anzahl += positionen;
-        } else {
-            fremde << name;
-            fremdeTexte << text;
-        }
-    }
-    QStringList namen;
-    if (anzahl > 0) {
-        const QString text =
-            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                              "geladen werden?")
-                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
-                              "nun geladen werden?")
-                               .arg(anzahl))
-            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
-        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
-            namen = eigene;
-    }
-    // Baskets of other customers stay theirs unless the user takes them over
-    // on purpose: an order for the wrong customer is easily sent.
-    if (!fremde.isEmpty()) {
-        const QString text =
-            tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
-            + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
-                 "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
-                  .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
-        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
-                                     tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
-            == 1)
-            namen += fremde;
-    }
-    if (namen.isEmpty())
-        return;
-    resetWarenkorbReiter(0, true);
-    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
-    for (const QString &name : namen) {
-        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
-        reiter->loadWarenkorb(name);
-        geladen.append(qMakePair(name, reiter));
-    }
-    // Only now that every line stands in a tab, and the crash copy holds
-    // them, may the stored baskets go: a crash at any moment before loses
-    // nothing, one after finds the copy.
-    slotSichereWarenkoerbe();
-    for (const auto &paar : qAsConst(geladen)) {
-        const QString &name = paar.first;
-        WidKordoArtikelAnfrage *reiter = paar.second;
-        m_ablage.addEigenen(name);
-        const KordoWarenkorb &korb = reiter->getWarenkorb();
-        if (!korb.hasUngeladeneEintraege()) {
-            settings->removeWarenkorb(name);
-            continue;
-        }
-        // What did not come back stays stored, so that the next session can
-        // offer it again; the rest is in the tab now and would come twice.
-        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
-        const QString caption = ui->TabWid->tabText(ui->TabWid->indexOf(reiter));
-        const QStringList artikel = korb.getUngeladeneArtikel();
-        QString text;
-        if (!korb.getFehler().isEmpty())
-            text = korb.getFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-                   + QStringLiteral("<br><br>");
-        if (!artikel.isEmpty())
-            text += tr("Aus dem gespeicherten Warenkorb \"%1\" konnten folgende Artikel nicht geladen werden:")
-                        .arg(caption.toHtmlEscaped())
-                    + Tz::listToHtml(artikel, Tz::HtmlListePunkte);
-        text += korb.getFehler().isEmpty()
-                    ? tr("Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.")
-                    : tr("Der Warenkorb bleibt für die nächste Sitzung gespeichert.");
-        InfoBox::showWarnung(text);
-    }
 }
 
 void PelmoraKordo::refreshWarenkorbNamen()
@@ -779,7 +565,7 @@ QList<int> PelmoraKordo::getStandardSplitterGroessen() const
     // takes what eight rows more need, which on a laptop's screen leaves the
     // web pages little more than their minimum.
     int zeile = fontMetrics().height() + 8;
-    const WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(0, nullptr);
+    const WidKordoArtikelAnfrage *reiter = getWarenkorbReiter().value(0, nullptr);
     if (const auto *tabelle = reiter ? reiter->findChild<QTableView *>(QStringLiteral("Tab_artikel")) : nullptr)
         zeile = tabelle->verticalHeader()->defaultSectionSize();
     const int unten = qMax(gesamt / 2, ui->TabWid->minimumSizeHint().height() + kMindestZeilen * zeile);
@@ -801,7 +587,7 @@ void PelmoraKordo::slotTabChanged(int index)
         return;
     }
     QWidget *seite = ui->TabWid->currentWidget();
-    if (auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(seite); reiter && m_warenkorbReiter.contains(reiter)) {
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(seite)) {
         reiter->setFocus();
         return;
     }
@@ -870,7 +656,7 @@ bool PelmoraKordo::canClose()
 {
     bool ergebnis = true;
     bool speichern = false;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
         if (!reiter->hasPositionen())
             continue;
         const int antwort = InfoBox::showWarnung(
@@ -897,7 +683,7 @@ bool PelmoraKordo::canClose()
     // close or restart that then does not happen would be offered again
     // after it was sent.
     if (ergebnis && speichern)
-        speichereWarenkoerbe();
+        m_warenkoerbe->speichereWarenkoerbe();
     return ergebnis;
 }
 
@@ -911,7 +697,7 @@ void PelmoraKordo::speichereGeometrie()
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
     if (canClose()) {
-        beendeSicherung();
+        m_warenkoerbe->beendeSicherung();
         speichereGeometrie();
         event->accept();
     } else {
@@ -987,9 +773,9 @@ void PelmoraKordo::beendeSitzung()
     // holds the old session's customer: the next one is built anew.
     getTecDocKatalog(this, 2);
     // Whatever the tabs hold is in the crash copy before they are emptied.
-    slotSichereWarenkoerbe();
-    m_ablage.clearEigene();
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->slotSichereWarenkoerbe();
+    m_warenkoerbe->clearEigene();
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     setProfilText(QString());
     entferneWebTabs();
 }
@@ -1016,9 +802,9 @@ void PelmoraKordo::baueSitzung()
         PelmoraClientConnector::setNutzungsmeldungServer(QUrl(pingServer));
     PelmoraClientConnector::sendNutzungsmeldung(ClientKordo, this);
     paintFirmendatenHintergrund();
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     ui->Wartezustand->updateConfig();
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+    for (WidKordoArtikelAnfrage *reiter : getWarenkorbReiter())
         reiter->updateConfig();
     ui->TabWid->setEnabled(true);
     ui->FirmenDaten->show();
@@ -1039,7 +825,7 @@ void PelmoraKordo::baueSitzung()
         setRechnungenVisible(false);
     }
     ui->TabWid->setCurrentIndex(0);
-    if (WidKordoArtikelAnfrage *erster = m_warenkorbReiter.value(0, nullptr))
+    if (WidKordoArtikelAnfrage *erster = getWarenkorbReiter().value(0, nullptr))
         erster->setFocus();
 
     {
@@ -1107,7 +893,7 @@ void PelmoraKordo::baueSitzung()
     // The stored baskets replace every basket tab, so they come before any
     // article from outside: an article looked up first would be thrown away
     // with its tab, and one handed over while the question is open too.
-    bieteGespeicherteWarenkoerbeAn();
+    m_warenkoerbe->bieteGespeicherteWarenkoerbeAn();
     if (!m_artikelnummer.isEmpty()) {
         KordoArtikelUebergabe artikel;
         artikel.artikelnummer = m_artikelnummer;
@@ -1153,7 +939,7 @@ void PelmoraKordo::slotVerhalten()
             return false;
         // The baskets are stored or thrown away as the user said; the new
         // process must not take the crash copy for one.
-        beendeSicherung();
+        m_warenkoerbe->beendeSicherung();
         // The new process is to become the receiver of articles from outside.
         m_sperre.unlock();
         return true;

@@ -2,7 +2,7 @@
 
 #include "client/kordoinstanzsperre.h"
 #include "client/kordositzung.h"
-#include "client/kordowarenkorbablage.h"
+#include "client/kordowarenkoerbe.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegwrapper.h"
@@ -103,15 +103,11 @@ public:
 
     // Basket tabs: one per basket, always first in the lower tab bar, the
     // newest at index 0, so list index and tab index agree.
-    WidKordoArtikelAnfrage *addWarenkorbReiter(const QString &name);
-    // Closes the newest basket tabs down to anzahl (at least one is made when
-    // anzahl is not 0) and empties the first; the document tabs keep their
-    // contents only with reiterBehalten.
-    void resetWarenkorbReiter(int anzahl, bool reiterBehalten);
+    KordoWarenkoerbe *getWarenkoerbe() const { return m_warenkoerbe; }
+    WidKordoArtikelAnfrage *addWarenkorbReiter(const QString &name) { return m_warenkoerbe->addWarenkorbReiter(name); }
     // The current lower tab when it is a basket tab, else the first basket tab.
-    WidKordoArtikelAnfrage *getAktuellerWarenkorbReiter() const;
-    QList<WidKordoArtikelAnfrage *> getWarenkorbReiter() const { return m_warenkorbReiter; }
-    void refreshSchliessenButtons();
+    WidKordoArtikelAnfrage *getAktuellerWarenkorbReiter() const { return m_warenkoerbe->getAktuellerWarenkorbReiter(); }
+    QList<WidKordoArtikelAnfrage *> getWarenkorbReiter() const { return m_warenkoerbe->getWarenkorbReiter(); }
 
     // The file of the last finished download of a web page.
     QString getLetzterDownload() const { return m_letzterDownload; }
@@ -144,10 +140,8 @@ public slots:
     void slotNeuesBestellformular();
     void slotWarenkorbImport();
     void slotCSVImport();
-    void slotCloseTab(WidKordoArtikelAnfrage *anfrage);
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
-    void slotWantFocus(WidKordoArtikelAnfrage *anfrage);
     void slotGutschrift(const PelmoraPosition &position);
     // The dealer's data of catalogue articles for the window that asks
     // (origin): fetched in a worker thread and handed to origin's information
@@ -160,9 +154,6 @@ public slots:
     void slotAuftraegeErzeugt(const QList<int> &auftragsids);
     void slotSplitterChanged();
     void slotCheckSharedMemory();
-    // A basket tab changed: its copy against a crash is written soon.
-    void slotWarenkorbChanged();
-    void slotSichereWarenkoerbe();
     void slotToggleWarenkorb();
     void slotShowWarenkorb();
     void slotDownloadRequested(QWebEngineDownloadItem *download);
@@ -185,17 +176,14 @@ private:
     // The log-in went through: the window is built for the configuration.
     void baueSitzung();
     void zeigeAnmeldungUnterbrochen(int ergebnis);
-    // Stores the baskets that hold positions for the next session; returns
-    // what to put back should the reason for it be cancelled.
-    KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
+    // What the window serves of a new basket tab.
+    void connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter);
+    void leereDokumentReiter();
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
     // The splitter's sizes when none are stored: the upper area gets half,
     // or less where the basket pane needs more to show its rows.
     QList<int> getStandardSplitterGroessen() const;
-    // The program ends as the user wanted: the crash copy is not needed.
-    void beendeSicherung();
-    void bieteGespeicherteWarenkoerbeAn();
     QWebEngineView *findWebView(QObject *seite, int *linkIndex, QString *heimHost) const;
 
     std::unique_ptr<Ui::PelmoraKordo> ui;
@@ -206,7 +194,6 @@ private:
     QAction *m_neuerWarenkorbAction = nullptr;
     QAction *m_warenkorbAction = nullptr;
     QAction *m_teilekatalogAction = nullptr;
-    QList<WidKordoArtikelAnfrage *> m_warenkorbReiter;
 
     QString m_artikelnummer;
     int m_einspeiserId = 0;
@@ -214,11 +201,7 @@ private:
     KordoInstanzSperre m_sperre;
     QTimer *m_pollTimer = nullptr;
     KordoSitzung *m_sitzung = nullptr;
-    KordoWarenkorbAblage m_ablage;
-    // The open baskets are copied against a crash a moment after a change,
-    // by the one client that holds the instance lock, until it ends.
-    QTimer *m_sicherungTimer = nullptr;
-    bool m_sicherungBeendet = false;
+    KordoWarenkoerbe *m_warenkoerbe = nullptr;
 
     QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
     QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;
