@@ -19,14 +19,10 @@
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabelegliste.h"
-#include "utils/tzeingabemuster.h"
-#include "utils/tzfavicon.h"
 #include "utils/tzfiles.h"
-#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
-#include "utils/tzparameter.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -41,7 +37,6 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDir>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -59,18 +54,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QUrlQuery>
 
-#ifdef QT_WEBENGINEWIDGETS_LIB
-#include "widgets/tzwebenginepage.h"
-#include "widgets/tzwebengineview.h"
-
-#include <QWebEngineDownloadItem>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#endif
 
 #include <cstdlib>
 
@@ -84,29 +68,6 @@ const QSize kMindestGroesse(640, 480);
 // Rows of their tables that the basket and document tabs get room for when
 // the upper area has web pages.
 constexpr int kMindestZeilen = 8;
-
-const QString kShopParameter = QStringLiteral("pelmoraparams");
-
-// The shop's start parameters travel Base64-encoded in one query item.
-QMap<QString, QString> leseShopParameter(const QUrlQuery &query)
-{
-    const QString wert =
-        QString::fromLatin1(QByteArray::fromPercentEncoding(query.queryItemValue(kShopParameter, QUrl::FullyEncoded).toLatin1()));
-    return Tz::unserializeMap(wert, true);
-}
-
-QString verzeichnisPfad(const QUrl &url)
-{
-    const QString pfad = url.path(QUrl::FullyDecoded);
-    return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString endung(const QUrl &url)
-{
-    const QString pfad = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).path(QUrl::FullyDecoded);
-    const QString teil = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    return teil.mid(teil.lastIndexOf(QLatin1Char('.')) + 1);
-}
 
 QMutex &instanzMutex()
 {
@@ -254,7 +215,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     m_zurueckButton->setAutoRaise(true);
     m_zurueckButton->setEnabled(false);
     ui->TabWid_oben->setCornerWidget(m_zurueckButton, Qt::TopLeftCorner);
-    connect(m_zurueckButton, &QToolButton::clicked, this, &PelmoraKordo::slotPageBack);
+    m_webReiter = new KordoWebReiter(ui->TabWid_oben, ui->tab_firmendaten, m_zurueckButton, this);
+    connect(m_webReiter, &KordoWebReiter::artikelGewaehlt, this, &PelmoraKordo::nimmArtikel);
     ui->TabWid_oben->hide();
 
     connectReiter(ui->Wartezustand);
@@ -583,7 +545,7 @@ void PelmoraKordo::slotTabChanged(int index)
 {
     if (sender() == ui->TabWid_oben) {
         KordoSettings::instance()->setWerbeTabIndex(index);
-        slotCheckBackButton();
+        m_webReiter->slotCheckBackButton();
         return;
     }
     QWidget *seite = ui->TabWid->currentWidget();
@@ -751,19 +713,6 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool profilDialog, bool versi
     m_sitzung->starte(wiederholung, profilDialog, versionsPruefung);
 }
 
-void PelmoraKordo::entferneWebTabs()
-{
-    const QSignalBlocker sperre(ui->TabWid_oben);
-    for (int i = ui->TabWid_oben->count() - 1; i >= 0; --i) {
-        QWidget *seite = ui->TabWid_oben->widget(i);
-        ui->TabWid_oben->removeTab(i);
-        if (seite != ui->tab_firmendaten)
-            seite->deleteLater();
-    }
-    m_webViews.clear();
-    m_shopViews.clear();
-}
-
 void PelmoraKordo::beendeSitzung()
 {
     m_pollTimer->stop();
@@ -777,7 +726,7 @@ void PelmoraKordo::beendeSitzung()
     m_warenkoerbe->clearEigene();
     m_warenkoerbe->resetWarenkorbReiter(1, false);
     setProfilText(QString());
-    entferneWebTabs();
+    m_webReiter->entferneWebTabs();
 }
 
 void PelmoraKordo::zeigeAnmeldungUnterbrochen(int ergebnis)
@@ -834,43 +783,13 @@ void PelmoraKordo::baueSitzung()
         ui->TabWid_oben->addTab(ui->tab_firmendaten, Tz::getIcon(Tz::IconPelmora), tr("Händler"));
         int gespeicherterIndex = settings->getWerbeTabIndex();
 
-#ifdef QT_WEBENGINEWIDGETS_LIB
-        bool erster = true;
-        for (const QString &name : kordo.getWerbeTextNamen(false)) {
-            const PelmoraConfigKordo::WerbeText werbetext = kordo.getWerbeText(name);
-            const QString caption = werbetext.titel.trimmed().isEmpty() ? tr("Werbetext") : werbetext.titel;
-            QWebEngineView *view = addWebTab(caption, Tz::getIcon(Tz::IconText));
-            view->setHtml(expandWerbeLinks(werbetext.text), QUrl());
-            view->history()->clear();
-            m_webViews.insert(QUrl(caption), view);
-            if (erster) {
-                ui->TabWid_oben->setCurrentWidget(view);
-                gespeicherterIndex = -1;
-                erster = false;
-            }
-        }
-        for (int i = 0; i < kordo.getWerbeUrlAnzahl(); ++i) {
-            if (!kordo.isWerbeUrlGueltig(i))
-                continue;
-            const QImage favicon = Tz::getWebsiteIcon(kordo.getWerbeUrlHost(i), 16, 0);
-            QWebEngineView *view = addWebTab(kordo.getWerbeUrlTitel(i), QIcon(QPixmap::fromImage(favicon)));
-            const QUrl url = kordo.getWerbeUrl(i);
-            if (Tz::isTzOffice())
-                Tz::logInternInfo(QStringLiteral("Kordo-URL-") + QString::number(i + 1), buildShopUrl(url).toString());
-            if (kordo.hasWerbeUrl(i)) {
-                m_shopViews << qMakePair(QPointer<QWebEngineView>(view), i);
-                view->load(buildShopAnfrage(url));
-            } else {
-                m_webViews.insert(url, view);
-                view->load(url);
-            }
-        }
-#endif
+        if (m_webReiter->baueWebTabs(kordo))
+            gespeicherterIndex = -1;
         if (!kordo.showKontakt() || (ui->FirmenDaten->isLeer() && ui->TabWid_oben->count() > 1))
             ui->TabWid_oben->removeTab(ui->TabWid_oben->indexOf(ui->tab_firmendaten));
         if (gespeicherterIndex >= 0 && gespeicherterIndex < ui->TabWid_oben->count())
             ui->TabWid_oben->setCurrentIndex(gespeicherterIndex);
-        slotCheckBackButton();
+        m_webReiter->slotCheckBackButton();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ui->TabWid_oben->setVisible(ui->TabWid_oben->count() > 0);
@@ -977,237 +896,6 @@ void PelmoraKordo::slotUpdate()
     KordoConnector::startManuellesUpdate();
     setEnabled(true);
 }
-
-// Web pages -------------------------------------------------------------------
-
-QMap<QString, QString> PelmoraKordo::buildShopParameter(const QUrl &url)
-{
-    const QUrlQuery query(url);
-    QMap<QString, QString> parameter;
-    if (query.hasQueryItem(kShopParameter))
-        parameter = leseShopParameter(query);
-    KordoSettings *settings = KordoSettings::instance();
-    const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
-    parameter.insert(QStringLiteral("pelmorapermalogin"), QString::number(profil.kundennummer));
-    parameter.insert(QStringLiteral("pelmorapermapasswort"), profil.passwort);
-    parameter.insert(QStringLiteral("pelmorapermashoweks"), Tz::boolToString(settings->isVerkaufspreiseAnzeigen()));
-    return parameter;
-}
-
-QUrl PelmoraKordo::buildShopUrl(const QUrl &url)
-{
-    QUrlQuery query(url);
-    query.removeAllQueryItems(kShopParameter);
-    QUrl ergebnis(url);
-    ergebnis.setQuery(query);
-    return ergebnis;
-}
-
-#ifdef QT_WEBENGINEWIDGETS_LIB
-QWebEngineHttpRequest PelmoraKordo::buildShopAnfrage(const QUrl &url)
-{
-    return QWebEngineHttpRequest::postRequest(
-        buildShopUrl(url), { { kShopParameter, Tz::serializeMap(buildShopParameter(url), true) } });
-}
-#endif
-
-QString PelmoraKordo::expandWerbeLinks(const QString &text)
-{
-    QString ergebnis = text;
-    const QRegularExpression muster = Tz::getRegularExpression(Tz::MusterPlatzhalter);
-    for (;;) {
-        const QRegularExpressionMatch treffer = muster.match(ergebnis);
-        if (!treffer.hasMatch())
-            break;
-        const int start = treffer.capturedStart();
-        const int ende = ergebnis.indexOf(QStringLiteral("]]"), start + 2);
-        if (ende < 0)
-            break;
-        const QString innen = Tz::htmlToPlainText(ergebnis.mid(start + 2, ende - start - 2));
-        const int strich = innen.indexOf(QLatin1Char('|'));
-        const QString ziel = strich < 0 ? innen : innen.left(strich);
-        const QString label = strich < 0 ? innen : innen.mid(strich + 1);
-        QString href = ziel;
-        if (!ziel.contains(QStringLiteral("://")) || ziel.startsWith(QStringLiteral("mailto:")))
-            href = QStringLiteral("artikelnummer:") + ziel;
-        const QString link = QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">")
-                             + label.toHtmlEscaped() + QStringLiteral("</a>");
-        ergebnis.replace(start, ende + 2 - start, link);
-    }
-    return ergebnis;
-}
-
-QStringList PelmoraKordo::getKatalogHosts()
-{
-    return { QStringLiteral("katalog.teiledienst.de"), QStringLiteral("shop.teiledienst.de"),
-             QStringLiteral("web.teiledienst.de") };
-}
-
-bool PelmoraKordo::isLinkImTab(const QUrl &link, const QUrl &heimUrl)
-{
-    if (heimUrl.isEmpty() || link.host() != heimUrl.host())
-        return false;
-    const bool katalog = getKatalogHosts().contains(link.host(), Qt::CaseInsensitive);
-    if (!verzeichnisPfad(link).startsWith(verzeichnisPfad(heimUrl)) && !katalog)
-        return false;
-    static const QStringList dateiEndungen = { QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("gif"),
-                                               QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("zip") };
-    return !dateiEndungen.contains(endung(link), Qt::CaseInsensitive);
-}
-
-#ifdef QT_WEBENGINEWIDGETS_LIB
-
-QWebEngineView *PelmoraKordo::addWebTab(const QString &caption, const QIcon &icon)
-{
-    // The web engine starts with the first web tab, not with the window:
-    // a client without web pages never needs it.
-    connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
-            &PelmoraKordo::slotDownloadRequested, Qt::UniqueConnection);
-    auto *view = new TzWebEngineView(ui->TabWid_oben);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    auto *seite = new TzWebEnginePage(view);
-    view->setPage(seite);
-    connect(seite, &TzWebEnginePage::linkClicked, this, &PelmoraKordo::slotAnchorClicked);
-    connect(view, &QWebEngineView::loadStarted, this, &PelmoraKordo::slotPageLoadStarted);
-    connect(view, &QWebEngineView::loadFinished, this, &PelmoraKordo::slotPageLoadFinished);
-    ui->TabWid_oben->addTab(view, icon, caption);
-    return view;
-}
-
-QWebEngineView *PelmoraKordo::findWebView(QObject *seite, int *linkIndex, QString *heimHost) const
-{
-    for (const auto &eintrag : m_shopViews) {
-        if (eintrag.first && eintrag.first->page() == seite) {
-            *linkIndex = eintrag.second;
-            return eintrag.first;
-        }
-    }
-    for (auto it = m_webViews.cbegin(); it != m_webViews.cend(); ++it) {
-        if (it.value() && it.value()->page() == seite) {
-            *heimHost = it.key().host().toLower();
-            return it.value();
-        }
-    }
-    return nullptr;
-}
-
-void PelmoraKordo::slotAnchorClicked(const QUrl &url)
-{
-    int linkIndex = -1;
-    QString heimHost;
-    QWebEngineView *view = findWebView(sender(), &linkIndex, &heimHost);
-    if (!view)
-        return;
-    m_letzterLink = url;
-    const PelmoraConfigKordo &kordo = KordoSettings::instance()->getConfig().getKordo();
-
-    const QUrl ziel = url;
-    const QUrlQuery query(url);
-    const QString text = url.toString();
-    if (linkIndex >= 0 && query.hasQueryItem(kShopParameter)) {
-        const QMap<QString, QString> parameter = leseShopParameter(query);
-        if (parameter.value(QStringLiteral("wa")) == QLatin1String("aa")) {
-            KordoArtikelUebergabe artikel;
-            artikel.artikelId = parameter.value(QStringLiteral("a")).toInt();
-            nimmArtikel(artikel);
-            return;
-        }
-    } else if (text.startsWith(QStringLiteral("artikelnummer:"), Qt::CaseInsensitive)) {
-        KordoArtikelUebergabe artikel;
-        artikel.artikelnummer = text.mid(14);
-        nimmArtikel(artikel);
-        return;
-    } else if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)
-               || query.hasQueryItem(QStringLiteral("kesvanitemid"))) {
-        KordoArtikelUebergabe artikel;
-        if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)) {
-            artikel.artikelId = text.mid(10).toInt();
-        } else {
-            artikel.artikelId = query.queryItemValue(QStringLiteral("kesvanitemid")).toInt();
-            artikel.lieferantId = query.queryItemValue(QStringLiteral("kesvansupplierid")).toInt();
-        }
-        nimmArtikel(artikel);
-        return;
-    }
-
-    const QUrl heimUrl = linkIndex >= 0 ? kordo.getWerbeUrl(linkIndex) : kordo.findWerbeUrl(heimHost);
-    if (!isLinkImTab(ziel, heimUrl)) {
-        // Leaving the tab: whatever shop parameters the link carries stay behind.
-        QDesktopServices::openUrl(buildShopUrl(ziel));
-    } else if (linkIndex >= 0) {
-        view->load(buildShopAnfrage(ziel));
-    } else {
-        view->load(ziel);
-    }
-}
-
-void PelmoraKordo::slotPageLoadStarted()
-{
-    Tz::setBusyStatus(true);
-}
-
-void PelmoraKordo::slotPageLoadFinished(bool)
-{
-    Tz::setBusyStatus(false);
-    slotCheckBackButton();
-}
-
-void PelmoraKordo::slotCheckBackButton()
-{
-    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
-    if (view)
-        m_zurueckButton->setEnabled(view->history()->canGoBack());
-}
-
-void PelmoraKordo::slotPageBack()
-{
-    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
-    if (view && view->history()->canGoBack())
-        view->back();
-}
-
-void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *download)
-{
-    const QString mime = download->mimeType();
-    const QString dateiEndung = QLatin1Char('.') + mime.mid(mime.lastIndexOf(QLatin1Char('/')) + 1);
-    download->setDownloadDirectory(Tz::getTempDir().absolutePath());
-    download->setDownloadFileName(Tz::getSichererDateiName(Tz::createUuid(false) + dateiEndung));
-    connect(download, &QWebEngineDownloadItem::finished, this, &PelmoraKordo::slotDownloadFinished);
-    download->accept();
-}
-
-void PelmoraKordo::slotDownloadFinished()
-{
-    auto *download = qobject_cast<QWebEngineDownloadItem *>(sender());
-    if (!download || download->state() != QWebEngineDownloadItem::DownloadCompleted)
-        return;
-    // Saved, never opened by itself: what a page sends may be a program. The
-    // folder with the file is shown instead.
-    m_letzterDownload = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(download->downloadDirectory()));
-}
-
-#else
-
-QWebEngineView *PelmoraKordo::addWebTab(const QString &, const QIcon &)
-{
-    return nullptr;
-}
-
-QWebEngineView *PelmoraKordo::findWebView(QObject *, int *, QString *) const
-{
-    return nullptr;
-}
-
-void PelmoraKordo::slotAnchorClicked(const QUrl &) {}
-void PelmoraKordo::slotPageLoadStarted() {}
-void PelmoraKordo::slotPageLoadFinished(bool) {}
-void PelmoraKordo::slotCheckBackButton() {}
-void PelmoraKordo::slotPageBack() {}
-void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *) {}
-void PelmoraKordo::slotDownloadFinished() {}
-
-#endif
 
 QString PelmoraKordo::getStatusMeldung() const
 {

@@ -3,6 +3,7 @@
 #include "client/kordoinstanzsperre.h"
 #include "client/kordositzung.h"
 #include "client/kordowarenkoerbe.h"
+#include "client/kordowebreiter.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegwrapper.h"
@@ -13,12 +14,7 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QMap>
-#include <QPair>
-#include <QPointer>
-#include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -30,9 +26,6 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class QWebEngineDownloadItem;
-class QWebEngineHttpRequest;
-class QWebEngineView;
 class DlgTecDocKatalog;
 class TzSplash;
 class WidKordoArtikelAnfrage;
@@ -40,10 +33,10 @@ class WidKordoReiter;
 class PelmoraPosition;
 
 // The client's main window and the one receiver of article requests of its
-// user. Above, the dealer's data and web pages; below, the basket pane with
-// the document tabs. It takes the single-instance lock, logs in with the
-// current connection profile through its KordoSitzung and rebuilds itself
-// for the server's configuration.
+// user. Above, the dealer's data and web pages (KordoWebReiter); below, the
+// basket tabs (KordoWarenkoerbe) and the document tabs. It takes the
+// single-instance lock, logs in with the current connection profile through
+// its KordoSitzung and rebuilds itself for the server's configuration.
 class PelmoraKordo : public QMainWindow
 {
     Q_OBJECT
@@ -66,21 +59,6 @@ public:
                           int einspeiserId = 0, const Menge &menge = Menge::getEins(), QWidget *parent = nullptr);
     ~PelmoraKordo() override;
 
-    // The shop's start parameters for a link: those the link carries in
-    // "pelmoraparams" and the current profile's login.
-    static QMap<QString, QString> buildShopParameter(const QUrl &url);
-    // The link without "pelmoraparams": the login never travels in an address,
-    // where histories, logs and referrers would keep it.
-    static QUrl buildShopUrl(const QUrl &url);
-    // Loads a shop page with the login: a POST of "pelmoraparams" to buildShopUrl.
-    static QWebEngineHttpRequest buildShopAnfrage(const QUrl &url);
-    // Turns the [[target|label]] markup of an advertising text into links.
-    static QString expandWerbeLinks(const QString &text);
-    // Whether a link clicked in a web tab stays there (see the home URL).
-    static bool isLinkImTab(const QUrl &link, const QUrl &heimUrl);
-    // Hosts of the outside catalogue service that stay in their tab on any path.
-    static QStringList getKatalogHosts();
-
     void startSitzung(bool wiederholung, bool profilDialog, bool versionsPruefung);
 
     void setRueckgabenVisible(bool visible);
@@ -93,7 +71,8 @@ public:
     bool checkKundenpasswort();
     bool canClose();
 
-    QWebEngineView *addWebTab(const QString &caption, const QIcon &icon);
+    // The dealer's web pages of the upper tab widget.
+    KordoWebReiter *getWebReiter() const { return m_webReiter; }
 
     // The one catalogue window of the process. modus 0 creates it on first
     // use, shows it and, with a basket tab, hands the articles sold there to
@@ -110,7 +89,7 @@ public:
     QList<WidKordoArtikelAnfrage *> getWarenkorbReiter() const { return m_warenkoerbe->getWarenkorbReiter(); }
 
     // The file of the last finished download of a web page.
-    QString getLetzterDownload() const { return m_letzterDownload; }
+    QString getLetzterDownload() const { return m_webReiter->getLetzterDownload(); }
 
     QString getStatusMeldung() const;
     QString getProfilText() const;
@@ -132,11 +111,6 @@ public slots:
     void slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
     void slotTecDocKatalogOENummer(QString nummer);
     void slotTecDocEinstellungen();
-    void slotAnchorClicked(const QUrl &url);
-    void slotPageLoadStarted();
-    void slotPageLoadFinished(bool ok);
-    void slotPageBack();
-    void slotCheckBackButton();
     void slotNeuesBestellformular();
     void slotWarenkorbImport();
     void slotCSVImport();
@@ -156,8 +130,6 @@ public slots:
     void slotCheckSharedMemory();
     void slotToggleWarenkorb();
     void slotShowWarenkorb();
-    void slotDownloadRequested(QWebEngineDownloadItem *download);
-    void slotDownloadFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -167,7 +139,6 @@ private:
     void createMultiplexerMenu();
     void paintFirmendatenHintergrund();
     void setSeiteVisible(QWidget *seite, bool visible, int index);
-    void entferneWebTabs();
     // Looks an article from outside (command line, another client, a web
     // link) up in the current basket tab.
     void nimmArtikel(const KordoArtikelUebergabe &artikel);
@@ -184,7 +155,6 @@ private:
     // The splitter's sizes when none are stored: the upper area gets half,
     // or less where the basket pane needs more to show its rows.
     QList<int> getStandardSplitterGroessen() const;
-    QWebEngineView *findWebView(QObject *seite, int *linkIndex, QString *heimHost) const;
 
     std::unique_ptr<Ui::PelmoraKordo> ui;
     QMenu *m_multiplexerMenu = nullptr;
@@ -203,9 +173,6 @@ private:
     KordoSitzung *m_sitzung = nullptr;
     KordoWarenkoerbe *m_warenkoerbe = nullptr;
 
-    QMap<QUrl, QPointer<QWebEngineView>> m_webViews;
-    QList<QPair<QPointer<QWebEngineView>, int>> m_shopViews;
-    QUrl m_letzterLink;
-    QString m_letzterDownload;
+    KordoWebReiter *m_webReiter = nullptr;
     TzSplash *m_splash = nullptr;
 };

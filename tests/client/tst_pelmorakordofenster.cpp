@@ -579,7 +579,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, html);
-        QCOMPARE(PelmoraKordo::expandWerbeLinks(text), html);
+        QCOMPARE(KordoWebReiter::expandWerbeLinks(text), html);
     }
 
     void linkImTab_data()
@@ -604,7 +604,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, heim);
         QFETCH(bool, imTab);
-        QCOMPARE(PelmoraKordo::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
+        QCOMPARE(KordoWebReiter::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
     }
 
     // The login goes into the shop's parameters, never into an address.
@@ -621,13 +621,13 @@ private slots:
         QUrl link(QStringLiteral("https://shop.example/a.php"));
         link.setQuery(mitgebracht);
 
-        const QMap<QString, QString> parameter = PelmoraKordo::buildShopParameter(link);
+        const QMap<QString, QString> parameter = KordoWebReiter::buildShopParameter(link);
         QCOMPARE(parameter.value(QStringLiteral("seite")), QStringLiteral("angebote"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermalogin")), QStringLiteral("4711"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermapasswort")), m_server.profil().passwort);
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermashoweks")), QStringLiteral("F"));
 
-        const QUrl adresse = PelmoraKordo::buildShopUrl(link);
+        const QUrl adresse = KordoWebReiter::buildShopUrl(link);
         QCOMPARE(adresse.toString(), QStringLiteral("https://shop.example/a.php?x=1"));
         QVERIFY(!adresse.toString(QUrl::FullyDecoded).contains(m_server.profil().passwort));
     }
