@@ -19,8 +19,7 @@ class QWidget;
 // settings. The window shows; what is decided about the log-in is here.
 //
 // It also keeps a session restart from pulling widgets away under a running
-// loop.
-// A restart (after a connection error, a new customer, changed behaviour
+// loop. A restart (after a connection error, a new customer, changed behaviour
 // settings, a new language or catalogue setting) deletes the basket tabs,
 // the web tabs and the catalogue window. Should a dialog, menu or message box
 // of one of them still run its own event loop, its widget would be destroyed
