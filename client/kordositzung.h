@@ -70,8 +70,6 @@ public:
     // when the program ends from the log-in.
     KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *parent);
 
-    const Vorgaben &getVorgaben() const { return m_vorgaben; }
-
     // Whether a restart the user asked for (changed profiles or behaviour)
     // may go now: the window asks about the open baskets and returns as
     // when it closes. Without one it always may.

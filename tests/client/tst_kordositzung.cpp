@@ -73,6 +73,20 @@ struct Mitschrift
     QStringList status;
 };
 
+// A session over a window of its own, with what it tells that window.
+struct Lauf
+{
+    explicit Lauf(const KordoSitzung::Vorgaben &vorgaben)
+        : sitzung(&fenster, vorgaben, nullptr)
+        , mitschrift(&sitzung)
+    {
+    }
+
+    QWidget fenster;
+    KordoSitzung sitzung;
+    Mitschrift mitschrift;
+};
+
 } // namespace
 
 class TestKordoSitzung : public QObject
@@ -312,16 +326,14 @@ private slots:
         if (profile == 2)
             QVERIFY(addZweitesProfil());
         m_beimProfilDialog = [angenommen]() { return angenommen; };
-        QWidget fenster;
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
-        const Mitschrift mitschrift(&sitzung);
-        sitzung.anmelden();
-        QCOMPARE(mitschrift.ereignisse, ereignisse);
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(m_profilDialoge, profilDialoge);
         QCOMPARE(m_beendet, beendet);
         QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), ereignisse.contains("angemeldet") ? 1 : 0);
         QVERIFY(m_boxen.isEmpty());
-        QVERIFY(!sitzung.isStartAktiv());
+        QVERIFY(!lauf.sitzung.isStartAktiv());
     }
 
     // The server refuses the log-in with a message: the message, then the
@@ -349,19 +361,17 @@ private slots:
             profil.passwort = QStringLiteral("richtig");
             return WarenkorbTest::setAktuellesProfil(profil);
         };
-        QWidget fenster;
-        fenster.show();
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
-        const Mitschrift mitschrift(&sitzung);
-        sitzung.anmelden();
-        QCOMPARE(mitschrift.ereignisse, ereignisse);
+        Lauf lauf(sitzungsVorgaben());
+        lauf.fenster.show();
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(m_boxen.size(), 1);
         QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
         QCOMPARE(m_boxen.first().text,
                  QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen"));
         QCOMPARE(m_profilDialoge, 1);
         QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), anfragen);
-        QCOMPARE(fenster.isVisible(), korrigiert);
+        QCOMPARE(lauf.fenster.isVisible(), korrigiert);
         QCOMPARE(m_beendet, korrigiert ? QList<int>{} : QList<int>{ 0 });
     }
 
@@ -396,11 +406,9 @@ private slots:
             return antwort;
         };
         m_server.close();
-        QWidget fenster;
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
-        const Mitschrift mitschrift(&sitzung);
-        sitzung.anmelden();
-        QCOMPARE(mitschrift.ereignisse, ereignisse);
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(m_profilDialoge, profilDialoge);
         QVERIFY(m_beendet.isEmpty());
         QCOMPARE(m_boxen.size(), 1);
@@ -410,7 +418,7 @@ private slots:
         QCOMPARE(box.buttons.mid(0, 3), (QStringList{ "&Erneut versuchen", "&Verbindungen bearbeiten", "&Abbrechen" }));
         QCOMPARE(box.escapeButton, 2);
         if (!ereignisse.contains("angemeldet"))
-            QCOMPARE(mitschrift.status.value(mitschrift.status.size() - 1), kNichtAngemeldet);
+            QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1), kNichtAngemeldet);
     }
 
     // Progress and server errors of a connector only reach the status bar.
@@ -424,12 +432,10 @@ private slots:
     void zustandOhneNeustart()
     {
         QFETCH(int, zustand);
-        QWidget fenster;
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
-        const Mitschrift mitschrift(&sitzung);
-        sitzung.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Meldung"));
-        QCOMPARE(mitschrift.status, QStringList{ "Meldung" });
-        QVERIFY(!sitzung.isNeustartWartend());
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Meldung"));
+        QCOMPARE(lauf.mitschrift.status, QStringList{ "Meldung" });
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
         QVERIFY(m_boxen.isEmpty());
     }
 
@@ -453,39 +459,37 @@ private slots:
         };
         int gespeichert = 0;
         QList<KordoWarenkorbAblage::Ruecknahme> zurueck;
-        QWidget fenster;
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
-        sitzung.setWarenkorbAblage(
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.setWarenkorbAblage(
             [&]() {
                 ++gespeichert;
                 return ruecknahme;
             },
             [&](const KordoWarenkorbAblage::Ruecknahme &r) { zurueck << r; });
-        const Mitschrift mitschrift(&sitzung);
         m_antworten << [this, antwort](const TzMeldung::Box &) {
             if (!m_server.isListening())
                 m_server.start(m_port);
             return antwort;
         };
         m_server.close();
-        QCOMPARE(KordoSitzung::connectToServer(&sitzung, false), int(KordoSitzung::VerbindungsFehler));
-        QVERIFY(sitzung.isNeustartWartend());
+        QCOMPARE(KordoSitzung::connectToServer(&lauf.sitzung, false), int(KordoSitzung::VerbindungsFehler));
+        QVERIFY(lauf.sitzung.isNeustartWartend());
         QCOMPARE(gespeichert, 0);
         QVERIFY(m_boxen.isEmpty());
 
         QTRY_COMPARE(m_boxen.size(), 1);
-        QVERIFY(!sitzung.isNeustartWartend());
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
         QCOMPARE(gespeichert, 1);
         const TzMeldung::Box &box = m_boxen.first();
         QVERIFY2(box.text.startsWith(verbindungsText(m_port)), qPrintable(box.text));
         QVERIFY(box.text.endsWith(QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder "
                                                  "angeboten. Mit \"Weiterarbeiten\" bleiben sie hier geöffnet.")));
         QCOMPARE(box.buttons.mid(0, 2), (QStringList{ kErneut, "&Weiterarbeiten" }));
-        QCOMPARE(mitschrift.ereignisse, ereignisse);
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(zurueck, antwort == 0 ? QList<KordoWarenkorbAblage::Ruecknahme>{}
                                        : QList<KordoWarenkorbAblage::Ruecknahme>{ ruecknahme });
         if (antwort != 0)
-            QCOMPARE(mitschrift.status.value(mitschrift.status.size() - 1),
+            QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1),
                      QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
                                     "\"Verbindungen\" möglich."));
         QCOMPARE(m_profilDialoge, 0);
@@ -519,23 +523,21 @@ private slots:
         // Two profiles: a first start would ask for one.
         QVERIFY(addZweitesProfil());
         m_beimProfilDialog = [angenommen]() { return angenommen; };
-        QWidget fenster;
-        KordoSitzung sitzung(&fenster, sitzungsVorgaben(), nullptr);
+        Lauf lauf(sitzungsVorgaben());
         int gefragt = 0;
-        sitzung.setNeustartFreigabe([&]() {
+        lauf.sitzung.setNeustartFreigabe([&]() {
             ++gefragt;
             return freigabe;
         });
-        const Mitschrift mitschrift(&sitzung);
         if (verbindungen)
-            sitzung.bearbeiteVerbindungen();
+            lauf.sitzung.bearbeiteVerbindungen();
         else
-            sitzung.neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
-        QCOMPARE(mitschrift.ereignisse, ereignisse);
+            lauf.sitzung.neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(m_profilDialoge, profilDialoge);
         QCOMPARE(gefragt, verbindungen && !angenommen ? 0 : 1);
         QVERIFY(m_beendet.isEmpty());
-        QVERIFY(!sitzung.isNeustartWartend());
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
     }
 
 private:
