@@ -1,14 +1,17 @@
 #include "client/kordositzung.h"
 
 #include "client/basket/kordoconnector.h"
+#include "client/settings/dlgkordoeinstellungen.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
+#include "utils/import/land.h"
 #include "utils/tzlog.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QThread>
 
 namespace {
@@ -16,13 +19,42 @@ namespace {
 // How often a waiting restart looks whether the loops in its way have ended.
 constexpr int kWartePruefung = 50;
 
+// The connection profiles dialog, run modally; true when it was accepted.
+bool zeigeEchtenProfilDialog(QWidget *parent)
+{
+    DlgKordoEinstellungen dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 KordoSitzung::KordoSitzung(QObject *parent)
-    : QObject(parent)
+    : KordoSitzung(nullptr, Vorgaben(), parent)
 {
+}
+
+KordoSitzung::KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *parent)
+    : QObject(parent)
+    , m_fenster(fenster)
+    , m_vorgaben(vorgaben)
+{
+    if (!m_vorgaben.profilDialog)
+        m_vorgaben.profilDialog = zeigeEchtenProfilDialog;
+    if (!m_vorgaben.beenden)
+        m_vorgaben.beenden = [](int code) { QCoreApplication::exit(code); };
     m_warten.setInterval(kWartePruefung);
     connect(&m_warten, &QTimer::timeout, this, &KordoSitzung::pruefeWartenden);
+}
+
+void KordoSitzung::setWarenkorbAblage(WarenkoerbeSpeichern speichern, WarenkoerbeZuruecknehmen zuruecknehmen)
+{
+    m_warenkoerbeSpeichern = std::move(speichern);
+    m_warenkoerbeZuruecknehmen = std::move(zuruecknehmen);
+}
+
+void KordoSitzung::beende(int code)
+{
+    m_vorgaben.beenden(code);
 }
 
 bool KordoSitzung::kannNeustarten() const
@@ -98,4 +130,169 @@ int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
         return ServerMeldung;
     }
     return VerbindungFehlgeschlagen;
+}
+
+void KordoSitzung::anmelden()
+{
+    // The first log-in runs from the main loop: any deeper loop belongs to a
+    // dialog, a box or a waiting request.
+    setHauptebene(QThread::currentThread()->loopLevel());
+    starte(false, false, true);
+}
+
+bool KordoSitzung::zeigeProfile(QWidget *parent)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool angenommen = m_vorgaben.profilDialog(parent);
+    QApplication::restoreOverrideCursor();
+    return angenommen;
+}
+
+void KordoSitzung::starte(bool wiederholung, bool profilDialog, bool versionsPruefung)
+{
+    if (!Land::isGeladen()) {
+        InfoBox::showFehler(
+            tr("Auf die Ressource iso-3166-1.csv für die Länderliste konnte nicht zugegriffen werden. Dies kann dann "
+               "der Fall sein, wenn die Installation im Pelmora-Kordo-Verzeichnis nicht vollständig ist weil "
+               "beispielsweise ein Virenscanner im Installationsverzeichnis Dateien gelöscht hat oder aus anderen "
+               "Gründen entfernt wurden.")
+            + QStringLiteral("\n\n") + tr("Pelmora kordo muss zwingend neu installiert werden, um das Problem zu beheben."));
+        beende(30);
+        return;
+    }
+
+    const StartLaeuft laeuft(this);
+    emit sitzungEndet();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->reset();
+
+    for (int versuch = 0;; ++versuch) {
+        if (profilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
+            if (!zeigeProfile(m_fenster)) {
+                beende(0);
+                return;
+            }
+        }
+        profilDialog = false;
+        if (!DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(m_fenster))
+            return;
+        QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
+                                                               : QNetworkProxy(QNetworkProxy::DefaultProxy));
+        m_letzterVerbindungsfehler.clear();
+        const int ergebnis = connectToServer(this, versionsPruefung);
+        if (ergebnis == VerbindungFehlgeschlagen)
+            return;
+        if (ergebnis == VerbindungsFehler) {
+            // Asked once per failure: never a loop of dialogs the user did
+            // not ask for.
+            emit anmeldungUnterbrochen(ergebnis);
+            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
+            if (settings->getWarenkorbEintraegeAnzahl() > 0)
+                text += QStringLiteral("\n\n")
+                        + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
+            const int antwort = InfoBox::showWarnung(text, tr("&Erneut versuchen"), tr("&Verbindungen bearbeiten"),
+                                                     tr("&Abbrechen"), 0, 2);
+            if (antwort == 0 || (antwort == 1 && zeigeProfile(m_fenster)))
+                continue;
+            emit statusMeldung(tr("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" "
+                                  "möglich."));
+            return;
+        }
+        if (ergebnis == UpdateGestartet) {
+            if (m_fenster)
+                m_fenster->hide();
+            beende(0);
+            Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
+            return;
+        }
+        if (ergebnis == ServerMeldung) {
+            emit anmeldungUnterbrochen(ergebnis);
+            if (!zeigeProfile(m_fenster)) {
+                if (m_fenster)
+                    m_fenster->hide();
+                beende(0);
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+    emit angemeldet();
+}
+
+void KordoSitzung::slotStateChanged(PelmoraClientConnector::State state, const QString &meldung)
+{
+    switch (state) {
+    case PelmoraClientConnector::Info:
+    case PelmoraClientConnector::ServerFehler:
+        emit statusMeldung(meldung);
+        break;
+    case PelmoraClientConnector::Fehler:
+    case PelmoraClientConnector::TimeOut:
+        m_letzterVerbindungsfehler = meldung;
+        Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
+                                                                : QStringLiteral("Verbindungsfehler"),
+                       KordoSettings::instance()->getAktuellesProfil().server, meldung);
+        // A session start tells its own failure.
+        if (isStartAktiv())
+            break;
+        // The sender may be a basket tab in the middle of its work, or a
+        // dialog of it: the restart, which takes the tabs away, comes later.
+        fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
+                        [this, meldung]() { neustartNachVerbindungsfehler(meldung); }, Spaeter);
+        break;
+    default:
+        break;
+    }
+}
+
+QString KordoSitzung::getVerbindungsText(const QString &meldung)
+{
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
+    if (!meldung.isEmpty())
+        text += QLatin1Char('\n') + meldung;
+    return text + QStringLiteral("\n\n")
+           + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
+                "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
+}
+
+void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung)
+{
+    // The baskets are stored before the question: at no moment are the
+    // lines only in the tabs.
+    const KordoWarenkorbAblage::Ruecknahme gespeichert =
+        m_warenkoerbeSpeichern ? m_warenkoerbeSpeichern() : KordoWarenkorbAblage::Ruecknahme();
+    QString text = getVerbindungsText(meldung);
+    if (!gespeichert.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
+                     "\"Weiterarbeiten\" bleiben sie hier geöffnet.");
+    }
+    const int antwort =
+        InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
+    if (antwort != 0) {
+        // The baskets stay open here; stored as well, they would come twice.
+        if (m_warenkoerbeZuruecknehmen)
+            m_warenkoerbeZuruecknehmen(gespeichert);
+        emit statusMeldung(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
+                              "\"Verbindungen\" möglich."));
+        return;
+    }
+    starte(false, false, true);
+}
+
+void KordoSitzung::bearbeiteVerbindungen()
+{
+    if (!m_vorgaben.profilDialog(nullptr))
+        return;
+    neustartNachEinstellungen(QStringLiteral("Verbindungsprofile geändert"), true);
+}
+
+void KordoSitzung::neustartNachEinstellungen(const QString &anlass, bool versionsPruefung)
+{
+    fordereNeustart(anlass, [this, versionsPruefung]() {
+        if (!m_freigabe || m_freigabe())
+            starte(true, false, versionsPruefung);
+    });
 }

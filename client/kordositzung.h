@@ -1,13 +1,25 @@
 #pragma once
 
+#include "client/kordowarenkorbablage.h"
+#include "protocol/client/pelmoraclientconnector.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 
-// Keeps a session restart from pulling widgets away under a running loop.
-// A restart (after a connection error, a new customer, changed behaviour
+class QWidget;
+
+// The session of the main window: logs in with the current connection
+// profile (asking for another one where the server or the user wants it),
+// tells the window when the old session's widgets are to go and when the new
+// configuration is there, and restarts after a connection error or changed
+// settings. The window shows; what is decided about the log-in is here.
+//
+// It also keeps a session restart from pulling widgets away under a running
+// loop. A restart (after a connection error, a new customer, changed behaviour
 // settings, a new language or catalogue setting) deletes the basket tabs,
 // the web tabs and the catalogue window. Should a dialog, menu or message box
 // of one of them still run its own event loop, its widget would be destroyed
@@ -40,7 +52,52 @@ public:
     // restart takes away, so it runs from the event loop at the earliest.
     enum Zeitpunkt { Sofort, Spaeter };
 
+    // Shows the connection profiles dialog; true when the user accepted it.
+    using ProfilDialog = std::function<bool(QWidget *parent)>;
+    // Ends the event loop with an exit code.
+    using Beenden = std::function<void(int code)>;
+    // What a test replaces of the session; left empty, the program's own.
+    struct Vorgaben
+    {
+        ProfilDialog profilDialog; // the connection profiles dialog
+        Beenden beenden;           // QCoreApplication::exit
+        int anmeldungVerzoegerung = 200; // ms before the first log-in; negative: none by itself
+    };
+
+    // Only the restart rule, for pieces that need no log-in.
     explicit KordoSitzung(QObject *parent = nullptr);
+    // The session of a window: its dialogs open over fenster, which is hidden
+    // when the program ends from the log-in.
+    KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *parent);
+
+    // Whether a restart the user asked for (changed profiles or behaviour)
+    // may go now: the window asks about the open baskets and returns as
+    // when it closes. Without one it always may.
+    void setNeustartFreigabe(std::function<bool()> freigabe) { m_freigabe = std::move(freigabe); }
+    // Before the question after a connection error the open baskets are
+    // stored for the next log-in; should the user work on, the store is
+    // put back as it was, or they would come twice.
+    using WarenkoerbeSpeichern = std::function<KordoWarenkorbAblage::Ruecknahme()>;
+    using WarenkoerbeZuruecknehmen = std::function<void(const KordoWarenkorbAblage::Ruecknahme &)>;
+    void setWarenkorbAblage(WarenkoerbeSpeichern speichern, WarenkoerbeZuruecknehmen zuruecknehmen);
+
+    // The first log-in, from the main loop.
+    void anmelden();
+    // A session start. wiederholung: not the first start, the profiles
+    // dialog is not offered on its own; profilDialog: it is shown first;
+    // versionsPruefung: the server may offer a newer client.
+    void starte(bool wiederholung, bool profilDialog, bool versionsPruefung);
+    // "Verbindungen": the profiles dialog, and when it was accepted a new
+    // session as soon as nothing stands in its way.
+    void bearbeiteVerbindungen();
+    // Changed settings take effect in a new session, which starts as soon as
+    // nothing stands in its way and the window agrees.
+    void neustartNachEinstellungen(const QString &anlass, bool versionsPruefung);
+    // Ends the program (or what a test put in its place).
+    void beende(int code);
+
+    // The user reads which server could not be reached and what to do.
+    static QString getVerbindungsText(const QString &meldung);
 
     // The loop level of the main loop: the level at which the first log-in
     // runs (1 under QApplication::exec, 0 in a test that calls it directly).
@@ -70,12 +127,42 @@ public:
     };
     bool isStartAktiv() const { return m_startTiefe > 0; }
 
+public slots:
+    // State messages of every connector of the session: progress and
+    // server errors go to the status bar, a connection error or time-out
+    // restarts the session once nothing stands in the way.
+    void slotStateChanged(PelmoraClientConnector::State state, const QString &meldung);
+
+signals:
+    // A start begins: the old session's tabs and pages are to go.
+    void sitzungEndet();
+    // The log-in stopped at a message box or dialog (a connection error or
+    // a message of the server): the window shows what it says.
+    void anmeldungUnterbrochen(int ergebnis);
+    // Logged in; the server's configuration is stored in the client
+    // settings. The window builds itself for it.
+    void angemeldet();
+    // A text for the status bar.
+    void statusMeldung(const QString &text);
+
 private:
     void pruefeWartenden();
+    bool zeigeProfile(QWidget *parent);
+    // After a connection error: the user chooses between a new log-in and
+    // working on with the open baskets.
+    void neustartNachVerbindungsfehler(const QString &meldung);
 
     QTimer m_warten;
     Neustart m_neustart;
     QString m_anlass;
     int m_startTiefe = 0;
     int m_hauptebene = 0;
+    QPointer<QWidget> m_fenster;
+    Vorgaben m_vorgaben;
+    std::function<bool()> m_freigabe;
+    WarenkoerbeSpeichern m_warenkoerbeSpeichern;
+    WarenkoerbeZuruecknehmen m_warenkoerbeZuruecknehmen;
+    // The last connection error a connector reported, for the start that
+    // runs into it.
+    QString m_letzterVerbindungsfehler;
 };

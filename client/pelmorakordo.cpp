@@ -11,7 +11,6 @@
 #include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
-#include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
@@ -20,15 +19,10 @@
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabelegliste.h"
-#include "utils/import/land.h"
-#include "utils/tzeingabemuster.h"
-#include "utils/tzfavicon.h"
 #include "utils/tzfiles.h"
-#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
-#include "utils/tzparameter.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -43,7 +37,6 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDir>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -51,61 +44,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMutex>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QThread>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QUrlQuery>
 
-#ifdef QT_WEBENGINEWIDGETS_LIB
-#include "widgets/tzwebenginepage.h"
-#include "widgets/tzwebengineview.h"
-
-#include <QWebEngineDownloadItem>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#endif
 
 #include <cstdlib>
 
 namespace {
-
-// The connection profiles dialog, run modally; true when it was accepted.
-bool echterProfilDialog(QWidget *parent)
-{
-    DlgKordoEinstellungen dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-PelmoraKordo::ProfilDialog &profilDialog()
-{
-    static PelmoraKordo::ProfilDialog dialog = echterProfilDialog;
-    return dialog;
-}
-
-PelmoraKordo::Beenden &beendenFunktion()
-{
-    static PelmoraKordo::Beenden beenden;
-    return beenden;
-}
-
-void beende(int code)
-{
-    if (beendenFunktion())
-        beendenFunktion()(code);
-    else
-        QCoreApplication::exit(code);
-}
 
 // The first geometry of the window: this share of the screen's available
 // area, centred; and the smallest size the user can make it.
@@ -115,38 +68,6 @@ const QSize kMindestGroesse(640, 480);
 // Rows of their tables that the basket and document tabs get room for when
 // the upper area has web pages.
 constexpr int kMindestZeilen = 8;
-
-// How long after a change of a basket its crash copy is written.
-constexpr int SicherungVerzoegerung = 500;
-
-int &anmeldungVerzoegerung()
-{
-    static int millisekunden = 200;
-    return millisekunden;
-}
-
-const QString kShopParameter = QStringLiteral("pelmoraparams");
-
-// The shop's start parameters travel Base64-encoded in one query item.
-QMap<QString, QString> leseShopParameter(const QUrlQuery &query)
-{
-    const QString wert =
-        QString::fromLatin1(QByteArray::fromPercentEncoding(query.queryItemValue(kShopParameter, QUrl::FullyEncoded).toLatin1()));
-    return Tz::unserializeMap(wert, true);
-}
-
-QString verzeichnisPfad(const QUrl &url)
-{
-    const QString pfad = url.path(QUrl::FullyDecoded);
-    return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString endung(const QUrl &url)
-{
-    const QString pfad = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).path(QUrl::FullyDecoded);
-    const QString teil = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    return teil.mid(teil.lastIndexOf(QLatin1Char('.')) + 1);
-}
 
 QMutex &instanzMutex()
 {
@@ -167,17 +88,6 @@ int &warenkorbZaehler()
     return zaehler;
 }
 
-// A basket tab may be taken away while one of its own signals is still being
-// delivered (its request failed and the session starts again, or it asked to
-// be closed), so it is deleted only once control is back in the event loop.
-void entferneReiter(QTabWidget *tabs, WidKordoArtikelAnfrage *reiter, QObject *fenster)
-{
-    tabs->removeTab(tabs->indexOf(reiter));
-    QObject::disconnect(reiter, nullptr, fenster, nullptr);
-    reiter->hide();
-    reiter->deleteLater();
-}
-
 } // namespace
 
 PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeiserId, const Menge &menge,
@@ -189,7 +99,21 @@ PelmoraKordo *PelmoraKordo::instance(const QString &artikelnummer, int einspeise
     return instanzZeiger();
 }
 
+PelmoraKordo *PelmoraKordo::instance(const KordoSitzung::Vorgaben &vorgaben)
+{
+    QMutexLocker locker(&instanzMutex());
+    if (!instanzZeiger())
+        instanzZeiger() = new PelmoraKordo(vorgaben);
+    return instanzZeiger();
+}
+
 PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const Menge &menge, QWidget *parent)
+    : PelmoraKordo(KordoSitzung::Vorgaben(), artikelnummer, einspeiserId, menge, parent)
+{
+}
+
+PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString &artikelnummer, int einspeiserId,
+                           const Menge &menge, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::PelmoraKordo>())
 {
@@ -197,14 +121,23 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_einspeiserId = einspeiserId;
     if (menge.isPositive())
         m_menge = menge;
-    m_sitzung = new KordoSitzung(this);
+    m_sitzung = new KordoSitzung(this, vorgaben, this);
+    connect(m_sitzung, &KordoSitzung::sitzungEndet, this, &PelmoraKordo::beendeSitzung);
+    connect(m_sitzung, &KordoSitzung::anmeldungUnterbrochen, this, &PelmoraKordo::zeigeAnmeldungUnterbrochen);
+    connect(m_sitzung, &KordoSitzung::angemeldet, this, &PelmoraKordo::baueSitzung);
+    connect(m_sitzung, &KordoSitzung::statusMeldung, this,
+            [this](const QString &text) { m_statusMeldung->setText(text); });
+    m_sitzung->setNeustartFreigabe([this]() { return canClose(); });
+    m_sitzung->setWarenkorbAblage(
+        [this]() {
+            // The crash copy first, then the store.
+            m_warenkoerbe->slotSichereWarenkoerbe();
+            return m_warenkoerbe->speichereWarenkoerbe();
+        },
+        [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_warenkoerbe->nimmZurueck(gespeichert); });
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     m_pollTimer->setSingleShot(true);
-    m_sicherungTimer = new QTimer(this);
-    m_sicherungTimer->setInterval(SicherungVerzoegerung);
-    m_sicherungTimer->setSingleShot(true);
-    connect(m_sicherungTimer, &QTimer::timeout, this, &PelmoraKordo::slotSichereWarenkoerbe);
     if (m_sperre.tryLock()) {
         connect(m_pollTimer, &QTimer::timeout, this, &PelmoraKordo::slotCheckSharedMemory);
         // A copy left behind belongs to a client that did not end as the
@@ -226,6 +159,10 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PelmoraKordo"));
     ui->setupUi(this);
+    m_warenkoerbe = new KordoWarenkoerbe(ui->TabWid, [this]() { return m_sperre.isLocked(); }, this);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::reiterAngelegt, this, &PelmoraKordo::connectWarenkorbReiter);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::reiterChanged, this, &PelmoraKordo::refreshWarenkorbNamen);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::dokumentReiterLeeren, this, &PelmoraKordo::leereDokumentReiter);
     setWindowIcon(Tz::getIcon(Tz::IconPelmora));
     createMenus();
     ui->TabWid_oben->setTabIcon(ui->TabWid_oben->indexOf(ui->tab_firmendaten), Tz::getIcon(Tz::IconPelmora));
@@ -260,7 +197,7 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_splash->drawVersion(tr("Version") + QLatin1Char(' ') + version);
     m_splash->showSplash(10);
 
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })
         ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
 
@@ -278,7 +215,8 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     m_zurueckButton->setAutoRaise(true);
     m_zurueckButton->setEnabled(false);
     ui->TabWid_oben->setCornerWidget(m_zurueckButton, Qt::TopLeftCorner);
-    connect(m_zurueckButton, &QToolButton::clicked, this, &PelmoraKordo::slotPageBack);
+    m_webReiter = new KordoWebReiter(ui->TabWid_oben, ui->tab_firmendaten, m_zurueckButton, this);
+    connect(m_webReiter, &KordoWebReiter::artikelGewaehlt, this, &PelmoraKordo::nimmArtikel);
     ui->TabWid_oben->hide();
 
     connectReiter(ui->Wartezustand);
@@ -306,8 +244,8 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
     }
 
     connect(ui->Splitter, &QSplitter::splitterMoved, this, &PelmoraKordo::slotSplitterChanged);
-    if (anmeldungVerzoegerung() >= 0)
-        QTimer::singleShot(anmeldungVerzoegerung(), this, &PelmoraKordo::slotAnmelden);
+    if (vorgaben.anmeldungVerzoegerung >= 0)
+        QTimer::singleShot(vorgaben.anmeldungVerzoegerung, this, &PelmoraKordo::slotAnmelden);
 
     // The window keeps the size the user gave it: content that needs more
     // room is laid out in what there is, the window never grows by itself.
@@ -328,33 +266,13 @@ PelmoraKordo::~PelmoraKordo()
     delete m_pollTimer;
     m_pollTimer = nullptr;
     // The tabs go with the window's children, after this object is gone.
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
-        disconnect(reiter, nullptr, this, nullptr);
-    beendeSicherung();
+    m_warenkoerbe->trenneAlle();
+    m_warenkoerbe->beendeSicherung();
     // Ended without closing (an update, a new language): the size stays too.
     speichereGeometrie();
     m_sperre.unlock();
     if (TzSettings *store = PelmoraClientSettings::getTzSettings())
         store->sync();
-}
-
-PelmoraKordo::ProfilDialog PelmoraKordo::setProfilDialog(ProfilDialog dialog)
-{
-    ProfilDialog alt = profilDialog();
-    profilDialog() = dialog ? std::move(dialog) : ProfilDialog(echterProfilDialog);
-    return alt;
-}
-
-PelmoraKordo::Beenden PelmoraKordo::setBeenden(Beenden beenden)
-{
-    Beenden alt = beendenFunktion();
-    beendenFunktion() = std::move(beenden);
-    return alt;
-}
-
-void PelmoraKordo::setAnmeldungVerzoegerung(int millisekunden)
-{
-    anmeldungVerzoegerung() = millisekunden;
 }
 
 // Dealer's data of catalogue articles -----------------------------------------
@@ -492,110 +410,25 @@ QString PelmoraKordo::getProfilText() const
 
 // Basket tabs -------------------------------------------------------------------
 
-WidKordoArtikelAnfrage *PelmoraKordo::addWarenkorbReiter(const QString &name)
+void PelmoraKordo::connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter)
 {
-    const QString caption =
-        name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb") : name;
-    auto *reiter = new WidKordoArtikelAnfrage(caption, ui->TabWid);
-    reiter->updateConfig();
-    ui->TabWid->insertTab(0, reiter, Tz::getIcon(Tz::IconWarenkorb), caption);
-    m_warenkorbReiter.prepend(reiter);
     connectReiter(reiter);
     connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
-    connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &PelmoraKordo::slotCloseTab);
-    connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &PelmoraKordo::slotWantFocus);
-    connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &PelmoraKordo::slotWarenkorbChanged);
-    ui->TabWid->setCurrentIndex(0);
-    refreshSchliessenButtons();
-    return reiter;
 }
 
-void PelmoraKordo::resetWarenkorbReiter(int anzahl, bool reiterBehalten)
+void PelmoraKordo::leereDokumentReiter()
 {
-    while (m_warenkorbReiter.size() > anzahl)
-        entferneReiter(ui->TabWid, m_warenkorbReiter.takeFirst(), this);
-    if (m_warenkorbReiter.isEmpty() && anzahl != 0)
-        addWarenkorbReiter(tr("Warenkorb"));
-    if (!m_warenkorbReiter.isEmpty())
-        m_warenkorbReiter.first()->clearWarenkorb();
-    if (!reiterBehalten) {
-        ui->Pfandteile->clear();
-        ui->Rueckgaben->clear();
-        ui->Wartezustand->clear();
-        ui->Reklamationen->clear();
-        ui->Rechnungen->clear();
-    }
-    refreshSchliessenButtons();
-}
-
-WidKordoArtikelAnfrage *PelmoraKordo::getAktuellerWarenkorbReiter() const
-{
-    auto *aktuell = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (aktuell && m_warenkorbReiter.contains(aktuell))
-        return aktuell;
-    return m_warenkorbReiter.value(0, nullptr);
-}
-
-void PelmoraKordo::refreshSchliessenButtons()
-{
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
-        reiter->setSchliessenHidden(m_warenkorbReiter.size() < 2);
-    refreshWarenkorbNamen();
-    // Tabs came or went.
-    slotWarenkorbChanged();
-}
-
-void PelmoraKordo::slotWarenkorbChanged()
-{
-    // Not restarted by further changes: the copy is at most this late, also
-    // while a long import changes the basket all the time.
-    if (m_sicherungTimer && !m_sicherungBeendet && m_sperre.isLocked() && !m_sicherungTimer->isActive())
-        m_sicherungTimer->start();
-}
-
-void PelmoraKordo::slotSichereWarenkoerbe()
-{
-    if (m_sicherungBeendet || !m_sperre.isLocked())
-        return;
-    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
-        if (!eintraege.isEmpty())
-            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
-    }
-    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
-}
-
-void PelmoraKordo::beendeSicherung()
-{
-    if (m_sicherungBeendet)
-        return;
-    m_sicherungBeendet = true;
-    if (m_sicherungTimer)
-        m_sicherungTimer->stop();
-    if (m_sperre.isLocked())
-        KordoSettings::instance()->removeWarenkorbSicherung();
-}
-
-void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
-{
-    // The last basket tab stays: articles from outside always need a basket.
-    if (m_warenkorbReiter.size() < 2 || !m_warenkorbReiter.removeOne(anfrage))
-        return;
-    entferneReiter(ui->TabWid, anfrage, this);
-    refreshSchliessenButtons();
-}
-
-void PelmoraKordo::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
-{
-    if (m_warenkorbReiter.contains(anfrage))
-        ui->TabWid->setCurrentWidget(anfrage);
+    ui->Pfandteile->clear();
+    ui->Rueckgaben->clear();
+    ui->Wartezustand->clear();
+    ui->Reklamationen->clear();
+    ui->Rechnungen->clear();
 }
 
 void PelmoraKordo::slotNeuesBestellformular()
 {
     // A basket restored from the last run may carry a higher number already.
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
         for (const QString &teil : reiter->getWarenkorbName().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const int nummer = teil.toInt();
             if (nummer >= warenkorbZaehler())
@@ -625,139 +458,25 @@ void PelmoraKordo::slotNeuesBestellformular()
 
 void PelmoraKordo::slotWarenkorbImport()
 {
-    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (reiter && m_warenkorbReiter.contains(reiter))
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
         reiter->slotStartExternerWarenkorbImport();
 }
 
 void PelmoraKordo::slotCSVImport()
 {
-    auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-    if (reiter && m_warenkorbReiter.contains(reiter))
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
         reiter->slotStartCSVImport();
 }
 
 void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorbindex)
 {
-    if (warenkorbindex < 0 || warenkorbindex >= m_warenkorbReiter.size())
+    if (warenkorbindex < 0 || warenkorbindex >= getWarenkorbReiter().size())
         warenkorbindex = 0;
-    WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(warenkorbindex, nullptr);
+    WidKordoArtikelAnfrage *reiter = getWarenkorbReiter().value(warenkorbindex, nullptr);
     if (!reiter)
         return;
     ui->TabWid->setCurrentWidget(reiter);
     reiter->addBelegPositionen(beleg);
-}
-
-KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
-{
-    QList<KordoWarenkorbAblage::Korb> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (reiter->hasPositionen())
-            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
-    }
-    return m_ablage.speichere(koerbe);
-}
-
-void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
-{
-    KordoSettings *settings = KordoSettings::instance();
-    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
-    // Each basket is offered to its own customer; one stored by an older
-    // client, which kept no owner, to whoever logs in.
-    QStringList eigene;
-    QStringList fremde;
-    QStringList eigeneTexte;
-    QStringList fremdeTexte;
-    int anzahl = 0;
-    for (const QString &name : settings->getWarenkorbNamen()) {
-        const int positionen = settings->getWarenkorb(name).size();
-        if (positionen < 1)
-            continue;
-        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
-        const bool eigen =
-            !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
-        const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
-                                                                          : name;
-        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
-        const QString text = besitzer.isBekannt()
-                                 ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
-                                       .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
-                                 : tr("\"%1\" (ohne Angabe von Profil und Kunde): %2").arg(caption, menge);
-        if (eigen) {
-            eigene << name;
-            eigeneTexte << text;
-            anzahl += positionen;
-        } else {
-            fremde << name;
-            fremdeTexte << text;
-        }
-    }
-    QStringList namen;
-    if (anzahl > 0) {
-        const QString text =
-            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                              "geladen werden?")
-                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
-                              "nun geladen werden?")
-                               .arg(anzahl))
-            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
-        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
-            namen = eigene;
-    }
-    // Baskets of other customers stay theirs unless the user takes them over
-    // on purpose: an order for the wrong customer is easily sent.
-    if (!fremde.isEmpty()) {
-        const QString text =
-            tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
-            + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
-                 "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
-                  .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
-        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
-                                     tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
-            == 1)
-            namen += fremde;
-    }
-    if (namen.isEmpty())
-        return;
-    resetWarenkorbReiter(0, true);
-    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
-    for (const QString &name : namen) {
-        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
-        reiter->loadWarenkorb(name);
-        geladen.append(qMakePair(name, reiter));
-    }
-    // Only now that every line stands in a tab, and the crash copy holds
-    // them, may the stored baskets go: a crash at any moment before loses
-    // nothing, one after finds the copy.
-    slotSichereWarenkoerbe();
-    for (const auto &paar : qAsConst(geladen)) {
-        const QString &name = paar.first;
-        WidKordoArtikelAnfrage *reiter = paar.second;
-        m_ablage.addEigenen(name);
-        const KordoWarenkorb &korb = reiter->getWarenkorb();
-        if (!korb.hasUngeladeneEintraege()) {
-            settings->removeWarenkorb(name);
-            continue;
-        }
-        // What did not come back stays stored, so that the next session can
-        // offer it again; the rest is in the tab now and would come twice.
-        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
-        const QString caption = ui->TabWid->tabText(ui->TabWid->indexOf(reiter));
-        const QStringList artikel = korb.getUngeladeneArtikel();
-        QString text;
-        if (!korb.getFehler().isEmpty())
-            text = korb.getFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-                   + QStringLiteral("<br><br>");
-        if (!artikel.isEmpty())
-            text += tr("Aus dem gespeicherten Warenkorb \"%1\" konnten folgende Artikel nicht geladen werden:")
-                        .arg(caption.toHtmlEscaped())
-                    + Tz::listToHtml(artikel, Tz::HtmlListePunkte);
-        text += korb.getFehler().isEmpty()
-                    ? tr("Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.")
-                    : tr("Der Warenkorb bleibt für die nächste Sitzung gespeichert.");
-        InfoBox::showWarnung(text);
-    }
 }
 
 void PelmoraKordo::refreshWarenkorbNamen()
@@ -808,7 +527,7 @@ QList<int> PelmoraKordo::getStandardSplitterGroessen() const
     // takes what eight rows more need, which on a laptop's screen leaves the
     // web pages little more than their minimum.
     int zeile = fontMetrics().height() + 8;
-    const WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(0, nullptr);
+    const WidKordoArtikelAnfrage *reiter = getWarenkorbReiter().value(0, nullptr);
     if (const auto *tabelle = reiter ? reiter->findChild<QTableView *>(QStringLiteral("Tab_artikel")) : nullptr)
         zeile = tabelle->verticalHeader()->defaultSectionSize();
     const int unten = qMax(gesamt / 2, ui->TabWid->minimumSizeHint().height() + kMindestZeilen * zeile);
@@ -826,11 +545,11 @@ void PelmoraKordo::slotTabChanged(int index)
 {
     if (sender() == ui->TabWid_oben) {
         KordoSettings::instance()->setWerbeTabIndex(index);
-        slotCheckBackButton();
+        m_webReiter->slotCheckBackButton();
         return;
     }
     QWidget *seite = ui->TabWid->currentWidget();
-    if (auto *reiter = qobject_cast<WidKordoArtikelAnfrage *>(seite); reiter && m_warenkorbReiter.contains(reiter)) {
+    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(seite)) {
         reiter->setFocus();
         return;
     }
@@ -899,7 +618,7 @@ bool PelmoraKordo::canClose()
 {
     bool ergebnis = true;
     bool speichern = false;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
         if (!reiter->hasPositionen())
             continue;
         const int antwort = InfoBox::showWarnung(
@@ -926,7 +645,7 @@ bool PelmoraKordo::canClose()
     // close or restart that then does not happen would be offered again
     // after it was sent.
     if (ergebnis && speichern)
-        speichereWarenkoerbe();
+        m_warenkoerbe->speichereWarenkoerbe();
     return ergebnis;
 }
 
@@ -940,7 +659,7 @@ void PelmoraKordo::speichereGeometrie()
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
     if (canClose()) {
-        beendeSicherung();
+        m_warenkoerbe->beendeSicherung();
         speichereGeometrie();
         event->accept();
     } else {
@@ -986,39 +705,16 @@ void PelmoraKordo::slotCheckSharedMemory()
 
 void PelmoraKordo::slotAnmelden()
 {
-    // The first log-in runs from the main loop: any deeper loop belongs to a
-    // dialog, a box or a waiting request.
-    m_sitzung->setHauptebene(QThread::currentThread()->loopLevel());
-    startSitzung(false, false, true);
+    m_sitzung->anmelden();
 }
 
-void PelmoraKordo::entferneWebTabs()
+void PelmoraKordo::startSitzung(bool wiederholung, bool profilDialog, bool versionsPruefung)
 {
-    const QSignalBlocker sperre(ui->TabWid_oben);
-    for (int i = ui->TabWid_oben->count() - 1; i >= 0; --i) {
-        QWidget *seite = ui->TabWid_oben->widget(i);
-        ui->TabWid_oben->removeTab(i);
-        if (seite != ui->tab_firmendaten)
-            seite->deleteLater();
-    }
-    m_webViews.clear();
-    m_shopViews.clear();
+    m_sitzung->starte(wiederholung, profilDialog, versionsPruefung);
 }
 
-void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool versionsPruefung)
+void PelmoraKordo::beendeSitzung()
 {
-    if (!Land::isGeladen()) {
-        InfoBox::showFehler(
-            tr("Auf die Ressource iso-3166-1.csv für die Länderliste konnte nicht zugegriffen werden. Dies kann dann "
-               "der Fall sein, wenn die Installation im Pelmora-Kordo-Verzeichnis nicht vollständig ist weil "
-               "beispielsweise ein Virenscanner im Installationsverzeichnis Dateien gelöscht hat oder aus anderen "
-               "Gründen entfernt wurden.")
-            + QStringLiteral("\n\n") + tr("Pelmora kordo muss zwingend neu installiert werden, um das Problem zu beheben."));
-        beende(30);
-        return;
-    }
-
-    const KordoSitzung::StartLaeuft laeuft(m_sitzung);
     m_pollTimer->stop();
     ui->TabWid->setEnabled(false);
     ui->TabWid_oben->hide();
@@ -1026,79 +722,24 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     // holds the old session's customer: the next one is built anew.
     getTecDocKatalog(this, 2);
     // Whatever the tabs hold is in the crash copy before they are emptied.
-    slotSichereWarenkoerbe();
-    m_ablage.clearEigene();
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->slotSichereWarenkoerbe();
+    m_warenkoerbe->clearEigene();
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     setProfilText(QString());
+    m_webReiter->entferneWebTabs();
+}
 
+void PelmoraKordo::zeigeAnmeldungUnterbrochen(int ergebnis)
+{
+    if (ergebnis == KordoSitzung::ServerMeldung)
+        ui->FirmenDaten->hide();
+    if (m_splash)
+        m_splash->finish(nullptr);
+}
+
+void PelmoraKordo::baueSitzung()
+{
     KordoSettings *settings = KordoSettings::instance();
-    settings->reset();
-    entferneWebTabs();
-
-    const auto zeigeProfile = [this]() {
-        if (!profilDialog()) {
-            InfoBox::showFehler(tr("Es ist kein Verbindungsprofil eingerichtet."));
-            return false;
-        }
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const bool angenommen = profilDialog()(this);
-        QApplication::restoreOverrideCursor();
-        return angenommen;
-    };
-
-    for (int versuch = 0;; ++versuch) {
-        if (zeigeProfilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
-            if (!zeigeProfile()) {
-                beende(0);
-                return;
-            }
-        }
-        zeigeProfilDialog = false;
-        if (!DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(this))
-            return;
-        QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
-                                                               : QNetworkProxy(QNetworkProxy::DefaultProxy));
-        m_letzterVerbindungsfehler.clear();
-        const int ergebnis = KordoSitzung::connectToServer(this, versionsPruefung);
-        if (ergebnis == KordoSitzung::VerbindungFehlgeschlagen)
-            return;
-        if (ergebnis == KordoSitzung::VerbindungsFehler) {
-            // Asked once per failure: never a loop of dialogs the user did
-            // not ask for.
-            if (m_splash)
-                m_splash->finish(nullptr);
-            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
-            if (settings->getWarenkorbEintraegeAnzahl() > 0)
-                text += QStringLiteral("\n\n")
-                        + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
-            const int antwort = InfoBox::showWarnung(text, tr("&Erneut versuchen"), tr("&Verbindungen bearbeiten"),
-                                                     tr("&Abbrechen"), 0, 2);
-            if (antwort == 0 || (antwort == 1 && zeigeProfile()))
-                continue;
-            m_statusMeldung->setText(tr("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" "
-                                        "möglich."));
-            return;
-        }
-        if (ergebnis == KordoSitzung::UpdateGestartet) {
-            hide();
-            beende(0);
-            Tz::logInfo(QStringLiteral("Pelmora-Kordo-Update wurde gestartet"));
-            return;
-        }
-        if (ergebnis == KordoSitzung::ServerMeldung) {
-            ui->FirmenDaten->hide();
-            if (m_splash)
-                m_splash->finish(nullptr);
-            if (!zeigeProfile()) {
-                hide();
-                beende(0);
-                return;
-            }
-            continue;
-        }
-        break;
-    }
-
     const PelmoraConfig &config = settings->getConfig();
     const PelmoraConfigKordo &kordo = config.getKordo();
 
@@ -1110,9 +751,9 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         PelmoraClientConnector::setNutzungsmeldungServer(QUrl(pingServer));
     PelmoraClientConnector::sendNutzungsmeldung(ClientKordo, this);
     paintFirmendatenHintergrund();
-    resetWarenkorbReiter(1, false);
+    m_warenkoerbe->resetWarenkorbReiter(1, false);
     ui->Wartezustand->updateConfig();
-    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+    for (WidKordoArtikelAnfrage *reiter : getWarenkorbReiter())
         reiter->updateConfig();
     ui->TabWid->setEnabled(true);
     ui->FirmenDaten->show();
@@ -1133,7 +774,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         setRechnungenVisible(false);
     }
     ui->TabWid->setCurrentIndex(0);
-    if (WidKordoArtikelAnfrage *erster = m_warenkorbReiter.value(0, nullptr))
+    if (WidKordoArtikelAnfrage *erster = getWarenkorbReiter().value(0, nullptr))
         erster->setFocus();
 
     {
@@ -1142,43 +783,13 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
         ui->TabWid_oben->addTab(ui->tab_firmendaten, Tz::getIcon(Tz::IconPelmora), tr("Händler"));
         int gespeicherterIndex = settings->getWerbeTabIndex();
 
-#ifdef QT_WEBENGINEWIDGETS_LIB
-        bool erster = true;
-        for (const QString &name : kordo.getWerbeTextNamen(false)) {
-            const PelmoraConfigKordo::WerbeText werbetext = kordo.getWerbeText(name);
-            const QString caption = werbetext.titel.trimmed().isEmpty() ? tr("Werbetext") : werbetext.titel;
-            QWebEngineView *view = addWebTab(caption, Tz::getIcon(Tz::IconText));
-            view->setHtml(expandWerbeLinks(werbetext.text), QUrl());
-            view->history()->clear();
-            m_webViews.insert(QUrl(caption), view);
-            if (erster) {
-                ui->TabWid_oben->setCurrentWidget(view);
-                gespeicherterIndex = -1;
-                erster = false;
-            }
-        }
-        for (int i = 0; i < kordo.getWerbeUrlAnzahl(); ++i) {
-            if (!kordo.isWerbeUrlGueltig(i))
-                continue;
-            const QImage favicon = Tz::getWebsiteIcon(kordo.getWerbeUrlHost(i), 16, 0);
-            QWebEngineView *view = addWebTab(kordo.getWerbeUrlTitel(i), QIcon(QPixmap::fromImage(favicon)));
-            const QUrl url = kordo.getWerbeUrl(i);
-            if (Tz::isTzOffice())
-                Tz::logInternInfo(QStringLiteral("Kordo-URL-") + QString::number(i + 1), buildShopUrl(url).toString());
-            if (kordo.hasWerbeUrl(i)) {
-                m_shopViews << qMakePair(QPointer<QWebEngineView>(view), i);
-                view->load(buildShopAnfrage(url));
-            } else {
-                m_webViews.insert(url, view);
-                view->load(url);
-            }
-        }
-#endif
+        if (m_webReiter->baueWebTabs(kordo))
+            gespeicherterIndex = -1;
         if (!kordo.showKontakt() || (ui->FirmenDaten->isLeer() && ui->TabWid_oben->count() > 1))
             ui->TabWid_oben->removeTab(ui->TabWid_oben->indexOf(ui->tab_firmendaten));
         if (gespeicherterIndex >= 0 && gespeicherterIndex < ui->TabWid_oben->count())
             ui->TabWid_oben->setCurrentIndex(gespeicherterIndex);
-        slotCheckBackButton();
+        m_webReiter->slotCheckBackButton();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ui->TabWid_oben->setVisible(ui->TabWid_oben->count() > 0);
@@ -1201,7 +812,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     // The stored baskets replace every basket tab, so they come before any
     // article from outside: an article looked up first would be thrown away
     // with its tab, and one handed over while the question is open too.
-    bieteGespeicherteWarenkoerbeAn();
+    m_warenkoerbe->bieteGespeicherteWarenkoerbeAn();
     if (!m_artikelnummer.isEmpty()) {
         KordoArtikelUebergabe artikel;
         artikel.artikelnummer = m_artikelnummer;
@@ -1224,74 +835,12 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
 
 void PelmoraKordo::slotStateChanged(PelmoraClientConnector::State state, const QString &meldung)
 {
-    switch (state) {
-    case PelmoraClientConnector::Info:
-    case PelmoraClientConnector::ServerFehler:
-        m_statusMeldung->setText(meldung);
-        break;
-    case PelmoraClientConnector::Fehler:
-    case PelmoraClientConnector::TimeOut:
-        m_letzterVerbindungsfehler = meldung;
-        Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
-                                                                : QStringLiteral("Verbindungsfehler"),
-                       KordoSettings::instance()->getAktuellesProfil().server, meldung);
-        // A session start tells its own failure.
-        if (m_sitzung->isStartAktiv())
-            break;
-        // The sender may be a basket tab in the middle of its work, or a
-        // dialog of it: the restart, which takes the tabs away, comes later.
-        m_sitzung->fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
-                                   [this, meldung]() { neustartNachVerbindungsfehler(meldung); },
-                                   KordoSitzung::Spaeter);
-        break;
-    default:
-        break;
-    }
-}
-
-QString PelmoraKordo::getVerbindungsText(const QString &meldung) const
-{
-    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
-    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
-    if (!meldung.isEmpty())
-        text += QLatin1Char('\n') + meldung;
-    return text + QStringLiteral("\n\n")
-           + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
-                "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
-}
-
-void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
-{
-    // The crash copy first, then the store: at no moment are the lines only
-    // in the tabs.
-    slotSichereWarenkoerbe();
-    const KordoWarenkorbAblage::Ruecknahme gespeichert = speichereWarenkoerbe();
-    QString text = getVerbindungsText(meldung);
-    if (!gespeichert.isEmpty()) {
-        text += QStringLiteral("\n\n")
-                + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
-                     "\"Weiterarbeiten\" bleiben sie hier geöffnet.");
-    }
-    const int antwort =
-        InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
-    if (antwort != 0) {
-        // The baskets stay open here; stored as well, they would come twice.
-        m_ablage.nimmZurueck(gespeichert);
-        m_statusMeldung->setText(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
-                                    "\"Verbindungen\" möglich."));
-        return;
-    }
-    startSitzung(false, false, true);
+    m_sitzung->slotStateChanged(state, meldung);
 }
 
 void PelmoraKordo::slotEinstellungen()
 {
-    if (!profilDialog()(nullptr))
-        return;
-    m_sitzung->fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() {
-        if (canClose())
-            startSitzung(true, false, true);
-    });
+    m_sitzung->bearbeiteVerbindungen();
 }
 
 void PelmoraKordo::slotVerhalten()
@@ -1309,7 +858,7 @@ void PelmoraKordo::slotVerhalten()
             return false;
         // The baskets are stored or thrown away as the user said; the new
         // process must not take the crash copy for one.
-        beendeSicherung();
+        m_warenkoerbe->beendeSicherung();
         // The new process is to become the receiver of articles from outside.
         m_sperre.unlock();
         return true;
@@ -1320,10 +869,7 @@ void PelmoraKordo::slotVerhalten()
     // the user left it: the new settings apply at the next start.
     if (neustartGefragt)
         return;
-    m_sitzung->fordereNeustart(QStringLiteral("Verhalten geändert"), [this]() {
-        if (canClose())
-            startSitzung(true, false, false);
-    });
+    m_sitzung->neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
 }
 
 void PelmoraKordo::slotMultiplexerEinstellungen()
@@ -1350,237 +896,6 @@ void PelmoraKordo::slotUpdate()
     KordoConnector::startManuellesUpdate();
     setEnabled(true);
 }
-
-// Web pages -------------------------------------------------------------------
-
-QMap<QString, QString> PelmoraKordo::buildShopParameter(const QUrl &url)
-{
-    const QUrlQuery query(url);
-    QMap<QString, QString> parameter;
-    if (query.hasQueryItem(kShopParameter))
-        parameter = leseShopParameter(query);
-    KordoSettings *settings = KordoSettings::instance();
-    const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
-    parameter.insert(QStringLiteral("pelmorapermalogin"), QString::number(profil.kundennummer));
-    parameter.insert(QStringLiteral("pelmorapermapasswort"), profil.passwort);
-    parameter.insert(QStringLiteral("pelmorapermashoweks"), Tz::boolToString(settings->isVerkaufspreiseAnzeigen()));
-    return parameter;
-}
-
-QUrl PelmoraKordo::buildShopUrl(const QUrl &url)
-{
-    QUrlQuery query(url);
-    query.removeAllQueryItems(kShopParameter);
-    QUrl ergebnis(url);
-    ergebnis.setQuery(query);
-    return ergebnis;
-}
-
-#ifdef QT_WEBENGINEWIDGETS_LIB
-QWebEngineHttpRequest PelmoraKordo::buildShopAnfrage(const QUrl &url)
-{
-    return QWebEngineHttpRequest::postRequest(
-        buildShopUrl(url), { { kShopParameter, Tz::serializeMap(buildShopParameter(url), true) } });
-}
-#endif
-
-QString PelmoraKordo::expandWerbeLinks(const QString &text)
-{
-    QString ergebnis = text;
-    const QRegularExpression muster = Tz::getRegularExpression(Tz::MusterPlatzhalter);
-    for (;;) {
-        const QRegularExpressionMatch treffer = muster.match(ergebnis);
-        if (!treffer.hasMatch())
-            break;
-        const int start = treffer.capturedStart();
-        const int ende = ergebnis.indexOf(QStringLiteral("]]"), start + 2);
-        if (ende < 0)
-            break;
-        const QString innen = Tz::htmlToPlainText(ergebnis.mid(start + 2, ende - start - 2));
-        const int strich = innen.indexOf(QLatin1Char('|'));
-        const QString ziel = strich < 0 ? innen : innen.left(strich);
-        const QString label = strich < 0 ? innen : innen.mid(strich + 1);
-        QString href = ziel;
-        if (!ziel.contains(QStringLiteral("://")) || ziel.startsWith(QStringLiteral("mailto:")))
-            href = QStringLiteral("artikelnummer:") + ziel;
-        const QString link = QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">")
-                             + label.toHtmlEscaped() + QStringLiteral("</a>");
-        ergebnis.replace(start, ende + 2 - start, link);
-    }
-    return ergebnis;
-}
-
-QStringList PelmoraKordo::getKatalogHosts()
-{
-    return { QStringLiteral("katalog.teiledienst.de"), QStringLiteral("shop.teiledienst.de"),
-             QStringLiteral("web.teiledienst.de") };
-}
-
-bool PelmoraKordo::isLinkImTab(const QUrl &link, const QUrl &heimUrl)
-{
-    if (heimUrl.isEmpty() || link.host() != heimUrl.host())
-        return false;
-    const bool katalog = getKatalogHosts().contains(link.host(), Qt::CaseInsensitive);
-    if (!verzeichnisPfad(link).startsWith(verzeichnisPfad(heimUrl)) && !katalog)
-        return false;
-    static const QStringList dateiEndungen = { QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("gif"),
-                                               QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("zip") };
-    return !dateiEndungen.contains(endung(link), Qt::CaseInsensitive);
-}
-
-#ifdef QT_WEBENGINEWIDGETS_LIB
-
-QWebEngineView *PelmoraKordo::addWebTab(const QString &caption, const QIcon &icon)
-{
-    // The web engine starts with the first web tab, not with the window:
-    // a client without web pages never needs it.
-    connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
-            &PelmoraKordo::slotDownloadRequested, Qt::UniqueConnection);
-    auto *view = new TzWebEngineView(ui->TabWid_oben);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    auto *seite = new TzWebEnginePage(view);
-    view->setPage(seite);
-    connect(seite, &TzWebEnginePage::linkClicked, this, &PelmoraKordo::slotAnchorClicked);
-    connect(view, &QWebEngineView::loadStarted, this, &PelmoraKordo::slotPageLoadStarted);
-    connect(view, &QWebEngineView::loadFinished, this, &PelmoraKordo::slotPageLoadFinished);
-    ui->TabWid_oben->addTab(view, icon, caption);
-    return view;
-}
-
-QWebEngineView *PelmoraKordo::findWebView(QObject *seite, int *linkIndex, QString *heimHost) const
-{
-    for (const auto &eintrag : m_shopViews) {
-        if (eintrag.first && eintrag.first->page() == seite) {
-            *linkIndex = eintrag.second;
-            return eintrag.first;
-        }
-    }
-    for (auto it = m_webViews.cbegin(); it != m_webViews.cend(); ++it) {
-        if (it.value() && it.value()->page() == seite) {
-            *heimHost = it.key().host().toLower();
-            return it.value();
-        }
-    }
-    return nullptr;
-}
-
-void PelmoraKordo::slotAnchorClicked(const QUrl &url)
-{
-    int linkIndex = -1;
-    QString heimHost;
-    QWebEngineView *view = findWebView(sender(), &linkIndex, &heimHost);
-    if (!view)
-        return;
-    m_letzterLink = url;
-    const PelmoraConfigKordo &kordo = KordoSettings::instance()->getConfig().getKordo();
-
-    const QUrl ziel = url;
-    const QUrlQuery query(url);
-    const QString text = url.toString();
-    if (linkIndex >= 0 && query.hasQueryItem(kShopParameter)) {
-        const QMap<QString, QString> parameter = leseShopParameter(query);
-        if (parameter.value(QStringLiteral("wa")) == QLatin1String("aa")) {
-            KordoArtikelUebergabe artikel;
-            artikel.artikelId = parameter.value(QStringLiteral("a")).toInt();
-            nimmArtikel(artikel);
-            return;
-        }
-    } else if (text.startsWith(QStringLiteral("artikelnummer:"), Qt::CaseInsensitive)) {
-        KordoArtikelUebergabe artikel;
-        artikel.artikelnummer = text.mid(14);
-        nimmArtikel(artikel);
-        return;
-    } else if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)
-               || query.hasQueryItem(QStringLiteral("kesvanitemid"))) {
-        KordoArtikelUebergabe artikel;
-        if (text.startsWith(QStringLiteral("artikelid:"), Qt::CaseInsensitive)) {
-            artikel.artikelId = text.mid(10).toInt();
-        } else {
-            artikel.artikelId = query.queryItemValue(QStringLiteral("kesvanitemid")).toInt();
-            artikel.lieferantId = query.queryItemValue(QStringLiteral("kesvansupplierid")).toInt();
-        }
-        nimmArtikel(artikel);
-        return;
-    }
-
-    const QUrl heimUrl = linkIndex >= 0 ? kordo.getWerbeUrl(linkIndex) : kordo.findWerbeUrl(heimHost);
-    if (!isLinkImTab(ziel, heimUrl)) {
-        // Leaving the tab: whatever shop parameters the link carries stay behind.
-        QDesktopServices::openUrl(buildShopUrl(ziel));
-    } else if (linkIndex >= 0) {
-        view->load(buildShopAnfrage(ziel));
-    } else {
-        view->load(ziel);
-    }
-}
-
-void PelmoraKordo::slotPageLoadStarted()
-{
-    Tz::setBusyStatus(true);
-}
-
-void PelmoraKordo::slotPageLoadFinished(bool)
-{
-    Tz::setBusyStatus(false);
-    slotCheckBackButton();
-}
-
-void PelmoraKordo::slotCheckBackButton()
-{
-    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
-    if (view)
-        m_zurueckButton->setEnabled(view->history()->canGoBack());
-}
-
-void PelmoraKordo::slotPageBack()
-{
-    auto *view = qobject_cast<QWebEngineView *>(ui->TabWid_oben->currentWidget());
-    if (view && view->history()->canGoBack())
-        view->back();
-}
-
-void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *download)
-{
-    const QString mime = download->mimeType();
-    const QString dateiEndung = QLatin1Char('.') + mime.mid(mime.lastIndexOf(QLatin1Char('/')) + 1);
-    download->setDownloadDirectory(Tz::getTempDir().absolutePath());
-    download->setDownloadFileName(Tz::getSichererDateiName(Tz::createUuid(false) + dateiEndung));
-    connect(download, &QWebEngineDownloadItem::finished, this, &PelmoraKordo::slotDownloadFinished);
-    download->accept();
-}
-
-void PelmoraKordo::slotDownloadFinished()
-{
-    auto *download = qobject_cast<QWebEngineDownloadItem *>(sender());
-    if (!download || download->state() != QWebEngineDownloadItem::DownloadCompleted)
-        return;
-    // Saved, never opened by itself: what a page sends may be a program. The
-    // folder with the file is shown instead.
-    m_letzterDownload = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(download->downloadDirectory()));
-}
-
-#else
-
-QWebEngineView *PelmoraKordo::addWebTab(const QString &, const QIcon &)
-{
-    return nullptr;
-}
-
-QWebEngineView *PelmoraKordo::findWebView(QObject *, int *, QString *) const
-{
-    return nullptr;
-}
-
-void PelmoraKordo::slotAnchorClicked(const QUrl &) {}
-void PelmoraKordo::slotPageLoadStarted() {}
-void PelmoraKordo::slotPageLoadFinished(bool) {}
-void PelmoraKordo::slotCheckBackButton() {}
-void PelmoraKordo::slotPageBack() {}
-void PelmoraKordo::slotDownloadRequested(QWebEngineDownloadItem *) {}
-void PelmoraKordo::slotDownloadFinished() {}
-
-#endif
 
 QString PelmoraKordo::getStatusMeldung() const
 {

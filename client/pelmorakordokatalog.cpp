@@ -92,24 +92,25 @@ void PelmoraKordo::slotTecDocKatalog()
     // The catalogue sells into one basket tab: the only one, the current one,
     // or the one the user names.
     WidKordoArtikelAnfrage *reiter = nullptr;
-    if (m_warenkorbReiter.isEmpty()) {
+    const QList<WidKordoArtikelAnfrage *> warenkorbReiter = getWarenkorbReiter();
+    if (warenkorbReiter.isEmpty()) {
         reiter = addWarenkorbReiter(tr("Warenkorb"));
         reiter->updateConfig();
-    } else if (m_warenkorbReiter.size() == 1) {
-        reiter = m_warenkorbReiter.first();
+    } else if (warenkorbReiter.size() == 1) {
+        reiter = warenkorbReiter.first();
     } else {
-        reiter = qobject_cast<WidKordoArtikelAnfrage *>(ui->TabWid->currentWidget());
-        if (!m_warenkorbReiter.contains(reiter)) {
+        reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget());
+        if (!reiter) {
             QStringList namen;
-            for (WidKordoArtikelAnfrage *anfrage : qAsConst(m_warenkorbReiter))
+            for (WidKordoArtikelAnfrage *anfrage : warenkorbReiter)
                 namen << anfrage->getWarenkorbName();
             bool ok = false;
             const int index = TzInputDialog::getItem(this, tr("Warenkorbauswahl"),
                                                      tr("Für welchen Warenkrob soll der Teilekatalog geöffnet werden?"),
                                                      namen, false, &ok);
-            if (!ok || index < 0 || index >= m_warenkorbReiter.size())
+            if (!ok || index < 0 || index >= warenkorbReiter.size())
                 return;
-            reiter = m_warenkorbReiter.at(index);
+            reiter = warenkorbReiter.at(index);
         }
     }
     ui->TabWid->setCurrentWidget(reiter);

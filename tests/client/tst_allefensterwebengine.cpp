@@ -141,6 +141,8 @@ private slots:
     void tastatur();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     void pruefe(QWidget *fenster, const QString &name);
 
     QTemporaryDir m_ordner;
@@ -163,9 +165,9 @@ void TestClientAlleFenster::initTestCase()
     ReiterTest::initProgramm();
     FensterPruefung::richteAnzeigeEin({QStringLiteral("qt"), QStringLiteral("qtbase"), QStringLiteral("qtwebengine")});
     QVERIFY(m_ordner.isValid());
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
-    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
     BestellTest::setBoxHook(m_boxen);
     BestellTest::vergissEingaben();
 
@@ -176,7 +178,7 @@ void TestClientAlleFenster::initTestCase()
              qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
 
-    m_fenster = std::make_unique<PelmoraKordo>();
+    m_fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
     m_fenster->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
     m_fenster->slotAnmelden();

@@ -39,6 +39,54 @@ QString sicherung()
     return store()->getString(QStringLiteral("WarenkorbSicherung/1"));
 }
 
+const QString kNichtAngemeldet =
+    QStringLiteral("Nicht angemeldet. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich.");
+
+QString verbindungsText(quint16 port)
+{
+    return QStringLiteral("Der Pelmora-Server 127.0.0.1:%1 (Verbindungsprofil \"Test\") ist nicht erreichbar.\n"
+                          "Die Verbindung wurde abgelehnt.")
+        .arg(port);
+}
+
+// What a session tells its window, in order: "endet" (the old session's
+// tabs go), "unterbrochen N" (a box or dialog about result N follows),
+// "angemeldet" (with the server's configuration stored). Status texts are
+// kept apart, as the connector adds its own progress texts.
+struct Mitschrift
+{
+    explicit Mitschrift(KordoSitzung *sitzung)
+    {
+        QObject::connect(sitzung, &KordoSitzung::sitzungEndet, sitzung, [this]() { ereignisse << "endet"; });
+        QObject::connect(sitzung, &KordoSitzung::anmeldungUnterbrochen, sitzung,
+                         [this](int ergebnis) { ereignisse << QStringLiteral("unterbrochen %1").arg(ergebnis); });
+        QObject::connect(sitzung, &KordoSitzung::angemeldet, sitzung, [this]() {
+            const bool konfiguration = KordoSettings::instance()->getConfig().isGueltig();
+            ereignisse << (konfiguration ? QStringLiteral("angemeldet")
+                                         : QStringLiteral("angemeldet ohne Konfiguration"));
+        });
+        QObject::connect(sitzung, &KordoSitzung::statusMeldung, sitzung,
+                         [this](const QString &text) { status << text; });
+    }
+
+    QStringList ereignisse;
+    QStringList status;
+};
+
+// A session over a window of its own, with what it tells that window.
+struct Lauf
+{
+    explicit Lauf(const KordoSitzung::Vorgaben &vorgaben)
+        : sitzung(&fenster, vorgaben, nullptr)
+        , mitschrift(&sitzung)
+    {
+    }
+
+    QWidget fenster;
+    KordoSitzung sitzung;
+    Mitschrift mitschrift;
+};
+
 } // namespace
 
 class TestKordoSitzung : public QObject
@@ -66,19 +114,21 @@ private slots:
             }
             return nachNummer(empfang);
         };
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [this](int code) { m_beendet << code; };
         // The profiles dialog brings the server back, as the clerk would
         // before confirming it.
-        PelmoraKordo::setProfilDialog([this](QWidget *) {
+        m_vorgaben.profilDialog = [this](QWidget *) {
             ++m_profilDialoge;
             if (!m_server.isListening())
                 m_server.start(m_port);
             return true;
-        });
+        };
         // The answers go by the question, so the order of the boxes may vary.
         TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
             m_boxen << box;
+            if (!m_antworten.isEmpty())
+                return m_antworten.takeFirst()(box);
             if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
                 return m_korbAntwort;
             if (box.buttons.value(0) == kErneut)
@@ -99,7 +149,12 @@ private slots:
         m_profilDialoge = 0;
         m_korbAntwort = 0;
         m_neustartAntwort = 0;
+        m_antworten.clear();
+        m_beimProfilDialog = nullptr;
+        m_server.setZugangsdaten(QString(), QString());
         KordoSettings *settings = KordoSettings::instance();
+        settings->removeAlleProfile();
+        QVERIFY(WarenkorbTest::setProfilFuer(m_server));
         for (const QString &name : settings->getWarenkorbNamen())
             settings->removeWarenkorb(name);
         settings->removeWarenkorbSicherung();
@@ -159,7 +214,7 @@ private slots:
     {
         QFETCH(int, antwort);
         m_korbAntwort = antwort;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QPointer<WidKordoArtikelAnfrage> reiter = fenster.getWarenkorbReiter().first();
@@ -246,7 +301,270 @@ private slots:
         }
     }
 
+    // The first log-in: with exactly one profile at once, otherwise after
+    // the profiles dialog; cancelled there, the program ends.
+    void anmeldung_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::addColumn<int>("profilDialoge");
+        QTest::addColumn<QList<int>>("beendet");
+        QTest::newRow("one profile") << 1 << true << QStringList{ "endet", "angemeldet" } << 0 << QList<int>{};
+        QTest::newRow("two profiles, one chosen") << 2 << true << QStringList{ "endet", "angemeldet" } << 1
+                                                  << QList<int>{};
+        QTest::newRow("two profiles, cancelled") << 2 << false << QStringList{ "endet" } << 1 << QList<int>{ 0 };
+    }
+
+    void anmeldung()
+    {
+        QFETCH(int, profile);
+        QFETCH(bool, angenommen);
+        QFETCH(QStringList, ereignisse);
+        QFETCH(int, profilDialoge);
+        QFETCH(QList<int>, beendet);
+        if (profile == 2)
+            QVERIFY(addZweitesProfil());
+        m_beimProfilDialog = [angenommen]() { return angenommen; };
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(m_profilDialoge, profilDialoge);
+        QCOMPARE(m_beendet, beendet);
+        QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), ereignisse.contains("angemeldet") ? 1 : 0);
+        QVERIFY(m_boxen.isEmpty());
+        QVERIFY(!lauf.sitzung.isStartAktiv());
+    }
+
+    // The server refuses the log-in with a message: the message, then the
+    // profiles dialog; corrected there, the next attempt follows at once;
+    // cancelled, the window goes and the program ends.
+    void serverMeldung_data()
+    {
+        QTest::addColumn<bool>("korrigiert");
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::addColumn<int>("anfragen");
+        QTest::newRow("corrected") << true << QStringList{ "endet", "unterbrochen 2", "angemeldet" } << 2;
+        QTest::newRow("cancelled") << false << QStringList{ "endet", "unterbrochen 2" } << 1;
+    }
+
+    void serverMeldung()
+    {
+        QFETCH(bool, korrigiert);
+        QFETCH(QStringList, ereignisse);
+        QFETCH(int, anfragen);
+        m_server.setZugangsdaten(QString::number(m_server.profil().kundennummer), QStringLiteral("richtig"));
+        m_beimProfilDialog = [this, korrigiert]() {
+            if (!korrigiert)
+                return false;
+            PelmoraClientSettings::Profil profil = m_server.profil();
+            profil.passwort = QStringLiteral("richtig");
+            return WarenkorbTest::setAktuellesProfil(profil);
+        };
+        Lauf lauf(sitzungsVorgaben());
+        lauf.fenster.show();
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+        QCOMPARE(m_boxen.first().text,
+                 QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen"));
+        QCOMPARE(m_profilDialoge, 1);
+        QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), anfragen);
+        QCOMPARE(lauf.fenster.isVisible(), korrigiert);
+        QCOMPARE(m_beendet, korrigiert ? QList<int>{} : QList<int>{ 0 });
+    }
+
+    // No server at the log-in: the user reads which server is not reachable
+    // and chooses to try again, to edit the profiles or to stop; stopped,
+    // the status bar says how to log in later.
+    void keinServer_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("angenommen"); // the profiles dialog
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::addColumn<int>("profilDialoge");
+        QTest::newRow("stopped") << 2 << false << QStringList{ "endet", "unterbrochen 1" } << 0;
+        QTest::newRow("tried again, server back") << 0 << false
+                                                  << QStringList{ "endet", "unterbrochen 1", "angemeldet" } << 0;
+        QTest::newRow("profiles edited, server back") << 1 << true
+                                                      << QStringList{ "endet", "unterbrochen 1", "angemeldet" } << 1;
+        QTest::newRow("profiles cancelled") << 1 << false << QStringList{ "endet", "unterbrochen 1" } << 1;
+    }
+
+    void keinServer()
+    {
+        QFETCH(int, antwort);
+        QFETCH(bool, angenommen);
+        QFETCH(QStringList, ereignisse);
+        QFETCH(int, profilDialoge);
+        m_beimProfilDialog = [angenommen]() { return angenommen; };
+        // The clerk starts the server again before answering.
+        m_antworten << [this, antwort](const TzMeldung::Box &) {
+            if (!m_server.isListening())
+                m_server.start(m_port);
+            return antwort;
+        };
+        m_server.close();
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.anmelden();
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(m_profilDialoge, profilDialoge);
+        QVERIFY(m_beendet.isEmpty());
+        QCOMPARE(m_boxen.size(), 1);
+        const TzMeldung::Box &box = m_boxen.first();
+        QCOMPARE(int(box.art), int(TzMeldung::BoxArt::Warnung));
+        QVERIFY2(box.text.startsWith(verbindungsText(m_port)), qPrintable(box.text));
+        QCOMPARE(box.buttons.mid(0, 3), (QStringList{ "&Erneut versuchen", "&Verbindungen bearbeiten", "&Abbrechen" }));
+        QCOMPARE(box.escapeButton, 2);
+        if (!ereignisse.contains("angemeldet"))
+            QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1), kNichtAngemeldet);
+    }
+
+    // Progress and server errors of a connector only reach the status bar.
+    void zustandOhneNeustart_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::newRow("progress") << int(PelmoraClientConnector::Info);
+        QTest::newRow("server error") << int(PelmoraClientConnector::ServerFehler);
+    }
+
+    void zustandOhneNeustart()
+    {
+        QFETCH(int, zustand);
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Meldung"));
+        QCOMPARE(lauf.mitschrift.status, QStringList{ "Meldung" });
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
+        QVERIFY(m_boxen.isEmpty());
+    }
+
+    // A connector of the running session loses the server: never inside
+    // the caller, the baskets are stored, then the user chooses between a
+    // new log-in and working on; working on takes the store back.
+    void verbindungsfehlerNachAnmeldung_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::newRow("log in again") << 0 << QStringList{ "endet", "angemeldet" };
+        QTest::newRow("work on") << 1 << QStringList{};
+    }
+
+    void verbindungsfehlerNachAnmeldung()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QStringList, ereignisse);
+        const KordoWarenkorbAblage::Ruecknahme ruecknahme = {
+            qMakePair(QStringLiteral("Werkstatt Berg"), std::optional<KordoWarenkorbAblage::Eintraege>())
+        };
+        int gespeichert = 0;
+        QList<KordoWarenkorbAblage::Ruecknahme> zurueck;
+        Lauf lauf(sitzungsVorgaben());
+        lauf.sitzung.setWarenkorbAblage(
+            [&]() {
+                ++gespeichert;
+                return ruecknahme;
+            },
+            [&](const KordoWarenkorbAblage::Ruecknahme &r) { zurueck << r; });
+        m_antworten << [this, antwort](const TzMeldung::Box &) {
+            if (!m_server.isListening())
+                m_server.start(m_port);
+            return antwort;
+        };
+        m_server.close();
+        QCOMPARE(KordoSitzung::connectToServer(&lauf.sitzung, false), int(KordoSitzung::VerbindungsFehler));
+        QVERIFY(lauf.sitzung.isNeustartWartend());
+        QCOMPARE(gespeichert, 0);
+        QVERIFY(m_boxen.isEmpty());
+
+        QTRY_COMPARE(m_boxen.size(), 1);
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
+        QCOMPARE(gespeichert, 1);
+        const TzMeldung::Box &box = m_boxen.first();
+        QVERIFY2(box.text.startsWith(verbindungsText(m_port)), qPrintable(box.text));
+        QVERIFY(box.text.endsWith(QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder "
+                                                 "angeboten. Mit \"Weiterarbeiten\" bleiben sie hier geöffnet.")));
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{ kErneut, "&Weiterarbeiten" }));
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(zurueck, antwort == 0 ? QList<KordoWarenkorbAblage::Ruecknahme>{}
+                                       : QList<KordoWarenkorbAblage::Ruecknahme>{ ruecknahme });
+        if (antwort != 0)
+            QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1),
+                     QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
+                                    "\"Verbindungen\" möglich."));
+        QCOMPARE(m_profilDialoge, 0);
+    }
+
+    // Changed settings start a new session only when the window agrees (the
+    // user may cancel at the question about the open baskets); changed
+    // profiles only when the profiles dialog was accepted. A repeated start
+    // never offers the profiles dialog by itself.
+    void neustartNachEinstellungen_data()
+    {
+        QTest::addColumn<bool>("verbindungen");
+        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<bool>("freigabe");
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::addColumn<int>("profilDialoge");
+        QTest::newRow("behaviour") << false << false << true << QStringList{ "endet", "angemeldet" } << 0;
+        QTest::newRow("behaviour, cancelled at the baskets") << false << false << false << QStringList{} << 0;
+        QTest::newRow("profiles") << true << true << true << QStringList{ "endet", "angemeldet" } << 1;
+        QTest::newRow("profiles, cancelled at the baskets") << true << true << false << QStringList{} << 1;
+        QTest::newRow("profiles dialog cancelled") << true << false << true << QStringList{} << 1;
+    }
+
+    void neustartNachEinstellungen()
+    {
+        QFETCH(bool, verbindungen);
+        QFETCH(bool, angenommen);
+        QFETCH(bool, freigabe);
+        QFETCH(QStringList, ereignisse);
+        QFETCH(int, profilDialoge);
+        // Two profiles: a first start would ask for one.
+        QVERIFY(addZweitesProfil());
+        m_beimProfilDialog = [angenommen]() { return angenommen; };
+        Lauf lauf(sitzungsVorgaben());
+        int gefragt = 0;
+        lauf.sitzung.setNeustartFreigabe([&]() {
+            ++gefragt;
+            return freigabe;
+        });
+        if (verbindungen)
+            lauf.sitzung.bearbeiteVerbindungen();
+        else
+            lauf.sitzung.neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(m_profilDialoge, profilDialoge);
+        QCOMPARE(gefragt, verbindungen && !angenommen ? 0 : 1);
+        QVERIFY(m_beendet.isEmpty());
+        QVERIFY(!lauf.sitzung.isNeustartWartend());
+    }
+
 private:
+    // A session's own profiles dialog and end of the program, as recorded
+    // here.
+    KordoSitzung::Vorgaben sitzungsVorgaben()
+    {
+        KordoSitzung::Vorgaben vorgaben;
+        vorgaben.anmeldungVerzoegerung = -1;
+        vorgaben.beenden = [this](int code) { m_beendet << code; };
+        vorgaben.profilDialog = [this](QWidget *) {
+            ++m_profilDialoge;
+            return m_beimProfilDialog ? m_beimProfilDialog() : false;
+        };
+        return vorgaben;
+    }
+
+    // A second profile for the test server beside the current one.
+    bool addZweitesProfil() const
+    {
+        PelmoraClientSettings::Profil zweites = m_server.profil();
+        zweites.name = QStringLiteral("Zweites");
+        return KordoSettings::instance()->setProfil(zweites);
+    }
+
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     AnfrageServer m_server;
     quint16 m_port = 0;
     QList<TzMeldung::Box> m_boxen;
@@ -254,6 +572,9 @@ private:
     int m_profilDialoge = 0;
     int m_korbAntwort = 0;
     int m_neustartAntwort = 0;
+    // Answers to the next boxes, before the answers by question.
+    QList<std::function<int(const TzMeldung::Box &)>> m_antworten;
+    std::function<bool()> m_beimProfilDialog;
 };
 
 QTEST_MAIN(TestKordoSitzung)

@@ -105,6 +105,8 @@ private slots:
     void dialogWegErreichtNiemanden();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     // Answers each query with the fixture's articles of its maker's number.
     Antwort beantworte(const TestPelmoraServer::Empfang &empfang) const;
     void starteUndWarte(const std::function<void()> &start);
@@ -121,9 +123,9 @@ void TestKordoTecDocArtikelInfoFetcher::initTestCase()
     qRegisterMetaType<QThread *>();
     qRegisterMetaType<ThreadController::ThreadTyp>();
     WarenkorbTest::initProgramm();
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
-    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
 
     QFile datei(TestEnv::dataFile(QStringLiteral("client/tecdoc-artikelinfo.xml")));
     QVERIFY(datei.open(QIODevice::ReadOnly));
@@ -308,7 +310,7 @@ void TestKordoTecDocArtikelInfoFetcher::starteUndWarte(const std::function<void(
 
 void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
 {
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     const QList<TecDocArtikelWrapper> liste = katalogArtikel({ "30:0 986 494 140", "30:0 986 479 098" });
     QStringList protokoll;
     Empfaenger empfaenger(&protokoll);
@@ -337,7 +339,7 @@ void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
 
 void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 {
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     auto connector = m_katalog.connector();
     TecDocArtikelWrapper artikel(new TecDocArtikel(
         0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
@@ -367,7 +369,7 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 
 void TestKordoTecDocArtikelInfoFetcher::dialogWegErreichtNiemanden()
 {
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     const QList<TecDocArtikelWrapper> liste = katalogArtikel({ "30:0 986 479 098", "10:AB-12" });
     QStringList protokoll;
     QPointer<Empfaenger> empfaenger = new Empfaenger(&protokoll);

@@ -47,6 +47,8 @@ private slots:
     void stateMessages();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     KordoSettings *settings() const { return KordoSettings::instance(); }
 
     TestPelmoraServer m_pelmora;
@@ -64,13 +66,13 @@ void TestPelmoraKordo::initTestCase()
     qRegisterMetaType<PelmoraClientConnector::State>();
     WarenkorbTest::initProgramm();
     // These cases drive the log-in themselves.
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
     // Cancelled: a log-in started again after an error goes no further.
-    PelmoraKordo::setProfilDialog([this](QWidget *) {
+    m_vorgaben.profilDialog = [this](QWidget *) {
         ++m_profilDialoge;
         return false;
-    });
+    };
     QVERIFY(m_pelmora.start());
     QVERIFY2(m_download.zertifikat().isValid(), qPrintable(m_download.zertifikat().getFehler()));
     QVERIFY(m_download.start());
@@ -182,7 +184,7 @@ void TestPelmoraKordo::connectToServer()
     }
     m_antwort = antwort;
 
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     const int erhalten = KordoSitzung::connectToServer(&fenster, versionsPruefung);
     QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
     m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<config/>")));
@@ -225,7 +227,7 @@ void TestPelmoraKordo::connectWithoutWindow()
     QCOMPARE(settings()->getConfig().getKordo().getMotd(), QStringLiteral("Guten Morgen"));
 
     // The window's status line hears only the connector of its own call.
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     QCOMPARE(KordoSitzung::connectToServer(nullptr, false), int(KordoSitzung::KonfigurationErhalten));
     QVERIFY(fenster.getStatusMeldung().isEmpty());
 }
@@ -248,7 +250,7 @@ void TestPelmoraKordo::stateMessages()
     QFETCH(bool, gezeigt);
     QFETCH(bool, box);
 
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     fenster.slotStateChanged(PelmoraClientConnector::Info, QStringLiteral("vorher"));
     fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Meldung"));
     QCOMPARE(fenster.getStatusMeldung(), gezeigt ? QStringLiteral("Meldung") : QStringLiteral("vorher"));

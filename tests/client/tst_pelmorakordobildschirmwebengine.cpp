@@ -63,6 +63,8 @@ private slots:
     void bilder();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     // A shown window, logged in to the demo.
     std::unique_ptr<PelmoraKordo> oeffne();
     QTabWidget *unten(PelmoraKordo &fenster) const;
@@ -129,9 +131,9 @@ void TestPelmoraKordoBildschirm::initTestCase()
     QVERIFY(m_ordner.isValid());
     const QRect bildschirm = QGuiApplication::primaryScreen()->geometry();
     QVERIFY2(bildschirm.size() == QSize(1366, 768), "runs on a laptop's screen of 1366 x 768");
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
-    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
 
     QString fehler;
     QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler,
@@ -157,7 +159,7 @@ void TestPelmoraKordoBildschirm::cleanupTestCase()
 
 std::unique_ptr<PelmoraKordo> TestPelmoraKordoBildschirm::oeffne()
 {
-    auto fenster = std::make_unique<PelmoraKordo>();
+    auto fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
     fenster->show();
     if (!QTest::qWaitForWindowExposed(fenster.get()))
         return nullptr;
@@ -209,7 +211,7 @@ void TestPelmoraKordoBildschirm::waehleBelege(WidKordoBelege *reiter,
 // covers most of its available area.
 void TestPelmoraKordoBildschirm::ersteGeometrie()
 {
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     const QRect verfuegbar = fenster.screen()->availableGeometry();
@@ -241,7 +243,7 @@ void TestPelmoraKordoBildschirm::gespeicherteGeometrie()
     QFETCH(QSize, groesse);
     QFETCH(QRect, erwartet);
     PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), groesse, position, false);
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     QVERIFY(!fenster.isMaximized());

@@ -90,14 +90,14 @@ private slots:
     void initTestCase()
     {
         WarenkorbTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
-        PelmoraKordo::setProfilDialog([this](QWidget *) {
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [this](int code) { m_beendet << code; };
+        m_vorgaben.profilDialog = [this](QWidget *) {
             ++m_profilDialoge;
             if (m_profilDialogAktion)
                 return m_profilDialogAktion();
             return false;
-        });
+        };
         QVERIFY(m_server.start());
     }
 
@@ -131,7 +131,7 @@ private slots:
     // The window before any log-in.
     void rahmen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
         QVERIFY(unten && oben);
@@ -168,7 +168,7 @@ private slots:
 
     void warenkorbVerbergen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         auto *action = fenster.findChild<QAction *>(QStringLiteral("action_warenkorb"));
@@ -202,7 +202,7 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(bool, geschlossen);
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         QVERIFY(fenster.close());
         QVERIFY(boxen.gezeigt.isEmpty());
@@ -236,7 +236,7 @@ private slots:
         KordoSettings *settings = KordoSettings::instance();
         for (const QString &name : settings->getWarenkorbNamen())
             settings->removeWarenkorb(name);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
@@ -267,7 +267,7 @@ private slots:
         KordoSettings::instance()->setOffenePostenAnzeigen(offenePosten);
         WarenkorbTest::setConfig(QStringLiteral("<kordo><verkaufspreis show=\"T\"/></kordo>"));
         KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.setRechnungenVisible(true);
         fenster.slotOffenerBetragChanged(Preis(betrag));
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
@@ -308,7 +308,7 @@ private slots:
         m_konfiguration.rechnungen = rechnungen;
         Boxen boxen;
 
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         QCOMPARE(reiterTexte(unten), reiter);
@@ -324,7 +324,7 @@ private slots:
     {
         m_konfiguration.motd = QStringLiteral("Am 24.12. nur bis 12 Uhr");
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
 
@@ -345,7 +345,7 @@ private slots:
     // than a minute.
     void reiterLadenBeimOeffnen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         const auto anfragen = [this]() {
@@ -367,7 +367,7 @@ private slots:
     void anmeldungOhneKontakt()
     {
         m_konfiguration.kontakt = QStringLiteral(R"(show="F" firma="Teilehandel Muster")");
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         auto *oben = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
@@ -387,7 +387,7 @@ private slots:
             return WarenkorbTest::setAktuellesProfil(profil);
         };
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QCOMPARE(boxen.texte(), QStringList{ "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen" });
         QCOMPARE(m_profilDialoge, 1);
@@ -403,7 +403,7 @@ private slots:
     {
         m_server.setZugangsdaten(QStringLiteral("4711"), QStringLiteral("richtig"));
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QCOMPARE(m_profilDialoge, 1);
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(WarenkorbTest::setAktuellesProfil(niemand));
         Boxen boxen;
         boxen.antworten = antworten;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QCOMPARE(boxen.gezeigt.size(), antworten.size());
         for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt)) {
@@ -464,7 +464,7 @@ private slots:
         PelmoraClientSettings::Profil zweites = m_server.profil();
         zweites.name = QStringLiteral("Zweites");
         QVERIFY(KordoSettings::instance()->setProfil(zweites));
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QCOMPARE(m_profilDialoge, 1);
         QCOMPARE(m_server.anzahlEmpfangen(), 0);
@@ -478,7 +478,7 @@ private slots:
     {
         m_kordoVersion = QStringLiteral("26.11");
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QVERIFY(!boxen.gezeigt.isEmpty());
         QVERIFY2(boxen.texte().first().startsWith(
@@ -491,7 +491,7 @@ private slots:
     // the log-in is through.
     void kommandozeilenArtikel()
     {
-        PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
+        PelmoraKordo fenster(m_vorgaben, QStringLiteral(" 4711 "), 123, Menge(2.0));
         QCOMPARE(artikelAnfragen().size(), 0);
         fenster.slotAnmelden();
         QCOMPARE(artikelAnfragen().size(), 1);
@@ -511,7 +511,7 @@ private slots:
     {
         const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
         QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QVERIFY(fenster.isAnfrageEmpfaenger());
         fenster.slotAnmelden();
         QVERIFY(fenster.isPollAktiv());
@@ -539,7 +539,7 @@ private slots:
     {
         const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
         QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QVERIFY(fenster.isPollAktiv());
@@ -579,7 +579,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, html);
-        QCOMPARE(PelmoraKordo::expandWerbeLinks(text), html);
+        QCOMPARE(KordoWebReiter::expandWerbeLinks(text), html);
     }
 
     void linkImTab_data()
@@ -604,7 +604,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, heim);
         QFETCH(bool, imTab);
-        QCOMPARE(PelmoraKordo::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
+        QCOMPARE(KordoWebReiter::isLinkImTab(QUrl(link), QUrl(heim)), imTab);
     }
 
     // The login goes into the shop's parameters, never into an address.
@@ -621,13 +621,13 @@ private slots:
         QUrl link(QStringLiteral("https://shop.example/a.php"));
         link.setQuery(mitgebracht);
 
-        const QMap<QString, QString> parameter = PelmoraKordo::buildShopParameter(link);
+        const QMap<QString, QString> parameter = KordoWebReiter::buildShopParameter(link);
         QCOMPARE(parameter.value(QStringLiteral("seite")), QStringLiteral("angebote"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermalogin")), QStringLiteral("4711"));
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermapasswort")), m_server.profil().passwort);
         QCOMPARE(parameter.value(QStringLiteral("pelmorapermashoweks")), QStringLiteral("F"));
 
-        const QUrl adresse = PelmoraKordo::buildShopUrl(link);
+        const QUrl adresse = KordoWebReiter::buildShopUrl(link);
         QCOMPARE(adresse.toString(), QStringLiteral("https://shop.example/a.php?x=1"));
         QVERIFY(!adresse.toString(QUrl::FullyDecoded).contains(m_server.profil().passwort));
     }
@@ -650,7 +650,7 @@ private slots:
         QFETCH(bool, ergebnis);
         QFETCH(int, warnungen);
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QStringList offen = eingaben;
         QStringList titel;
         QTimer spieler;
@@ -681,7 +681,7 @@ private slots:
     // New orders: the pending documents are loaded again and shown.
     void auftraegeErzeugt()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         unten->setCurrentIndex(0);
@@ -707,7 +707,7 @@ private slots:
     {
         QFETCH(bool, annehmen);
         Boxen boxen;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         m_server.clearEmpfangen();
@@ -789,7 +789,7 @@ private slots:
         KordoSettings::instance()->setAktuellesProfil(profil.name);
         Boxen boxen;
 
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QString frage;
         int anfragenBeimFragen = -1;
         bool gefragt = false;
@@ -834,6 +834,8 @@ private slots:
     }
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     QList<PelmoraArtikelAnfrage::Anfrage> artikelAnfragen() const
     {
         return WarenkorbTest::artikelAnfragen(m_server.empfangen());

@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         WarenkorbTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
+        m_vorgaben.anmeldungVerzoegerung = -1;
         QVERIFY(m_server.start());
         m_server.verbinden(PelmoraClientSettings::getTzSettings());
     }
@@ -104,7 +104,7 @@ private slots:
 
     void einFensterAusDerKonfiguration()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QVERIFY(!PelmoraKordo::getTecDocKatalog(&fenster, 1));
         auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
         QVERIFY(action && action->isEnabled());
@@ -140,9 +140,9 @@ private slots:
     // that goes with the restart and held the old customer's session.
     void neueSitzungSchliesstKatalog()
     {
-        PelmoraKordo::setBeenden([](int) {});
-        PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
-        PelmoraKordo fenster;
+        m_vorgaben.beenden = [](int) {};
+        m_vorgaben.profilDialog = [](QWidget *) { return false; };
+        PelmoraKordo fenster(m_vorgaben);
         QPointer<DlgTecDocKatalog> katalog =
             PelmoraKordo::getTecDocKatalog(&fenster, 0, fenster.getWarenkorbReiter().first());
         QVERIFY(katalog);
@@ -155,7 +155,7 @@ private slots:
 
     void verkaufGehtAnDenGewaehltenReiter()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         Reiter erster;
         Reiter zweiter;
         DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 0, &erster);
@@ -174,7 +174,7 @@ private slots:
 
     void kundenDatenUeberDenClientConnector()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 0, nullptr);
         QVERIFY(katalog);
         // The client's connector: answer cache and used-group history.
@@ -197,7 +197,7 @@ private slots:
     // one, or the one the user names; the tab's own button binds its tab.
     void verkaufInDenGewaehltenWarenkorb()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         auto *tabs = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
@@ -276,7 +276,7 @@ private slots:
 
     void fahrzeugUndOeNummer()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
         DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
         QVERIFY(katalog && katalog->isVisible());
@@ -308,7 +308,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(bool, listeNeu);
 
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotTecDocKatalogFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001));
         DlgTecDocKatalog *katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
         QVERIFY(katalog->getFahrzeug().isValid());
@@ -353,6 +353,8 @@ private slots:
     }
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     TestTecDocServer m_server;
     QStringList m_meldungen;
 };

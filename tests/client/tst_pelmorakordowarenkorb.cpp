@@ -74,6 +74,23 @@ bool schliessenSichtbar(const WidKordoArtikelAnfrage *reiter)
     return !reiter->findChild<QWidget *>(QStringLiteral("Wid_schliessen"))->isHidden();
 }
 
+// The captions of the basket tabs, in list order.
+QStringList reiterTexte(const KordoWarenkoerbe &warenkoerbe, const QTabWidget *tabs)
+{
+    QStringList texte;
+    for (WidKordoArtikelAnfrage *reiter : warenkoerbe.getWarenkorbReiter())
+        texte << tabs->tabText(tabs->indexOf(reiter));
+    return texte;
+}
+
+int positionen(const KordoWarenkoerbe &warenkoerbe)
+{
+    int anzahl = 0;
+    for (const WidKordoArtikelAnfrage *reiter : warenkoerbe.getWarenkorbReiter())
+        anzahl += reiter->getWarenkorb().getAnzahl();
+    return anzahl;
+}
+
 // The basket names the pending-documents tab offers for "In Warenkorb kopieren".
 QStringList kopierZiele(const PelmoraKordo &fenster)
 {
@@ -98,9 +115,9 @@ private slots:
     void initTestCase()
     {
         ReiterTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([this](int code) { m_beendet << code; });
-        PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [this](int code) { m_beendet << code; };
+        m_vorgaben.profilDialog = [](QWidget *) { return false; };
         DlgKordoVerhalten::setNeustart([this]() { ++m_neustarts; });
         m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
             if (empfang.requestKey == QLatin1String("config")) {
@@ -138,7 +155,7 @@ private slots:
     // basket menu ready.
     void rahmen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         QCOMPARE(reiterTexte(unten(fenster)), (QStringList{ "Warenkorb", "Rückgaben", "Wartezustand" }));
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -160,7 +177,7 @@ private slots:
     // counts nothing; an empty name cannot be confirmed.
     void neuerWarenkorb()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         fenster.addWarenkorbReiter(QStringLiteral("Warenkorb 1"));
@@ -249,7 +266,7 @@ private slots:
     // list and tab bar stay in step.
     void schliessen()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
         WidKordoArtikelAnfrage *a = fenster.addWarenkorbReiter(QStringLiteral("A"));
@@ -280,7 +297,7 @@ private slots:
     // document tab is current, articles from outside go into the first basket.
     void fokus()
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().first();
@@ -328,7 +345,7 @@ private slots:
         QFETCH(QString, seite);
         QFETCH(QString, box);
         QFETCH(QString, dialog);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         if (!seite.isEmpty())
@@ -367,7 +384,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, ziel);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         fenster.addWarenkorbReiter(QStringLiteral("Lager"));
         unten(fenster)->setCurrentWidget(fenster.findChild<QWidget *>(QStringLiteral("tab_wartezustand")));
@@ -450,7 +467,7 @@ private slots:
 
         Boxen boxen;
         boxen.antworten << antwort;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         if (text.isEmpty()) {
@@ -504,7 +521,7 @@ private slots:
         QVERIFY(settings->setWarenkorb(QStringLiteral("Lager"), { KordoSettings::Warenkorbeintrag(502, Menge(1.0)) }));
         Boxen boxen;
         boxen.antworten << 0 << antwort;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         QCOMPARE(boxen.gezeigt.size(), 2);
@@ -578,7 +595,7 @@ private slots:
         m_artikelAntwort = ArtikelAntwort(antwort);
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
 
         QCOMPARE(boxen.texte().size(), 2);
@@ -633,7 +650,7 @@ private slots:
                                                         { KordoSettings::Warenkorbeintrag(501, Menge(1.0)) }));
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster(QStringLiteral(" 4711 "), 123, Menge(2.0));
+        PelmoraKordo fenster(m_vorgaben, QStringLiteral(" 4711 "), 123, Menge(2.0));
         fenster.slotAnmelden();
         QCOMPARE(boxen.gezeigt.size(), 1);
 
@@ -717,7 +734,7 @@ private slots:
         // The next start.
         Boxen boxen;
         boxen.antworten << 0;
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QCOMPARE(boxen.texte(),
@@ -762,7 +779,7 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(bool, geschlossen);
         QFETCH(QStringList, gespeichert);
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
@@ -807,7 +824,7 @@ private slots:
             QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }));
         Boxen boxen;
         boxen.antworten << 1; // the stored basket declined at log-in
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
         QCOMPARE(boxen.gezeigt.size(), vorher ? 1 : 0);
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -879,7 +896,7 @@ private slots:
         QVERIFY(englisch.open(QIODevice::WriteOnly) && englisch.write("katalog") > 0);
         englisch.close();
         KordoSprache::setKatalogOrdner(kataloge.path());
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
@@ -926,7 +943,170 @@ private slots:
         }
     }
 
+    // The basket tabs on their own, in a tab widget with one document page:
+    // the newest first, the close area only while there are two, the last
+    // one never closed, and a reset down to a number of tabs that empties
+    // the first and, unless kept, the document tabs.
+    void warenkorbReiter_data()
+    {
+        QTest::addColumn<QStringList>("namen"); // made in this order
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<bool>("behalten");
+        QTest::addColumn<QStringList>("danach");
+        QTest::newRow("down to one") << QStringList{ "A", "B", "C" } << 1 << false << QStringList{ "A" };
+        QTest::newRow("down to two, documents kept") << QStringList{ "A", "B", "C" } << 2 << true
+                                                     << QStringList{ "B", "A" };
+        QTest::newRow("none") << QStringList{ "A", "autosave" } << 0 << true << QStringList{};
+        QTest::newRow("one from none") << QStringList{} << 1 << false << QStringList{ "Warenkorb" };
+    }
+
+    void warenkorbReiter()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(int, anzahl);
+        QFETCH(bool, behalten);
+        QFETCH(QStringList, danach);
+        konfiguriere();
+        QTabWidget tabs;
+        auto *dokumente = new QWidget;
+        tabs.addTab(dokumente, QStringLiteral("Wartezustand"));
+        KordoWarenkoerbe warenkoerbe(&tabs, []() { return false; });
+        QList<WidKordoArtikelAnfrage *> angelegt;
+        int geleert = 0;
+        connect(&warenkoerbe, &KordoWarenkoerbe::reiterAngelegt, this,
+                [&](WidKordoArtikelAnfrage *reiter) { angelegt << reiter; });
+        connect(&warenkoerbe, &KordoWarenkoerbe::dokumentReiterLeeren, this, [&]() { ++geleert; });
+        QStringList erwartet;
+        for (const QString &name : namen) {
+            WidKordoArtikelAnfrage *reiter = warenkoerbe.addWarenkorbReiter(name);
+            QCOMPARE(angelegt.last(), reiter);
+            QCOMPARE(tabs.currentWidget(), reiter);
+            erwartet.prepend(name == QLatin1String("autosave") ? QStringLiteral("Automatisch gespeicherter Warenkorb")
+                                                               : name);
+        }
+        QCOMPARE(reiterTexte(warenkoerbe, &tabs), erwartet);
+        QCOMPARE(tabs.indexOf(dokumente), namen.size());
+        for (const WidKordoArtikelAnfrage *reiter : warenkoerbe.getWarenkorbReiter())
+            QCOMPARE(schliessenSichtbar(reiter), namen.size() > 1);
+
+        // A document page is current: articles go into the first basket tab.
+        tabs.setCurrentWidget(dokumente);
+        QCOMPARE(warenkoerbe.getAktuellerWarenkorbReiter(), warenkoerbe.getWarenkorbReiter().value(0, nullptr));
+        QVERIFY(!warenkoerbe.getWarenkorbReiter(dokumente));
+
+        warenkoerbe.resetWarenkorbReiter(anzahl, behalten);
+        QCOMPARE(reiterTexte(warenkoerbe, &tabs), danach);
+        QCOMPARE(geleert, behalten ? 0 : 1);
+        QCOMPARE(tabs.count(), danach.size() + 1);
+        if (!danach.isEmpty()) {
+            WidKordoArtikelAnfrage *erster = warenkoerbe.getWarenkorbReiter().first();
+            QCOMPARE(warenkoerbe.getWarenkorbReiter(erster), erster);
+            QCOMPARE(schliessenSichtbar(erster), danach.size() > 1);
+            // The last one stays, whoever asks.
+            if (danach.size() == 1) {
+                warenkoerbe.slotCloseTab(erster);
+                QCOMPARE(warenkoerbe.getWarenkorbReiter().size(), 1);
+            }
+        }
+    }
+
+    // The baskets of the last session on their own: offered, and when taken
+    // they replace every basket tab and leave the store, with their lines in
+    // the crash copy first; declined, the tabs stay as they are and the
+    // store keeps them. Stored for the next session again, they can be taken
+    // back.
+    void ablage_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("loaded") << 0;
+        QTest::newRow("declined") << 1;
+    }
+
+    void ablage()
+    {
+        QFETCH(int, antwort);
+        konfiguriere();
+        KordoSettings *settings = KordoSettings::instance();
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Werkstatt Berg"),
+                                       { KordoSettings::Warenkorbeintrag(501, Menge(2.0)),
+                                         KordoSettings::Warenkorbeintrag(502, Menge(1.0)) }));
+        QTabWidget tabs;
+        KordoWarenkoerbe warenkoerbe(&tabs, []() { return true; });
+        warenkoerbe.addWarenkorbReiter(QStringLiteral("Warenkorb"));
+        Boxen boxen;
+        boxen.antworten << antwort;
+        warenkoerbe.bieteGespeicherteWarenkoerbeAn();
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ "Ja, Warenkorb laden", "Nein" }));
+        if (antwort != 0) {
+            QCOMPARE(reiterTexte(warenkoerbe, &tabs), QStringList{ "Warenkorb" });
+            QCOMPARE(settings->getWarenkorbNamen(), QStringList{ "Werkstatt Berg" });
+            QVERIFY(!settings->hasWarenkorbSicherung());
+            // A tab without positions stores nothing.
+            QVERIFY(warenkoerbe.speichereWarenkoerbe().isEmpty());
+            return;
+        }
+        QCOMPARE(reiterTexte(warenkoerbe, &tabs), QStringList{ "Werkstatt Berg" });
+        QCOMPARE(positionen(warenkoerbe), 2);
+        QVERIFY(settings->getWarenkorbNamen().isEmpty());
+        QVERIFY(settings->hasWarenkorbSicherung());
+
+        // Stored for the next session under the tab's own name, and taken
+        // back when what it was stored for does not happen.
+        const KordoWarenkorbAblage::Ruecknahme gespeichert = warenkoerbe.speichereWarenkoerbe();
+        QCOMPARE(settings->getWarenkorbNamen(), QStringList{ "Werkstatt Berg" });
+        QCOMPARE(settings->getWarenkorb(QStringLiteral("Werkstatt Berg")).size(), 2);
+        warenkoerbe.nimmZurueck(gespeichert);
+        QVERIFY(settings->getWarenkorbNamen().isEmpty());
+    }
+
+    // The crash copy follows the baskets a moment after a change, but only
+    // in the one client of the user, and no more once the program ends as
+    // the user wanted.
+    void sicherung_data()
+    {
+        QTest::addColumn<bool>("empfaenger");
+        QTest::newRow("the user's client") << true;
+        QTest::newRow("a second client") << false;
+    }
+
+    void sicherung()
+    {
+        QFETCH(bool, empfaenger);
+        konfiguriere();
+        KordoSettings *settings = KordoSettings::instance();
+        QTabWidget tabs;
+        KordoWarenkoerbe warenkoerbe(&tabs, [empfaenger]() { return empfaenger; });
+        WidKordoArtikelAnfrage *reiter = warenkoerbe.addWarenkorbReiter(QStringLiteral("Lager"));
+        reiter->anfrageArtikelId(501, Menge(4.0), 1, 0);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        const auto gesichert = []() {
+            TzSettings *store = PelmoraClientSettings::getTzSettings();
+            store->sync();
+            return store->getString(QStringLiteral("WarenkorbSicherung/1"));
+        };
+        if (empfaenger) {
+            QTRY_VERIFY(gesichert().contains(QStringLiteral("\"pos0\":501")));
+            warenkoerbe.beendeSicherung();
+            QVERIFY(!settings->hasWarenkorbSicherung());
+            reiter->anfrageArtikelId(502, Menge(1.0), 1, 0);
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        }
+        // What the copy's timer runs writes nothing.
+        warenkoerbe.slotSichereWarenkoerbe();
+        QVERIFY(!settings->hasWarenkorbSicherung());
+        QVERIFY(gesichert().isEmpty());
+    }
+
 private:
+    // The configuration of a session, without a log-in.
+    void konfiguriere()
+    {
+        WarenkorbTest::setConfig(kKonfiguration.mid(8, kKonfiguration.size() - 17));
+    }
+
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     // How the server answers the article queries.
     enum ArtikelAntwort { Vollstaendig, OhneUnbekannte, Vertauscht, Halb, Gesperrt };
 

@@ -11,6 +11,7 @@
 #include "utils/tzprogram.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -67,8 +68,8 @@ private slots:
     void initTestCase()
     {
         WarenkorbTest::initProgramm();
-        PelmoraKordo::setAnmeldungVerzoegerung(-1);
-        PelmoraKordo::setBeenden([](int) {});
+        m_vorgaben.anmeldungVerzoegerung = -1;
+        m_vorgaben.beenden = [](int) {};
         QVERIFY(m_pelmora.start());
         QVERIFY(m_shop.start());
         QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
@@ -82,6 +83,7 @@ private slots:
                            "<werbeurl1 titel=\"Shop\" shoplogin=\"T\">%1?seite=start</werbeurl1>"
                            "</kordo></config>")
                 .arg(shop.toHtmlEscaped());
+        m_konfiguration = konfiguration;
         m_pelmora.setAntwortHandler([konfiguration](const TestPelmoraServer::Empfang &empfang) {
             if (empfang.requestKey == QLatin1String("config")) {
                 Antwort antwort = Antwort::mitInhalt(konfiguration);
@@ -118,7 +120,7 @@ private slots:
     {
         UrlOeffner web(QStringLiteral("http"));
         UrlOeffner dateien(QStringLiteral("file"));
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.resize(1000, 700);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
@@ -204,7 +206,72 @@ private slots:
         QCOMPARE(dateien.urls.first(), QUrl::fromLocalFile(Tz::getTempDir().absolutePath()));
     }
 
+    // The web tabs on their own, beside a page of the window: one tab per
+    // advertising text and web link, the shop logged in by POST, the
+    // articles of links handed on, a link of the shop's own site kept in its
+    // tab with the back button on, and every tab but the window's page taken
+    // away again.
+    void webReiterAllein()
+    {
+        WarenkorbTest::setConfig(m_konfiguration.mid(8, m_konfiguration.size() - 17));
+        QTabWidget tabs;
+        tabs.resize(1000, 700);
+        QPointer<QWidget> eigene = new QWidget;
+        tabs.addTab(eigene, QStringLiteral("Händler"));
+        auto *zurueck = new QToolButton(&tabs);
+        zurueck->setEnabled(false);
+        KordoWebReiter web(&tabs, eigene, zurueck);
+        QList<KordoArtikelUebergabe> artikel;
+        connect(&web, &KordoWebReiter::artikelGewaehlt, this,
+                [&artikel](const KordoArtikelUebergabe &a) { artikel << a; });
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        const int anmeldungen = m_shop.requestCount(QStringLiteral("/kordo/start.php"));
+
+        QVERIFY(web.baueWebTabs(KordoSettings::instance()->getConfig().getKordo()));
+        QCOMPARE(tabs.count(), 3);
+        QCOMPARE(tabs.tabText(1), QStringLiteral("Aktion"));
+        QCOMPARE(tabs.tabText(2), QStringLiteral("Shop"));
+        QCOMPARE(tabs.currentIndex(), 1);
+        auto *text = qobject_cast<QWebEngineView *>(tabs.widget(1));
+        QPointer<QWebEngineView> shop = qobject_cast<QWebEngineView *>(tabs.widget(2));
+        QVERIFY(text && shop);
+        QTRY_COMPARE_WITH_TIMEOUT(m_shop.requestCount(QStringLiteral("/kordo/start.php")), anmeldungen + 1, 20000);
+        QCOMPARE(m_shop.requests().last().method, QByteArray("POST"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            webSeitenSkript(text->page(), QStringLiteral("document.links.length")).toInt() == 1, 20000);
+        klickeErstenLink(text);
+        QTRY_COMPARE_WITH_TIMEOUT(artikel.size(), 1, 10000);
+        QCOMPARE(artikel.last().artikelnummer, QStringLiteral("4711"));
+
+        tabs.setCurrentWidget(shop);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            webSeitenSkript(shop->page(), QStringLiteral("!!document.getElementById('liste')")).toBool(), 20000);
+        klicke(shop->page(), QStringLiteral("legen"));
+        QTRY_COMPARE_WITH_TIMEOUT(artikel.size(), 2, 10000);
+        QCOMPARE(artikel.last().artikelId, 123);
+        klicke(shop->page(), QStringLiteral("kesvan"));
+        QTRY_COMPARE_WITH_TIMEOUT(artikel.size(), 3, 10000);
+        QCOMPARE(artikel.last().artikelId, 77);
+        QCOMPARE(artikel.last().lieferantId, 5);
+
+        QVERIFY(!zurueck->isEnabled());
+        klicke(shop->page(), QStringLiteral("liste"));
+        QTRY_VERIFY_WITH_TIMEOUT(zurueck->isEnabled(), 20000);
+        QCOMPARE(artikel.size(), 3);
+
+        web.entferneWebTabs();
+        QCOMPARE(tabs.count(), 0);
+        QTRY_VERIFY(shop.isNull());
+        QVERIFY(!eigene.isNull());
+        delete eigene;
+    }
+
 private:
+    QString m_konfiguration;
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     TestPelmoraServer m_pelmora;
     TestHttpServer m_shop;
 };

@@ -68,6 +68,8 @@ private slots:
     void multiplexer();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     void suche(W *reiter, const QString &nummer, bool exakt = true);
     // Looks the number up; the stock dialog that opens for the outside
     // suppliers' offers orders from the supplier (0 the own branch).
@@ -88,9 +90,9 @@ void TestDemoHauptweg::initTestCase()
 {
     ReiterTest::initProgramm();
     QVERIFY(m_ordner.isValid());
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
-    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
     BestellTest::setBoxHook(m_boxen, &m_antworten);
     BestellTest::vergissEingaben();
 
@@ -275,7 +277,7 @@ void TestDemoHauptweg::hauptweg()
 {
     QString auftragsnummer;
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
         fenster.slotAnmelden();
@@ -535,7 +537,7 @@ void TestDemoHauptweg::hauptweg()
     // was, found by its id.
     m_boxen.clear();
     m_antworten = { 0, 0, 0 };
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     fenster.show();
     fenster.slotAnmelden();
     W *reiter = fenster.getWarenkorbReiter().first();
@@ -563,7 +565,7 @@ void TestDemoHauptweg::multiplexer()
     m_boxen.clear();
     m_antworten.clear();
 
-    PelmoraKordo fenster;
+    PelmoraKordo fenster(m_vorgaben);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     fenster.slotAnmelden();

@@ -338,7 +338,8 @@ void TestKordoDemo::katalogFensterDesHauptfensters()
         meldungen << box.text;
         return 0;
     });
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
+    KordoSitzung::Vorgaben vorgaben;
+    vorgaben.anmeldungVerzoegerung = -1;
     QDomDocument dokument;
     QFile datei(TestEnv::sourceDir() + QStringLiteral("/demo/data/config.xml"));
     QVERIFY(datei.open(QIODevice::ReadOnly) && dokument.setContent(&datei));
@@ -347,7 +348,7 @@ void TestKordoDemo::katalogFensterDesHauptfensters()
     KordoSettings::instance()->setConfiguration(config, TzVersion(59, 0, 0, 0));
 
     {
-        PelmoraKordo fenster;
+        PelmoraKordo fenster(vorgaben);
         auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
         QVERIFY(action && action->isEnabled());
         action->trigger();

@@ -61,6 +61,8 @@ private slots:
     void ohneKatalogNichts();
 
 private:
+    // What the windows of these tests replace of their session.
+    KordoSitzung::Vorgaben m_vorgaben;
     void klick(int row);
     QStringList zeilenTexte(int row) const;
 
@@ -82,10 +84,10 @@ void TestKordoPositionsTableTecDoc::initTestCase()
     QVERIFY(m_bestellserver.start());
 
     // The program's window receives the dialog's requests; here it never logs in.
-    PelmoraKordo::setAnmeldungVerzoegerung(-1);
-    PelmoraKordo::setBeenden([](int) {});
-    PelmoraKordo::setProfilDialog([](QWidget *) { return false; });
-    QVERIFY(PelmoraKordo::instance());
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
+    QVERIFY(PelmoraKordo::instance(m_vorgaben));
 }
 
 void TestKordoPositionsTableTecDoc::init()

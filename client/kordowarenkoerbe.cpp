@@ -1,0 +1,268 @@
+#include "client/kordowarenkoerbe.h"
+
+#include "client/widkordoartikelanfrage.h"
+#include "protocol/client/kordosettings.h"
+#include "utils/tzicons.h"
+#include "utils/tztexts.h"
+#include "widgets/infobox.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// How long after a change of a basket its crash copy is written.
+constexpr int SicherungVerzoegerung = 500;
+
+} // namespace
+
+KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEmpfaenger, QObject *parent)
+    : QObject(parent)
+    , m_tabs(tabs)
+    , m_istEmpfaenger(std::move(istEmpfaenger))
+{
+    m_sicherungTimer = new QTimer(this);
+    m_sicherungTimer->setInterval(SicherungVerzoegerung);
+    m_sicherungTimer->setSingleShot(true);
+    connect(m_sicherungTimer, &QTimer::timeout, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
+}
+
+void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
+{
+    // A basket tab may be taken away while one of its own signals is still
+    // being delivered (its request failed and the session starts again, or
+    // it asked to be closed), so it is deleted only once control is back in
+    // the event loop.
+    m_tabs->removeTab(m_tabs->indexOf(reiter));
+    trenne(reiter);
+    reiter->hide();
+    reiter->deleteLater();
+}
+
+void KordoWarenkoerbe::trenne(WidKordoArtikelAnfrage *reiter)
+{
+    disconnect(reiter, nullptr, this, nullptr);
+    if (parent())
+        disconnect(reiter, nullptr, parent(), nullptr);
+}
+
+void KordoWarenkoerbe::trenneAlle()
+{
+    m_sicherungTimer->stop();
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        trenne(reiter);
+}
+
+WidKordoArtikelAnfrage *KordoWarenkoerbe::addWarenkorbReiter(const QString &name)
+{
+    const QString caption =
+        name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb") : name;
+    auto *reiter = new WidKordoArtikelAnfrage(caption, m_tabs);
+    reiter->updateConfig();
+    m_tabs->insertTab(0, reiter, Tz::getIcon(Tz::IconWarenkorb), caption);
+    m_warenkorbReiter.prepend(reiter);
+    emit reiterAngelegt(reiter);
+    connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &KordoWarenkoerbe::slotCloseTab);
+    connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &KordoWarenkoerbe::slotWantFocus);
+    connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &KordoWarenkoerbe::slotWarenkorbChanged);
+    m_tabs->setCurrentIndex(0);
+    refreshSchliessenButtons();
+    return reiter;
+}
+
+void KordoWarenkoerbe::resetWarenkorbReiter(int anzahl, bool reiterBehalten)
+{
+    while (m_warenkorbReiter.size() > anzahl)
+        entferneReiter(m_warenkorbReiter.takeFirst());
+    if (m_warenkorbReiter.isEmpty() && anzahl != 0)
+        addWarenkorbReiter(tr("Warenkorb"));
+    if (!m_warenkorbReiter.isEmpty())
+        m_warenkorbReiter.first()->clearWarenkorb();
+    if (!reiterBehalten)
+        emit dokumentReiterLeeren();
+    refreshSchliessenButtons();
+}
+
+WidKordoArtikelAnfrage *KordoWarenkoerbe::getAktuellerWarenkorbReiter() const
+{
+    auto *aktuell = qobject_cast<WidKordoArtikelAnfrage *>(m_tabs->currentWidget());
+    if (aktuell && m_warenkorbReiter.contains(aktuell))
+        return aktuell;
+    return m_warenkorbReiter.value(0, nullptr);
+}
+
+WidKordoArtikelAnfrage *KordoWarenkoerbe::getWarenkorbReiter(const QWidget *seite) const
+{
+    for (WidKordoArtikelAnfrage *reiter : m_warenkorbReiter) {
+        if (reiter == seite)
+            return reiter;
+    }
+    return nullptr;
+}
+
+void KordoWarenkoerbe::refreshSchliessenButtons()
+{
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        reiter->setSchliessenHidden(m_warenkorbReiter.size() < 2);
+    emit reiterChanged();
+    // Tabs came or went.
+    slotWarenkorbChanged();
+}
+
+void KordoWarenkoerbe::slotWarenkorbChanged()
+{
+    // Not restarted by further changes: the copy is at most this late, also
+    // while a long import changes the basket all the time.
+    if (!m_sicherungBeendet && m_istEmpfaenger() && !m_sicherungTimer->isActive())
+        m_sicherungTimer->start();
+}
+
+void KordoWarenkoerbe::slotSichereWarenkoerbe()
+{
+    if (m_sicherungBeendet || !m_istEmpfaenger())
+        return;
+    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
+        if (!eintraege.isEmpty())
+            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
+    }
+    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
+}
+
+void KordoWarenkoerbe::beendeSicherung()
+{
+    if (m_sicherungBeendet)
+        return;
+    m_sicherungBeendet = true;
+    m_sicherungTimer->stop();
+    if (m_istEmpfaenger())
+        KordoSettings::instance()->removeWarenkorbSicherung();
+}
+
+void KordoWarenkoerbe::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
+{
+    // The last basket tab stays: articles from outside always need a basket.
+    if (m_warenkorbReiter.size() < 2 || !m_warenkorbReiter.removeOne(anfrage))
+        return;
+    entferneReiter(anfrage);
+    refreshSchliessenButtons();
+}
+
+void KordoWarenkoerbe::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
+{
+    if (m_warenkorbReiter.contains(anfrage))
+        m_tabs->setCurrentWidget(anfrage);
+}
+
+KordoWarenkorbAblage::Ruecknahme KordoWarenkoerbe::speichereWarenkoerbe()
+{
+    QList<KordoWarenkorbAblage::Korb> koerbe;
+    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        if (reiter->hasPositionen())
+            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
+    }
+    return m_ablage.speichere(koerbe);
+}
+
+void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
+    // Each basket is offered to its own customer; one stored by an older
+    // client, which kept no owner, to whoever logs in.
+    QStringList eigene;
+    QStringList fremde;
+    QStringList eigeneTexte;
+    QStringList fremdeTexte;
+    int anzahl = 0;
+    for (const QString &name : settings->getWarenkorbNamen()) {
+        const int positionen = settings->getWarenkorb(name).size();
+        if (positionen < 1)
+            continue;
+        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
+        const bool eigen =
+            !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
+        const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
+                                                                          : name;
+        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        const QString text = besitzer.isBekannt()
+                                 ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
+                                       .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
+                                 : tr("\"%1\" (ohne Angabe von Profil und Kunde): %2").arg(caption, menge);
+        if (eigen) {
+            eigene << name;
+            eigeneTexte << text;
+            anzahl += positionen;
+        } else {
+            fremde << name;
+            fremdeTexte << text;
+        }
+    }
+    QStringList namen;
+    if (anzahl > 0) {
+        const QString text =
+            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                              "geladen werden?")
+                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
+                              "nun geladen werden?")
+                               .arg(anzahl))
+            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+            namen = eigene;
+    }
+    // Baskets of other customers stay theirs unless the user takes them over
+    // on purpose: an order for the wrong customer is easily sent.
+    if (!fremde.isEmpty()) {
+        const QString text =
+            tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
+            + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
+                 "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
+                  .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
+        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
+                                     tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
+            == 1)
+            namen += fremde;
+    }
+    if (namen.isEmpty())
+        return;
+    resetWarenkorbReiter(0, true);
+    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
+    for (const QString &name : namen) {
+        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
+        reiter->loadWarenkorb(name);
+        geladen.append(qMakePair(name, reiter));
+    }
+    // Only now that every line stands in a tab, and the crash copy holds
+    // them, may the stored baskets go: a crash at any moment before loses
+    // nothing, one after finds the copy.
+    slotSichereWarenkoerbe();
+    for (const auto &paar : qAsConst(geladen)) {
+        const QString &name = paar.first;
+        WidKordoArtikelAnfrage *reiter = paar.second;
+        m_ablage.addEigenen(name);
+        const KordoWarenkorb &korb = reiter->getWarenkorb();
+        if (!korb.hasUngeladeneEintraege()) {
+            settings->removeWarenkorb(name);
+            continue;
+        }
+        // What did not come back stays stored, so that the next session can
+        // offer it again; the rest is in the tab now and would come twice.
+        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
+        const QString caption = m_tabs->tabText(m_tabs->indexOf(reiter));
+        const QStringList artikel = korb.getUngeladeneArtikel();
+        QString text;
+        if (!korb.getFehler().isEmpty())
+            text = korb.getFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                   + QStringLiteral("<br><br>");
+        if (!artikel.isEmpty())
+            text += tr("Aus dem gespeicherten Warenkorb \"%1\" konnten folgende Artikel nicht geladen werden:")
+                        .arg(caption.toHtmlEscaped())
+                    + Tz::listToHtml(artikel, Tz::HtmlListePunkte);
+        text += korb.getFehler().isEmpty()
+                    ? tr("Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.")
+                    : tr("Der Warenkorb bleibt für die nächste Sitzung gespeichert.");
+        InfoBox::showWarnung(text);
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "client/kordowarenkorbablage.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTabWidget;
+class QTimer;
+class WidKordoArtikelAnfrage;
+
+// The basket tabs of the main window's lower tab bar and what keeps their
+// lines: the copy against a crash, written a moment after each change by the
+// one client of the user, the baskets stored for the next session, and the
+// offer of stored baskets at the log-in. The tabs stand first in the tab
+// bar, the newest at index 0, so list index and tab index agree; the tab
+// list is never empty once a tab was made.
+class KordoWarenkoerbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    // istEmpfaenger: whether this client holds the user's instance lock;
+    // only that one keeps a crash copy, or two clients would overwrite
+    // each other's.
+    KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEmpfaenger, QObject *parent = nullptr);
+
+    // A new basket tab at index 0, made current.
+    WidKordoArtikelAnfrage *addWarenkorbReiter(const QString &name);
+    // Closes the newest basket tabs down to anzahl (at least one is made when
+    // anzahl is not 0) and empties the first; the document tabs keep their
+    // contents only with reiterBehalten (dokumentReiterLeeren otherwise).
+    void resetWarenkorbReiter(int anzahl, bool reiterBehalten);
+    // The current lower tab when it is a basket tab, else the first basket tab.
+    WidKordoArtikelAnfrage *getAktuellerWarenkorbReiter() const;
+    QList<WidKordoArtikelAnfrage *> getWarenkorbReiter() const { return m_warenkorbReiter; }
+    // The basket tab that is this page of the tab widget, or null.
+    WidKordoArtikelAnfrage *getWarenkorbReiter(const QWidget *seite) const;
+    void refreshSchliessenButtons();
+
+    // Stores the baskets that hold positions for the next session; returns
+    // what to put back should the reason for it be cancelled.
+    KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
+    // Puts the store back as it was before speichereWarenkoerbe.
+    void nimmZurueck(const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_ablage.nimmZurueck(gespeichert); }
+    // A new session: no open tab holds a stored basket any more.
+    void clearEigene() { m_ablage.clearEigene(); }
+    // Offers the baskets stored for the next session; those taken replace
+    // every basket tab.
+    void bieteGespeicherteWarenkoerbeAn();
+    // The program ends as the user wanted: the crash copy is not needed.
+    void beendeSicherung();
+    // The window goes: its tabs no longer report to it (the parent) or to
+    // this, and no crash copy is written any more.
+    void trenneAlle();
+
+public slots:
+    // A basket tab changed: its copy against a crash is written soon.
+    void slotWarenkorbChanged();
+    void slotSichereWarenkoerbe();
+    void slotCloseTab(WidKordoArtikelAnfrage *anfrage);
+    void slotWantFocus(WidKordoArtikelAnfrage *anfrage);
+
+signals:
+    // A basket tab was made; the window connects what it serves of it.
+    void reiterAngelegt(WidKordoArtikelAnfrage *reiter);
+    // Basket tabs came, went or were renamed.
+    void reiterChanged();
+    // A reset of the session empties the document tabs as well.
+    void dokumentReiterLeeren();
+
+private:
+    void entferneReiter(WidKordoArtikelAnfrage *reiter);
+    void trenne(WidKordoArtikelAnfrage *reiter);
+
+    QTabWidget *m_tabs;
+    std::function<bool()> m_istEmpfaenger;
+    QList<WidKordoArtikelAnfrage *> m_warenkorbReiter;
+    KordoWarenkorbAblage m_ablage;
+    // The open baskets are copied against a crash a moment after a change,
+    // by the one client that holds the instance lock, until it ends.
+    QTimer *m_sicherungTimer = nullptr;
+    bool m_sicherungBeendet = false;
+};
