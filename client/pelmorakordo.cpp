@@ -210,6 +210,7 @@ PelmoraKordo::PelmoraKordo(const QString &artikelnummer, int einspeiserId, const
         // A copy left behind belongs to a client that did not end as the
         // user wanted: its baskets are offered like stored ones at log-in.
         KordoSettings::instance()->uebernimmWarenkorbSicherung();
+        m_ablage.setKopie(true);
     } else if (!m_artikelnummer.isEmpty()) {
         // Another client of this user receives the article; nothing more to do.
         std::exit(m_sperre.handOverArtikel(m_artikelnummer, m_einspeiserId, m_menge));
@@ -557,13 +558,17 @@ void PelmoraKordo::slotSichereWarenkoerbe()
 {
     if (m_sicherungBeendet || !m_sperre.isLocked())
         return;
-    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+    m_ablage.sichere(getOffeneWarenkoerbe());
+}
+
+QList<KordoWarenkorbAblage::Korb> PelmoraKordo::getOffeneWarenkoerbe() const
+{
+    QList<KordoWarenkorbAblage::Korb> koerbe;
     for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
-        if (!eintraege.isEmpty())
-            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
+        const KordoWarenkorb &korb = reiter->getWarenkorb();
+        koerbe.append({ reiter->getWarenkorbName(), korb.getEintraege(), korb.getUngeladeneEintraege() });
     }
-    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
+    return koerbe;
 }
 
 void PelmoraKordo::beendeSicherung()
@@ -573,8 +578,7 @@ void PelmoraKordo::beendeSicherung()
     m_sicherungBeendet = true;
     if (m_sicherungTimer)
         m_sicherungTimer->stop();
-    if (m_sperre.isLocked())
-        KordoSettings::instance()->removeWarenkorbSicherung();
+    m_ablage.beende();
 }
 
 void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
@@ -650,12 +654,7 @@ void PelmoraKordo::slotBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int wa
 
 KordoWarenkorbAblage::Ruecknahme PelmoraKordo::speichereWarenkoerbe()
 {
-    QList<KordoWarenkorbAblage::Korb> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (reiter->hasPositionen())
-            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
-    }
-    return m_ablage.speichere(koerbe);
+    return m_ablage.speichere(getOffeneWarenkoerbe());
 }
 
 void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
@@ -720,29 +719,21 @@ void PelmoraKordo::bieteGespeicherteWarenkoerbeAn()
     }
     if (namen.isEmpty())
         return;
+    m_ablage.beginneLaden();
     resetWarenkorbReiter(0, true);
-    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
+    QList<WidKordoArtikelAnfrage *> geladen;
     for (const QString &name : namen) {
         WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
         reiter->loadWarenkorb(name);
-        geladen.append(qMakePair(name, reiter));
+        geladen.append(reiter);
     }
-    // Only now that every line stands in a tab, and the crash copy holds
-    // them, may the stored baskets go: a crash at any moment before loses
-    // nothing, one after finds the copy.
-    slotSichereWarenkoerbe();
-    for (const auto &paar : qAsConst(geladen)) {
-        const QString &name = paar.first;
-        WidKordoArtikelAnfrage *reiter = paar.second;
-        m_ablage.addEigenen(name);
+    // Only now that every line stands in a tab may the stored baskets go,
+    // in the same write that puts them into the crash copy.
+    m_ablage.uebernimmGeladene(namen, getOffeneWarenkoerbe());
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(geladen)) {
         const KordoWarenkorb &korb = reiter->getWarenkorb();
-        if (!korb.hasUngeladeneEintraege()) {
-            settings->removeWarenkorb(name);
+        if (!korb.hasUngeladeneEintraege())
             continue;
-        }
-        // What did not come back stays stored, so that the next session can
-        // offer it again; the rest is in the tab now and would come twice.
-        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
         const QString caption = ui->TabWid->tabText(ui->TabWid->indexOf(reiter));
         const QStringList artikel = korb.getUngeladeneArtikel();
         QString text;
@@ -927,6 +918,8 @@ bool PelmoraKordo::canClose()
     // after it was sent.
     if (ergebnis && speichern)
         speichereWarenkoerbe();
+    else if (ergebnis)
+        m_ablage.verwirf();
     return ergebnis;
 }
 
@@ -1025,10 +1018,11 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     // The catalogue window sells into a basket tab that is about to go and
     // holds the old session's customer: the next one is built anew.
     getTecDocKatalog(this, 2);
-    // Whatever the tabs hold is in the crash copy before they are emptied.
-    slotSichereWarenkoerbe();
+    // The tabs' lines were stored or thrown away as the user said; the copy
+    // follows the emptied tabs at once.
     m_ablage.clearEigene();
     resetWarenkorbReiter(1, false);
+    m_ablage.beginneNeu(getOffeneWarenkoerbe());
     setProfilText(QString());
 
     KordoSettings *settings = KordoSettings::instance();
@@ -1262,9 +1256,6 @@ QString PelmoraKordo::getVerbindungsText(const QString &meldung) const
 
 void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
 {
-    // The crash copy first, then the store: at no moment are the lines only
-    // in the tabs.
-    slotSichereWarenkoerbe();
     const KordoWarenkorbAblage::Ruecknahme gespeichert = speichereWarenkoerbe();
     QString text = getVerbindungsText(meldung);
     if (!gespeichert.isEmpty()) {
@@ -1276,7 +1267,7 @@ void PelmoraKordo::neustartNachVerbindungsfehler(const QString &meldung)
         InfoBox::showWarnung(text, tr("&Erneut anmelden"), tr("&Weiterarbeiten"), QString(), 0, 1);
     if (antwort != 0) {
         // The baskets stay open here; stored as well, they would come twice.
-        m_ablage.nimmZurueck(gespeichert);
+        m_ablage.nimmZurueck(gespeichert, getOffeneWarenkoerbe());
         m_statusMeldung->setText(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
                                     "\"Verbindungen\" möglich."));
         return;

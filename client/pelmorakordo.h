@@ -191,6 +191,8 @@ private:
     // Stores the baskets that hold positions for the next session; returns
     // what to put back should the reason for it be cancelled.
     KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
+    // Every basket tab's contents, for the store and the crash copy.
+    QList<KordoWarenkorbAblage::Korb> getOffeneWarenkoerbe() const;
     // A restart after a connection error: the user chooses between a new
     // log-in and working on with the open baskets.
     void neustartNachVerbindungsfehler(const QString &meldung);

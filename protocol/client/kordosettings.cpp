@@ -83,19 +83,6 @@ QJsonObject leseWarenkorbObjekt(const QString &key)
     return store()->getJson(key).object();
 }
 
-bool gleicheEintraege(const QList<KordoSettings::Warenkorbeintrag> &a,
-                      const QList<KordoSettings::Warenkorbeintrag> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i).first != b.at(i).first || !(a.at(i).second == b.at(i).second)
-            || a.at(i).artikelnummer != b.at(i).artikelnummer || a.at(i).hersteller != b.at(i).hersteller)
-            return false;
-    }
-    return true;
-}
-
 // The accent colour last worked out; getAkzentFarbe hands out a reference.
 QColor s_akzentFarbe;
 
@@ -633,9 +620,10 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
         QString basis = objekt.value(QStringLiteral("name")).toString().trimmed();
         if (basis.isEmpty() || !isGruppenNameGueltig(basis))
             basis = QStringLiteral("Warenkorb");
-        // A copy written while the stored baskets were being loaded into the
-        // tabs finds them still stored: taken again, they would come twice.
-        if (vergeben.contains(basis) && gleicheEintraege(getWarenkorb(basis), eintraege))
+        // A copy that an earlier version wrote while it loaded the stored
+        // baskets into its tabs finds them still stored: taken again, they
+        // would come twice.
+        if (vergeben.contains(basis) && getWarenkorb(basis) == eintraege)
             continue;
         // A stored basket of the same name is not overwritten.
         QString name = basis;

@@ -35,6 +35,11 @@ public:
         Warenkorbeintrag() = default;
         QString artikelnummer;
         QString hersteller;
+        bool operator==(const Warenkorbeintrag &other) const
+        {
+            return first == other.first && second == other.second && artikelnummer == other.artikelnummer
+                   && hersteller == other.hersteller;
+        }
     };
     // The stored description of a hand-entered article: "artikelnummer",
     // "beschreibung" and "hersteller", plus its temporary "id".
