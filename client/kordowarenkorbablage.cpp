@@ -43,7 +43,7 @@ void KordoWarenkorbAblage::schreibeKopie(const QList<Korb> &koerbe)
     }
     // Written without a return to the event loop since the store changed,
     // so this one sync puts both into the file together.
-    KordoSettings::instance()->setWarenkorbSicherung(kopie);
+    KordoSettings::instance()->setWarenkorbSicherung(kopie, getBesitzer());
 }
 
 void KordoWarenkorbAblage::sichere(const QList<Korb> &offen)
@@ -65,7 +65,7 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Kor
         if (settings->getWarenkorbNamen().contains(name))
             vorher = settings->getWarenkorb(name);
         QString fehler;
-        if (!settings->setWarenkorb(name, korb.eintraege, &fehler)) {
+        if (!settings->setWarenkorb(name, korb.eintraege, &fehler, getBesitzer())) {
             // The tab's name was checked when it was made; the crash copy,
             // which numbers its baskets, still holds the lines.
             Tz::logWarning(QStringLiteral("Warenkorb nicht gespeichert"), name, fehler);
@@ -92,7 +92,7 @@ void KordoWarenkorbAblage::nimmZurueck(const Ruecknahme &ruecknahme, const QList
     KordoSettings *settings = KordoSettings::instance();
     for (const auto &eintrag : ruecknahme) {
         if (eintrag.second)
-            settings->setWarenkorb(eintrag.first, *eintrag.second);
+            settings->setWarenkorb(eintrag.first, *eintrag.second, nullptr, getBesitzer());
         else
             settings->removeWarenkorb(eintrag.first);
     }
@@ -126,7 +126,7 @@ void KordoWarenkorbAblage::uebernimmGeladene(const QStringList &namen, const QLi
         if (korb->gespeichert.isEmpty())
             settings->removeWarenkorb(name);
         else
-            settings->setWarenkorb(name, korb->gespeichert);
+            settings->setWarenkorb(name, korb->gespeichert, nullptr, getBesitzer());
     }
     m_ausgesetzt = false;
     schreibeKopie(offen);

@@ -41,6 +41,10 @@ public:
     // Only the process that receives the articles from outside keeps a copy;
     // until this is called nothing is written to it.
     void setKopie(bool kopie) { m_kopie = kopie; }
+    // The profile and customer the open baskets are filled for: the session
+    // logged in. A change of the profile that restarts the session comes
+    // before the baskets are stored, which still belong to the last one.
+    void setBesitzer(const KordoSettings::WarenkorbBesitzer &besitzer) { m_besitzer = besitzer; }
 
     // The crash copy of the open baskets, on disk when the call returns.
     // Nothing is written while the open baskets are stored or thrown away
@@ -80,8 +84,14 @@ private:
     // Writes the copy of those parts of the baskets that are not stored,
     // and with it every change of the store made before.
     void schreibeKopie(const QList<Korb> &koerbe);
+    // Null before the first log-in: then the current profile's.
+    const KordoSettings::WarenkorbBesitzer *getBesitzer() const
+    {
+        return m_besitzer.isBekannt() ? &m_besitzer : nullptr;
+    }
 
     QSet<QString> m_eigene;
+    KordoSettings::WarenkorbBesitzer m_besitzer;
     bool m_kopie = false;
     // The copy waits: the open baskets are stored, thrown away or loading.
     bool m_ausgesetzt = false;

@@ -1097,6 +1097,7 @@ void PelmoraKordo::startSitzung(bool wiederholung, bool zeigeProfilDialog, bool 
     const PelmoraConfigKordo &kordo = config.getKordo();
 
     setProfilText(settings->getAktuellesProfilName());
+    m_ablage.setBesitzer(settings->getAktuellerBesitzer());
     // An installation may send the usage ping to a server of its own.
     const QString pingServer =
         PelmoraClientSettings::getTzSettings()->getString(QStringLiteral("Nutzungsmeldung/Server"));

@@ -571,15 +571,17 @@ QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eint
     return objekt;
 }
 
-void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe)
+void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
+                                          const WarenkorbBesitzer *besitzer)
 {
     TzSettings *settings = store();
+    const QJsonObject eigentuemer = besitzerObjekt(besitzer ? *besitzer : getAktuellerBesitzer());
     settings->remove(SicherungGruppe);
     // Numbered keys: a basket's name may be anything the user typed.
     for (int i = 0; i < koerbe.size(); ++i) {
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
-        objekt.insert(QStringLiteral("besitzer"), besitzerObjekt(getAktuellerBesitzer()));
+        objekt.insert(QStringLiteral("besitzer"), eigentuemer);
         settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
                             QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     }

@@ -999,6 +999,13 @@ private slots:
         QTest::newRow("behaviour, thrown away") << verhalten << QList<int>{ 1 } << false << false;
         QTest::newRow("behaviour, stored beside a declined basket, loaded")
             << verhalten << QList<int>{ 0, 0 } << true << true;
+        // For another customer the baskets stored are the last customer's:
+        // offered as such, kept for them or taken over.
+        const QString kunde = QStringLiteral("Kunde");
+        QTest::newRow("customer changed, stored, kept for the customer") << kunde << QList<int>{ 0, 0 } << false << true;
+        QTest::newRow("customer changed, stored beside a declined basket, taken over")
+            << kunde << QList<int>{ 0, 1 } << true << true;
+        QTest::newRow("customer changed, thrown away") << kunde << QList<int>{ 1, 0 } << true << false;
         // "Ja, jetzt neu starten" first.
         const QString sprache = QStringLiteral("Sprache");
         QTest::newRow("language, thrown away") << sprache << QList<int>{ 0, 1 } << false << false;
@@ -1071,6 +1078,13 @@ private slots:
             }
             m_beiAnfrage = nullptr;
             QVERIFY(boxen.texte().contains(kFrageGespeichert));
+            if (weg == QLatin1String("Kunde")) {
+                // Asked about as the last customer's baskets, never as the
+                // new one's own.
+                QVERIFY(!boxen.texte().last().startsWith(QStringLiteral("In der letzten Sitzung")));
+                for (const QString &name : settings->getWarenkorbNamen())
+                    QCOMPARE(settings->getWarenkorbBesitzer(name).kunde, 4711);
+            }
             QCOMPARE(boxen.gezeigt.size(), antworten.size());
             notiereEnde(&staende, &fenster);
         }
