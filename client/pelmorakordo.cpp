@@ -588,6 +588,8 @@ void PelmoraKordo::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
         return;
     entferneReiter(ui->TabWid, anfrage, this);
     refreshSchliessenButtons();
+    // The user threw its lines away: they leave the crash copy now.
+    slotSichereWarenkoerbe();
 }
 
 void PelmoraKordo::slotWantFocus(WidKordoArtikelAnfrage *anfrage)

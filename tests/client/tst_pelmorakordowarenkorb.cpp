@@ -1015,6 +1015,10 @@ private slots:
         QTest::newRow("closed, thrown away beside a declined basket") << schliessen << QList<int>{ 1 } << true << false;
         QTest::newRow("closed, stored beside a declined basket") << schliessen << QList<int>{ 0 } << true << true;
         QTest::newRow("closed, cancelled") << schliessen << QList<int>{ 2 } << false << true;
+        // The tab "Lager" closed: its lines go, the first tab's stay.
+        const QString reiter = QStringLiteral("Reiter");
+        QTest::newRow("tab closed, thrown away") << reiter << QList<int>{ 0 } << true << false;
+        QTest::newRow("tab closed, cancelled") << reiter << QList<int>{ 1 } << false << true;
     }
 
     void neustartMitPositionen()
@@ -1038,6 +1042,8 @@ private slots:
             vorDerFrage.sort();
             if (behalten)
                 erwartet = vorDerFrage;
+            else if (weg == QLatin1String("Reiter"))
+                erwartet += zeilenInReitern({ fenster.getWarenkorbReiter().last() });
             // The copy holds the open lines a moment after they came.
             QTRY_COMPARE(zeilenImStand(leseDatei()), vorDerFrage);
 
@@ -1064,6 +1070,11 @@ private slots:
                 PelmoraKordo::setProfilDialog(keiner);
             } else if (weg == QLatin1String("Schliessen")) {
                 QCOMPARE(fenster.close(), antworten.first() != 2);
+            } else if (weg == QLatin1String("Reiter")) {
+                WidKordoArtikelAnfrage *lager = fenster.getWarenkorbReiter().first();
+                QCOMPARE(lager->getWarenkorbName(), QStringLiteral("Lager"));
+                QTest::mouseClick(lager->findChild<QPushButton *>(QStringLiteral("But_schliessen")), Qt::LeftButton);
+                QCOMPARE(fenster.getWarenkorbReiter().size(), antworten.first() == 0 ? 1 : 2);
             } else {
                 const bool sprache = weg == QLatin1String("Sprache");
                 // English is offered only where its catalogue is.
