@@ -36,8 +36,9 @@
 
 // The basket tabs of the main window against the loopback ordering server:
 // new, closed and focused tabs, documents and articles from outside that go
-// into a tab, the baskets of the last session offered at log-in, and the
-// baskets kept over a restart for a new language.
+// into a tab, the baskets of the last session offered at log-in, the
+// baskets kept over a restart for a new language, and what the settings file
+// holds for the next start should the client be killed on any of these roads.
 namespace {
 
 using Antwort = TestPelmoraServer::Antwort;
