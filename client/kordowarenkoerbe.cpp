@@ -25,6 +25,8 @@ KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEm
     m_sicherungTimer->setInterval(SicherungVerzoegerung);
     m_sicherungTimer->setSingleShot(true);
     connect(m_sicherungTimer, &QTimer::timeout, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
+    // The lock is taken before the tabs exist: only its holder keeps a copy.
+    m_ablage.setKopie(m_istEmpfaenger());
 }
 
 void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
@@ -121,13 +123,17 @@ void KordoWarenkoerbe::slotSichereWarenkoerbe()
 {
     if (m_sicherungBeendet || !m_istEmpfaenger())
         return;
-    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+    m_ablage.sichere(getOffeneWarenkoerbe());
+}
+
+QList<KordoWarenkorbAblage::Korb> KordoWarenkoerbe::getOffeneWarenkoerbe() const
+{
+    QList<KordoWarenkorbAblage::Korb> koerbe;
     for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        const QList<KordoSettings::Warenkorbeintrag> eintraege = reiter->getWarenkorb().getEintraege();
-        if (!eintraege.isEmpty())
-            koerbe.append(qMakePair(reiter->getWarenkorbName(), eintraege));
+        const KordoWarenkorb &korb = reiter->getWarenkorb();
+        koerbe.append({ reiter->getWarenkorbName(), korb.getEintraege(), korb.getUngeladeneEintraege() });
     }
-    KordoSettings::instance()->setWarenkorbSicherung(koerbe);
+    return koerbe;
 }
 
 void KordoWarenkoerbe::beendeSicherung()
@@ -136,8 +142,7 @@ void KordoWarenkoerbe::beendeSicherung()
         return;
     m_sicherungBeendet = true;
     m_sicherungTimer->stop();
-    if (m_istEmpfaenger())
-        KordoSettings::instance()->removeWarenkorbSicherung();
+    m_ablage.beende();
 }
 
 void KordoWarenkoerbe::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
@@ -147,6 +152,8 @@ void KordoWarenkoerbe::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
         return;
     entferneReiter(anfrage);
     refreshSchliessenButtons();
+    // The user threw its lines away: they leave the crash copy now.
+    slotSichereWarenkoerbe();
 }
 
 void KordoWarenkoerbe::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
@@ -157,12 +164,7 @@ void KordoWarenkoerbe::slotWantFocus(WidKordoArtikelAnfrage *anfrage)
 
 KordoWarenkorbAblage::Ruecknahme KordoWarenkoerbe::speichereWarenkoerbe()
 {
-    QList<KordoWarenkorbAblage::Korb> koerbe;
-    for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
-        if (reiter->hasPositionen())
-            koerbe.append({ reiter->getWarenkorbName(), reiter->getWarenkorb().getEintraege() });
-    }
-    return m_ablage.speichere(koerbe);
+    return m_ablage.speichere(getOffeneWarenkoerbe());
 }
 
 void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
@@ -227,29 +229,21 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     }
     if (namen.isEmpty())
         return;
+    m_ablage.beginneLaden();
     resetWarenkorbReiter(0, true);
-    QList<QPair<QString, WidKordoArtikelAnfrage *>> geladen;
+    QList<WidKordoArtikelAnfrage *> geladen;
     for (const QString &name : namen) {
         WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
         reiter->loadWarenkorb(name);
-        geladen.append(qMakePair(name, reiter));
+        geladen.append(reiter);
     }
-    // Only now that every line stands in a tab, and the crash copy holds
-    // them, may the stored baskets go: a crash at any moment before loses
-    // nothing, one after finds the copy.
-    slotSichereWarenkoerbe();
-    for (const auto &paar : qAsConst(geladen)) {
-        const QString &name = paar.first;
-        WidKordoArtikelAnfrage *reiter = paar.second;
-        m_ablage.addEigenen(name);
+    // Only now that every line stands in a tab may the stored baskets go,
+    // in the same write that puts them into the crash copy.
+    m_ablage.uebernimmGeladene(namen, getOffeneWarenkoerbe());
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(geladen)) {
         const KordoWarenkorb &korb = reiter->getWarenkorb();
-        if (!korb.hasUngeladeneEintraege()) {
-            settings->removeWarenkorb(name);
+        if (!korb.hasUngeladeneEintraege())
             continue;
-        }
-        // What did not come back stays stored, so that the next session can
-        // offer it again; the rest is in the tab now and would come twice.
-        settings->setWarenkorb(name, korb.getUngeladeneEintraege());
         const QString caption = m_tabs->tabText(m_tabs->indexOf(reiter));
         const QStringList artikel = korb.getUngeladeneArtikel();
         QString text;

@@ -45,9 +45,20 @@ public:
     // what to put back should the reason for it be cancelled.
     KordoWarenkorbAblage::Ruecknahme speichereWarenkoerbe();
     // Puts the store back as it was before speichereWarenkoerbe.
-    void nimmZurueck(const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_ablage.nimmZurueck(gespeichert); }
+    void nimmZurueck(const KordoWarenkorbAblage::Ruecknahme &gespeichert)
+    {
+        m_ablage.nimmZurueck(gespeichert, getOffeneWarenkoerbe());
+    }
+    // The user threw the open baskets away for an end or a restart.
+    void verwirf() { m_ablage.verwirf(); }
     // A new session: no open tab holds a stored basket any more.
     void clearEigene() { m_ablage.clearEigene(); }
+    // The tabs were emptied for a new session: the copy follows them again.
+    void beginneNeu() { m_ablage.beginneNeu(getOffeneWarenkoerbe()); }
+    // The profile and customer the open baskets are filled for.
+    void setBesitzer(const KordoSettings::WarenkorbBesitzer &besitzer) { m_ablage.setBesitzer(besitzer); }
+    // Every basket tab's contents, for the store and the crash copy.
+    QList<KordoWarenkorbAblage::Korb> getOffeneWarenkoerbe() const;
     // Offers the baskets stored for the next session; those taken replace
     // every basket tab.
     void bieteGespeicherteWarenkoerbeAn();

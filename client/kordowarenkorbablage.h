@@ -6,15 +6,22 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The baskets the main window keeps between sessions in the client settings:
-// saved under their tab's name for the next session, and taken back when
-// what they were saved for is cancelled, so that the store always matches
-// the baskets the user left open. A stored basket that no open tab came from
-// (declined at the log-in, or kept for another customer) is never
-// overwritten: the tab's basket is stored beside it under a free name.
+// The baskets the main window keeps in the client settings: saved under
+// their tab's name for the next session, and taken back when what they were
+// saved for is cancelled, so that the store always matches the baskets the
+// user left open. A stored basket that no open tab came from (declined at
+// the log-in, or kept for another customer) is never overwritten: the tab's
+// basket is stored beside it under a free name.
+//
+// Beside the store it keeps the crash copy of the open baskets. Store and
+// copy change together in one write of the settings file, so that a process
+// killed at any moment leaves each line in the file once: in the store or
+// in the copy, never in both and never in neither. Lines the user threw away
+// leave the copy at once.
 class KordoWarenkorbAblage
 {
 public:
@@ -23,15 +30,46 @@ public:
     {
         QString name;
         Eintraege eintraege;
+        // Those of the entries that stay stored as well (what a load did not
+        // bring back): the copy leaves them out.
+        Eintraege gespeichert;
     };
     // What a save replaced: per name written, the earlier contents (none
     // when the name was free).
     using Ruecknahme = QList<QPair<QString, std::optional<Eintraege>>>;
 
-    // Writes the baskets and returns what to put back.
+    // Only the process that receives the articles from outside keeps a copy;
+    // until this is called nothing is written to it.
+    void setKopie(bool kopie) { m_kopie = kopie; }
+    // The profile and customer the open baskets are filled for: the session
+    // logged in. A change of the profile that restarts the session comes
+    // before the baskets are stored, which still belong to the last one.
+    void setBesitzer(const KordoSettings::WarenkorbBesitzer &besitzer) { m_besitzer = besitzer; }
+
+    // The crash copy of the open baskets, on disk when the call returns.
+    // Nothing is written while the open baskets are stored or thrown away
+    // for an end or a restart, or while stored baskets are being loaded.
+    void sichere(const QList<Korb> &offen);
+    // Writes the baskets for the next session and returns what to put back.
+    // The copy keeps, in the same write, only what could not be stored, and
+    // stays so until beginneNeu or nimmZurueck.
     Ruecknahme speichere(const QList<Korb> &koerbe);
-    // Puts the store back as it was before the save.
-    void nimmZurueck(const Ruecknahme &ruecknahme);
+    // The user threw the open baskets away: the copy goes at once and stays
+    // empty until beginneNeu.
+    void verwirf();
+    // Puts the store back as it was before the save; the open baskets are in
+    // the copy again, in the same write.
+    void nimmZurueck(const Ruecknahme &ruecknahme, const QList<Korb> &offen);
+    // The tabs were emptied for a new session: the copy follows them again.
+    void beginneNeu(const QList<Korb> &offen);
+    // Stored baskets are about to be loaded into tabs: the copy waits.
+    void beginneLaden();
+    // The stored baskets of these names now stand in open tabs: they leave
+    // the store (what did not come back stays stored) in the same write that
+    // puts the open baskets into the copy.
+    void uebernimmGeladene(const QStringList &namen, const QList<Korb> &offen);
+    // The program ends as the user wanted: the copy goes for good.
+    void beende();
 
     // The open tabs hold the baskets stored under these names: a save may
     // replace them.
@@ -43,5 +81,18 @@ public:
     QString getFreienNamen(const QString &name) const;
 
 private:
+    // Writes the copy of those parts of the baskets that are not stored,
+    // and with it every change of the store made before.
+    void schreibeKopie(const QList<Korb> &koerbe);
+    // Null before the first log-in: then the current profile's.
+    const KordoSettings::WarenkorbBesitzer *getBesitzer() const
+    {
+        return m_besitzer.isBekannt() ? &m_besitzer : nullptr;
+    }
+
     QSet<QString> m_eigene;
+    KordoSettings::WarenkorbBesitzer m_besitzer;
+    bool m_kopie = false;
+    // The copy waits: the open baskets are stored, thrown away or loading.
+    bool m_ausgesetzt = false;
 };

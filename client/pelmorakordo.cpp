@@ -129,11 +129,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
             [this](const QString &text) { m_statusMeldung->setText(text); });
     m_sitzung->setNeustartFreigabe([this]() { return canClose(); });
     m_sitzung->setWarenkorbAblage(
-        [this]() {
-            // The crash copy first, then the store.
-            m_warenkoerbe->slotSichereWarenkoerbe();
-            return m_warenkoerbe->speichereWarenkoerbe();
-        },
+        [this]() { return m_warenkoerbe->speichereWarenkoerbe(); },
         [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_warenkoerbe->nimmZurueck(gespeichert); });
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
@@ -646,6 +642,8 @@ bool PelmoraKordo::canClose()
     // after it was sent.
     if (ergebnis && speichern)
         m_warenkoerbe->speichereWarenkoerbe();
+    else if (ergebnis)
+        m_warenkoerbe->verwirf();
     return ergebnis;
 }
 
@@ -721,10 +719,11 @@ void PelmoraKordo::beendeSitzung()
     // The catalogue window sells into a basket tab that is about to go and
     // holds the old session's customer: the next one is built anew.
     getTecDocKatalog(this, 2);
-    // Whatever the tabs hold is in the crash copy before they are emptied.
-    m_warenkoerbe->slotSichereWarenkoerbe();
+    // The tabs' lines were stored or thrown away as the user said; the copy
+    // follows the emptied tabs at once.
     m_warenkoerbe->clearEigene();
     m_warenkoerbe->resetWarenkorbReiter(1, false);
+    m_warenkoerbe->beginneNeu();
     setProfilText(QString());
     m_webReiter->entferneWebTabs();
 }
@@ -744,6 +743,7 @@ void PelmoraKordo::baueSitzung()
     const PelmoraConfigKordo &kordo = config.getKordo();
 
     setProfilText(settings->getAktuellesProfilName());
+    m_warenkoerbe->setBesitzer(settings->getAktuellerBesitzer());
     // An installation may send the usage ping to a server of its own.
     const QString pingServer =
         PelmoraClientSettings::getTzSettings()->getString(QStringLiteral("Nutzungsmeldung/Server"));

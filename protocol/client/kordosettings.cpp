@@ -83,19 +83,6 @@ QJsonObject leseWarenkorbObjekt(const QString &key)
     return store()->getJson(key).object();
 }
 
-bool gleicheEintraege(const QList<KordoSettings::Warenkorbeintrag> &a,
-                      const QList<KordoSettings::Warenkorbeintrag> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i).first != b.at(i).first || !(a.at(i).second == b.at(i).second)
-            || a.at(i).artikelnummer != b.at(i).artikelnummer || a.at(i).hersteller != b.at(i).hersteller)
-            return false;
-    }
-    return true;
-}
-
 // The accent colour last worked out; getAkzentFarbe hands out a reference.
 QColor s_akzentFarbe;
 
@@ -584,15 +571,17 @@ QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eint
     return objekt;
 }
 
-void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe)
+void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
+                                          const WarenkorbBesitzer *besitzer)
 {
     TzSettings *settings = store();
+    const QJsonObject eigentuemer = besitzerObjekt(besitzer ? *besitzer : getAktuellerBesitzer());
     settings->remove(SicherungGruppe);
     // Numbered keys: a basket's name may be anything the user typed.
     for (int i = 0; i < koerbe.size(); ++i) {
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
-        objekt.insert(QStringLiteral("besitzer"), besitzerObjekt(getAktuellerBesitzer()));
+        objekt.insert(QStringLiteral("besitzer"), eigentuemer);
         settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
                             QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     }
@@ -633,9 +622,10 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
         QString basis = objekt.value(QStringLiteral("name")).toString().trimmed();
         if (basis.isEmpty() || !isGruppenNameGueltig(basis))
             basis = QStringLiteral("Warenkorb");
-        // A copy written while the stored baskets were being loaded into the
-        // tabs finds them still stored: taken again, they would come twice.
-        if (vergeben.contains(basis) && gleicheEintraege(getWarenkorb(basis), eintraege))
+        // A copy that an earlier version wrote while it loaded the stored
+        // baskets into its tabs finds them still stored: taken again, they
+        // would come twice.
+        if (vergeben.contains(basis) && getWarenkorb(basis) == eintraege)
             continue;
         // A stored basket of the same name is not overwritten.
         QString name = basis;

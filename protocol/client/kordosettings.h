@@ -35,6 +35,11 @@ public:
         Warenkorbeintrag() = default;
         QString artikelnummer;
         QString hersteller;
+        bool operator==(const Warenkorbeintrag &other) const
+        {
+            return first == other.first && second == other.second && artikelnummer == other.artikelnummer
+                   && hersteller == other.hersteller;
+        }
     };
     // The stored description of a hand-entered article: "artikelnummer",
     // "beschreibung" and "hersteller", plus its temporary "id".
@@ -168,8 +173,11 @@ public:
     int getWarenkorbEintraegeAnzahl() const;
 
     // The crash copy of the open baskets, by name, in tab order. It replaces
-    // the previous copy and is on disk when the call returns.
-    void setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe);
+    // the previous copy and is on disk when the call returns. The baskets
+    // belong to the current profile and customer unless another owner is
+    // given.
+    void setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
+                               const WarenkorbBesitzer *besitzer = nullptr);
     bool hasWarenkorbSicherung() const;
     void removeWarenkorbSicherung();
     // After a crash: the copied baskets become stored baskets (a name already

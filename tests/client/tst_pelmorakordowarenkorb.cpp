@@ -19,12 +19,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -33,8 +36,9 @@
 
 // The basket tabs of the main window against the loopback ordering server:
 // new, closed and focused tabs, documents and articles from outside that go
-// into a tab, the baskets of the last session offered at log-in, and the
-// baskets kept over a restart for a new language.
+// into a tab, the baskets of the last session offered at log-in, the
+// baskets kept over a restart for a new language, and what the settings file
+// holds for the next start should the client be killed on any of these roads.
 namespace {
 
 using Antwort = TestPelmoraServer::Antwort;
@@ -105,6 +109,156 @@ QStringList kopierZiele(const PelmoraKordo &fenster)
     return namen;
 }
 
+// The stored baskets, their owners and the crash copy as the settings file
+// holds them now, read from a copy of the file: this process's settings
+// object would show what it has not written yet, the next process only
+// finds what is on disk should this one be killed here.
+using Dateistand = QMap<QString, QString>;
+
+const QStringList kKorbGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer" };
+
+Dateistand leseDatei()
+{
+    Dateistand stand;
+    QTemporaryDir ordner;
+    const QString kopie = ordner.filePath(QStringLiteral("kopie.conf"));
+    if (!QFile::copy(PelmoraClientSettings::getTzSettings()->fileName(), kopie))
+        return stand;
+    const QSettings datei(kopie, QSettings::IniFormat);
+    for (const QString &key : datei.allKeys()) {
+        const QStringList teile = key.split(QLatin1Char('/'));
+        if (teile.size() >= 2 && kKorbGruppen.contains(teile.at(teile.size() - 2)))
+            stand.insert(teile.at(teile.size() - 2) + QLatin1Char('/') + teile.last(), datei.value(key).toString());
+    }
+    return stand;
+}
+
+// A line as the test compares it: article id and quantity, or the text.
+QString zeilenText(const QVariant &pos, const QString &mengeCent)
+{
+    if (pos.type() == QVariant::String)
+        return pos.toString();
+    return QString::number(pos.toInt()) + QStringLiteral(" x ") + mengeCent;
+}
+
+// Every line of every stored basket and of the crash copy.
+QStringList zeilenImStand(const Dateistand &stand)
+{
+    QStringList zeilen;
+    for (auto it = stand.cbegin(); it != stand.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("WarenkorbBesitzer/")))
+            continue;
+        const QJsonObject objekt = QJsonDocument::fromJson(it.value().toUtf8()).object();
+        for (int i = 0; objekt.contains(QStringLiteral("pos") + QString::number(i)); ++i) {
+            const QString nummer = QString::number(i);
+            zeilen << zeilenText(objekt.value(QStringLiteral("pos") + nummer).toVariant(),
+                                 objekt.value(QStringLiteral("menge") + nummer).toString());
+        }
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+QStringList zeilenInReitern(const QList<WidKordoArtikelAnfrage *> &reiter)
+{
+    QStringList zeilen;
+    for (const WidKordoArtikelAnfrage *r : reiter) {
+        for (const KordoSettings::Warenkorbeintrag &eintrag : r->getWarenkorb().getEintraege())
+            zeilen << zeilenText(eintrag.first, eintrag.second.toCentString());
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+// Puts the baskets and the crash copy in place as the next process would
+// find them in the file.
+void setzeStand(const Dateistand &stand)
+{
+    TzSettings *store = PelmoraClientSettings::getTzSettings();
+    for (const QString &gruppe : kKorbGruppen)
+        store->remove(gruppe);
+    for (auto it = stand.cbegin(); it != stand.cend(); ++it)
+        store->setString(it.key(), it.value());
+    store->sync();
+}
+
+using Staende = QList<QPair<QString, Dateistand>>;
+
+// Notes the file at each box shown, but those asked before the user has
+// decided, while it lives.
+class BoxMitschrift
+{
+public:
+    BoxMitschrift(Staende *staende, const QStringList &ausser = QStringList()) : m_staende(staende)
+    {
+        m_vorher = TzMeldung::setBoxHook([this, ausser](const TzMeldung::Box &box) {
+            if (!ausser.contains(box.text))
+                m_staende->append(qMakePair(QStringLiteral("box ") + box.text.left(40), leseDatei()));
+            return m_vorher(box);
+        });
+    }
+    ~BoxMitschrift() { TzMeldung::setBoxHook(m_vorher); }
+
+private:
+    Staende *m_staende;
+    TzMeldung::BoxHook m_vorher;
+};
+
+// After the road: the file as it is, once everything pending is written,
+// and once the open baskets were copied again.
+void notiereEnde(Staende *staende, PelmoraKordo *fenster)
+{
+    staende->append(qMakePair(QStringLiteral("after"), leseDatei()));
+    PelmoraClientSettings::getTzSettings()->sync();
+    staende->append(qMakePair(QStringLiteral("after, written"), leseDatei()));
+    fenster->getWarenkoerbe()->slotSichereWarenkoerbe();
+    staende->append(qMakePair(QStringLiteral("copied again"), leseDatei()));
+}
+
+// A basket "Warenkorb" stored before, which the first log-in declines;
+// returns its lines.
+QStringList speichereAltenKorb()
+{
+    if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("Warenkorb"),
+                                                 { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }))
+        return {};
+    return { QStringLiteral("777 x 500") };
+}
+
+// A line in the first tab and one in a new tab "Lager", in the crash copy a
+// moment later; returns their lines.
+QStringList fuelleZweiReiter(PelmoraKordo *fenster, const Menge &erste, const Menge &zweite)
+{
+    fenster->getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), erste);
+    fenster->addWarenkorbReiter(QStringLiteral("Lager"))->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), zweite);
+    return zeilenInReitern(fenster->getWarenkorbReiter());
+}
+
+// "Verhalten" from the menu: the customer password given, the dialog
+// confirmed, with English chosen when asked. False when the dialog did not
+// come.
+bool bestaetigeVerhalten(PelmoraKordo *fenster, bool englisch)
+{
+    const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
+    WidgetEingabe::imNaechstenDialog<QInputDialog>(fenster, [passwort](QInputDialog *dialog) {
+        dialog->setTextValue(passwort);
+        dialog->accept();
+    });
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoVerhalten>(
+        fenster,
+        [englisch](DlgKordoVerhalten *dialog) {
+            if (englisch) {
+                auto *sprache = dialog->findChild<QComboBox *>(QStringLiteral("Combo_sprache"));
+                sprache->setCurrentIndex(sprache->findData(QLocale(QLocale::English).name()));
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &gesehen);
+    fenster->findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
+    return gesehen;
+}
+
 } // namespace
 
 class TestPelmoraKordoWarenkorb : public QObject
@@ -117,9 +271,12 @@ private slots:
         ReiterTest::initProgramm();
         m_vorgaben.anmeldungVerzoegerung = -1;
         m_vorgaben.beenden = [this](int code) { m_beendet << code; };
-        m_vorgaben.profilDialog = [](QWidget *) { return false; };
+        // Cancelled, unless a case confirms the profiles for a moment.
+        m_vorgaben.profilDialog = [this](QWidget *parent) { return m_profilDialog ? m_profilDialog(parent) : false; };
         DlgKordoVerhalten::setNeustart([this]() { ++m_neustarts; });
         m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+            if (m_beiAnfrage)
+                m_beiAnfrage(empfang.requestKey);
             if (empfang.requestKey == QLatin1String("config")) {
                 Antwort antwort = Antwort::mitInhalt(kKonfiguration);
                 antwort.rootAttribute = { { QStringLiteral("version"), QStringLiteral("59") } };
@@ -139,6 +296,7 @@ private slots:
     {
         m_artikelGesperrt = false;
         m_artikelAntwort = Vollstaendig;
+        m_beiAnfrage = nullptr;
         m_beendet.clear();
         m_neustarts = 0;
         m_server.clearEmpfangen();
@@ -641,6 +799,46 @@ private slots:
         }
     }
 
+    // A kill at any moment of such a load, or later before the next save,
+    // leaves each line once in the file: what did not come back stays
+    // stored, the crash copy holds the rest, and the next start brings every
+    // line back once.
+    void nichtGanzGeladenAbgebrochen_data() { gespeicherterWarenkorbNichtGanzGeladen_data(); }
+
+    void nichtGanzGeladenAbgebrochen()
+    {
+        QFETCH(int, antwort);
+        KordoSettings::Warenkorbeintrag bekannt(501, Menge(4.0));
+        bekannt.artikelnummer = QStringLiteral("A501");
+        KordoSettings::Warenkorbeintrag fremd(777, Menge(3.0));
+        fremd.artikelnummer = QStringLiteral("XY 9");
+        QVERIFY(KordoSettings::instance()->setWarenkorb(
+            QStringLiteral("Lager"),
+            { bekannt, fremd, KordoSettings::Warenkorbeintrag(QStringLiteral("bis Freitag"), Menge(0.0)) }));
+        PelmoraClientSettings::getTzSettings()->sync();
+        const QStringList alle{ "501 x 400", "777 x 300", "bis Freitag" };
+        m_artikelGesperrt = antwort == Gesperrt;
+        m_artikelAntwort = ArtikelAntwort(antwort);
+
+        Staende staende;
+        {
+            Boxen boxen;
+            boxen.antworten << 0;
+            const BoxMitschrift mitschrift(&staende);
+            m_beiAnfrage = [&staende](const QString &anfrage) {
+                if (anfrage == QLatin1String("artikelanfrage"))
+                    staende << qMakePair(QStringLiteral("loading"), leseDatei());
+            };
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.slotAnmelden();
+            m_beiAnfrage = nullptr;
+            QCOMPARE(boxen.gezeigt.size(), 2);
+            QCOMPARE(zeilenInReitern(fenster.getWarenkorbReiter()), alle);
+            notiereEnde(&staende, &fenster);
+        }
+        pruefeStaende(staende, alle);
+    }
+
     // Articles from outside go into the current basket tab: from the command
     // line once the stored baskets are settled, from another client at the
     // next poll.
@@ -797,6 +995,131 @@ private slots:
         QCOMPARE(namen, gespeichert);
     }
 
+    // A restart of the session or the program with positions in the baskets
+    // (new connection profiles, another customer, changed behaviour
+    // settings, a new language) or the window closed: whatever the user
+    // answers, a kill at any moment after the answer leaves the kept lines
+    // once in the file and the discarded ones nowhere, and the next start
+    // brings back exactly the kept ones.
+    void neustartMitPositionen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QList<int>>("antworten"); // to the boxes in turn: the basket question, the offers at the log-in
+        QTest::addColumn<bool>("vorher"); // a basket "Warenkorb" was stored before, declined at the first log-in
+        QTest::addColumn<bool>("behalten"); // the lines of the open tabs are kept
+        const QString profile = QStringLiteral("Verbindungen");
+        const QString verhalten = QStringLiteral("Verhalten");
+        QTest::newRow("profiles, thrown away") << profile << QList<int>{ 1 } << false << false;
+        QTest::newRow("profiles, thrown away beside a declined basket") << profile << QList<int>{ 1, 1 } << true << false;
+        QTest::newRow("profiles, stored, declined") << profile << QList<int>{ 0, 1 } << false << true;
+        QTest::newRow("profiles, stored, loaded") << profile << QList<int>{ 0, 0 } << false << true;
+        QTest::newRow("profiles, stored beside a declined basket") << profile << QList<int>{ 0, 1 } << true << true;
+        QTest::newRow("profiles, cancelled") << profile << QList<int>{ 2 } << false << true;
+        QTest::newRow("behaviour, thrown away") << verhalten << QList<int>{ 1 } << false << false;
+        QTest::newRow("behaviour, stored beside a declined basket, loaded")
+            << verhalten << QList<int>{ 0, 0 } << true << true;
+        // For another customer the baskets stored are the last customer's:
+        // offered as such, kept for them or taken over.
+        const QString kunde = QStringLiteral("Kunde");
+        QTest::newRow("customer changed, stored, kept for the customer") << kunde << QList<int>{ 0, 0 } << false << true;
+        QTest::newRow("customer changed, stored beside a declined basket, taken over")
+            << kunde << QList<int>{ 0, 1 } << true << true;
+        QTest::newRow("customer changed, thrown away") << kunde << QList<int>{ 1, 0 } << true << false;
+        // "Ja, jetzt neu starten" first.
+        const QString sprache = QStringLiteral("Sprache");
+        QTest::newRow("language, thrown away") << sprache << QList<int>{ 0, 1 } << false << false;
+        QTest::newRow("language, stored beside a declined basket") << sprache << QList<int>{ 0, 0 } << true << true;
+        const QString schliessen = QStringLiteral("Schliessen");
+        QTest::newRow("closed, thrown away") << schliessen << QList<int>{ 1 } << false << false;
+        QTest::newRow("closed, thrown away beside a declined basket") << schliessen << QList<int>{ 1 } << true << false;
+        QTest::newRow("closed, stored beside a declined basket") << schliessen << QList<int>{ 0 } << true << true;
+        QTest::newRow("closed, cancelled") << schliessen << QList<int>{ 2 } << false << true;
+        // The tab "Lager" closed: its lines go, the first tab's stay.
+        const QString reiter = QStringLiteral("Reiter");
+        QTest::newRow("tab closed, thrown away") << reiter << QList<int>{ 0 } << true << false;
+        QTest::newRow("tab closed, cancelled") << reiter << QList<int>{ 1 } << false << true;
+    }
+
+    void neustartMitPositionen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(QList<int>, antworten);
+        QFETCH(bool, vorher);
+        QFETCH(bool, behalten);
+        KordoSettings *settings = KordoSettings::instance();
+        QStringList erwartet = vorher ? speichereAltenKorb() : QStringList();
+        Staende staende;
+        {
+            Boxen boxen;
+            boxen.antworten << 1; // the stored basket declined at the first log-in
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.show();
+            fenster.slotAnmelden();
+            const QStringList offen = fuelleZweiReiter(&fenster, Menge(1.0), Menge(3.0));
+            QCOMPARE(offen.size(), 2);
+            QStringList vorDerFrage = erwartet + offen;
+            vorDerFrage.sort();
+            if (behalten)
+                erwartet = vorDerFrage;
+            else if (weg == QLatin1String("Reiter"))
+                erwartet += zeilenInReitern({ fenster.getWarenkorbReiter().last() });
+            // The copy holds the open lines a moment after they came.
+            QTRY_COMPARE(zeilenImStand(leseDatei()), vorDerFrage);
+
+            boxen.gezeigt.clear();
+            boxen.antworten = antworten;
+            const BoxMitschrift mitschrift(&staende, { kFrageGespeichert, kFrageNeustart });
+            m_beiAnfrage = [&staende](const QString &anfrage) { staende << qMakePair(anfrage, leseDatei()); };
+            QTemporaryDir kataloge;
+            if (weg == QLatin1String("Verbindungen") || weg == QLatin1String("Kunde")) {
+                // The profiles confirmed as they are, or another customer's
+                // made the only one.
+                const bool andererKunde = weg == QLatin1String("Kunde");
+                m_profilDialog = [settings, andererKunde](QWidget *) {
+                        if (!andererKunde)
+                            return true;
+                        PelmoraClientSettings::Profil nord = settings->getAktuellesProfil();
+                        nord.name = QStringLiteral("Nord");
+                        nord.kundennummer = 4713;
+                        settings->removeAlleProfile();
+                        return WarenkorbTest::setAktuellesProfil(nord);
+                    };
+                fenster.slotEinstellungen();
+                m_profilDialog = nullptr;
+            } else if (weg == QLatin1String("Schliessen")) {
+                QCOMPARE(fenster.close(), antworten.first() != 2);
+            } else if (weg == QLatin1String("Reiter")) {
+                WidKordoArtikelAnfrage *lager = fenster.getWarenkorbReiter().first();
+                QCOMPARE(lager->getWarenkorbName(), QStringLiteral("Lager"));
+                QTest::mouseClick(lager->findChild<QPushButton *>(QStringLiteral("But_schliessen")), Qt::LeftButton);
+                QCOMPARE(fenster.getWarenkorbReiter().size(), antworten.first() == 0 ? 1 : 2);
+            } else {
+                const bool sprache = weg == QLatin1String("Sprache");
+                // English is offered only where its catalogue is.
+                QFile englisch(kataloge.filePath(QStringLiteral("kordo_en.qm")));
+                QVERIFY(englisch.open(QIODevice::WriteOnly) && englisch.write("katalog") > 0);
+                englisch.close();
+                KordoSprache::setKatalogOrdner(kataloge.path());
+                const bool gesehen = bestaetigeVerhalten(&fenster, sprache);
+                KordoSprache::setKatalogOrdner(QString());
+                QVERIFY(gesehen);
+                QCOMPARE(m_neustarts, sprache ? 1 : 0);
+            }
+            m_beiAnfrage = nullptr;
+            QVERIFY(boxen.texte().contains(kFrageGespeichert));
+            if (weg == QLatin1String("Kunde")) {
+                // Asked about as the last customer's baskets, never as the
+                // new one's own.
+                QVERIFY(!boxen.texte().last().startsWith(QStringLiteral("In der letzten Sitzung")));
+                for (const QString &name : settings->getWarenkorbNamen())
+                    QCOMPARE(settings->getWarenkorbBesitzer(name).kunde, 4711);
+            }
+            QCOMPARE(boxen.gezeigt.size(), antworten.size());
+            notiereEnde(&staende, &fenster);
+        }
+        pruefeStaende(staende, erwartet);
+    }
+
     // A connection error or time-out: once control is back in the event
     // loop the baskets with positions are stored and the user chooses. A new
     // log-in empties the tabs and offers the stored baskets again; working
@@ -868,6 +1191,40 @@ private slots:
             QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
     }
 
+    // A kill at any moment of that road, the question open or answered,
+    // leaves each line once in the file, and the next start brings each back
+    // once.
+    void verbindungsfehlerAbgebrochen_data() { verbindungsfehler_data(); }
+
+    void verbindungsfehlerAbgebrochen()
+    {
+        QFETCH(int, zustand);
+        QFETCH(int, antwort);
+        QFETCH(bool, vorher);
+        QStringList erwartet = vorher ? speichereAltenKorb() : QStringList();
+        Staende staende;
+        {
+            Boxen boxen;
+            boxen.antworten << 1; // the stored basket declined at log-in
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.slotAnmelden();
+            erwartet += fuelleZweiReiter(&fenster, Menge(3.0), Menge(2.0));
+            erwartet.sort();
+            QCOMPARE(erwartet.size(), vorher ? 3 : 2);
+            QTRY_COMPARE(zeilenImStand(leseDatei()), erwartet);
+
+            boxen.gezeigt.clear();
+            boxen.antworten = { antwort, 1 }; // then "Nein" to the stored baskets
+            const BoxMitschrift mitschrift(&staende);
+            m_beiAnfrage = [&staende](const QString &anfrage) { staende << qMakePair(anfrage, leseDatei()); };
+            fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
+            QTRY_COMPARE(boxen.gezeigt.size(), antwort == 0 ? 2 : 1);
+            m_beiAnfrage = nullptr;
+            notiereEnde(&staende, &fenster);
+        }
+        pruefeStaende(staende, erwartet);
+    }
+
     // A new language restarts the program. Positions in the baskets are kept
     // for the new process or stay here: the user is asked as when closing.
     void sprachwechsel_data()
@@ -907,22 +1264,7 @@ private slots:
 
         Boxen boxen;
         boxen.antworten << 0 << antwort; // "Ja, jetzt neu starten", then the baskets
-        const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
-        WidgetEingabe::imNaechstenDialog<QInputDialog>(&fenster, [passwort](QInputDialog *dialog) {
-            dialog->setTextValue(passwort);
-            dialog->accept();
-        });
-        bool gesehen = false;
-        WidgetEingabe::imNaechstenDialog<DlgKordoVerhalten>(
-            &fenster,
-            [](DlgKordoVerhalten *dialog) {
-                auto *sprache = dialog->findChild<QComboBox *>(QStringLiteral("Combo_sprache"));
-                sprache->setCurrentIndex(sprache->findData(QLocale(QLocale::English).name()));
-                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-            },
-            &gesehen);
-        fenster.findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
-        QVERIFY(gesehen);
+        QVERIFY(bestaetigeVerhalten(&fenster, true));
 
         QStringList erwartet{ kFrageNeustart };
         if (positionen)
@@ -1107,6 +1449,7 @@ private:
 
     // What the windows of these tests replace of their session.
     KordoSitzung::Vorgaben m_vorgaben;
+    KordoSitzung::ProfilDialog m_profilDialog;
     // How the server answers the article queries.
     enum ArtikelAntwort { Vollstaendig, OhneUnbekannte, Vertauscht, Halb, Gesperrt };
 
@@ -1129,7 +1472,47 @@ private:
         return WarenkorbTest::artikelAntwort(gefragt);
     }
 
+    // The next start after a kill that left the file as it was then: the
+    // crash copy is taken over and everything offered is loaded. Returns the
+    // lines of the tabs.
+    QStringList naechsterStart(const Dateistand &stand)
+    {
+        setzeStand(stand);
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([](const TzMeldung::Box &box) {
+            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+                return 0;
+            if (box.buttons.value(1).startsWith(QStringLiteral("Für Kunden")))
+                return 1;
+            return box.escapeButton;
+        });
+        QStringList zeilen;
+        {
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.slotAnmelden();
+            zeilen = zeilenInReitern(fenster.getWarenkorbReiter());
+        }
+        TzMeldung::setBoxHook(vorher);
+        return zeilen;
+    }
+
+    // Each moment's file holds the lines once, and the next start brings
+    // back exactly those.
+    void pruefeStaende(const Staende &staende, const QStringList &erwartet)
+    {
+        QVERIFY(!staende.isEmpty());
+        for (const auto &stand : staende) {
+            const QStringList inDatei = zeilenImStand(stand.second);
+            QVERIFY2(inDatei == erwartet,
+                     qPrintable(stand.first + QStringLiteral(": in the file ") + inDatei.join(QStringLiteral(", "))));
+            const QStringList geladen = naechsterStart(stand.second);
+            QVERIFY2(geladen == erwartet,
+                     qPrintable(stand.first + QStringLiteral(": next start ") + geladen.join(QStringLiteral(", "))));
+        }
+    }
+
     TestPelmoraServer m_server;
+    // Called with each request the server receives, before it answers.
+    std::function<void(const QString &)> m_beiAnfrage;
     ArtikelAntwort m_artikelAntwort = Vollstaendig;
     QList<int> m_beendet;
     int m_neustarts = 0;

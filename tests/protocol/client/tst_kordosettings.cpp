@@ -700,6 +700,12 @@ void TestKordoSettings::basketOwner()
     settings()->setWarenkorbSicherung({qMakePair(QStringLiteral("Kopie"), Korb{{QVariant(3), Menge(1.0)}})});
     QCOMPARE(settings()->uebernimmWarenkorbSicherung(), QStringList{"Kopie"});
     QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Kopie")).kunde, aktuell.kunde);
+    // A copy written for the session's customer keeps it, whichever profile
+    // is current when it is written.
+    settings()->setWarenkorbSicherung({qMakePair(QStringLiteral("Nord"), Korb{{QVariant(4), Menge(1.0)}})}, &nord);
+    QCOMPARE(settings()->uebernimmWarenkorbSicherung(), QStringList{"Nord"});
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Nord")).profil, QStringLiteral("Nord"));
+    QCOMPARE(settings()->getWarenkorbBesitzer(QStringLiteral("Nord")).kunde, 4713);
 
     settings()->removeWarenkorb(QStringLiteral("Fremd"));
     QVERIFY(!settings()->getWarenkorbBesitzer(QStringLiteral("Fremd")).isBekannt());
