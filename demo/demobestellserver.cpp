@@ -614,7 +614,7 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const 
             m_sortiment.schreibe(xml, *artikel, index, anfrage.getMenge(index), kunde.multiplexer);
     }
     xml.writeEndElement();
-    return { text, QString() };
+    return { text, QString(), true };
 }
 
 bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBelegAnfrage &anfrage, int index) const

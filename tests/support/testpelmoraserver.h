@@ -51,6 +51,10 @@ public:
     struct Antwort
     {
         QString inhaltXml;     // the content element's child, as XML text; empty: no content
+        // Set by a writer that vouches for inhaltXml being one well-formed
+        // element: it then goes into the message unread (reading a long
+        // answer through only to check it cost a fifth of the server's time).
+        bool inhaltEinElement = false;
         QString fehlermeldung; // "errormessage"; empty: none
         int zeitVersatz = 0;   // seconds the server's clock runs ahead (negative: behind)
         bool ohneZeitstempel = false;
