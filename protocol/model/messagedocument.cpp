@@ -77,6 +77,17 @@ MessageDocument::MessageDocument(const QByteArray &bytes)
         clear();
         return;
     }
+    pruefeWurzel();
+}
+
+MessageDocument::MessageDocument(const QDomDocument &dokument)
+    : QDomDocument(dokument)
+{
+    pruefeWurzel();
+}
+
+void MessageDocument::pruefeWurzel()
+{
     const QDomElement root = documentElement();
     if (root.isNull() || root.tagName().toLower() != rootName()) {
         clear();

@@ -46,6 +46,9 @@ public:
     // long answer need not be held as a document of its own. What leser got
     // from a message that then turns out broken the caller throws away.
     MessageDocument(const QByteArray &bytes, const InhaltLeser &leser);
+    // A received message parsed already: shares the document's DOM, with the
+    // same check of its root as the bytes give.
+    explicit MessageDocument(const QDomDocument &dokument);
 
     // Replaces the content by the content's element written for this
     // message's client kind; a null content leaves an empty "content".
@@ -107,6 +110,9 @@ public:
 
 private:
     void createHeader(Typ typ, ClientType client, int clientId);
+    // Takes the parsed document's root and content, or empties it when its
+    // root is not "pelmora".
+    void pruefeWurzel();
     QString rootAttribute(const QString &name) const;
 
     QDomElement m_root;

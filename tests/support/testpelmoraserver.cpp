@@ -180,8 +180,9 @@ TestPelmoraServer::Empfang TestPelmoraServer::lese(const TestHttpServer::Request
         return empfang;
     }
 
-    MessageDocument nachricht(empfang.xml);
-    // A message of its own, read once: its content is taken over, not copied.
+    // The body is parsed once; its content is taken over, not copied, and
+    // leaves the received document without it.
+    MessageDocument nachricht(empfang.dokument);
     empfang.inhalt = nachricht.takeContentDocument();
     empfang.client = getClientTypeFromKey(empfang.attribut(QStringLiteral("client")));
     if (empfang.attribut(QStringLiteral("version")) != QLatin1String("59"))

@@ -36,7 +36,7 @@ public:
         QString requestKey;    // the path without "/"
         bool gzip = false;     // the body came gzip-compressed and said so
         QByteArray xml;        // the body, inflated
-        QDomDocument dokument; // the message (null when the body is no XML)
+        QDomDocument dokument; // the message without its content (null when the body is no XML)
         QDomDocument inhalt;   // the content: the children of "content"
         ClientType client = ClientDrittanbieter;
         // What the server's checks found wrong; empty for a sound request.

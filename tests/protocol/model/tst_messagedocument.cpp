@@ -354,6 +354,19 @@ void TestMessageDocument::parse()
     QCOMPARE(!message.getContentDocument().isNull(), mitContent);
     QCOMPARE(int(message.getTyp()), typ);
     {
+        // A document parsed before gives the same message and shares its DOM.
+        QDomDocument geparst;
+        geparst.setContent(bytes);
+        MessageDocument ausDokument(geparst);
+        QCOMPARE(!ausDokument.getRoot().isNull(), mitRoot);
+        QCOMPARE(ausDokument.hasContent(), mitContent);
+        QCOMPARE(ausDokument.getTyp(), message.getTyp());
+        QCOMPARE(ausDokument.getContentDocument().toByteArray(), message.getContentDocument().toByteArray());
+        ausDokument.takeContentDocument();
+        if (mitContent)
+            QVERIFY(!geparst.documentElement().firstChildElement(QStringLiteral("content")).hasChildNodes());
+    }
+    {
         // Taking the content gives the copy's document and leaves the
         // message (and its copies) without content.
         MessageDocument genommen(bytes);
