@@ -35,6 +35,7 @@
 #include <QSqlQuery>
 #include <QTextDocument>
 #include <QUuid>
+#include <QXmlStreamWriter>
 
 #include <utility>
 
@@ -579,9 +580,9 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const 
 {
     PelmoraArtikelAnfrage anfrage;
     anfrage.fromXml(inhalt.documentElement(), 0, version());
-    QDomDocument dokument;
-    QDomElement liste = dokument.createElement(QStringLiteral("artikelliste"));
-    dokument.appendChild(liste);
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.writeStartElement(elementName(XmlElement::Artikelliste));
     for (const int index : anfrage.getIndizes()) {
         QList<const DemoArtikel *> treffer;
         if (anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId) {
@@ -610,10 +611,10 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const 
         // An article nobody has is no article at all: the query stays
         // without an answer, which the client reports as unknown.
         for (const DemoArtikel *artikel : treffer)
-            liste.appendChild(
-                m_sortiment.toXml(dokument, *artikel, index, anfrage.getMenge(index), kunde.multiplexer));
+            m_sortiment.schreibe(xml, *artikel, index, anfrage.getMenge(index), kunde.multiplexer);
     }
-    return { alsText(dokument), QString() };
+    xml.writeEndElement();
+    return { text, QString(), true };
 }
 
 bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBelegAnfrage &anfrage, int index) const

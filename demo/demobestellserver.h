@@ -45,6 +45,7 @@ public:
     {
         QString inhaltXml;     // the content element, empty for none
         QString fehlermeldung; // the server's message, empty for none
+        bool einElement = false; // inhaltXml was written as one well-formed element
     };
 
     // The documents live in the SQLite file at datenbankPfad; the assortment

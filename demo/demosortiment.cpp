@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -331,8 +332,8 @@ QList<const DemoArtikel *> DemoSortiment::sucheEan(const QString &ean) const
     return treffer;
 }
 
-QDomElement DemoSortiment::toXml(QDomDocument &dokument, const DemoArtikel &artikel, int anfrageId,
-                                 const Menge &menge, bool mitLieferanten) const
+void DemoSortiment::schreibe(QXmlStreamWriter &xml, const DemoArtikel &artikel, int anfrageId, const Menge &menge,
+                             bool mitLieferanten) const
 {
     const Menge benoetigt = menge.isPositive() ? menge : Menge(1.0);
     const Prozent mwst = getMwst();
@@ -341,116 +342,120 @@ QDomElement DemoSortiment::toXml(QDomDocument &dokument, const DemoArtikel &arti
         preis.addProzent(mwst);
         return preis.runden(2);
     };
+    const auto flag = [](bool wert) { return wert ? QStringLiteral("T") : QStringLiteral("F"); };
+    // The branch's stock together with that of the article's substitutes,
+    // which the server can deliver in its place.
+    const auto ersatzbestand = [this, &artikel](int filialId) {
+        Menge summe = artikel.getBestand(filialId);
+        for (const int ersatzId : artikel.ersatzIds) {
+            if (const DemoArtikel *ersatz = findeId(ersatzId))
+                summe = summe + ersatz->getBestand(filialId);
+        }
+        return summe;
+    };
 
-    QDomElement e = dokument.createElement(QStringLiteral("artikel"));
-    e.setAttribute(QStringLiteral("anfrageid"), anfrageId);
-    e.setAttribute(QStringLiteral("anfragemenge"), preisToXml(benoetigt));
-    e.setAttribute(QStringLiteral("id"), artikel.id);
-    e.setAttribute(QStringLiteral("typ"), QStringLiteral("artikel"));
-    e.setAttribute(QStringLiteral("einspeiserid"), artikel.einspeiserId);
-    e.setAttribute(QStringLiteral("artikelnummer"), artikel.artikelnummer);
-    e.setAttribute(QStringLiteral("herstellernummer"), artikel.herstellernummer);
-    e.setAttribute(QStringLiteral("hersteller"), artikel.hersteller);
-    e.setAttribute(QStringLiteral("beschreibung"), artikel.beschreibung);
-    e.setAttribute(QStringLiteral("hasonlinelieferant"), QStringLiteral("F"));
-    e.setAttribute(QStringLiteral("listenpreis"), preisToXmlFixed(artikel.listenpreis));
+    xml.writeStartElement(QStringLiteral("artikel"));
+    xml.writeAttribute(QStringLiteral("anfrageid"), QString::number(anfrageId));
+    xml.writeAttribute(QStringLiteral("anfragemenge"), preisToXml(benoetigt));
+    xml.writeAttribute(QStringLiteral("id"), QString::number(artikel.id));
+    xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("artikel"));
+    xml.writeAttribute(QStringLiteral("einspeiserid"), QString::number(artikel.einspeiserId));
+    xml.writeAttribute(QStringLiteral("artikelnummer"), artikel.artikelnummer);
+    xml.writeAttribute(QStringLiteral("herstellernummer"), artikel.herstellernummer);
+    xml.writeAttribute(QStringLiteral("hersteller"), artikel.hersteller);
+    xml.writeAttribute(QStringLiteral("beschreibung"), artikel.beschreibung);
+    xml.writeAttribute(QStringLiteral("hasonlinelieferant"), flag(false));
+    xml.writeAttribute(QStringLiteral("listenpreis"), preisToXmlFixed(artikel.listenpreis));
     if (artikel.pfand.isPositive())
-        e.setAttribute(QStringLiteral("pfand"), preisToXmlFixed(artikel.pfand));
-    e.setAttribute(QStringLiteral("altteiltausch"), artikel.altteiltausch ? QStringLiteral("T") : QStringLiteral("F"));
-    e.setAttribute(QStringLiteral("gefahrgut"), artikel.gefahrgut ? QStringLiteral("T") : QStringLiteral("F"));
+        xml.writeAttribute(QStringLiteral("pfand"), preisToXmlFixed(artikel.pfand));
+    xml.writeAttribute(QStringLiteral("altteiltausch"), flag(artikel.altteiltausch));
+    xml.writeAttribute(QStringLiteral("gefahrgut"), flag(artikel.gefahrgut));
     if (artikel.gefahrgut)
-        e.setAttribute(QStringLiteral("gefahrnummer"), QStringLiteral("80"));
-    e.setAttribute(QStringLiteral("sperrgut"), artikel.sperrgut ? QStringLiteral("T") : QStringLiteral("F"));
-    e.setAttribute(QStringLiteral("paketfaehig"), artikel.paketfaehig ? QStringLiteral("T") : QStringLiteral("F"));
-    e.setAttribute(
-        QStringLiteral("kurzfristig_beschaffbar"), artikel.extern_ ? QStringLiteral("T") : QStringLiteral("F"));
-    e.setAttribute(QStringLiteral("mwst"), prozentToXml(mwst));
-    e.setAttribute(QStringLiteral("preiseinheit"), QStringLiteral("1"));
-    e.setAttribute(QStringLiteral("verkaufseinheit"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("gefahrnummer"), QStringLiteral("80"));
+    xml.writeAttribute(QStringLiteral("sperrgut"), flag(artikel.sperrgut));
+    xml.writeAttribute(QStringLiteral("paketfaehig"), flag(artikel.paketfaehig));
+    xml.writeAttribute(QStringLiteral("kurzfristig_beschaffbar"), flag(artikel.extern_));
+    xml.writeAttribute(QStringLiteral("mwst"), prozentToXml(mwst));
+    xml.writeAttribute(QStringLiteral("preiseinheit"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("verkaufseinheit"), QStringLiteral("1"));
     if (artikel.maximalverkaufsmenge.isPositive())
-        e.setAttribute(QStringLiteral("maximalverkaufsmenge"), preisToXml(artikel.maximalverkaufsmenge));
-    e.setAttribute(QStringLiteral("verpackungseinheit"), QStringLiteral("1"));
-    e.setAttribute(
-        QStringLiteral("ersatzartikel"), artikel.ersatzIds.isEmpty() ? QStringLiteral("F") : QStringLiteral("T"));
-    e.setAttribute(QStringLiteral("einzelgewicht"), gewichtToXml(Gewicht(artikel.gewicht)));
-    e.setAttribute(QStringLiteral("eancode"), artikel.eancode);
-    e.setAttribute(QStringLiteral("garantiejahre"), 2);
-    e.setAttribute(QStringLiteral("kalkuliert"), QStringLiteral("T"));
+        xml.writeAttribute(QStringLiteral("maximalverkaufsmenge"), preisToXml(artikel.maximalverkaufsmenge));
+    xml.writeAttribute(QStringLiteral("verpackungseinheit"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("ersatzartikel"), flag(!artikel.ersatzIds.isEmpty()));
+    xml.writeAttribute(QStringLiteral("einzelgewicht"), gewichtToXml(Gewicht(artikel.gewicht)));
+    xml.writeAttribute(QStringLiteral("eancode"), artikel.eancode);
+    xml.writeAttribute(QStringLiteral("garantiejahre"), QStringLiteral("2"));
+    xml.writeAttribute(QStringLiteral("kalkuliert"), flag(true));
+    // The article's own stock is that of the first branch.
+    if (!m_filialen.isEmpty()) {
+        const int erste = m_filialen.first().id;
+        xml.writeAttribute(QStringLiteral("bestand"), preisToXml(artikel.getBestand(erste)));
+        xml.writeAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand(erste)));
+    }
 
     for (int f = 0; f < m_filialen.size(); ++f) {
         const Filiale &filiale = m_filialen.at(f);
         const Menge bestand = artikel.getBestand(filiale.id);
-        QDomElement lager = dokument.createElement(QStringLiteral("lagerinfo"));
-        lager.setAttribute(QStringLiteral("filialid"), filiale.id);
-        lager.setAttribute(QStringLiteral("filialname"), filiale.name);
-        lager.setAttribute(QStringLiteral("bestand"), preisToXml(bestand));
+        xml.writeStartElement(QStringLiteral("lagerinfo"));
+        xml.writeAttribute(QStringLiteral("filialid"), QString::number(filiale.id));
+        xml.writeAttribute(QStringLiteral("filialname"), filiale.name);
+        xml.writeAttribute(QStringLiteral("bestand"), preisToXml(bestand));
         const QString status = statusKey(benoetigt, bestand);
-        lager.setAttribute(QStringLiteral("status"), status);
+        xml.writeAttribute(QStringLiteral("status"), status);
         if (status != QLatin1String("nein"))
-            lager.setAttribute(QStringLiteral("lieferdauer"), f == 0 ? 90 : 240);
-        // The branch's stock together with that of the article's
-        // substitutes, which the server can deliver in its place.
-        Menge ersatzbestand = bestand;
-        for (const int ersatzId : artikel.ersatzIds) {
-            if (const DemoArtikel *ersatz = findeId(ersatzId))
-                ersatzbestand = ersatzbestand + ersatz->getBestand(filiale.id);
-        }
-        lager.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand));
-        lager.setAttribute(QStringLiteral("standard"), f == 0 ? QStringLiteral("T") : QStringLiteral("F"));
-        e.appendChild(lager);
-        if (f == 0) {
-            e.setAttribute(QStringLiteral("bestand"), preisToXml(bestand));
-            e.setAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand));
-        }
+            xml.writeAttribute(QStringLiteral("lieferdauer"), QString::number(f == 0 ? 90 : 240));
+        xml.writeAttribute(QStringLiteral("ersatzbestand"), preisToXml(ersatzbestand(filiale.id)));
+        xml.writeAttribute(QStringLiteral("standard"), flag(f == 0));
+        xml.writeEndElement();
     }
     if (artikel.extern_ && !m_extern.name.isEmpty()) {
-        QDomElement lager = dokument.createElement(QStringLiteral("externlagerinfo"));
-        lager.setAttribute(QStringLiteral("status"), QStringLiteral("ja"));
-        lager.setAttribute(QStringLiteral("lieferdauer"), m_extern.minuten);
-        lager.setAttribute(QStringLiteral("lagername"), m_extern.name);
-        lager.setAttribute(QStringLiteral("meldung"), m_extern.meldung);
-        e.appendChild(lager);
+        xml.writeStartElement(QStringLiteral("externlagerinfo"));
+        xml.writeAttribute(QStringLiteral("status"), QStringLiteral("ja"));
+        xml.writeAttribute(QStringLiteral("lieferdauer"), QString::number(m_extern.minuten));
+        xml.writeAttribute(QStringLiteral("lagername"), m_extern.name);
+        xml.writeAttribute(QStringLiteral("meldung"), m_extern.meldung);
+        xml.writeEndElement();
     }
     if (mitLieferanten) {
         for (int l = 0; l < m_lieferanten.size(); ++l) {
             const Lieferant &lieferant = m_lieferanten.at(l);
-            QDomElement block = dokument.createElement(QStringLiteral("multiplexerlieferant"));
-            block.setAttribute(QStringLiteral("id"), lieferant.id);
-            block.setAttribute(QStringLiteral("name"), lieferant.name);
-            block.setAttribute(QStringLiteral("hinweis"), QString());
+            xml.writeStartElement(QStringLiteral("multiplexerlieferant"));
+            xml.writeAttribute(QStringLiteral("id"), QString::number(lieferant.id));
+            xml.writeAttribute(QStringLiteral("name"), lieferant.name);
+            xml.writeAttribute(QStringLiteral("hinweis"), QString());
             const Preis preis = gerundet(artikel.getNettoPreis(benoetigt).toDouble() * lieferant.preisFaktor, 0.01);
-            block.setAttribute(QStringLiteral("nettopreis"), preisToXmlFixed(preis));
-            QDomElement staffel = dokument.createElement(QStringLiteral("multiplexerstaffel"));
-            staffel.setAttribute(QStringLiteral("menge"), QStringLiteral("1"));
-            block.appendChild(staffel);
+            xml.writeAttribute(QStringLiteral("nettopreis"), preisToXmlFixed(preis));
+            xml.writeStartElement(QStringLiteral("multiplexerstaffel"));
+            xml.writeAttribute(QStringLiteral("menge"), QStringLiteral("1"));
+            xml.writeEndElement();
             const bool vorraetig = (streuwert(artikel.artikelnummer + lieferant.name) % 4) != 0;
-            QDomElement lager = dokument.createElement(QStringLiteral("multiplexerlagerinfo"));
-            lager.setAttribute(QStringLiteral("status"), vorraetig ? QStringLiteral("ja") : QStringLiteral("nein"));
-            lager.setAttribute(QStringLiteral("lieferdauer"), lieferant.minuten);
-            lager.setAttribute(QStringLiteral("lagername"), lieferant.name);
-            lager.setAttribute(QStringLiteral("meldung"),
+            xml.writeStartElement(QStringLiteral("multiplexerlagerinfo"));
+            xml.writeAttribute(QStringLiteral("status"), vorraetig ? QStringLiteral("ja") : QStringLiteral("nein"));
+            xml.writeAttribute(QStringLiteral("lieferdauer"), QString::number(lieferant.minuten));
+            xml.writeAttribute(QStringLiteral("lagername"), lieferant.name);
+            xml.writeAttribute(QStringLiteral("meldung"),
                                vorraetig ? QStringLiteral("lieferbar") : QStringLiteral("nicht lieferbar"));
-            block.appendChild(lager);
-            e.appendChild(block);
+            xml.writeEndElement();
+            xml.writeEndElement();
         }
     }
     for (const auto &staffel : artikel.staffeln) {
-        QDomElement s = dokument.createElement(QStringLiteral("staffel"));
-        s.setAttribute(QStringLiteral("menge"), preisToXml(staffel.first));
-        s.setAttribute(QStringLiteral("nettopreis"), preisToXmlFixed(staffel.second));
-        s.setAttribute(QStringLiteral("bruttopreis"), preisToXmlFixed(brutto(staffel.second)));
-        e.appendChild(s);
+        xml.writeStartElement(QStringLiteral("staffel"));
+        xml.writeAttribute(QStringLiteral("menge"), preisToXml(staffel.first));
+        xml.writeAttribute(QStringLiteral("nettopreis"), preisToXmlFixed(staffel.second));
+        xml.writeAttribute(QStringLiteral("bruttopreis"), preisToXmlFixed(brutto(staffel.second)));
+        xml.writeEndElement();
     }
     for (const DemoArtikel::Zusatz &zusatz : artikel.zusatz) {
-        QDomElement z = dokument.createElement(QStringLiteral("zusatzartikel"));
-        z.setAttribute(QStringLiteral("id"), zusatz.id);
-        z.setAttribute(QStringLiteral("menge"), preisToXml(zusatz.menge));
-        e.appendChild(z);
+        xml.writeStartElement(QStringLiteral("zusatzartikel"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(zusatz.id));
+        xml.writeAttribute(QStringLiteral("menge"), preisToXml(zusatz.menge));
+        xml.writeEndElement();
     }
     for (const int ersatz : artikel.ersatzIds) {
-        QDomElement z = dokument.createElement(QStringLiteral("ersatzartikel"));
-        z.setAttribute(QStringLiteral("id"), ersatz);
-        e.appendChild(z);
+        xml.writeStartElement(QStringLiteral("ersatzartikel"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(ersatz));
+        xml.writeEndElement();
     }
-    return e;
+    xml.writeEndElement();
 }

@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 
+class QXmlStreamWriter;
+
 // One article of the demo assortment with everything the demo server tells
 // the client about it.
 struct DemoArtikel
@@ -105,11 +107,13 @@ public:
     QList<Filiale> getFilialen() const { return m_filialen; }
     QList<Lieferant> getLieferanten() const { return m_lieferanten; }
 
-    // The article element for the answer to query anfrageId about menge
-    // pieces; with mitLieferanten the suppliers of the multiplexer profile
-    // state their prices and stock too.
-    QDomElement toXml(QDomDocument &dokument, const DemoArtikel &artikel, int anfrageId, const Menge &menge,
-                      bool mitLieferanten) const;
+    // Writes the article element for the answer to query anfrageId about
+    // menge pieces; with mitLieferanten the suppliers of the multiplexer
+    // profile state their prices and stock too. Written as text straight
+    // away: an answer of thousands of articles built as a document first
+    // cost the server more than all else of the exchange.
+    void schreibe(QXmlStreamWriter &xml, const DemoArtikel &artikel, int anfrageId, const Menge &menge,
+                  bool mitLieferanten) const;
 
     // Upper case, only letters and digits: how numbers are compared.
     static QString normalisiert(const QString &nummer);

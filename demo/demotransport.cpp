@@ -16,6 +16,8 @@ void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
                 ? TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
                                                                       : antwort.inhaltXml)
                 : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
+        // A content that was changed on its way may be anything.
+        nachricht.inhaltEinElement = antwort.einElement && !inhaltAendern;
         // Like a server, the demo names in every reply the client version it
         // wants; the client's update asks for nothing else.
         nachricht.rootAttribute.append(

@@ -4,6 +4,7 @@
 #include "utils/tzeingabemuster.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 namespace Tz {
 
@@ -31,6 +32,64 @@ bool loadXml(QDomDocument &document, const QByteArray &content, QString &errorTe
 {
     errorText.clear();
     return document.setContent(content, namespaceMode == 1, &errorText);
+}
+
+QDomElement readXmlElementStart(const QXmlStreamReader &reader, QDomDocument &document)
+{
+    QDomElement element = document.createElement(reader.qualifiedName().toString());
+    const QXmlStreamAttributes attribute = reader.attributes();
+    for (const QXmlStreamAttribute &attribut : attribute)
+        element.setAttribute(attribut.qualifiedName().toString(), attribut.value().toString());
+    return element;
+}
+
+QDomElement readXmlElement(QXmlStreamReader &reader, QDomDocument &document)
+{
+    QDomElement wurzel;
+    if (reader.tokenType() != QXmlStreamReader::StartElement)
+        return wurzel;
+    QDomElement aktuell;
+    int tiefe = 0;
+    for (QXmlStreamReader::TokenType token = reader.tokenType();; token = reader.readNext()) {
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            const QDomElement element = readXmlElementStart(reader, document);
+            if (wurzel.isNull())
+                wurzel = element;
+            else
+                aktuell.appendChild(element);
+            aktuell = element;
+            ++tiefe;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (--tiefe == 0)
+                return wurzel;
+            aktuell = aktuell.parentNode().toElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                aktuell.appendChild(document.createCDATASection(reader.text().toString()));
+            else if (!reader.isWhitespace())
+                aktuell.appendChild(document.createTextNode(reader.text().toString()));
+            break;
+        case QXmlStreamReader::Comment:
+            aktuell.appendChild(document.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            aktuell.appendChild(document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                                     reader.processingInstructionData().toString()));
+            break;
+        case QXmlStreamReader::EntityReference:
+            aktuell.appendChild(document.createEntityReference(reader.name().toString()));
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return wurzel;
+        default:
+            break;
+        }
+    }
 }
 
 QString getHtmlLink(const QString &text, const QUrl &target)

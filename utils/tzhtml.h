@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QXmlStreamReader;
+
 // Small pieces of rich text that recur in boxes, labels and tabs (links, mail
 // and telephone links, lists), rich text back to plain text, DOM documents in
 // the system's one XML style, string lists and JSON carried in single text
@@ -28,6 +30,17 @@ QDomElement appendTextElement(QDomDocument &document, const QDomNode &parent, co
 QDomDocument createXmlDocument(const QString &name);
 // Parses content into document, with namespace processing when mode is 1.
 bool loadXml(QDomDocument &document, const QByteArray &content, QString &errorText, int namespaceMode = 0);
+// The element the reader stands on, with everything inside it, as a new
+// element of document (not appended), read as loadXml without namespace
+// processing reads it: names as written, entities resolved, CDATA sections
+// kept, text of blanks only left out. The reader then stands on the
+// element's end, or on the error that stopped it (the element holds what
+// came before). A null element when the reader stands on no start element.
+// Lets a long list be read one member at a time instead of as one document.
+QDomElement readXmlElement(QXmlStreamReader &reader, QDomDocument &document);
+// Only the start tag the reader stands on: the element with its attributes,
+// without what lies inside; the reader stays where it is.
+QDomElement readXmlElementStart(const QXmlStreamReader &reader, QDomDocument &document);
 
 // <a href="target">text</a>, both escaped; the null text for an empty text.
 QString getHtmlLink(const QString &text, const QUrl &target);

@@ -1,6 +1,9 @@
 #include "protocol/client/pelmoraartikelliste.h"
 
 #include "protocol/model/xmlcodecs.h"
+#include "utils/tzhtml.h"
+
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -109,12 +112,55 @@ bool PelmoraArtikelListe::fromXml(const QDomElement &element, int zeitDifferenz,
         return false;
     const QDomNodeList liste = element.elementsByTagName(elementName(XmlElement::Artikel));
     for (int i = 0; i < liste.size(); ++i) {
-        if (isHotSpot(liste.at(i).toElement(), element))
-            continue;
-        // The list takes the new article over; the handle deletes it with the last copy.
-        PelmoraArtikelWrapper artikel(new PelmoraArtikel(liste.at(i).toElement()));
-        artikel->setArtikelListe(this);
-        m_artikel[artikel->getAnfrageId()].append(artikel);
+        const QDomElement artikel = liste.at(i).toElement();
+        if (!isHotSpot(artikel, element))
+            leseArtikel(artikel, QDomElement());
     }
     return true;
+}
+
+bool PelmoraArtikelListe::fromXml(QXmlStreamReader &reader)
+{
+    if (reader.tokenType() != QXmlStreamReader::StartElement)
+        return false;
+    if (reader.qualifiedName() != elementName(XmlElement::Artikelliste)) {
+        reader.skipCurrentElement();
+        return false;
+    }
+    const QString artikelName = elementName(XmlElement::Artikel);
+    const QString grafikName = elementName(XmlElement::Artikelgrafik);
+    for (int tiefe = 1; tiefe > 0 && !reader.atEnd();) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --tiefe;
+        } else if (token == QXmlStreamReader::StartElement) {
+            if (reader.qualifiedName() == grafikName) {
+                reader.skipCurrentElement();
+            } else if (reader.qualifiedName() == artikelName) {
+                // One small document per article: freed as soon as it is read.
+                QDomDocument dokument;
+                const QDomElement artikel = Tz::readXmlElement(reader, dokument);
+                leseArtikel(artikel, artikel);
+            } else {
+                ++tiefe;
+            }
+        }
+    }
+    return true;
+}
+
+void PelmoraArtikelListe::leseArtikel(const QDomElement &element, const QDomElement &wurzel)
+{
+    // The list takes the new article over; the handle deletes it with the last copy.
+    PelmoraArtikelWrapper artikel(new PelmoraArtikel(element));
+    artikel->setArtikelListe(this);
+    m_artikel[artikel->getAnfrageId()].append(artikel);
+    if (wurzel.isNull())
+        return;
+    const QDomNodeList innere = element.elementsByTagName(elementName(XmlElement::Artikel));
+    for (int i = 0; i < innere.size(); ++i) {
+        const QDomElement inneres = innere.at(i).toElement();
+        if (!isHotSpot(inneres, wurzel))
+            leseArtikel(inneres, QDomElement());
+    }
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMap>
 
+class QXmlStreamReader;
+
 // The answer to an article query: the articles the server found, each filed
 // under the number of the query that asked for it, so that the caller can
 // hand every answer back to its basket line or input row. Pictures with hot
@@ -28,6 +30,12 @@ public:
     // First the pictures of the indices that have articles, then the articles,
     // each as its own writer writes it for that peer.
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
+    // The same reading as the reader passes the list (it stands on the
+    // list's start and goes on to its end): each article is read from a
+    // document of its own elements only, so a reply of thousands of articles
+    // is never held as one document. The articles and their order are those
+    // of fromXml.
+    bool fromXml(QXmlStreamReader &reader);
 
     // Query index ascending, each index in arrival order.
     QList<PelmoraArtikelWrapper> getAlleArtikel() const;
@@ -48,6 +56,9 @@ public:
 
 private:
     void loeseArtikel();
+    // Files the article of the element and those nested in it that are no
+    // hot spots, in document order.
+    void leseArtikel(const QDomElement &element, const QDomElement &wurzel);
 
     QMap<int, QList<PelmoraArtikelWrapper>> m_artikel;
     QMap<int, QList<PelmoraArtikelGrafik>> m_grafiken;

@@ -199,7 +199,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     }
     Tz::logInternInfo(QStringLiteral("Antwort"), QString::number(antwort.size()) + QStringLiteral(" Bytes"));
 
-    *m_antwort = MessageDocument(antwort);
+    *m_antwort = MessageDocument(antwort, m_inhaltLeser);
 
     m_fehler = getReplyFehler(m_reply);
     m_netzwerkFehler = m_reply ? int(m_reply->error()) : 0;

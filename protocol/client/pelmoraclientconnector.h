@@ -2,6 +2,7 @@
 
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/model/clienttype.h"
+#include "protocol/model/messagedocument.h"
 #include "protocol/model/requesttype.h"
 #include "utils/tzversion.h"
 
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 
-class MessageDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -52,6 +52,9 @@ public:
     virtual bool send(RequestType typ);
 
     MessageDocument getResponse() const;
+    // The reply's content goes to leser as it is read instead of into the
+    // response's document (MessageDocument's reading constructor with leser).
+    void setInhaltLeser(const MessageDocument::InhaltLeser &leser) { m_inhaltLeser = leser; }
     TzVersion getResponseVersion() const;
     QString getServerMeldung() const { return m_serverMeldung; }
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
@@ -130,6 +133,7 @@ protected:
     // Set by pruefeZertifikat when the server's certificate was refused.
     QString m_zertifikatFingerprint;
     QString m_zertifikatFehler;
+    MessageDocument::InhaltLeser m_inhaltLeser;
 
 private:
     // Checks the reply's clock; false (with the error text set) when it is off

@@ -19,7 +19,8 @@ PelmoraClientRequest::PelmoraClientRequest(const PelmoraClientSettings::Profil &
 PelmoraClientRequest::~PelmoraClientRequest() = default;
 
 bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt, QDomDocument &antwort,
-                                   int &zeitDifferenz, TzVersion *antwortVersion)
+                                   int &zeitDifferenz, TzVersion *antwortVersion,
+                                   const MessageDocument::InhaltLeser &leser)
 {
     m_serverMeldung.clear();
     m_fehler.clear();
@@ -30,6 +31,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
 
     PelmoraClientConnector connector(m_profil, anfrage, this);
     connect(&connector, &PelmoraClientConnector::stateChanged, this, &PelmoraClientRequest::stateChanged);
+    connector.setInhaltLeser(leser);
     const bool ok = connector.send(typ);
     if (antwortVersion)
         *antwortVersion = connector.getResponseVersion();
@@ -72,7 +74,19 @@ PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const PelmoraArtikelAn
     m_artikelAnfrage = anfrage;
     PelmoraArtikelListe liste;
     if (anfrage.getAnzahl() > 0) {
-        tausche(RequestArtikelAnfrage, &anfrage, liste);
+        // The answer to a thousand queries is read as it passes, one article
+        // at a time, instead of as a document of the whole reply.
+        bool gelesen = false;
+        const auto leser = [&liste, &gelesen](QXmlStreamReader &reader) {
+            gelesen = true;
+            liste.fromXml(reader);
+        };
+        QDomDocument antwort;
+        int zeitDifferenz = 0;
+        if (!tausche(RequestArtikelAnfrage, &anfrage, antwort, zeitDifferenz, nullptr, leser))
+            liste = PelmoraArtikelListe(); // nothing of a failed exchange
+        else if (!gelesen)
+            liste.fromXml(antwort.documentElement(), zeitDifferenz, PelmoraContent::getProtokollVersion());
     } else {
         m_serverMeldung.clear();
         m_fehler.clear();

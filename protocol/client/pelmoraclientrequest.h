@@ -126,7 +126,8 @@ private:
     // difference and version are handed out; on failure the connector's texts
     // are kept.
     bool tausche(RequestType typ, const PelmoraContent *inhalt, QDomDocument &antwort, int &zeitDifferenz,
-                 TzVersion *antwortVersion = nullptr);
+                 TzVersion *antwortVersion = nullptr,
+                 const MessageDocument::InhaltLeser &leser = MessageDocument::InhaltLeser());
     // The same, reading the reply's content into ergebnis. What the content
     // could read is kept also when it did not read completely.
     bool tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraContent &ergebnis);

@@ -11,6 +11,7 @@
 #include "utils/tzxmlausgabe.h"
 
 #include <QTimeZone>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -76,6 +77,17 @@ MessageDocument::MessageDocument(const QByteArray &bytes)
         clear();
         return;
     }
+    pruefeWurzel();
+}
+
+MessageDocument::MessageDocument(const QDomDocument &dokument)
+    : QDomDocument(dokument)
+{
+    pruefeWurzel();
+}
+
+void MessageDocument::pruefeWurzel()
+{
     const QDomElement root = documentElement();
     if (root.isNull() || root.tagName().toLower() != rootName()) {
         clear();
@@ -83,6 +95,67 @@ MessageDocument::MessageDocument(const QByteArray &bytes)
     }
     m_root = root;
     m_content = root.firstChildElement(contentName());
+}
+
+MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeser &leser)
+{
+    if (bytes.isEmpty())
+        return;
+    if (!leser) {
+        *this = MessageDocument(bytes);
+        return;
+    }
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    bool fremd = false;
+    bool gelesen = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (m_root.isNull() && !fremd) {
+            if (xml.qualifiedName().toString().toLower() != rootName()) {
+                // Read on only to tell a broken message from a foreign one.
+                fremd = true;
+                continue;
+            }
+            m_root = Tz::readXmlElementStart(xml, *this);
+            appendChild(m_root);
+            continue;
+        }
+        if (fremd) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (m_content.isNull() && xml.qualifiedName() == contentName()) {
+            m_content = Tz::readXmlElementStart(xml, *this);
+            m_root.appendChild(m_content);
+            const bool alsText = m_content.hasAttribute(QStringLiteral("value"));
+            while (!xml.atEnd()) {
+                const QXmlStreamReader::TokenType token = xml.readNext();
+                if (token == QXmlStreamReader::EndElement)
+                    break;
+                if (token == QXmlStreamReader::StartElement && !gelesen && !alsText) {
+                    gelesen = true;
+                    leser(xml);
+                } else if (token == QXmlStreamReader::StartElement) {
+                    m_content.appendChild(Tz::readXmlElement(xml, *this));
+                } else if (token == QXmlStreamReader::Characters && !xml.isWhitespace()) {
+                    m_content.appendChild(createTextNode(xml.text().toString()));
+                }
+            }
+            continue;
+        }
+        m_root.appendChild(Tz::readXmlElement(xml, *this));
+    }
+    if (xml.hasError()) {
+        Tz::logError(QStringLiteral("XML-Fehler: ") + xml.errorString());
+        fremd = true;
+    }
+    if (fremd || m_root.isNull()) {
+        clear();
+        m_root = QDomElement();
+        m_content = QDomElement();
+    }
 }
 
 void MessageDocument::createHeader(Typ typ, ClientType client, int clientId)

@@ -9,7 +9,10 @@
 #include <QDomElement>
 #include <QString>
 
+#include <functional>
+
 class PelmoraContent;
+class QXmlStreamReader;
 
 // One message of the Pelmora protocol: the envelope element "pelmora", whose
 // attributes say what the message is, who sends it and when, and its child
@@ -35,6 +38,17 @@ public:
     // A received message. Bytes that are no XML, or whose root is not
     // "pelmora", give a message without root.
     explicit MessageDocument(const QByteArray &bytes);
+    // Reads the content's first element as the reader passes it: called with
+    // the reader on its start, it reads on to the element's end.
+    using InhaltLeser = std::function<void(QXmlStreamReader &reader)>;
+    // The same message, but the content's first element goes to leser
+    // instead of into the document (unless "content" carries "value"): a
+    // long answer need not be held as a document of its own. What leser got
+    // from a message that then turns out broken the caller throws away.
+    MessageDocument(const QByteArray &bytes, const InhaltLeser &leser);
+    // A received message parsed already: shares the document's DOM, with the
+    // same check of its root as the bytes give.
+    explicit MessageDocument(const QDomDocument &dokument);
 
     // Replaces the content by the content's element written for this
     // message's client kind; a null content leaves an empty "content".
@@ -96,6 +110,9 @@ public:
 
 private:
     void createHeader(Typ typ, ClientType client, int clientId);
+    // Takes the parsed document's root and content, or empties it when its
+    // root is not "pelmora".
+    void pruefeWurzel();
     QString rootAttribute(const QString &name) const;
 
     QDomElement m_root;

@@ -180,8 +180,10 @@ TestPelmoraServer::Empfang TestPelmoraServer::lese(const TestHttpServer::Request
         return empfang;
     }
 
-    const MessageDocument nachricht(empfang.xml);
-    empfang.inhalt = nachricht.getContentDocument();
+    // The body is parsed once; its content is taken over, not copied, and
+    // leaves the received document without it.
+    MessageDocument nachricht(empfang.dokument);
+    empfang.inhalt = nachricht.takeContentDocument();
     empfang.client = getClientTypeFromKey(empfang.attribut(QStringLiteral("client")));
     if (empfang.attribut(QStringLiteral("version")) != QLatin1String("59"))
         empfang.fehler << QStringLiteral("protocol version %1").arg(empfang.attribut(QStringLiteral("version")));
@@ -266,7 +268,7 @@ QByteArray TestPelmoraServer::antwortNachricht(const Empfang &empfang, const Ant
 
     if (!antwort.inhaltXml.isEmpty()) {
         nachricht.setContent(nullptr, TzVersion(0));
-        if (isEinzelnesElement(antwort.inhaltXml)) {
+        if (antwort.inhaltEinElement || isEinzelnesElement(antwort.inhaltXml)) {
             // A long answer (thousands of articles) goes in as text: built
             // into the message's document it took longer than the answer.
             const QString marke = QStringLiteral("KORDO-TESTSERVER-INHALT");

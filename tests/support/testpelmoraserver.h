@@ -36,7 +36,7 @@ public:
         QString requestKey;    // the path without "/"
         bool gzip = false;     // the body came gzip-compressed and said so
         QByteArray xml;        // the body, inflated
-        QDomDocument dokument; // the message (null when the body is no XML)
+        QDomDocument dokument; // the message without its content (null when the body is no XML)
         QDomDocument inhalt;   // the content: the children of "content"
         ClientType client = ClientDrittanbieter;
         // What the server's checks found wrong; empty for a sound request.
@@ -51,6 +51,10 @@ public:
     struct Antwort
     {
         QString inhaltXml;     // the content element's child, as XML text; empty: no content
+        // Set by a writer that vouches for inhaltXml being one well-formed
+        // element: it then goes into the message unread (reading a long
+        // answer through only to check it cost a fifth of the server's time).
+        bool inhaltEinElement = false;
         QString fehlermeldung; // "errormessage"; empty: none
         int zeitVersatz = 0;   // seconds the server's clock runs ahead (negative: behind)
         bool ohneZeitstempel = false;

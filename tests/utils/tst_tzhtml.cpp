@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 class TestTzHtml : public QObject
@@ -12,6 +13,9 @@ class TestTzHtml : public QObject
 private slots:
     void xmlDocumentStyle();
     void loadXml();
+    void readXmlElement_data();
+    void readXmlElement();
+    void readXmlElementStopsAtAnError();
     void htmlLink_data();
     void htmlLink();
     void mailLink_data();
@@ -69,6 +73,97 @@ void TestTzHtml::loadXml()
 
     QVERIFY(!Tz::loadXml(doc, QByteArray("<a><b></a>"), fehler, 0));
     QVERIFY(!fehler.isEmpty());
+}
+
+namespace {
+
+// Every node below and with the element, depth first, one line each: its
+// kind, name or text, and sorted attributes.
+QStringList knotenBaum(const QDomNode &knoten)
+{
+    QStringList zeilen;
+    if (knoten.isElement()) {
+        QStringList attribute;
+        const QDomNamedNodeMap map = knoten.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attribute << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+        attribute.sort();
+        zeilen << QStringLiteral("E %1 %2").arg(knoten.nodeName(), attribute.join(QLatin1Char(' ')));
+    } else if (knoten.isCDATASection()) {
+        zeilen << QStringLiteral("C ") + knoten.nodeValue();
+    } else if (knoten.isText()) {
+        zeilen << QStringLiteral("T ") + knoten.nodeValue();
+    } else if (knoten.isComment()) {
+        zeilen << QStringLiteral("! ") + knoten.nodeValue();
+    } else if (knoten.isProcessingInstruction()) {
+        zeilen << QStringLiteral("? %1 %2").arg(knoten.nodeName(), knoten.nodeValue());
+    } else {
+        zeilen << QStringLiteral("%1 %2").arg(int(knoten.nodeType())).arg(knoten.nodeName());
+    }
+    for (QDomNode kind = knoten.firstChild(); !kind.isNull(); kind = kind.nextSibling())
+        zeilen << knotenBaum(kind);
+    zeilen << QStringLiteral("/");
+    return zeilen;
+}
+
+} // namespace
+
+void TestTzHtml::readXmlElement_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+
+    QTest::newRow("empty element") << QByteArray("<a/>");
+    QTest::newRow("attributes") << QByteArray("<a x=\"1\" y=\"\" z=\"zwei w\xc3\xb6rter\"/>");
+    QTest::newRow("entities and references")
+        << QByteArray("<a t=\"&lt;&amp;&gt;&quot;&apos;\" u=\"&#x263A;&#10;\">A &amp; B &lt;c&gt; &#252;</a>");
+    QTest::newRow("blank text is left out") << QByteArray("<a>\n  <b/>\n\t<c> x </c>  </a>");
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b>fett</b> & mehr]]><c/><![CDATA[ ]]></a>");
+    QTest::newRow("comments and instructions") << QByteArray("<a><!-- eins --><b><?ziel daten zwei?></b></a>");
+    QTest::newRow("prefixes as written")
+        << QByteArray("<p:a xmlns:p=\"urn:x\" p:x=\"1\"><p:b/><q:c xmlns:q=\"urn:y\"/></p:a>");
+    QTest::newRow("deep and mixed") << QByteArray("<a>eins<b>zwei<c><d e=\"f\">drei</d></c>vier</b>f\xc3\xbcnf</a>");
+}
+
+// The element read from the passing reader is the element the document
+// reader reads, and the reader then stands on its end.
+void TestTzHtml::readXmlElement()
+{
+    QFETCH(QByteArray, xml);
+    QDomDocument erwartet;
+    QString fehler;
+    QVERIFY2(Tz::loadXml(erwartet, xml, fehler, 0), qPrintable(fehler));
+
+    // The element inside another one, with a sibling after it.
+    QXmlStreamReader reader(QByteArray("<huelle>") + xml + QByteArray("<danach/></huelle>"));
+    reader.setNamespaceProcessing(false);
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(reader.readNextStartElement());
+    QDomDocument dokument;
+    const QDomElement element = Tz::readXmlElement(reader, dokument);
+    QVERIFY(!element.isNull());
+    QVERIFY(element.parentNode().isNull());
+    QCOMPARE(knotenBaum(element), knotenBaum(erwartet.documentElement()));
+    QCOMPARE(reader.tokenType(), QXmlStreamReader::EndElement);
+    QCOMPARE(reader.qualifiedName().toString(), erwartet.documentElement().tagName());
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("danach"));
+    QVERIFY(!reader.hasError());
+}
+
+void TestTzHtml::readXmlElementStopsAtAnError()
+{
+    QXmlStreamReader reader(QByteArray("<a x=\"1\"><b>eins</b><c><d></c></a>"));
+    QVERIFY(reader.readNextStartElement());
+    QDomDocument dokument;
+    const QDomElement element = Tz::readXmlElement(reader, dokument);
+    QVERIFY(reader.hasError());
+    QCOMPARE(element.attribute(QStringLiteral("x")), QStringLiteral("1"));
+    QCOMPARE(element.firstChildElement(QStringLiteral("b")).text(), QStringLiteral("eins"));
+
+    // Not on a start element: nothing is read.
+    QXmlStreamReader anfang(QByteArray("<a/>"));
+    QVERIFY(Tz::readXmlElement(anfang, dokument).isNull());
+    QCOMPARE(anfang.tokenType(), QXmlStreamReader::NoToken);
 }
 
 void TestTzHtml::htmlLink_data()

@@ -560,7 +560,10 @@ void TzTableModel::setRowCount(int n)
     }
     if (n > alt) {
         beginInsertRows(QModelIndex(), alt, n - 1);
-        m_records.reserve(n);
+        // Geometric, not exact: a table that grows a row at a time (a basket
+        // filled line by line) would otherwise copy all its rows every time.
+        if (m_records.capacity() < n)
+            m_records.reserve(qMax(n, 2 * alt));
         for (int i = alt; i < n; ++i) {
             m_records.append(neuerRecord());
             m_rowHeaderTexts.append(QString());

@@ -2,6 +2,7 @@
 #include "protocol/model/messagedocument.h"
 #include "tests/protocol/belegtesthilfe.h"
 
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace BelegTest;
@@ -24,6 +25,23 @@ bool leseFixture(PelmoraArtikelListe &liste)
     return !root.isNull() && liste.fromXml(root, 0, version(59));
 }
 
+// Every article as its writer writes it, in the list's order.
+QList<QStringList> artikelBaeume(const PelmoraArtikelListe &liste)
+{
+    QList<QStringList> baeume;
+    for (const PelmoraArtikelWrapper &artikel : liste.getAlleArtikel()) {
+        QDomDocument dokument;
+        baeume << TestXml::attributBaum(artikel->toXml(dokument, ClientKordo, version(59)));
+    }
+    return baeume;
+}
+
+QByteArray fixtureText()
+{
+    QFile file(TestEnv::dataFile(QStringLiteral("protocol/artikelliste.xml")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The answer to the article queries: every article filed under the query
@@ -41,6 +59,9 @@ private slots:
     void writesArticlesPerPeer();
     void writesPicturesOfAnsweredQueries();
     void travelsInAMessage();
+    void streamReadsAsTheDocument_data();
+    void streamReadsAsTheDocument();
+    void streamRefusesOtherRoot();
 };
 
 void TestPelmoraArtikelListe::filesArticlesByQuery()
@@ -263,6 +284,103 @@ void TestPelmoraArtikelListe::travelsInAMessage()
     QCOMPARE(ids(gelesen.getAlleArtikel()), QStringLiteral("4:77"));
     QCOMPARE(gelesen.getArtikel(4).first()->getArtikelnummer(), QStringLiteral("A&B"));
     QCOMPARE(gelesen.getArtikel(4).first()->getBeschreibung(), QStringLiteral("Zündkerze"));
+}
+
+void TestPelmoraArtikelListe::streamReadsAsTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("erwartet");
+
+    QTest::newRow("fixture: pictures, nested, without query") << fixtureText()
+                                                              << QStringLiteral("0:12 1:11 1:14 2:10 2:13");
+    QTest::newRow("empty list") << QByteArray("<artikelliste/>") << QString();
+    QTest::newRow("blanks only") << QByteArray("<artikelliste>\n  \t</artikelliste>") << QString();
+    QTest::newRow("pictures only") << QByteArray("<artikelliste><artikelgrafik anfrageid=\"1\"><artikel id=\"9\"/>"
+                                                 "</artikelgrafik></artikelliste>")
+                                   << QString();
+    QTest::newRow("missing fields") << QByteArray("<artikelliste><artikel id=\"8\"/><artikel/>"
+                                                  "<artikel anfrageid=\"x\" id=\"y\"/></artikelliste>")
+                                    << QStringLiteral("0:8 0:0 0:0");
+    QTest::newRow("unknown elements around and inside")
+        << QByteArray("<artikelliste><gruppe a=\"1\"><tiefer><artikel anfrageid=\"3\" id=\"5\">"
+                      "<unbekannt b=\"2\"><lagerinfo filialid=\"1\" bestand=\"4\"/></unbekannt>"
+                      "<lagerinfo filialid=\"2\" bestand=\"7\" status=\"ja\"/></artikel></tiefer></gruppe>"
+                      "<fremd x=\"1\"/><artikel anfrageid=\"3\" id=\"6\"/></artikelliste>")
+        << QStringLiteral("3:5 3:6");
+    QTest::newRow("nested articles in document order")
+        << QByteArray("<artikelliste><artikel anfrageid=\"1\" id=\"4\"><ersatz><artikel anfrageid=\"1\" id=\"6\"/>"
+                      "</ersatz><artikelgrafik><artikel anfrageid=\"1\" id=\"7\"/></artikelgrafik>"
+                      "<artikel anfrageid=\"1\" id=\"8\"><artikel anfrageid=\"1\" id=\"9\"/></artikel></artikel>"
+                      "<artikel anfrageid=\"1\" id=\"5\"/></artikelliste>")
+        << QStringLiteral("1:4 1:6 1:8 1:9 1:5");
+    QTest::newRow("entities and character references")
+        << QByteArray("<artikelliste><artikel anfrageid=\"2\" id=\"3\" artikelnummer=\"A&amp;B &lt;7&gt;\" "
+                      "hersteller=\"&#x4F;sram &#246;\" beschreibung=\"&quot;Z&#252;nd&apos;kerze&quot;\"/>"
+                      "</artikelliste>")
+        << QStringLiteral("2:3");
+    QTest::newRow("CDATA, comments and instructions")
+        << QByteArray("<artikelliste><!-- vorne --><?pi daten?><artikel anfrageid=\"1\" id=\"2\" "
+                      "beschreibung=\"Lampe\"><![CDATA[<artikel id=\"99\"/> & mehr]]><!-- innen -->"
+                      "<staffel menge=\"5\" nettopreis=\"1,50\"/></artikel><![CDATA[<artikel id=\"98\"/>]]>"
+                      "</artikelliste>")
+        << QStringLiteral("1:2");
+    QTest::newRow("declaration and line breaks")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<artikelliste>\n  <artikel anfrageid=\"4\" "
+                      "id=\"1\"\n beschreibung=\"zwei&#10;Zeilen\"/>\n</artikelliste>\n")
+        << QStringLiteral("4:1");
+}
+
+// The list read as the reader passes it holds the same articles, filed and
+// ordered the same, as the list read from the whole document.
+void TestPelmoraArtikelListe::streamReadsAsTheDocument()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, erwartet);
+    QVERIFY(!xml.isEmpty());
+
+    QDomDocument dokument;
+    QString fehler;
+    QVERIFY2(dokument.setContent(xml, &fehler), qPrintable(fehler));
+    PelmoraArtikelListe ausDokument;
+    QVERIFY(ausDokument.fromXml(dokument.documentElement(), 0, version(59)));
+
+    PelmoraArtikelListe ausStrom;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    QVERIFY(ausStrom.fromXml(reader));
+    // The reader stands on the list's end, ready for what follows.
+    QCOMPARE(reader.tokenType(), QXmlStreamReader::EndElement);
+    QCOMPARE(reader.name().toString(), QStringLiteral("artikelliste"));
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+
+    QCOMPARE(ids(ausStrom.getAlleArtikel()), erwartet);
+    QCOMPARE(ids(ausDokument.getAlleArtikel()), erwartet);
+    QCOMPARE(ausStrom.getIndizes(), ausDokument.getIndizes());
+    QCOMPARE(artikelBaeume(ausStrom), artikelBaeume(ausDokument));
+    for (const PelmoraArtikelWrapper &artikel : ausStrom.getAlleArtikel())
+        QCOMPARE(artikel->getArtikelListe(), &ausStrom);
+}
+
+void TestPelmoraArtikelListe::streamRefusesOtherRoot()
+{
+    const QByteArray xml("<content><artikelanfragen><artikel anfrageid=\"1\" id=\"99\"/></artikelanfragen>"
+                         "<artikelliste><artikel anfrageid=\"1\" id=\"98\"/></artikelliste></content>");
+    QXmlStreamReader reader(xml);
+    reader.readNextStartElement();
+    QVERIFY(reader.readNextStartElement());
+    PelmoraArtikelListe liste;
+    QVERIFY(!liste.fromXml(reader));
+    QCOMPARE(liste.getAnzahl(), 0);
+    // The refused element was passed over as a whole: the next one is the list.
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(liste.fromXml(reader));
+    QCOMPARE(ids(liste.getAlleArtikel()), QStringLiteral("1:98"));
+
+    // A reader on no start element reads nothing.
+    QXmlStreamReader anfang(xml);
+    QVERIFY(!liste.fromXml(anfang));
+    QCOMPARE(liste.getAnzahl(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraArtikelListe)

@@ -125,6 +125,8 @@ private slots:
     void artikelListe_data();
     void artikelListe();
     void artikelListeEmptyQuery();
+    void artikelListeOfBrokenReply_data();
+    void artikelListeOfBrokenReply();
     void belegListe();
     void einzelnerBeleg_data();
     void einzelnerBeleg();
@@ -538,6 +540,55 @@ void TestPelmoraClientRequest::artikelListeEmptyQuery()
     // An empty list of articles is an empty query as well.
     request.getArtikelListe(QList<PelmoraClientRequest::ArtikelPosition>(), true);
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestPelmoraClientRequest::artikelListeOfBrokenReply_data()
+{
+    QTest::addColumn<QByteArray>("roh");
+    QTest::addColumn<QString>("fehlermeldung");
+    QTest::addColumn<QString>("erwartet");
+
+    const QString liste = QStringLiteral("<artikelliste><artikel anfrageid=\"1\" id=\"10\"/>"
+                                         "<artikel anfrageid=\"2\" id=\"11\"/></artikelliste>");
+    // A genuine reply of this moment with the list in its content, as text.
+    MessageDocument antwort(MessageDocument::Response, ClientKordo, 0);
+    antwort.setContent(nullptr, PelmoraContent::getProtokollVersion());
+    antwort.getContentElement().appendChild(antwort.createTextNode(QStringLiteral("INHALT")));
+    const QByteArray ganz = antwort.toByteArray().replace("INHALT", liste.toUtf8());
+
+    QTest::newRow("sound reply") << ganz << QString() << QStringLiteral("1:10 2:11");
+    QTest::newRow("list as text in value")
+        << antwort.toByteArray().replace(">INHALT<", QByteArray(" value=\"") + liste.toHtmlEscaped().toUtf8() + "\"><")
+        << QString() << QStringLiteral("1:10 2:11");
+    QTest::newRow("cut off after the articles") << ganz.left(ganz.indexOf("</artikelliste>")) << QString()
+                                                << QString();
+    QTest::newRow("broken behind the list") << QByteArray(ganz).replace("</content>", "</inhalt>") << QString()
+                                            << QString();
+    QTest::newRow("foreign root") << QByteArray(ganz).replace("pelmora", "kesvan") << QString() << QString();
+    QTest::newRow("server error beside the list") << QByteArray() << QStringLiteral("nicht erlaubt") << QString();
+}
+
+// Articles of a reply that turns out broken, foreign or refused after they
+// were read are not handed out.
+void TestPelmoraClientRequest::artikelListeOfBrokenReply()
+{
+    QFETCH(QByteArray, roh);
+    QFETCH(QString, fehlermeldung);
+    QFETCH(QString, erwartet);
+
+    TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
+        QStringLiteral("<artikelliste><artikel anfrageid=\"1\" id=\"10\"/></artikelliste>"));
+    antwort.fehlermeldung = fehlermeldung;
+    antwort.rohBody = roh;
+    m_server.setAntwort(RequestArtikelAnfrage, antwort);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraArtikelListe liste = request.getArtikelListe({{1, 100, Menge(1.0)}, {2, 200, Menge(1.0)}}, false);
+
+    QStringList ids;
+    for (const PelmoraArtikelWrapper &artikel : liste.getAlleArtikel())
+        ids << QStringLiteral("%1:%2").arg(artikel->getAnfrageId()).arg(artikel->getId());
+    QCOMPARE(ids.join(QLatin1Char(' ')), erwartet);
+    QCOMPARE(request.hasFehler() || request.hasServerMeldung(), erwartet.isEmpty());
 }
 
 void TestPelmoraClientRequest::belegListe()

@@ -4,9 +4,12 @@
 #include "protocol/model/xmlcodecs.h"
 #include "utils/tzclock.h"
 #include "utils/tzlogfile.h"
+#include "utils/tzhtml.h"
 #include "utils/tzprogram.h"
+#include "tests/support/testxml.h"
 
 #include <QTimeZone>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -80,6 +83,8 @@ private slots:
     void parse();
     void invalidXmlIsLogged();
     void contentInValueAttribute();
+    void streamedContent_data();
+    void streamedContent();
     void clientTypeCheck_data();
     void clientTypeCheck();
     void peerIdCheck();
@@ -349,6 +354,19 @@ void TestMessageDocument::parse()
     QCOMPARE(!message.getContentDocument().isNull(), mitContent);
     QCOMPARE(int(message.getTyp()), typ);
     {
+        // A document parsed before gives the same message and shares its DOM.
+        QDomDocument geparst;
+        geparst.setContent(bytes);
+        MessageDocument ausDokument(geparst);
+        QCOMPARE(!ausDokument.getRoot().isNull(), mitRoot);
+        QCOMPARE(ausDokument.hasContent(), mitContent);
+        QCOMPARE(ausDokument.getTyp(), message.getTyp());
+        QCOMPARE(ausDokument.getContentDocument().toByteArray(), message.getContentDocument().toByteArray());
+        ausDokument.takeContentDocument();
+        if (mitContent)
+            QVERIFY(!geparst.documentElement().firstChildElement(QStringLiteral("content")).hasChildNodes());
+    }
+    {
         // Taking the content gives the copy's document and leaves the
         // message (and its copies) without content.
         MessageDocument genommen(bytes);
@@ -382,6 +400,90 @@ void TestMessageDocument::invalidXmlIsLogged()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QString log = QString::fromUtf8(file.readAll());
     QVERIFY2(log.contains(QStringLiteral("{error} XML-Fehler: ")), qPrintable(log));
+}
+
+void TestMessageDocument::streamedContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("mitRoot");
+    QTest::addColumn<QString>("gelesen");
+    QTest::addColumn<QString>("imDokument");
+
+    const QByteArray kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><pelmora version=\"59\" "
+                            "type=\"response\" timestamp=\"2026-03-02 10:00:00\" utcoffset=\"+1\" "
+                            "responseid=\"123456\" errormessage=\"A &amp; B\">";
+    QTest::newRow("list") << kopf + "<content><artikelliste a=\"1\"><artikel id=\"1\"/></artikelliste></content>"
+                                    "</pelmora>"
+                          << true << QStringLiteral("artikelliste a=1 | artikel id=1") << QString();
+    QTest::newRow("blanks and text around")
+        << kopf + "\n <content>\n  <artikelliste/>\n</content>\n</pelmora>" << true << QStringLiteral("artikelliste")
+        << QString();
+    QTest::newRow("only the first element is streamed")
+        << QByteArray("<pelmora><content><a x=\"1\"/><b y=\"2\"><c/></b></content></pelmora>") << true
+        << QStringLiteral("a x=1") << QStringLiteral("b");
+    QTest::newRow("content as text in value")
+        << QByteArray("<pelmora><content value=\"&lt;bemerkung text=&quot;x&quot;/&gt;\"><a/></content></pelmora>")
+        << true << QString() << QStringLiteral("bemerkung");
+    QTest::newRow("root in capitals") << QByteArray("<PELMORA><content><a/></content></PELMORA>") << true
+                                      << QStringLiteral("a") << QString();
+    QTest::newRow("siblings of content stay")
+        << QByteArray("<pelmora><info a=\"1\"><content><x/></content></info><content><a/></content>"
+                      "<content><z/></content></pelmora>")
+        << true << QStringLiteral("a") << QString();
+    QTest::newRow("no content") << QByteArray("<pelmora type=\"request\"/>") << true << QString() << QString();
+    QTest::newRow("other root") << QByteArray("<kesvan><content><a/></content></kesvan>") << false << QString()
+                                << QString();
+    QTest::newRow("broken after the content")
+        << QByteArray("<pelmora><content><a/></content>") << false << QStringLiteral("a") << QString();
+    QTest::newRow("broken inside the content")
+        << QByteArray("<pelmora><content><a><b></a></content></pelmora>") << false << QStringLiteral("a | b")
+        << QString();
+    QTest::newRow("no XML") << QByteArray("kein XML") << false << QString() << QString();
+    QTest::newRow("empty") << QByteArray() << false << QString() << QString();
+}
+
+// A reply whose content goes to a reader as it passes: the envelope is the
+// one the whole document gives, the reader sees the content's first element,
+// and a broken or foreign reply leaves no root, as without the reader.
+void TestMessageDocument::streamedContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, mitRoot);
+    QFETCH(QString, gelesen);
+    QFETCH(QString, imDokument);
+
+    QStringList gesehen;
+    int aufrufe = 0;
+    const MessageDocument message(bytes, [&gesehen, &aufrufe](QXmlStreamReader &reader) {
+        ++aufrufe;
+        QDomDocument dokument;
+        for (const QString &zeile : TestXml::attributBaum(Tz::readXmlElement(reader, dokument)))
+            gesehen << zeile.simplified();
+    });
+    const MessageDocument ganz(bytes);
+
+    QCOMPARE(!message.getRoot().isNull(), mitRoot);
+    QCOMPARE(!ganz.getRoot().isNull(), mitRoot);
+    QCOMPARE(aufrufe, gelesen.isEmpty() ? 0 : 1);
+    QCOMPARE(gesehen.join(QStringLiteral(" | ")), gelesen);
+    if (!mitRoot) {
+        QVERIFY(message.documentElement().isNull());
+        QVERIFY(message.getContentElement().isNull());
+        QVERIFY(!message.hasContent());
+        return;
+    }
+    QCOMPARE(TestXml::attributBaum(message.getRoot()).value(0), TestXml::attributBaum(ganz.getRoot()).value(0));
+    QCOMPARE(message.getRoot().tagName(), ganz.getRoot().tagName());
+    QCOMPARE(message.getTyp(), ganz.getTyp());
+    QCOMPARE(message.getErrorMessage(), ganz.getErrorMessage());
+    QCOMPARE(message.getZeitDifferenz(), ganz.getZeitDifferenz());
+    QCOMPARE(message.getContentElement().isNull(), ganz.getContentElement().isNull());
+    QCOMPARE(message.getContentDocument().documentElement().tagName(), imDokument);
+    // What is not content is all there.
+    QCOMPARE(message.getRoot().firstChildElement(QStringLiteral("info")).isNull(),
+             ganz.getRoot().firstChildElement(QStringLiteral("info")).isNull());
+    QCOMPARE(TestXml::attributBaum(message.getRoot().firstChildElement(QStringLiteral("info"))),
+             TestXml::attributBaum(ganz.getRoot().firstChildElement(QStringLiteral("info"))));
 }
 
 void TestMessageDocument::contentInValueAttribute()
