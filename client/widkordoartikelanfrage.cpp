@@ -10,6 +10,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "utils/tzclock.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
@@ -280,8 +281,11 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     tab->setRowCount(anzahl);
     zeilenBuch.setAnzahl(anzahl);
     summenBuch.verwerfe();
-    for (int row = 0; row < anzahl; ++row)
-        setPositionZeile(warenkorb.getPosition(row), row);
+    {
+        const TzClock::Augenblick augenblick;
+        for (int row = 0; row < anzahl; ++row)
+            setPositionZeile(warenkorb.getPosition(row), row);
+    }
     breitenOffen.clear();
     breitenAlle = true;
     refreshZeilenTitel();
