@@ -330,6 +330,8 @@ void WidKordoArtikelAnfrage::refreshSummen()
         sammelSummen = true;
         return;
     }
+    // The VAT rate of each position counted depends on today's date.
+    const TzClock::Augenblick augenblick;
     const SteuerSummen &summen = summenBuch.getSummen(warenkorb);
     ui->Summe->setSummeNetto(summen.getSumme(), warenkorb.getRabatt());
     ui->Summe->setSummeBrutto(summen.getSummeBrutto(), warenkorb.getRabatt());
