@@ -159,6 +159,7 @@ private slots:
     void stockColumnsFollowTheNeededQuantity();
     void articleEnteredTwice_data();
     void articleEnteredTwice();
+    void raisedQuantityRedrawsOnlyItsRow();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -170,6 +171,7 @@ private slots:
     void noSubstitutesAreReported();
     void substituteTakenFromTheMenuStartsWithOneUnit();
     void cancelledDuplicateAddsNoFurtherSubstitute();
+    void substituteRaisingAQuantityRedrawsOnlyChangedRows();
     void rowCaptionsAndTextLines();
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
@@ -666,6 +668,34 @@ void TestWidKordoArtikelAnfrage::articleEnteredTwice()
         QCOMPARE(tabelle()->getMenge(row, W::SpalteMenge), Menge(mengen.at(row)));
 }
 
+// "Nein, nur Menge erhöhen" changes one line: only that row is filled
+// again, the others keep what their cells hold, and the totals count the
+// new quantity.
+void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
+{
+    zeige();
+    suche(QStringLiteral("OF 101"));
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("ZK 1"));
+    QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 40,00 €"));
+    // A mark in every row's description: a row filled again loses it.
+    const QString marke = QStringLiteral("unverändert");
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+
+    Boxen boxen;
+    boxen.antworten << 1;
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(artikelnummern(), (QStringList{"OF 101", "OF 100", "ZK 1"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+    QCOMPARE(text(0, W::SpalteBeschreibung), marke);
+    QCOMPARE(text(1, W::SpalteBeschreibung), QStringLiteral("Ölfilter"));
+    QCOMPARE(text(2, W::SpalteBeschreibung), marke);
+    QCOMPARE(text(1, W::SpalteGesamtNetto), QStringLiteral("20,00"));
+    QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 50,00 €"));
+}
+
 void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
 {
     zeige();
@@ -884,6 +914,36 @@ void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
     QVERIFY(boxen.gezeigt.first().text.contains(QStringLiteral("bereits in Zeile 2")));
     QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
     QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+}
+
+void TestWidKordoArtikelAnfrage::substituteRaisingAQuantityRedrawsOnlyChangedRows()
+{
+    zeige();
+    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
+    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
+        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
+    }
+    const QString marke = QStringLiteral("unverändert");
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+
+    Boxen boxen;
+    boxen.antworten << 1;
+    // BS 2 stands in row 2 already and grows by one unit; BS 3 is new.
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+        [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {"BS 2", "BS 3"}); });
+    m_tab->addErsatzartikel(m_tab->getWarenkorb().getPosition(2), true);
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1", "BS 3"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(4.0));
+    QCOMPARE(text(0, W::SpalteBeschreibung), marke);
+    QVERIFY(text(1, W::SpalteBeschreibung) != marke);
+    QCOMPARE(text(2, W::SpalteBeschreibung), marke);
+    QVERIFY(!text(3, W::SpalteBeschreibung).isEmpty());
+    QCOMPARE(tabelle()->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("4. Artikel"));
+    QCOMPARE(tabelle()->currentRow(), 3);
 }
 
 void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()
