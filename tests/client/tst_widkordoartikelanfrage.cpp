@@ -207,6 +207,11 @@ private:
     // The shown text of a cell.
     QString text(int row, int column) const { return tabelle()->getItem(row, column)->getText(); }
     QStringList artikelnummern() const;
+    // The rows OF 100, BS 2 and BS 1 (the two discs taken as substitutes).
+    void fuelleFilterUndScheiben();
+    // Puts a mark into every row's description, which a row filled again
+    // loses; returns the mark.
+    QString markiereBeschreibungen();
     // Takes the rows of those article numbers in the choice dialog.
     static void waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern);
     QStringList menuEintraege(int row, const QString &wahl = QString());
@@ -279,6 +284,23 @@ QString TestWidKordoArtikelAnfrage::summenText(int spalte) const
                                                                        : WidSummen::EinkaufspreisBrutto);
     QLabel *label = feld ? feld->findChild<QLabel *>() : nullptr;
     return label ? label->text() : QStringLiteral("<kein Feld>");
+}
+
+void TestWidKordoArtikelAnfrage::fuelleFilterUndScheiben()
+{
+    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
+    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
+        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
+    }
+}
+
+QString TestWidKordoArtikelAnfrage::markiereBeschreibungen()
+{
+    const QString marke = QStringLiteral("unverändert");
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+    return marke;
 }
 
 QStringList TestWidKordoArtikelAnfrage::artikelnummern() const
@@ -679,9 +701,7 @@ void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
     suche(QStringLiteral("ZK 1"));
     QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 40,00 €"));
     // A mark in every row's description: a row filled again loses it.
-    const QString marke = QStringLiteral("unverändert");
-    for (int row = 0; row < tabelle()->rowCount(); ++row)
-        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+    const QString marke = markiereBeschreibungen();
 
     Boxen boxen;
     boxen.antworten << 1;
@@ -897,11 +917,7 @@ void TestWidKordoArtikelAnfrage::substituteTakenFromTheMenuStartsWithOneUnit()
 void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
 {
     zeige();
-    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
-    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
-        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
-        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
-    }
+    fuelleFilterUndScheiben();
     QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
     Boxen boxen;
     boxen.antworten << 2;
@@ -919,14 +935,8 @@ void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
 void TestWidKordoArtikelAnfrage::substituteRaisingAQuantityRedrawsOnlyChangedRows()
 {
     zeige();
-    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
-    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
-        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
-        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
-    }
-    const QString marke = QStringLiteral("unverändert");
-    for (int row = 0; row < tabelle()->rowCount(); ++row)
-        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+    fuelleFilterUndScheiben();
+    const QString marke = markiereBeschreibungen();
 
     Boxen boxen;
     boxen.antworten << 1;
