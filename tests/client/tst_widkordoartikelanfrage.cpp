@@ -12,6 +12,7 @@
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
+#include "utils/tzclock.h"
 #include "utils/tzsettings.h"
 
 #include <QCheckBox>
@@ -160,6 +161,8 @@ private slots:
     void articleEnteredTwice_data();
     void articleEnteredTwice();
     void raisedQuantityRedrawsOnlyItsRow();
+    void deliveryTimeCell_data();
+    void deliveryTimeCell();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -714,6 +717,40 @@ void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
     QCOMPARE(text(2, W::SpalteBeschreibung), marke);
     QCOMPARE(text(1, W::SpalteGesamtNetto), QStringLiteral("20,00"));
     QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 50,00 €"));
+}
+
+void TestWidKordoArtikelAnfrage::deliveryTimeCell_data()
+{
+    QTest::addColumn<QString>("lieferung"); // attribute of the branch's stock element
+    QTest::addColumn<QString>("erwartet");
+
+    // Saturday 24 October 2026, 10:00; the clocks go back an hour in the
+    // night to Sunday, so two days of delivery end at 09:00 on the clock.
+    QTest::newRow("in two hours") << R"(lieferdauer="120")" << "Heute 12:00 Uhr";
+    QTest::newRow("two days over the clock change") << R"(lieferdauer="2880")" << "Übermorgen 09:00 Uhr";
+    QTest::newRow("fixed time tomorrow") << R"(lieferzeit="2026-10-25 07:10:00")" << "Morgen 07:15 Uhr";
+    QTest::newRow("fixed time after the change") << R"(lieferzeit="2026-10-29 16:40:00")" << "Donnerstag 16:45 Uhr";
+}
+
+// The delivery time of a line, relative to now, counts the days by the
+// calendar and the hours by the clock, also over a change of the clocks.
+void TestWidKordoArtikelAnfrage::deliveryTimeCell()
+{
+    QFETCH(QString, lieferung);
+    QFETCH(QString, erwartet);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(10, 0))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    AnfrageTest::Eintrag eintrag = artikel(QStringLiteral("LZ 1"), QStringLiteral("Lieferteil"), QStringLiteral("4,00"), 2);
+    eintrag.kinder.replace(QStringLiteral(R"(standard="T")"), QStringLiteral(R"(standard="T" )") + lieferung);
+    m_katalog.add(85, eintrag);
+    zeige();
+    suche(QStringLiteral("LZ 1"));
+    m_katalog = katalog();
+    QCOMPARE(artikelnummern(), QStringList{"LZ 1"});
+    QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
 }
 
 void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
