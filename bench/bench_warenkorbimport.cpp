@@ -6,7 +6,9 @@
 //   article numbers, imported without the interactive choice, from the click
 //   on "Importieren" until its report shows;
 // - the restore: a stored basket of as many positions loaded into a new tab
-//   (as the log-in offers it), until the client is idle.
+//   (as the log-in offers it), until the client is idle; then 20 articles
+//   added to it one by one, as typed numbers are (the milliseconds per added
+//   line, server exchange included, must not grow with the basket).
 // Every size and road runs in a client process of its own, so that the
 // resident memory printed (the peak, VmHWM) is that of one road. Beside the
 // seconds (and the client's own CPU seconds, which a machine busy with other
@@ -59,6 +61,8 @@ constexpr double ZielImport = 10.0;
 constexpr double ZielLaden = 5.0;
 constexpr double ZielSpeicherMB = 400.0;
 constexpr double ZielWachstum = 5.0;
+// Lines added one by one to the restored basket.
+constexpr int ZusatzZeilen = 20;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double speicherMB(const char *feld)
@@ -228,9 +232,15 @@ int client(const QString &weg, int anzahl, int port)
         if (!gespielt || sekundenBericht < 0)
             return 1;
     } else {
+        // The first articles stay out of the stored basket: they are added
+        // to it afterwards, each as a new line.
+        if (artikel.size() <= ZusatzZeilen)
+            return 1;
+        const QList<DemoArtikel> gespeichert = artikel.mid(ZusatzZeilen);
         QList<KordoSettings::Warenkorbeintrag> eintraege;
         for (int i = 0; i < anzahl; ++i)
-            eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()).id, Menge(double(1 + i % 3)));
+            eintraege << KordoSettings::Warenkorbeintrag(gespeichert.at(i % gespeichert.size()).id,
+                                                           Menge(double(1 + i % 3)));
         if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
             return 1;
         cpuStart = cpuSekunden();
@@ -240,7 +250,25 @@ int client(const QString &weg, int anzahl, int port)
     bisLeerlauf();
     const double sekunden = sekundenBericht >= 0 ? sekundenBericht : double(uhr.nsecsElapsed()) / 1e9;
     const double cpu = sekundenBericht >= 0 ? cpuBericht : cpuSekunden() - cpuStart;
-    std::printf("%.3f %d %.1f %d %.3f\n", sekunden, tab->getWarenkorb().getAnzahl(), speicherMB("VmHWM"), boxen, cpu);
+    const int zeilen = tab->getWarenkorb().getAnzahl();
+    const double speicher = speicherMB("VmHWM");
+
+    // Adding a line to the restored basket, as the user does by number:
+    // one request to the server and one new line each, until drawn. Its cost
+    // must not grow with the basket.
+    double millisekundenJeZeile = 0;
+    if (weg == QLatin1String("--restore")) {
+        QElapsedTimer zusatzUhr;
+        zusatzUhr.start();
+        for (int i = 0; i < ZusatzZeilen; ++i) {
+            tab->anfrageArtikelId(artikel.at(i).id, Menge(1.0), 0, 0);
+            bisLeerlauf();
+        }
+        millisekundenJeZeile = double(zusatzUhr.nsecsElapsed()) / 1e6 / ZusatzZeilen;
+        if (tab->getWarenkorb().getAnzahl() != zeilen + ZusatzZeilen)
+            return 1;
+    }
+    std::printf("%.3f %d %.1f %d %.3f %.3f\n", sekunden, zeilen, speicher, boxen, cpu, millisekundenJeZeile);
     return 0;
 }
 
@@ -251,6 +279,7 @@ struct Ergebnis
     int zeilen = 0;
     double speicher = 0;
     double cpu = 0;
+    double millisekundenJeZeile = 0;
 };
 
 Ergebnis starteClient(const QString &weg, int anzahl, int port)
@@ -268,6 +297,7 @@ Ergebnis starteClient(const QString &weg, int anzahl, int port)
     ergebnis.speicher = teile.value(2).toDouble();
     ergebnis.ok = ergebnis.zeilen == anzahl && teile.value(3).toInt() == 0;
     ergebnis.cpu = teile.value(4).toDouble();
+    ergebnis.millisekundenJeZeile = teile.value(5).toDouble();
     return ergebnis;
 }
 
@@ -308,8 +338,11 @@ int main(int argc, char **argv)
         for (const int anzahl : qAsConst(groessen)) {
             const Ergebnis e = starteClient(weg, anzahl, port);
             ergebnisse.insert(anzahl, e);
-            std::printf("%-8s %6d lines  %7.2f s  (client CPU %6.2f s)  rows %6d  resident (peak) %6.1f MB%s\n",
+            std::printf("%-8s %6d lines  %7.2f s  (client CPU %6.2f s)  rows %6d  resident (peak) %6.1f MB%s%s\n",
                         import ? "import" : "restore", anzahl, e.sekunden, e.cpu, e.zeilen, e.speicher,
+                        import ? ""
+                               : qPrintable(QStringLiteral("  one more line %1 ms")
+                                                .arg(e.millisekundenJeZeile, 0, 'f', 1)),
                         e.ok ? "" : "  FAILED");
             std::fflush(stdout);
             gut = gut && e.ok;

@@ -10,6 +10,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "utils/tzclock.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
@@ -280,8 +281,11 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     tab->setRowCount(anzahl);
     zeilenBuch.setAnzahl(anzahl);
     summenBuch.verwerfe();
-    for (int row = 0; row < anzahl; ++row)
-        setPositionZeile(warenkorb.getPosition(row), row);
+    {
+        const TzClock::Augenblick augenblick;
+        for (int row = 0; row < anzahl; ++row)
+            setPositionZeile(warenkorb.getPosition(row), row);
+    }
     breitenOffen.clear();
     breitenAlle = true;
     refreshZeilenTitel();
@@ -326,6 +330,8 @@ void WidKordoArtikelAnfrage::refreshSummen()
         sammelSummen = true;
         return;
     }
+    // The VAT rate of each position counted depends on today's date.
+    const TzClock::Augenblick augenblick;
     const SteuerSummen &summen = summenBuch.getSummen(warenkorb);
     ui->Summe->setSummeNetto(summen.getSumme(), warenkorb.getRabatt());
     ui->Summe->setSummeBrutto(summen.getSummeBrutto(), warenkorb.getRabatt());

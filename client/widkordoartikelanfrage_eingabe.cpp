@@ -423,7 +423,8 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                                 BusyPause pause(this);
                                 InfoBox::showInformation(text);
                             }
-                            refreshPositionen();
+                            // Only that line changed; the others stay drawn.
+                            refreshPosition(vorhanden, mitSummen);
                             focusMengeNachEingabe(neueZeile);
                             continue;
                         }

@@ -68,6 +68,9 @@ void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrappe
         return;
 
     int neueZeile = -1;
+    const int bisher = warenkorb.getAnzahl();
+    // Lines whose quantity grew; new lines come after those there were.
+    QList<int> erhoeht;
     for (const KordoVerkaufsPositionsWrapper &ersatz : gewaehlt) {
         const PelmoraArtikelWrapper artikel = ersatz->getArtikel();
         if (artikel.isNull())
@@ -83,9 +86,20 @@ void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrappe
         const int row = warenkorb.addArtikel(artikel, neueZeileGewuenscht);
         if (row >= 0)
             neueZeile = row;
+        else if (vorhanden >= 0 && !neueZeileGewuenscht)
+            erhoeht.append(vorhanden);
     }
 
-    refreshPositionen();
+    // Only the lines that changed are drawn again, not the whole basket.
+    for (const int row : qAsConst(erhoeht)) {
+        if (row < bisher)
+            refreshPosition(row, false);
+    }
+    for (int row = bisher; row < warenkorb.getAnzahl(); ++row)
+        refreshPosition(row, false);
+    refreshZeilenTitel();
+    refreshSummen();
+    refreshSpalten();
     KordoTable *tab = ui->Tab_artikel;
     if (neueZeile >= 0)
         tab->setCurrentCell(neueZeile, SpalteMenge);

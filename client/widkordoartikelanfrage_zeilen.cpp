@@ -4,6 +4,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "utils/datum.h"
+#include "utils/tzclock.h"
 #include "utils/tzenums.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -194,6 +195,9 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
     if (lagerInfo.isNull())
         return;
     LagerInfo &lager = *lagerInfo;
+    // The delivery texts of a line ask for "now" several times; the table's
+    // refresh holds one moment for all its lines.
+    const TzClock::Augenblick augenblick;
     KordoSettings *settings = KordoSettings::instance();
     const int filiale = lager.getStandardFiliale();
     for (int column : {SpalteBestand, SpalteFilialBestand, SpalteExternBestand})

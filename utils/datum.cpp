@@ -40,6 +40,92 @@ QDateTime ueberLueckeHinweg(const QDateTime &wert)
     return inBezug(alsUtc.addSecs(-offsetVorher));
 }
 
+// To the quarter or full hour; any other mode leaves the value alone.
+void rundeZeitpunkt(QDateTime &wert, int rundung)
+{
+    if (!wert.isValid() || (rundung != Datum::Viertelstunde && rundung != Datum::Stunde))
+        return;
+
+    const int stunde = wert.time().hour();
+    const int minute = wert.time().minute();
+    const int weiterAb = rundung == Datum::Viertelstunde ? 53 : 30;
+    if (minute >= weiterAb) {
+        // Moving forward by the minute count always lands in the next hour.
+        QDateTime weiter = wert.addSecs(qint64(minute) * 60);
+        weiter.setTime(QTime(weiter.time().hour(), 0, 0, 0));
+        wert = weiter;
+        return;
+    }
+    int viertel = 0;
+    if (rundung == Datum::Viertelstunde) {
+        if (minute >= 38)
+            viertel = 45;
+        else if (minute >= 23)
+            viertel = 30;
+        else if (minute >= 8)
+            viertel = 15;
+    }
+    wert.setTime(QTime(stunde, viertel, 0, 0));
+}
+
+// The date and time a local value shows, as a value without clock changes
+// (UTC). Reading them asks the system for nothing, while every change of a
+// local value (a rounding, a comparison of values on either side of a clock
+// change) asks it for the zone again.
+QDateTime wandzeit(const QDateTime &wert)
+{
+    return QDateTime(wert.date(), wert.time(), Qt::UTC);
+}
+
+// The text of getRelativText from the two rounded values.
+QString relativTextVon(const QDateTime &jetzt, const QDateTime &wert, int rundung, bool grossErsterBuchstabe)
+{
+    if (jetzt == wert)
+        return QCoreApplication::translate("Tz", "jetzt");
+
+    const QDate datum = Tz::getValidDate(wert.date());
+    QString tagText;
+    if (jetzt < wert) {
+        const qint64 tage = jetzt.daysTo(wert);
+        if (tage == 0)
+            tagText = QCoreApplication::translate("Tz", "heute");
+        else if (tage == 1)
+            tagText = QCoreApplication::translate("Tz", "morgen");
+        else if (tage == 2)
+            tagText = QCoreApplication::translate("Tz", "übermorgen");
+        else if (tage <= 6)
+            tagText = Tz::getWochentagsName(datum);
+        else
+            tagText = Tz::dateToString(datum);
+    } else {
+        const qint64 tage = wert.daysTo(jetzt);
+        if (tage == 0)
+            tagText = QCoreApplication::translate("Tz", "heute");
+        else if (tage == 1)
+            tagText = QCoreApplication::translate("Tz", "gestern");
+        else if (tage == 2)
+            tagText = QCoreApplication::translate("Tz", "vorgestern");
+        else
+            tagText = Tz::dateToString(datum);
+    }
+
+    const Zeit zeit(wert.time());
+    const QString zeitText =
+        rundung == Datum::Viertelstunde ? zeit.toString(0) : QString::number(zeit.toQTime().hour());
+    const QString text = tagText + QLatin1Char(' ') + zeitText + QLatin1Char(' ')
+        + QCoreApplication::translate("Tz", "Uhr");
+    return grossErsterBuchstabe ? Tz::firstLetterUpper(text) : text;
+}
+
+// Whether the wall clocks of two local values order them as their moments
+// do: always, unless one lies in summer time and the other not and they are
+// close enough for the hour that the clock shows twice to confuse them.
+bool wandzeitenEindeutig(const QDateTime &a, const QDateTime &b)
+{
+    constexpr qint64 Abstand = 3 * 3600;
+    return a.isDaylightTime() == b.isDaylightTime() || qAbs(wandzeit(a).secsTo(wandzeit(b))) > Abstand;
+}
+
 } // namespace
 
 Datum::Datum(const QDate &datum)
@@ -129,7 +215,7 @@ Datum Datum::getJetzt()
 
 Datum Datum::getJetztPlusMinuten(int minuten, int rundung)
 {
-    Datum ergebnis = getJetzt().addSekunden(qint64(minuten) * 60);
+    Datum ergebnis(TzClock::jetztPlusSekunden(qint64(minuten) * 60));
     ergebnis.runden(rundung);
     return ergebnis;
 }
@@ -300,29 +386,7 @@ void Datum::setTimeSpec(Qt::TimeSpec zeitbezug)
 void Datum::runden(int rundung)
 {
     QDateTime &wert = const_cast<QDateTime &>(zeitpunkt());
-    if (!wert.isValid() || (rundung != Viertelstunde && rundung != Stunde))
-        return;
-
-    const int stunde = wert.time().hour();
-    const int minute = wert.time().minute();
-    const int weiterAb = rundung == Viertelstunde ? 53 : 30;
-    if (minute >= weiterAb) {
-        // Moving forward by the minute count always lands in the next hour.
-        QDateTime weiter = wert.addSecs(qint64(minute) * 60);
-        weiter.setTime(QTime(weiter.time().hour(), 0, 0, 0));
-        wert = weiter;
-        return;
-    }
-    int viertel = 0;
-    if (rundung == Viertelstunde) {
-        if (minute >= 38)
-            viertel = 45;
-        else if (minute >= 23)
-            viertel = 30;
-        else if (minute >= 8)
-            viertel = 15;
-    }
-    wert.setTime(QTime(stunde, viertel, 0, 0));
+    rundeZeitpunkt(wert, rundung);
 }
 
 QString Datum::toString(const QString &format) const
@@ -352,40 +416,25 @@ QString Datum::toDateinamenString(int trennerArt, bool mitMillisekunden) const
 
 QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstabe)
 {
-    Datum jetzt = getJetzt();
-    jetzt.runden(rundung);
-    datum.runden(rundung);
-    if (jetzt == datum)
-        return QCoreApplication::translate("Tz", "jetzt");
-
-    QString tagText;
-    if (jetzt < datum) {
-        const int tage = jetzt.getTageBis(datum);
-        if (tage == 0)
-            tagText = QCoreApplication::translate("Tz", "heute");
-        else if (tage == 1)
-            tagText = QCoreApplication::translate("Tz", "morgen");
-        else if (tage == 2)
-            tagText = QCoreApplication::translate("Tz", "übermorgen");
-        else if (tage <= 6)
-            tagText = Tz::getWochentagsName(datum.getDate());
-        else
-            tagText = Tz::dateToString(datum.getDate());
-    } else {
-        const int tage = datum.getTageBis(jetzt);
-        if (tage == 0)
-            tagText = QCoreApplication::translate("Tz", "heute");
-        else if (tage == 1)
-            tagText = QCoreApplication::translate("Tz", "gestern");
-        else if (tage == 2)
-            tagText = QCoreApplication::translate("Tz", "vorgestern");
-        else
-            tagText = Tz::dateToString(datum.getDate());
+    const QDateTime jetzt = TzClock::jetzt();
+    const QDateTime &wert = datum.zeitpunkt();
+    // Tables call this for every line: two local values are rounded and
+    // compared by their wall clocks. A rounding into the next hour may
+    // cross a clock change, and values around a change may share a wall
+    // time; there the values themselves decide.
+    if (jetzt.timeSpec() == Qt::LocalTime && wert.timeSpec() == Qt::LocalTime && wert.isValid()
+        && wandzeitenEindeutig(jetzt, wert)) {
+        QDateTime jetztWand = wandzeit(jetzt);
+        QDateTime wertWand = wandzeit(wert);
+        const int jetztStunde = jetztWand.time().hour();
+        const int wertStunde = wertWand.time().hour();
+        rundeZeitpunkt(jetztWand, rundung);
+        rundeZeitpunkt(wertWand, rundung);
+        if (jetztWand.time().hour() == jetztStunde && wertWand.time().hour() == wertStunde)
+            return relativTextVon(jetztWand, wertWand, rundung, grossErsterBuchstabe);
     }
-
-    const QString zeitText = rundung == Viertelstunde ? datum.getTime().toString(0)
-                                                      : QString::number(datum.getTime().toQTime().hour());
-    const QString text = tagText + QLatin1Char(' ') + zeitText + QLatin1Char(' ')
-        + QCoreApplication::translate("Tz", "Uhr");
-    return grossErsterBuchstabe ? Tz::firstLetterUpper(text) : text;
+    QDateTime jetztGerundet = jetzt;
+    rundeZeitpunkt(jetztGerundet, rundung);
+    datum.runden(rundung);
+    return relativTextVon(jetztGerundet, datum.zeitpunkt(), rundung, grossErsterBuchstabe);
 }

@@ -8,12 +8,33 @@ Prozent anteilOderHundert(const Prozent &anteil)
     return anteil.isValid() && !anteil.isNegative() ? anteil : Prozent::getHundert();
 }
 
+// A line's gross list amount at the group's rate.
+Preis getListenZeileBrutto(const SteuerSummen::Eintrag &eintrag, const MehrwertSteuer &satz)
+{
+    Preis zeile;
+    if (eintrag.preisModus == SteuerSummen::Brutto) {
+        Preis einzeln = eintrag.menge.isNull() ? Preis() : eintrag.listenBetrag / eintrag.menge;
+        einzeln.runden(eintrag.nachkommastellen);
+        einzeln.addProzent(satz);
+        einzeln.runden(eintrag.nachkommastellen);
+        zeile = einzeln * eintrag.menge;
+        zeile.runden(2);
+    } else {
+        zeile = eintrag.listenBetrag;
+        zeile.addProzent(satz);
+    }
+    return zeile;
+}
+
 } // namespace
 
 void SteuerSummen::clear(bool mitRabatt)
 {
     m_altteile.clear();
     m_gruppen.clear();
+    m_anteilSummen.clear();
+    m_listenBruttoSumme = Preis();
+    m_listenBruttoGueltig = true;
     m_listenpreis = Preis();
     if (mitRabatt)
         m_rabatt = Prozent();
@@ -43,6 +64,20 @@ void SteuerSummen::addPosition(int positionsTyp, int preisModus, const Preis &ei
     schluessel.steuerSatz = steuerSatz;
     schluessel.satz = satz;
     m_gruppen[schluessel].append(eintrag);
+    // The gross list total is summed group by group, rounded as it grows:
+    // a line of the last group continues it, any other line starts it anew.
+    if (m_listenBruttoGueltig && !(schluessel < m_gruppen.lastKey())) {
+        m_listenBruttoSumme += getListenZeileBrutto(eintrag, m_gruppen.lastKey().satz);
+        m_listenBruttoSumme.runden(2);
+    } else {
+        m_listenBruttoGueltig = false;
+    }
+    AnteilSummen &summen = m_anteilSummen[schluessel][preisModus];
+    const Preis &betrag = preisModus == Netto ? eintrag.nettoBetrag : eintrag.zeilenBetrag;
+    summen.alle += betrag;
+    QPair<Prozent, Preis> &anteil = summen.jeAnteil[eintrag.rabattAnteil.toCentString()];
+    anteil.first = eintrag.rabattAnteil;
+    anteil.second += betrag;
 
     m_listenpreis += listenpreis * menge;
     m_listenpreis.runden(2);
@@ -55,18 +90,16 @@ void SteuerSummen::addAltteil(const Preis &preis, const MehrwertSteuer &satz, co
 
 QList<QPair<Prozent, Preis>> SteuerSummen::getAnteilSummen(const Schluessel &schluessel, int preisModus) const
 {
-    // Keyed by the share's hundredths as text, which gives the order.
-    QMap<QString, QPair<Prozent, Preis>> summen;
-    const bool ohneRabatt = m_rabatt.isNull();
-    for (const Eintrag &eintrag : m_gruppen.value(schluessel)) {
-        if (eintrag.preisModus != preisModus)
-            continue;
-        const Prozent anteil = ohneRabatt ? Prozent::getNull() : eintrag.rabattAnteil;
-        QPair<Prozent, Preis> &summe = summen[anteil.toCentString()];
-        summe.first = anteil;
-        summe.second += preisModus == Netto ? eintrag.nettoBetrag : eintrag.zeilenBetrag;
-    }
-    return summen.values();
+    const auto gruppe = m_anteilSummen.constFind(schluessel);
+    if (gruppe == m_anteilSummen.constEnd())
+        return {};
+    const auto summen = gruppe->constFind(preisModus);
+    if (summen == gruppe->constEnd())
+        return {};
+    // Without a discount every line falls into one sum.
+    if (m_rabatt.isNull())
+        return {qMakePair(Prozent::getNull(), summen->alle)};
+    return summen->jeAnteil.values();
 }
 
 QList<Preis> SteuerSummen::getReduzierteSummen(const Schluessel &schluessel, int preisModus, bool mitRabatt) const
@@ -127,27 +160,17 @@ Preis SteuerSummen::getSummeBrutto(bool mitRabatt) const
 
 Preis SteuerSummen::getListenpreisBrutto() const
 {
-    Preis summe;
-    for (auto it = m_gruppen.cbegin(); it != m_gruppen.cend(); ++it) {
-        const MehrwertSteuer &satz = it.key().satz;
-        for (const Eintrag &eintrag : it.value()) {
-            Preis zeile;
-            if (eintrag.preisModus == Brutto) {
-                Preis einzeln = eintrag.menge.isNull() ? Preis() : eintrag.listenBetrag / eintrag.menge;
-                einzeln.runden(eintrag.nachkommastellen);
-                einzeln.addProzent(satz);
-                einzeln.runden(eintrag.nachkommastellen);
-                zeile = einzeln * eintrag.menge;
-                zeile.runden(2);
-            } else {
-                zeile = eintrag.listenBetrag;
-                zeile.addProzent(satz);
+    if (!m_listenBruttoGueltig) {
+        m_listenBruttoSumme = Preis();
+        for (auto it = m_gruppen.cbegin(); it != m_gruppen.cend(); ++it) {
+            for (const Eintrag &eintrag : it.value()) {
+                m_listenBruttoSumme += getListenZeileBrutto(eintrag, it.key().satz);
+                m_listenBruttoSumme.runden(2);
             }
-            summe += zeile;
-            summe.runden(2);
         }
+        m_listenBruttoGueltig = true;
     }
-    return summe + getAltteilsteuer();
+    return m_listenBruttoSumme + getAltteilsteuer();
 }
 
 Preis SteuerSummen::getAltteilsteuer() const

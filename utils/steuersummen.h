@@ -85,8 +85,24 @@ private:
     // The share sums with the discount taken off where it applies.
     QList<Preis> getReduzierteSummen(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
 
+    // The amounts of a group's lines of one price mode, summed as they are
+    // added, so that the totals of a long basket do not go over every line
+    // again each time one is added.
+    struct AnteilSummen
+    {
+        // Every line, in the order added: the one sum without a discount.
+        Preis alle;
+        // Per discountable share, keyed by its hundredths as text.
+        QMap<QString, QPair<Prozent, Preis>> jeAnteil;
+    };
+
     Prozent m_rabatt;
     Preis m_listenpreis;
     QMap<MehrwertSteuer, Preis> m_altteile;
     QMap<Schluessel, QList<Eintrag>> m_gruppen;
+    // By group, then by price mode.
+    QMap<Schluessel, QMap<int, AnteilSummen>> m_anteilSummen;
+    // The gross list total without old-part tax, while it is known.
+    mutable Preis m_listenBruttoSumme;
+    mutable bool m_listenBruttoGueltig = true;
 };

@@ -1,6 +1,7 @@
 #include "utils/tzclock.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QReadLocker>
 #include <QReadWriteLock>
 #include <QWriteLocker>
@@ -28,6 +29,22 @@ qint64 &festerMonotonWert()
     return wert;
 }
 
+// The moment an Augenblick holds on this thread, and the distances from
+// it asked for so far. Thread-local, so it needs no lock.
+struct GehaltenerAugenblick
+{
+    int ebenen = 0;
+    QDateTime jetzt;
+    QDateTime basisDerDistanzen;
+    QHash<qint64, QDateTime> distanzen;
+};
+
+GehaltenerAugenblick &gehaltenerAugenblick()
+{
+    static thread_local GehaltenerAugenblick augenblick;
+    return augenblick;
+}
+
 } // namespace
 
 QDateTime TzClock::jetzt()
@@ -37,7 +54,49 @@ QDateTime TzClock::jetzt()
         if (festerZeitpunkt().isValid())
             return festerZeitpunkt();
     }
+    const GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
+    if (augenblick.ebenen > 0)
+        return augenblick.jetzt;
     return QDateTime::currentDateTime();
+}
+
+QDateTime TzClock::jetztPlusSekunden(qint64 sekunden)
+{
+    const QDateTime basis = jetzt();
+    GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
+    if (augenblick.ebenen == 0)
+        return basis.addSecs(sekunden);
+    // Adding to a local time asks the system for the zone twice; the
+    // positions of a table share a few delivery times. A fixed moment set
+    // meanwhile starts the distances anew.
+    if (basis != augenblick.basisDerDistanzen) {
+        augenblick.distanzen.clear();
+        augenblick.basisDerDistanzen = basis;
+    }
+    auto gefunden = augenblick.distanzen.constFind(sekunden);
+    if (gefunden != augenblick.distanzen.constEnd())
+        return gefunden.value();
+    const QDateTime ergebnis = basis.addSecs(sekunden);
+    augenblick.distanzen.insert(sekunden, ergebnis);
+    return ergebnis;
+}
+
+TzClock::Augenblick::Augenblick()
+{
+    GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
+    if (augenblick.ebenen == 0)
+        augenblick.jetzt = jetzt();
+    ++augenblick.ebenen;
+}
+
+TzClock::Augenblick::~Augenblick()
+{
+    GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
+    if (--augenblick.ebenen > 0)
+        return;
+    augenblick.jetzt = QDateTime();
+    augenblick.basisDerDistanzen = QDateTime();
+    augenblick.distanzen.clear();
 }
 
 QDate TzClock::heute()

@@ -22,6 +22,26 @@ public:
     // process; never goes back, whatever happens to the wall clock. Only
     // differences between two readings mean anything.
     static qint64 getMonotonMillisekunden();
+    // Now plus that many seconds, as jetzt() plus QDateTime::addSecs. While
+    // an Augenblick lives, each distance is computed once.
+    static QDateTime jetztPlusSekunden(qint64 sekunden);
+
+    // Holds the wall clock still on this thread while it lives: jetzt() gives
+    // the moment taken when the outermost one began. Work over many values
+    // (the stock cells of a long table) thus asks the system for the time
+    // and its zone once, not several times per value, and every value is
+    // measured against the same moment. Other threads are not affected; a
+    // fixed moment set for a test still comes first. Hold it over
+    // computation only, never over waiting, a server exchange or a dialog:
+    // log lines written meanwhile carry its moment too.
+    class Augenblick
+    {
+    public:
+        Augenblick();
+        ~Augenblick();
+        Augenblick(const Augenblick &) = delete;
+        Augenblick &operator=(const Augenblick &) = delete;
+    };
 
     // Test hooks: freeze the clock at a moment, and go back to the system clock.
     static void setJetzt(const QDateTime &zeitpunkt);

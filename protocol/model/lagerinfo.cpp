@@ -385,7 +385,7 @@ Datum LagerInfo::lieferdatumVon(int lieferzeitTyp, int lieferdauer, const Datum 
     if (lieferzeitTyp == Zeitpunkt)
         return lieferzeit;
     if (lieferzeitTyp == Dauer && lieferdauer > 0)
-        return Datum::getJetzt().addMinuten(lieferdauer);
+        return Datum::getJetztPlusMinuten(lieferdauer, Datum::Keine);
     return Datum();
 }
 
@@ -510,15 +510,22 @@ QStringList LagerInfo::getExternMeldungen(bool alsJa) const
         plaetze = m_externLager;
     }
 
-    QList<QPair<int, QString>> paare;
+    QList<const LagerEintrag *> genommen;
     for (const LagerEintrag &platz : qAsConst(plaetze)) {
-        const bool nehmen = bester <= Nein ? paare.isEmpty() : (platz.status == bester);
+        const bool nehmen = bester <= Nein ? genommen.isEmpty() : (platz.status == bester);
         if (!nehmen)
             continue;
-        const int dauer = lieferdauerVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit);
-        paare.append(qMakePair(dauer, alsJa ? tzText("ja") : platz.meldung));
+        genommen.append(&platz);
         if (bester <= Nein)
             break;
+    }
+    QList<QPair<int, QString>> paare;
+    for (const LagerEintrag *platz : qAsConst(genommen)) {
+        // A single place is not sorted: its duration, which for a fixed date
+        // asks the system for the local time, is not needed then.
+        const int dauer = genommen.size() < 2 ? 0
+                                              : lieferdauerVon(platz->lieferzeitTyp, platz->lieferdauer, platz->lieferzeit);
+        paare.append(qMakePair(dauer, alsJa ? tzText("ja") : platz->meldung));
     }
     if (paare.isEmpty() && alsJa)
         paare.append(qMakePair(0, tzText("ja")));

@@ -12,6 +12,7 @@
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
+#include "utils/tzclock.h"
 #include "utils/tzsettings.h"
 
 #include <QCheckBox>
@@ -159,6 +160,9 @@ private slots:
     void stockColumnsFollowTheNeededQuantity();
     void articleEnteredTwice_data();
     void articleEnteredTwice();
+    void raisedQuantityRedrawsOnlyItsRow();
+    void deliveryTimeCell_data();
+    void deliveryTimeCell();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -170,6 +174,7 @@ private slots:
     void noSubstitutesAreReported();
     void substituteTakenFromTheMenuStartsWithOneUnit();
     void cancelledDuplicateAddsNoFurtherSubstitute();
+    void substituteRaisingAQuantityRedrawsOnlyChangedRows();
     void rowCaptionsAndTextLines();
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
@@ -205,6 +210,11 @@ private:
     // The shown text of a cell.
     QString text(int row, int column) const { return tabelle()->getItem(row, column)->getText(); }
     QStringList artikelnummern() const;
+    // The rows OF 100, BS 2 and BS 1 (the two discs taken as substitutes).
+    void fuelleFilterUndScheiben();
+    // Puts a mark into every row's description, which a row filled again
+    // loses; returns the mark.
+    QString markiereBeschreibungen();
     // Takes the rows of those article numbers in the choice dialog.
     static void waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern);
     QStringList menuEintraege(int row, const QString &wahl = QString());
@@ -277,6 +287,23 @@ QString TestWidKordoArtikelAnfrage::summenText(int spalte) const
                                                                        : WidSummen::EinkaufspreisBrutto);
     QLabel *label = feld ? feld->findChild<QLabel *>() : nullptr;
     return label ? label->text() : QStringLiteral("<kein Feld>");
+}
+
+void TestWidKordoArtikelAnfrage::fuelleFilterUndScheiben()
+{
+    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
+    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
+        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
+    }
+}
+
+QString TestWidKordoArtikelAnfrage::markiereBeschreibungen()
+{
+    const QString marke = QStringLiteral("unverändert");
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        tabelle()->setDisplayText(row, W::SpalteBeschreibung, marke);
+    return marke;
 }
 
 QStringList TestWidKordoArtikelAnfrage::artikelnummern() const
@@ -666,6 +693,66 @@ void TestWidKordoArtikelAnfrage::articleEnteredTwice()
         QCOMPARE(tabelle()->getMenge(row, W::SpalteMenge), Menge(mengen.at(row)));
 }
 
+// "Nein, nur Menge erhöhen" changes one line: only that row is filled
+// again, the others keep what their cells hold, and the totals count the
+// new quantity.
+void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
+{
+    zeige();
+    suche(QStringLiteral("OF 101"));
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("ZK 1"));
+    QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 40,00 €"));
+    // A mark in every row's description: a row filled again loses it.
+    const QString marke = markiereBeschreibungen();
+
+    Boxen boxen;
+    boxen.antworten << 1;
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(artikelnummern(), (QStringList{"OF 101", "OF 100", "ZK 1"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+    QCOMPARE(text(0, W::SpalteBeschreibung), marke);
+    QCOMPARE(text(1, W::SpalteBeschreibung), QStringLiteral("Ölfilter"));
+    QCOMPARE(text(2, W::SpalteBeschreibung), marke);
+    QCOMPARE(text(1, W::SpalteGesamtNetto), QStringLiteral("20,00"));
+    QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 50,00 €"));
+}
+
+void TestWidKordoArtikelAnfrage::deliveryTimeCell_data()
+{
+    QTest::addColumn<QString>("lieferung"); // attribute of the branch's stock element
+    QTest::addColumn<QString>("erwartet");
+
+    // Saturday 24 October 2026, 10:00; the clocks go back an hour in the
+    // night to Sunday, so two days of delivery end at 09:00 on the clock.
+    QTest::newRow("in two hours") << R"(lieferdauer="120")" << "Heute 12:00 Uhr";
+    QTest::newRow("two days over the clock change") << R"(lieferdauer="2880")" << "Übermorgen 09:00 Uhr";
+    QTest::newRow("fixed time tomorrow") << R"(lieferzeit="2026-10-25 07:10:00")" << "Morgen 07:15 Uhr";
+    QTest::newRow("fixed time after the change") << R"(lieferzeit="2026-10-29 16:40:00")" << "Donnerstag 16:45 Uhr";
+}
+
+// The delivery time of a line, relative to now, counts the days by the
+// calendar and the hours by the clock, also over a change of the clocks.
+void TestWidKordoArtikelAnfrage::deliveryTimeCell()
+{
+    QFETCH(QString, lieferung);
+    QFETCH(QString, erwartet);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(10, 0))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    AnfrageTest::Eintrag eintrag = artikel(QStringLiteral("LZ 1"), QStringLiteral("Lieferteil"), QStringLiteral("4,00"), 2);
+    eintrag.kinder.replace(QStringLiteral(R"(standard="T")"), QStringLiteral(R"(standard="T" )") + lieferung);
+    m_katalog.add(85, eintrag);
+    zeige();
+    suche(QStringLiteral("LZ 1"));
+    m_katalog = katalog();
+    QCOMPARE(artikelnummern(), QStringList{"LZ 1"});
+    QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
+}
+
 void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
 {
     zeige();
@@ -867,11 +954,7 @@ void TestWidKordoArtikelAnfrage::substituteTakenFromTheMenuStartsWithOneUnit()
 void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
 {
     zeige();
-    m_tab->anfrageArtikel(QStringLiteral("OF 100"), 1, QString(), Menge(1.0));
-    for (const QString &wahl : {QStringLiteral("BS 2"), QStringLiteral("BS 1")}) {
-        auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
-        m_tab->anfrageArtikel(QStringLiteral("BS 1"), 1, QString(), Menge(1.0));
-    }
+    fuelleFilterUndScheiben();
     QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
     Boxen boxen;
     boxen.antworten << 2;
@@ -884,6 +967,30 @@ void TestWidKordoArtikelAnfrage::cancelledDuplicateAddsNoFurtherSubstitute()
     QVERIFY(boxen.gezeigt.first().text.contains(QStringLiteral("bereits in Zeile 2")));
     QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1"}));
     QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(2.0));
+}
+
+void TestWidKordoArtikelAnfrage::substituteRaisingAQuantityRedrawsOnlyChangedRows()
+{
+    zeige();
+    fuelleFilterUndScheiben();
+    const QString marke = markiereBeschreibungen();
+
+    Boxen boxen;
+    boxen.antworten << 1;
+    // BS 2 stands in row 2 already and grows by one unit; BS 3 is new.
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+        [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {"BS 2", "BS 3"}); });
+    m_tab->addErsatzartikel(m_tab->getWarenkorb().getPosition(2), true);
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "BS 2", "BS 1", "BS 3"}));
+    QCOMPARE(tabelle()->getMenge(1, W::SpalteMenge), Menge(4.0));
+    QCOMPARE(text(0, W::SpalteBeschreibung), marke);
+    QVERIFY(text(1, W::SpalteBeschreibung) != marke);
+    QCOMPARE(text(2, W::SpalteBeschreibung), marke);
+    QVERIFY(!text(3, W::SpalteBeschreibung).isEmpty());
+    QCOMPARE(tabelle()->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("4. Artikel"));
+    QCOMPARE(tabelle()->currentRow(), 3);
 }
 
 void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()

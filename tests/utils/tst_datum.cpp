@@ -357,6 +357,30 @@ void TestDatum::relativText_data()
     QTest::newRow("yesterday") << montag << tag(-1, 18, 20) << 1 << true << "Gestern 18:15 Uhr";
     QTest::newRow("two days back") << montag << tag(-2, 18, 20) << 1 << false << "vorgestern 18:15 Uhr";
     QTest::newRow("3 days back: date") << montag << tag(-3, 18, 20) << 1 << false << "16.10.2026 18:15 Uhr";
+    QTest::newRow("rounded past midnight") << montag << tag(0, 23, 55) << 1 << false << "morgen 00:00 Uhr";
+    QTest::newRow("now rounded into the next hour")
+        << QDateTime(montag.date(), QTime(10, 55)) << tag(0, 11, 5) << 1 << false << "jetzt";
+
+    // Around the clock changes of Europe/Berlin (29 March and 25 October
+    // 2026). In the hour that comes twice the same clock reading is two
+    // moments, told apart by their UTC time.
+    auto utc = [](int tag, int h, int m) {
+        return QDateTime::fromSecsSinceEpoch(
+            QDateTime(QDate(2026, 10, tag), QTime(h, m), Qt::UTC).toSecsSinceEpoch(), Qt::LocalTime);
+    };
+    QTest::newRow("hour twice: its second time ahead") << utc(25, 0, 10) << utc(25, 1, 40) << 1 << false
+                                                       << "heute 02:45 Uhr";
+    QTest::newRow("hour twice: its first time behind") << utc(25, 1, 10) << utc(25, 0, 40) << 1 << false
+                                                       << "heute 02:45 Uhr";
+    QTest::newRow("over the autumn change by the calendar")
+        << QDateTime(QDate(2026, 10, 24), QTime(23, 0)) << QDateTime(QDate(2026, 10, 26), QTime(0, 30)) << 1 << false
+        << "übermorgen 00:30 Uhr";
+    QTest::newRow("rounded into the skipped hour")
+        << QDateTime(QDate(2026, 3, 28), QTime(12, 0)) << QDateTime(QDate(2026, 3, 29), QTime(1, 55)) << 1 << true
+        << "Morgen 03:00 Uhr";
+    QTest::newRow("spring change, hour") << QDateTime(QDate(2026, 3, 28), QTime(23, 10))
+                                         << QDateTime(QDate(2026, 3, 29), QTime(3, 10)) << 2 << false
+                                         << "morgen 3 Uhr";
 }
 
 void TestDatum::relativText()
@@ -367,6 +391,9 @@ void TestDatum::relativText()
     QFETCH(bool, gross);
     QFETCH(QString, erwartet);
     TzClock::setJetzt(jetzt);
+    QCOMPARE(Datum::getRelativText(Datum(wert), rundung, gross), erwartet);
+    // Tables hold the moment over their lines; the text stays the same.
+    const TzClock::Augenblick augenblick;
     QCOMPARE(Datum::getRelativText(Datum(wert), rundung, gross), erwartet);
 }
 

@@ -62,6 +62,8 @@ private slots:
     void altteilsteuer();
     void eintraege();
     void clear();
+    void rabattNachDenZeilen();
+    void listenpreisBruttoGleichInJederFolge();
 };
 
 void TestSteuerSummen::initTestCase()
@@ -367,6 +369,75 @@ void TestSteuerSummen::clear()
     summen.clear(true);
     QCOMPARE(summen.getRabatt().toDouble(), 0.0);
     QVERIFY(summen.getRabatt().isValid());
+    // Lines added after clearing count alone.
+    addNetto(summen, 3.0, 1, 19.0);
+    QCOMPARE(summen.getSumme().toCent(), qint64(300));
+    QCOMPARE(summen.getSummeBrutto().toCent(), qint64(357));
+}
+
+void TestSteuerSummen::rabattNachDenZeilen()
+{
+    // A discount given after the lines takes each line's share, as one given
+    // before them does.
+    SteuerSummen nachher;
+    SteuerSummen vorher;
+    vorher.setRabatt(Prozent(10.0));
+    for (SteuerSummen *summen : {&nachher, &vorher}) {
+        addNetto(*summen, 1.0, 1, 19.0, 2, -1, Prozent(50.0));
+        addNetto(*summen, 2.0, 1, 19.0, 2, -1, hundert);
+        addNetto(*summen, 4.0, 1, 19.0, 2, -1, Prozent(0.0));
+        addNetto(*summen, 8.0, 1, 19.0, 2, -1, hundert);
+    }
+    QCOMPARE(nachher.getSumme().toCent(), qint64(1500));
+    nachher.setRabatt(Prozent(10.0));
+    // 10 % of the full-share 10,00 and 5 % of the half-share 1,00.
+    QCOMPARE(nachher.getSumme().toCent(), qint64(1395));
+    QCOMPARE(vorher.getSumme().toCent(), qint64(1395));
+    QCOMPARE(nachher.getSummeBrutto().toCent(), vorher.getSummeBrutto().toCent());
+    QCOMPARE(nachher.getAnteilSummen(schluessel(2, 19.0), SteuerSummen::Netto).size(), 3);
+    // Gross lines of the same group are summed apart from the net ones.
+    addBrutto(nachher, 10.0, 11.9, 1, 19.0, 10.0);
+    QCOMPARE(nachher.getAnteilSummen(schluessel(2, 19.0), SteuerSummen::Brutto).size(), 1);
+    QCOMPARE(nachher.getAnteilSummen(schluessel(2, 19.0), SteuerSummen::Brutto).at(0).second.toCent(), qint64(1190));
+}
+
+void TestSteuerSummen::listenpreisBruttoGleichInJederFolge()
+{
+    // The gross list total is rounded as it grows, group by group in the
+    // order of the rates; asked for between the lines, and with lines that
+    // come to an earlier rate later, it is what the lines give at once.
+    SteuerSummen aufEinmal;
+    addNetto(aufEinmal, 0.99, 3, 7.0, 2, 0.99);
+    addNetto(aufEinmal, 0.33, 1, 7.0, 2, 0.33);
+    addNetto(aufEinmal, 0.99, 3, 19.0, 2, 0.99);
+    addBrutto(aufEinmal, 1.0, 3.57, 3, 19.0, 1.005);
+    addNetto(aufEinmal, 0.17, 7, 19.0, 2, 0.17);
+
+    SteuerSummen nachUndNach;
+    QList<qint64> zwischen;
+    addNetto(nachUndNach, 0.99, 3, 19.0, 2, 0.99);
+    zwischen << nachUndNach.getListenpreisBrutto().toCent();
+    addBrutto(nachUndNach, 1.0, 3.57, 3, 19.0, 1.005);
+    zwischen << nachUndNach.getListenpreisBrutto().toCent();
+    addNetto(nachUndNach, 0.99, 3, 7.0, 2, 0.99);
+    zwischen << nachUndNach.getListenpreisBrutto().toCent();
+    addNetto(nachUndNach, 0.17, 7, 19.0, 2, 0.17);
+    addNetto(nachUndNach, 0.33, 1, 7.0, 2, 0.33);
+
+    // 2.97 x 1.07 = 3.1779 -> 3.18; + 0.3531 -> 3.53; + 3.5343 -> 7.06;
+    // + 3.60 -> 10.66; + 1.19 x 1.19 = 1.4161 -> 12.08.
+    QCOMPARE(aufEinmal.getListenpreisBrutto().toCent(), qint64(1208));
+    QCOMPARE(nachUndNach.getListenpreisBrutto().toCent(), qint64(1208));
+    QCOMPARE(zwischen, (QList<qint64>{353, 713, 1031}));
+    QCOMPARE(nachUndNach.getListenpreisBrutto().toCent(), qint64(1208));
+
+    // A credit line at the lower rate comes first in the total, whenever it
+    // was added: -0,02, then + 0,015 -> -0,005 -> -0,01 (not 0,02 - 0,02).
+    SteuerSummen gutschrift;
+    addNetto(gutschrift, 0.01, 1, 50.0);
+    QCOMPARE(gutschrift.getListenpreisBrutto().toCent(), qint64(2));
+    addNetto(gutschrift, -0.02, 1, 0.0);
+    QCOMPARE(gutschrift.getListenpreisBrutto().toCent(), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TestSteuerSummen)

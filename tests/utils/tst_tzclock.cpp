@@ -1,7 +1,10 @@
 #include "utils/tzclock.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 class TestTzClock : public QObject
 {
@@ -13,6 +16,9 @@ private slots:
     void wallClockFreezesAndComesBack();
     void monotonicIgnoresTheWallClock();
     void monotonicFreezesAndComesBack();
+    void augenblickHoldsNowOnItsThreadOnly();
+    void jetztPlusSekundenOverClockChanges_data();
+    void jetztPlusSekundenOverClockChanges();
 };
 
 void TestTzClock::cleanup()
@@ -70,6 +76,84 @@ void TestTzClock::monotonicFreezesAndComesBack()
     TzClock::reset();
     const qint64 a = TzClock::getMonotonMillisekunden();
     QTRY_VERIFY_WITH_TIMEOUT(TzClock::getMonotonMillisekunden() > a, 2000);
+}
+
+void TestTzClock::augenblickHoldsNowOnItsThreadOnly()
+{
+    QDateTime gehalten;
+    {
+        const TzClock::Augenblick augenblick;
+        gehalten = TzClock::jetzt();
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() > gehalten, 2000);
+        QCOMPARE(TzClock::jetzt(), gehalten);
+        QCOMPARE(TzClock::heute(), gehalten.date());
+        {
+            // An inner one keeps the outer one's moment, and its end lets
+            // nothing go.
+            const TzClock::Augenblick innen;
+            QCOMPARE(TzClock::jetzt(), gehalten);
+        }
+        QCOMPARE(TzClock::jetzt(), gehalten);
+
+        // Another thread reads the running clock.
+        QDateTime anderer;
+        std::unique_ptr<QThread> thread(QThread::create([&anderer]() { anderer = TzClock::jetzt(); }));
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        QVERIFY(anderer > gehalten);
+
+        // A fixed moment still comes first.
+        const QDateTime fest(QDate(2026, 3, 5), QTime(14, 7, 9));
+        TzClock::setJetzt(fest);
+        QCOMPARE(TzClock::jetzt(), fest);
+        TzClock::reset();
+        QCOMPARE(TzClock::jetzt(), gehalten);
+    }
+    QVERIFY(TzClock::jetzt() > gehalten);
+}
+
+void TestTzClock::jetztPlusSekundenOverClockChanges_data()
+{
+    QTest::addColumn<QDateTime>("jetzt");
+    QTest::addColumn<qint64>("sekunden");
+    QTest::addColumn<QDateTime>("erwartet");
+
+    // The tests run in Europe/Berlin: on 29 March 2026 the clocks go from
+    // 02:00 to 03:00, on 25 October 2026 from 03:00 back to 02:00. A
+    // distance is time that passes, so a day over a change shows an hour
+    // more or less on the clock.
+    const QDateTime samstagFruehling(QDate(2026, 3, 28), QTime(12, 0));
+    const QDateTime samstagHerbst(QDate(2026, 10, 24), QTime(10, 0));
+    QTest::newRow("spring, an hour") << samstagFruehling << qint64(3600) << QDateTime(QDate(2026, 3, 28), QTime(13, 0));
+    QTest::newRow("spring, a day over the change")
+        << samstagFruehling << qint64(86400) << QDateTime(QDate(2026, 3, 29), QTime(13, 0));
+    QTest::newRow("spring, into the skipped hour")
+        << QDateTime(QDate(2026, 3, 29), QTime(1, 30)) << qint64(3600) << QDateTime(QDate(2026, 3, 29), QTime(3, 30));
+    QTest::newRow("autumn, a day over the change")
+        << samstagHerbst << qint64(86400) << QDateTime(QDate(2026, 10, 25), QTime(9, 0));
+    QTest::newRow("autumn, two days over the change")
+        << samstagHerbst << qint64(2 * 86400) << QDateTime(QDate(2026, 10, 26), QTime(9, 0));
+    QTest::newRow("autumn, back in time over the change")
+        << QDateTime(QDate(2026, 10, 26), QTime(9, 0)) << qint64(-2 * 86400) << samstagHerbst;
+}
+
+void TestTzClock::jetztPlusSekundenOverClockChanges()
+{
+    QFETCH(QDateTime, jetzt);
+    QFETCH(qint64, sekunden);
+    QFETCH(QDateTime, erwartet);
+
+    TzClock::setJetzt(jetzt);
+    QCOMPARE(TzClock::jetztPlusSekunden(sekunden), erwartet);
+    {
+        // Held, the distance is computed once and given again.
+        const TzClock::Augenblick augenblick;
+        QCOMPARE(TzClock::jetztPlusSekunden(sekunden), erwartet);
+        QCOMPARE(TzClock::jetztPlusSekunden(sekunden), erwartet);
+        // Another moment set meanwhile is measured from.
+        TzClock::setJetzt(jetzt.addDays(-7));
+        QCOMPARE(TzClock::jetztPlusSekunden(sekunden), jetzt.addDays(-7).addSecs(sekunden));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTzClock)
