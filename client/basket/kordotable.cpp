@@ -114,6 +114,11 @@ void KordoTable::setStretchSpalte(int spalte)
     m_stretchSpalte = spalte;
 }
 
+void KordoTable::setNebenSpalten(const QList<int> &spalten)
+{
+    m_nebenSpalten = spalten;
+}
+
 void KordoTable::setKopfUmbruch(int spalte, const QString &zweiZeilen)
 {
     m_kopfUmbrueche.insert(spalte, zweiZeilen);
@@ -225,7 +230,7 @@ int KordoTable::getKopfBreite(int spalte, const QString &text) const
     option.fontMetrics = QFontMetrics(schrift);
     if (kopf->isSortIndicatorShown() && kopf->sortIndicatorSection() == spalte)
         option.sortIndicator = QStyleOptionHeader::SortDown;
-    return kopf->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), kopf).width() + 2;
+    return kopf->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), kopf).width();
 }
 
 int KordoTable::getZellenBreite(int zeile, int spalte) const
@@ -251,13 +256,16 @@ int KordoTable::getZellenBreite(int zeile, int spalte) const
         // The button stands one pixel inside the cell on each side.
         return style()->sizeFromContents(QStyle::CT_PushButton, &knopf, inhalt, this).width() + 3;
     }
-    if (item->isButton() || item->isCheckable() || item->isRichText() || item->hasPixmap() || item->isIndented()
-        || indexWidget(index))
+    if (item->isButton() || item->isCheckable() || item->isRichText() || item->isIndented() || indexWidget(index))
         return sizeHintForIndex(index).width();
     QFont schrift = font();
     schrift.setBold(item->isBold());
-    const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    return QFontMetrics(schrift).horizontalAdvance(index.data(Qt::DisplayRole).toString()) + rand;
+    // The delegate keeps a margin on either side of the text and of a picture.
+    const int rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int breite = QFontMetrics(schrift).horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * rand + 2;
+    if (item->hasPixmap())
+        breite += item->getPixmap().width() + 2 * rand;
+    return breite;
 }
 
 int KordoTable::getInhaltsBreite(int spalte)
@@ -340,6 +348,25 @@ void KordoTable::applySpaltenRegel()
             setKopfZeilen(g.spalte, true);
             setEigeneBreite(g.spalte, g.breite);
             ueberhang -= g.gewinn;
+        }
+        // Still too wide: the columns a clerk does not check a line by give
+        // way, down to their captions; a text they cut shows "…" and is
+        // whole in its tooltip.
+        for (int spalte : qAsConst(m_nebenSpalten)) {
+            if (ueberhang <= 0)
+                break;
+            if (spalte == m_stretchSpalte || !isRegelSpalte(spalte))
+                continue;
+            const QString zweiZeilen = getZweiZeilen(spalte);
+            const int einzeilig = getKopfBreite(spalte, getModel()->getColumnName(spalte));
+            const int zweizeilig = zweiZeilen.isEmpty() ? einzeilig : getKopfBreite(spalte, zweiZeilen);
+            const int schmal = qMax(columnWidth(spalte) - ueberhang, qMin(einzeilig, zweizeilig));
+            if (schmal >= columnWidth(spalte))
+                continue;
+            if (schmal < einzeilig)
+                setKopfZeilen(spalte, true);
+            ueberhang -= columnWidth(spalte) - schmal;
+            setEigeneBreite(spalte, schmal);
         }
         // Room won beyond the excess goes back to the stretch column.
         if (ueberhang < 0 && mitStretch && columnWidth(m_stretchSpalte) < stretchVoll)

@@ -14,8 +14,8 @@
 // area, first the stretch column (the description) gives up the excess, down
 // to a readable minimum; then column captions wider than their cells break
 // into two lines, those that win the most room first; room won back goes to
-// the stretch column again. A cell whose text its column cuts shows the whole
-// text as its tooltip. Widths the user fixed for a column are never touched.
+// the stretch column again; last, columns named as secondary give way. A
+// cell whose text its column cuts shows the whole text as its tooltip. Widths the user fixed for a column are never touched.
 class KordoTable : public TzTable
 {
     Q_OBJECT
@@ -30,6 +30,12 @@ public:
     // -1: no stretch column.
     void setStretchSpalte(int spalte);
     int getStretchSpalte() const { return m_stretchSpalte; }
+
+    // The columns a clerk does not check a line by (references, dates,
+    // states), in the order they give way when the columns still do not fit
+    // after the steps above: each down to its caption, its cut texts
+    // shortened with "…" and whole in their tooltips.
+    void setNebenSpalten(const QList<int> &spalten);
 
     // The two lines a caption breaks into when its column needs the room,
     // separated by "\n". Without one, a caption breaks at the hyphen or
@@ -84,6 +90,7 @@ private:
     // Per column the width its texts need, measured when first asked for.
     QHash<int, int> m_inhalt;
     QMap<int, QString> m_kopfUmbrueche;
+    QList<int> m_nebenSpalten;
     int m_regelBreite = -1;
     bool m_inRegel = false;
     bool m_setztBreite = false;

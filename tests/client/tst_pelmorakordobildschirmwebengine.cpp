@@ -1,3 +1,4 @@
+#include "client/basket/kordopositionstable.h"
 #include "client/basket/kordotable.h"
 #include "client/dlgkordoabout.h"
 #include "client/documents/widkordorechnungen.h"
@@ -66,6 +67,8 @@ private slots:
     void zentriertAufDemFenster();
     void warenkorbSpaltenImBlick();
     void gewichtImSummenBalken();
+    void belegSpaltenImBlick_data();
+    void belegSpaltenImBlick();
     void bilder();
 
 private:
@@ -601,6 +604,73 @@ void TestPelmoraKordoBildschirm::gewichtImSummenBalken()
     const QColor dahinter = bild.pixelColor(kante + QPoint(2, 0));
     QVERIFY2(Lesbarkeit::kontrast(rand, dahinter) >= 1.5,
              qPrintable(QStringLiteral("edge %1 on %2").arg(rand.name(), dahinter.name())));
+}
+
+void TestPelmoraKordoBildschirm::belegSpaltenImBlick_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::newRow("deposit parts") << QStringLiteral("Pfandteile");
+    QTest::newRow("pending documents") << QStringLiteral("Wartezustand");
+    QTest::newRow("invoices") << QStringLiteral("Rechnungen");
+}
+
+// Each kind of document line table shows, at the window's first size and for
+// every document of the demo, the columns a clerk reads a line by inside its
+// view, without scrolling sideways; a description its column cuts is whole in
+// its tooltip.
+void TestPelmoraKordoBildschirm::belegSpaltenImBlick()
+{
+    using P = KordoPositionsTable;
+    QFETCH(QString, reiter);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    auto *seite = fenster->findChild<QWidget *>(reiter);
+    QVERIFY(seite);
+    zeigeReiter(*fenster, seite->parentWidget());
+    auto *tabelle = seite->findChild<P *>(QStringLiteral("Tab"));
+    QVERIFY(tabelle);
+    int getestet = 0;
+    const auto pruefe = [&](const QString &beleg) {
+        QTRY_VERIFY(tabelle->rowCount() > 0);
+        QCoreApplication::processEvents();
+        const QHeaderView *kopf = tabelle->horizontalHeader();
+        const int sicht = tabelle->viewport()->width();
+        for (int spalte : {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpEinzelpreis, P::SpNetto, P::SpBrutto}) {
+            if (tabelle->isColumnHidden(spalte))
+                continue;
+            const int links = kopf->sectionViewportPosition(spalte);
+            const int rechts = links + kopf->sectionSize(spalte);
+            QVERIFY2(links >= 0 && rechts <= sicht,
+                     qPrintable(QStringLiteral("%1, %2: %3 to %4 of %5 px")
+                                    .arg(beleg, tabelle->getModel()->getColumnName(spalte))
+                                    .arg(links).arg(rechts).arg(sicht)));
+        }
+        for (int spalte : {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpNetto})
+            QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
+        QVERIFY2(tabelle->horizontalScrollBar()->maximum() == 0, qPrintable(beleg));
+        for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile) {
+            const QModelIndex index = tabelle->getModel()->index(zeile, P::SpBeschreibung);
+            const QString text = index.data().toString();
+            const QRect zelle = tabelle->visualRect(index);
+            if (tabelle->columnSpan(zeile, P::SpBeschreibung) > 1
+                || tabelle->fontMetrics().horizontalAdvance(text) + 8 <= zelle.width())
+                continue;
+            QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), tabelle->viewport()->mapToGlobal(zelle.center()));
+            QApplication::sendEvent(tabelle->viewport(), &hilfe);
+            QTRY_COMPARE(QToolTip::text(), text);
+            QToolTip::hideText();
+        }
+        ++getestet;
+    };
+    if (auto *belege = qobject_cast<WidKordoBelege *>(seite)) {
+        QTRY_VERIFY(belege->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+        waehleBelege(belege, pruefe);
+    } else {
+        pruefe(reiter);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(getestet > 0);
 }
 
 void TestPelmoraKordoBildschirm::bilder()

@@ -50,6 +50,8 @@ private slots:
     void userWidthWins();
     void tooltipOfCutCell_data();
     void tooltipOfCutCell();
+    void secondaryColumnsGiveWayLast_data();
+    void secondaryColumnsGiveWayLast();
 };
 
 void TestKordoTable::initTestCase()
@@ -321,6 +323,48 @@ void TestKordoTable::tooltipOfCutCell()
     } else {
         QVERIFY(!QToolTip::isVisible());
     }
+    QToolTip::hideText();
+}
+
+void TestKordoTable::secondaryColumnsGiveWayLast_data()
+{
+    QTest::addColumn<bool>("neben");
+
+    QTest::newRow("a reference named secondary gives way") << true;
+    QTest::newRow("without secondary columns the table stays wider") << false;
+}
+
+void TestKordoTable::secondaryColumnsGiveWayLast()
+{
+    QFETCH(bool, neben);
+
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
+    const QString beleg = QStringLiteral("Werkstattauftrag 2026-12-0815/Karosserie");
+    table->setColumnName(4, QStringLiteral("Lieferschein"));
+    table->setString(0, 4, beleg);
+    if (neben)
+        table->setNebenSpalten({4});
+    fenster.resize(520, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns();
+    // The clerk's columns keep their texts whole in either case.
+    for (int column : {0, 2, 3})
+        QVERIFY(table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(table->getString(0, column)) + 6);
+    const QRect zelle = table->visualRect(table->getModel()->index(0, 4));
+    if (!neben) {
+        QVERIFY(table->getColumnWidthSum() > table->viewport()->width());
+        QVERIFY(zelle.width() > table->fontMetrics().horizontalAdvance(beleg));
+        return;
+    }
+    QCOMPARE(table->getColumnWidthSum(), table->viewport()->width());
+    QVERIFY(zelle.width() < table->fontMetrics().horizontalAdvance(beleg));
+    // The caption stays whole; the reference is whole in its tooltip.
+    QVERIFY(table->columnWidth(4) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Lieferschein")));
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), table->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(table->viewport(), &hilfe);
+    QTRY_COMPARE(QToolTip::text(), beleg);
     QToolTip::hideText();
 }
 
