@@ -135,6 +135,38 @@ QString mitLangerBeschreibung(const QString &xml)
     return geaendert ? dokument.toString(-1) : xml;
 }
 
+// The shown columns of the list that do not lie wholly inside the table's
+// view, by caption, each with where it lies.
+QStringList spaltenAusserSicht(const TzTable *tabelle, const QList<int> &spalten)
+{
+    QStringList draussen;
+    const QHeaderView *kopf = tabelle->horizontalHeader();
+    const int sicht = tabelle->viewport()->width();
+    for (int spalte : spalten) {
+        const int links = kopf->sectionViewportPosition(spalte);
+        const int rechts = links + kopf->sectionSize(spalte);
+        if (!tabelle->isColumnHidden(spalte) && (links < 0 || rechts > sicht))
+            draussen << QStringLiteral("%1: %2 to %3 of %4 px")
+                            .arg(tabelle->getModel()->getColumnName(spalte))
+                            .arg(links)
+                            .arg(rechts)
+                            .arg(sicht);
+    }
+    return draussen;
+}
+
+// The tooltip the cell shows when the mouse rests on it.
+QString tooltipDerZelle(TzTable *tabelle, const QModelIndex &index)
+{
+    QToolTip::hideText();
+    const QRect zelle = tabelle->visualRect(index);
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), tabelle->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(tabelle->viewport(), &hilfe);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
 // No window of an earlier test case lends its geometry to the next one.
 void vergissGeometrie()
 {
@@ -514,17 +546,12 @@ void TestPelmoraKordoBildschirm::warenkorbSpaltenImBlick()
     QCoreApplication::processEvents();
     WidgetEingabe::bild(fenster.get(), QStringLiteral("warenkorb-spalten"));
 
-    const QHeaderView *kopf = tabelle->horizontalHeader();
-    const int sicht = tabelle->viewport()->width();
-    for (int spalte : {W::SpalteArtikelnummer, W::SpalteBeschreibung, W::SpalteMenge, W::SpalteEinzelpreis,
-                       W::SpalteGesamtNetto, W::SpalteGesamtBrutto}) {
-        const QString name = tabelle->getModel()->getColumnName(spalte);
-        QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(name));
-        const int links = kopf->sectionViewportPosition(spalte);
-        const int rechts = links + kopf->sectionSize(spalte);
-        QVERIFY2(links >= 0 && rechts <= sicht,
-                 qPrintable(QStringLiteral("%1: %2 to %3 of %4 px").arg(name).arg(links).arg(rechts).arg(sicht)));
-    }
+    const QList<int> spalten{W::SpalteArtikelnummer, W::SpalteBeschreibung, W::SpalteMenge,
+                             W::SpalteEinzelpreis,   W::SpalteGesamtNetto,   W::SpalteGesamtBrutto};
+    for (int spalte : spalten)
+        QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
+    const QStringList draussen = spaltenAusserSicht(tabelle, spalten);
+    QVERIFY2(draussen.isEmpty(), qPrintable(draussen.join(QStringLiteral("; "))));
     QCOMPARE(tabelle->horizontalScrollBar()->maximum(), 0);
 
     // The battery's description: shortened in its cell, whole in its tooltip.
@@ -534,10 +561,7 @@ void TestPelmoraKordoBildschirm::warenkorbSpaltenImBlick()
     const QRect zelle = tabelle->visualRect(index);
     QVERIFY(zelle.width() >= KordoTable::MinStretchBreite);
     QVERIFY(tabelle->fontMetrics().horizontalAdvance(kLangeBeschreibung) > zelle.width());
-    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), tabelle->viewport()->mapToGlobal(zelle.center()));
-    QApplication::sendEvent(tabelle->viewport(), &hilfe);
-    QTRY_COMPARE(QToolTip::text(), kLangeBeschreibung);
-    QToolTip::hideText();
+    QCOMPARE(tooltipDerZelle(tabelle, index), kLangeBeschreibung);
 }
 
 // A quantity of 999,999 makes every total long: each field of the totals
@@ -633,18 +657,9 @@ void TestPelmoraKordoBildschirm::belegSpaltenImBlick()
     const auto pruefe = [&](const QString &beleg) {
         QTRY_VERIFY(tabelle->rowCount() > 0);
         QCoreApplication::processEvents();
-        const QHeaderView *kopf = tabelle->horizontalHeader();
-        const int sicht = tabelle->viewport()->width();
-        for (int spalte : {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpEinzelpreis, P::SpNetto, P::SpBrutto}) {
-            if (tabelle->isColumnHidden(spalte))
-                continue;
-            const int links = kopf->sectionViewportPosition(spalte);
-            const int rechts = links + kopf->sectionSize(spalte);
-            QVERIFY2(links >= 0 && rechts <= sicht,
-                     qPrintable(QStringLiteral("%1, %2: %3 to %4 of %5 px")
-                                    .arg(beleg, tabelle->getModel()->getColumnName(spalte))
-                                    .arg(links).arg(rechts).arg(sicht)));
-        }
+        const QStringList draussen = spaltenAusserSicht(
+            tabelle, {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpEinzelpreis, P::SpNetto, P::SpBrutto});
+        QVERIFY2(draussen.isEmpty(), qPrintable(beleg + QStringLiteral(": ") + draussen.join(QStringLiteral("; "))));
         for (int spalte : {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpNetto})
             QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
         QVERIFY2(tabelle->horizontalScrollBar()->maximum() == 0, qPrintable(beleg));
@@ -655,10 +670,7 @@ void TestPelmoraKordoBildschirm::belegSpaltenImBlick()
             if (tabelle->columnSpan(zeile, P::SpBeschreibung) > 1
                 || tabelle->fontMetrics().horizontalAdvance(text) + 8 <= zelle.width())
                 continue;
-            QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), tabelle->viewport()->mapToGlobal(zelle.center()));
-            QApplication::sendEvent(tabelle->viewport(), &hilfe);
-            QTRY_COMPARE(QToolTip::text(), text);
-            QToolTip::hideText();
+            QCOMPARE(tooltipDerZelle(tabelle, index), text);
         }
         ++getestet;
     };
