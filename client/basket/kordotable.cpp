@@ -351,22 +351,29 @@ void KordoTable::applySpaltenRegel()
         }
         // Still too wide: the columns a clerk does not check a line by give
         // way, down to their captions; a text they cut shows "…" and is
-        // whole in its tooltip.
+        // whole in its tooltip. Only when that makes the line fit: cut texts
+        // in a table that scrolls sideways anyway would win nothing.
+        QList<QPair<int, int>> neben;
+        int moeglich = 0;
         for (int spalte : qAsConst(m_nebenSpalten)) {
-            if (ueberhang <= 0)
-                break;
-            if (spalte == m_stretchSpalte || !isRegelSpalte(spalte))
+            if (spalte == m_stretchSpalte || spalte < 0 || spalte >= columnCount() || !isRegelSpalte(spalte))
                 continue;
             const QString zweiZeilen = getZweiZeilen(spalte);
             const int einzeilig = getKopfBreite(spalte, getModel()->getColumnName(spalte));
-            const int zweizeilig = zweiZeilen.isEmpty() ? einzeilig : getKopfBreite(spalte, zweiZeilen);
-            const int schmal = qMax(columnWidth(spalte) - ueberhang, qMin(einzeilig, zweizeilig));
-            if (schmal >= columnWidth(spalte))
-                continue;
-            if (schmal < einzeilig)
-                setKopfZeilen(spalte, true);
-            ueberhang -= columnWidth(spalte) - schmal;
-            setEigeneBreite(spalte, schmal);
+            const int kopfBreite = zweiZeilen.isEmpty() ? einzeilig : qMin(einzeilig, getKopfBreite(spalte, zweiZeilen));
+            if (kopfBreite < columnWidth(spalte)) {
+                neben.append({spalte, kopfBreite});
+                moeglich += columnWidth(spalte) - kopfBreite;
+            }
+        }
+        for (const auto &spalte : qAsConst(neben)) {
+            if (ueberhang <= 0 || moeglich < ueberhang)
+                break;
+            const int schmal = qMax(columnWidth(spalte.first) - ueberhang, spalte.second);
+            if (schmal < getKopfBreite(spalte.first, getModel()->getColumnName(spalte.first)))
+                setKopfZeilen(spalte.first, true);
+            ueberhang -= columnWidth(spalte.first) - schmal;
+            setEigeneBreite(spalte.first, schmal);
         }
         // Room won beyond the excess goes back to the stretch column.
         if (ueberhang < 0 && mitStretch && columnWidth(m_stretchSpalte) < stretchVoll)

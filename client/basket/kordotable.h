@@ -33,8 +33,8 @@ public:
 
     // The columns a clerk does not check a line by (references, dates,
     // states), in the order they give way when the columns still do not fit
-    // after the steps above: each down to its caption, its cut texts
-    // shortened with "…" and whole in their tooltips.
+    // after the steps above and giving way makes them fit: each down to its
+    // caption, its cut texts shortened with "…" and whole in their tooltips.
     void setNebenSpalten(const QList<int> &spalten);
 
     // The two lines a caption breaks into when its column needs the room,

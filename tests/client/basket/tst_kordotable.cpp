@@ -330,13 +330,18 @@ void TestKordoTable::secondaryColumnsGiveWayLast_data()
 {
     QTest::addColumn<bool>("neben");
 
-    QTest::newRow("a reference named secondary gives way") << true;
-    QTest::newRow("without secondary columns the table stays wider") << false;
+    QTest::addColumn<int>("breite");
+
+    QTest::newRow("a reference named secondary gives way") << true << 520;
+    QTest::newRow("without secondary columns the table stays wider") << false << 520;
+    // Where even the captions are too wide, texts stay whole.
+    QTest::newRow("giving way would not make it fit: the reference stays whole") << true << 300;
 }
 
 void TestKordoTable::secondaryColumnsGiveWayLast()
 {
     QFETCH(bool, neben);
+    QFETCH(int, breite);
 
     QWidget fenster;
     KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
@@ -345,10 +350,12 @@ void TestKordoTable::secondaryColumnsGiveWayLast()
     table->setString(0, 4, beleg);
     if (neben)
         table->setNebenSpalten({4});
-    fenster.resize(520, 200);
+    fenster.resize(breite, 200);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     table->adjustAllColumns();
+    if (breite < 400)
+        neben = false;
     // The clerk's columns keep their texts whole in either case.
     for (int column : {0, 2, 3})
         QVERIFY(table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(table->getString(0, column)) + 6);
