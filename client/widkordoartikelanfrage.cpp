@@ -129,6 +129,22 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     tab->verticalHeader()->hide();
     tab->setColumnsMovable(true);
     tab->setStretchSpalte(SpalteBeschreibung);
+    // Where a caption of one word breaks when the table needs the room.
+    const QList<QPair<int, const char *>> umbrueche{
+        {SpalteArtikelnummer, QT_TR_NOOP("Artikel-\nnummer")},
+        {SpalteKurznummer, QT_TR_NOOP("Kurz-\nnummer")},
+        {SpalteHerstellernummer, QT_TR_NOOP("Hersteller-\nnummer")},
+        {SpalteLieferzeit, QT_TR_NOOP("Liefer-\nzeit")},
+        {SpalteErsatzbestand, QT_TR_NOOP("Ersatz-\nbestand")},
+        {SpalteErsatzartikel, QT_TR_NOOP("Ersatz-\nartikel")},
+        {SpalteListenpreis, QT_TR_NOOP("Listen-\npreis")},
+        {SpalteEinzelpreis, QT_TR_NOOP("Einzel-\npreis")},
+        {SpalteUmweltbeitrag, QT_TR_NOOP("Umwelt-\nbeitrag")},
+        {SpalteBeschaffungskosten, QT_TR_NOOP("Beschaffungs-\nkosten")},
+        {SpalteAltteilsteuer, QT_TR_NOOP("Altteil-\nsteuer")},
+    };
+    for (const auto &umbruch : umbrueche)
+        tab->setKopfUmbruch(umbruch.first, tr(umbruch.second));
 
     ui->Lineed_artikelnummer->setCompleter(getArtikelnummerCompleter());
     ui->Check_exakt->setChecked(KordoSettings::instance()->getArtikelSuchTyp() == 1);
@@ -380,7 +396,7 @@ void WidKordoArtikelAnfrage::passeSpaltenAn()
     KordoTable *tab = ui->Tab_artikel;
     if (breitenAlle)
         tab->adjustAllColumns();
-    else if (!breitenOffen.isEmpty())
+    else
         tab->adjustColumnsToRows(breitenOffen);
     breitenOffen.clear();
     breitenAlle = false;

@@ -141,6 +141,7 @@ void WidSummen::setSummenText(int summe, const QString &text)
     addSummenFeld(summe);
     static_cast<SummenLabel *>(m_felder.value(summe).second)->setSummenText(text);
     updateKeineSumme();
+    updateAnteile();
 }
 
 void WidSummen::setSummeVerfuegbar(int summe, bool verfuegbar)
@@ -203,7 +204,14 @@ void WidSummen::applyFarbe(int summe)
 {
     const QColor farbe = getFarbe(summe);
     const QPair<QFrame *, QLabel *> feld = m_felder.value(summe);
-    if (farbe.isValid()) {
+    if (!farbe.isValid()) {
+        // The sunken frame draws its lower and right edge in the light
+        // colour, which vanishes on a light background: the field would look
+        // cut off at its right. Those edges take the middle shade instead.
+        QPalette rahmen = feld.first->palette();
+        rahmen.setColor(QPalette::Light, rahmen.color(QPalette::Mid));
+        feld.first->setPalette(rahmen);
+    } else {
         Tz::setBackgroundColor(feld.first, farbe, 255);
         const QColor text = Tz::getTextColorForBackground(farbe);
         Tz::setTextColor(feld.second, text, 255);
@@ -261,6 +269,19 @@ void WidSummen::updateSichtbarkeit(int summe)
     m_felder.value(summe).first->setVisible(m_verfuegbar.value(summe) == kVerfuegbar);
     updateKeineSumme();
     updateMindestHoehe();
+    updateAnteile();
+}
+
+void WidSummen::updateAnteile()
+{
+    // The fields share the bar in proportion to their texts: a long total is
+    // not shortened while a short one beside it has room to spare.
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
+        const int index = m_ui->Layout->indexOf(it.value().first);
+        const QLabel *label = it.value().second;
+        if (index >= 0)
+            m_ui->Layout->setStretch(index, qMax(1, label->fontMetrics().horizontalAdvance(label->text())));
+    }
 }
 
 void WidSummen::updateKeineSumme()

@@ -71,6 +71,7 @@ private:
     void applyFarbe(int summe);
     void updateSichtbarkeit(int summe);
     void updateKeineSumme();
+    void updateAnteile();
 
     Ui::WidSummen *m_ui;
     QMap<int, int> m_verfuegbar;

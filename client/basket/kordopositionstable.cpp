@@ -114,6 +114,16 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
                        SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung})
         setColumnHidden(spalte, true);
     setStretchSpalte(SpBeschreibung);
+    // Where a caption of one word breaks when the table needs the room.
+    setKopfUmbruch(SpArtikelnummer, tr("Artikel-\nnummer"));
+    setKopfUmbruch(SpRueckgabemenge, tr("Rückgabe-\nmenge"));
+    setKopfUmbruch(SpListenpreis, tr("Listen-\npreis"));
+    setKopfUmbruch(SpEinzelpreis, tr("Einzel-\npreis"));
+    setKopfUmbruch(SpEinlagerungsgebuehr, tr("Einlagerungs-\ngebühr"));
+    setKopfUmbruch(SpLiefertag, tr("Liefer-\ntag"));
+    setKopfUmbruch(SpLieferschein, tr("Liefer-\nschein"));
+    setKopfUmbruch(SpRechnung, tr("Rech-\nnung"));
+    setNebenSpalten({SpLieferschein, SpLiefertag, SpAuftrag, SpRechnung, SpStatus, SpHersteller});
     updatePreisSpalten();
 
     connect(this, &TzTable::contentChanged, this, &KordoPositionsTable::slotContentChanged);

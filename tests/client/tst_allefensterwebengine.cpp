@@ -253,21 +253,7 @@ void TestClientAlleFenster::hauptfenster()
         pruefe(fenster, name);
     }
     unten->setCurrentIndex(0);
-    // Still open: the line tables of the basket (with its stock columns) and
-    // of the document tabs have more columns than 1366 pixels show; the
-    // rest must stay clean.
-    QStringList offen;
-    for (const QString &fund : qAsConst(m_funde)) {
-        if (fund.contains(QLatin1String("the view scrolls sideways"))
-            && (fund.contains(QLatin1String("KordoTable \"Tab_artikel\""))
-                || fund.contains(QLatin1String("KordoPositionsTable \"Tab\""))))
-            offen << fund;
-    }
-    for (const QString &fund : qAsConst(offen))
-        m_funde.removeAll(fund);
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
-    QEXPECT_FAIL("", "the line tables of the basket and the document tabs still scroll sideways at 1366×768", Continue);
-    QVERIFY2(offen.isEmpty(), qPrintable(offen.join(QLatin1Char('\n'))));
 }
 
 // The catalogue window as the main window opens it.

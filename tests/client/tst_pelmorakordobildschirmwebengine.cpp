@@ -1,3 +1,5 @@
+#include "client/basket/kordopositionstable.h"
+#include "client/basket/kordotable.h"
 #include "client/dlgkordoabout.h"
 #include "client/documents/widkordorechnungen.h"
 #include "client/documents/widkordosummen.h"
@@ -8,6 +10,7 @@
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/xmlattribute.h"
+#include "protocol/model/xmlelement.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/lesbarkeit.h"
 #include "tests/support/testpelmoraserver.h"
@@ -22,6 +25,8 @@
 #include <QDomDocument>
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -60,6 +65,10 @@ private slots:
     void reiterLeisteKuerzt();
     void zentriertAufDemFenster_data();
     void zentriertAufDemFenster();
+    void warenkorbSpaltenImBlick();
+    void gewichtImSummenBalken();
+    void belegSpaltenImBlick_data();
+    void belegSpaltenImBlick();
     void bilder();
 
 private:
@@ -69,6 +78,9 @@ private:
     std::unique_ptr<PelmoraKordo> oeffne();
     QTabWidget *unten(PelmoraKordo &fenster) const;
     void zeigeReiter(PelmoraKordo &fenster, QWidget *seite);
+    // Looks the article numbers up in the basket, one after the other, as the
+    // user types them.
+    void suche(WidKordoArtikelAnfrage *korb, const QStringList &nummern);
     // Clicks each document of the tree in turn and calls pruefe after each.
     void waehleBelege(WidKordoBelege *reiter, const std::function<void(const QString &)> &pruefe);
 
@@ -77,6 +89,7 @@ private:
     TestPelmoraServer m_server;
     std::unique_ptr<ReiterTest::Boxen> m_boxen;
     bool m_langeTexte = false;
+    bool m_langeBeschreibung = false;
 };
 
 namespace {
@@ -84,6 +97,8 @@ namespace {
 const QString kLangerName = QStringLiteral("Hans-Joachim Müller-Lüdenscheidt (Werkstattleitung Kfz-Meisterbetrieb Süd)");
 const QString kLangeNummer = QStringLiteral("Werkstattauftrag 2026-12-0815/Karosserie/Unfallinstandsetzung");
 const QString kLangeTour = QStringLiteral("Tour Nord-Ost über Industriegebiet Hafen und Gewerbepark Am Stadtrand");
+const QString kLangeBeschreibung =
+    QStringLiteral("Starterbatterie 12 V 70 Ah 640 A (EN), wartungsfrei, Pluspol rechts, mit Ladezustandsanzeige");
 
 // The demo's documents with the long names, numbers and tours that real
 // workshops type.
@@ -101,6 +116,57 @@ QString mitLangenTexten(const QString &xml)
         element.setAttribute(attributeName(XmlAttribute::Tour), kLangeTour);
     }
     return dokument.toString(-1);
+}
+
+// The batteries of the demo with the long description a maker gives them.
+QString mitLangerBeschreibung(const QString &xml)
+{
+    QDomDocument dokument;
+    if (!dokument.setContent(xml))
+        return xml;
+    const QString name = attributeName(XmlAttribute::Beschreibung);
+    const QDomNodeList artikel = dokument.elementsByTagName(elementName(XmlElement::Artikel));
+    bool geaendert = false;
+    for (int i = 0; i < artikel.size(); ++i) {
+        QDomElement element = artikel.at(i).toElement();
+        if (element.attribute(name) == QLatin1String("Starterbatterie")) {
+            element.setAttribute(name, kLangeBeschreibung);
+            geaendert = true;
+        }
+    }
+    return geaendert ? dokument.toString(-1) : xml;
+}
+
+// The shown columns of the list that do not lie wholly inside the table's
+// view, by caption, each with where it lies.
+QStringList spaltenAusserSicht(const TzTable *tabelle, const QList<int> &spalten)
+{
+    QStringList draussen;
+    const QHeaderView *kopf = tabelle->horizontalHeader();
+    const int sicht = tabelle->viewport()->width();
+    for (int spalte : spalten) {
+        const int links = kopf->sectionViewportPosition(spalte);
+        const int rechts = links + kopf->sectionSize(spalte);
+        if (!tabelle->isColumnHidden(spalte) && (links < 0 || rechts > sicht))
+            draussen << QStringLiteral("%1: %2 to %3 of %4 px")
+                            .arg(tabelle->getModel()->getColumnName(spalte))
+                            .arg(links)
+                            .arg(rechts)
+                            .arg(sicht);
+    }
+    return draussen;
+}
+
+// The tooltip the cell shows when the mouse rests on it.
+QString tooltipDerZelle(TzTable *tabelle, const QModelIndex &index)
+{
+    QToolTip::hideText();
+    const QRect zelle = tabelle->visualRect(index);
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), tabelle->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(tabelle->viewport(), &hilfe);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 // No window of an earlier test case lends its geometry to the next one.
@@ -137,7 +203,10 @@ void TestPelmoraKordoBildschirm::initTestCase()
 
     QString fehler;
     QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler,
-                              [this](const QString &xml) { return m_langeTexte ? mitLangenTexten(xml) : xml; }),
+                              [this](const QString &xml) {
+                                  const QString text = m_langeTexte ? mitLangenTexten(xml) : xml;
+                                  return m_langeBeschreibung ? mitLangerBeschreibung(text) : text;
+                              }),
              qPrintable(fehler));
 }
 
@@ -145,6 +214,7 @@ void TestPelmoraKordoBildschirm::init()
 {
     vergissGeometrie();
     m_langeTexte = false;
+    m_langeBeschreibung = false;
     // One hook at a time: the old one goes before the new one comes.
     m_boxen.reset();
     m_boxen = std::make_unique<ReiterTest::Boxen>();
@@ -179,6 +249,23 @@ void TestPelmoraKordoBildschirm::zeigeReiter(PelmoraKordo &fenster, QWidget *sei
     QVERIFY(index >= 0);
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
     QTRY_COMPARE(tabs->currentIndex(), index);
+}
+
+void TestPelmoraKordoBildschirm::suche(WidKordoArtikelAnfrage *korb, const QStringList &nummern)
+{
+    auto *feld = korb->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QVERIFY(feld);
+    for (const QString &nummer : nummern) {
+        const int vorher = korb->getWarenkorb().getAnzahl();
+        // The offers a lookup may make (substitutes, quantity tiers) are
+        // taken as they stand.
+        WidgetEingabe::imNaechstenDialog<QDialog>(korb, [](QDialog *dialog) { dialog->accept(); });
+        feld->setFocus();
+        feld->selectAll();
+        WidgetEingabe::tippe(feld, nummer);
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY2(korb->getWarenkorb().getAnzahl() > vorher, qPrintable(nummer));
+    }
 }
 
 void TestPelmoraKordoBildschirm::waehleBelege(WidKordoBelege *reiter,
@@ -438,6 +525,168 @@ void TestPelmoraKordoBildschirm::zentriertAufDemFenster()
 
 // The window at the size it opens with, each tab with demo content, for a
 // look (KORDO_BILDER).
+// With the stock columns in view and a description longer than its column,
+// the columns a clerk checks a line by lie inside the table's view at the
+// window's first size, without scrolling sideways; the description is
+// shortened and shows itself whole in its tooltip.
+void TestPelmoraKordoBildschirm::warenkorbSpaltenImBlick()
+{
+    using W = WidKordoArtikelAnfrage;
+    m_langeBeschreibung = true;
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    W *korb = fenster->getWarenkorbReiter().first();
+    auto *tabelle = korb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(tabelle);
+    // An article with outside and branch stock and a delivery time, one
+    // without stock but with substitutes, and the battery.
+    suche(korb, {QStringLiteral("C30005"), QStringLiteral("W713/75"), QStringLiteral("BT-70")});
+    if (QTest::currentTestFailed())
+        return;
+    for (int spalte : {W::SpalteExternBestand, W::SpalteFilialBestand, W::SpalteLieferzeit, W::SpalteErsatzartikel})
+        QTRY_VERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("warenkorb-spalten"));
+
+    const QList<int> spalten{W::SpalteArtikelnummer, W::SpalteBeschreibung, W::SpalteMenge,
+                             W::SpalteEinzelpreis,   W::SpalteGesamtNetto,   W::SpalteGesamtBrutto};
+    for (int spalte : spalten)
+        QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
+    const QStringList draussen = spaltenAusserSicht(tabelle, spalten);
+    QVERIFY2(draussen.isEmpty(), qPrintable(draussen.join(QStringLiteral("; "))));
+    QCOMPARE(tabelle->horizontalScrollBar()->maximum(), 0);
+
+    // The battery's description: shortened in its cell, whole in its tooltip.
+    const int zeile = 2;
+    const QModelIndex index = tabelle->getModel()->index(zeile, W::SpalteBeschreibung);
+    QCOMPARE(index.data().toString(), kLangeBeschreibung);
+    const QRect zelle = tabelle->visualRect(index);
+    QVERIFY(zelle.width() >= KordoTable::MinStretchBreite);
+    QVERIFY(tabelle->fontMetrics().horizontalAdvance(kLangeBeschreibung) > zelle.width());
+    QCOMPARE(tooltipDerZelle(tabelle, index), kLangeBeschreibung);
+}
+
+// A quantity of 999,999 makes every total long: each field of the totals
+// bar, the weight too, stays inside the bar and the bar inside the tab.
+void TestPelmoraKordoBildschirm::gewichtImSummenBalken()
+{
+    using W = WidKordoArtikelAnfrage;
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    W *korb = fenster->getWarenkorbReiter().first();
+    auto *tabelle = korb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    auto *summe = korb->findChild<WidKordoSummen *>(QStringLiteral("Summe"));
+    QVERIFY(tabelle && summe);
+    // Keys go to the active window only.
+    QApplication::setActiveWindow(fenster.get());
+    QTRY_VERIFY(fenster->isActiveWindow());
+    suche(korb, {QStringLiteral("C30005"), QStringLiteral("BT-70")});
+    if (QTest::currentTestFailed())
+        return;
+    // A click into the battery's quantity cell; the first key opens its editor.
+    const QRect zelle = tabelle->visualRect(tabelle->getModel()->index(1, W::SpalteMenge));
+    QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(zelle.right() - 4, zelle.center().y()));
+    QTRY_COMPARE(tabelle->currentColumn(), int(W::SpalteMenge));
+    QCOMPARE(tabelle->currentRow(), 1);
+    QTest::keyClicks(tabelle, QStringLiteral("9"));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("99999"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(korb->getWarenkorb().getPosition(1)->getMenge(), Menge(999999.0));
+    QFrame *gewicht = summe->getSummenFeld(WidSummen::Gewicht);
+    QVERIFY(gewicht);
+    QTRY_VERIFY(gewicht->isVisible());
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("warenkorb-999999"));
+
+    const QRect balken(summe->mapTo(korb, QPoint(0, 0)), summe->size());
+    QVERIFY2(korb->rect().contains(balken), qPrintable(QStringLiteral("bar %1..%2 in %3 px").arg(balken.left())
+                                                           .arg(balken.right()).arg(korb->width())));
+    int felder = 0;
+    for (int art : summe->getAngeboteneSummen()) {
+        QFrame *feld = summe->getSummenFeld(art);
+        if (!feld || !feld->isVisible())
+            continue;
+        ++felder;
+        auto *label = feld->findChild<QLabel *>();
+        const QRect r(feld->mapTo(summe, QPoint(0, 0)), feld->size());
+        QVERIFY2(summe->rect().contains(r), qPrintable(QStringLiteral("%1: %2..%3 of %4 px")
+                                                           .arg(label->text()).arg(r.left()).arg(r.right())
+                                                           .arg(summe->width())));
+        // Its whole text can be read: not shortened, not cut.
+        QVERIFY2(label->toolTip().isEmpty(), qPrintable(label->text()));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
+    QCOMPARE(felder, 5);
+    QVERIFY(gewicht->findChild<QLabel *>()->text().startsWith(QStringLiteral("Gewicht: ")));
+    // The weight's frame is closed on its right, not open as if cut off:
+    // its edge stands out from the tab behind it.
+    const QImage bild = korb->grab().toImage();
+    const QPoint kante = gewicht->mapTo(korb, QPoint(gewicht->width() - 1, gewicht->height() / 2));
+    const QColor rand = bild.pixelColor(kante);
+    const QColor dahinter = bild.pixelColor(kante + QPoint(2, 0));
+    QVERIFY2(Lesbarkeit::kontrast(rand, dahinter) >= 1.5,
+             qPrintable(QStringLiteral("edge %1 on %2").arg(rand.name(), dahinter.name())));
+}
+
+void TestPelmoraKordoBildschirm::belegSpaltenImBlick_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::newRow("deposit parts") << QStringLiteral("Pfandteile");
+    QTest::newRow("pending documents") << QStringLiteral("Wartezustand");
+    QTest::newRow("invoices") << QStringLiteral("Rechnungen");
+}
+
+// Each kind of document line table shows, at the window's first size and for
+// every document of the demo, the columns a clerk reads a line by inside its
+// view, without scrolling sideways; a description its column cuts is whole in
+// its tooltip.
+void TestPelmoraKordoBildschirm::belegSpaltenImBlick()
+{
+    using P = KordoPositionsTable;
+    QFETCH(QString, reiter);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    auto *seite = fenster->findChild<QWidget *>(reiter);
+    QVERIFY(seite);
+    zeigeReiter(*fenster, seite->parentWidget());
+    auto *tabelle = seite->findChild<P *>(QStringLiteral("Tab"));
+    QVERIFY(tabelle);
+    int getestet = 0;
+    const auto pruefe = [&](const QString &beleg) {
+        QTRY_VERIFY(tabelle->rowCount() > 0);
+        QCoreApplication::processEvents();
+        const QStringList draussen = spaltenAusserSicht(
+            tabelle, {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpEinzelpreis, P::SpNetto, P::SpBrutto});
+        QVERIFY2(draussen.isEmpty(), qPrintable(beleg + QStringLiteral(": ") + draussen.join(QStringLiteral("; "))));
+        for (int spalte : {P::SpArtikelnummer, P::SpBeschreibung, P::SpMenge, P::SpNetto})
+            QVERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
+        QVERIFY2(tabelle->horizontalScrollBar()->maximum() == 0, qPrintable(beleg));
+        for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile) {
+            const QModelIndex index = tabelle->getModel()->index(zeile, P::SpBeschreibung);
+            const QString text = index.data().toString();
+            const QRect zelle = tabelle->visualRect(index);
+            if (tabelle->columnSpan(zeile, P::SpBeschreibung) > 1
+                || tabelle->fontMetrics().horizontalAdvance(text) + 8 <= zelle.width())
+                continue;
+            QCOMPARE(tooltipDerZelle(tabelle, index), text);
+        }
+        ++getestet;
+    };
+    if (auto *belege = qobject_cast<WidKordoBelege *>(seite)) {
+        QTRY_VERIFY(belege->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+        waehleBelege(belege, pruefe);
+    } else {
+        pruefe(reiter);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(getestet > 0);
+}
+
 void TestPelmoraKordoBildschirm::bilder()
 {
     if (qEnvironmentVariableIsEmpty("KORDO_BILDER"))

@@ -224,7 +224,8 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
 
     html += QStringLiteral("<tr>");
     for (int column : spalten) {
-        const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The caption itself: a header may show it broken into lines.
+        const QString caption = m_model->getColumnName(column);
         if (csv) {
             csvText += csvFeld(caption, column == spalten.constFirst());
         } else {

@@ -2,7 +2,10 @@
 
 #include "tests/widgets/views/tabellentesthilfe.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -42,6 +45,13 @@ private slots:
     void stretchColumn_data();
     void stretchColumn();
     void overrideRunsForLibraryCalls();
+    void captionsOnTwoLines_data();
+    void captionsOnTwoLines();
+    void userWidthWins();
+    void tooltipOfCutCell_data();
+    void tooltipOfCutCell();
+    void secondaryColumnsGiveWayLast_data();
+    void secondaryColumnsGiveWayLast();
 };
 
 void TestKordoTable::initTestCase()
@@ -66,13 +76,15 @@ void TestKordoTable::stretchColumn_data()
     QTest::addColumn<QString>("erwartung");
 
     // erwartung: "fit" the columns fill the viewport exactly; "min" the
-    // stretch column stops at 100 px; "natural" every column keeps its fitted
-    // width.
+    // stretch column stops at 100 px and the others keep no more than their
+    // texts need; "natural" every column keeps its fitted width; "klein" the
+    // stretch column keeps its fitted width below 100 px, the others keep no
+    // more than their texts need.
     QTest::newRow("too wide: the description gives up the excess") << 1 << 120 << 5 << "fit";
     QTest::newRow("far too wide: the description stops at 100 px") << 1 << 30 << 60 << "min";
     QTest::newRow("narrower than the view: nothing changes") << 1 << 10 << 3 << "natural";
     QTest::newRow("no stretch column: nothing changes") << -1 << 120 << 5 << "natural";
-    QTest::newRow("stretch column below 100 px is not widened") << 1 << 1 << 60 << "natural";
+    QTest::newRow("stretch column below 100 px is not widened") << 1 << 1 << 60 << "klein";
     QTest::newRow("hidden stretch column: nothing changes") << -2 << 120 << 5 << "natural";
 }
 
@@ -112,9 +124,16 @@ void TestKordoTable::stretchColumn()
         QCOMPARE(danach.at(2), natuerlich.at(2));
         QCOMPARE(table->getColumnWidthSum(), sicht);
         QVERIFY(danach.at(1) > KordoTable::MinStretchBreite);
-    } else if (erwartung == QLatin1String("min")) {
-        QCOMPARE(danach.at(1), KordoTable::MinStretchBreite);
-        QCOMPARE(danach.at(0), natuerlich.at(0));
+    } else if (erwartung == QLatin1String("min") || erwartung == QLatin1String("klein")) {
+        QCOMPARE(danach.at(1), erwartung == QLatin1String("min") ? int(KordoTable::MinStretchBreite) : natuerlich.at(1));
+        // The others give up their spare margins, never a part of their text.
+        for (int column : {0, 2}) {
+            QVERIFY(danach.at(column) <= natuerlich.at(column));
+            const QString text = table->getString(0, column);
+            QVERIFY2(danach.at(column) >= table->fontMetrics().horizontalAdvance(text) + 6,
+                     qPrintable(QStringLiteral("%1 px for %2 px of text").arg(danach.at(column))
+                                    .arg(table->fontMetrics().horizontalAdvance(text))));
+        }
         QVERIFY(table->getColumnWidthSum() > sicht);
     } else {
         QCOMPARE(danach, natuerlich);
@@ -144,6 +163,216 @@ void TestKordoTable::overrideRunsForLibraryCalls()
     TzTable *basis = table;
     basis->adjustAllColumns();
     QCOMPARE(table->getColumnWidthSum(), table->viewport()->width());
+}
+
+namespace {
+
+// A line of a basket: number, description, two totals and a stock whose
+// captions are wider than their cells.
+// Every column may be chosen, as in a table with column settings.
+class WaehlbareTabelle : public KordoTable
+{
+public:
+    using KordoTable::KordoTable;
+    bool isSpalteWaehlbar(int) const override { return true; }
+};
+
+KordoTable *zeile(QWidget *fenster, const QString &beschreibung)
+{
+    auto *layout = new QVBoxLayout(fenster);
+    auto *table = new WaehlbareTabelle(fenster);
+    layout->addWidget(table);
+    const QStringList titel{QStringLiteral("Nummer"), QStringLiteral("Beschreibung"), QStringLiteral("Gesamt-Netto"),
+                            QStringLiteral("Gesamt-Brutto"), QStringLiteral("Ersatzbestand")};
+    table->setColumnCount(titel.size());
+    for (int column = 0; column < titel.size(); ++column) {
+        table->setColumnType(column, TzItem::TypString);
+        table->setColumnName(column, titel.at(column));
+    }
+    table->setRowCount(1);
+    for (const auto &zelle : {qMakePair(0, QStringLiteral("C30005")), qMakePair(1, beschreibung),
+                              qMakePair(2, QStringLiteral("1,00")), qMakePair(3, QStringLiteral("1,20")),
+                              qMakePair(4, QStringLiteral("0"))})
+        table->setString(0, zelle.first, zelle.second);
+    table->setStretchSpalte(1);
+    table->setKopfUmbruch(4, QStringLiteral("Ersatz-\nbestand"));
+    return table;
+}
+
+} // namespace
+
+void TestKordoTable::captionsOnTwoLines_data()
+{
+    QTest::addColumn<int>("fehlt");
+    QTest::addColumn<QStringList>("umgebrochen");
+
+    // fehlt: how many pixels the view lacks for the fitted columns with a
+    // description of its minimum width.
+    QTest::newRow("room enough: every caption on one line") << -50 << QStringList();
+    QTest::newRow("far too short: every caption that wins breaks")
+        << 200 << QStringList{QStringLiteral("Gesamt-\nNetto"), QStringLiteral("Gesamt-\nBrutto"),
+                              QStringLiteral("Ersatz-\nbestand")};
+}
+
+void TestKordoTable::captionsOnTwoLines()
+{
+    QFETCH(int, fehlt);
+    QFETCH(QStringList, umgebrochen);
+
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
+    fenster.resize(1000, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns();
+    // What the columns ask for with the description at its minimum.
+    const int rand = fenster.width() - table->viewport()->width();
+    const int einzeilig = table->horizontalHeader()->height();
+    int breite = 0;
+    for (int column : {0, 2, 3, 4})
+        breite += table->horizontalHeader()->sectionSizeHint(column);
+    breite += KordoTable::MinStretchBreite;
+    fenster.resize(breite + rand - fehlt, 200);
+    QTRY_COMPARE(table->viewport()->width(), breite - fehlt);
+    table->adjustAllColumns();
+
+    QStringList gezeigt;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (table->isKopfUmgebrochen(column))
+            gezeigt << table->getKopfText(column);
+        // The caption itself stays as it is for the column settings and the export.
+        QVERIFY(!table->getModel()->getColumnName(column).contains(QLatin1Char('\n')));
+    }
+    QCOMPARE(gezeigt, umgebrochen);
+    // A copy of the table names the columns by their captions on one line.
+    table->exportAllRows(TzTable::Zwischenablage);
+    const QString kopie = QApplication::clipboard()->text();
+    QCOMPARE(kopie.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("Nummer"), QStringLiteral("Beschreibung"), QStringLiteral("Gesamt-Netto"),
+                          QStringLiteral("Gesamt-Brutto"), QStringLiteral("Ersatzbestand")}));
+    if (fehlt > 0) {
+        QVERIFY(table->getColumnWidthSum() <= table->viewport()->width());
+        // Room won beyond the excess went back to the description.
+        QVERIFY(table->columnWidth(1) >= KordoTable::MinStretchBreite);
+        QVERIFY(table->getColumnWidthSum() == table->viewport()->width());
+        QTRY_VERIFY(table->horizontalHeader()->height() > einzeilig);
+    } else {
+        QCOMPARE(table->horizontalHeader()->height(), einzeilig);
+    }
+    // Room enough again: every caption back on one line.
+    fenster.resize(1200, 200);
+    QTRY_VERIFY(table->viewport()->width() > 1000);
+    for (int column = 0; column < table->columnCount(); ++column)
+        QVERIFY(!table->isKopfUmgebrochen(column));
+}
+
+void TestKordoTable::userWidthWins()
+{
+    // Widths the user fixed stay, even where the columns do not fit: the
+    // description keeps its 400 px and its neighbour's caption stays whole.
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
+    fenster.resize(500, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    TzTable::SpaltenProfil profil;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        profil.reihenfolge << column;
+        profil.sichtbar << column;
+        profil.anzeigenamen.insert(column, table->getModel()->getColumnName(column));
+    }
+    profil.spaltenbreiten.insert(1, 400);
+    profil.spaltenbreiten.insert(3, 150);
+    table->applySpaltenProfil(profil);
+    QCOMPARE(table->columnWidth(1), 400);
+    QCOMPARE(table->columnWidth(3), 150);
+    QVERIFY(!table->isKopfUmgebrochen(3));
+    // The columns without a width of the user's still give way.
+    QVERIFY(table->isKopfUmgebrochen(2));
+}
+
+void TestKordoTable::tooltipOfCutCell_data()
+{
+    QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<bool>("tooltip");
+
+    QTest::newRow("cut description: whole in its tooltip")
+        << QStringLiteral("Starterbatterie 12 V 70 Ah 640 A (EN), wartungsfrei, Pluspol rechts, Ladeanzeige") << true;
+    QTest::newRow("whole description: no tooltip") << QStringLiteral("Luftfilter") << false;
+}
+
+void TestKordoTable::tooltipOfCutCell()
+{
+    QFETCH(QString, beschreibung);
+    QFETCH(bool, tooltip);
+
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, beschreibung);
+    fenster.resize(500, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns();
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QRect zelle = table->visualRect(table->getModel()->index(0, 1));
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), table->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(table->viewport(), &hilfe);
+    if (tooltip) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), beschreibung);
+    } else {
+        QVERIFY(!QToolTip::isVisible());
+    }
+    QToolTip::hideText();
+}
+
+void TestKordoTable::secondaryColumnsGiveWayLast_data()
+{
+    QTest::addColumn<bool>("neben");
+
+    QTest::addColumn<int>("breite");
+
+    QTest::newRow("a reference named secondary gives way") << true << 520;
+    QTest::newRow("without secondary columns the table stays wider") << false << 520;
+    // Where even the captions are too wide, texts stay whole.
+    QTest::newRow("giving way would not make it fit: the reference stays whole") << true << 300;
+}
+
+void TestKordoTable::secondaryColumnsGiveWayLast()
+{
+    QFETCH(bool, neben);
+    QFETCH(int, breite);
+
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
+    const QString beleg = QStringLiteral("Werkstattauftrag 2026-12-0815/Karosserie");
+    table->setColumnName(4, QStringLiteral("Lieferschein"));
+    table->setString(0, 4, beleg);
+    if (neben)
+        table->setNebenSpalten({4});
+    fenster.resize(breite, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns();
+    if (breite < 400)
+        neben = false;
+    // The clerk's columns keep their texts whole in either case.
+    for (int column : {0, 2, 3})
+        QVERIFY(table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(table->getString(0, column)) + 6);
+    const QRect zelle = table->visualRect(table->getModel()->index(0, 4));
+    if (!neben) {
+        QVERIFY(table->getColumnWidthSum() > table->viewport()->width());
+        QVERIFY(zelle.width() > table->fontMetrics().horizontalAdvance(beleg));
+        return;
+    }
+    QCOMPARE(table->getColumnWidthSum(), table->viewport()->width());
+    QVERIFY(zelle.width() < table->fontMetrics().horizontalAdvance(beleg));
+    // The caption stays whole; the reference is whole in its tooltip.
+    QVERIFY(table->columnWidth(4) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Lieferschein")));
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), table->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(table->viewport(), &hilfe);
+    QTRY_COMPARE(QToolTip::text(), beleg);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestKordoTable)
