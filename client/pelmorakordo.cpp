@@ -112,10 +112,6 @@ void beende(int code)
 constexpr double kStartAnteil = 0.95;
 const QSize kMindestGroesse(640, 480);
 
-// Rows of their tables that the basket and document tabs get room for when
-// the upper area has web pages.
-constexpr int kMindestZeilen = 8;
-
 // How long after a change of a basket its crash copy is written.
 constexpr int SicherungVerzoegerung = 500;
 
@@ -804,21 +800,18 @@ void PelmoraKordo::slotShowWarenkorb()
 QList<int> PelmoraKordo::getStandardSplitterGroessen() const
 {
     const int gesamt = qMax(0, ui->Splitter->height() - ui->Splitter->handleWidth());
-    // Each tab at its smallest holds its table with a few rows; the pane
-    // takes what eight rows more need, which on a laptop's screen leaves the
-    // web pages little more than their minimum.
-    int zeile = fontMetrics().height() + 8;
-    const WidKordoArtikelAnfrage *reiter = m_warenkorbReiter.value(0, nullptr);
-    if (const auto *tabelle = reiter ? reiter->findChild<QTableView *>(QStringLiteral("Tab_artikel")) : nullptr)
-        zeile = tabelle->verticalHeader()->defaultSectionSize();
-    const int unten = qMax(gesamt / 2, ui->TabWid->minimumSizeHint().height() + kMindestZeilen * zeile);
-    const int oben = qMin(gesamt, qMax(ui->TabWid_oben->minimumHeight(), gesamt - unten));
+    // The basket is where the counter works: the pages above start at their
+    // least height, and whoever wants more drags the splitter, which is kept.
+    const int oben = qMin(gesamt, ui->TabWid_oben->minimumHeight());
     return { oben, gesamt - oben };
 }
 
 void PelmoraKordo::slotSplitterChanged()
 {
-    KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
+    // A hidden basket is no split the user chose: kept, it would bring the
+    // basket back squeezed to its least height at the next start.
+    if (!m_warenkorbAction->isChecked())
+        KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
     paintFirmendatenHintergrund();
 }
 

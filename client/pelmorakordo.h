@@ -198,8 +198,8 @@ private:
     QString getVerbindungsText(const QString &meldung) const;
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
-    // The splitter's sizes when none are stored: the upper area gets half,
-    // or less where the basket pane needs more to show its rows.
+    // The splitter's sizes when none are stored: the upper area at its least
+    // height, the basket pane the rest.
     QList<int> getStandardSplitterGroessen() const;
     // The program ends as the user wanted: the crash copy is not needed.
     void beendeSicherung();
