@@ -14,6 +14,10 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
 {
     qRegisterMetaType<QDir>("QDir");
     m_ui->setupUi(this);
+    // The path field stands for the chooser: a caption naming the chooser as
+    // its buddy leads there, and Tab and Shift+Tab pass the chooser itself by.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_ui->Lineed_pfad);
     setModus(Verzeichnis, QString(), QString(), QDir::home(), QString(), 0);
     m_ui->But_suche->setIcon(Tz::getIcon(Tz::IconStyleOrdnerOeffnen));
     Tz::saveTextColor(m_ui->Lineed_pfad);
@@ -24,6 +28,10 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
 
 WidDateiSystemAuswahl::~WidDateiSystemAuswahl()
 {
+    // Without this, the base destructor would take the focus from the path
+    // field while it is whole, and the field's editingFinished would reach
+    // this chooser when it is one no more.
+    setFocusProxy(nullptr);
     Tz::forgetTextColor(m_ui->Lineed_pfad);
     delete m_ui;
 }
@@ -130,12 +138,6 @@ void WidDateiSystemAuswahl::slotTextChanged(const QString &text)
     Q_UNUSED(text)
     meldeAenderung();
     updateFarbe();
-}
-
-void WidDateiSystemAuswahl::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    m_ui->Lineed_pfad->setFocus();
 }
 
 void WidDateiSystemAuswahl::paintEvent(QPaintEvent *event)

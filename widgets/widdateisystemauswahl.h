@@ -58,7 +58,6 @@ protected slots:
     void slotTextChanged(const QString &text);
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -67,6 +69,8 @@ private slots:
     void suchen();
     void suchenAbgebrochen();
     void fokusGehtInsFeld();
+    void tastaturErreichtFeld_data();
+    void tastaturErreichtFeld();
 
 private:
     QTemporaryDir m_dir;
@@ -259,6 +263,46 @@ void TestWidDateiSystemAuswahl::fokusGehtInsFeld()
     davor.setFocus();
     w.setFocus();
     QTRY_VERIFY(pfadFeld(w)->hasFocus());
+}
+
+void TestWidDateiSystemAuswahl::tastaturErreichtFeld_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("caption's mnemonic") << QStringLiteral("kuerzel");
+    QTest::newRow("Tab") << QStringLiteral("tab");
+    QTest::newRow("Shift+Tab") << QStringLiteral("backtab");
+}
+
+// A form's caption names the chooser as its buddy: its mnemonic, Tab and
+// Shift+Tab land in the path field, and Shift+Tab leaves it again.
+void TestWidDateiSystemAuswahl::tastaturErreichtFeld()
+{
+    QFETCH(QString, weg);
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *davor = new QLineEdit(&fenster);
+    auto *beschriftung = new QLabel(QStringLiteral("Verzei&chnis:"), &fenster);
+    auto *w = new WidDateiSystemAuswahl(&fenster);
+    auto *danach = new QLineEdit(&fenster);
+    beschriftung->setBuddy(w);
+    layout->addWidget(davor);
+    layout->addWidget(beschriftung);
+    layout->addWidget(w);
+    layout->addWidget(danach);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    QWidget *start = davor;
+    if (weg == QLatin1String("backtab"))
+        start = suchKnopf(*w);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    if (weg == QLatin1String("kuerzel"))
+        QTest::keyClick(start, Qt::Key_C, Qt::AltModifier);
+    else
+        QTest::keyClick(start, weg == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Backtab);
+    QTRY_VERIFY(pfadFeld(*w)->hasFocus());
+    QTest::keyClick(pfadFeld(*w), Qt::Key_Backtab);
+    QTRY_VERIFY(davor->hasFocus());
 }
 
 QTEST_MAIN(TestWidDateiSystemAuswahl)
