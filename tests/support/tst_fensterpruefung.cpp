@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QScrollArea>
@@ -292,6 +293,15 @@ private slots:
                            QStringLiteral("QTextEdit \"Hinweis\": no caption with a mnemonic")};
         QTest::newRow("field without caption")
             << QStringLiteral("ohnelabel") << QStringList{QStringLiteral("QLineEdit \"Nummer\": no caption with a mnemonic")};
+        QTest::newRow("caption names a chooser the field stands for") << QStringLiteral("vertreter") << QStringList();
+        QTest::newRow("field first in a group with a mnemonic") << QStringLiteral("gruppe") << QStringList();
+        QTest::newRow("field first in a group without one")
+            << QStringLiteral("gruppeohne") << QStringList{QStringLiteral("QLineEdit \"Nummer\": no caption with a mnemonic")};
+        QTest::newRow("days right of the check box that switches them on") << QStringLiteral("zeile") << QStringList();
+        QTest::newRow("days right of a push button")
+            << QStringLiteral("zeileknopf") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
+        QTest::newRow("days below the check box")
+            << QStringLiteral("zeileunten") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
     }
 
     void keyboard()
@@ -312,8 +322,44 @@ private slots:
             senden->setFocusPolicy(Qt::ClickFocus);
         auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"));
         abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-        layout->addWidget(label);
-        layout->addWidget(nummer);
+        if (fall.startsWith(QLatin1String("gruppe"))) {
+            auto *gruppe = new QGroupBox(fall == QLatin1String("gruppe") ? QStringLiteral("Bestell&nummer")
+                                                                          : QStringLiteral("Bestellnummer"));
+            (new QVBoxLayout(gruppe))->addWidget(nummer);
+            delete label;
+            layout->addWidget(gruppe);
+        } else if (fall == QLatin1String("vertreter")) {
+            // A chooser whose path field takes its focus.
+            auto *waehler = new QWidget;
+            (new QHBoxLayout(waehler))->addWidget(nummer);
+            waehler->setFocusPolicy(Qt::StrongFocus);
+            waehler->setFocusProxy(nummer);
+            label->setBuddy(waehler);
+            layout->addWidget(label);
+            layout->addWidget(waehler);
+        } else {
+            layout->addWidget(label);
+            layout->addWidget(nummer);
+        }
+        if (fall.startsWith(QLatin1String("zeile"))) {
+            QAbstractButton *schalter = nullptr;
+            if (fall == QLatin1String("zeileknopf"))
+                schalter = new QPushButton(QStringLiteral("&Prüfen"));
+            else
+                schalter = new QCheckBox(QStringLiteral("&Lieferzeiten ab"));
+            schalter->setObjectName(QStringLiteral("Schalter"));
+            auto *tage = new QSpinBox;
+            tage->setObjectName(QStringLiteral("Tage"));
+            if (fall == QLatin1String("zeileunten")) {
+                layout->addWidget(schalter);
+                layout->addWidget(tage);
+            } else {
+                auto *zeile = new QHBoxLayout;
+                zeile->addWidget(schalter);
+                zeile->addWidget(tage);
+                layout->addLayout(zeile);
+            }
+        }
         if (fall == QLatin1String("textfeld")) {
             auto *hinweis = new QTextEdit;
             hinweis->setObjectName(QStringLiteral("Hinweis"));
