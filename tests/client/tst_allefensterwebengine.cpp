@@ -59,6 +59,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
@@ -576,6 +577,15 @@ void TestClientAlleFenster::tastatur_data()
     neu("gutschrift-eine-zeile",
         [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen().mid(0, 1), f); });
     neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
+    neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    // With the export and the additional currency switched on, as the user
+    // switches them on, their fields take part.
+    neu("verhalten-export-waehrung", [](QWidget *f) {
+        auto *dialog = new DlgKordoVerhalten(f);
+        for (const char *gruppe : {"Group_automatischer_export", "Group_waehrung"})
+            dialog->findChild<QGroupBox *>(QLatin1String(gruppe))->setChecked(true);
+        return dialog;
+    });
 }
 
 // The counter's keyboard road: every control of the basket tab and of the
