@@ -8,6 +8,7 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::WidDateiSystemAuswahl)
@@ -138,6 +139,18 @@ void WidDateiSystemAuswahl::slotTextChanged(const QString &text)
     Q_UNUSED(text)
     meldeAenderung();
     updateFarbe();
+}
+
+void WidDateiSystemAuswahl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Enter on the browse button browses where the dialog has a default
+    // button of its own. Where it has none, the button must stay out of the
+    // dialog's choice of one, or Enter in any field would browse.
+    bool standard = false;
+    for (const QPushButton *knopf : window()->findChildren<QPushButton *>())
+        standard = standard || (knopf != m_ui->But_suche && knopf->isDefault());
+    m_ui->But_suche->setAutoDefault(standard);
 }
 
 void WidDateiSystemAuswahl::paintEvent(QPaintEvent *event)

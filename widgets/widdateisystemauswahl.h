@@ -59,6 +59,7 @@ protected slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void schreibePfad(const QString &pfad);

@@ -3,6 +3,7 @@
 #include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -71,6 +72,8 @@ private slots:
     void fokusGehtInsFeld();
     void tastaturErreichtFeld_data();
     void tastaturErreichtFeld();
+    void enterImDialog_data();
+    void enterImDialog();
 
 private:
     QTemporaryDir m_dir;
@@ -303,6 +306,46 @@ void TestWidDateiSystemAuswahl::tastaturErreichtFeld()
     QTRY_VERIFY(pfadFeld(*w)->hasFocus());
     QTest::keyClick(pfadFeld(*w), Qt::Key_Backtab);
     QTRY_VERIFY(davor->hasFocus());
+}
+
+void TestWidDateiSystemAuswahl::enterImDialog_data()
+{
+    QTest::addColumn<bool>("mitStandard");
+    QTest::addColumn<bool>("aufKnopf");
+    QTest::addColumn<int>("fragen");
+    // Where OK is the default, Enter on "Verzeichnis wählen..." browses and
+    // the dialog stays open; Enter in the path field is OK's.
+    QTest::newRow("default OK, on the button") << true << true << 1;
+    QTest::newRow("default OK, in the field") << true << false << 0;
+    // Without a default button of the dialog's own, the browse button does
+    // not become it: Enter in the field browses nothing.
+    QTest::newRow("no default, in the field") << false << false << 0;
+}
+
+void TestWidDateiSystemAuswahl::enterImDialog()
+{
+    QFETCH(bool, mitStandard);
+    QFETCH(bool, aufKnopf);
+    QFETCH(int, fragen);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *w = new WidDateiSystemAuswahl(&dialog);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    ok->setAutoDefault(false);
+    ok->setDefault(mitStandard);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(w);
+    layout->addWidget(ok);
+    w->setModus(WidDateiSystemAuswahl::Verzeichnis, m_dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    DateiAntwort hook{QString()};
+    QWidget *ziel = aufKnopf ? static_cast<QWidget *>(suchKnopf(*w)) : pfadFeld(*w);
+    ziel->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ziel->hasFocus());
+    QTest::keyClick(ziel, Qt::Key_Return);
+    QCOMPARE(hook.fragen.size(), fragen);
+    QCOMPARE(dialog.isVisible(), aufKnopf || !mitStandard);
 }
 
 QTEST_MAIN(TestWidDateiSystemAuswahl)
