@@ -590,7 +590,7 @@ void TestClientAlleFenster::tastatur_data()
 
 // The counter's keyboard road: every control of the basket tab and of the
 // dialogs that send it is reached by Tab, by Shift+Tab and by its mnemonic,
-// and no key is taken twice.
+// no key is taken twice, and Enter on a button presses that button.
 void TestClientAlleFenster::tastatur()
 {
     QFETCH(Bauer, bauer);
@@ -611,6 +611,7 @@ void TestClientAlleFenster::tastatur()
     QApplication::setActiveWindow(fenster);
     QVERIFY(QTest::qWaitForWindowActive(fenster));
     QStringList funde = FensterPruefung::doppelteKuerzel(fenster);
+    funde << FensterPruefung::enterDruecktAnderenKnopf(fenster);
     funde << FensterPruefung::tastaturLuecken(fenster, bereich);
     for (const QString &fund : funde)
         qInfo("%s", qPrintable(fund));

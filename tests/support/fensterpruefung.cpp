@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -985,6 +986,29 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
             funde << QStringLiteral("%1: Alt+%2 of its caption \"%3\"%4 does not reach it")
                          .arg(beschreibe(w, fenster), taste.toUpper(), ohneKuerzel(text),
                               davor ? QStringLiteral(" and Tab") : QString());
+    }
+    return funde;
+}
+
+QStringList enterDruecktAnderenKnopf(QWidget *fenster)
+{
+    QStringList funde;
+    if (!qobject_cast<QDialog *>(fenster))
+        return funde;
+    QPushButton *standard = nullptr;
+    const QList<QPushButton *> knoepfe = fenster->findChildren<QPushButton *>();
+    for (QPushButton *knopf : knoepfe) {
+        if (imFenster(knopf, fenster) && knopf->isEnabled() && knopf->isDefault())
+            standard = knopf;
+    }
+    if (!standard)
+        return funde;
+    for (QPushButton *knopf : knoepfe) {
+        if (knopf == standard || !imFenster(knopf, fenster) || !knopf->isEnabled()
+            || !(knopf->focusPolicy() & Qt::TabFocus) || knopf->autoDefault())
+            continue;
+        funde << QStringLiteral("%1: Enter on it presses \"%2\"")
+                     .arg(beschreibe(knopf, fenster), ohneKuerzel(standard->text()));
     }
     return funde;
 }

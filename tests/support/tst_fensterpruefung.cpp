@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 // The window checker on small windows with one widget each: a cut text is
 // found and named, an elided or wrapped one that fits is not.
@@ -372,6 +374,47 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&fenster));
         nummer->setFocus();
         const QStringList gefunden = FensterPruefung::tastaturLuecken(&fenster);
+        QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (int i = 0; i < funde.size(); ++i)
+            QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // Enter on a button that is not auto-default presses the dialog's
+    // default button.
+    void enterOnAnotherButton_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QStringList>("funde");
+        QTest::newRow("cancel not auto-default")
+            << QStringLiteral("aus") << QStringList{QStringLiteral("QPushButton \"Abbrechen\": Enter on it presses \"OK\"")};
+        QTest::newRow("cancel auto-default") << QStringLiteral("auto") << QStringList();
+        QTest::newRow("no default button") << QStringLiteral("ohne") << QStringList();
+        QTest::newRow("cancel not reached by the keyboard") << QStringLiteral("klick") << QStringList();
+        QTest::newRow("window that is no dialog") << QStringLiteral("fenster") << QStringList();
+    }
+
+    void enterOnAnotherButton()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QStringList, funde);
+        std::unique_ptr<QWidget> fenster(fall == QLatin1String("fenster") ? new QWidget : new QDialog);
+        auto *layout = new QVBoxLayout(fenster.get());
+        auto *ok = new QPushButton(QStringLiteral("&OK"));
+        ok->setObjectName(QStringLiteral("OK"));
+        // An auto-default button becomes the default one as soon as it has
+        // the focus: "no default" needs both without.
+        ok->setDefault(fall != QLatin1String("ohne"));
+        ok->setAutoDefault(fall != QLatin1String("ohne"));
+        auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"));
+        abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+        abbrechen->setAutoDefault(fall == QLatin1String("auto"));
+        if (fall == QLatin1String("klick"))
+            abbrechen->setFocusPolicy(Qt::ClickFocus);
+        layout->addWidget(ok);
+        layout->addWidget(abbrechen);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        const QStringList gefunden = FensterPruefung::enterDruecktAnderenKnopf(fenster.get());
         QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
         for (int i = 0; i < funde.size(); ++i)
             QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
