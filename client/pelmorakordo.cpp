@@ -533,7 +533,10 @@ QList<int> PelmoraKordo::getStandardSplitterGroessen() const
 
 void PelmoraKordo::slotSplitterChanged()
 {
-    KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
+    // A hidden basket is no split the user chose: kept, it would bring the
+    // basket back squeezed to its least height at the next start.
+    if (!m_warenkorbAction->isChecked())
+        KordoSettings::instance()->setSplitterHeight(ui->Splitter->sizes());
     paintFirmendatenHintergrund();
 }
 

@@ -8,12 +8,17 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::WidDateiSystemAuswahl)
 {
     qRegisterMetaType<QDir>("QDir");
     m_ui->setupUi(this);
+    // The path field stands for the chooser: a caption naming the chooser as
+    // its buddy leads there, and Tab and Shift+Tab pass the chooser itself by.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_ui->Lineed_pfad);
     setModus(Verzeichnis, QString(), QString(), QDir::home(), QString(), 0);
     m_ui->But_suche->setIcon(Tz::getIcon(Tz::IconStyleOrdnerOeffnen));
     Tz::saveTextColor(m_ui->Lineed_pfad);
@@ -24,6 +29,10 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
 
 WidDateiSystemAuswahl::~WidDateiSystemAuswahl()
 {
+    // Without this, the base destructor would take the focus from the path
+    // field while it is whole, and the field's editingFinished would reach
+    // this chooser when it is one no more.
+    setFocusProxy(nullptr);
     Tz::forgetTextColor(m_ui->Lineed_pfad);
     delete m_ui;
 }
@@ -132,10 +141,16 @@ void WidDateiSystemAuswahl::slotTextChanged(const QString &text)
     updateFarbe();
 }
 
-void WidDateiSystemAuswahl::focusInEvent(QFocusEvent *event)
+void WidDateiSystemAuswahl::showEvent(QShowEvent *event)
 {
-    QWidget::focusInEvent(event);
-    m_ui->Lineed_pfad->setFocus();
+    QWidget::showEvent(event);
+    // Enter on the browse button browses where the dialog has a default
+    // button of its own. Where it has none, the button must stay out of the
+    // dialog's choice of one, or Enter in any field would browse.
+    bool standard = false;
+    for (const QPushButton *knopf : window()->findChildren<QPushButton *>())
+        standard = standard || (knopf != m_ui->But_suche && knopf->isDefault());
+    m_ui->But_suche->setAutoDefault(standard);
 }
 
 void WidDateiSystemAuswahl::paintEvent(QPaintEvent *event)

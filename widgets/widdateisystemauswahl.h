@@ -58,8 +58,8 @@ protected slots:
     void slotTextChanged(const QString &text);
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void schreibePfad(const QString &pfad);

@@ -62,6 +62,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QGroupBox>
@@ -742,11 +743,20 @@ void TestClientAlleFenster::tastatur_data()
     neu("gutschrift-eine-zeile",
         [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen().mid(0, 1), f); });
     neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
+    neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    // With the export and the additional currency switched on, as the user
+    // switches them on, their fields take part.
+    neu("verhalten-export-waehrung", [](QWidget *f) {
+        auto *dialog = new DlgKordoVerhalten(f);
+        for (const char *gruppe : {"Group_automatischer_export", "Group_waehrung"})
+            dialog->findChild<QGroupBox *>(QLatin1String(gruppe))->setChecked(true);
+        return dialog;
+    });
 }
 
 // The counter's keyboard road: every control of the basket tab and of the
 // dialogs that send it is reached by Tab, by Shift+Tab and by its mnemonic,
-// and no key is taken twice.
+// no key is taken twice, and Enter on a button presses that button.
 void TestClientAlleFenster::tastatur()
 {
     QFETCH(Bauer, bauer);
@@ -767,6 +777,7 @@ void TestClientAlleFenster::tastatur()
     QApplication::setActiveWindow(fenster);
     QVERIFY(QTest::qWaitForWindowActive(fenster));
     QStringList funde = FensterPruefung::doppelteKuerzel(fenster);
+    funde << FensterPruefung::enterDruecktAnderenKnopf(fenster);
     funde << FensterPruefung::tastaturLuecken(fenster, bereich);
     for (const QString &fund : funde)
         qInfo("%s", qPrintable(fund));

@@ -35,6 +35,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
 #include <QToolTip>
 #include <QtTest>
 
@@ -62,6 +64,9 @@ private slots:
     void inhaltVergroessertFensterNicht_data();
     void inhaltVergroessertFensterNicht();
     void warenkorbZeigtAchtZeilen();
+    void werbungBeginntKlein();
+    void splitterFuerDenNaechstenStart_data();
+    void splitterFuerDenNaechstenStart();
     void reiterLeisteKuerzt();
     void zentriertAufDemFenster_data();
     void zentriertAufDemFenster();
@@ -180,6 +185,19 @@ void vergissGeometrie()
 int platzFuerZeilen(const QTableView *tabelle)
 {
     return tabelle->viewport()->height() / tabelle->verticalHeader()->defaultSectionSize();
+}
+
+// Drags the splitter's handle by weg pixels (positive: down) with the mouse,
+// through the window as the user's pointer does.
+void zieheSplitter(QSplitter *splitter, int weg)
+{
+    QSplitterHandle *griff = splitter->handle(1);
+    QWindow *fenster = splitter->window()->windowHandle();
+    const QPoint start = griff->mapTo(splitter->window(), griff->rect().center());
+    QTest::mousePress(fenster, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(fenster, start + QPoint(0, weg / 2));
+    QTest::mouseMove(fenster, start + QPoint(0, weg));
+    QTest::mouseRelease(fenster, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, weg));
 }
 
 // Distance of two centres, in pixels in each direction.
@@ -424,6 +442,77 @@ void TestPelmoraKordoBildschirm::warenkorbZeigtAchtZeilen()
     // The web pages keep room of their own.
     const QList<int> groessen = fenster->findChild<QSplitter *>(QStringLiteral("Splitter"))->sizes();
     QVERIFY2(groessen.value(0) >= 200, qPrintable(QString::number(groessen.value(0))));
+}
+
+// Without a stored split the pages above start at their least height and
+// the basket, where the counter works, gets the rest of the window.
+void TestPelmoraKordoBildschirm::werbungBeginntKlein()
+{
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    auto *oben = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+    QVERIFY(oben->isVisible());
+    QVERIFY(oben->count() > 1);
+    QVERIFY(oben->minimumHeight() >= 200);
+    QTRY_COMPARE(oben->height(), oben->minimumHeight());
+    QVERIFY2(unten(*fenster)->height() > 2 * oben->height(),
+             qPrintable(QStringLiteral("basket %1, pages %2").arg(unten(*fenster)->height()).arg(oben->height())));
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-erster-start"));
+}
+
+void TestPelmoraKordoBildschirm::splitterFuerDenNaechstenStart_data()
+{
+    QTest::addColumn<QList<int>>("zuege");
+    QTest::addColumn<bool>("verborgen");
+    // Pixels the pages gain, -1: as many as the basket's least height leaves.
+    QTest::addColumn<int>("mehr");
+    QTest::newRow("pages larger") << QList<int>{150} << false << 150;
+    QTest::newRow("down and part back") << QList<int>{150, -70} << false << 80;
+    QTest::newRow("back beyond the least") << QList<int>{100, -400} << false << 0;
+    QTest::newRow("down to the basket's least") << QList<int>{600} << false << -1;
+    // With the basket hidden the handle moves nothing the user chose: the
+    // split made before is the one that comes back.
+    QTest::newRow("handle moved with the basket hidden") << QList<int>{150} << true << 150;
+}
+
+// The split the user dragged is the one the next start shows, with the
+// same settings.
+void TestPelmoraKordoBildschirm::splitterFuerDenNaechstenStart()
+{
+    QFETCH(QList<int>, zuege);
+    QFETCH(bool, verborgen);
+    QFETCH(int, mehr);
+    int gezogen = 0;
+    {
+        std::unique_ptr<PelmoraKordo> fenster = oeffne();
+        QVERIFY(fenster);
+        auto *oben = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+        auto *splitter = fenster->findChild<QSplitter *>(QStringLiteral("Splitter"));
+        QVERIFY(oben && splitter && oben->isVisible());
+        const int kleinste = oben->minimumHeight();
+        QTRY_COMPARE(oben->height(), kleinste);
+        for (int weg : zuege)
+            zieheSplitter(splitter, weg);
+        if (mehr >= 0) {
+            QTRY_COMPARE(oben->height(), kleinste + mehr);
+        } else {
+            QTRY_VERIFY(oben->height() > kleinste + 100);
+            QVERIFY(unten(*fenster)->height() >= unten(*fenster)->minimumSizeHint().height());
+        }
+        gezogen = oben->height();
+        if (verborgen) {
+            auto *knopf = qobject_cast<QToolButton *>(unten(*fenster)->cornerWidget(Qt::TopRightCorner));
+            QVERIFY(knopf);
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            QTRY_COMPARE(unten(*fenster)->height(), unten(*fenster)->tabBar()->height());
+            zieheSplitter(splitter, -60);
+        }
+        fenster->close();
+    }
+    std::unique_ptr<PelmoraKordo> naechstes = oeffne();
+    QVERIFY(naechstes);
+    auto *oben = naechstes->findChild<QTabWidget *>(QStringLiteral("TabWid_oben"));
+    QTRY_COMPARE(oben->height(), gezogen);
 }
 
 // With a second basket and the open amount in its title, the lower tab row

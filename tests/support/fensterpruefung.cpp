@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -666,6 +667,53 @@ bool imWeb(const QWidget *w)
     return false;
 }
 
+// The widget that takes the focus for w: the end of its focus proxies.
+QWidget *vertreter(QWidget *w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// The control of the group that its mnemonic focuses: the first one after
+// it in the focus chain.
+QWidget *ersterIn(QGroupBox *gruppe)
+{
+    for (QWidget *w = gruppe->nextInFocusChain(); w && w != gruppe; w = w->nextInFocusChain()) {
+        if (gruppe->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(gruppe)
+            && w->isEnabled())
+            return steuerelement(w);
+    }
+    return nullptr;
+}
+
+// The control in front of w in the focus chain, when it shares w's row (it
+// lies left of w at the height of w's middle) or is the checkable group
+// whose first control w is; otherwise null.
+QWidget *teiltZeileMit(QWidget *w, const QList<QWidget *> &liste)
+{
+    QWidget *davor = nullptr;
+    for (QWidget *e = w->previousInFocusChain(); e && e != w; e = e->previousInFocusChain()) {
+        if (liste.contains(e) || (qobject_cast<QGroupBox *>(e) && e->isVisible() && e->isEnabled()
+                                  && (e->focusPolicy() & Qt::TabFocus))) {
+            davor = e;
+            break;
+        }
+    }
+    if (!davor)
+        return nullptr;
+    if (auto *gruppe = qobject_cast<QGroupBox *>(davor))
+        return gruppe->isCheckable() && gruppe->isAncestorOf(w) && ersterIn(gruppe) == w ? gruppe : nullptr;
+    const QRect hier(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QRect dort(davor->mapToGlobal(QPoint(0, 0)), davor->size());
+    const bool zeile = dort.right() < hier.left() && dort.top() <= hier.center().y()
+                       && dort.bottom() >= hier.center().y();
+    auto *knopf = qobject_cast<QAbstractButton *>(davor);
+    if (!zeile || (knopf && !knopf->isCheckable()))
+        return nullptr;
+    return davor;
+}
+
 QWidget *fokus()
 {
     return steuerelement(QApplication::focusWidget());
@@ -871,11 +919,20 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
             funde << QStringLiteral("%1: Tab or Shift+Tab does not leave it").arg(beschreibe(w, fenster));
     }
 
-    // Mnemonics: a button names its own, a field the caption whose buddy it is.
-    QHash<QWidget *, QLabel *> beschriftung;
+    // Mnemonics: a button names its own; a field the caption whose buddy it
+    // is (or whose buddy it stands for), or the title of a group box whose
+    // first control it is, as Qt hands such a group's focus on.
+    QHash<QWidget *, QString> beschriftung;
     for (QLabel *label : fenster->findChildren<QLabel *>()) {
         if (imFenster(label, fenster) && label->buddy())
-            beschriftung.insert(steuerelement(label->buddy()), label);
+            beschriftung.insert(steuerelement(vertreter(label->buddy())), label->text());
+    }
+    for (QGroupBox *gruppe : fenster->findChildren<QGroupBox *>()) {
+        if (!imFenster(gruppe, fenster) || gruppe->isCheckable() || kuerzelVon(gruppe->title()).isNull())
+            continue;
+        QWidget *erster = ersterIn(gruppe);
+        if (erster && !beschriftung.contains(erster))
+            beschriftung.insert(erster, gruppe->title());
     }
     for (QWidget *w : liste) {
         if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
@@ -887,22 +944,71 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
         const bool feld = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
                           || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w)
                           || qobject_cast<QPlainTextEdit *>(w);
-        QLabel *label = beschriftung.value(w);
-        if (!label) {
+        QString text = beschriftung.value(w);
+        // A field without a caption of its own that shares its row with the
+        // control in front of it (a file name and its append choice, a check
+        // box and the days it switches on, a checkable group and its first
+        // field) is reached through that control: its mnemonic, then Tab.
+        QWidget *davor = nullptr;
+        int druecke = 1;
+        if (text.isNull() && feld) {
+            davor = teiltZeileMit(w, liste);
+            if (auto *schalter = qobject_cast<QAbstractButton *>(davor)) {
+                text = schalter->text();
+                druecke = 2;
+            } else if (auto *gruppe = qobject_cast<QGroupBox *>(davor)) {
+                text = gruppe->title();
+                druecke = 2;
+            } else if (davor) {
+                text = beschriftung.value(davor);
+            }
+        }
+        if (text.isNull()) {
             if (feld)
                 funde << QStringLiteral("%1: no caption with a mnemonic leads to it").arg(beschreibe(w, fenster));
             continue;
         }
-        const QChar taste = kuerzelVon(label->text());
+        const QChar taste = kuerzelVon(text);
         if (taste.isNull()) {
-            funde << QStringLiteral("%1: its caption \"%2\" has no mnemonic").arg(beschreibe(w, fenster), label->text());
+            funde << QStringLiteral("%1: its caption \"%2\" has no mnemonic").arg(beschreibe(w, fenster), text);
             continue;
         }
-        QWidget *vorher = QApplication::focusWidget() ? QApplication::focusWidget() : fenster;
-        QTest::keyClick(vorher, taste.toLatin1(), Qt::AltModifier);
+        // A switch's mnemonic toggles it: twice leaves it as it was.
+        for (int i = 0; i < druecke; ++i) {
+            QWidget *vorher = QApplication::focusWidget() ? QApplication::focusWidget() : fenster;
+            QTest::keyClick(vorher, taste.toLatin1(), Qt::AltModifier);
+            if (auto *schalter = qobject_cast<QAbstractButton *>(davor))
+                (void)QTest::qWaitFor([schalter]() { return !schalter->isDown(); });
+        }
+        if (davor && fokus() == davor)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (fokus() != w)
-            funde << QStringLiteral("%1: Alt+%2 of its caption \"%3\" does not reach it")
-                         .arg(beschreibe(w, fenster), taste.toUpper(), ohneKuerzel(label->text()));
+            funde << QStringLiteral("%1: Alt+%2 of its caption \"%3\"%4 does not reach it")
+                         .arg(beschreibe(w, fenster), taste.toUpper(), ohneKuerzel(text),
+                              davor ? QStringLiteral(" and Tab") : QString());
+    }
+    return funde;
+}
+
+QStringList enterDruecktAnderenKnopf(QWidget *fenster)
+{
+    QStringList funde;
+    if (!qobject_cast<QDialog *>(fenster))
+        return funde;
+    QPushButton *standard = nullptr;
+    const QList<QPushButton *> knoepfe = fenster->findChildren<QPushButton *>();
+    for (QPushButton *knopf : knoepfe) {
+        if (imFenster(knopf, fenster) && knopf->isEnabled() && knopf->isDefault())
+            standard = knopf;
+    }
+    if (!standard)
+        return funde;
+    for (QPushButton *knopf : knoepfe) {
+        if (knopf == standard || !imFenster(knopf, fenster) || !knopf->isEnabled()
+            || !(knopf->focusPolicy() & Qt::TabFocus) || knopf->autoDefault())
+            continue;
+        funde << QStringLiteral("%1: Enter on it presses \"%2\"")
+                     .arg(beschreibe(knopf, fenster), ohneKuerzel(standard->text()));
     }
     return funde;
 }

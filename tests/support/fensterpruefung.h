@@ -44,6 +44,11 @@ QStringList doppelteKuerzel(QWidget *fenster);
 // be active. Buttons are not pressed.
 QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich = nullptr);
 
+// In a dialog with a default button: the other buttons that the keyboard
+// reaches but that are not auto-default, so Enter on them presses the
+// default button instead ("Abbrechen" that sends).
+QStringList enterDruecktAnderenKnopf(QWidget *fenster);
+
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
 

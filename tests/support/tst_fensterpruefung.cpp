@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QScrollArea>
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 // The window checker on small windows with one widget each: a cut text is
 // found and named, an elided or wrapped one that fits is not.
@@ -292,6 +295,15 @@ private slots:
                            QStringLiteral("QTextEdit \"Hinweis\": no caption with a mnemonic")};
         QTest::newRow("field without caption")
             << QStringLiteral("ohnelabel") << QStringList{QStringLiteral("QLineEdit \"Nummer\": no caption with a mnemonic")};
+        QTest::newRow("caption names a chooser the field stands for") << QStringLiteral("vertreter") << QStringList();
+        QTest::newRow("field first in a group with a mnemonic") << QStringLiteral("gruppe") << QStringList();
+        QTest::newRow("field first in a group without one")
+            << QStringLiteral("gruppeohne") << QStringList{QStringLiteral("QLineEdit \"Nummer\": no caption with a mnemonic")};
+        QTest::newRow("days right of the check box that switches them on") << QStringLiteral("zeile") << QStringList();
+        QTest::newRow("days right of a push button")
+            << QStringLiteral("zeileknopf") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
+        QTest::newRow("days below the check box")
+            << QStringLiteral("zeileunten") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
     }
 
     void keyboard()
@@ -312,8 +324,44 @@ private slots:
             senden->setFocusPolicy(Qt::ClickFocus);
         auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"));
         abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-        layout->addWidget(label);
-        layout->addWidget(nummer);
+        if (fall.startsWith(QLatin1String("gruppe"))) {
+            auto *gruppe = new QGroupBox(fall == QLatin1String("gruppe") ? QStringLiteral("Bestell&nummer")
+                                                                          : QStringLiteral("Bestellnummer"));
+            (new QVBoxLayout(gruppe))->addWidget(nummer);
+            delete label;
+            layout->addWidget(gruppe);
+        } else if (fall == QLatin1String("vertreter")) {
+            // A chooser whose path field takes its focus.
+            auto *waehler = new QWidget;
+            (new QHBoxLayout(waehler))->addWidget(nummer);
+            waehler->setFocusPolicy(Qt::StrongFocus);
+            waehler->setFocusProxy(nummer);
+            label->setBuddy(waehler);
+            layout->addWidget(label);
+            layout->addWidget(waehler);
+        } else {
+            layout->addWidget(label);
+            layout->addWidget(nummer);
+        }
+        if (fall.startsWith(QLatin1String("zeile"))) {
+            QAbstractButton *schalter = nullptr;
+            if (fall == QLatin1String("zeileknopf"))
+                schalter = new QPushButton(QStringLiteral("&Prüfen"));
+            else
+                schalter = new QCheckBox(QStringLiteral("&Lieferzeiten ab"));
+            schalter->setObjectName(QStringLiteral("Schalter"));
+            auto *tage = new QSpinBox;
+            tage->setObjectName(QStringLiteral("Tage"));
+            if (fall == QLatin1String("zeileunten")) {
+                layout->addWidget(schalter);
+                layout->addWidget(tage);
+            } else {
+                auto *zeile = new QHBoxLayout;
+                zeile->addWidget(schalter);
+                zeile->addWidget(tage);
+                layout->addLayout(zeile);
+            }
+        }
         if (fall == QLatin1String("textfeld")) {
             auto *hinweis = new QTextEdit;
             hinweis->setObjectName(QStringLiteral("Hinweis"));
@@ -326,6 +374,47 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&fenster));
         nummer->setFocus();
         const QStringList gefunden = FensterPruefung::tastaturLuecken(&fenster);
+        QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (int i = 0; i < funde.size(); ++i)
+            QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // Enter on a button that is not auto-default presses the dialog's
+    // default button.
+    void enterOnAnotherButton_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QStringList>("funde");
+        QTest::newRow("cancel not auto-default")
+            << QStringLiteral("aus") << QStringList{QStringLiteral("QPushButton \"Abbrechen\": Enter on it presses \"OK\"")};
+        QTest::newRow("cancel auto-default") << QStringLiteral("auto") << QStringList();
+        QTest::newRow("no default button") << QStringLiteral("ohne") << QStringList();
+        QTest::newRow("cancel not reached by the keyboard") << QStringLiteral("klick") << QStringList();
+        QTest::newRow("window that is no dialog") << QStringLiteral("fenster") << QStringList();
+    }
+
+    void enterOnAnotherButton()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QStringList, funde);
+        std::unique_ptr<QWidget> fenster(fall == QLatin1String("fenster") ? new QWidget : new QDialog);
+        auto *layout = new QVBoxLayout(fenster.get());
+        auto *ok = new QPushButton(QStringLiteral("&OK"));
+        ok->setObjectName(QStringLiteral("OK"));
+        // An auto-default button becomes the default one as soon as it has
+        // the focus: "no default" needs both without.
+        ok->setDefault(fall != QLatin1String("ohne"));
+        ok->setAutoDefault(fall != QLatin1String("ohne"));
+        auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"));
+        abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+        abbrechen->setAutoDefault(fall == QLatin1String("auto"));
+        if (fall == QLatin1String("klick"))
+            abbrechen->setFocusPolicy(Qt::ClickFocus);
+        layout->addWidget(ok);
+        layout->addWidget(abbrechen);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        const QStringList gefunden = FensterPruefung::enterDruecktAnderenKnopf(fenster.get());
         QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
         for (int i = 0; i < funde.size(); ++i)
             QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));

@@ -3,11 +3,14 @@
 #include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -67,6 +70,10 @@ private slots:
     void suchen();
     void suchenAbgebrochen();
     void fokusGehtInsFeld();
+    void tastaturErreichtFeld_data();
+    void tastaturErreichtFeld();
+    void enterImDialog_data();
+    void enterImDialog();
 
 private:
     QTemporaryDir m_dir;
@@ -259,6 +266,86 @@ void TestWidDateiSystemAuswahl::fokusGehtInsFeld()
     davor.setFocus();
     w.setFocus();
     QTRY_VERIFY(pfadFeld(w)->hasFocus());
+}
+
+void TestWidDateiSystemAuswahl::tastaturErreichtFeld_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("caption's mnemonic") << QStringLiteral("kuerzel");
+    QTest::newRow("Tab") << QStringLiteral("tab");
+    QTest::newRow("Shift+Tab") << QStringLiteral("backtab");
+}
+
+// A form's caption names the chooser as its buddy: its mnemonic, Tab and
+// Shift+Tab land in the path field, and Shift+Tab leaves it again.
+void TestWidDateiSystemAuswahl::tastaturErreichtFeld()
+{
+    QFETCH(QString, weg);
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *davor = new QLineEdit(&fenster);
+    auto *beschriftung = new QLabel(QStringLiteral("Verzei&chnis:"), &fenster);
+    auto *w = new WidDateiSystemAuswahl(&fenster);
+    auto *danach = new QLineEdit(&fenster);
+    beschriftung->setBuddy(w);
+    layout->addWidget(davor);
+    layout->addWidget(beschriftung);
+    layout->addWidget(w);
+    layout->addWidget(danach);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    QWidget *start = davor;
+    if (weg == QLatin1String("backtab"))
+        start = suchKnopf(*w);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    if (weg == QLatin1String("kuerzel"))
+        QTest::keyClick(start, Qt::Key_C, Qt::AltModifier);
+    else
+        QTest::keyClick(start, weg == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Backtab);
+    QTRY_VERIFY(pfadFeld(*w)->hasFocus());
+    QTest::keyClick(pfadFeld(*w), Qt::Key_Backtab);
+    QTRY_VERIFY(davor->hasFocus());
+}
+
+void TestWidDateiSystemAuswahl::enterImDialog_data()
+{
+    QTest::addColumn<bool>("mitStandard");
+    QTest::addColumn<bool>("aufKnopf");
+    QTest::addColumn<int>("fragen");
+    // Where OK is the default, Enter on "Verzeichnis wählen..." browses and
+    // the dialog stays open; Enter in the path field is OK's.
+    QTest::newRow("default OK, on the button") << true << true << 1;
+    QTest::newRow("default OK, in the field") << true << false << 0;
+    // Without a default button of the dialog's own, the browse button does
+    // not become it: Enter in the field browses nothing.
+    QTest::newRow("no default, in the field") << false << false << 0;
+}
+
+void TestWidDateiSystemAuswahl::enterImDialog()
+{
+    QFETCH(bool, mitStandard);
+    QFETCH(bool, aufKnopf);
+    QFETCH(int, fragen);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *w = new WidDateiSystemAuswahl(&dialog);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    ok->setAutoDefault(false);
+    ok->setDefault(mitStandard);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(w);
+    layout->addWidget(ok);
+    w->setModus(WidDateiSystemAuswahl::Verzeichnis, m_dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    DateiAntwort hook{QString()};
+    QWidget *ziel = aufKnopf ? static_cast<QWidget *>(suchKnopf(*w)) : pfadFeld(*w);
+    ziel->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ziel->hasFocus());
+    QTest::keyClick(ziel, Qt::Key_Return);
+    QCOMPARE(hook.fragen.size(), fragen);
+    QCOMPARE(dialog.isVisible(), aufKnopf || !mitStandard);
 }
 
 QTEST_MAIN(TestWidDateiSystemAuswahl)

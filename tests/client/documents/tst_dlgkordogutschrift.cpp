@@ -160,6 +160,7 @@ private slots:
     void oneLineChecks();
     void enterPressesSend_data();
     void enterPressesSend();
+    void enterOnCancelCancels();
     void formOfSeveralLines_data();
     void formOfSeveralLines();
     void tableEdits_data();
@@ -373,6 +374,24 @@ void TestDlgKordoGutschrift::enterPressesSend()
                 && (QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget())));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Es muss ein positive Menge angegeben werden.")});
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+// Enter on "Abbrechen" cancels: nothing is checked, asked or sent.
+void TestDlgKordoGutschrift::enterOnCancelCancels()
+{
+    Boxen boxen;
+    DlgKordoGutschrift dlg(zeilen({gebuehrZeile(QStringLiteral("2"))}));
+    Form f(&dlg);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QWidget *abbrechen = f.w("But_abbrechen");
+    abbrechen->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), abbrechen);
+    QTest::keyClick(abbrechen, Qt::Key_Return);
+    QTRY_VERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(boxen.texte().isEmpty());
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 

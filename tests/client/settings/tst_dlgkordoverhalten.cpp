@@ -16,6 +16,7 @@
 #include "widgets/spinanzahl.h"
 #include "widgets/widdateisystemauswahl.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,6 +59,9 @@ private slots:
 
     void form();
     void optionsStoredAndRestored();
+    void enterPressesFocusedOrOk_data();
+    void tabOrderFollowsTheForm();
+    void enterPressesFocusedOrOk();
     void configurationHidesOptions_data();
     void configurationHidesOptions();
     void noPricesNoDiscounts();
@@ -189,8 +193,10 @@ void TestDlgKordoVerhalten::form()
     QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Externe Katalogsysteme"));
     QCOMPARE(kind<QCheckBox>(d, "Check_verkaufspreise")->text(), QStringLiteral("&Einkaufspreise anzeigen"));
     QCOMPARE(kind<QGroupBox>(d, "Group_waehrung")->title(), QStringLiteral("Zusätzliche &Währung anzeigen"));
-    QVERIFY(!kind<QPushButton>(d, "But_ok")->isDefault());
-    QVERIFY(!kind<QPushButton>(d, "But_abbrechen")->autoDefault());
+    // Enter is "OK" unless the focus is on another button.
+    QVERIFY(kind<QPushButton>(d, "But_ok")->isDefault());
+    QVERIFY(!kind<QPushButton>(d, "But_abbrechen")->isDefault());
+    QVERIFY(kind<QPushButton>(d, "But_abbrechen")->autoDefault());
 
     auto *sprache = kind<QComboBox>(d, "Combo_sprache");
     QStringList sprachen;
@@ -271,6 +277,87 @@ void TestDlgKordoVerhalten::optionsStoredAndRestored()
     klicke(d, "Check_bestaende");
     klicke(d, "But_abbrechen");
     QVERIFY(settings->isBestaendeAnzeigen());
+}
+
+void TestDlgKordoVerhalten::enterPressesFocusedOrOk_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<bool>("uebernommen");
+    QTest::newRow("check box") << QStringLiteral("Check_neinverkauf") << true;
+    QTest::newRow("language") << QStringLiteral("Combo_sprache") << true;
+    QTest::newRow("days") << QStringLiteral("Spin_tage_lieferzeit") << true;
+    QTest::newRow("file name") << QStringLiteral("Lineed_automatischer_export_dateiname") << true;
+    QTest::newRow("rate") << QStringLiteral("Lineed_kurs") << true;
+    QTest::newRow("OK") << QStringLiteral("But_ok") << true;
+    QTest::newRow("cancel") << QStringLiteral("But_abbrechen") << false;
+}
+
+// Return where the user changed an option confirms the dialog as "OK" does;
+// on "Abbrechen" it cancels.
+void TestDlgKordoVerhalten::enterPressesFocusedOrOk()
+{
+    QFETCH(QString, feld);
+    QFETCH(bool, uebernommen);
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setBestaendeAnzeigen(true);
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setZusatzWaehrungAnzeigen(true);
+    settings->setZusatzWaehrung(QStringLiteral("\u00a4"), 1.5);
+    DlgKordoVerhalten d;
+    zeige(d);
+    klicke(d, "Check_bestaende");
+    QWidget *ziel = kind<QWidget>(d, qPrintable(feld));
+    QVERIFY(ziel->isVisible() && ziel->isEnabled());
+    ziel->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ziel->focusProxy() ? ziel->focusProxy() : ziel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(uebernommen ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(settings->isBestaendeAnzeigen(), !uebernommen);
+    QVERIFY(m_boxen.isEmpty());
+}
+
+// Tab walks the first tab as the form lays it out, from the tab bar to the
+// buttons, and Shift+Tab walks the same road back; the directory chooser of
+// the export stands between its type and its file name.
+void TestDlgKordoVerhalten::tabOrderFollowsTheForm()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAutomatischerWarenkorbExport(true);
+    settings->setWarenkorbExportDatei(QStringLiteral("bestellt.csv"), true);
+    settings->setZusatzWaehrungAnzeigen(true);
+    settings->setZusatzWaehrung(QStringLiteral("\u00a4"), 1.5);
+    DlgKordoVerhalten d;
+    zeige(d);
+    const QStringList erwartet{
+        "qt_tabwidget_tabbar", "Check_verkaufspreise", "Check_rabatte", "Check_bestaende", "Check_neinverkauf",
+        "Check_ersatzartikel", "Check_lieferscheine_in_bestelltstatus", "Check_bestellreiter_vorschlag",
+        "Check_offene_posten_anzeigen", "Combo_sprache", "Check_farbe_bestand", "Check_farbe_filialbestand",
+        "Check_farbe_externbestand", "Check_farbe_lieferzeit", "Spin_tage_lieferzeit", "But_preisfarbe_netto",
+        "But_preisfarbe_brutto", "Group_automatischer_export", "Combo_automatischer_export_typ", "Lineed_pfad",
+        "But_suche", "Lineed_automatischer_export_dateiname", "Combo_automatischer_export_append", "Group_waehrung",
+        "Combo_waehrung", "Lineed_kurs", "But_ok", "But_abbrechen"};
+    // The control that has the focus, by name: a spin box for its line.
+    const auto fokus = []() {
+        QWidget *w = QApplication::focusWidget();
+        if (w && qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    kind<QTabWidget>(d, "TabWid")->tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(fokus(), erwartet.first());
+    QStringList vor{fokus()};
+    for (int i = 1; i < erwartet.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        vor << fokus();
+    }
+    QCOMPARE(vor, erwartet);
+    QStringList zurueck{fokus()};
+    for (int i = 1; i < erwartet.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        zurueck.prepend(fokus());
+    }
+    QCOMPARE(zurueck, erwartet);
 }
 
 void TestDlgKordoVerhalten::configurationHidesOptions_data()
