@@ -7,12 +7,10 @@
 #include "client/widkordoartikelanfrage.h"
 #include "ui_widkordoartikelanfrage.h"
 
-#include "client/catalogues/externerwarenkorb.h"
+#include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
-#include "protocol/client/pelmoraclientsettings.h"
-#include "utils/katalogsystemsettings.h"
 #include "utils/tzhtml.h"
 #include "widgets/infobox.h"
 
@@ -124,52 +122,13 @@ QList<KordoVerkaufsPositionsWrapper> ohneAbgelehnte(const QList<KordoVerkaufsPos
     return bleibt;
 }
 
-// Whether the reader of a catalogue kind only reads a file on this machine.
-bool liestNurDatei(int importArt)
-{
-    switch (importArt) {
-    case ExternerWarenkorb::ImportTecDoc:
-    case ExternerWarenkorb::ImportCentro:
-    case ExternerWarenkorb::ImportRepDoc:
-    case ExternerWarenkorb::ImportMdm:
-    case ExternerWarenkorb::ImportPartsFinder:
-    case ExternerWarenkorb::ImportAutoteilepilot:
-    case ExternerWarenkorb::ImportScania:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The articles waiting in the basket files of the outside catalogue systems,
-// counted before sending. Catalogues reached over the network are not asked:
-// one that takes the connection and never answers would hold the sending up
-// for its whole time-out. Their baskets show under "Externe Warenkörbe".
-// Reading a file empties nothing.
-int getExterneDateiArtikel()
-{
-    KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-    int anzahl = 0;
-    for (int index = 0; index < settings.count(); ++index) {
-        const QList<ExternerWarenkorbParameter> parameter = settings.getWarenkorbParameter(index);
-        const bool nurDateien = std::all_of(parameter.cbegin(), parameter.cend(), [](const ExternerWarenkorbParameter &p) {
-            return liestNurDatei(ExternerWarenkorb::getImportArt(p.typ));
-        });
-        if (parameter.isEmpty() || !nurDateien)
-            continue;
-        const QList<ExternerWarenkorb *> koerbe = settings.createExterneWarenkoerbe(index);
-        for (const ExternerWarenkorb *korb : koerbe)
-            anzahl += korb->count();
-        qDeleteAll(koerbe);
-    }
-    return anzahl;
-}
-
 } // namespace
 
 void WidKordoArtikelAnfrage::slotSenden()
 {
-    if (getExterneDateiArtikel() > 0) {
+    // Only counted here: a dialog that is not run empties no outside basket.
+    DlgKordoWarenkorb externeWarenkoerbe(this);
+    if (externeWarenkoerbe.getAnzahl() > 0) {
         const int antwort = InfoBox::showInformation(
             tr("Es befinden sich noch Artikel im externen Warenkorb. Sollen diese Artikel zuerst noch übernommen "
                "werden?"),

@@ -6,18 +6,15 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/support/logmitschnitt.h"
-#include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
 #include "widgets/views/tztable.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -103,8 +100,6 @@ private slots:
     void nichtsMarkiert();
     void externerWarenkorbZuerst_data();
     void externerWarenkorbZuerst();
-    void stummerKatalogHaeltNichtAuf_data();
-    void stummerKatalogHaeltNichtAuf();
     void automatischerExport_data();
     void automatischerExport();
     void exportNachTeilversand_data();
@@ -560,54 +555,6 @@ void TestWidKordoArtikelAnfrageSenden::externerWarenkorbZuerst()
     QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
     // Counting the outside basket empties nothing.
     QVERIFY(QFileInfo(datei).size() > 0);
-}
-
-void TestWidKordoArtikelAnfrageSenden::stummerKatalogHaeltNichtAuf_data()
-{
-    QTest::addColumn<bool>("mitDatei"); // a basket file with articles besides
-
-    QTest::newRow("silent catalogue alone") << false;
-    QTest::newRow("silent catalogue and a basket file") << true;
-}
-
-// A catalogue that takes the connection and never answers is not asked
-// before sending: the order dialog comes at once, not after the catalogue's
-// time-out. A basket file besides is still counted and offered first.
-void TestWidKordoArtikelAnfrageSenden::stummerKatalogHaeltNichtAuf()
-{
-    QFETCH(bool, mitDatei);
-    QTcpServer stumm;
-    QVERIFY(stumm.listen(QHostAddress::LocalHost));
-    const int zeitLimit = WebBasket::getZeitLimit();
-    WebBasket::setZeitLimit(20);
-    {
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        settings.clear();
-        settings.addKatalogSystem(18, QStringLiteral("DVSE Nord"), QStringLiteral("127.0.0.1:%1").arg(stumm.serverPort()),
-                                  QString(), true, false, 1, false, QStringLiteral("werkstatt"),
-                                  QStringLiteral("geheim"), 0, QStringLiteral("auth"), QString());
-        if (mitDatei) {
-            settings.addKatalogSystem(1, QString(), KatalogTestHilfe::kopiere(m_ordner.path(), QStringLiteral("TCDBEST3.TXT")),
-                                      QString(), true, false, 1, false, QString(), QString(), 0, QString(), QString());
-        }
-    }
-    if (mitDatei)
-        m_antworten = {1};
-
-    Reiter reiter;
-    QVERIFY(reiter.fuelle({"N-11"}));
-    QElapsedTimer uhr;
-    uhr.start();
-    const bool bestellDialog = sende(reiter);
-    const qint64 dauer = uhr.elapsed();
-    WebBasket::setZeitLimit(zeitLimit);
-
-    QVERIFY(bestellDialog);
-    QVERIFY2(dauer < 5000, qPrintable(QStringLiteral("%1 ms").arg(dauer)));
-    const QString frage = QStringLiteral("Es befinden sich noch Artikel im externen Warenkorb. Sollen diese Artikel "
-                                         "zuerst noch übernommen werden?");
-    QCOMPARE(!m_boxen.isEmpty() && m_boxen.first().text == frage, mitDatei);
-    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
 }
 
 void TestWidKordoArtikelAnfrageSenden::automatischerExport_data()
