@@ -59,9 +59,9 @@ private slots:
 
     void form();
     void optionsStoredAndRestored();
-    void enterPressesFocusedOrOk_data();
+    void keysOnTheButtons_data();
+    void keysOnTheButtons();
     void tabOrderFollowsTheForm();
-    void enterPressesFocusedOrOk();
     void configurationHidesOptions_data();
     void configurationHidesOptions();
     void noPricesNoDiscounts();
@@ -193,10 +193,9 @@ void TestDlgKordoVerhalten::form()
     QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Externe Katalogsysteme"));
     QCOMPARE(kind<QCheckBox>(d, "Check_verkaufspreise")->text(), QStringLiteral("&Einkaufspreise anzeigen"));
     QCOMPARE(kind<QGroupBox>(d, "Group_waehrung")->title(), QStringLiteral("Zusätzliche &Währung anzeigen"));
-    // Enter is "OK" unless the focus is on another button.
-    QVERIFY(kind<QPushButton>(d, "But_ok")->isDefault());
-    QVERIFY(!kind<QPushButton>(d, "But_abbrechen")->isDefault());
-    QVERIFY(kind<QPushButton>(d, "But_abbrechen")->autoDefault());
+    QVERIFY(!kind<QPushButton>(d, "But_ok")->isDefault());
+    QVERIFY(!kind<QPushButton>(d, "But_ok")->autoDefault());
+    QVERIFY(!kind<QPushButton>(d, "But_abbrechen")->autoDefault());
 
     auto *sprache = kind<QComboBox>(d, "Combo_sprache");
     QStringList sprachen;
@@ -279,30 +278,31 @@ void TestDlgKordoVerhalten::optionsStoredAndRestored()
     QVERIFY(settings->isBestaendeAnzeigen());
 }
 
-void TestDlgKordoVerhalten::enterPressesFocusedOrOk_data()
+void TestDlgKordoVerhalten::keysOnTheButtons_data()
 {
     QTest::addColumn<QString>("feld");
-    QTest::addColumn<bool>("uebernommen");
-    QTest::newRow("check box") << QStringLiteral("Check_neinverkauf") << true;
-    QTest::newRow("language") << QStringLiteral("Combo_sprache") << true;
-    QTest::newRow("days") << QStringLiteral("Spin_tage_lieferzeit") << true;
-    QTest::newRow("file name") << QStringLiteral("Lineed_automatischer_export_dateiname") << true;
-    QTest::newRow("rate") << QStringLiteral("Lineed_kurs") << true;
-    QTest::newRow("OK") << QStringLiteral("But_ok") << true;
-    QTest::newRow("cancel") << QStringLiteral("But_abbrechen") << false;
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("ergebnis"); // -1: the dialog stays open
+    QTest::newRow("Return in a check box") << QStringLiteral("Check_neinverkauf") << int(Qt::Key_Return) << -1;
+    QTest::newRow("Return in the language") << QStringLiteral("Combo_sprache") << int(Qt::Key_Return) << -1;
+    QTest::newRow("Return in the file name")
+        << QStringLiteral("Lineed_automatischer_export_dateiname") << int(Qt::Key_Return) << -1;
+    QTest::newRow("Return on OK") << QStringLiteral("But_ok") << int(Qt::Key_Return) << -1;
+    QTest::newRow("Space on OK") << QStringLiteral("But_ok") << int(Qt::Key_Space) << int(QDialog::Accepted);
+    QTest::newRow("Space on cancel") << QStringLiteral("But_abbrechen") << int(Qt::Key_Space)
+                                     << int(QDialog::Rejected);
 }
 
-// Return where the user changed an option confirms the dialog as "OK" does;
-// on "Abbrechen" it cancels.
-void TestDlgKordoVerhalten::enterPressesFocusedOrOk()
+// Neither button is the default: Return confirms nothing by accident, and a
+// button takes its keys when it has the focus.
+void TestDlgKordoVerhalten::keysOnTheButtons()
 {
     QFETCH(QString, feld);
-    QFETCH(bool, uebernommen);
+    QFETCH(int, taste);
+    QFETCH(int, ergebnis);
     KordoSettings *settings = KordoSettings::instance();
     settings->setBestaendeAnzeigen(true);
     settings->setAutomatischerWarenkorbExport(true);
-    settings->setZusatzWaehrungAnzeigen(true);
-    settings->setZusatzWaehrung(QStringLiteral("\u00a4"), 1.5);
     DlgKordoVerhalten d;
     zeige(d);
     klicke(d, "Check_bestaende");
@@ -310,10 +310,16 @@ void TestDlgKordoVerhalten::enterPressesFocusedOrOk()
     QVERIFY(ziel->isVisible() && ziel->isEnabled());
     ziel->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), ziel->focusProxy() ? ziel->focusProxy() : ziel);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!d.isVisible());
-    QCOMPARE(d.result(), int(uebernommen ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(settings->isBestaendeAnzeigen(), !uebernommen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste));
+    if (ergebnis < 0) {
+        QVERIFY(d.isVisible());
+        QVERIFY(settings->isBestaendeAnzeigen());
+        d.reject();
+    } else {
+        QTRY_VERIFY(!d.isVisible());
+        QCOMPARE(d.result(), ergebnis);
+        QCOMPARE(settings->isBestaendeAnzeigen(), ergebnis != QDialog::Accepted);
+    }
     QVERIFY(m_boxen.isEmpty());
 }
 
