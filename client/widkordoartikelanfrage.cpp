@@ -198,8 +198,9 @@ void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name)
     Tz::setBusyStatus(true, Tz::appendEllipsis(tr("Gespeicherter Warenkorb wird geladen")));
     warenkorbName = name;
     warenkorb.load(name, this);
+    // Fits every column over all rows; measuring them once more here cost
+    // as much again as the fitting itself in a basket of many lines.
     refreshPositionen();
-    ui->Tab_artikel->adjustAllColumns();
     Tz::setBusyStatus(false);
 }
 

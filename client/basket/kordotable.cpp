@@ -233,7 +233,7 @@ int KordoTable::getKopfBreite(int spalte, const QString &text) const
     return kopf->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), kopf).width();
 }
 
-int KordoTable::getZellenBreite(int zeile, int spalte) const
+int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) const
 {
     // Plain text needs its width in its own weight and the cell's margins,
     // a button in the cell its text and picture as the style draws them;
@@ -258,11 +258,25 @@ int KordoTable::getZellenBreite(int zeile, int spalte) const
     }
     if (item->isButton() || item->isCheckable() || item->isRichText() || item->isIndented() || indexWidget(index))
         return sizeHintForIndex(index).width();
-    QFont schrift = font();
-    schrift.setBold(item->isBold());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QHash<QString, int> *bekannt = gemessen ? (item->isBold() ? &gemessen->fett : &gemessen->normal) : nullptr;
+    auto textBreite = bekannt ? bekannt->constFind(text) : QHash<QString, int>::const_iterator();
+    if (!bekannt || textBreite == bekannt->constEnd()) {
+        QFont schrift = font();
+        schrift.setBold(item->isBold());
+        const int neu = QFontMetrics(schrift).horizontalAdvance(text);
+        if (!bekannt)
+            return getZellenRand(item, neu);
+        textBreite = bekannt->insert(text, neu);
+    }
+    return getZellenRand(item, *textBreite);
+}
+
+int KordoTable::getZellenRand(const TzItem *item, int textBreite) const
+{
     // The delegate keeps a margin on either side of the text and of a picture.
     const int rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    int breite = QFontMetrics(schrift).horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * rand + 2;
+    int breite = textBreite + 2 * rand + 2;
     if (item->hasPixmap())
         breite += item->getPixmap().width() + 2 * rand;
     return breite;
@@ -274,8 +288,9 @@ int KordoTable::getInhaltsBreite(int spalte)
     if (bekannt != m_inhalt.constEnd())
         return *bekannt;
     int breite = 0;
+    TextBreiten gemessen;
     for (int zeile = 0; zeile < rowCount(); ++zeile)
-        breite = qMax(breite, getZellenBreite(zeile, spalte));
+        breite = qMax(breite, getZellenBreite(zeile, spalte, &gemessen));
     m_inhalt.insert(spalte, breite);
     return breite;
 }

@@ -75,8 +75,17 @@ private:
     QString getZweiZeilen(int spalte) const;
     // The width the header needs for the caption text.
     int getKopfBreite(int spalte, const QString &text) const;
+    // Plain cell texts already measured in one pass over a column, by
+    // weight: the lines of a long basket repeat the same few quantities,
+    // prices and names, and shaping each text again was most of the pass.
+    struct TextBreiten {
+        QHash<QString, int> normal;
+        QHash<QString, int> fett;
+    };
     // The width the cell needs for its text (and button or picture).
-    int getZellenBreite(int zeile, int spalte) const;
+    int getZellenBreite(int zeile, int spalte, TextBreiten *gemessen = nullptr) const;
+    // A plain cell of that text width with the delegate's margins and picture.
+    int getZellenRand(const TzItem *item, int textBreite) const;
     // The width the cells of all rows need, as last measured.
     int getInhaltsBreite(int spalte);
     void setKopfZeilen(int spalte, bool zweiZeilen);

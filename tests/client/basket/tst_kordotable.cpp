@@ -52,6 +52,8 @@ private slots:
     void tooltipOfCutCell();
     void secondaryColumnsGiveWayLast_data();
     void secondaryColumnsGiveWayLast();
+    void repeatedTextKeepsItsWeight_data();
+    void repeatedTextKeepsItsWeight();
 };
 
 void TestKordoTable::initTestCase()
@@ -373,6 +375,50 @@ void TestKordoTable::secondaryColumnsGiveWayLast()
     QApplication::sendEvent(table->viewport(), &hilfe);
     QTRY_COMPARE(QToolTip::text(), beleg);
     QToolTip::hideText();
+}
+
+void TestKordoTable::repeatedTextKeepsItsWeight_data()
+{
+    QTest::addColumn<bool>("fettZuerst");
+
+    QTest::newRow("the bold line after the plain ones") << false;
+    QTest::newRow("the bold line before the plain ones") << true;
+}
+
+void TestKordoTable::repeatedTextKeepsItsWeight()
+{
+    QFETCH(bool, fettZuerst);
+
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *table = new KordoTable(&fenster);
+    layout->addWidget(table);
+    // Too wide for the view, so the outer columns give up their margins
+    // down to what their texts need.
+    const QString text(12, QLatin1Char('W'));
+    const QString rechts(60, QLatin1Char('R'));
+    fuelle(table, text, QString(120, QLatin1Char('M')), rechts);
+    // The same text in several lines, one of them bold.
+    table->setRowCount(4);
+    for (int row = 1; row < 4; ++row) {
+        table->setString(row, 0, text);
+        table->setString(row, 1, QStringLiteral("M"));
+        table->setString(row, 2, rechts);
+    }
+    table->setBold(fettZuerst ? 0 : 3, 0, true);
+    table->setStretchSpalte(1);
+    fenster.resize(500, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+
+    table->adjustAllColumns(0, -1);
+    QFont fett = table->font();
+    fett.setBold(true);
+    const int fettBreite = QFontMetrics(fett).horizontalAdvance(text);
+    QVERIFY(fettBreite > table->fontMetrics().horizontalAdvance(text) + 2);
+    QVERIFY(table->getColumnWidthSum() > table->viewport()->width());
+    QVERIFY2(table->columnWidth(0) >= fettBreite + 6,
+             qPrintable(QStringLiteral("%1 px for %2 px of bold text").arg(table->columnWidth(0)).arg(fettBreite)));
 }
 
 QTEST_MAIN(TestKordoTable)
