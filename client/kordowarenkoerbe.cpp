@@ -67,6 +67,7 @@ WidKordoArtikelAnfrage *KordoWarenkoerbe::addWarenkorbReiter(const QString &name
     connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &KordoWarenkoerbe::slotCloseTab);
     connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &KordoWarenkoerbe::slotWantFocus);
     connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &KordoWarenkoerbe::slotWarenkorbChanged);
+    connect(reiter, &WidKordoArtikelAnfrage::positionenGesendet, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
     m_tabs->setCurrentIndex(0);
     refreshSchliessenButtons();
     return reiter;

@@ -161,6 +161,9 @@ signals:
     void wantFocus(WidKordoArtikelAnfrage *reiter);
     // Something in the table, and so in the basket it shows, has changed.
     void warenkorbChanged();
+    // Sent lines have left the basket: the copy against a crash must follow
+    // before the user reads the result, or a kill then offers them again.
+    void positionenGesendet();
 
 public slots:
     void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);

@@ -204,6 +204,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
+        emit positionenGesendet();
         if (ui->Tab_artikel->rowCount() == 0) {
             ui->Tab_artikel->verticalHeader()->hide();
             ui->Tab_artikel->setColumnVisible(SpalteFilialBestand, false);

@@ -1429,10 +1429,14 @@ private slots:
         };
         if (empfaenger) {
             QTRY_VERIFY(gesichert().contains(QStringLiteral("\"pos0\":501")));
+            // Lines sent leave the copy at once, not half a second later.
+            reiter->anfrageArtikelId(503, Menge(1.0), 1, 0);
+            emit reiter->positionenGesendet();
+            QVERIFY(gesichert().contains(QStringLiteral("\"pos1\":503")));
             warenkoerbe.beendeSicherung();
             QVERIFY(!settings->hasWarenkorbSicherung());
             reiter->anfrageArtikelId(502, Menge(1.0), 1, 0);
-            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+            QCOMPARE(reiter->getWarenkorb().getAnzahl(), 3);
         }
         // What the copy's timer runs writes nothing.
         warenkoerbe.slotSichereWarenkoerbe();

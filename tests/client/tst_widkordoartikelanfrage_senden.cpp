@@ -298,7 +298,12 @@ void TestWidKordoArtikelAnfrageSenden::einAuftrag()
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11", "N-12"}));
     QSignalSpy auftraege(reiter.tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt);
+    // The sent lines are reported gone before the result is shown.
+    QList<int> boxenBeimMelden;
+    connect(reiter.tab, &WidKordoArtikelAnfrage::positionenGesendet, this,
+            [this, &boxenBeimMelden]() { boxenBeimMelden << m_boxen.size(); });
     QVERIFY(sende(reiter));
+    QCOMPARE(boxenBeimMelden, QList<int>{0});
 
     const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag"));
     QCOMPARE(gesendet.size(), 1);
