@@ -9,6 +9,7 @@
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "utils/tzlog.h"
+#include "utils/tzlogfile.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -25,6 +26,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 
@@ -319,17 +321,26 @@ void Setup::initUninstall()
     if (!imTemp && !qEnvironmentVariableIsSet(kopieMerkmal))
         restartFromTempDir();
 
+    // The installation to remove is the one the uninstaller was started
+    // from: its temporary copy is told that installation's folder "bin"; an
+    // uninstaller that runs where it lies is in that folder. Without either,
+    // it is not known, and nothing is removed.
+    const QString herkunft = qEnvironmentVariable(kopieMerkmal);
+    QDir installation(herkunft.isEmpty() ? programDir.absolutePath() : QDir::fromNativeSeparators(herkunft));
+    if ((!herkunft.isEmpty() || installation.dirName() == QLatin1String("bin")) && installation.cdUp()
+        && !installation.isRoot())
+        deinstallationsOrdner = QDir::cleanPath(installation.absolutePath());
+    Tz::logInfo(QStringLiteral("Deinstallation gestartet"),
+                deinstallationsOrdner.isEmpty() ? QStringLiteral("Installation unbekannt")
+                                                : QDir::toNativeSeparators(deinstallationsOrdner),
+                QDir::toNativeSeparators(programDir.absolutePath()));
+
     // The product is the one whose folder the uninstaller belongs to, known
     // by the folder's exact name: the temporary copy lies in a folder of the
     // product folder's name; an uninstaller started in place lies in the
     // product folder's "bin". A name that merely contains another product's
     // name (KesvanApp contains Kesvan) does not make that product present.
-    QString produktOrdner = programDir.dirName();
-    if (produktOrdner == QLatin1String("bin")) {
-        QDir oben = programDir;
-        if (oben.cdUp())
-            produktOrdner = oben.dirName();
-    }
+    const QString produktOrdner = deinstallationsOrdner.isEmpty() ? programDir.dirName() : installation.dirName();
     const auto ist = [&produktOrdner](const QString &name) {
         return produktOrdner.compare(name, Qt::CaseInsensitive) == 0
             || produktOrdner.compare(getFolderName(name, getReleaseVersion(), QStringLiteral("-")), Qt::CaseInsensitive)
@@ -352,8 +363,7 @@ void Setup::restartFromTempDir()
     const QDir tempDir = Tz::getTempDir();
     const QString uuid = Tz::createUuid(false);
     if (!QDir(tempDir).mkdir(uuid)) {
-        InfoBox::showFehler(
-            tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(tempDir.absolutePath()));
+        zeigeStartFehler(tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(tempDir.absolutePath()));
         endProcess(ExitUninstallerMove);
     }
     const QDir uuidDir(tempDir.absoluteFilePath(uuid));
@@ -364,8 +374,7 @@ void Setup::restartFromTempDir()
     produktDir.cdUp();
     const QString name = produktDir.dirName();
     if (name.isEmpty() || !QDir(uuidDir).mkdir(name)) {
-        InfoBox::showFehler(
-            tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(uuidDir.absolutePath()));
+        zeigeStartFehler(tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(uuidDir.absolutePath()));
         endProcess(ExitUninstallerMove);
     }
     const QDir kopieDir(uuidDir.absoluteFilePath(name));
@@ -373,7 +382,7 @@ void Setup::restartFromTempDir()
         endProcess(ExitUninstallerMove);
 
     if (!copyDirectory(programDir, kopieDir)) {
-        InfoBox::showFehler(tr("Der Uninstaller konnte nicht ins temporäre Verzeichnis kopiert werden."));
+        zeigeStartFehler(tr("Der Uninstaller konnte nicht ins temporäre Verzeichnis kopiert werden."));
         endProcess(ExitUninstallerMove);
     }
 
@@ -385,8 +394,14 @@ void Setup::restartFromTempDir()
     kopie.setProcessEnvironment(umgebung);
     if (QFileInfo(kopie.program()).isFile() && kopie.startDetached())
         endProcess(ExitNormal);
-    InfoBox::showFehler(tr("Der Uninstaller konnte nicht gestartet werden."));
+    zeigeStartFehler(tr("Der Uninstaller konnte nicht gestartet werden."));
     endProcess(ExitUninstallerMove);
+}
+
+void Setup::zeigeStartFehler(const QString &text)
+{
+    Tz::logError(QStringLiteral("Fehlermeldung"), text);
+    InfoBox::showFehler(mitProtokollHinweis(text));
 }
 
 void Setup::askAdministrator()
@@ -472,6 +487,24 @@ void Setup::slotStartSilentSetup()
         }
     }
     next();
+}
+
+QString Setup::getProtokollHinweis()
+{
+    Tz::initLog();
+    return tr("Das Protokoll dieses Laufs liegt in %1.")
+        .arg(QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad()));
+}
+
+QString Setup::mitProtokollHinweis(const QString &text)
+{
+    // A failure without words of its own still says that something failed.
+    const QString meldung = text.trimmed().isEmpty()
+        ? tr("Ein Schritt des Setups ist fehlgeschlagen, ohne einen Grund zu nennen.")
+        : text;
+    if (Qt::mightBeRichText(meldung))
+        return meldung + QStringLiteral("<br><br>") + getProtokollHinweis().toHtmlEscaped();
+    return meldung + QStringLiteral("\n\n") + getProtokollHinweis();
 }
 
 QString Setup::getVirenscannerHinweis()

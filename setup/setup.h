@@ -15,6 +15,7 @@ class QCloseEvent;
 class QLockFile;
 namespace SetupVerzeichnisse {
 struct KopierFehler;
+struct Rest;
 }
 class SetupPostgreSQL;
 class QSettings;
@@ -79,6 +80,11 @@ public:
         QStringList fehlgeschlagen;
         // Of those, the ones whose previous installation is still in place, untouched.
         QStringList erhalten;
+        // While a database is replaced: the folder beside it that holds the
+        // old database until the new one runs, and the program registered
+        // for the service before the run.
+        QString datenbankBeiseite;
+        QString vorherigesDatenbankProgramm;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -89,6 +95,9 @@ public:
         bool kesvan = false;
         bool datenbank = false;
         bool kordo = false;
+        // The folders removed, and the products that could not be removed.
+        QStringList entfernt;
+        QStringList fehlgeschlagen;
     };
 
     // Constructed by main with the command line's "-complete" flag. Checks
@@ -120,6 +129,10 @@ public:
 
     // The rich-text notice on virus scanners shown before the database is installed.
     static QString getVirenscannerHinweis();
+    // The sentence that tells where the log of this run lies, and a failure
+    // message with it at its end.
+    static QString getProtokollHinweis();
+    static QString mitProtokollHinweis(const QString &text);
 
     // The path of the running program as the run mode and the folders read
     // it; empty for the real one.
@@ -141,6 +154,8 @@ public:
     QDir getSourceDir() const { return sourceDir; }
     QString getSetupExeName() const { return setupExeName; }
     QString getUninstallExeName() const { return uninstallExeName; }
+    // The installation the uninstaller was started from; empty when unknown.
+    QDir getDeinstallationsOrdner() const { return QDir(deinstallationsOrdner); }
     TzSettings *getSetupSettings() const { return setupSettings.get(); }
     QSettings *getUninstallRegistry() const { return uninstallRegistry; }
     WidWizIntro *getIntroPage() const { return introPage; }
@@ -172,6 +187,8 @@ private:
     void initUninstall();
     [[noreturn]] void restartFromTempDir();
     void askAdministrator();
+    // A failure of the uninstaller's move, logged and told with the log's place.
+    static void zeigeStartFehler(const QString &text);
     [[noreturn]] static void endProcess(int code);
 
     // The pages of the products.
@@ -220,32 +237,60 @@ private:
     // Starts the registered database server through its service; a new
     // database whose server cannot be started is unregistered and counts as
     // failed, and the program registered before the run is registered again.
-    void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server, const QString &vorherigesProgramm);
+    void startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server);
+    // A new database that cannot serve is not installed: the database it
+    // replaces takes its place again (stelleDatenbankWiederHer), or else
+    // nothing stays registered for it and the server registered before is
+    // registered again. The user reads grund and what became of the old one.
+    void verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
+    // Puts the old database back in place of the new one that this run made,
+    // registers its server again and starts it.
+    void stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
+    // Starts the registered database server through its service; empty when
+    // it runs, else why not.
+    QString starteDatenbankDienst();
+    // After a database replaced whole: the old one beside it goes.
+    void schliesseDatenbankErsatzAb(InstallResult &result);
+    // A run that was cut off while it replaced the database in ziel left the
+    // old one beside it: it goes back in place of what that run made.
+    void nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
+    // A database folder that an earlier run began and never completed: the
+    // user is asked to clear it (0), to choose another folder (1, then true
+    // is returned when one was chosen) or to keep it (2). With 0 the folder
+    // is emptied, and geleert tells whether that worked.
+    bool bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert);
     // After a failed database run: tells why and offers to remove what the
     // run made in the folder (angelegt: the folders it created, deepest
     // first), so that the next try is not refused, or to remove it and choose
     // another folder. True when another folder was chosen: the database page
     // names it, and the block tries again there.
     bool bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund);
-    // The database page's chooser and checks; true for an accepted folder.
-    bool waehleAnderenDatenbankOrdner();
-    // A database folder refused before anything was copied: the reason, with
-    // the chooser offered; true when another folder was chosen.
-    bool bieteAnderenOrdnerAn(const QString &text);
+    // The chooser and checks of a directory page; true for an accepted folder.
+    bool waehleAnderenOrdner(WidWizDirectory *seite);
+    // A folder refused before anything was copied: the reason, with the
+    // page's chooser offered; true when another folder was chosen.
+    bool bieteAnderenOrdnerAn(const QString &text, WidWizDirectory *seite = nullptr);
     // The client, its app and the app of Kesvan: files replaced, directory
     // key, the client's shortcuts, the uninstall entry.
     void installPelmoraKordo(InstallResult &result);
     void installPelmoraKordoApp(InstallResult &result);
     void installKesvanApp(InstallResult &result);
     // Creates the Kesvan database in the new server, after all blocks; false
-    // when that failed (the user was told why).
-    bool configureDatabase();
+    // with the reason when that failed.
+    bool configureDatabase(QString &fehler);
     // Starts at most one installed program; true when one was started.
     bool startInstalledProgram(const InstallResult &result);
 
     // The uninstall run, started when the uninstall page comes up, and its
     // blocks in the order it runs them.
     void uninstall();
+    // The folder of a product to remove: the installation the uninstaller was
+    // started from, when it is that product's; empty (the user was told why)
+    // otherwise.
+    QString getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result);
+    // Removes the product's uninstall entry and its shortcuts, but only those
+    // that belong to the removed folder.
+    void entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner);
     // Kesvan's services stopped and unregistered, its folder removed.
     void uninstallKesvan(UninstallResult &result);
     // The database after the typed confirmation: service stopped and
@@ -281,6 +326,7 @@ private:
     QDir sourceDir;
     QString setupExeName;
     QString uninstallExeName;
+    QString deinstallationsOrdner;
     // The typed confirmation before the database folder is replaced or
     // removed: made when first needed and kept for the rest of the run.
     std::unique_ptr<DlgCodeEingabe> postgreSQLConfirmation;
@@ -297,15 +343,24 @@ private:
     static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
                                        const QDir &ziel, const QString &gescheitert, const QString &meldungMitName,
                                        const QString &meldung);
+    // Only the reason of a failed copy.
+    static QString getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, const QString &gescheitert,
+                                  const QString &meldungMitName, const QString &meldung);
     // Whether no client runs from the product folder any more: while one
     // runs, the user is asked to end it and try again, or to give up (false).
     bool isClientBeendet(const ProductBlock &block, const QDir &ordner);
     // Tells the user what it means that the settings for all users (the
     // remembered folders, the uninstall entries) could not be written.
     void meldeNichtGespeicherteEinstellungen(const InstallResult &result);
-    // Old files that stayed beside a completed update.
-    void meldeRest(const SetupVerzeichnisse::KopierFehler &fehler);
-    bool uninstallProduct(const ProductBlock &block);
+    // Old files that stayed beside a completed update or removal, where they lie and why.
+    void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste);
+    static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
+    // A folder that holds entries that are not of the product (nothing of an
+    // installation of it): the user sees them and decides. True to go on
+    // into the folder the page names (kept as it is, another one chosen, or
+    // replaced at the user's word); false when the product is not installed.
+    bool pruefeFremdenInhalt(const QString &displayName, const QString &programm, WidWizDirectory *seite);
+    bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);
     void hideRunButtons();

@@ -45,10 +45,7 @@ QList<KesvanDienst> getKesvanDienste()
              QStringLiteral("Der Spool-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")}};
 }
 
-QString nativ(const QDir &verzeichnis)
-{
-    return QDir::toNativeSeparators(verzeichnis.absolutePath());
-}
+using SetupVerzeichnisse::nativ;
 
 } // namespace
 
@@ -145,16 +142,20 @@ void Setup::hideRunButtons()
 int Setup::zeigeFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                        int defaultButton, int escapeButton)
 {
-    Tz::logError(QStringLiteral("Fehlermeldung"), text);
-    return protokolliereAntwort(InfoBox::showFehler(text, button0, button1, button2, defaultButton, escapeButton),
+    // Every failure has its sentence and says where the log lies.
+    const QString meldung = mitProtokollHinweis(text);
+    Tz::logError(QStringLiteral("Fehlermeldung"), meldung);
+    return protokolliereAntwort(InfoBox::showFehler(meldung, button0, button1, button2, defaultButton, escapeButton),
                                 button1);
 }
 
 int Setup::zeigeWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                         int defaultButton, int escapeButton)
 {
-    Tz::logWarning(QStringLiteral("Warnung"), text);
-    return protokolliereAntwort(InfoBox::showWarnung(text, button0, button1, button2, defaultButton, escapeButton),
+    // A warning that only tells (no choice) tells where the log lies as well.
+    const QString meldung = button1.isEmpty() ? mitProtokollHinweis(text) : text;
+    Tz::logWarning(QStringLiteral("Warnung"), meldung);
+    return protokolliereAntwort(InfoBox::showWarnung(meldung, button0, button1, button2, defaultButton, escapeButton),
                                 button1);
 }
 
@@ -228,9 +229,19 @@ void Setup::install()
     installPelmoraKordo(result);
     installPelmoraKordoApp(result);
     installKesvanApp(result);
-    if (result.datenbank && !configureDatabase()) {
-        result.datenbank = false;
-        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+    if (result.datenbank) {
+        QString fehler;
+        if (configureDatabase(fehler)) {
+            schliesseDatenbankErsatzAb(result);
+        } else if (!result.datenbankBeiseite.isEmpty()) {
+            // A database without the Kesvan database does not replace the one that had it.
+            SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
+            verwerfeNeueDatenbank(result, server, fehler);
+        } else {
+            zeigeFehler(fehler);
+            result.datenbank = false;
+            result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+        }
     }
     const bool gelungen = result.fehlgeschlagen.isEmpty();
     Tz::logInfo(QStringLiteral("Installation beendet"),
@@ -267,18 +278,39 @@ void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
     if (produkte.isEmpty() || (einstellungen && eintraege))
         return;
     const QString ordner = QFileInfo(einstellungen ? uninstallRegistry->fileName() : setupSettings->fileName()).absolutePath();
-    zeigeWarnung(tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender Schreibrechte "
-                    "nicht gespeichert werden. Das bedeutet: %2 erscheint nicht in der Liste der installierten "
-                    "Programme, und das nächste Setup schlägt das gewählte Verzeichnis nicht von selbst vor. Die "
-                    "Installation selbst ist vollständig und kann verwendet werden; entfernen lässt sie sich mit dem "
-                    "Programm „%3“ in ihrem Ordner „bin“.")
-                     .arg(QDir::toNativeSeparators(ordner), produkte.join(QStringLiteral(", ")), uninstallExeName));
+    // The settings say only that they could not be written; the folder tells why.
+    QString grund;
+    switch (SetupVerzeichnisse::getSchreibGrund(ordner)) {
+    case SetupVerzeichnisse::KopierFehler::Rechte:
+        grund = tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender Schreibrechte "
+                   "nicht gespeichert werden.");
+        break;
+    case SetupVerzeichnisse::KopierFehler::Platz:
+        grund = tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten nicht gespeichert werden, weil "
+                   "der Datenträger voll ist.");
+        break;
+    default:
+        grund = tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten nicht gespeichert werden.");
+        break;
+    }
+    zeigeWarnung(grund.arg(QDir::toNativeSeparators(ordner)) + QLatin1Char(' ')
+                 + tr("Das bedeutet: %1 erscheint nicht in der Liste der installierten Programme, und das nächste Setup "
+                      "schlägt das gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig "
+                      "und kann verwendet werden; entfernen lässt sie sich mit dem Programm „%2“ in ihrem Ordner "
+                      "„bin“.")
+                       .arg(produkte.join(QStringLiteral(", ")), uninstallExeName));
 }
 
 void Setup::installKesvan(InstallResult &result)
 {
     if (!(hasKesvan || inPlace) || !isChosen(kesvanEulaPage) || !kesvanDirectoryPage)
         return;
+    // A folder that holds something else stays as the user decides, before
+    // any service is touched.
+    if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("kesvan"), kesvanDirectoryPage)) {
+        result.fehlgeschlagen << QStringLiteral("Kesvan");
+        return;
+    }
     installPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt. Dies kann einige Sekunden dauern."));
     const QList<KesvanDienst> dienste = getKesvanDienste();
     QList<bool> liefen;
@@ -331,7 +363,7 @@ void Setup::installKesvan(InstallResult &result)
         }
         return;
     }
-    meldeRest(fehler);
+    meldeRest(fehler.reste);
 
     const QString pfad = nativ(ziel);
     if (!setupSettings->isWritable())
@@ -376,283 +408,17 @@ void Setup::installKesvan(InstallResult &result)
     result.kesvan = true;
 }
 
-bool Setup::confirmPostgreSQL(const QString &notice)
-{
-    if (!postgreSQLConfirmation)
-        postgreSQLConfirmation.reset(new DlgCodeEingabe(QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR"), notice,
-                                                        Qt::CaseSensitive, 0, nullptr));
-    return postgreSQLConfirmation->exec() == QDialog::Accepted;
-}
-
-void Setup::installPostgreSQL(InstallResult &result)
-{
-    if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
-        return;
-    installPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
-    // The server runs as the service; it is stopped through the service, so
-    // that what the service records stays true.
-    const QString dienstName = SetupPostgreSQL::getDienstName();
-    // The server registered so far; it comes back when the new one fails.
-    const QString vorherigesProgramm = SetupDienst(dienstName).serviceFilePath();
-    if (SetupDienst(dienstName).isInstalled()) {
-        bool gestoppt = false;
-        QString fehler;
-        imHintergrund([&] {
-            SetupDienst dienst(dienstName);
-            gestoppt = dienst.stop() || !dienst.isRunning();
-            fehler = dienst.getFehler();
-        });
-        if (!gestoppt && !fehler.isEmpty())
-            zeigeFehler(fehler);
-    }
-
-    const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/PostgreSQL"));
-    QDir ziel;
-    bool eingerichtet = false;
-    // After a failed try the user may pick another folder; the block then
-    // runs again there, with every check of a first try.
-    for (bool erneut = false, nochmal = true; nochmal; erneut = true) {
-        nochmal = false;
-        installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
-        ziel = postgreSQLDirectoryPage->getDirectory();
-        SetupPostgreSQL server(ziel.absolutePath());
-        bool ersetzen = true;
-        if (ziel.exists()) {
-            // The folder is deleted as a whole: only a database that the
-            // assistant made there, or an empty folder, is given up for the new
-            // one, and never while its server runs.
-            if (!server.isEigenerCluster() && !SetupLauf::isLeer(ziel)) {
-                nochmal = bieteAnderenOrdnerAn(tr("Das Verzeichnis %1 ist nicht leer und enthält keine vom Setup "
-                                                  "angelegte PostgreSQL-Datenbank. Es wird nicht überschrieben.")
-                                                   .arg(nativ(ziel)));
-                ersetzen = false;
-            } else if (server.isLaufend()) {
-                zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
-                                        .arg(nativ(ziel)));
-                ersetzen = false;
-            } else {
-                ersetzen = confirmPostgreSQL(QStringLiteral(
-                    "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
-                    "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
-                    "eine Datensicherung erstellt wurde."));
-                if (!ersetzen && !erneut) {
-                    // Declined by the user: nothing chosen failed, the database is simply kept.
-                    startRegisteredPostgreSQL(result, server, vorherigesProgramm);
-                    return;
-                }
-            }
-        }
-
-        // The server's account must reach the folder, or its programs fail
-        // after the copy with the system's words.
-        const QString unerreichbar = ersetzen ? SetupPostgreSQL::getUnerreichbarerOrdner(ziel.absolutePath()) : QString();
-        if (!unerreichbar.isEmpty()) {
-            Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
-                         unerreichbar);
-            nochmal = bieteAnderenOrdnerAn(
-                tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
-                   "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 führt. Wählen "
-                   "Sie mit „Anderes Verzeichnis“ ein Verzeichnis, das für dieses Konto erreichbar ist, oder erlauben "
-                   "Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie das Setup erneut. Es "
-                   "wurde nichts kopiert.")
-                    .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar), nativ(ziel)));
-            ersetzen = false;
-        }
-
-        if (ersetzen) {
-            // What this run makes, so that a failed try can take back exactly that.
-            const bool warDa = ziel.exists();
-            QStringList angelegt;
-            for (QString pfad = ziel.absolutePath(); !QFileInfo::exists(pfad) && !QFileInfo(pfad).isRoot();
-                 pfad = QFileInfo(pfad).absolutePath())
-                angelegt << pfad;
-            Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
-            QString failedName;
-            if (removeDirectory(ziel, false, failedName) && copyDirectory(quelle, ziel)) {
-                installPage->setTask(tr("Die Datenbank wird eingerichtet"));
-                bool ok = false;
-                imHintergrund([&] { ok = server.richteClusterEin(); });
-                if (!ok) {
-                    Tz::logError(QStringLiteral("Die Datenbank konnte nicht eingerichtet werden"), server.getFehler());
-                    nochmal = bieteAufraeumenAn(ziel, warDa, angelegt,
-                                                tr("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.")
-                                                    + QLatin1Char('\n') + server.getFehler());
-                } else {
-                    if (!windowsVistaOrNewer)
-                        rewriteAuthenticationFile(ziel);
-                    installPage->setTask(QStringLiteral("PostgreSQL-Dienst wird registriert und gestartet"));
-                    if (server.registriere())
-                        eingerichtet = true;
-                    else
-                        zeigeFehler(server.getFehler());
-                }
-            } else {
-                const QString grund = !failedName.isEmpty()
-                    ? tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 im angegebenen "
-                         "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
-                         "PostgreSQL-Datenbank beendet wurde!")
-                          .arg(failedName)
-                    : tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
-                         "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
-                         "PostgreSQL-Datenbank beendet wurde!");
-                Tz::logError(QStringLiteral("Die Dateien der Datenbank konnten nicht kopiert werden"), nativ(ziel), failedName);
-                if (ziel.exists() && !SetupLauf::isLeer(ziel))
-                    nochmal = bieteAufraeumenAn(ziel, warDa, angelegt, grund);
-                else
-                    zeigeFehler(grund);
-            }
-        }
-    }
-    SetupPostgreSQL server(ziel.absolutePath());
-    if (!eingerichtet)
-        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
-    result.datenbank = eingerichtet;
-    startRegisteredPostgreSQL(result, server, vorherigesProgramm);
-    if (result.datenbank) {
-        // Recorded only for a database that runs: the uninstall removes what this key names.
-        setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
-    }
-}
-
-bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
-{
-    int antwort = 0;
-    for (;;) {
-        antwort = zeigeFehler(
-            grund + QStringLiteral("\n\n")
-                + tr("Im Ordner %1 ist eine unvollständige Datenbank zurückgeblieben, die das Setup nicht "
-                     "überschreibt. Soll das Setup entfernen, was es bei diesem Versuch dort angelegt hat? Danach kann "
-                     "die Installation in diesem Ordner wiederholt werden. Mit „Anderes Verzeichnis“ wird es ebenso "
-                     "entfernt, und die Datenbank wird gleich in dem Verzeichnis installiert, das Sie dann wählen.")
-                      .arg(nativ(ziel)),
-            tr("&Entfernen"), tr("Anderes &Verzeichnis …"), tr("&Behalten"), 0, 2);
-        if (antwort != 1 || waehleAnderenDatenbankOrdner())
-            break;
-        // Chooser cancelled or folder refused: the question stands again,
-        // about the folder of the failed try.
-        postgreSQLDirectoryPage->setDirectory(ziel, true);
-    }
-    if (antwort != 0 && antwort != 1) {
-        Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), nativ(ziel));
-        return false;
-    }
-    // A folder that was there before stays, emptied of what this run put
-    // into it (it was empty, or held the database the user gave up); folders
-    // made by this run go.
-    bool ok = true;
-    if (warDa) {
-        const QFileInfoList eintraege =
-            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &eintrag : eintraege)
-            ok = (eintrag.isDir() && !eintrag.isSymLink() ? QDir(eintrag.absoluteFilePath()).removeRecursively()
-                                                          : QFile::remove(eintrag.absoluteFilePath()))
-                && ok;
-    } else {
-        ok = QDir(ziel.absolutePath()).removeRecursively();
-    }
-    for (const QString &ordner : angelegt)
-        QDir().rmdir(ordner);
-    Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
-                ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
-    if (!ok && antwort == 1)
-        zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner später von "
-                       "Hand.")
-                        .arg(nativ(ziel)));
-    else if (!ok)
-        zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner von "
-                               "Hand oder wählen Sie beim nächsten Versuch ein anderes Verzeichnis.")
-                                .arg(nativ(ziel)));
-    return antwort == 1;
-}
-
-bool Setup::bieteAnderenOrdnerAn(const QString &text)
-{
-    const QDir ziel = postgreSQLDirectoryPage->getDirectory();
-    for (;;) {
-        if (zeigeFehler(text, tr("&OK"), tr("Anderes &Verzeichnis …"), QString(), 0, 0) != 1)
-            return false;
-        if (waehleAnderenDatenbankOrdner())
-            return true;
-        postgreSQLDirectoryPage->setDirectory(ziel, true);
-    }
-}
-
-bool Setup::waehleAnderenDatenbankOrdner()
-{
-    // The page's own chooser and checks: the folder must be writable and may
-    // not lie in the folder of Kesvan, as on the way forward.
-    const bool gewaehlt = postgreSQLDirectoryPage->waehleVerzeichnis() && postgreSQLDirectoryPage->validatePage();
-    // A page that changes makes the wizard lay its buttons out anew, which
-    // shows "Zurück" and "Abbrechen" again in the middle of the run.
-    hideRunButtons();
-    if (gewaehlt)
-        Tz::logInfo(QStringLiteral("Die Datenbank wird in einem anderen Verzeichnis versucht"),
-                    nativ(postgreSQLDirectoryPage->getDirectory()));
-    return gewaehlt;
-}
-
-void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &server,
-                                      const QString &vorherigesProgramm)
-{
-    // The registered server runs again: the new one, or after a failure the
-    // one that was stopped above.
-    if (!SetupPlattform::instance()->isAdministrator()) {
-        zeigeFehler(tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
-                               "und gestartet werden."));
-        if (result.datenbank) {
-            // A service that nobody can start is no installed database.
-            server.entferneRegistrierung();
-            result.datenbank = false;
-            result.fehlgeschlagen << QStringLiteral("PostgreSQL");
-        }
-        return;
-    }
-    const QString dienstName = SetupPostgreSQL::getDienstName();
-    if (!SetupDienst(dienstName).isInstalled())
-        return;
-    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
-    bool gestartet = false;
-    QString fehler;
-    imHintergrund([&] {
-        SetupDienst dienst(dienstName);
-        gestartet = dienst.start() || dienst.isRunning();
-        fehler = dienst.getFehler();
-    });
-    if (gestartet)
-        return;
-    zeigeFehler(fehler);
-    // A database whose server does not start is not installed, and nothing
-    // stays registered for it; the server registered before takes its place again.
-    if (!result.datenbank)
-        return;
-    server.entferneRegistrierung();
-    result.datenbank = false;
-    result.fehlgeschlagen << QStringLiteral("PostgreSQL");
-    if (vorherigesProgramm.isEmpty()
-        || SetupPostgreSQL::getOrdnerZuProgramm(vorherigesProgramm) == server.getDatenbankOrdner()
-        || !SetupDienst::install(dienstName, vorherigesProgramm, QString(), QString()))
-        return;
-    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
-    imHintergrund([&] {
-        SetupDienst dienst(dienstName);
-        gestartet = dienst.start() || dienst.isRunning();
-        fehler = dienst.getFehler();
-    });
-    if (!gestartet)
-        zeigeFehler(fehler);
-}
-
-void Setup::rewriteAuthenticationFile(const QDir &databaseDir)
-{
-    SetupPostgreSQL::entferneAlleAdressenZugang(QDir(databaseDir.absoluteFilePath(QStringLiteral("data"))));
-}
-
 bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 {
     installPage->setTask(tr(block.copyTask));
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
-    const QDir ziel = (block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage)
-                          ->getDirectory();
+    WidWizDirectory *seite =
+        block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
+    if (!pruefeFremdenInhalt(block.displayName, block.program, seite)) {
+        result.fehlgeschlagen << block.displayName;
+        return false;
+    }
+    const QDir ziel = seite->getDirectory();
     const bool vorhanden = ziel.exists();
     if (vorhanden && !isClientBeendet(block, ziel)) {
         zeigeFehler(tr("%1 wurde nicht aktualisiert, weil das Programm noch läuft.").arg(block.displayName)
@@ -674,7 +440,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
             result.erhalten << block.displayName;
         return false;
     }
-    meldeRest(fehler);
+    meldeRest(fehler.reste);
     const QString pfad = nativ(ziel);
     setupSettings->setString(block.directoryKey, pfad);
     if (!block.linkScript.isEmpty()) {
@@ -687,10 +453,8 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 
 bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
 {
-    // Only the client keeps a single-instance lock; its files are not
-    // replaced or deleted under it.
-    if (block.name != ProductBlock::pelmoraKordo().name)
-        return true;
+    // The files of a program that runs from the folder (the client, an app)
+    // are not replaced or deleted under it.
     for (;;) {
         const QList<qint64> prozesse = SetupLauf::findeLaufendeClients(ordner);
         if (prozesse.isEmpty())
@@ -719,25 +483,48 @@ bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzei
         Tz::logInfo(QStringLiteral("Installation ersetzt"), nativ(ziel));
     else
         Tz::logError(QStringLiteral("Installation nicht ersetzt"), nativ(ziel),
-                     QStringLiteral("Grund %1: %2").arg(int(fehler.art)).arg(fehler.datei));
+                     QStringLiteral("Grund: ") + SetupVerzeichnisse::KopierFehler::getArtName(fehler.art)
+                         + (fehler.datei.isEmpty() ? QString() : QStringLiteral(", bei ") + fehler.datei));
     return ok;
 }
 
 QString Setup::getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden, const QDir &ziel,
                                    const QString &gescheitert, const QString &meldungMitName, const QString &meldung)
 {
+    QString text = getKopierGrund(fehler, gescheitert, meldungMitName, meldung) + QStringLiteral("\n\n");
+    if (vorhanden)
+        text += tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet werden.")
+                    .arg(nativ(ziel));
+    else
+        text += tr("In %1 wurde nichts installiert.").arg(nativ(ziel));
+    if (!fehler.reste.isEmpty())
+        text += QStringLiteral("\n\n") + getRestText(fehler.reste);
+    return text;
+}
+
+QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, const QString &gescheitert,
+                              const QString &meldungMitName, const QString &meldung)
+{
     using SetupVerzeichnisse::KopierFehler;
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     const auto groesse = [&deutsch](qint64 bytes) {
         return deutsch.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     };
-    QString text;
+    const QString schaffePlatz =
+        tr("Schaffen Sie dort Platz oder wählen Sie ein anderes Verzeichnis und starten Sie das Setup erneut.");
     switch (fehler.art) {
     case KopierFehler::AlteDatei:
-        text = meldungMitName.arg(fehler.datei);
-        break;
+        return meldungMitName.arg(fehler.datei);
     case KopierFehler::Platz:
-        text = gescheitert + QLatin1Char(' ')
+        // A disk that filled during the copy had the room measured before it;
+        // that figure is no longer true.
+        if (fehler.vollGelaufen)
+            return gescheitert + QLatin1Char(' ')
+                + tr("Der Datenträger von %1 ist während des Kopierens voll geworden; die neuen Dateien brauchen "
+                     "dort %2.")
+                      .arg(QDir::toNativeSeparators(fehler.ordner), groesse(fehler.benoetigt))
+                + QLatin1Char(' ') + schaffePlatz;
+        return gescheitert + QLatin1Char(' ')
             + (fehler.frei >= 0
                    ? tr("Auf dem Datenträger von %1 ist nicht genug Platz frei: Für die neuen Dateien werden %2 "
                         "benötigt, frei sind nur %3.")
@@ -745,49 +532,90 @@ QString Setup::getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehle
                    : tr("Auf dem Datenträger von %1 ist nicht genug Platz frei: Für die neuen Dateien werden %2 "
                         "benötigt.")
                          .arg(QDir::toNativeSeparators(fehler.ordner), groesse(fehler.benoetigt)))
-            + QLatin1Char(' ')
-            + tr("Schaffen Sie dort Platz oder wählen Sie ein anderes Verzeichnis und starten Sie das Setup erneut.");
-        break;
+            + QLatin1Char(' ') + schaffePlatz;
     case KopierFehler::Dateigroesse:
-        text = gescheitert + QLatin1Char(' ')
+        return gescheitert + QLatin1Char(' ')
             + tr("Das System hat das Schreiben der Datei %1 abgelehnt, weil die Datei größer ist, als die "
                  "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f). Heben Sie die Begrenzung auf und "
                  "starten Sie das Setup erneut.")
                   .arg(QDir::toNativeSeparators(fehler.datei));
-        break;
     case KopierFehler::EinAusgabe:
-        text = gescheitert + QLatin1Char(' ')
+        return gescheitert + QLatin1Char(' ')
             + tr("Beim Schreiben der Datei %1 hat der Datenträger einen Ein-/Ausgabefehler gemeldet. Prüfen Sie den "
                  "Datenträger und starten Sie das Setup erneut.")
                   .arg(QDir::toNativeSeparators(fehler.datei));
-        break;
     case KopierFehler::Rechte:
-        text = gescheitert + QLatin1Char(' ')
+        return gescheitert + QLatin1Char(' ')
             + tr("Im Verzeichnis %1 fehlen die Schreibberechtigungen. Wählen Sie ein Verzeichnis, in dem Sie "
                  "schreiben dürfen, oder starten Sie das Setup als Administrator.")
                   .arg(QDir::toNativeSeparators(fehler.ordner));
-        break;
+    case KopierFehler::KeinOrdner:
+        return gescheitert + QLatin1Char(' ')
+            + tr("An der Stelle des Verzeichnisses %1 liegt eine Datei, kein Verzeichnis. Das Setup ersetzt sie nicht; "
+                 "benennen Sie die Datei um oder wählen Sie ein anderes Verzeichnis, und starten Sie das Setup "
+                 "erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.datei));
     case KopierFehler::Keiner:
     case KopierFehler::Sonstiges:
-        text = meldung;
         break;
     }
-    text += QStringLiteral("\n\n");
-    if (vorhanden)
-        text += tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet werden.")
-                    .arg(nativ(ziel));
-    else
-        text += tr("In %1 wurde nichts installiert.").arg(nativ(ziel));
-    return text;
+    return meldung.isEmpty() ? gescheitert : meldung;
 }
 
-void Setup::meldeRest(const SetupVerzeichnisse::KopierFehler &fehler)
+QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
 {
-    if (fehler.rest.isEmpty())
+    QStringList zeilen;
+    for (const SetupVerzeichnisse::Rest &rest : reste)
+        zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
+                      .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
+    return tr("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich nicht löschen lassen: %1. "
+              "Sie stören die Installation nicht und können gelöscht werden, sobald die genannten Dateien nicht mehr "
+              "gesperrt oder schreibgeschützt sind.")
+        .arg(zeilen.join(QStringLiteral("; ")));
+}
+
+void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste)
+{
+    if (reste.isEmpty())
         return;
-    zeigeWarnung(tr("Die neue Version wurde vollständig installiert. Einige Dateien der vorigen Installation "
-                            "konnten jedoch nicht gelöscht werden; sie liegen in %1 und können später gelöscht werden.")
-                             .arg(QDir::toNativeSeparators(fehler.rest)));
+    zeigeWarnung(getRestText(reste));
+}
+
+bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &programm, WidWizDirectory *seite)
+{
+    for (;;) {
+        const QDir ziel = seite->getDirectory();
+        // An installation of the product (an older version) is replaced as
+        // an update; an empty folder holds nothing to lose.
+        if (!QFileInfo(ziel.absolutePath()).isDir() || SetupLauf::isInstallation(ziel, programm))
+            return true;
+        const QStringList eintraege = SetupLauf::getEintragsNamen(ziel);
+        if (eintraege.isEmpty())
+            return true;
+        const int gezeigt = 10;
+        QStringList liste = eintraege.mid(0, gezeigt);
+        if (eintraege.size() > gezeigt)
+            liste << tr("… und %1 weitere").arg(eintraege.size() - gezeigt);
+        Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), nativ(ziel),
+                       eintraege.join(QStringLiteral(", ")));
+        const int antwort = zeigeWarnung(
+            tr("Das Verzeichnis %1 enthält keine Installation von %2, sondern andere Dateien:").arg(nativ(ziel), displayName)
+                + QStringLiteral("\n\n") + liste.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                + tr("Diese Dateien werden nur gelöscht, wenn Sie „Löschen und installieren“ wählen. Mit „Behalten“ "
+                     "bleibt das Verzeichnis unverändert, und %1 wird nicht installiert.")
+                      .arg(displayName),
+            tr("&Behalten"), tr("Anderes &Verzeichnis …"), tr("&Löschen und installieren"), 0, 0);
+        if (antwort == 2) {
+            Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
+            return true;
+        }
+        if (antwort != 1) {
+            Tz::logInfo(QStringLiteral("Das Zielverzeichnis bleibt unverändert"), nativ(ziel));
+            return false;
+        }
+        // Another folder is looked at in the same way; a cancelled chooser asks again.
+        waehleAnderenOrdner(seite);
+    }
 }
 
 void Setup::installPelmoraKordo(InstallResult &result)
@@ -806,18 +634,6 @@ void Setup::installKesvanApp(InstallResult &result)
 {
     if (hasKesvanApp && isChosen(kesvanEulaPage) && kesvanDirectoryPage)
         result.kesvanApp = installProduct(ProductBlock::kesvanApp(), result);
-}
-
-bool Setup::configureDatabase()
-{
-    installPage->setTask(tr("Die Datenbank wird konfiguriert"));
-    SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
-    bool ok = false;
-    imHintergrund([&] { ok = server.legeDatenbankAn(); });
-    if (!ok)
-        zeigeFehler(tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
-                            + server.getFehler());
-    return ok;
 }
 
 bool Setup::startInstalledProgram(const InstallResult &result)

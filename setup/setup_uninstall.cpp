@@ -35,12 +35,23 @@ bool liegtImOrdner(const QString &programm, const QDir &ordner)
     return pfad.startsWith(getVergleichsPfad(ordner) + QLatin1Char('/'));
 }
 
+// Whether a recorded path (native separators) names that very folder.
+bool istDerOrdner(const QString &aufgezeichnet, const QDir &ordner)
+{
+    return !aufgezeichnet.isEmpty()
+        && getVergleichsPfad(QDir(QDir::fromNativeSeparators(aufgezeichnet))) == getVergleichsPfad(ordner);
+}
+
+using SetupVerzeichnisse::nativ;
+
 } // namespace
 
 void Setup::uninstall()
 {
     hideRunButtons();
-    Tz::logInfo(QStringLiteral("Deinstallation"), QDir::toNativeSeparators(programDir.absolutePath()));
+    Tz::logInfo(QStringLiteral("Deinstallation"),
+                deinstallationsOrdner.isEmpty() ? QStringLiteral("Installation unbekannt")
+                                                : QDir::toNativeSeparators(deinstallationsOrdner));
     UninstallResult result;
     // The database goes with Kesvan; the apps and the client bring only themselves.
     if (hasKesvan) {
@@ -58,21 +69,73 @@ void Setup::uninstall()
                 QStringLiteral("Kesvan %1, Datenbank %2, Pelmora kordo %3")
                     .arg(result.kesvan ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt"),
                          result.datenbank ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt"),
-                         result.kordo ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt")));
-    uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo);
-    finishRun();
+                         result.kordo ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt")),
+                result.entfernt.isEmpty() ? QString()
+                                          : QStringLiteral("entfernte Verzeichnisse: ") + result.entfernt.join(QStringLiteral(", ")));
+    uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo, result.entfernt,
+                                  result.fehlgeschlagen);
+    // A run that failed in part waits for the user to read what stays.
+    finishRun(result.fehlgeschlagen.isEmpty());
+}
+
+QString Setup::getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result)
+{
+    const QString ordner = deinstallationsOrdner;
+    QString grund;
+    if (ordner.isEmpty())
+        grund = tr("Das Setup weiß nicht, aus welcher Installation es gestartet wurde. Starten Sie die Deinstallation "
+                   "mit dem Programm „%1“ im Ordner „bin“ der Installation, die entfernt werden soll.")
+                    .arg(uninstallExeName);
+    else if (!QFileInfo(ordner).isDir())
+        grund = tr("Das Verzeichnis %1, aus dem die Deinstallation gestartet wurde, gibt es nicht mehr.")
+                    .arg(QDir::toNativeSeparators(ordner));
+    else if (!SetupLauf::isProduktOrdner(QDir(ordner), name))
+        grund = tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
+                    .arg(QDir::toNativeSeparators(ordner), displayName);
+    if (grund.isEmpty())
+        return ordner;
+    zeigeFehler(tr("%1 wurde nicht deinstalliert.").arg(displayName) + QLatin1Char(' ') + grund);
+    result.fehlgeschlagen << displayName;
+    return QString();
+}
+
+void Setup::entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner)
+{
+    // Both were written for the installation last made: the entry and the
+    // shortcuts of another installation of the product stay.
+    if (uninstallRegistry) {
+        const QString gruppe = getFolderName(name, getReleaseVersion(), QStringLiteral("-"));
+        const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
+        if (ort.isEmpty() || istDerOrdner(ort, ordner))
+            uninstallRegistry->remove(gruppe);
+        else
+            Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme gehört zu einer anderen "
+                                       "Installation und bleibt"),
+                        ort);
+    }
+    if (unlinkScript.isEmpty())
+        return;
+    uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
+    SetupLauf::fuehreSkriptAus(programDir, unlinkScript, {nativ(ordner)});
 }
 
 void Setup::uninstallKesvan(UninstallResult &result)
 {
-    const QDir ordner(getTargetDirectory(QStringLiteral("Kesvan"),
-                                         setupSettings->getString(QStringLiteral("KesvanDirectory"), QString()),
-                                         getReleaseVersion()));
-    if (!ordner.exists())
+    const QString pfad = getZuEntfernendenOrdner(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), result);
+    if (pfad.isEmpty())
         return;
-    if (!SetupLauf::isProduktOrdner(ordner, QStringLiteral("Kesvan"))) {
-        zeigeFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
-                                .arg(QDir::toNativeSeparators(ordner.absolutePath()), QStringLiteral("Kesvan")));
+    const QDir ordner(pfad);
+    const QString fehlerText = QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+                                              "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
+                                              "entsprechende Berechtigungen.");
+    // Nothing goes, not even a service, unless every file can go.
+    QString unloeschbar;
+    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
+    if (!unloeschbar.isEmpty()) {
+        zeigeFehler(fehlerText.arg(QDir::toNativeSeparators(unloeschbar)) + QStringLiteral("\n\n")
+                    + tr("Es wurde nichts gelöscht; die Installation in %1 ist unverändert erhalten.")
+                          .arg(nativ(ordner)));
+        result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
     uninstallPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt.") + QLatin1Char('\n')
@@ -94,18 +157,16 @@ void Setup::uninstallKesvan(UninstallResult &result)
         imHintergrund(&SetupLauf::warteAufDienste);
 
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {
-        zeigeFehler(QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
-                                           "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                           "entsprechende Berechtigungen.")
-                                .arg(failedName));
+        zeigeFehler(fehlerText.arg(failedName));
+        result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
-    if (uninstallRegistry)
-        uninstallRegistry->remove(getFolderName(QStringLiteral("Kesvan"), getReleaseVersion(), QStringLiteral("-")));
-    uninstallPage->setTask(QStringLiteral("Verknüpfungen werden entfernt"));
-    SetupLauf::fuehreSkriptAus(programDir, QStringLiteral("unlink"), {});
+    entferneEintraege(QStringLiteral("Kesvan"), QStringLiteral("unlink"), ordner);
+    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    result.entfernt << nativ(ordner);
     result.kesvan = true;
 }
 
@@ -124,12 +185,25 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     if (!server.isEigenerCluster()) {
         zeigeFehler(tr("Das Verzeichnis %1 enthält keine vom Setup angelegte PostgreSQL-Datenbank und wird "
                                "nicht gelöscht.")
-                                .arg(QDir::toNativeSeparators(ordner.absolutePath())));
+                                .arg(nativ(ordner)));
         return;
     }
     if (!confirmPostgreSQL(QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
                                           "werden dabei unwiderruflich gelöscht.")))
         return;
+
+    // Everything must be able to go before anything goes: a database without
+    // its programs or its password file could neither run nor be removed.
+    QString unloeschbar;
+    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
+    if (!unloeschbar.isEmpty()) {
+        zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 wurde nicht entfernt, weil sich %2 darin nicht löschen lässt "
+                       "(schreibgeschützt, gesperrt oder ohne die nötigen Rechte). Es wurde nichts gelöscht; die "
+                       "Datenbank ist unverändert erhalten.")
+                        .arg(nativ(ordner), QDir::toNativeSeparators(unloeschbar)));
+        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
+        return;
+    }
 
     uninstallPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
     bool gestoppt = false;
@@ -149,13 +223,16 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     if (!gestoppt) {
         // The files of a running server are not pulled from under it.
         zeigeFehler(fehler);
+        result.fehlgeschlagen << QStringLiteral("PostgreSQL");
         return;
     }
     uninstallPage->setTask(QStringLiteral("PostgreSQL-Dienst wird entfernt"));
     server.entferneRegistrierung();
     uninstallPage->setTask(QStringLiteral("Dateien von PostgreSQL werden gelöscht"));
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
     if (removeDirectory(ordner, false, failedName)) {
+        result.entfernt << nativ(ordner);
         result.datenbank = true;
         return;
     }
@@ -163,55 +240,62 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
                            "verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, dass der "
                            "PostgreSQL-Dienst gestoppt ist!")
                             .arg(failedName));
+    result.fehlgeschlagen << QStringLiteral("PostgreSQL");
 }
 
-bool Setup::uninstallProduct(const ProductBlock &block)
+bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
 {
-    const QDir ordner(getTargetDirectory(block.name, setupSettings->getString(block.directoryKey, QString()),
-                                         getReleaseVersion()));
-    if (!ordner.exists())
+    const QString pfad = getZuEntfernendenOrdner(block.name, block.displayName, result);
+    if (pfad.isEmpty())
         return false;
-    if (!SetupLauf::isProduktOrdner(ordner, block.name)) {
-        zeigeFehler(tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
-                                .arg(QDir::toNativeSeparators(ordner.absolutePath()), block.displayName));
-        return false;
-    }
+    const QDir ordner(pfad);
     if (!isClientBeendet(block, ordner)) {
         zeigeFehler(tr("%1 wurde nicht deinstalliert, weil das Programm noch läuft. Die Installation in %2 "
                                "ist unverändert erhalten.")
-                                .arg(block.displayName, QDir::toNativeSeparators(ordner.absolutePath())));
+                                .arg(block.displayName, nativ(ordner)));
+        result.fehlgeschlagen << block.displayName;
+        return false;
+    }
+    // Nothing goes unless everything can: a half-removed installation could
+    // neither run nor be removed again by its own uninstaller.
+    QString unloeschbar;
+    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
+    if (!unloeschbar.isEmpty()) {
+        zeigeFehler(tr(block.deleteError).arg(QDir::toNativeSeparators(unloeschbar)) + QStringLiteral("\n\n")
+                    + tr("Es wurde nichts gelöscht; die Installation in %1 ist unverändert erhalten.")
+                          .arg(nativ(ordner)));
+        result.fehlgeschlagen << block.displayName;
         return false;
     }
     uninstallPage->setTask(tr(block.deleteTask));
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {
         zeigeFehler(tr(block.deleteError).arg(failedName));
+        result.fehlgeschlagen << block.displayName;
         return false;
     }
-    if (uninstallRegistry)
-        uninstallRegistry->remove(getFolderName(block.name, getReleaseVersion(), QStringLiteral("-")));
-    if (!block.unlinkScript.isEmpty()) {
-        uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
-        SetupLauf::fuehreSkriptAus(programDir, block.unlinkScript, {});
-    }
+    entferneEintraege(block.name, block.unlinkScript, ordner);
+    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    result.entfernt << nativ(ordner);
     return true;
 }
 
 void Setup::uninstallPelmoraKordo(UninstallResult &result)
 {
-    if (uninstallProduct(ProductBlock::pelmoraKordo()))
+    if (uninstallProduct(ProductBlock::pelmoraKordo(), result))
         result.kordo = true;
 }
 
 void Setup::uninstallKesvanApp(UninstallResult &result)
 {
-    if (uninstallProduct(ProductBlock::kesvanApp()))
+    if (uninstallProduct(ProductBlock::kesvanApp(), result))
         result.kesvan = true;
 }
 
 void Setup::uninstallPelmoraKordoApp(UninstallResult &result)
 {
-    if (uninstallProduct(ProductBlock::pelmoraKordoApp()))
+    if (uninstallProduct(ProductBlock::pelmoraKordoApp(), result))
         result.kordo = true;
 }
 

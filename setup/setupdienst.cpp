@@ -3,6 +3,7 @@
 #include "setup/setupplattform.h"
 #include "setup/setuppostgresql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,8 +79,18 @@ bool SetupDienst::start()
 {
     protokolliere(QStringLiteral("start ") + m_name);
     m_fehler.clear();
-    if (!isInstalled() || !QFileInfo(serviceFilePath()).isFile())
+    if (!isInstalled()) {
+        m_fehler = QCoreApplication::translate("Setup", "Der Dienst %1 kann nicht gestartet werden, weil er nicht "
+                                                        "registriert ist.")
+                       .arg(m_name);
         return false;
+    }
+    if (!QFileInfo(serviceFilePath()).isFile()) {
+        m_fehler = QCoreApplication::translate("Setup", "Der Dienst %1 kann nicht gestartet werden, weil sein Programm "
+                                                        "%2 fehlt.")
+                       .arg(m_name, serviceFilePath());
+        return false;
+    }
     const QString server = SetupPostgreSQL::getOrdnerZuProgramm(serviceFilePath());
     if (!server.isEmpty()) {
         SetupPostgreSQL postgreSQL(server);

@@ -29,7 +29,8 @@ public:
     // False when the service is not installed, already runs, its program is
     // gone, or its server could not be started.
     bool start();
-    // Why the last start or stop failed, as the user reads it.
+    // Why the last start or stop failed, as the user reads it; empty only for
+    // a service that already ran (start) or did not run (stop).
     QString getFehler() const { return m_fehler; }
     // Deletes the registration; false when there was none.
     bool uninstall();

@@ -1,16 +1,16 @@
 #include "setup/setuplauf.h"
 
 #include "setup/setup.h"
+#include "setup/setupplattform.h"
 #include "setup/setupprogramm.h"
 #include "setup/setupverzeichnisse.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSet>
-#include <QStandardPaths>
 #include <QEventLoop>
 #include <QThread>
 
@@ -23,34 +23,6 @@ int endVerzoegerung = 5000;
 const int dienstWarteSchritte = 8;
 // A shortcut script that takes longer than this hangs.
 const int skriptZeitLimit = 60000;
-
-// The folders in which clients of any user keep their single-instance locks.
-QStringList getSperrOrdner()
-{
-    QStringList ordner{Tz::getTempDir().absolutePath(), QDir::tempPath() + QStringLiteral("/Vellgrund"),
-                       QStringLiteral("/tmp/Vellgrund"),
-                       QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
-    const QDir laufzeit(QStringLiteral("/run/user"));
-    for (const QString &benutzer : laufzeit.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ordner << laufzeit.absoluteFilePath(benutzer);
-    return ordner;
-}
-
-// The program file of a running process; empty when it is gone or not ours to see.
-QString getProgrammDatei(qint64 pid)
-{
-#ifdef Q_OS_LINUX
-    QString programm = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    // A program replaced while it runs is still the same program.
-    const QString geloescht = QStringLiteral(" (deleted)");
-    if (programm.endsWith(geloescht))
-        programm.chop(geloescht.size());
-    return programm;
-#else
-    Q_UNUSED(pid)
-    return QString();
-#endif
-}
 
 QStringList &gestartet()
 {
@@ -93,7 +65,8 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
 #endif
     if (ergebnis.isOk())
         return true;
-    InfoBox::showFehler(ergebnis.getMeldung());
+    Tz::logError(QStringLiteral("Fehlermeldung"), ergebnis.getMeldung());
+    InfoBox::showFehler(Setup::mitProtokollHinweis(ergebnis.getMeldung()));
     return false;
 }
 
@@ -150,34 +123,22 @@ bool isLeer(const QDir &ordner)
     return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
-QList<qint64> findeLaufendeClients(const QDir &produktOrdner, const QString &sperrName)
+QList<qint64> findeLaufendeClients(const QDir &produktOrdner)
 {
-    const QString kanonisch = produktOrdner.canonicalPath();
-    if (kanonisch.isEmpty())
-        return {};
-    QList<qint64> prozesse;
-    QSet<QString> gesehen;
-    const QStringList muster{sperrName + QStringLiteral("_*")};
-    for (const QString &ordner : getSperrOrdner()) {
-        const QString echt = QFileInfo(ordner).canonicalFilePath();
-        if (echt.isEmpty() || gesehen.contains(echt))
-            continue;
-        gesehen.insert(echt);
-        const QFileInfoList sperren = QDir(echt).entryInfoList(muster, QDir::Files | QDir::Hidden);
-        for (const QFileInfo &sperre : sperren) {
-            QFile datei(sperre.absoluteFilePath());
-            if (!datei.open(QIODevice::ReadOnly))
-                continue;
-            bool ok = false;
-            const qint64 pid = datei.readLine(32).trimmed().toLongLong(&ok);
-            if (!ok || pid <= 0 || prozesse.contains(pid))
-                continue;
-            const QString programm = getProgrammDatei(pid);
-            if (!programm.isEmpty() && SetupVerzeichnisse::liegtIn(programm, kanonisch))
-                prozesse << pid;
-        }
-    }
-    return prozesse;
+    return SetupPlattform::findeProzesseIn(produktOrdner.absolutePath());
+}
+
+bool isInstallation(const QDir &ordner, const QString &programm)
+{
+    return QFileInfo(ordner.absoluteFilePath(QStringLiteral("bin/") + Setup::getExeName(programm))).isFile();
+}
+
+QStringList getEintragsNamen(const QDir &ordner)
+{
+    QStringList namen;
+    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(ordner))
+        namen << eintrag.fileName() + (eintrag.isDir() && !eintrag.isSymLink() ? QStringLiteral("/") : QString());
+    return namen;
 }
 
 bool starteProgramm(const QDir &produktOrdner, const QString &programm)

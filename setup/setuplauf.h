@@ -45,13 +45,17 @@ bool isProduktOrdner(const QDir &ordner, const QString &produkt);
 // Whether the folder holds nothing (hidden entries included); a missing folder is empty.
 bool isLeer(const QDir &ordner);
 
-// The processes of the client that run from the product folder, found
-// through their single-instance locks: a running client holds a lock file
-// named after the product and its user ("PelmoraKordo_anna") in the maker's
-// temporary folder or in its user's runtime folder, with its process id in
-// the first line. Locks of other users and of other installations count
-// too, where this process may see them; a lock whose process is gone does not.
-QList<qint64> findeLaufendeClients(const QDir &produktOrdner, const QString &sperrName = QStringLiteral("PelmoraKordo"));
+// The processes that run a program from the product folder (the client, an
+// app): found by their program's path, so a client counts whatever its
+// temporary folder, its user's runtime folder or its single-instance lock
+// are; processes of other users count where this process may see them.
+QList<qint64> findeLaufendeClients(const QDir &produktOrdner);
+// Whether the folder holds an installation of the product: its program in
+// the folder "bin".
+bool isInstallation(const QDir &ordner, const QString &programm);
+// The visible entries of the folder, folders marked by a trailing "/", in
+// name order.
+QStringList getEintragsNamen(const QDir &ordner);
 
 // Starts the product's program from its folder "bin" as a process of its own,
 // without arguments and with "bin" as working folder. False when the folder

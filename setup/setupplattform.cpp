@@ -3,6 +3,7 @@
 #include "utils/tzsettings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,9 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -118,6 +122,46 @@ QString SetupPlattform::getUserName(bool mitHost, bool mitDomain)
 QSettings *SetupPlattform::openUninstallRegistry(QObject *parent)
 {
     return new QSettings(instance()->getUninstallRegistryPfad(), QSettings::IniFormat, parent);
+}
+
+bool SetupPlattform::isProzessAktiv(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString SetupPlattform::getProgrammDatei(qint64 pid)
+{
+    QString programm = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    const QString geloescht = QStringLiteral(" (deleted)");
+    if (programm.endsWith(geloescht))
+        programm.chop(geloescht.size());
+    return programm;
+}
+
+QList<qint64> SetupPlattform::findeProzesseIn(const QString &ordner)
+{
+    QList<qint64> prozesse;
+    const QString kanonisch = QFileInfo(ordner).canonicalFilePath();
+    if (kanonisch.isEmpty())
+        return prozesse;
+    const QString praefix = kanonisch.endsWith(QLatin1Char('/')) ? kanonisch : kanonisch + QLatin1Char('/');
+    const qint64 selbst = QCoreApplication::applicationPid();
+    // Every process of the system by its program, whatever folders its
+    // single-instance lock or its temporary files use.
+    const QStringList eintraege = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &eintrag : eintraege) {
+        bool zahl = false;
+        const qint64 pid = eintrag.toLongLong(&zahl);
+        if (!zahl || pid == selbst)
+            continue;
+        const QString programm = getProgrammDatei(pid);
+        if (programm.startsWith(praefix))
+            prozesse.append(pid);
+    }
+    std::sort(prozesse.begin(), prozesse.end());
+    return prozesse;
 }
 
 bool SetupPlattform::isLink(const QFileInfo &info)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -67,6 +68,15 @@ public:
     // The store of the uninstall entries, opened on the platform's file, with
     // the parent as owner.
     static QSettings *openUninstallRegistry(QObject *parent);
+
+    // Whether a process of that id is alive (also one of another user).
+    static bool isProzessAktiv(qint64 pid);
+    // The program file of a running process (a program replaced while it runs
+    // is still named by its path); empty when it is gone or not ours to see.
+    static QString getProgrammDatei(qint64 pid);
+    // The processes whose program file lies in the folder (links resolved),
+    // as far as this process may see them; the own process does not count.
+    static QList<qint64> findeProzesseIn(const QString &ordner);
 
     // A symbolic link is never followed by the copy and the removal of
     // directories: it is copied as a link and removed as a link.

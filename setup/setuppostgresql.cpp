@@ -1,6 +1,7 @@
 #include "setup/setuppostgresql.h"
 
 #include "setup/setupdienst.h"
+#include "setup/setupplattform.h"
 #include "setup/setupprogramm.h"
 #include "utils/db/dbdealerbase.h"
 #include "utils/db/dbpool.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -19,11 +21,16 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
-#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +41,8 @@ namespace {
 
 const QString markerName = QStringLiteral("setup-cluster.marker");
 const QString markerSchluessel = QStringLiteral("data=");
+// The marker's second line while the folder is being set up.
+const QString markerBegonnen = QStringLiteral("unvollstaendig");
 const QString serverLog = QStringLiteral("server.log");
 const QString verbindungsName = QStringLiteral("setuppostgresql");
 const QString adresse = QStringLiteral("127.0.0.1");
@@ -120,6 +129,46 @@ bool aufServer(int port, const QString &passwort, const QString &datenbank, cons
     return ok;
 }
 
+// Whether a program other than this one listens on the port of 127.0.0.1:
+// the port cannot be bound although addresses are reused.
+bool isPortBelegt(int port)
+{
+    if (port <= 0 || port > 65535)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int ja = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof(ja));
+    sockaddr_in adresse {};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(static_cast<uint16_t>(port));
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool belegt = ::bind(fd, reinterpret_cast<const sockaddr *>(&adresse), sizeof(adresse)) != 0
+        && errno == EADDRINUSE;
+    ::close(fd);
+    return belegt;
+}
+
+// The reason in words when a program of the server failed because the
+// system's limit on the size of one file refused a write: the limit is set
+// and the program reports a file too large (in English or in the system's
+// language). Empty otherwise.
+QString getDateigroessenGrund(const QString &ausgabe)
+{
+    rlimit grenze {};
+    if (::getrlimit(RLIMIT_FSIZE, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY)
+        return QString();
+    if (!ausgabe.contains(QLatin1String("File too large"), Qt::CaseInsensitive)
+        && !ausgabe.contains(QString::fromLocal8Bit(std::strerror(EFBIG)), Qt::CaseInsensitive))
+        return QString();
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    return tr("Das Betriebssystem hat das Schreiben einer Datei abgelehnt, weil sie größer geworden wäre, als die "
+              "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f, zurzeit %1). Heben Sie die Begrenzung "
+              "auf und starten Sie das Setup erneut.")
+        .arg(deutsch.formattedDataSize(qint64(grenze.rlim_cur), 1, QLocale::DataSizeTraditionalFormat));
+}
+
 // A new password of letters and digits, drawn from the system's source of randomness.
 QString erzeugePasswort()
 {
@@ -150,6 +199,31 @@ bool schreibeGeheim(const QString &pfad, const QByteArray &inhalt)
         geschrieben += n;
     }
     return ::close(fd) == 0;
+}
+
+// A file without a name that holds the secret, readable by the account (or
+// by this process's user) alone, as a descriptor at its start; -1 on failure.
+int oeffneGeheim(const QByteArray &inhalt, const QString &konto)
+{
+    const int fd = ::memfd_create("kordo-geheim", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    bool ok = ::fchmod(fd, 0400) == 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (ok && !konto.isEmpty())
+        ok = getKonto(konto, &uid, &gid) && ::fchown(fd, uid, gid) == 0;
+    qint64 geschrieben = 0;
+    while (ok && geschrieben < inhalt.size()) {
+        const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
+        ok = n > 0;
+        geschrieben += qMax<ssize_t>(n, 0);
+    }
+    if (!ok || ::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Access without a password is never granted: a rule that trusts anyone
@@ -213,16 +287,55 @@ QString SetupPostgreSQL::getMarkerDatei() const
     return m_ordner + QLatin1Char('/') + markerName;
 }
 
+QString SetupPostgreSQL::leseMarker(const QString &ordner) const
+{
+    QFile marker(ordner + QLatin1Char('/') + markerName);
+    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(marker.read(64 * 1024)).trimmed();
+}
+
+bool SetupPostgreSQL::isMarkerVon(const QString &pfad) const
+{
+    const QStringList zeilen = leseMarker(pfad).split(QLatin1Char('\n'));
+    return zeilen.first() == markerSchluessel + getDatenOrdner();
+}
+
 bool SetupPostgreSQL::isEigenerCluster() const
 {
-    QFile marker(getMarkerDatei());
-    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QString inhalt = QString::fromUtf8(marker.readAll()).trimmed();
-    if (!inhalt.startsWith(markerSchluessel) || inhalt.mid(markerSchluessel.size()) != getDatenOrdner())
+    if (!isMarkerVon(m_ordner) || isUnvollstaendig())
         return false;
     const QFileInfo daten(getDatenOrdner());
     return daten.isDir() && !daten.isSymLink() && QFileInfo(getDatenOrdner() + QStringLiteral("/PG_VERSION")).isFile();
+}
+
+bool SetupPostgreSQL::isUnvollstaendig() const
+{
+    return isMarkerVon(m_ordner) && leseMarker(m_ordner).split(QLatin1Char('\n')).contains(markerBegonnen);
+}
+
+bool SetupPostgreSQL::schreibeMarker(bool vollstaendig)
+{
+    QFile marker(getMarkerDatei());
+    const QByteArray inhalt =
+        (markerSchluessel + getDatenOrdner() + QLatin1Char('\n') + (vollstaendig ? QString() : markerBegonnen + QLatin1Char('\n')))
+            .toUtf8();
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || marker.write(inhalt) != inhalt.size()
+        || !marker.flush()) {
+        m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(getMarkerDatei()));
+        return false;
+    }
+    return true;
+}
+
+bool SetupPostgreSQL::markiereBegonnen()
+{
+    m_fehler.clear();
+    if (!QDir().mkpath(m_ordner)) {
+        m_fehler = tr("Der Ordner %1 konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(m_ordner));
+        return false;
+    }
+    return schreibeMarker(false);
 }
 
 bool SetupPostgreSQL::isLaufend() const
@@ -232,10 +345,8 @@ bool SetupPostgreSQL::isLaufend() const
         return false;
     bool ok = false;
     const qint64 pid = QString::fromLatin1(pidDatei.readLine()).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return false;
     // A file left behind by a server that died names a process that is gone.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    return ok && SetupPlattform::isProzessAktiv(pid);
 }
 
 QString SetupPostgreSQL::getUnerreichbarerOrdner(const QString &datenbankOrdner)
@@ -296,14 +407,18 @@ void SetupPostgreSQL::setOhneSync(bool ohne)
     ohneSync = ohne;
 }
 
-bool SetupPostgreSQL::fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe)
+bool SetupPostgreSQL::fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe,
+                                const QString &eingabe)
 {
-    const SetupProgramm::Ergebnis ergebnis
-        = SetupProgramm::fuehreAus(getProgramm(programm), argumente, m_ordner, zeitLimit, false, getServerKonto());
+    const SetupProgramm::Ergebnis ergebnis = SetupProgramm::fuehreAus(getProgramm(programm), argumente, m_ordner,
+                                                                      zeitLimit, false, getServerKonto(), eingabe);
     if (ausgabe)
         *ausgabe = ergebnis.ausgabe;
-    if (!ergebnis.isOk())
-        m_fehler = ergebnis.getMeldung();
+    if (!ergebnis.isOk()) {
+        // What the system refused, in words; the program's own output follows as detail.
+        const QString grund = getDateigroessenGrund(ergebnis.ausgabe);
+        m_fehler = grund.isEmpty() ? ergebnis.getMeldung() : grund + QStringLiteral("\n\n") + ergebnis.getMeldung();
+    }
     return ergebnis.isOk();
 }
 
@@ -362,21 +477,24 @@ bool SetupPostgreSQL::richteClusterEin()
         // Over the socket only the server's own account reaches the new
         // server (as itself); over the network everyone needs the password
         // that is made for this installation and kept in the database folder.
+        // "initdb" reads it from a file without a name in the file system,
+        // handed to it as its standard input: nothing of it stays on disk,
+        // however the call ends (a kill, a power cut).
         const QString passwort = erzeugePasswort();
-        const QString passwortDatei = m_ordner + QStringLiteral("/initdb.pw");
-        if (!schreibeGeheim(passwortDatei, passwort.toUtf8() + '\n') || !uebergebeAnKonto(passwortDatei)) {
-            QFile::remove(passwortDatei);
-            if (m_fehler.isEmpty())
-                m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(passwortDatei));
+        const int passwortFd = oeffneGeheim(passwort.toUtf8() + '\n', getServerKonto());
+        if (passwortFd < 0) {
+            m_fehler = tr("Das Passwort für die neue Datenbank konnte nicht an deren Einrichtungsprogramm übergeben "
+                          "werden.");
             return false;
         }
         QStringList argumente{QStringLiteral("-D"), daten, QStringLiteral("-U"), getSuperUser(), QStringLiteral("-E"),
                               QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("--auth-local=peer"),
-                              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--pwfile=") + passwortDatei};
+                              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--pwfile=/dev/stdin")};
         if (ohneSync)
             argumente.append(QStringLiteral("--no-sync"));
-        const bool angelegt = fuehreAus(QStringLiteral("initdb"), argumente);
-        QFile::remove(passwortDatei);
+        const bool angelegt =
+            fuehreAus(QStringLiteral("initdb"), argumente, nullptr, QStringLiteral("/proc/self/fd/%1").arg(passwortFd));
+        ::close(passwortFd);
         if (!angelegt)
             return false;
         if (!schreibePasswort(passwort))
@@ -414,13 +532,8 @@ bool SetupPostgreSQL::richteClusterEin()
         return false;
     }
 
-    QFile marker(getMarkerDatei());
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        || marker.write((markerSchluessel + daten + QLatin1Char('\n')).toUtf8()) < 0 || !marker.flush()) {
-        m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(getMarkerDatei()));
-        return false;
-    }
-    return true;
+    // Only now is the folder a complete cluster of the assistant's.
+    return schreibeMarker(true);
 }
 
 void SetupPostgreSQL::entferneAlleAdressenZugang(const QDir &datenOrdner)
@@ -480,14 +593,14 @@ QString SetupPostgreSQL::getPasswort() const
     return felder.size() >= 5 ? QString::fromUtf8(felder.last()) : QString();
 }
 
-QString SetupPostgreSQL::getServerLogSchluss() const
+QString SetupPostgreSQL::getServerLogSchluss(qint64 ab, int zeilenZahl) const
 {
     QFile log(getDatenOrdner() + QLatin1Char('/') + serverLog);
-    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text) || (ab > 0 && !log.seek(ab)))
         return QString();
     QStringList zeilen = QString::fromLocal8Bit(log.readAll()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (zeilen.size() > 4)
-        zeilen = zeilen.mid(zeilen.size() - 4);
+    if (zeilenZahl > 0 && zeilen.size() > zeilenZahl)
+        zeilen = zeilen.mid(zeilen.size() - zeilenZahl);
     return zeilen.join(QLatin1Char('\n'));
 }
 
@@ -497,15 +610,28 @@ bool SetupPostgreSQL::starte()
     if (isLaufend())
         return true;
     const int sekunden = qMax(1, zeitLimit / 2000);
+    // What the server writes to its log from here on belongs to this start.
+    const qint64 logVorher = QFileInfo(getDatenOrdner() + QLatin1Char('/') + serverLog).size();
     if (fuehreAus(QStringLiteral("pg_ctl"),
                   {QStringLiteral("start"), QStringLiteral("-D"), getDatenOrdner(), QStringLiteral("-l"),
                    getDatenOrdner() + QLatin1Char('/') + serverLog, QStringLiteral("-w"), QStringLiteral("-t"),
                    QString::number(sekunden)}))
         return true;
-    // The server's own words (a port in use, a folder it cannot read) are in its log.
-    const QString log = getServerLogSchluss();
-    m_fehler = tr("Der Datenbankserver konnte nicht gestartet werden.") + QLatin1Char('\n') + m_fehler
-        + (log.isEmpty() ? QString() : QLatin1Char('\n') + log);
+    // The server's own words (a port in use, a folder it cannot read) are in
+    // its log, in its language: the reason the user reads comes first.
+    const QString log = getServerLogSchluss(logVorher, 4);
+    const QString groesse = getDateigroessenGrund(getServerLogSchluss(logVorher, 0));
+    QString grund;
+    if (isPortBelegt(getPort()))
+        grund = tr("Der Port %1 auf 127.0.0.1, auf dem der Datenbankserver Verbindungen annehmen soll, ist bereits von "
+                   "einem anderen Programm belegt. Beenden Sie dieses Programm oder tragen Sie in %2 einen freien Port "
+                   "ein, und starten Sie das Setup danach erneut.")
+                    .arg(getPort())
+                    .arg(QDir::toNativeSeparators(getDatenOrdner() + QStringLiteral("/postgresql.conf")));
+    else if (!m_fehler.contains(groesse))
+        grund = groesse;
+    m_fehler = tr("Der Datenbankserver konnte nicht gestartet werden.") + (grund.isEmpty() ? QString() : QLatin1Char(' ') + grund)
+        + QStringLiteral("\n\n") + m_fehler + (log.isEmpty() ? QString() : QLatin1Char('\n') + log);
     return false;
 }
 

@@ -14,8 +14,11 @@
 // The server never runs as root: a root process runs the server's programs
 // under the account "postgres" and hands the database folder to it.
 //
-// A cluster that the assistant set up carries a marker file in the database
-// folder that names its data folder; only such a cluster is ever removed.
+// A folder that the assistant sets up carries a marker file that names its
+// data folder, written before the first file goes into the folder and marked
+// complete once the cluster is made: a run that was cut off (killed, a power
+// cut) leaves a folder that the next run knows as its own half-made one.
+// Only folders with this marker are ever removed.
 // Every program is started by its absolute path in the database folder, with
 // a time limit, and its result is checked: a failure leaves its reason in
 // getFehler.
@@ -40,14 +43,25 @@ public:
     QString getFehler() const { return m_fehler; }
 
     // Whether this folder holds the cluster that the assistant set up here:
-    // its marker names this very data folder, and the data folder is a cluster.
+    // its marker names this very data folder as complete, and the data folder
+    // is a cluster.
     bool isEigenerCluster() const;
+    // Whether the folder is one that the assistant began to set up here and
+    // never completed (its marker names this data folder, as begun).
+    bool isUnvollstaendig() const;
+    // Marks the folder, made when missing, as the assistant's before the
+    // first file goes in; complete only after richteClusterEin.
+    bool markiereBegonnen();
+    // Whether the marker of the folder at pfad names this folder's data
+    // folder: the folder at pfad is this one's, moved aside.
+    bool isMarkerVon(const QString &pfad) const;
     // Whether a server runs on the cluster (its process is alive).
     bool isLaufend() const;
 
     // Makes the copied folder a cluster: when the data folder holds none yet,
     // the server's "initdb" creates it with a superuser password made for
-    // this installation (kept in getPasswortDatei), password authentication
+    // this installation (kept in getPasswortDatei; "initdb" reads it from a
+    // file without a name, which goes with the call), password authentication
     // (scram-sha-256) over the network and the account's own name on the
     // socket; the files that came in the data folder (the maker's
     // configuration) replace the generated ones, and none of their access
@@ -65,6 +79,9 @@ public:
     // The superuser's password from that file; empty when there is none.
     QString getPasswort() const;
 
+    // Starts the server; when it does not come up, getFehler says why in
+    // words (its port taken by another program, the file-size limit), with
+    // what the programs wrote as detail.
     bool starte();
     // Stops a running server and waits for its end; true when none runs.
     bool stoppe();
@@ -96,11 +113,15 @@ public:
     static void setOhneSync(bool ohneSync);
 
 private:
-    bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr);
+    bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr,
+                   const QString &eingabe = QString());
     bool uebergebeAnKonto(const QString &pfad);
     QString getMarkerDatei() const;
+    QString leseMarker(const QString &ordner) const;
+    bool schreibeMarker(bool vollstaendig);
     bool schreibePasswort(const QString &passwort);
-    QString getServerLogSchluss() const;
+    // The server's log from the offset on; its last lines only, unless zeilenZahl is 0.
+    QString getServerLogSchluss(qint64 ab, int zeilenZahl) const;
 
     QString m_ordner;
     QString m_fehler;

@@ -40,7 +40,7 @@ QString getSchluss(const QString &ausgabe)
 
 SetupProgramm::Ergebnis SetupProgramm::fuehreAus(const QString &programm, const QStringList &argumente,
                                                  const QString &arbeitsOrdner, int zeitLimit, bool ereignisse,
-                                                 const QString &alsBenutzer)
+                                                 const QString &alsBenutzer, const QString &eingabe)
 {
     Ergebnis ergebnis;
     const QFileInfo info(programm);
@@ -73,7 +73,7 @@ SetupProgramm::Ergebnis SetupProgramm::fuehreAus(const QString &programm, const 
     if (!arbeitsOrdner.isEmpty())
         prozess.setWorkingDirectory(arbeitsOrdner);
     prozess.setProcessChannelMode(QProcess::MergedChannels);
-    prozess.setStandardInputFile(QProcess::nullDevice());
+    prozess.setStandardInputFile(eingabe.isEmpty() ? QProcess::nullDevice() : eingabe);
     prozess.start(QIODevice::ReadOnly);
     if (!prozess.waitForStarted(qMax(1000, qMin(zeitLimit, 30000)))) {
         ergebnis.fehler = QCoreApplication::translate("Setup", "Das Programm %1 konnte nicht gestartet werden: %2")

@@ -35,7 +35,9 @@ public:
     // zeitLimit milliseconds. With ereignisse set the wait lets the pending
     // events through (no user input), so the wizard keeps repainting. With a
     // user account named, the program runs under that account (the process
-    // must be root for that).
+    // must be root for that). With an input file the program reads it as its
+    // standard input (else it reads nothing).
     static Ergebnis fuehreAus(const QString &programm, const QStringList &argumente, const QString &arbeitsOrdner,
-                              int zeitLimit, bool ereignisse = false, const QString &alsBenutzer = QString());
+                              int zeitLimit, bool ereignisse = false, const QString &alsBenutzer = QString(),
+                              const QString &eingabe = QString());
 };

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@
 #include <cstring>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -256,9 +260,40 @@ bool kannDarinLoeschen(const QString &ordner)
     return probe.open();
 }
 
-// The first entry of the tree (hidden ones too) that could not be deleted,
-// as a path relative to the tree; empty when all can go.
-QString findeUnloeschbar(const QDir &verzeichnis, const QString &praefix = QString())
+#ifdef Q_OS_LINUX
+// The device of the file system that holds the entry (the link itself for a
+// link), and the entry's attributes.
+bool getGeraet(const QString &pfad, dev_t *geraet, quint64 *attribute = nullptr)
+{
+    struct statx info;
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
+        return false;
+    *geraet = makedev(info.stx_dev_major, info.stx_dev_minor);
+    if (attribute)
+        *attribute = info.stx_attributes & info.stx_attributes_mask;
+    return true;
+}
+#endif
+
+// Whether the entry itself refuses to go whatever the rights: it is
+// immutable or append-only, or another file system is mounted on it.
+bool isFestgelegt(const QString &pfad, const QString &ordner)
+{
+#ifdef Q_OS_LINUX
+    dev_t geraet = 0;
+    dev_t ordnerGeraet = 0;
+    quint64 attribute = 0;
+    if (!getGeraet(pfad, &geraet, &attribute) || !getGeraet(ordner, &ordnerGeraet))
+        return false;
+    return (attribute & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0 || geraet != ordnerGeraet;
+#else
+    Q_UNUSED(pfad)
+    Q_UNUSED(ordner)
+    return false;
+#endif
+}
+
+QString findeUnloeschbarIn(const QDir &verzeichnis, const QString &praefix)
 {
     const QFileInfoList alle = verzeichnis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                              | QDir::NoDotAndDotDot,
@@ -266,29 +301,44 @@ QString findeUnloeschbar(const QDir &verzeichnis, const QString &praefix = QStri
     if (!alle.isEmpty() && !kannDarinLoeschen(verzeichnis.absolutePath()))
         return praefix + alle.first().fileName();
     for (const QFileInfo &eintrag : alle) {
+        if (isFestgelegt(eintrag.absoluteFilePath(), verzeichnis.absolutePath()))
+            return praefix + eintrag.fileName();
         if (!eintrag.isDir() || eintrag.isSymLink())
             continue;
-        const QString name = findeUnloeschbar(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'));
+        const QString name =
+            findeUnloeschbarIn(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'));
         if (!name.isEmpty())
             return name;
     }
     return QString();
 }
 
-// A new name beside the folder, for the new files or for the old folder
-// while it is taken away.
-QString getNameDaneben(const QDir &ziel, const QString &zweck)
+// Deletes the entry, a folder with everything in it; the first entry that
+// stays is named by its path relative to the top of the walk.
+bool loescheEintrag(const QFileInfo &eintrag, const QString &relativ, QString *nichtGeloescht)
 {
-    QDir eltern(ziel.absolutePath());
-    const QString name = eltern.dirName();
-    eltern.cdUp();
-    for (int versuch = 0;; ++versuch) {
-        const QString pfad = eltern.absoluteFilePath(QLatin1Char('.') + name + QLatin1Char('.') + zweck + QLatin1Char('-')
-                                                     + QString::number(QCoreApplication::applicationPid())
-                                                     + QLatin1Char('-') + QString::number(versuch));
-        if (!QFileInfo(pfad).exists() && !QFileInfo(pfad).isSymLink())
-            return pfad;
+    const auto merke = [nichtGeloescht](const QString &name) {
+        if (nichtGeloescht && nichtGeloescht->isEmpty())
+            *nichtGeloescht = name;
+        return false;
+    };
+    const QString name = relativ.isEmpty() ? eintrag.fileName() : relativ;
+    if (eintrag.isDir() && !eintrag.isSymLink()) {
+        bool ok = true;
+        const QFileInfoList inhalt = QDir(eintrag.absoluteFilePath())
+                                         .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                            | QDir::NoDotAndDotDot,
+                                                        QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &kind : inhalt)
+            ok = loescheEintrag(kind, relativ.isEmpty() ? kind.fileName() : relativ + QLatin1Char('/') + kind.fileName(),
+                                nichtGeloescht)
+                && ok;
+        if (!ok)
+            return false;
+        return QDir().rmdir(eintrag.absoluteFilePath()) || merke(name);
     }
+    // A link goes as a link: what it points to is not part of the tree.
+    return QFile::remove(eintrag.absoluteFilePath()) || merke(name);
 }
 
 // Swaps the complete new folder in for the old one. Afterwards the old
@@ -304,7 +354,7 @@ bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
         return true;
     }
 #endif
-    altPfad = getNameDaneben(QDir(ziel), QStringLiteral("alt"));
+    altPfad = SetupVerzeichnisse::getNameDaneben(QDir(ziel), QStringLiteral("alt"));
     if (!QDir().rename(ziel, altPfad))
         return false;
     if (QDir().rename(neu, ziel))
@@ -330,6 +380,96 @@ void uebernehmeVersteckte(const QDir &alt, const QDir &neu)
 } // namespace
 
 namespace SetupVerzeichnisse {
+
+QString KopierFehler::getArtName(Art art)
+{
+    switch (art) {
+    case Keiner:
+        return QStringLiteral("kein Fehler");
+    case Platz:
+        return QStringLiteral("zu wenig Platz auf dem Datenträger");
+    case Dateigroesse:
+        return QStringLiteral("Dateigrößenbegrenzung des Benutzerkontos");
+    case EinAusgabe:
+        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
+    case Rechte:
+        return QStringLiteral("fehlende Schreibrechte");
+    case AlteDatei:
+        return QStringLiteral("eine Datei der vorigen Installation lässt sich nicht löschen");
+    case KeinOrdner:
+        return QStringLiteral("an der Stelle des Ordners liegt eine Datei");
+    case Sonstiges:
+        break;
+    }
+    return QStringLiteral("anderer Grund (siehe die Zeilen davor)");
+}
+
+QString findeUnloeschbar(const QDir &verzeichnis)
+{
+    return findeUnloeschbarIn(verzeichnis, QString());
+}
+
+bool loescheGanz(const QString &pfad, QString *nichtGeloescht)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return loescheEintrag(info, QString(), nichtGeloescht);
+}
+
+QString getNameDaneben(const QDir &ziel, const QString &zweck)
+{
+    QDir eltern(ziel.absolutePath());
+    const QString name = eltern.dirName();
+    eltern.cdUp();
+    for (int versuch = 0;; ++versuch) {
+        const QString pfad = eltern.absoluteFilePath(QLatin1Char('.') + name + QLatin1Char('.') + zweck + QLatin1Char('-')
+                                                     + QString::number(QCoreApplication::applicationPid())
+                                                     + QLatin1Char('-') + QString::number(versuch));
+        if (!QFileInfo(pfad).exists() && !QFileInfo(pfad).isSymLink())
+            return pfad;
+    }
+}
+
+QList<Rest> raeumeResteAuf(const QDir &ziel)
+{
+    QList<Rest> reste;
+    QDir eltern(QDir::cleanPath(ziel.absolutePath()));
+    const QString name = eltern.dirName();
+    if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
+        return reste;
+    static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.(neu|alt)-(\\d+)-\\d+$"));
+    const QFileInfoList daneben =
+        eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    const QString zielPfad = eltern.absoluteFilePath(name);
+    for (const QFileInfo &eintrag : daneben) {
+        const QRegularExpressionMatch treffer = muster.match(eintrag.fileName());
+        if (!treffer.hasMatch() || treffer.captured(1) != name)
+            continue;
+        // A run that still works there keeps its folder.
+        const qint64 pid = treffer.captured(3).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid))
+            continue;
+        // A run cut off between taking the old folder away and putting the
+        // new one in its place: the old installation goes back.
+        if (treffer.captured(2) == QLatin1String("alt") && !QFileInfo::exists(zielPfad)
+            && !QFileInfo(zielPfad).isSymLink() && QDir().rename(eintrag.absoluteFilePath(), zielPfad)) {
+            Tz::logWarning(QStringLiteral("Die vorige Installation eines abgebrochenen Laufs wurde zurückgelegt"),
+                           eintrag.absoluteFilePath(), zielPfad);
+            continue;
+        }
+        QString nichtGeloescht;
+        if (loescheGanz(eintrag.absoluteFilePath(), &nichtGeloescht)) {
+            Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), eintrag.absoluteFilePath());
+        } else {
+            Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), eintrag.absoluteFilePath(),
+                           nichtGeloescht);
+            reste.append({eintrag.absoluteFilePath(), nichtGeloescht});
+        }
+    }
+    return reste;
+}
+
 
 QString getDefaultDirectory(const QString &name)
 {
@@ -396,7 +536,8 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
         return false;
     }
     const bool ergebnis = kopiere(quelle, ziel, installPage, fehler);
-    if (kopierTiefe < 0 && installPage) {
+    // A full bar says that everything is there: not after a copy that failed.
+    if (kopierTiefe < 0 && installPage && ergebnis) {
         installPage->completeProgress();
         Tz::sleep(200);
     }
@@ -439,17 +580,30 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     const QString zielPfad = angegeben.isSymLink() && !angegeben.canonicalFilePath().isEmpty()
         ? angegeben.canonicalFilePath()
         : angegeben.absoluteFilePath();
-    const QFileInfo zielInfo(zielPfad);
-    if (!quelle.exists() || zielInfo.isRoot() || (zielInfo.exists() && !zielInfo.isDir())) {
+    if (!quelle.exists() || QFileInfo(zielPfad).isRoot()) {
         setzeFehler(&fehler, KopierFehler::Sonstiges, quelle.exists() ? zielPfad : quelle.absolutePath());
         return false;
     }
-    const QString eltern = zielInfo.absolutePath();
+    const QString eltern = QFileInfo(zielPfad).absolutePath();
     errno = 0;
     if (!QDir().mkpath(eltern)) {
-        setzeFehler(&fehler, getSchreibFehlerArt(errno) == KopierFehler::Platz ? KopierFehler::Platz
-                                                                                : KopierFehler::Rechte,
+        // A file on the way to the folder, or no rights to make it.
+        const bool datei = QFileInfo(eltern).exists() || errno == ENOTDIR || errno == EEXIST;
+        setzeFehler(&fehler,
+                    datei ? KopierFehler::KeinOrdner
+                          : getSchreibFehlerArt(errno) == KopierFehler::Platz ? KopierFehler::Platz
+                                                                              : KopierFehler::Rechte,
                     eltern, eltern);
+        return false;
+    }
+    // What earlier runs left beside the folder goes first: it takes room, and
+    // an old installation that such a run had taken away comes back.
+    QList<Rest> reste;
+    ausfuehren([&] { reste = raeumeResteAuf(QDir(zielPfad)); });
+    const QFileInfo zielInfo(zielPfad);
+    if (zielInfo.exists() && !zielInfo.isDir()) {
+        setzeFehler(&fehler, KopierFehler::KeinOrdner, zielPfad, eltern);
+        fehler.reste = reste;
         return false;
     }
 
@@ -459,6 +613,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         const QStorageInfo platte(eltern);
         fehler.frei = platte.isValid() ? platte.bytesAvailable() : -1;
     });
+    fehler.reste = reste;
     if (fehler.frei >= 0 && fehler.benoetigt > fehler.frei) {
         setzeFehler(&fehler, KopierFehler::Platz, zielPfad, eltern);
         return false;
@@ -488,34 +643,41 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                   | QFileDevice::ExeOther);
     if (!copyDirectory(quelle, QDir(neu), installPage, &fehler)) {
-        QDir(neu).removeRecursively();
-        if (fehler.art == KopierFehler::Platz)
+        loescheGanz(neu);
+        if (fehler.art == KopierFehler::Platz) {
+            // The room measured before the copy was there; something took it meanwhile.
             fehler.ordner = eltern;
+            fehler.vollGelaufen = true;
+        }
         return false;
     }
     QString altPfad;
     if (!zielInfo.exists()) {
         if (!QDir().rename(neu, zielPfad)) {
-            QDir(neu).removeRecursively();
+            loescheGanz(neu);
             setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
             return false;
         }
         fehler = KopierFehler();
+        fehler.reste = reste;
         return true;
     }
     if (!tauscheEin(neu, zielPfad, altPfad)) {
         Tz::logError(QStringLiteral("Der neue Ordner konnte nicht an die Stelle des alten treten"), neu, zielPfad);
-        QDir(neu).removeRecursively();
+        loescheGanz(neu);
         setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
         return false;
     }
     fehler = KopierFehler();
+    fehler.reste = reste;
     uebernehmeVersteckte(QDir(altPfad), QDir(zielPfad));
+    QString nichtGeloescht;
     bool entfernt = false;
-    ausfuehren([&] { entfernt = QDir(altPfad).removeRecursively(); });
+    ausfuehren([&] { entfernt = loescheGanz(altPfad, &nichtGeloescht); });
     if (!entfernt) {
-        Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad);
-        fehler.rest = altPfad;
+        Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad,
+                       nichtGeloescht);
+        fehler.reste.append({altPfad, nichtGeloescht});
     }
     return true;
 }
@@ -564,6 +726,34 @@ bool isBeschreibbar(const QDir &verzeichnis)
     // A file of a new name: whatever lies there already stays untouched.
     QTemporaryFile probeDatei(probe.absoluteFilePath(QStringLiteral("testfile.XXXXXX")));
     return probeDatei.open();
+}
+
+KopierFehler::Art getSchreibGrund(const QString &ordner)
+{
+    QByteArray vorlage = QFile::encodeName(ordner + QStringLiteral("/.kordo-schreibprobe-XXXXXX"));
+    errno = 0;
+    const int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    if (fd < 0)
+        return getSchreibFehlerArt(errno);
+    int nummer = 0;
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 geschrieben = 0; geschrieben < block.size() && nummer == 0;) {
+        const ssize_t n = ::write(fd, block.constData() + geschrieben, size_t(block.size() - geschrieben));
+        if (n <= 0)
+            nummer = n < 0 ? errno : ENOSPC;
+        else
+            geschrieben += n;
+    }
+    if (nummer == 0 && ::fsync(fd) != 0)
+        nummer = errno;
+    ::close(fd);
+    ::unlink(vorlage.constData());
+    return nummer == 0 ? KopierFehler::Keiner : getSchreibFehlerArt(nummer);
+}
+
+QString nativ(const QDir &verzeichnis)
+{
+    return QDir::toNativeSeparators(verzeichnis.absolutePath());
 }
 
 bool liegtIn(const QString &pfad, const QString &anderer)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfoList>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,14 @@ QFileInfoList getEintraege(const QDir &verzeichnis);
 // of each sub-directory; 0 for a missing directory.
 int countDirectoryEntries(const QDir &verzeichnis);
 
+// A folder that the assistant left behind and could not delete, and the
+// entry in it (as a path relative to the folder) that stays.
+struct Rest
+{
+    QString ordner;
+    QString eintrag;
+};
+
 // Why new files could not be put in place, in the terms the user is told:
 // what ran out or refused, and where.
 struct KopierFehler
@@ -53,6 +62,9 @@ struct KopierFehler
         Rechte,
         // datei of the previous installation cannot be deleted.
         AlteDatei,
+        // Something other than a folder (a file) lies where the product's
+        // folder datei is to be.
+        KeinOrdner,
         // The package lacks its files, or the system gave another reason (in the log).
         Sonstiges
     };
@@ -60,22 +72,32 @@ struct KopierFehler
     QString datei;
     QString ordner;
     qint64 benoetigt = 0;
+    // The room on the disk before the copy; -1 when unknown. A disk that
+    // became full during the copy (vollGelaufen) had that much room at the
+    // start, which is no longer true.
     qint64 frei = -1;
-    // After a replacement that succeeded: a folder with old files that could
-    // not all be deleted; the new installation is complete all the same.
-    QString rest;
+    bool vollGelaufen = false;
+    // Folders left beside the product folder (by this replacement, or by an
+    // earlier run that was cut off) that could not be deleted; the new
+    // installation is complete all the same.
+    QList<Rest> reste;
+
+    // The reason in words, for the log.
+    static QString getArtName(Art art);
 };
 
 // Copies the tree into the target, which is created when missing; a file
 // that exists at the target is not overwritten and stops the copy. With an
-// install page the copy shows its progress there. Every write is checked,
+// install page the copy shows its progress there; the bar is full only
+// after a copy that succeeded. Every write is checked,
 // so a full disk, a file-size limit or an I/O error ends the copy with
 // false (and, with fehler, the reason), never the process.
 bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage = nullptr,
                    KopierFehler *fehler = nullptr);
 // Puts a copy of the tree quelle in the place of the folder ziel so that a
 // failure at any point leaves a previous installation in ziel exactly as it
-// was: first every old file must be deletable and the disk must have room,
+// was: first what earlier runs left beside ziel is cleared (raeumeResteAuf),
+// then every old file must be deletable and the disk must have room,
 // then the new files go into a folder beside ziel, and only a complete copy
 // is swapped in for the old folder, which is deleted afterwards. False with
 // the reason in fehler; nothing in ziel has changed then.
@@ -91,6 +113,27 @@ qint64 getBenoetigterPlatz(const QDir &quelle);
 // path; an errno value other than 0 makes that write fail as if the system
 // had refused it with that error.
 void setSchreibSeam(std::function<int(const QString &datei)> seam);
+// The first entry of the tree, hidden ones included, that could not be
+// deleted, as a path relative to the tree; empty when everything can go. An
+// entry counts as undeletable when its folder refuses new entries (the same
+// rights decide about deleting), when it is immutable, or when it is the
+// mount point of another file system.
+QString findeUnloeschbar(const QDir &verzeichnis);
+// Deletes the tree with everything in it (hidden entries too; links as
+// links). False when something stays; nichtGeloescht then names the first
+// entry that stayed, relative to the tree.
+bool loescheGanz(const QString &pfad, QString *nichtGeloescht = nullptr);
+// A new name beside the folder, for the new files ("neu"), the old folder
+// while it is taken away ("alt") and the like: ".<name>.<zweck>-<pid>-<n>".
+QString getNameDaneben(const QDir &ziel, const QString &zweck);
+// Clears what runs of the assistant that were cut off (or could not delete
+// an old file) left beside the product folder: the hidden folders
+// ".<name>.neu-<pid>-<n>" and ".<name>.alt-<pid>-<n>" of processes that are
+// gone. An old installation that such a run had taken away while the product
+// folder is missing is put back in its place first. What cannot be deleted
+// is returned.
+QList<Rest> raeumeResteAuf(const QDir &ziel);
+
 // Empties the directory and, unless it is to be kept, removes it. False when
 // an entry anywhere in the tree cannot be removed; failedName then names the
 // last such entry. With an uninstall page the removal shows its progress there.
@@ -104,9 +147,15 @@ void writeUninstallEntry(QSettings *uninstallRegistry, const QString &keyName, c
                          const QString &exeName, const QString &displayName, const TzVersion &version,
                          const QString &uninstallExeName);
 
+// Why something cannot be written in the folder now: no rights (Rechte), a
+// full disk (Platz), another reason (Sonstiges); Keiner when a file of some
+// size can be written there. Nothing of it stays.
+KopierFehler::Art getSchreibGrund(const QString &ordner);
 // Whether a new file can be created in the directory or, when it does not
 // exist yet, in its deepest existing parent; nothing there is touched.
 bool isBeschreibbar(const QDir &verzeichnis);
+// The folder's absolute path with the platform's separators, as the user reads it.
+QString nativ(const QDir &verzeichnis);
 // Whether the path equals the other or lies below it (whole components, case-sensitive).
 bool liegtIn(const QString &pfad, const QString &anderer);
 

@@ -1,5 +1,6 @@
 #include "setup/widwizinstall.h"
 
+#include "setup/setup.h"
 #include "setup/widwizfortschritt.h"
 
 WidWizInstall::WidWizInstall(QWidget *parent)
@@ -92,6 +93,7 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
                   .arg(liste(erhalten));
     text += QStringLiteral("<br><br>")
         + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
-             "danach erneut.");
+             "danach erneut.")
+        + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
     fortschritt->showFinishText(text);
 }

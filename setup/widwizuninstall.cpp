@@ -1,5 +1,6 @@
 #include "setup/widwizuninstall.h"
 
+#include "setup/setup.h"
 #include "setup/widwizfortschritt.h"
 
 WidWizUninstall::WidWizUninstall(QWidget *parent)
@@ -48,6 +49,28 @@ int WidWizUninstall::getProgressMaximum() const
 
 void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo)
 {
+    showFinishText(kesvan, datenbank, kordo, QStringList(), QStringList());
+}
+
+void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
+                                     const QStringList &fehlgeschlagen)
+{
+    const QString ordner = entfernt.size() == 1
+        ? tr("Entfernt wurde das Verzeichnis %1.").arg(entfernt.first())
+        : tr("Entfernt wurden die Verzeichnisse %1.").arg(entfernt.join(QStringLiteral(", ")));
+    if (!fehlgeschlagen.isEmpty()) {
+        QString text = QStringLiteral("<b>") + tr("Die Deinstallation konnte nicht vollständig durchgeführt werden.")
+            + QStringLiteral("</b><br><br>")
+            + tr("Nicht entfernt werden konnte: %1").arg(fehlgeschlagen.join(QStringLiteral(", ")).toHtmlEscaped());
+        if (!entfernt.isEmpty())
+            text += QStringLiteral("<br>") + ordner.toHtmlEscaped();
+        text += QStringLiteral("<br><br>")
+            + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie die "
+                 "Deinstallation danach erneut.")
+            + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
+        fortschritt->showFinishText(text);
+        return;
+    }
     QString text;
     if (kesvan && datenbank)
         text = tr("Kesvan und die Datenbank wurden erfolgreich deinstalliert.");
@@ -59,5 +82,7 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo)
         text = tr("Pelmora kordo wurde erfolgreich deinstalliert.");
     else
         text = tr("Es wurden keine Komponenten zur Deinstallation ausgewählt.");
+    if (!entfernt.isEmpty())
+        text += QStringLiteral("\n\n") + ordner;
     fortschritt->showFinishText(text);
 }

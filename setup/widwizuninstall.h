@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWizardPage>
 
 #include <memory>
@@ -30,6 +31,10 @@ public:
     int getProgressMaximum() const;
     // kesvan: Kesvan or its app, kordo: the client or its app.
     void showFinishText(bool kesvan, bool datenbank, bool kordo);
+    // The same, naming the folders that were removed; when products could
+    // not be removed, the page says which, and where the log lies.
+    void showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
+                        const QStringList &fehlgeschlagen);
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

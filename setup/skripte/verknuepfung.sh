@@ -36,7 +36,15 @@ anlegen() {
     fi
 }
 
-# entfernen NAME
+# entfernen NAME [ORDNER]
+# With ORDNER only an entry that starts the program of the installation in
+# that folder goes; the entry of another installation of the product stays.
 entfernen() {
-    rm -f "$anwendungen/vellgrund-$1.desktop" "$schreibtisch/vellgrund-$1.desktop"
+    for datei in "$anwendungen/vellgrund-$1.desktop" "$schreibtisch/vellgrund-$1.desktop"; do
+        [ -e "$datei" ] || continue
+        if [ -n "${2:-}" ] && ! grep -qxF "Path=$2/bin" "$datei"; then
+            continue
+        fi
+        rm -f "$datei"
+    done
 }

@@ -395,7 +395,13 @@ void TestSetup::uninstallerUmzug()
         if (zeile.startsWith(QLatin1String("BOX|")))
             boxen << zeile.mid(4);
     }
-    QCOMPARE(boxen, meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    // A failed move says where the log of the uninstaller lies.
+    QCOMPARE(boxen.size(), meldung.isEmpty() ? 0 : 1);
+    if (!meldung.isEmpty()) {
+        QVERIFY2(boxen.first().startsWith(meldung + QStringLiteral("\\n\\nDas Protokoll dieses Laufs liegt in ")),
+                 qPrintable(boxen.first()));
+        QVERIFY2(boxen.first().endsWith(QStringLiteral(".log.")), qPrintable(boxen.first()));
+    }
     if (exitCode != 0)
         return;
 
@@ -996,7 +1002,8 @@ int kindLauf(int argc, char **argv)
     SetupPlattform::setInstance(std::move(plattform));
     const int antwort = qEnvironmentVariableIntValue("SETUP_KIND_ANTWORT");
     TzMeldung::setBoxHook([antwort](const TzMeldung::Box &box) {
-        QTextStream(stdout) << "BOX|" << box.titel << '|' << box.text << '\n';
+        QTextStream(stdout) << "BOX|" << box.titel << '|' << QString(box.text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                            << '\n';
         return antwort == -2 ? box.escapeButton : antwort;
     });
     Setup::setProgramPathForTesting(qEnvironmentVariable("SETUP_KIND_PROGRAMM"));

@@ -26,10 +26,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -39,9 +41,13 @@
 #include <memory>
 #include <utility>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // The install and uninstall runs of the assistant as the user starts them
 // from the wizard: the client, an app of each product and Kesvan with its
@@ -77,8 +83,8 @@ private slots:
     void deinstalliereClient();
     void deinstalliereKesvan();
     void deinstalliereAppNurSich();
-    void deinstalliereNurEigenenOrdner_data();
-    void deinstalliereNurEigenenOrdner();
+    void zielZustaende_data();
+    void zielZustaende();
     void datenbankLebenslauf();
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
@@ -86,6 +92,8 @@ private slots:
     void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
+    void datenbankZustaende_data();
+    void datenbankZustaende();
     void verknuepfungen();
     void probepaket();
     void probepaketMitDatenbank();
@@ -98,8 +106,10 @@ private:
     QStringList skriptAufrufe() const;
     // A package in "quelle" with the assistant in "quelle/Setup/bin"; started with "-complete".
     std::unique_ptr<Setup> starteInstallation();
-    // The uninstaller's temporary copy of the product folder's name.
-    std::unique_ptr<Setup> starteDeinstallation(const QString &produktOrdner);
+    // The uninstaller's temporary copy of the product folder's name, started
+    // (as the uninstaller in the installation's folder "bin" does) with the
+    // folder of the installation it came from; none when empty.
+    std::unique_ptr<Setup> starteDeinstallation(const QString &produktOrdner, const QString &installation);
     void weiter(Setup &setup);
     // From the welcome page over the product's agreement, accepted, to its
     // directory page, which then names the target.
@@ -125,11 +135,38 @@ private:
     QMap<QString, QByteArray> abbild(const QString &ordner) const;
     QString leseDatei(const QString &datei) const;
     // A process whose program lies in the client's folder "bin", holding the
-    // client's single-instance lock as a running client does.
+    // client's single-instance lock as a running client does (none without a name).
     bool starteClientProzess(QProcess &prozess, const QString &ziel,
                              const QString &sperre = QStringLiteral("PelmoraKordo_kasse"));
 
+    // Every file below the folder with its content, without the folders beside it.
+    QMap<QString, QByteArray> inhalt(const QString &ordner) const;
+    // Makes the file impossible to delete for the assistant, whoever runs the
+    // test: immutable where the file system allows it (root), else its folder
+    // read-only (another user), else a read-only mount of its folder (root).
+    bool sperre(const QString &datei);
+    void entsperreAlles();
+    // A database of the assistant's in ziel, installed through the wizard
+    // from a package on that port, with a table "pruefung" holding "alt",
+    // then stopped; kept as a copy that legeAlteDatenbank puts back.
+    void legeAlteDatenbank(const QString &ziel);
+    // Whether the old database stands whole in ziel: the assistant's,
+    // registered, running (started when it does not) and holding its data.
+    void pruefeAlteDatenbank(const QString &ziel);
+    // Whether a new database stands whole in ziel: the assistant's,
+    // registered and running, with every table of the Kesvan database.
+    void pruefeNeueDatenbank(const QString &ziel);
+
     std::unique_ptr<QTemporaryDir> m_root;
+    // Failure boxes that did not say where the log lies.
+    QStringList m_ohneProtokoll;
+    // What sperre made undeletable: files flagged, folders made read-only, mounts.
+    QStringList m_unveraenderlich;
+    QStringList m_schreibgeschuetzt;
+    QStringList m_eingehaengt;
+    // The old database of datenbankZustaende, as a copy, and its port.
+    QString m_alteDatenbank;
+    int m_altePort = 0;
     std::unique_ptr<MitTestPlattform> m_plattform;
     // A small file system of its own (tmpfs in a private mount namespace), where root may make one.
     QString m_kleinePlatte;
@@ -221,13 +258,22 @@ void TestSetupLaeufe::initTestCase()
         // A user without administrator rights installs where the test says.
         if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
             return 0;
-        m_boxen << box.text;
+        // What a box says about the log is checked here once; the tests read the rest.
+        QString text = box.text;
+        const QString hinweis = Setup::getProtokollHinweis();
+        if (text.endsWith(QStringLiteral("\n\n") + hinweis))
+            text.chop(hinweis.size() + 2);
+        else if (text.endsWith(QStringLiteral("<br><br>") + hinweis.toHtmlEscaped()))
+            text.chop(hinweis.toHtmlEscaped().size() + 8);
+        else if (box.icon == QMessageBox::Critical)
+            m_ohneProtokoll << box.text;
+        m_boxen << text;
         if (m_antworte) {
-            const int antwort = m_antworte(box.text);
+            const int antwort = m_antworte(text);
             if (antwort >= 0)
                 return antwort;
         }
-        if (box.text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
+        if (text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
             if (m_beiLaeuft)
                 std::exchange(m_beiLaeuft, nullptr)();
             return m_antwortLaeuft;
@@ -265,12 +311,17 @@ void TestSetupLaeufe::init()
     m_antwortLaeuft = 1;
     m_beiLaeuft = nullptr;
     m_antworte = nullptr;
+    m_ohneProtokoll.clear();
     TzMeldung::setDateiHook(nullptr);
     Setup::resetVirusNoticeConfirmedForTesting();
+    qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
 }
 
 void TestSetupLaeufe::cleanup()
 {
+    entsperreAlles();
+    // Every failure the user read said where the log of the run lies.
+    QVERIFY2(m_ohneProtokoll.isEmpty(), qPrintable(m_ohneProtokoll.join(QLatin1Char('\n'))));
     Setup::setProgramPathForTesting(QString());
     // A run that started an installed program ended the program's event
     // loop before it ran; the next test's dialogs need a loop that runs.
@@ -283,6 +334,8 @@ void TestSetupLaeufe::cleanupTestCase()
     // No server of a failed check may outlive the test.
     for (const QString &cluster : m_cluster)
         SetupPostgreSQL(cluster).stoppe();
+    if (!m_alteDatenbank.isEmpty())
+        SetupPostgreSQL(m_alteDatenbank).stoppe();
     // The small disk goes first, or its folder could not be removed with the rest.
     if (!m_kleinePlatte.isEmpty())
         ::umount2(QFile::encodeName(m_kleinePlatte).constData(), MNT_DETACH);
@@ -326,8 +379,12 @@ std::unique_ptr<Setup> TestSetupLaeufe::starteInstallation()
     return setup;
 }
 
-std::unique_ptr<Setup> TestSetupLaeufe::starteDeinstallation(const QString &produktOrdner)
+std::unique_ptr<Setup> TestSetupLaeufe::starteDeinstallation(const QString &produktOrdner, const QString &installation)
 {
+    if (installation.isEmpty())
+        qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
+    else
+        qputenv("KORDO_SETUP_TEMPORAERE_KOPIE", QFile::encodeName(installation + QStringLiteral("/bin")));
     const QString kopie = QStringLiteral("tmp/Vellgrund/0815-kopie/") + produktOrdner;
     legeSkripte(kopie);
     lege({kopie + QStringLiteral("/uninstall")});
@@ -375,7 +432,8 @@ QString TestSetupLaeufe::setupEinstellung(const QString &schluessel) const
 void TestSetupLaeufe::installiereClient()
 {
     lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv"),
-          QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"), QStringLiteral("ziel/PelmoraKordo/alt/liesmich.txt")});
+          QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"), QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"),
+          QStringLiteral("ziel/PelmoraKordo/alt/liesmich.txt")});
     QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
                         QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(pfad(QStringLiteral("gestartet"))).toUtf8()));
     std::unique_ptr<Setup> setup = starteInstallation();
@@ -444,7 +502,8 @@ void TestSetupLaeufe::installiereClient()
 
 void TestSetupLaeufe::installiereClientGesperrt()
 {
-    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("ziel/PelmoraKordo/bin/alt.dll")});
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"),
+          QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo")});
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
@@ -508,6 +567,7 @@ void TestSetupLaeufe::installiereVersion(const QString &ziel, const QString &ver
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
     weiter(*setup);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
@@ -523,7 +583,9 @@ void TestSetupLaeufe::aktualisierungUnterbrochen_data()
                                         "Datei größer ist, als die Dateigrößenbegrenzung dieses Benutzerkontos "
                                         "erlaubt (ulimit -f).";
     QTest::newRow("disk full before the copy") << "platte" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
-    QTest::newRow("disk full during the copy") << "ENOSPC" << "Auf dem Datenträger von %2 ist nicht genug Platz frei";
+    QTest::newRow("disk full during the copy")
+        << "ENOSPC" << "Der Datenträger von %2 ist während des Kopierens voll geworden; die neuen Dateien brauchen dort "
+                       "1,0 MB.";
     QTest::newRow("I/O error") << "EIO" << "Beim Schreiben der Datei %1/bin/gross.bin hat der Datenträger einen "
                                            "Ein-/Ausgabefehler gemeldet.";
     QTest::newRow("client running") << "laeuft"
@@ -623,10 +685,16 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     QVERIFY2(box.contains(erwartet), qPrintable(box + QStringLiteral("\n-- expected: ") + erwartet));
     if (fall == QLatin1String("limit") || fall == QLatin1String("EIO"))
         QVERIFY2(box.contains(neuerOrdner) && box.contains(QStringLiteral("/bin/gross.bin")), qPrintable(box));
-    if (fall == QLatin1String("platte") || fall == QLatin1String("ENOSPC")) {
+    if (fall == QLatin1String("platte"))
         QVERIFY2(box.contains(QStringLiteral("werden 1,0 MB benötigt, frei sind nur")), qPrintable(box));
+    // The room measured before a copy that the disk cut off is no longer there: no figure of it.
+    if (fall == QLatin1String("ENOSPC"))
+        QVERIFY2(!box.contains(QStringLiteral("frei sind")), qPrintable(box));
+    if (fall == QLatin1String("platte") || fall == QLatin1String("ENOSPC"))
         QVERIFY2(box.contains(QStringLiteral("Schaffen Sie dort Platz")), qPrintable(box));
-    }
+    // The bar does not stand at its end after a copy that failed.
+    const QProgressBar *balken = setup->getInstallPage()->findChild<QProgressBar *>(QStringLiteral("Progress"));
+    QVERIFY(balken->value() < balken->maximum() || balken->maximum() == 0);
     QVERIFY2(box.endsWith(QStringLiteral("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter "
                                          "verwendet werden.")
                               .arg(QDir::toNativeSeparators(ziel))),
@@ -647,6 +715,12 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
           QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"), QStringLiteral("Fehlermeldung: ") + box,
           QStringLiteral("Installation beendet: installiert: : nicht installiert: Pelmora kordo")})
         QVERIFY2(lauf.contains(zeile), qPrintable(zeile + QStringLiteral("\n--- not in ---\n") + lauf));
+    // The reason in words, not as a number.
+    QVERIFY2(lauf.contains(QStringLiteral("Installation nicht ersetzt: ") + QDir::toNativeSeparators(ziel)
+                           + QStringLiteral(": Grund: "))
+                 || fall == QLatin1String("laeuft"),
+             qPrintable(lauf));
+    QVERIFY2(!lauf.contains(QRegularExpression(QStringLiteral("Grund \\d"))), qPrintable(lauf));
 
     // The old installation: every file as it was, nothing left beside it, its entries unchanged, and it runs.
     QCOMPARE(abbild(ziel), vorher);
@@ -674,6 +748,10 @@ bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel
     prozess.start(programm, {QStringLiteral("300")});
     if (!prozess.waitForStarted())
         return false;
+    // Without a lock name the client keeps its lock where the assistant
+    // does not look (another temporary folder, as under libpam-tmpdir).
+    if (sperrName.isEmpty())
+        return true;
     // The lock file as the client's single-instance lock writes it.
     const QString sperrOrdner = pfad(QStringLiteral("tmp/Vellgrund"));
     QDir().mkpath(sperrOrdner);
@@ -737,7 +815,7 @@ void TestSetupLaeufe::laufenderClient()
 
     // The uninstall refuses while the client runs: folder and entries stay.
     {
-        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
         QVERIFY(setup);
         weiter(*setup);
         QCOMPARE(m_boxen.size(), 2);
@@ -803,7 +881,8 @@ void TestSetupLaeufe::aktualisierungUeberLink()
     // The product folder is a link to the real folder elsewhere: the link
     // stays, the real folder gets the new files, and the folder the old one
     // was swapped with is gone without reaching through the link.
-    lege({QStringLiteral("echt/PelmoraKordo/bin/alt.dll"), QStringLiteral("echt/daneben.txt")});
+    lege({QStringLiteral("echt/PelmoraKordo/bin/alt.dll"), QStringLiteral("echt/PelmoraKordo/bin/pelmorakordo"),
+          QStringLiteral("echt/daneben.txt")});
     QVERIFY(QFile::setPermissions(pfad(QStringLiteral("echt/PelmoraKordo")),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
@@ -969,7 +1048,7 @@ void TestSetupLaeufe::deinstalliereClient()
         registry.setValue(QStringLiteral("PelmoraKordo/DisplayName"), QStringLiteral("Pelmora kordo"));
         registry.setValue(QStringLiteral("KesvanApp/DisplayName"), QStringLiteral("Kesvan App"));
     }
-    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
     QVERIFY(setup);
     QVERIFY(setup->hasPelmoraKordoProduct());
     weiter(*setup);
@@ -981,11 +1060,13 @@ void TestSetupLaeufe::deinstalliereClient()
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
              QStringLiteral("Kesvan App"));
-    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ")});
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
     // The temporary copy went, the maker's temporary folder stays.
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/0815-kopie"))));
     QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
-    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
+                 .arg(QDir::toNativeSeparators(ziel)));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_deinstalliert"));
     // The stored directory stays for the next installation.
     QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
@@ -1008,7 +1089,7 @@ void TestSetupLaeufe::deinstalliereAppNurSich()
         settings->setString(QStringLiteral("PostgreSQLDirectory"), pfad(QStringLiteral("ziel/PostgreSQL")));
         settings->sync();
     }
-    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("KesvanApp"));
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("KesvanApp"), app);
     QVERIFY(setup);
     QVERIFY(setup->hasKesvanAppProduct());
     QVERIFY(!setup->hasKesvanProduct());
@@ -1023,48 +1104,9 @@ void TestSetupLaeufe::deinstalliereAppNurSich()
     QVERIFY(SetupDienst(QStringLiteral("PelmoraDaemon")).isRunning());
     QVERIFY(!gefragt);
     QVERIFY(skriptAufrufe().isEmpty());
-    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
-}
-
-void TestSetupLaeufe::deinstalliereNurEigenenOrdner_data()
-{
-    QTest::addColumn<QString>("produkt");
-    QTest::addColumn<QString>("schluessel");
-    QTest::addColumn<QString>("ordner");
-
-    QTest::newRow("client key on a data folder")
-        << QStringLiteral("PelmoraKordo") << QStringLiteral("PelmoraKordoDirectory") << QStringLiteral("ziel/daten");
-    QTest::newRow("client key on a folder containing the name")
-        << QStringLiteral("PelmoraKordo") << QStringLiteral("PelmoraKordoDirectory") << QStringLiteral("ziel/PelmoraKordoAlt");
-    QTest::newRow("app key on Kesvan's folder")
-        << QStringLiteral("KesvanApp") << QStringLiteral("KesvanAppDirectory") << QStringLiteral("ziel/Kesvan");
-    QTest::newRow("Kesvan key on the home folder")
-        << QStringLiteral("Kesvan") << QStringLiteral("KesvanDirectory") << QStringLiteral("ziel");
-}
-
-void TestSetupLaeufe::deinstalliereNurEigenenOrdner()
-{
-    QFETCH(QString, produkt);
-    QFETCH(QString, schluessel);
-    QFETCH(QString, ordner);
-
-    lege({ordner + QStringLiteral("/bin/wichtig.txt")});
-    {
-        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
-        settings->setString(schluessel, QDir::toNativeSeparators(pfad(ordner)));
-        settings->sync();
-    }
-    std::unique_ptr<Setup> setup = starteDeinstallation(produkt);
-    QVERIFY(setup);
-    weiter(*setup);
-    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
-    QVERIFY(QFileInfo::exists(pfad(ordner + QStringLiteral("/bin/wichtig.txt"))));
-    QCOMPARE(m_boxen.size(), 1);
-    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Das Verzeichnis %1 ist nicht das Programmverzeichnis von ")
-                                            .arg(pfad(ordner))),
-             qPrintable(m_boxen.first()));
     QCOMPARE(finishText(setup->getUninstallPage()),
-             QStringLiteral("Es wurden keine Komponenten zur Deinstallation ausgewählt."));
+             QStringLiteral("Kesvan wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
+                 .arg(QDir::toNativeSeparators(app)));
 }
 
 void TestSetupLaeufe::baueDatenbankPaket(int port)
@@ -1163,9 +1205,11 @@ void TestSetupLaeufe::datenbankLebenslauf()
 
     // The database goes with Kesvan, after the typed confirmation: declined
     // first, nothing changes; typed, the server stops and its folder goes.
+    const QString kesvan = pfad(QStringLiteral("ziel/Kesvan"));
     for (bool bestaetigt : {false, true}) {
         m_boxen.clear();
-        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
+        lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), kesvan);
         QVERIFY(setup);
         bool gefragt = false;
         QString hinweis;
@@ -1194,9 +1238,15 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isRunning(), !bestaetigt);
         QCOMPARE(server.isLaufend(), !bestaetigt);
         QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner().isEmpty(), bestaetigt);
+        // Kesvan goes with it, from the folder the uninstaller came from.
+        QVERIFY(!QFileInfo::exists(kesvan));
         QCOMPARE(finishText(setup->getUninstallPage()),
-                 bestaetigt ? QStringLiteral("Die Datenbank wurde erfolgreich deinstalliert.")
-                            : QStringLiteral("Es wurden keine Komponenten zur Deinstallation ausgewählt."));
+                 bestaetigt ? QStringLiteral("Kesvan und die Datenbank wurden erfolgreich deinstalliert.\n\nEntfernt "
+                                             "wurden die Verzeichnisse %1, %2.")
+                                  .arg(QDir::toNativeSeparators(kesvan), QDir::toNativeSeparators(ziel))
+                            : QStringLiteral("Kesvan wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
+                                             "Verzeichnis %1.")
+                                  .arg(QDir::toNativeSeparators(kesvan)));
     }
 }
 
@@ -1284,7 +1334,8 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
         settings->sync();
     }
     setup.reset();
-    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("Kesvan"));
+    lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("ziel/Kesvan")));
     QVERIFY(deinstallation);
     weiter(*deinstallation);
     QVERIFY(QFile::exists(ziel + QStringLiteral("/buchhaltung.db")));
@@ -1508,8 +1559,8 @@ void TestSetupLaeufe::deinstalliereKesvan()
         QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
         registry.setValue(QStringLiteral("Kesvan/DisplayName"), QStringLiteral("Kesvan"));
     }
-    // No key stored: the default folder is Kesvan's.
-    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"));
+    // No key stored: the folder is the one the uninstaller came from.
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), ziel);
     QVERIFY(setup);
     weiter(*setup);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
@@ -1521,8 +1572,10 @@ void TestSetupLaeufe::deinstalliereKesvan()
     QVERIFY(!QFileInfo::exists(ziel));
     QVERIFY(QFileInfo::exists(pfad(QStringLiteral("opt/Vellgrund/KesvanApp/bin/kesvanapp"))));
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("Kesvan/DisplayName")).isEmpty());
-    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("unlink ")});
-    QCOMPARE(finishText(setup->getUninstallPage()), QStringLiteral("Kesvan wurde erfolgreich deinstalliert."));
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("unlink ") + QDir::toNativeSeparators(ziel)});
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Kesvan wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
+                 .arg(QDir::toNativeSeparators(ziel)));
 }
 
 void TestSetupLaeufe::verknuepfungen()
@@ -1560,8 +1613,16 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY(!kesvan.readAll().contains("Icon="));
     QVERIFY(m_boxen.isEmpty());
 
+    // The uninstall of another installation of the client (or of Kesvan)
+    // leaves the shortcuts, which start this one.
+    const QString andere = pfad(QStringLiteral("ziel/andere/PelmoraKordo"));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {andere}));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {andere}));
+    QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
     // Removing the client's shortcuts leaves those of Kesvan, and the other way round.
-    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {}));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {ordner}));
     QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")));
     QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")));
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
@@ -1610,6 +1671,556 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+}
+
+QMap<QString, QByteArray> TestSetupLaeufe::inhalt(const QString &ordner) const
+{
+    QMap<QString, QByteArray> dateien = abbild(ordner);
+    for (auto it = dateien.begin(); it != dateien.end();) {
+        if (it.key().startsWith(QLatin1String("daneben:")))
+            it = dateien.erase(it);
+        else
+            ++it;
+    }
+    return dateien;
+}
+
+bool TestSetupLaeufe::sperre(const QString &datei)
+{
+    if (::geteuid() != 0) {
+        const QString ordner = QFileInfo(datei).absolutePath();
+        if (!QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther))
+            return false;
+        m_schreibgeschuetzt << ordner;
+        return true;
+    }
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags |= FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (ok) {
+        m_unveraenderlich << datei;
+        return true;
+    }
+    // A file system without the flag: the folder becomes a read-only mount,
+    // seen by this process alone.
+    if (m_kleinePlatte.isEmpty())
+        return false;
+    const QByteArray ordner = QFile::encodeName(QFileInfo(datei).absolutePath());
+    if (::mount(ordner.constData(), ordner.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    m_eingehaengt << QString::fromLocal8Bit(ordner);
+    return ::mount(nullptr, ordner.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void TestSetupLaeufe::entsperreAlles()
+{
+    for (const QString &datei : std::exchange(m_unveraenderlich, QStringList())) {
+        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const QString &ordner : std::exchange(m_eingehaengt, QStringList()))
+        ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH);
+    for (const QString &ordner : std::exchange(m_schreibgeschuetzt, QStringList()))
+        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther);
+}
+
+// The states a target folder of the client may be in, on the install road
+// and on the uninstall road: after each run either the folder's old content
+// stands whole or the new one does (for the uninstall: the other
+// installation stands whole and the one the uninstaller came from is gone),
+// never a mixture, and the user reads what happened. %Z stands for the
+// target folder, %A for the other installation, %P for the running client's
+// process and %R for a leftover folder.
+void TestSetupLaeufe::zielZustaende_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QString fremd =
+        QStringLiteral("Das Verzeichnis %Z enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
+                       "notiz.txt\nRechnungen/\n\nDiese Dateien werden nur gelöscht, wenn Sie „Löschen und "
+                       "installieren“ wählen. Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo "
+                       "wird nicht installiert.");
+    QTest::newRow("absent") << "install" << "fehlt" << -1 << "neu" << QStringList();
+    QTest::newRow("own installation") << "install" << "eigene Installation" << -1 << "neu" << QStringList();
+    QTest::newRow("foreign files, kept") << "install" << "fremde Dateien" << -1 << "alt" << QStringList{fremd};
+    QTest::newRow("foreign files, given up") << "install" << "fremde Dateien" << 2 << "neu" << QStringList{fremd};
+    QTest::newRow("file in the way")
+        << "install" << "Datei im Weg" << -1 << "alt"
+        << QStringList{QStringLiteral(
+               "Die Dateien von Pelmora kordo konnten nicht kopiert werden. An der Stelle des Verzeichnisses %Z liegt "
+               "eine Datei, kein Verzeichnis. Das Setup ersetzt sie nicht; benennen Sie die Datei um oder wählen Sie "
+               "ein anderes Verzeichnis, und starten Sie das Setup erneut.\n\nIn %Z wurde nichts installiert.")};
+    QTest::newRow("client running with another TMPDIR")
+        << "install" << "Client läuft" << -1 << "alt"
+        << QStringList{QStringLiteral("Pelmora kordo läuft noch aus dem Verzeichnis %Z (Prozess %P). Bitte beenden Sie "
+                                      "Pelmora kordo und klicken Sie dann auf „Wiederholen“. Solange das Programm "
+                                      "läuft, werden seine Dateien nicht angetastet."),
+                       QStringLiteral("Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.\n\nDie "
+                                      "bisherige Installation in %Z ist unverändert erhalten und kann weiter "
+                                      "verwendet werden.")};
+    QTest::newRow("leftover of a killed run") << "install" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("leftover holding an undeletable file")
+        << "install" << "Rest gesperrt" << -1 << "neu"
+        << QStringList{QStringLiteral("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich "
+                                      "nicht löschen lassen: %R (darin lässt sich bin/gesperrt.dll nicht löschen). Sie "
+                                      "stören die Installation nicht und können gelöscht werden, sobald die genannten "
+                                      "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")};
+    QTest::newRow("uninstall beside a second installation")
+        << "uninstall" << "zweite Installation" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall, the stored folder is gone")
+        << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall, own folder unknown")
+        << "uninstall" << "Herkunft unbekannt" << -1 << "alt"
+        << QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Setup weiß nicht, aus welcher "
+                                      "Installation es gestartet wurde. Starten Sie die Deinstallation mit dem Programm "
+                                      "„uninstall“ im Ordner „bin“ der Installation, die entfernt werden soll.")};
+}
+
+void TestSetupLaeufe::zielZustaende()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, zustand);
+    QFETCH(int, antwort);
+    QFETCH(QString, ergebnis);
+    QFETCH(QStringList, meldungen);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString andere = pfad(QStringLiteral("andere/PelmoraKordo"));
+    QDir(pfad(QStringLiteral("andere"))).removeRecursively();
+    QProcess client;
+    QString rest;
+    if (zustand == QLatin1String("fremde Dateien")) {
+        lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf")});
+    } else if (zustand == QLatin1String("Datei im Weg")) {
+        lege({QStringLiteral("ziel/PelmoraKordo")});
+    } else if (zustand != QLatin1String("fehlt")) {
+        installiereVersion(ziel, QStringLiteral("alt"));
+    }
+    if (zustand == QStringLiteral("Client läuft")) {
+        QVERIFY(starteClientProzess(client, ziel, QString()));
+    } else if (zustand.startsWith(QLatin1String("Rest"))) {
+        // What a run killed during its copy leaves beside the folder (its
+        // process is gone: no process id reaches this number).
+        rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
+        lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/gesperrt.dll"),
+              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/data/codecs/iso.csv")});
+        if (zustand == QLatin1String("Rest gesperrt") && !sperre(rest + QStringLiteral("/bin/gesperrt.dll")))
+            QSKIP("no file can be made undeletable here");
+    } else if (zustand == QLatin1String("zweite Installation")) {
+        // The second installation is the one the settings and the uninstall entry name now.
+        installiereVersion(andere, QStringLiteral("andere"));
+    } else if (zustand == QLatin1String("gespeicherter Ordner fehlt")) {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PelmoraKordoDirectory"),
+                            QDir::toNativeSeparators(pfad(QStringLiteral("weg/PelmoraKordo"))));
+        settings->sync();
+    }
+    if (QTest::currentTestFailed())
+        return;
+    m_boxen.clear();
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    const QMap<QString, QByteArray> vorher = inhalt(ziel);
+    const QMap<QString, QByteArray> andereVorher = inhalt(andere);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+
+    std::unique_ptr<Setup> setup;
+    if (weg == QLatin1String("install")) {
+        // The package: a newer version of the client.
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+        setup = starteInstallation();
+        QVERIFY(setup);
+        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+        setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+        m_antworte = [antwort](const QString &text) {
+            return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+        };
+    } else {
+        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"),
+                                     zustand == QLatin1String("Herkunft unbekannt") ? QString() : ziel);
+        QVERIFY(setup);
+    }
+    weiter(*setup);
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ziel_") + QString::fromLatin1(QTest::currentDataTag()));
+
+    QStringList erwartet;
+    for (QString meldung : meldungen)
+        erwartet << meldung.replace(QStringLiteral("%Z"), QDir::toNativeSeparators(ziel))
+                        .replace(QStringLiteral("%P"), QString::number(client.processId()))
+                        .replace(QStringLiteral("%R"), QDir::toNativeSeparators(rest));
+    QCOMPARE(m_boxen, erwartet);
+    const QString text = setup->getInstallPage() ? finishText(setup->getInstallPage())
+                                                 : finishText(setup->getUninstallPage());
+    if (weg == QLatin1String("install")) {
+        if (zustand == QLatin1String("Datei im Weg")) {
+            QVERIFY(QFileInfo(ziel).isFile());
+            QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
+        } else if (ergebnis == QLatin1String("neu")) {
+            QCOMPARE(inhalt(ziel), inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
+        } else {
+            QCOMPARE(inhalt(ziel), vorher);
+        }
+        if (ergebnis == QLatin1String("neu")) {
+            QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+            QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Das Protokoll dieses Laufs liegt in ")), qPrintable(text));
+            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+        }
+        // Beside the folder only what could not be deleted stays.
+        QStringList daneben{QStringLiteral("PelmoraKordo")};
+        if (zustand == QLatin1String("Rest gesperrt"))
+            daneben.prepend(QStringLiteral(".PelmoraKordo.neu-4194305-0"));
+        QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 daneben);
+    } else {
+        // The other installation stands whole, with its entry, its key and its shortcuts.
+        QCOMPARE(inhalt(andere), andereVorher);
+        if (ergebnis == QLatin1String("neu")) {
+            QVERIFY(!QFileInfo::exists(ziel));
+            QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
+            QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
+                                          "Verzeichnis %1.")
+                               .arg(QDir::toNativeSeparators(ziel)));
+            // The log names the folder that was removed.
+            QFile log(TzLogFile::instance()->getDateiPfad());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(log.readAll())
+                        .contains(QStringLiteral("Das Verzeichnis wird gelöscht: ") + QDir::toNativeSeparators(ziel)));
+            const QString eintrag = ini(QStringLiteral("system/Vellgrund/Uninstall.ini"),
+                                        QStringLiteral("PelmoraKordo/InstallLocation"));
+            QCOMPARE(eintrag, zustand == QLatin1String("zweite Installation") ? QDir::toNativeSeparators(andere)
+                                                                                 : QString());
+        } else {
+            QCOMPARE(inhalt(ziel), vorher);
+            QVERIFY(skriptAufrufe().isEmpty());
+            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+            QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: Pelmora kordo")), qPrintable(text));
+            QVERIFY(!setup->isEndeGeplant());
+        }
+    }
+    setup.reset();
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished();
+    }
+}
+
+void TestSetupLaeufe::legeAlteDatenbank(const QString &ziel)
+{
+    const QString vorlage = pfad(QStringLiteral("vorlage/PostgreSQL"));
+    if (QFileInfo::exists(ziel)) {
+        SetupPostgreSQL(ziel).stoppe();
+        QVERIFY(QDir(ziel).removeRecursively());
+    }
+    if (m_alteDatenbank.isEmpty()) {
+        m_altePort = PostgreSQLTestHilfe::getFreierPort();
+        QVERIFY(m_altePort != 0);
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        baueDatenbankPaket(m_altePort);
+        Setup::resetVirusNoticeConfirmedForTesting();
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        installiereDatenbank(*setup, ziel);
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        setup.reset();
+        QString fehler;
+        PostgreSQLTestHilfe::frageKesvan(m_altePort, SetupPostgreSQL(ziel).getPasswort(),
+                                         {QStringLiteral("CREATE TABLE pruefung (wert text)"),
+                                          QStringLiteral("INSERT INTO pruefung VALUES ('alt')"),
+                                          // The server writes at the start of a log segment of its
+                                          // own next time: so it starts under a file-size limit too.
+                                          QStringLiteral("CHECKPOINT"), QStringLiteral("SELECT pg_switch_wal()"),
+                                          QStringLiteral("CHECKPOINT")},
+                                         &fehler);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).stop());
+        QDir(pfad(QStringLiteral("vorlage"))).removeRecursively();
+        QVERIFY(QDir().mkpath(pfad(QStringLiteral("vorlage"))));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, vorlage}), 0);
+        m_alteDatenbank = ziel;
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, ziel}), 0);
+    }
+    // Registered as the service, stopped, and recorded, as the install left it.
+    SetupDienst(QStringLiteral("PostgreSQL")).uninstall();
+    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), ziel + QStringLiteral("/bin/pg_ctl"), QString(), QString()));
+    const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+    settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
+    settings->sync();
+    m_boxen.clear();
+}
+
+void TestSetupLaeufe::pruefeAlteDatenbank(const QString &ziel)
+{
+    SetupPostgreSQL server(ziel);
+    QVERIFY(server.isEigenerCluster());
+    QVERIFY(!server.getPasswort().isEmpty());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
+    QVERIFY(server.isLaufend());
+    QString fehler;
+    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(m_altePort, server.getPasswort(),
+                                              {QStringLiteral("SELECT wert FROM pruefung")}, &fehler),
+             QStringList{QStringLiteral("alt")});
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(QDir(QFileInfo(ziel).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("PostgreSQL")});
+}
+
+void TestSetupLaeufe::pruefeNeueDatenbank(const QString &ziel)
+{
+    SetupPostgreSQL server(ziel);
+    QVERIFY(server.isEigenerCluster());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
+    QVERIFY(server.isLaufend());
+    QString fehler;
+    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(server.getPort(), server.getPasswort(), &fehler).size(),
+             DBSchema::getTabellenIds().size());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
+    QCOMPARE(QDir(QFileInfo(ziel).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("PostgreSQL")});
+}
+
+// The states of the database road: a database of the assistant's that is to
+// be replaced while one of its entries cannot be deleted (first, in the
+// middle or last by name), while the new server's port is taken or under a
+// file-size limit, and runs killed while "initdb" worked, with and without a
+// database to replace. After each the old database stands whole, running
+// with its data, or a new one does with the Kesvan database; the user reads
+// why (%Z the database folder, %N the new server's port).
+void TestSetupLaeufe::datenbankZustaende_data()
+{
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QStringList>("anfaenge");
+    QTest::addColumn<QStringList>("enthalten");
+
+    const QString nichtErsetzt = QStringLiteral("Die PostgreSQL-Datenbank in %Z wurde nicht ersetzt, weil sich %1 darin "
+                                                "nicht löschen lässt (schreibgeschützt, gesperrt oder ohne die nötigen "
+                                                "Rechte). Es wurde nichts gelöscht; die bisherige Datenbank ist "
+                                                "unverändert erhalten.");
+    const QString erhalten = QStringLiteral("Die bisherige Datenbank in %Z ist unverändert erhalten.");
+    QTest::newRow("undeletable entry first by name")
+        << "aaa-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("aaa-gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("undeletable entry in the middle")
+        << "data/pg_gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("data/pg_gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("undeletable entry last by name")
+        << "zzz-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("zzz-gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("port taken")
+        << "Port belegt" << "alt"
+        << QStringList{QStringLiteral("Der Datenbankserver konnte nicht gestartet werden. Der Port %N auf 127.0.0.1, "
+                                      "auf dem der Datenbankserver Verbindungen annehmen soll, ist bereits von einem "
+                                      "anderen Programm belegt.")}
+        << QStringList{QStringLiteral("/bin/pg_ctl endete mit dem Fehlercode"), erhalten};
+    QTest::newRow("file-size limit")
+        << "Dateigröße" << "alt"
+        << QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\nDas Betriebssystem "
+                                      "hat das Schreiben einer Datei abgelehnt, weil sie größer geworden wäre, als die "
+                                      "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f, zurzeit 8,0 "
+                                      "MB).")}
+        << QStringList{QStringLiteral("/bin/initdb endete mit dem Fehlercode"), erhalten};
+    QTest::newRow("killed during initdb")
+        << "abgebrochen" << "neu"
+        << QStringList{QStringLiteral("Im Ordner %Z liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf "
+                                      "des Setups hat sie angelegt und wurde abgebrochen, bevor sie eingerichtet war. "
+                                      "Sie enthält keine Daten. Soll das Setup sie entfernen und die Datenbank dort "
+                                      "neu einrichten?")}
+        << QStringList();
+    QTest::newRow("killed during initdb while replacing")
+        << "abgebrochen beim Ersetzen" << "alt"
+        << QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %Z "
+                                      "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
+                                      "wieder an ihrem Platz; sie ist unverändert.")}
+        << QStringList();
+}
+
+void TestSetupLaeufe::datenbankZustaende()
+{
+    QFETCH(QString, zustand);
+    QFETCH(QString, ergebnis);
+    QFETCH(QStringList, anfaenge);
+    QFETCH(QStringList, enthalten);
+
+    // The file-size limit of an account reaches the server's programs only
+    // as a hard limit (the session under their account resets the rest),
+    // which root without the right to raise it again cannot take back: that
+    // case runs in a process of its own.
+    const bool harteGrenze = zustand == QStringLiteral("Dateigröße") && ::geteuid() == 0;
+    if (harteGrenze && !qEnvironmentVariableIsSet("KORDO_TEST_HARTE_DATEIGRENZE")) {
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"), QStringLiteral("1"));
+        kind.setProcessEnvironment(umgebung);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("datenbankZustaende:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(kind.waitForFinished(300000));
+        const QByteArray ausgabe = kind.readAll();
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, ausgabe.constData());
+        QVERIFY2(ausgabe.contains("Totals: 3 passed, 0 failed"), ausgabe.constData());
+        return;
+    }
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const bool abgebrochen = zustand.startsWith(QLatin1String("abgebrochen"));
+    const bool ersetzen = zustand != QLatin1String("abgebrochen");
+    if (ersetzen) {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return;
+        m_cluster << ziel;
+    }
+    if (zustand.contains(QLatin1Char('/'))) {
+        lege({QStringLiteral("ziel/PostgreSQL/") + zustand});
+        if (!sperre(ziel + QLatin1Char('/') + zustand))
+            QSKIP("no file can be made undeletable here");
+    }
+    // The new package, on a free port or on one that another program holds.
+    QTcpServer belegt;
+    int port = PostgreSQLTestHilfe::getFreierPort();
+    if (zustand == QLatin1String("Port belegt")) {
+        QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        port = belegt.serverPort();
+    }
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    baueDatenbankPaket(port);
+    // In place of "initdb": the disk as it is when the assistant is killed
+    // while "initdb" works, kept in a copy, and what "initdb" reads as the password.
+    const QString schnappschuss = pfad(QStringLiteral("schnappschuss"));
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    if (abgebrochen) {
+        QDir(schnappschuss).removeRecursively();
+        QVERIFY(QDir().mkpath(schnappschuss));
+        QVERIFY(QFile::setPermissions(schnappschuss, QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::remove(initdb));
+        QVERIFY(ausfuehrbar(initdb, QStringLiteral("#!/bin/sh\nordner=$(pwd)\ncp -a \"$ordner\" '%1/'\n"
+                                                   "for alt in \"$(dirname \"$ordner\")\"/.PostgreSQL.bisher-*; do\n"
+                                                   "    [ -d \"$alt\" ] && cp -a \"$alt\" '%1/'\ndone\n"
+                                                   "cat /dev/stdin > '%1/passwort'\nexit 1\n")
+                                        .arg(schnappschuss)
+                                        .toUtf8()));
+    }
+
+    // bestaetigung: the typed confirmation comes and is given (1) or declined (0), or does not come (-1).
+    const auto lauf = [&](int bestaetigung) {
+        Setup::resetVirusNoticeConfirmedForTesting();
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+        if (bestaetigung >= 0)
+            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [bestaetigung](DlgCodeEingabe *dialog) {
+                if (bestaetigung == 1)
+                    tippe(dialog, phrase);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        if (zustand == QStringLiteral("Dateigröße")) {
+            rlimit vorher{};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
+            rlimit grenze = vorher;
+            grenze.rlim_cur = 8 * 1024 * 1024;
+            // As "ulimit -f" in a shell sets it, soft and hard.
+            if (harteGrenze)
+                grenze.rlim_max = grenze.rlim_cur;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &grenze) == 0);
+            weiter(*setup);
+            if (!harteGrenze)
+                QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorher) == 0);
+        } else {
+            weiter(*setup);
+        }
+        QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_") + QString::fromLatin1(QTest::currentDataTag()));
+    };
+    m_antworte = [](const QString &text) {
+        // A failed first try into a new folder: what it made goes.
+        return text.contains(QStringLiteral("ist eine unvollständige Datenbank zurückgeblieben")) ? 0 : -1;
+    };
+    lauf(ersetzen ? 1 : -1);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (abgebrochen) {
+        // The password reached "initdb" without a file of its own, and nothing of it stayed on disk.
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}\n$"))
+                    .match(leseDatei(schnappschuss + QStringLiteral("/passwort")))
+                    .hasMatch());
+        QFile::remove(schnappschuss + QStringLiteral("/passwort"));
+        QDirIterator alles(schnappschuss, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (alles.hasNext())
+            QVERIFY2(!alles.next().endsWith(QLatin1String("/initdb.pw")), qPrintable(alles.filePath()));
+        // What the killed run left takes the place of what this run did after it.
+        if (QFileInfo::exists(ziel)) {
+            SetupDienst(QStringLiteral("PostgreSQL")).stop();
+            SetupPostgreSQL(ziel).stoppe();
+            QVERIFY(QDir(ziel).removeRecursively());
+        }
+        QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
+        for (const QString &eintrag :
+             QDir(schnappschuss).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), schnappschuss + QLatin1Char('/') + eintrag,
+                                                              pfad(QStringLiteral("ziel/"))}),
+                     0);
+        // The next run, with the real "initdb" in the package; the user
+        // clears the half-made folder, and keeps an old database.
+        m_boxen.clear();
+        QVERIFY(QFile::remove(initdb));
+        QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb));
+        m_antworte = [](const QString &text) {
+            return text.contains(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank")) ? 0 : -1;
+        };
+        lauf(ersetzen ? 0 : -1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    const QString nativZiel = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == anfaenge.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    for (int i = 0; i < anfaenge.size(); ++i) {
+        const QString anfang =
+            QString(anfaenge.at(i)).replace(QStringLiteral("%Z"), nativZiel).replace(QStringLiteral("%N"), QString::number(port));
+        QVERIFY2(m_boxen.at(i).startsWith(anfang), qPrintable(m_boxen.at(i) + QStringLiteral("\n-- expected: ") + anfang));
+    }
+    for (const QString &teil : enthalten) {
+        const QString erwartet = QString(teil).replace(QStringLiteral("%Z"), nativZiel);
+        QVERIFY2(m_boxen.join(QLatin1Char('\n')).contains(erwartet),
+                 qPrintable(m_boxen.join(QLatin1Char('\n')) + QStringLiteral("\n-- expected: ") + erwartet));
+    }
+    if (ergebnis == QLatin1String("alt"))
+        pruefeAlteDatenbank(ziel);
+    else
+        pruefeNeueDatenbank(ziel);
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+    SetupPostgreSQL(ziel).stoppe();
 }
 
 // The trial package that scripts/run lays out from the build: the client
@@ -1730,12 +2341,14 @@ void TestSetupLaeufe::probepaketMitDatenbank()
     QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pklink ") + QDir::toNativeSeparators(client)});
 
     // The client goes again; the database stays with its server (it goes with Kesvan).
-    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("PelmoraKordo"));
+    std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("PelmoraKordo"), client);
     QVERIFY(deinstallation);
     weiter(*deinstallation);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(!QFileInfo::exists(client));
-    QCOMPARE(finishText(deinstallation->getUninstallPage()), QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert."));
+    QCOMPARE(finishText(deinstallation->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
+                 .arg(QDir::toNativeSeparators(client)));
     QVERIFY(server.isEigenerCluster());
     QVERIFY(server.stoppe());
 }

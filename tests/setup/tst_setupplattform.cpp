@@ -207,14 +207,19 @@ void TestSetupPlattform::dienstFehler_data()
     QTest::addColumn<QString>("aktion");
     QTest::addColumn<bool>("ergebnis");
     QTest::addColumn<bool>("laeuftDanach");
+    QTest::addColumn<QString>("fehler");
 
-    QTest::newRow("Programm fehlt") << "install fehlt" << false << false;
-    QTest::newRow("Start nicht installiert") << "start" << false << false;
-    QTest::newRow("Start laeuft schon") << "install,start,start" << false << true;
-    QTest::newRow("Start ohne Programm") << "install,loeschen,start" << false << false;
-    QTest::newRow("Stop laeuft nicht") << "install,stop" << false << false;
-    QTest::newRow("Uninstall nicht installiert") << "uninstall" << false << false;
-    QTest::newRow("Uninstall laufend") << "install,start,uninstall" << true << false;
+    QTest::newRow("Programm fehlt") << "install fehlt" << false << false << QString();
+    QTest::newRow("Start nicht installiert")
+        << "start" << false << false
+        << QStringLiteral("Der Dienst KesvanSpoolDaemon kann nicht gestartet werden, weil er nicht registriert ist.");
+    QTest::newRow("Start laeuft schon") << "install,start,start" << false << true << QString();
+    QTest::newRow("Start ohne Programm")
+        << "install,loeschen,start" << false << false
+        << QStringLiteral("Der Dienst KesvanSpoolDaemon kann nicht gestartet werden, weil sein Programm %1 fehlt.");
+    QTest::newRow("Stop laeuft nicht") << "install,stop" << false << false << QString();
+    QTest::newRow("Uninstall nicht installiert") << "uninstall" << false << false << QString();
+    QTest::newRow("Uninstall laufend") << "install,start,uninstall" << true << false << QString();
 }
 
 void TestSetupPlattform::dienstFehler()
@@ -222,6 +227,7 @@ void TestSetupPlattform::dienstFehler()
     QFETCH(QString, aktion);
     QFETCH(bool, ergebnis);
     QFETCH(bool, laeuftDanach);
+    QFETCH(QString, fehler);
 
     MitTestPlattform plattform;
     plattform->dienstePfad = m_ordner->path() + QStringLiteral("/Dienste.ini");
@@ -249,6 +255,9 @@ void TestSetupPlattform::dienstFehler()
     }
     QCOMPARE(letztes, ergebnis);
     QCOMPARE(dienst.isRunning(), laeuftDanach);
+    // A start that failed says why in a sentence; one of a running service is no failure.
+    if (schritte.last() == QLatin1String("start"))
+        QCOMPARE(dienst.getFehler(), fehler.arg(QDir::toNativeSeparators(programm)));
     // Every call is recorded, also a failed one.
     QCOMPARE(SetupDienst::getProtokoll().size(), schritte.size() - schritte.count(QStringLiteral("loeschen")));
 }

@@ -324,8 +324,13 @@ void TestSetupPostgreSQL::portBelegt()
     QVERIFY(!server.starte());
     QVERIFY(!server.isLaufend());
     const QString fehler = server.getFehler();
-    QVERIFY2(fehler.startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.\nDas Programm ")),
+    // The reason in words first, then what the programs wrote.
+    QVERIFY2(fehler.startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden. Der Port %1 auf "
+                                              "127.0.0.1, auf dem der Datenbankserver Verbindungen annehmen soll, ist "
+                                              "bereits von einem anderen Programm belegt.")
+                                   .arg(server.getPort())),
              qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("\n\nDas Programm ")), qPrintable(fehler));
     QVERIFY2(fehler.contains(QStringLiteral("pg_ctl endete mit dem Fehlercode")), qPrintable(fehler));
     // The server's own reason from its log.
     QVERIFY2(fehler.contains(QStringLiteral("127.0.0.1")) && fehler.contains(QString::number(server.getPort())),
@@ -383,6 +388,7 @@ void TestSetupPostgreSQL::fremderOrdner_data()
     QTest::newRow("marker of another folder") << QStringLiteral("data=%1-alt/data\n") << true << false;
     QTest::newRow("marker of a parent") << QStringLiteral("data=%1/../data\n") << true << false;
     QTest::newRow("marker without cluster") << QStringLiteral("data=%1/data\n") << false << false;
+    QTest::newRow("marker of a set-up begun") << QStringLiteral("data=%1/data\nunvollstaendig\n") << true << false;
     QTest::newRow("other content") << QStringLiteral("irgendwas %1") << true << false;
 }
 
@@ -399,6 +405,8 @@ void TestSetupPostgreSQL::fremderOrdner()
     if (!marker.isEmpty())
         QVERIFY(schreibe(ordner + QStringLiteral("/setup-cluster.marker"), marker.arg(ordner).toUtf8()));
     QCOMPARE(SetupPostgreSQL(ordner).isEigenerCluster(), eigen);
+    // Only the marker of a set-up that was begun here marks a half-made folder of the assistant's.
+    QCOMPARE(SetupPostgreSQL(ordner).isUnvollstaendig(), marker.contains(QLatin1String("unvollstaendig")));
 }
 
 void TestSetupPostgreSQL::adressenZugang_data()

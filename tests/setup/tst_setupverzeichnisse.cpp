@@ -296,10 +296,10 @@ void TestSetupVerzeichnisse::kopierenMitFortschritt()
     QCOMPARE(page.getProgressMaximum(), 1);
     QCOMPARE(page.getProgressValue(), 1);
 
-    // A failed copy still ends with a full bar.
+    // A failed copy does not claim to be complete: the bar stops where the copy did.
     page.setProgressRange(50);
     QVERIFY(!SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle"))), QDir(pfad(QStringLiteral("ziel"))), &page));
-    QCOMPARE(page.getProgressValue(), page.getProgressMaximum());
+    QVERIFY(page.getProgressValue() < page.getProgressMaximum());
 }
 
 void TestSetupVerzeichnisse::kopierFehler_data()
