@@ -75,6 +75,7 @@ private slots:
     void laufende_data();
     void laufende();
     void einSetupJePaket();
+    void protokollHinweis();
 
 private:
     QString pfad(const QString &relativ) const { return m_root.path() + QLatin1Char('/') + relativ; }
@@ -302,6 +303,22 @@ void TestSetup::einSetupJePaket()
     QCOMPARE(kind(QStringLiteral("quelle/Setup/bin/setup"), {QStringLiteral("-complete")}, SetupPlattform::SystemNeuer,
                   true, 0, ausgabe),
              99);
+}
+
+// Every failure names the run's log; a failure without words still says
+// that something failed, and a rich text keeps its form.
+void TestSetup::protokollHinweis()
+{
+    const QString hinweis = Setup::getProtokollHinweis();
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Protokoll dieses Laufs liegt in ")) && hinweis.endsWith(QStringLiteral(".log.")),
+             qPrintable(hinweis));
+    QCOMPARE(Setup::getProtokollHinweis(), hinweis);
+    QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral("Es ging nicht.")),
+             QStringLiteral("Es ging nicht.\n\n") + hinweis);
+    QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral(" \n")),
+             QStringLiteral("Ein Schritt des Setups ist fehlgeschlagen, ohne einen Grund zu nennen.\n\n") + hinweis);
+    QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral("Es ging <b>nicht</b>.")),
+             QStringLiteral("Es ging <b>nicht</b>.<br><br>") + hinweis.toHtmlEscaped());
 }
 
 void TestSetup::startpruefungen()

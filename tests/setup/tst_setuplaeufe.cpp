@@ -75,6 +75,7 @@ private slots:
     void aktualisierungBehaeltVerstecktes();
     void aktualisierungUeberLink();
     void laufenderClient();
+    void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
     void installiereKesvanApp();
     void installiereKesvan_data();
@@ -762,37 +763,71 @@ bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel
     return true;
 }
 
+void TestSetupLaeufe::einstellungenOhneRechte_data()
+{
+    QTest::addColumn<bool>("voll");
+    QTest::addColumn<QString>("grund");
+
+    QTest::newRow("no rights") << false << QStringLiteral("konnten wegen fehlender Schreibrechte nicht gespeichert werden.");
+    QTest::newRow("disk full") << true << QStringLiteral("konnten nicht gespeichert werden, weil der Datenträger voll ist.");
+}
+
 void TestSetupLaeufe::einstellungenOhneRechte()
 {
-    // A user without administrator rights: the client goes into the chosen
-    // folder, but the settings for all users cannot be written, and the user
-    // reads what that means.
-    (*m_plattform)->administrator = false;
+    QFETCH(bool, voll);
+    QFETCH(QString, grund);
+
+    // The client goes into the chosen folder, but the settings for all users
+    // cannot be written (a user without administrator rights, or a full
+    // disk), and the user reads why and what that means.
+    if (voll && m_kleinePlatte.isEmpty())
+        QSKIP("no small disk of its own here");
+    (*m_plattform)->administrator = voll;
     lege({QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
-    const QString system = pfad(QStringLiteral("system/Vellgrund"));
+    const QString wurzel = voll ? m_kleinePlatte : pfad(QStringLiteral("system"));
+    const QString system = wurzel + QStringLiteral("/Vellgrund");
     QVERIFY(QDir().mkpath(system));
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::SystemScope, wurzel);
+    (*m_plattform)->registryPfad = system + QStringLiteral("/Uninstall.ini");
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                              | QFileDevice::ExeOther));
-    {
-        OhneDateiRechte ohneRechte;
-        if (!OhneDateiRechte::wirkt(m_root->path()))
-            QSKIP("file permissions cannot be enforced here");
+    if (voll) {
+        // The disk of the settings fills up before they are written.
+        QFile fueller(m_kleinePlatte + QStringLiteral("/fueller"));
+        QVERIFY(fueller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (fueller.write(block) == block.size()) {
+        }
+        fueller.close();
         weiter(*setup);
+        QFile::remove(fueller.fileName());
+    } else {
+        QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+        {
+            OhneDateiRechte ohneRechte;
+            if (!OhneDateiRechte::wirkt(m_root->path()))
+                QSKIP("file permissions cannot be enforced here");
+            weiter(*setup);
+        }
+        QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
-    QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::SystemScope, pfad(QStringLiteral("system")));
+    (*m_plattform)->registryPfad = pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"));
+    QDir(system).removeRecursively();
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
-                          "Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender "
-                          "Schreibrechte nicht gespeichert werden. Das bedeutet: Pelmora kordo erscheint nicht in der "
-                          "Liste der installierten Programme, und das nächste Setup schlägt das gewählte Verzeichnis "
-                          "nicht von selbst vor. Die Installation selbst ist vollständig und kann verwendet werden; "
-                          "entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner „bin“.")
-                          .arg(system)});
+                          "Die Einstellungen für alle Benutzer dieses Computers in %1 %2 Das bedeutet: Pelmora kordo "
+                          "erscheint nicht in der Liste der installierten Programme, und das nächste Setup schlägt das "
+                          "gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig und kann "
+                          "verwendet werden; entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner "
+                          "„bin“.")
+                          .arg(system, grund)});
     QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
 }
 
