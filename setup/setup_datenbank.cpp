@@ -255,6 +255,19 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
         if (waehleAnderenOrdner(postgreSQLDirectoryPage))
             return true;
     }
+    // A program of the cut-off run (its "initdb") may still work in the folder.
+    for (QList<qint64> prozesse; antwort == 0;) {
+        prozesse = SetupPlattform::findeProzesseIn(ziel.absolutePath(), true);
+        if (prozesse.isEmpty())
+            break;
+        QStringList namen;
+        for (qint64 pid : prozesse)
+            namen << QStringLiteral("%1 (%2)").arg(pid).arg(QFileInfo(SetupPlattform::getProgrammDatei(pid)).fileName());
+        antwort = zeigeWarnung(tr("Im Ordner %1 arbeitet noch ein Programm des abgebrochenen Laufs: Prozess %2. Warten "
+                                  "Sie, bis es beendet ist, und klicken Sie dann auf „Wiederholen“.")
+                                   .arg(nativ(ziel), namen.join(QStringLiteral(", "))),
+                               tr("&Wiederholen"), tr("&Abbrechen"), QString(), 0, 1);
+    }
     if (antwort != 0) {
         Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs bleibt"), nativ(ziel));
         return false;

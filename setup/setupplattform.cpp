@@ -140,7 +140,7 @@ QString SetupPlattform::getProgrammDatei(qint64 pid)
     return programm;
 }
 
-QList<qint64> SetupPlattform::findeProzesseIn(const QString &ordner)
+QList<qint64> SetupPlattform::findeProzesseIn(const QString &ordner, bool mitArbeitsordner)
 {
     QList<qint64> prozesse;
     const QString kanonisch = QFileInfo(ordner).canonicalFilePath();
@@ -157,7 +157,10 @@ QList<qint64> SetupPlattform::findeProzesseIn(const QString &ordner)
         if (!zahl || pid == selbst)
             continue;
         const QString programm = getProgrammDatei(pid);
-        if (programm.startsWith(praefix))
+        const QString arbeitsordner = mitArbeitsordner
+            ? QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget() + QLatin1Char('/')
+            : QString();
+        if (programm.startsWith(praefix) || (mitArbeitsordner && arbeitsordner.startsWith(praefix)))
             prozesse.append(pid);
     }
     std::sort(prozesse.begin(), prozesse.end());

@@ -75,8 +75,10 @@ public:
     // is still named by its path); empty when it is gone or not ours to see.
     static QString getProgrammDatei(qint64 pid);
     // The processes whose program file lies in the folder (links resolved),
-    // as far as this process may see them; the own process does not count.
-    static QList<qint64> findeProzesseIn(const QString &ordner);
+    // with mitArbeitsordner also those that work in it (their current folder
+    // lies there), as far as this process may see them; the own process does
+    // not count.
+    static QList<qint64> findeProzesseIn(const QString &ordner, bool mitArbeitsordner = false);
 
     // A symbolic link is never followed by the copy and the removal of
     // directories: it is copied as a link and removed as a link.

@@ -2086,7 +2086,8 @@ void TestSetupLaeufe::datenbankZustaende_data()
         << QStringList{QStringLiteral("Im Ordner %Z liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf "
                                       "des Setups hat sie angelegt und wurde abgebrochen, bevor sie eingerichtet war. "
                                       "Sie enthält keine Daten. Soll das Setup sie entfernen und die Datenbank dort "
-                                      "neu einrichten?")}
+                                      "neu einrichten?"),
+                       QStringLiteral("Im Ordner %Z arbeitet noch ein Programm des abgebrochenen Laufs: Prozess ")}
         << QStringList();
     QTest::newRow("killed during initdb while replacing")
         << "abgebrochen beim Ersetzen" << "alt"
@@ -2230,7 +2231,21 @@ void TestSetupLaeufe::datenbankZustaende()
         m_boxen.clear();
         QVERIFY(QFile::remove(initdb));
         QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb));
-        m_antworte = [](const QString &text) {
+        // The killed run's "initdb" outlives it and still works in the folder
+        // when the next run comes; the user waits for it to end.
+        QProcess waise;
+        if (!ersetzen) {
+            waise.setWorkingDirectory(ziel);
+            waise.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
+            QVERIFY(waise.waitForStarted());
+        }
+        m_antworte = [&waise](const QString &text) {
+            if (text.contains(QStringLiteral(" arbeitet noch ein Programm des abgebrochenen Laufs: Prozess %1 (sleep)")
+                                  .arg(waise.processId()))) {
+                waise.kill();
+                waise.waitForFinished();
+                return 0;
+            }
             return text.contains(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank")) ? 0 : -1;
         };
         lauf(ersetzen ? 0 : -1);
