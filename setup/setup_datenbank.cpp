@@ -118,21 +118,26 @@ void Setup::installPostgreSQL(InstallResult &result)
             }
         }
 
+        // A folder refused before anything is touched: the reason is logged
+        // and told, with another folder offered; an old database stays as it is.
+        const auto verweigere = [&](const QString &protokoll, const QString &detail, const QString &meldung) {
+            Tz::logError(protokoll, nativ(ziel), detail);
+            nochmal = bieteAnderenOrdnerAn(meldung);
+            ersetzen = false;
+            erhalten = alteDatenbank;
+        };
         // The server's account must reach the folder, or its programs fail
         // after the copy with the system's words.
         const QString unerreichbar = ersetzen ? SetupPostgreSQL::getUnerreichbarerOrdner(ziel.absolutePath()) : QString();
         if (!unerreichbar.isEmpty()) {
-            Tz::logError(QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), nativ(ziel),
-                         unerreichbar);
-            nochmal = bieteAnderenOrdnerAn(
+            verweigere(
+                QStringLiteral("Der Datenbankordner ist für das Konto des Servers nicht erreichbar"), unerreichbar,
                 tr("Die PostgreSQL-Datenbank wurde nicht installiert: Das Benutzerkonto %1, unter dem der "
                    "Datenbankserver läuft, darf den Ordner %2 nicht betreten, durch den der Weg zu %3 führt. Wählen "
                    "Sie mit „Anderes Verzeichnis“ ein Verzeichnis, das für dieses Konto erreichbar ist, oder erlauben "
                    "Sie dem Konto, den Ordner %2 zu betreten (Ausführungsrecht), und starten Sie das Setup erneut. Es "
                    "wurde nichts kopiert.")
                     .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar), nativ(ziel)));
-            ersetzen = false;
-            erhalten = alteDatenbank;
         }
 
         if (ersetzen && alteDatenbank) {
@@ -142,27 +147,21 @@ void Setup::installPostgreSQL(InstallResult &result)
             imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ziel); });
             const QString beiseite = SetupVerzeichnisse::getNameDaneben(ziel, QStringLiteral("bisher"));
             if (!unloeschbar.isEmpty()) {
-                Tz::logError(QStringLiteral("Die bisherige Datenbank lässt sich nicht ganz löschen"), nativ(ziel),
-                             unloeschbar);
-                nochmal = bieteAnderenOrdnerAn(
+                verweigere(
+                    QStringLiteral("Die bisherige Datenbank lässt sich nicht ganz löschen"), unloeschbar,
                     tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt, weil sich %2 darin nicht löschen lässt "
                        "(schreibgeschützt, gesperrt oder ohne die nötigen Rechte). Es wurde nichts gelöscht; die "
                        "bisherige Datenbank ist unverändert erhalten. Heben Sie die Sperre auf und starten Sie das "
                        "Setup erneut, oder wählen Sie ein anderes Verzeichnis.")
                         .arg(nativ(ziel), QDir::toNativeSeparators(unloeschbar)));
-                ersetzen = false;
-                erhalten = true;
             } else if (!QDir().rename(ziel.absolutePath(), beiseite)) {
-                Tz::logError(QStringLiteral("Die bisherige Datenbank konnte nicht beiseitegelegt werden"), nativ(ziel),
-                             beiseite);
-                nochmal = bieteAnderenOrdnerAn(
+                verweigere(
+                    QStringLiteral("Die bisherige Datenbank konnte nicht beiseitegelegt werden"), beiseite,
                     tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige Datenbank "
                        "bis zum Ende der Installation neben der neuen auf, kann den Ordner dafür aber nicht umbenennen "
                        "(im Ordner darüber fehlen die Schreibrechte, oder der Ordner ist ein Einhängepunkt). Es wurde "
                        "nichts gelöscht; die bisherige Datenbank ist unverändert erhalten.")
                         .arg(nativ(ziel)));
-                ersetzen = false;
-                erhalten = true;
             } else {
                 Tz::logInfo(QStringLiteral("Die bisherige Datenbank liegt bis zum Ende beiseite"), nativ(ziel),
                             QDir::toNativeSeparators(beiseite));
