@@ -10,6 +10,7 @@
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/postgresqltesthilfe.h"
+#include "tests/setup/setuplaufbasis.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
@@ -58,7 +59,7 @@
 // programs (cluster up, Kesvan database with every table), then removed
 // again after the typed confirmation. Folders that are not the product's own
 // and clusters the assistant did not make are never deleted.
-class TestSetupLaeufe : public QObject
+class TestSetupLaeufe : public SetupLaufBasis
 {
     Q_OBJECT
 
@@ -84,8 +85,6 @@ private slots:
     void deinstalliereClient();
     void deinstalliereKesvan();
     void deinstalliereAppNurSich();
-    void zielZustaende_data();
-    void zielZustaende();
     void datenbankLebenslauf();
     void datenbankPortBelegt();
     void datenbankFremdesVerzeichnis();
@@ -93,108 +92,14 @@ private slots:
     void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
     void datenbankBestaetigungAbgelehnt();
-    void datenbankZustaende_data();
-    void datenbankZustaende();
     void verknuepfungen();
     void probepaket();
     void probepaketMitDatenbank();
-
-private:
-    QString pfad(const QString &relativ) const { return m_root->path() + QLatin1Char('/') + relativ; }
-    void lege(const QStringList &eintraege) const;
-    // The shortcut scripts beside the assistant write their arguments to a log.
-    void legeSkripte(const QString &ordner) const;
-    QStringList skriptAufrufe() const;
-    // A package in "quelle" with the assistant in "quelle/Setup/bin"; started with "-complete".
-    std::unique_ptr<Setup> starteInstallation();
-    // The uninstaller's temporary copy of the product folder's name, started
-    // (as the uninstaller in the installation's folder "bin" does) with the
-    // folder of the installation it came from; none when empty.
-    std::unique_ptr<Setup> starteDeinstallation(const QString &produktOrdner, const QString &installation);
-    void weiter(Setup &setup);
-    // From the welcome page over the product's agreement, accepted, to its
-    // directory page, which then names the target.
-    void waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel);
-    QString finishText(QWizardPage *seite) const;
-    QString ini(const QString &datei, const QString &schluessel) const;
-    QString setupEinstellung(const QString &schluessel) const;
-    void baueDatenbankPaket(int port);
-    // A second try after a failed one: no boxes seen yet, the package afresh on a free port.
-    void naechsterVersuch();
-    // Walks the pages of a package with the database alone to the install page.
-    void installiereDatenbank(Setup &setup, const QString &ziel);
-    // The same, for a try at ziel after which the user chooses the existing
-    // folder gewaehlt (through the file hook the caller sets), whose giving up
-    // is confirmed by typing the phrase.
-    void installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
-                                         bool *bestaetigt = nullptr);
-
-    // Installs the client of "quelle" into the folder (the earlier version of
-    // an update), with the program printing the version.
-    void installiereVersion(const QString &ziel, const QString &version);
-    // Every file below the folder with its content, and the folders beside it.
-    QMap<QString, QByteArray> abbild(const QString &ordner) const;
-    QString leseDatei(const QString &datei) const;
-    // A process whose program lies in the client's folder "bin", holding the
-    // client's single-instance lock as a running client does (none without a name).
-    bool starteClientProzess(QProcess &prozess, const QString &ziel,
-                             const QString &sperre = QStringLiteral("PelmoraKordo_kasse"));
-
-    // Every file below the folder with its content, without the folders beside it.
-    QMap<QString, QByteArray> inhalt(const QString &ordner) const;
-    // Makes the file impossible to delete for the assistant, whoever runs the
-    // test: immutable where the file system allows it (root), else its folder
-    // read-only (another user), else a read-only mount of its folder (root).
-    bool sperre(const QString &datei);
-    void entsperreAlles();
-    // A database of the assistant's in ziel, installed through the wizard
-    // from a package on that port, with a table "pruefung" holding "alt",
-    // then stopped; kept as a copy that legeAlteDatenbank puts back.
-    void legeAlteDatenbank(const QString &ziel);
-    // Whether the old database stands whole in ziel: the assistant's,
-    // registered, running (started when it does not) and holding its data.
-    void pruefeAlteDatenbank(const QString &ziel);
-    // Whether a new database stands whole in ziel: the assistant's,
-    // registered and running, with every table of the Kesvan database.
-    void pruefeNeueDatenbank(const QString &ziel);
-
-    std::unique_ptr<QTemporaryDir> m_root;
-    // Failure boxes that did not say where the log lies.
-    QStringList m_ohneProtokoll;
-    // What sperre made undeletable: files flagged, folders made read-only, mounts.
-    QStringList m_unveraenderlich;
-    QStringList m_schreibgeschuetzt;
-    QStringList m_eingehaengt;
-    // The old database of datenbankZustaende, as a copy, and its port.
-    QString m_alteDatenbank;
-    int m_altePort = 0;
-    std::unique_ptr<MitTestPlattform> m_plattform;
-    // A small file system of its own (tmpfs in a private mount namespace), where root may make one.
-    QString m_kleinePlatte;
-    QStringList m_boxen;
-    // The answer to "… läuft noch": 0 tries again, 1 gives up; beiLaeuft runs first.
-    int m_antwortLaeuft = 1;
-    std::function<void()> m_beiLaeuft;
-    // Answers a box before the rules above when it gives an index of 0 or more.
-    std::function<int(const QString &)> m_antworte;
-    QString m_binOrdner;
-    QStringList m_cluster;
 };
 
 namespace {
 
-const QString phrase = QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR");
-
-void tippe(DlgCodeEingabe *dialog, const QString &text)
-{
-    WidgetEingabe::tippe(dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_codewort")), text);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-}
-
-void stimmeZu(QWizardPage *seite)
-{
-    WidgetEingabe::klicke(seite->findChild<QRadioButton *>(QStringLiteral("Radio_ja")));
-}
+using namespace SetupLaufHilfe;
 
 // What a progress page shows while its run works, seen from the wizard's own
 // event loop: each change of the task line, marked " [busy]" while the bar
@@ -232,203 +137,37 @@ private:
     std::function<void()> m_beiBeschaeftigt;
 };
 
-bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
-{
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(inhalt) != inhalt.size())
-        return false;
-    f.close();
-    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-}
-
 } // namespace
 
 void TestSetupLaeufe::initTestCase()
 {
-    // The database server runs under its own account, which must reach the
-    // folders: the test's private temporary folder is closed to others.
-    m_root.reset(new QTemporaryDir(QStringLiteral("/tmp/kordosetup-laeufe.XXXXXX")));
-    QVERIFY(m_root->isValid());
-    QFile::setPermissions(m_root->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    richteUmgebungEin(m_root->path(), m_plattform);
-    QVERIFY(m_plattform);
-    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-        // A user without administrator rights installs where the test says.
-        if (box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator")))
-            return 0;
-        // What a box says about the log is checked here once; the tests read the rest.
-        QString text = box.text;
-        const QString hinweis = Setup::getProtokollHinweis();
-        if (text.endsWith(QStringLiteral("\n\n") + hinweis))
-            text.chop(hinweis.size() + 2);
-        else if (text.endsWith(QStringLiteral("<br><br>") + hinweis.toHtmlEscaped()))
-            text.chop(hinweis.toHtmlEscaped().size() + 8);
-        else if (box.icon == QMessageBox::Critical)
-            m_ohneProtokoll << box.text;
-        m_boxen << text;
-        if (m_antworte) {
-            const int antwort = m_antworte(text);
-            if (antwort >= 0)
-                return antwort;
-        }
-        if (text.contains(QStringLiteral(" läuft noch aus dem Verzeichnis "))) {
-            if (m_beiLaeuft)
-                std::exchange(m_beiLaeuft, nullptr)();
-            return m_antwortLaeuft;
-        }
-        return box.defaultButton;
-    });
-    SetupLauf::setDienstWarteSchritt(1);
-    SetupLauf::setEndVerzoegerung(20);
-    SetupPostgreSQL::setOhneSync(true);
-
-    // A full disk for real: a tmpfs of 512 KiB, seen only by this process.
-    const QString platte = pfad(QStringLiteral("platte"));
-    QVERIFY(QDir().mkpath(platte));
-    if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-        && ::mount("tmpfs", QFile::encodeName(platte).constData(), "tmpfs", 0, "size=512k,mode=0755") == 0)
-        m_kleinePlatte = platte;
-    else
-        qInfo("No tmpfs of its own here: the full disk is given by the write seam");
-
-    m_binOrdner = PostgreSQLTestHilfe::getBinOrdner();
-    QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
+    richteEin();
 }
 
 void TestSetupLaeufe::init()
 {
-    for (const char *ordner : {"quelle", "ziel", "alt", "echt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
-        QDir d(pfad(QString::fromLatin1(ordner)));
-        if (d.exists())
-            QVERIFY(d.removeRecursively());
-    }
-    QVERIFY(QDir().mkpath(pfad(QStringLiteral("system"))));
-    (*m_plattform)->administrator = true;
-    (*m_plattform)->version = SetupPlattform::SystemNeuer;
-    m_boxen.clear();
-    m_antwortLaeuft = 1;
-    m_beiLaeuft = nullptr;
-    m_antworte = nullptr;
-    m_ohneProtokoll.clear();
-    TzMeldung::setDateiHook(nullptr);
-    Setup::resetVirusNoticeConfirmedForTesting();
-    qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
+    bereiteVor();
 }
 
 void TestSetupLaeufe::cleanup()
 {
-    entsperreAlles();
-    // Every failure the user read said where the log of the run lies.
-    QVERIFY2(m_ohneProtokoll.isEmpty(), qPrintable(m_ohneProtokoll.join(QLatin1Char('\n'))));
-    Setup::setProgramPathForTesting(QString());
-    // A run that started an installed program ended the program's event
-    // loop before it ran; the next test's dialogs need a loop that runs.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    raeumeAuf();
 }
 
 void TestSetupLaeufe::cleanupTestCase()
 {
-    // No server of a failed check may outlive the test.
-    for (const QString &cluster : m_cluster)
-        SetupPostgreSQL(cluster).stoppe();
-    if (!m_alteDatenbank.isEmpty())
-        SetupPostgreSQL(m_alteDatenbank).stoppe();
-    // The small disk goes first, or its folder could not be removed with the rest.
-    if (!m_kleinePlatte.isEmpty())
-        ::umount2(QFile::encodeName(m_kleinePlatte).constData(), MNT_DETACH);
-    m_plattform.reset();
+    beende();
 }
 
-void TestSetupLaeufe::lege(const QStringList &eintraege) const
-{
-    legeDateien(m_root->path(), eintraege);
-}
 
-void TestSetupLaeufe::legeSkripte(const QString &ordner) const
-{
-    for (const char *name : {"link", "pklink", "unlink", "pkunlink"}) {
-        const QString skript = QString::fromLatin1(name);
-        QVERIFY(ausfuehrbar(pfad(ordner + QLatin1Char('/') + SetupLauf::getSkriptName(skript)),
-                            QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n")
-                                .arg(skript, pfad(QStringLiteral("skripte.log")))
-                                .toUtf8()));
-    }
-    QFile::remove(pfad(QStringLiteral("skripte.log")));
-}
 
-QStringList TestSetupLaeufe::skriptAufrufe() const
-{
-    QFile log(pfad(QStringLiteral("skripte.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return QStringList();
-    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
-std::unique_ptr<Setup> TestSetupLaeufe::starteInstallation()
-{
-    legeSkripte(QStringLiteral("quelle/Setup/bin"));
-    lege({QStringLiteral("quelle/Setup/bin/setup")});
-    Setup::setProgramPathForTesting(pfad(QStringLiteral("quelle/Setup/bin/setup")));
-    auto setup = std::make_unique<Setup>(true);
-    setup->show();
-    if (!QTest::qWaitForWindowExposed(setup.get()))
-        return nullptr;
-    return setup;
-}
 
-std::unique_ptr<Setup> TestSetupLaeufe::starteDeinstallation(const QString &produktOrdner, const QString &installation)
-{
-    if (installation.isEmpty())
-        qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
-    else
-        qputenv("KORDO_SETUP_TEMPORAERE_KOPIE", QFile::encodeName(installation + QStringLiteral("/bin")));
-    const QString kopie = QStringLiteral("tmp/Vellgrund/0815-kopie/") + produktOrdner;
-    legeSkripte(kopie);
-    lege({kopie + QStringLiteral("/uninstall")});
-    Setup::setProgramPathForTesting(pfad(kopie + QStringLiteral("/uninstall")));
-    auto setup = std::make_unique<Setup>(false);
-    setup->show();
-    if (!QTest::qWaitForWindowExposed(setup.get()))
-        return nullptr;
-    return setup;
-}
 
-void TestSetupLaeufe::weiter(Setup &setup)
-{
-    QTest::mouseClick(setup.button(QWizard::NextButton), Qt::LeftButton);
-}
 
-void TestSetupLaeufe::waehleZiel(Setup &setup, int lizenzSeite, const QString &ziel)
-{
-    weiter(setup);
-    QCOMPARE(setup.currentId(), lizenzSeite);
-    stimmeZu(setup.currentPage());
-    weiter(setup);
-    QCOMPARE(setup.currentId(), lizenzSeite + 1);
-    auto *seite = qobject_cast<WidWizDirectory *>(setup.currentPage());
-    QVERIFY(seite);
-    seite->setDirectory(QDir(ziel), true);
-}
 
-QString TestSetupLaeufe::finishText(QWizardPage *seite) const
-{
-    QLabel *label = seite->findChild<QLabel *>(QStringLiteral("Lblv_finish"));
-    return label && label->isVisible() ? label->text() : QString();
-}
 
-QString TestSetupLaeufe::ini(const QString &datei, const QString &schluessel) const
-{
-    return QSettings(pfad(datei), QSettings::IniFormat).value(schluessel).toString();
-}
 
-QString TestSetupLaeufe::setupEinstellung(const QString &schluessel) const
-{
-    return TzSettings::create(TzSettings::Setup, QSettings::SystemScope)->getString(schluessel, QString());
-}
 
 void TestSetupLaeufe::installiereClient()
 {
@@ -537,42 +276,8 @@ void TestSetupLaeufe::installiereClientGesperrt()
     QVERIFY(setup->isVisible());
 }
 
-QString TestSetupLaeufe::leseDatei(const QString &datei) const
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
-QMap<QString, QByteArray> TestSetupLaeufe::abbild(const QString &ordner) const
-{
-    QMap<QString, QByteArray> ergebnis;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        QFile f(datei);
-        ergebnis.insert(datei.mid(ordner.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
-    }
-    QDir eltern(ordner);
-    eltern.cdUp();
-    for (const QString &daneben : eltern.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        ergebnis.insert(QStringLiteral("daneben:") + daneben, QByteArray());
-    return ergebnis;
-}
 
-void TestSetupLaeufe::installiereVersion(const QString &ziel, const QString &version)
-{
-    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-    lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
-    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
-                        QStringLiteral("#!/bin/sh\necho %1\n").arg(version).toUtf8()));
-    std::unique_ptr<Setup> setup = starteInstallation();
-    QVERIFY(setup);
-    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
-    weiter(*setup);
-    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
-    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
-}
 
 void TestSetupLaeufe::aktualisierungUnterbrochen_data()
 {
@@ -740,28 +445,6 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     QDir(ziel).removeRecursively();
 }
 
-bool TestSetupLaeufe::starteClientProzess(QProcess &prozess, const QString &ziel, const QString &sperrName)
-{
-    const QString programm = ziel + QStringLiteral("/bin/pelmorakordo-laeuft");
-    QFile::remove(programm);
-    if (!QFile::copy(QStringLiteral("/bin/sleep"), programm))
-        return false;
-    prozess.start(programm, {QStringLiteral("300")});
-    if (!prozess.waitForStarted())
-        return false;
-    // Without a lock name the client keeps its lock where the assistant
-    // does not look (another temporary folder, as under libpam-tmpdir).
-    if (sperrName.isEmpty())
-        return true;
-    // The lock file as the client's single-instance lock writes it.
-    const QString sperrOrdner = pfad(QStringLiteral("tmp/Vellgrund"));
-    QDir().mkpath(sperrOrdner);
-    QFile sperre(sperrOrdner + QLatin1Char('/') + sperrName);
-    if (!sperre.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    sperre.write(QByteArray::number(prozess.processId()) + "\npelmorakordo\nkasse1\n");
-    return true;
-}
 
 void TestSetupLaeufe::einstellungenOhneRechte_data()
 {
@@ -809,7 +492,7 @@ void TestSetupLaeufe::einstellungenOhneRechte()
                                                   | QFileDevice::ExeOther));
         {
             OhneDateiRechte ohneRechte;
-            if (!OhneDateiRechte::wirkt(m_root->path()))
+            if (!OhneDateiRechte::wirkt(m_wurzel))
                 QSKIP("file permissions cannot be enforced here");
             weiter(*setup);
         }
@@ -1144,30 +827,7 @@ void TestSetupLaeufe::deinstalliereAppNurSich()
                  .arg(QDir::toNativeSeparators(app)));
 }
 
-void TestSetupLaeufe::baueDatenbankPaket(int port)
-{
-    const QString quelle = pfad(QStringLiteral("quelle/PostgreSQL"));
-    QVERIFY(QDir().mkpath(quelle + QStringLiteral("/bin")));
-    for (const char *programm : {"initdb", "pg_ctl", "postgres"})
-        QVERIFY(QFile::link(m_binOrdner + QLatin1Char('/') + QString::fromLatin1(programm),
-                            quelle + QStringLiteral("/bin/") + QString::fromLatin1(programm)));
-    QVERIFY(QDir().mkpath(quelle + QStringLiteral("/data")));
-    QFile konfiguration(quelle + QStringLiteral("/data/postgresql.conf"));
-    QVERIFY(konfiguration.open(QIODevice::WriteOnly));
-    konfiguration.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = ''\n"
-                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
-                            .arg(port)
-                            .toUtf8());
-}
 
-void TestSetupLaeufe::naechsterVersuch()
-{
-    m_boxen.clear();
-    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-    const int port = PostgreSQLTestHilfe::getFreierPort();
-    QVERIFY(port != 0);
-    baueDatenbankPaket(port);
-}
 
 void TestSetupLaeufe::datenbankLebenslauf()
 {
@@ -1398,28 +1058,7 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
     SetupPostgreSQL(leer).stoppe();
 }
 
-void TestSetupLaeufe::installiereDatenbank(Setup &setup, const QString &ziel)
-{
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup,
-                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
-    m_cluster << ziel;
-    weiter(setup);
-    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
-}
 
-void TestSetupLaeufe::installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
-                                                       bool *bestaetigt)
-{
-    m_cluster << gewaehlt;
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-        &setup, [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); },
-                                                     bestaetigt);
-    weiter(setup);
-    QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
-}
 
 void TestSetupLaeufe::datenbankOhneInitdb()
 {
@@ -1638,7 +1277,7 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY(eintrag.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(eintrag.readAll());
     QVERIFY2(text.contains(QStringLiteral("Name=Pelmora kordo\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_root->path())),
+    QVERIFY2(text.contains(QStringLiteral("Exec=\"%1/ziel/Pelmora \\\"kordo\\\" \\$HOME/bin/pelmorakordo\"\n").arg(m_wurzel)),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Icon=%1/images_qt5/256/pelmora.png\n").arg(ordner)), qPrintable(text));
     QVERIFY(QFileInfo(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")).isExecutable());
@@ -1670,10 +1309,10 @@ void TestSetupLaeufe::verknuepfungen()
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first(), QStringLiteral("Das Programm %1/pklink.sh endete mit dem Fehlercode 1.\n"
                                              "Das Programm %2/ziel/leer/bin/pelmorakordo fehlt.")
-                                  .arg(skripte.absolutePath(), m_root->path()));
+                                  .arg(skripte.absolutePath(), m_wurzel));
     // A script that is not there.
     QVERIFY(!SetupLauf::fuehreSkriptAus(QDir(pfad(QStringLiteral("ziel"))), QStringLiteral("link"), {ordner}));
-    QCOMPARE(m_boxen.last(), QStringLiteral("Das Programm %1/ziel/link.sh wurde nicht gefunden.").arg(m_root->path()));
+    QCOMPARE(m_boxen.last(), QStringLiteral("Das Programm %1/ziel/link.sh wurde nicht gefunden.").arg(m_wurzel));
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", daten);
 }
@@ -1708,570 +1347,16 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
 }
 
-QMap<QString, QByteArray> TestSetupLaeufe::inhalt(const QString &ordner) const
-{
-    QMap<QString, QByteArray> dateien = abbild(ordner);
-    for (auto it = dateien.begin(); it != dateien.end();) {
-        if (it.key().startsWith(QLatin1String("daneben:")))
-            it = dateien.erase(it);
-        else
-            ++it;
-    }
-    return dateien;
-}
 
-bool TestSetupLaeufe::sperre(const QString &datei)
-{
-    if (::geteuid() != 0) {
-        const QString ordner = QFileInfo(datei).absolutePath();
-        if (!QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther))
-            return false;
-        m_schreibgeschuetzt << ordner;
-        return true;
-    }
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags |= FS_IMMUTABLE_FL;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (ok) {
-        m_unveraenderlich << datei;
-        return true;
-    }
-    // A file system without the flag: the folder becomes a read-only mount,
-    // seen by this process alone.
-    if (m_kleinePlatte.isEmpty())
-        return false;
-    const QByteArray ordner = QFile::encodeName(QFileInfo(datei).absolutePath());
-    if (::mount(ordner.constData(), ordner.constData(), nullptr, MS_BIND, nullptr) != 0)
-        return false;
-    m_eingehaengt << QString::fromLocal8Bit(ordner);
-    return ::mount(nullptr, ordner.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-}
 
-void TestSetupLaeufe::entsperreAlles()
-{
-    for (const QString &datei : std::exchange(m_unveraenderlich, QStringList())) {
-        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-    for (const QString &ordner : std::exchange(m_eingehaengt, QStringList()))
-        ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH);
-    for (const QString &ordner : std::exchange(m_schreibgeschuetzt, QStringList()))
-        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther);
-}
 
-// The states a target folder of the client may be in, on the install road
-// and on the uninstall road: after each run either the folder's old content
-// stands whole or the new one does (for the uninstall: the other
-// installation stands whole and the one the uninstaller came from is gone),
-// never a mixture, and the user reads what happened. %Z stands for the
-// target folder, %A for the other installation, %P for the running client's
-// process and %R for a leftover folder.
-void TestSetupLaeufe::zielZustaende_data()
-{
-    QTest::addColumn<QString>("weg");
-    QTest::addColumn<QString>("zustand");
-    QTest::addColumn<int>("antwort");
-    QTest::addColumn<QString>("ergebnis");
-    QTest::addColumn<QStringList>("meldungen");
 
-    const QString fremd =
-        QStringLiteral("Das Verzeichnis %Z enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
-                       "notiz.txt\nRechnungen/\n\nDiese Dateien werden nur gelöscht, wenn Sie „Löschen und "
-                       "installieren“ wählen. Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo "
-                       "wird nicht installiert.");
-    QTest::newRow("absent") << "install" << "fehlt" << -1 << "neu" << QStringList();
-    QTest::newRow("own installation") << "install" << "eigene Installation" << -1 << "neu" << QStringList();
-    QTest::newRow("foreign files, kept") << "install" << "fremde Dateien" << -1 << "alt" << QStringList{fremd};
-    QTest::newRow("foreign files, given up") << "install" << "fremde Dateien" << 2 << "neu" << QStringList{fremd};
-    QTest::newRow("file in the way")
-        << "install" << "Datei im Weg" << -1 << "alt"
-        << QStringList{QStringLiteral(
-               "Die Dateien von Pelmora kordo konnten nicht kopiert werden. An der Stelle des Verzeichnisses %Z liegt "
-               "eine Datei, kein Verzeichnis. Das Setup ersetzt sie nicht; benennen Sie die Datei um oder wählen Sie "
-               "ein anderes Verzeichnis, und starten Sie das Setup erneut.\n\nIn %Z wurde nichts installiert.")};
-    QTest::newRow("client running with another TMPDIR")
-        << "install" << "Client läuft" << -1 << "alt"
-        << QStringList{QStringLiteral("Pelmora kordo läuft noch aus dem Verzeichnis %Z (Prozess %P). Bitte beenden Sie "
-                                      "Pelmora kordo und klicken Sie dann auf „Wiederholen“. Solange das Programm "
-                                      "läuft, werden seine Dateien nicht angetastet."),
-                       QStringLiteral("Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.\n\nDie "
-                                      "bisherige Installation in %Z ist unverändert erhalten und kann weiter "
-                                      "verwendet werden.")};
-    QTest::newRow("leftover of a killed run") << "install" << "Rest" << -1 << "neu" << QStringList();
-    QTest::newRow("leftover holding an undeletable file")
-        << "install" << "Rest gesperrt" << -1 << "neu"
-        << QStringList{QStringLiteral("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich "
-                                      "nicht löschen lassen: %R (darin lässt sich bin/gesperrt.dll nicht löschen). Sie "
-                                      "stören die Installation nicht und können gelöscht werden, sobald die genannten "
-                                      "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")};
-    QTest::newRow("uninstall beside a second installation")
-        << "uninstall" << "zweite Installation" << -1 << "neu" << QStringList();
-    QTest::newRow("uninstall, the stored folder is gone")
-        << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
-    QTest::newRow("uninstall, own folder unknown")
-        << "uninstall" << "Herkunft unbekannt" << -1 << "alt"
-        << QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Setup weiß nicht, aus welcher "
-                                      "Installation es gestartet wurde. Starten Sie die Deinstallation mit dem Programm "
-                                      "„uninstall“ im Ordner „bin“ der Installation, die entfernt werden soll.")};
-}
 
-void TestSetupLaeufe::zielZustaende()
-{
-    QFETCH(QString, weg);
-    QFETCH(QString, zustand);
-    QFETCH(int, antwort);
-    QFETCH(QString, ergebnis);
-    QFETCH(QStringList, meldungen);
 
-    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
-    const QString andere = pfad(QStringLiteral("andere/PelmoraKordo"));
-    QDir(pfad(QStringLiteral("andere"))).removeRecursively();
-    QProcess client;
-    QString rest;
-    if (zustand == QLatin1String("fremde Dateien")) {
-        lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf")});
-    } else if (zustand == QLatin1String("Datei im Weg")) {
-        lege({QStringLiteral("ziel/PelmoraKordo")});
-    } else if (zustand != QLatin1String("fehlt")) {
-        installiereVersion(ziel, QStringLiteral("alt"));
-    }
-    if (zustand == QStringLiteral("Client läuft")) {
-        QVERIFY(starteClientProzess(client, ziel, QString()));
-    } else if (zustand.startsWith(QLatin1String("Rest"))) {
-        // What a run killed during its copy leaves beside the folder (its
-        // process is gone: no process id reaches this number).
-        rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
-        lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/gesperrt.dll"),
-              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/data/codecs/iso.csv")});
-        if (zustand == QLatin1String("Rest gesperrt") && !sperre(rest + QStringLiteral("/bin/gesperrt.dll")))
-            QSKIP("no file can be made undeletable here");
-    } else if (zustand == QLatin1String("zweite Installation")) {
-        // The second installation is the one the settings and the uninstall entry name now.
-        installiereVersion(andere, QStringLiteral("andere"));
-    } else if (zustand == QLatin1String("gespeicherter Ordner fehlt")) {
-        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
-        settings->setString(QStringLiteral("PelmoraKordoDirectory"),
-                            QDir::toNativeSeparators(pfad(QStringLiteral("weg/PelmoraKordo"))));
-        settings->sync();
-    }
-    if (QTest::currentTestFailed())
-        return;
-    m_boxen.clear();
-    QFile::remove(pfad(QStringLiteral("skripte.log")));
-    const QMap<QString, QByteArray> vorher = inhalt(ziel);
-    const QMap<QString, QByteArray> andereVorher = inhalt(andere);
-    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
 
-    std::unique_ptr<Setup> setup;
-    if (weg == QLatin1String("install")) {
-        // The package: a newer version of the client.
-        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-        lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
-        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
-        setup = starteInstallation();
-        QVERIFY(setup);
-        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-        setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
-        m_antworte = [antwort](const QString &text) {
-            return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
-        };
-    } else {
-        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"),
-                                     zustand == QLatin1String("Herkunft unbekannt") ? QString() : ziel);
-        QVERIFY(setup);
-    }
-    weiter(*setup);
-    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ziel_") + QString::fromLatin1(QTest::currentDataTag()));
 
-    QStringList erwartet;
-    for (QString meldung : meldungen)
-        erwartet << meldung.replace(QStringLiteral("%Z"), QDir::toNativeSeparators(ziel))
-                        .replace(QStringLiteral("%P"), QString::number(client.processId()))
-                        .replace(QStringLiteral("%R"), QDir::toNativeSeparators(rest));
-    QCOMPARE(m_boxen, erwartet);
-    const QString text = setup->getInstallPage() ? finishText(setup->getInstallPage())
-                                                 : finishText(setup->getUninstallPage());
-    if (weg == QLatin1String("install")) {
-        if (zustand == QLatin1String("Datei im Weg")) {
-            QVERIFY(QFileInfo(ziel).isFile());
-            QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
-        } else if (ergebnis == QLatin1String("neu")) {
-            QCOMPARE(inhalt(ziel), inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
-        } else {
-            QCOMPARE(inhalt(ziel), vorher);
-        }
-        if (ergebnis == QLatin1String("neu")) {
-            QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
-            QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
-        } else {
-            QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
-            QVERIFY2(text.contains(QStringLiteral("Das Protokoll dieses Laufs liegt in ")), qPrintable(text));
-            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
-        }
-        // Beside the folder only what could not be deleted stays.
-        QStringList daneben{QStringLiteral("PelmoraKordo")};
-        if (zustand == QLatin1String("Rest gesperrt"))
-            daneben.prepend(QStringLiteral(".PelmoraKordo.neu-4194305-0"));
-        QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 daneben);
-    } else {
-        // The other installation stands whole, with its entry, its key and its shortcuts.
-        QCOMPARE(inhalt(andere), andereVorher);
-        if (ergebnis == QLatin1String("neu")) {
-            QVERIFY(!QFileInfo::exists(ziel));
-            QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
-            QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
-                                          "Verzeichnis %1.")
-                               .arg(QDir::toNativeSeparators(ziel)));
-            // The log names the folder that was removed.
-            QFile log(TzLogFile::instance()->getDateiPfad());
-            QVERIFY(log.open(QIODevice::ReadOnly));
-            QVERIFY(QString::fromUtf8(log.readAll())
-                        .contains(QStringLiteral("Das Verzeichnis wird gelöscht: ") + QDir::toNativeSeparators(ziel)));
-            const QString eintrag = ini(QStringLiteral("system/Vellgrund/Uninstall.ini"),
-                                        QStringLiteral("PelmoraKordo/InstallLocation"));
-            QCOMPARE(eintrag, zustand == QLatin1String("zweite Installation") ? QDir::toNativeSeparators(andere)
-                                                                                 : QString());
-        } else {
-            QCOMPARE(inhalt(ziel), vorher);
-            QVERIFY(skriptAufrufe().isEmpty());
-            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
-            QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: Pelmora kordo")), qPrintable(text));
-            QVERIFY(!setup->isEndeGeplant());
-        }
-    }
-    setup.reset();
-    if (client.state() != QProcess::NotRunning) {
-        client.kill();
-        client.waitForFinished();
-    }
-}
 
-void TestSetupLaeufe::legeAlteDatenbank(const QString &ziel)
-{
-    const QString vorlage = pfad(QStringLiteral("vorlage/PostgreSQL"));
-    if (QFileInfo::exists(ziel)) {
-        SetupPostgreSQL(ziel).stoppe();
-        QVERIFY(QDir(ziel).removeRecursively());
-    }
-    if (m_alteDatenbank.isEmpty()) {
-        m_altePort = PostgreSQLTestHilfe::getFreierPort();
-        QVERIFY(m_altePort != 0);
-        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-        baueDatenbankPaket(m_altePort);
-        Setup::resetVirusNoticeConfirmedForTesting();
-        std::unique_ptr<Setup> setup = starteInstallation();
-        QVERIFY(setup);
-        installiereDatenbank(*setup, ziel);
-        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
-        setup.reset();
-        QString fehler;
-        PostgreSQLTestHilfe::frageKesvan(m_altePort, SetupPostgreSQL(ziel).getPasswort(),
-                                         {QStringLiteral("CREATE TABLE pruefung (wert text)"),
-                                          QStringLiteral("INSERT INTO pruefung VALUES ('alt')"),
-                                          // The server writes at the start of a log segment of its
-                                          // own next time: so it starts under a file-size limit too.
-                                          QStringLiteral("CHECKPOINT"), QStringLiteral("SELECT pg_switch_wal()"),
-                                          QStringLiteral("CHECKPOINT")},
-                                         &fehler);
-        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
-        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).stop());
-        QDir(pfad(QStringLiteral("vorlage"))).removeRecursively();
-        QVERIFY(QDir().mkpath(pfad(QStringLiteral("vorlage"))));
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, vorlage}), 0);
-        m_alteDatenbank = ziel;
-    } else {
-        QVERIFY(QDir().mkpath(QFileInfo(ziel).absolutePath()));
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, ziel}), 0);
-    }
-    // Registered as the service, stopped, and recorded, as the install left it.
-    SetupDienst(QStringLiteral("PostgreSQL")).uninstall();
-    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), ziel + QStringLiteral("/bin/pg_ctl"), QString(), QString()));
-    const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
-    settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
-    settings->sync();
-    m_boxen.clear();
-}
 
-void TestSetupLaeufe::pruefeAlteDatenbank(const QString &ziel)
-{
-    SetupPostgreSQL server(ziel);
-    QVERIFY(server.isEigenerCluster());
-    QVERIFY(!server.getPasswort().isEmpty());
-    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
-    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
-    QVERIFY(server.isLaufend());
-    QString fehler;
-    QCOMPARE(PostgreSQLTestHilfe::frageKesvan(m_altePort, server.getPasswort(),
-                                              {QStringLiteral("SELECT wert FROM pruefung")}, &fehler),
-             QStringList{QStringLiteral("alt")});
-    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
-    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
-    QCOMPARE(QDir(QFileInfo(ziel).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("PostgreSQL")});
-}
-
-void TestSetupLaeufe::pruefeNeueDatenbank(const QString &ziel)
-{
-    SetupPostgreSQL server(ziel);
-    QVERIFY(server.isEigenerCluster());
-    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
-    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).isRunning());
-    QVERIFY(server.isLaufend());
-    QString fehler;
-    QCOMPARE(PostgreSQLTestHilfe::getKesvanTabellen(server.getPort(), server.getPasswort(), &fehler).size(),
-             DBSchema::getTabellenIds().size());
-    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
-    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLDirectory")), QDir::toNativeSeparators(ziel));
-    QCOMPARE(QDir(QFileInfo(ziel).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("PostgreSQL")});
-}
-
-// The states of the database road: a database of the assistant's that is to
-// be replaced while one of its entries cannot be deleted (first, in the
-// middle or last by name), while the new server's port is taken or under a
-// file-size limit, and runs killed while "initdb" worked, with and without a
-// database to replace. After each the old database stands whole, running
-// with its data, or a new one does with the Kesvan database; the user reads
-// why (%Z the database folder, %N the new server's port).
-void TestSetupLaeufe::datenbankZustaende_data()
-{
-    QTest::addColumn<QString>("zustand");
-    QTest::addColumn<QString>("ergebnis");
-    QTest::addColumn<QStringList>("anfaenge");
-    QTest::addColumn<QStringList>("enthalten");
-
-    const QString nichtErsetzt = QStringLiteral("Die PostgreSQL-Datenbank in %Z wurde nicht ersetzt, weil sich %1 darin "
-                                                "nicht löschen lässt (schreibgeschützt, gesperrt oder ohne die nötigen "
-                                                "Rechte). Es wurde nichts gelöscht; die bisherige Datenbank ist "
-                                                "unverändert erhalten.");
-    const QString erhalten = QStringLiteral("Die bisherige Datenbank in %Z ist unverändert erhalten.");
-    QTest::newRow("undeletable entry first by name")
-        << "aaa-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("aaa-gesperrt/sperre"))}
-        << QStringList();
-    QTest::newRow("undeletable entry in the middle")
-        << "data/pg_gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("data/pg_gesperrt/sperre"))}
-        << QStringList();
-    QTest::newRow("undeletable entry last by name")
-        << "zzz-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("zzz-gesperrt/sperre"))}
-        << QStringList();
-    QTest::newRow("port taken")
-        << "Port belegt" << "alt"
-        << QStringList{QStringLiteral("Der Datenbankserver konnte nicht gestartet werden. Der Port %N auf 127.0.0.1, "
-                                      "auf dem der Datenbankserver Verbindungen annehmen soll, ist bereits von einem "
-                                      "anderen Programm belegt.")}
-        << QStringList{QStringLiteral("/bin/pg_ctl endete mit dem Fehlercode"), erhalten};
-    QTest::newRow("file-size limit")
-        << "Dateigröße" << "alt"
-        << QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\nDas Betriebssystem "
-                                      "hat das Schreiben einer Datei abgelehnt, weil sie größer geworden wäre, als die "
-                                      "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f, zurzeit 8,0 "
-                                      "MB).")}
-        << QStringList{QStringLiteral("/bin/initdb endete mit dem Fehlercode"), erhalten};
-    QTest::newRow("killed during initdb")
-        << "abgebrochen" << "neu"
-        << QStringList{QStringLiteral("Im Ordner %Z liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf "
-                                      "des Setups hat sie angelegt und wurde abgebrochen, bevor sie eingerichtet war. "
-                                      "Sie enthält keine Daten. Soll das Setup sie entfernen und die Datenbank dort "
-                                      "neu einrichten?"),
-                       QStringLiteral("Im Ordner %Z arbeitet noch ein Programm des abgebrochenen Laufs: Prozess ")}
-        << QStringList();
-    QTest::newRow("killed during initdb while replacing")
-        << "abgebrochen beim Ersetzen" << "alt"
-        << QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %Z "
-                                      "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
-                                      "wieder an ihrem Platz; sie ist unverändert.")}
-        << QStringList();
-}
-
-void TestSetupLaeufe::datenbankZustaende()
-{
-    QFETCH(QString, zustand);
-    QFETCH(QString, ergebnis);
-    QFETCH(QStringList, anfaenge);
-    QFETCH(QStringList, enthalten);
-
-    // The file-size limit of an account reaches the server's programs only
-    // as a hard limit (the session under their account resets the rest),
-    // which root without the right to raise it again cannot take back: that
-    // case runs in a process of its own.
-    const bool harteGrenze = zustand == QStringLiteral("Dateigröße") && ::geteuid() == 0;
-    if (harteGrenze && !qEnvironmentVariableIsSet("KORDO_TEST_HARTE_DATEIGRENZE")) {
-        QProcess kind;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"), QStringLiteral("1"));
-        kind.setProcessEnvironment(umgebung);
-        kind.setProcessChannelMode(QProcess::MergedChannels);
-        kind.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("datenbankZustaende:") + QString::fromUtf8(QTest::currentDataTag())});
-        QVERIFY(kind.waitForFinished(300000));
-        const QByteArray ausgabe = kind.readAll();
-        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, ausgabe.constData());
-        QVERIFY2(ausgabe.contains("Totals: 3 passed, 0 failed"), ausgabe.constData());
-        return;
-    }
-    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    const bool abgebrochen = zustand.startsWith(QLatin1String("abgebrochen"));
-    const bool ersetzen = zustand != QLatin1String("abgebrochen");
-    if (ersetzen) {
-        legeAlteDatenbank(ziel);
-        if (QTest::currentTestFailed())
-            return;
-        m_cluster << ziel;
-    }
-    if (zustand.contains(QLatin1Char('/'))) {
-        lege({QStringLiteral("ziel/PostgreSQL/") + zustand});
-        if (!sperre(ziel + QLatin1Char('/') + zustand))
-            QSKIP("no file can be made undeletable here");
-    }
-    // The new package, on a free port or on one that another program holds.
-    QTcpServer belegt;
-    int port = PostgreSQLTestHilfe::getFreierPort();
-    if (zustand == QLatin1String("Port belegt")) {
-        QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-        port = belegt.serverPort();
-    }
-    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
-    baueDatenbankPaket(port);
-    // In place of "initdb": the disk as it is when the assistant is killed
-    // while "initdb" works, kept in a copy, and what "initdb" reads as the password.
-    const QString schnappschuss = pfad(QStringLiteral("schnappschuss"));
-    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
-    if (abgebrochen) {
-        QDir(schnappschuss).removeRecursively();
-        QVERIFY(QDir().mkpath(schnappschuss));
-        QVERIFY(QFile::setPermissions(schnappschuss, QFileDevice::Permissions(0x7777)));
-        QVERIFY(QFile::remove(initdb));
-        QVERIFY(ausfuehrbar(initdb, QStringLiteral("#!/bin/sh\nordner=$(pwd)\ncp -a \"$ordner\" '%1/'\n"
-                                                   "for alt in \"$(dirname \"$ordner\")\"/.PostgreSQL.bisher-*; do\n"
-                                                   "    [ -d \"$alt\" ] && cp -a \"$alt\" '%1/'\ndone\n"
-                                                   "cat /dev/stdin > '%1/passwort'\nexit 1\n")
-                                        .arg(schnappschuss)
-                                        .toUtf8()));
-    }
-
-    // bestaetigung: the typed confirmation comes and is given (1) or declined (0), or does not come (-1).
-    const auto lauf = [&](int bestaetigung) {
-        Setup::resetVirusNoticeConfirmedForTesting();
-        std::unique_ptr<Setup> setup = starteInstallation();
-        QVERIFY(setup);
-        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
-        if (bestaetigung >= 0)
-            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [bestaetigung](DlgCodeEingabe *dialog) {
-                if (bestaetigung == 1)
-                    tippe(dialog, phrase);
-                else
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-            });
-        if (zustand == QStringLiteral("Dateigröße")) {
-            rlimit vorher{};
-            QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
-            rlimit grenze = vorher;
-            grenze.rlim_cur = 8 * 1024 * 1024;
-            // As "ulimit -f" in a shell sets it, soft and hard.
-            if (harteGrenze)
-                grenze.rlim_max = grenze.rlim_cur;
-            QVERIFY(::setrlimit(RLIMIT_FSIZE, &grenze) == 0);
-            weiter(*setup);
-            if (!harteGrenze)
-                QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorher) == 0);
-        } else {
-            weiter(*setup);
-        }
-        QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
-        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_") + QString::fromLatin1(QTest::currentDataTag()));
-    };
-    m_antworte = [](const QString &text) {
-        // A failed first try into a new folder: what it made goes.
-        return text.contains(QStringLiteral("ist eine unvollständige Datenbank zurückgeblieben")) ? 0 : -1;
-    };
-    lauf(ersetzen ? 1 : -1);
-    if (QTest::currentTestFailed())
-        return;
-
-    if (abgebrochen) {
-        // The password reached "initdb" without a file of its own, and nothing of it stayed on disk.
-        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}\n$"))
-                    .match(leseDatei(schnappschuss + QStringLiteral("/passwort")))
-                    .hasMatch());
-        QFile::remove(schnappschuss + QStringLiteral("/passwort"));
-        QDirIterator alles(schnappschuss, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDirIterator::Subdirectories);
-        while (alles.hasNext())
-            QVERIFY2(!alles.next().endsWith(QLatin1String("/initdb.pw")), qPrintable(alles.filePath()));
-        // What the killed run left takes the place of what this run did after it.
-        if (QFileInfo::exists(ziel)) {
-            SetupDienst(QStringLiteral("PostgreSQL")).stop();
-            SetupPostgreSQL(ziel).stoppe();
-            QVERIFY(QDir(ziel).removeRecursively());
-        }
-        QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
-        for (const QString &eintrag :
-             QDir(schnappschuss).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), schnappschuss + QLatin1Char('/') + eintrag,
-                                                              pfad(QStringLiteral("ziel/"))}),
-                     0);
-        // The next run, with the real "initdb" in the package; the user
-        // clears the half-made folder, and keeps an old database.
-        m_boxen.clear();
-        QVERIFY(QFile::remove(initdb));
-        QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb));
-        // The killed run's "initdb" outlives it and still works in the folder
-        // when the next run comes; the user waits for it to end.
-        QProcess waise;
-        if (!ersetzen) {
-            waise.setWorkingDirectory(ziel);
-            waise.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
-            QVERIFY(waise.waitForStarted());
-        }
-        m_antworte = [&waise](const QString &text) {
-            if (text.contains(QStringLiteral(" arbeitet noch ein Programm des abgebrochenen Laufs: Prozess %1 (sleep)")
-                                  .arg(waise.processId()))) {
-                waise.kill();
-                waise.waitForFinished();
-                return 0;
-            }
-            return text.contains(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank")) ? 0 : -1;
-        };
-        lauf(ersetzen ? 0 : -1);
-        if (QTest::currentTestFailed())
-            return;
-    }
-
-    const QString nativZiel = QDir::toNativeSeparators(ziel);
-    QVERIFY2(m_boxen.size() == anfaenge.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
-    for (int i = 0; i < anfaenge.size(); ++i) {
-        const QString anfang =
-            QString(anfaenge.at(i)).replace(QStringLiteral("%Z"), nativZiel).replace(QStringLiteral("%N"), QString::number(port));
-        QVERIFY2(m_boxen.at(i).startsWith(anfang), qPrintable(m_boxen.at(i) + QStringLiteral("\n-- expected: ") + anfang));
-    }
-    for (const QString &teil : enthalten) {
-        const QString erwartet = QString(teil).replace(QStringLiteral("%Z"), nativZiel);
-        QVERIFY2(m_boxen.join(QLatin1Char('\n')).contains(erwartet),
-                 qPrintable(m_boxen.join(QLatin1Char('\n')) + QStringLiteral("\n-- expected: ") + erwartet));
-    }
-    if (ergebnis == QLatin1String("alt"))
-        pruefeAlteDatenbank(ziel);
-    else
-        pruefeNeueDatenbank(ziel);
-    SetupDienst(QStringLiteral("PostgreSQL")).stop();
-    SetupPostgreSQL(ziel).stoppe();
-}
 
 // The trial package that scripts/run lays out from the build: the client
 // installed from it has everything it reads at start beside its program.

@@ -1,0 +1,493 @@
+#include "tests/setup/setuplaufbasis.h"
+
+using namespace SetupLaufHilfe;
+
+// The states a run of the assistant may meet, each in a table: the target
+// folder of the client on the install and on the uninstall road (absent, an
+// own installation, foreign files, a file in the way, a client running with
+// another temporary folder, leftovers of killed runs, a second installation,
+// an unknown origin of the uninstaller), and the database folder (an entry
+// that cannot be deleted first, in the middle or last by name, the new
+// server's port taken, a file-size limit, a run killed during "initdb").
+// After each, the old installation or database stands whole or the new one
+// does, never neither, and the user reads in German what happened and where
+// the log lies.
+class TestSetupZustaende : public SetupLaufBasis
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { richteEin(); }
+    void init() { bereiteVor(); }
+    void cleanup() { raeumeAuf(); }
+    void cleanupTestCase() { beende(); }
+
+    void zielZustaende_data();
+    void zielZustaende();
+    void datenbankZustaende_data();
+    void datenbankZustaende();
+    void deinstalliereDatenbankGesperrt();
+};
+
+// The states a target folder of the client may be in, on the install road
+// and on the uninstall road: after each run either the folder's old content
+// stands whole or the new one does (for the uninstall: the other
+// installation stands whole and the one the uninstaller came from is gone),
+// never a mixture, and the user reads what happened. %Z stands for the
+// target folder, %A for the other installation, %P for the running client's
+// process and %R for a leftover folder.
+void TestSetupZustaende::zielZustaende_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QString fremd =
+        QStringLiteral("Das Verzeichnis %Z enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
+                       "notiz.txt\nRechnungen/\n\nDiese Dateien werden nur gelöscht, wenn Sie „Löschen und "
+                       "installieren“ wählen. Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo "
+                       "wird nicht installiert.");
+    QTest::newRow("absent") << "install" << "fehlt" << -1 << "neu" << QStringList();
+    QTest::newRow("own installation") << "install" << "eigene Installation" << -1 << "neu" << QStringList();
+    QTest::newRow("foreign files, kept") << "install" << "fremde Dateien" << -1 << "alt" << QStringList{fremd};
+    QTest::newRow("foreign files, given up") << "install" << "fremde Dateien" << 2 << "neu" << QStringList{fremd};
+    QTest::newRow("file in the way")
+        << "install" << "Datei im Weg" << -1 << "alt"
+        << QStringList{QStringLiteral(
+               "Die Dateien von Pelmora kordo konnten nicht kopiert werden. An der Stelle des Verzeichnisses %Z liegt "
+               "eine Datei, kein Verzeichnis. Das Setup ersetzt sie nicht; benennen Sie die Datei um oder wählen Sie "
+               "ein anderes Verzeichnis, und starten Sie das Setup erneut.\n\nIn %Z wurde nichts installiert.")};
+    QTest::newRow("client running with another TMPDIR")
+        << "install" << "Client läuft" << -1 << "alt"
+        << QStringList{QStringLiteral("Pelmora kordo läuft noch aus dem Verzeichnis %Z (Prozess %P). Bitte beenden Sie "
+                                      "Pelmora kordo und klicken Sie dann auf „Wiederholen“. Solange das Programm "
+                                      "läuft, werden seine Dateien nicht angetastet."),
+                       QStringLiteral("Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.\n\nDie "
+                                      "bisherige Installation in %Z ist unverändert erhalten und kann weiter "
+                                      "verwendet werden.")};
+    QTest::newRow("leftover of a killed run") << "install" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("leftover holding an undeletable file")
+        << "install" << "Rest gesperrt" << -1 << "neu"
+        << QStringList{QStringLiteral("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich "
+                                      "nicht löschen lassen: %R (darin lässt sich bin/gesperrt.dll nicht löschen). Sie "
+                                      "stören die Installation nicht und können gelöscht werden, sobald die genannten "
+                                      "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")};
+    QTest::newRow("uninstall beside a second installation")
+        << "uninstall" << "zweite Installation" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall, the stored folder is gone")
+        << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall clears a leftover of a killed run")
+        << "uninstall" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall, own folder unknown")
+        << "uninstall" << "Herkunft unbekannt" << -1 << "alt"
+        << QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Setup weiß nicht, aus welcher "
+                                      "Installation es gestartet wurde. Starten Sie die Deinstallation mit dem Programm "
+                                      "„uninstall“ im Ordner „bin“ der Installation, die entfernt werden soll.")};
+}
+
+void TestSetupZustaende::zielZustaende()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, zustand);
+    QFETCH(int, antwort);
+    QFETCH(QString, ergebnis);
+    QFETCH(QStringList, meldungen);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString andere = pfad(QStringLiteral("andere/PelmoraKordo"));
+    QDir(pfad(QStringLiteral("andere"))).removeRecursively();
+    QProcess client;
+    QString rest;
+    if (zustand == QLatin1String("fremde Dateien")) {
+        lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf")});
+    } else if (zustand == QLatin1String("Datei im Weg")) {
+        lege({QStringLiteral("ziel/PelmoraKordo")});
+    } else if (zustand != QLatin1String("fehlt")) {
+        installiereVersion(ziel, QStringLiteral("alt"));
+    }
+    if (zustand == QStringLiteral("Client läuft")) {
+        QVERIFY(starteClientProzess(client, ziel, QString()));
+    } else if (zustand.startsWith(QLatin1String("Rest"))) {
+        // What a run killed during its copy leaves beside the folder (its
+        // process is gone: no process id reaches this number).
+        rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
+        lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/gesperrt.dll"),
+              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/data/codecs/iso.csv")});
+        if (zustand == QLatin1String("Rest gesperrt") && !sperre(rest + QStringLiteral("/bin/gesperrt.dll")))
+            QSKIP("no file can be made undeletable here");
+    } else if (zustand == QLatin1String("zweite Installation")) {
+        // The second installation is the one the settings and the uninstall entry name now.
+        installiereVersion(andere, QStringLiteral("andere"));
+    } else if (zustand == QLatin1String("gespeicherter Ordner fehlt")) {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PelmoraKordoDirectory"),
+                            QDir::toNativeSeparators(pfad(QStringLiteral("weg/PelmoraKordo"))));
+        settings->sync();
+    }
+    if (QTest::currentTestFailed())
+        return;
+    m_boxen.clear();
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    const QMap<QString, QByteArray> vorher = inhalt(ziel);
+    const QMap<QString, QByteArray> andereVorher = inhalt(andere);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+
+    std::unique_ptr<Setup> setup;
+    if (weg == QLatin1String("install")) {
+        // The package: a newer version of the client.
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+        setup = starteInstallation();
+        QVERIFY(setup);
+        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+        setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+        m_antworte = [antwort](const QString &text) {
+            return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+        };
+    } else {
+        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"),
+                                     zustand == QLatin1String("Herkunft unbekannt") ? QString() : ziel);
+        QVERIFY(setup);
+    }
+    weiter(*setup);
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ziel_") + QString::fromLatin1(QTest::currentDataTag()));
+
+    QStringList erwartet;
+    for (QString meldung : meldungen)
+        erwartet << meldung.replace(QStringLiteral("%Z"), QDir::toNativeSeparators(ziel))
+                        .replace(QStringLiteral("%P"), QString::number(client.processId()))
+                        .replace(QStringLiteral("%R"), QDir::toNativeSeparators(rest));
+    QCOMPARE(m_boxen, erwartet);
+    const QString text = setup->getInstallPage() ? finishText(setup->getInstallPage())
+                                                 : finishText(setup->getUninstallPage());
+    if (weg == QLatin1String("install")) {
+        if (zustand == QLatin1String("Datei im Weg")) {
+            QVERIFY(QFileInfo(ziel).isFile());
+            QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
+        } else if (ergebnis == QLatin1String("neu")) {
+            QCOMPARE(inhalt(ziel), inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
+        } else {
+            QCOMPARE(inhalt(ziel), vorher);
+        }
+        if (ergebnis == QLatin1String("neu")) {
+            QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+            QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Das Protokoll dieses Laufs liegt in ")), qPrintable(text));
+            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+        }
+        // Beside the folder only what could not be deleted stays.
+        QStringList daneben{QStringLiteral("PelmoraKordo")};
+        if (zustand == QLatin1String("Rest gesperrt"))
+            daneben.prepend(QStringLiteral(".PelmoraKordo.neu-4194305-0"));
+        QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 daneben);
+    } else {
+        // The other installation stands whole, with its entry, its key and its shortcuts.
+        QCOMPARE(inhalt(andere), andereVorher);
+        if (ergebnis == QLatin1String("neu")) {
+            // Nothing stays beside the removed folder, neither what a killed run left there.
+            QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+            QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
+            QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
+                                          "Verzeichnis %1.")
+                               .arg(QDir::toNativeSeparators(ziel)));
+            // The log names the folder that was removed.
+            QFile log(TzLogFile::instance()->getDateiPfad());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(log.readAll())
+                        .contains(QStringLiteral("Das Verzeichnis wird gelöscht: ") + QDir::toNativeSeparators(ziel)));
+            const QString eintrag = ini(QStringLiteral("system/Vellgrund/Uninstall.ini"),
+                                        QStringLiteral("PelmoraKordo/InstallLocation"));
+            QCOMPARE(eintrag, zustand == QLatin1String("zweite Installation") ? QDir::toNativeSeparators(andere)
+                                                                                 : QString());
+        } else {
+            QCOMPARE(inhalt(ziel), vorher);
+            QVERIFY(skriptAufrufe().isEmpty());
+            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+            QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: Pelmora kordo")), qPrintable(text));
+            QVERIFY(!setup->isEndeGeplant());
+        }
+    }
+    setup.reset();
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished();
+    }
+}
+
+// The states of the database road: a database of the assistant's that is to
+// be replaced while one of its entries cannot be deleted (first, in the
+// middle or last by name), while the new server's port is taken or under a
+// file-size limit, and runs killed while "initdb" worked, with and without a
+// database to replace. After each the old database stands whole, running
+// with its data, or a new one does with the Kesvan database; the user reads
+// why (%Z the database folder, %N the new server's port).
+void TestSetupZustaende::datenbankZustaende_data()
+{
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QStringList>("anfaenge");
+    QTest::addColumn<QStringList>("enthalten");
+
+    const QString nichtErsetzt = QStringLiteral("Die PostgreSQL-Datenbank in %Z wurde nicht ersetzt, weil sich %1 darin "
+                                                "nicht löschen lässt (schreibgeschützt, gesperrt oder ohne die nötigen "
+                                                "Rechte). Es wurde nichts gelöscht; die bisherige Datenbank ist "
+                                                "unverändert erhalten.");
+    const QString erhalten = QStringLiteral("Die bisherige Datenbank in %Z ist unverändert erhalten.");
+    QTest::newRow("undeletable entry first by name")
+        << "aaa-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("aaa-gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("undeletable entry in the middle")
+        << "data/pg_gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("data/pg_gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("undeletable entry last by name")
+        << "zzz-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("zzz-gesperrt/sperre"))}
+        << QStringList();
+    QTest::newRow("port taken")
+        << "Port belegt" << "alt"
+        << QStringList{QStringLiteral("Der Datenbankserver konnte nicht gestartet werden. Der Port %N auf 127.0.0.1, "
+                                      "auf dem der Datenbankserver Verbindungen annehmen soll, ist bereits von einem "
+                                      "anderen Programm belegt.")}
+        << QStringList{QStringLiteral("/bin/pg_ctl endete mit dem Fehlercode"), erhalten};
+    QTest::newRow("file-size limit")
+        << "Dateigröße" << "alt"
+        << QStringList{QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\nDas Betriebssystem "
+                                      "hat das Schreiben einer Datei abgelehnt, weil sie größer geworden wäre, als die "
+                                      "Dateigrößenbegrenzung dieses Benutzerkontos erlaubt (ulimit -f, zurzeit 8,0 "
+                                      "MB).")}
+        << QStringList{QStringLiteral("/bin/initdb endete mit dem Fehlercode"), erhalten};
+    QTest::newRow("killed during initdb")
+        << "abgebrochen" << "neu"
+        << QStringList{QStringLiteral("Im Ordner %Z liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf "
+                                      "des Setups hat sie angelegt und wurde abgebrochen, bevor sie eingerichtet war. "
+                                      "Sie enthält keine Daten. Soll das Setup sie entfernen und die Datenbank dort "
+                                      "neu einrichten?"),
+                       QStringLiteral("Im Ordner %Z arbeitet noch ein Programm des abgebrochenen Laufs: Prozess ")}
+        << QStringList();
+    QTest::newRow("killed during initdb while replacing")
+        << "abgebrochen beim Ersetzen" << "alt"
+        << QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %Z "
+                                      "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
+                                      "wieder an ihrem Platz; sie ist unverändert.")}
+        << QStringList();
+}
+
+void TestSetupZustaende::datenbankZustaende()
+{
+    QFETCH(QString, zustand);
+    QFETCH(QString, ergebnis);
+    QFETCH(QStringList, anfaenge);
+    QFETCH(QStringList, enthalten);
+
+    // The file-size limit of an account reaches the server's programs only
+    // as a hard limit (the session under their account resets the rest),
+    // which root without the right to raise it again cannot take back: that
+    // case runs in a process of its own.
+    const bool harteGrenze = zustand == QStringLiteral("Dateigröße") && ::geteuid() == 0;
+    if (harteGrenze && !qEnvironmentVariableIsSet("KORDO_TEST_HARTE_DATEIGRENZE")) {
+        QProcess kind;
+        // It takes the old database of this process.
+        legeAlteDatenbank(pfad(QStringLiteral("ziel/PostgreSQL")));
+        if (QTest::currentTestFailed())
+            return;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"), QStringLiteral("1"));
+        umgebung.insert(QStringLiteral("KORDO_TEST_WURZEL"), m_wurzel);
+        umgebung.insert(QStringLiteral("KORDO_TEST_ALTE_DATENBANK"), QString::number(m_altePort));
+        kind.setProcessEnvironment(umgebung);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("datenbankZustaende:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(kind.waitForFinished(300000));
+        const QByteArray ausgabe = kind.readAll();
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, ausgabe.constData());
+        QVERIFY2(ausgabe.contains("Totals: 3 passed, 0 failed"), ausgabe.constData());
+        return;
+    }
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const bool abgebrochen = zustand.startsWith(QLatin1String("abgebrochen"));
+    const bool ersetzen = zustand != QLatin1String("abgebrochen");
+    if (ersetzen) {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return;
+        m_cluster << ziel;
+    }
+    if (zustand.contains(QLatin1Char('/'))) {
+        lege({QStringLiteral("ziel/PostgreSQL/") + zustand});
+        if (!sperre(ziel + QLatin1Char('/') + zustand))
+            QSKIP("no file can be made undeletable here");
+    }
+    // The new package, on a free port or on one that another program holds.
+    QTcpServer belegt;
+    int port = PostgreSQLTestHilfe::getFreierPort();
+    if (zustand == QLatin1String("Port belegt")) {
+        QVERIFY(belegt.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        port = belegt.serverPort();
+    }
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    baueDatenbankPaket(port);
+    // In place of "initdb": the disk as it is when the assistant is killed
+    // while "initdb" works, kept in a copy, and what "initdb" reads as the password.
+    const QString schnappschuss = pfad(QStringLiteral("schnappschuss"));
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    if (abgebrochen) {
+        QDir(schnappschuss).removeRecursively();
+        QVERIFY(QDir().mkpath(schnappschuss));
+        QVERIFY(QFile::setPermissions(schnappschuss, QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::remove(initdb));
+        QVERIFY(ausfuehrbar(initdb, QStringLiteral("#!/bin/sh\nordner=$(pwd)\ncp -a \"$ordner\" '%1/'\n"
+                                                   "for alt in \"$(dirname \"$ordner\")\"/.PostgreSQL.bisher-*; do\n"
+                                                   "    [ -d \"$alt\" ] && cp -a \"$alt\" '%1/'\ndone\n"
+                                                   "cat /dev/stdin > '%1/passwort'\nexit 1\n")
+                                        .arg(schnappschuss)
+                                        .toUtf8()));
+    }
+
+    // bestaetigung: the typed confirmation comes and is given (1) or declined (0), or does not come (-1).
+    const auto lauf = [&](int bestaetigung) {
+        Setup::resetVirusNoticeConfirmedForTesting();
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+        if (bestaetigung >= 0)
+            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [bestaetigung](DlgCodeEingabe *dialog) {
+                if (bestaetigung == 1)
+                    tippe(dialog, phrase);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        if (zustand == QStringLiteral("Dateigröße")) {
+            rlimit vorher{};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
+            rlimit grenze = vorher;
+            grenze.rlim_cur = 8 * 1024 * 1024;
+            // As "ulimit -f" in a shell sets it, soft and hard.
+            if (harteGrenze)
+                grenze.rlim_max = grenze.rlim_cur;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &grenze) == 0);
+            weiter(*setup);
+            if (!harteGrenze)
+                QVERIFY(::setrlimit(RLIMIT_FSIZE, &vorher) == 0);
+        } else {
+            weiter(*setup);
+        }
+        QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_") + QString::fromLatin1(QTest::currentDataTag()));
+    };
+    m_antworte = [](const QString &text) {
+        // A failed first try into a new folder: what it made goes.
+        return text.contains(QStringLiteral("ist eine unvollständige Datenbank zurückgeblieben")) ? 0 : -1;
+    };
+    lauf(ersetzen ? 1 : -1);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (abgebrochen) {
+        // The password reached "initdb" without a file of its own, and nothing of it stayed on disk.
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}\n$"))
+                    .match(leseDatei(schnappschuss + QStringLiteral("/passwort")))
+                    .hasMatch());
+        QFile::remove(schnappschuss + QStringLiteral("/passwort"));
+        QDirIterator alles(schnappschuss, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (alles.hasNext())
+            QVERIFY2(!alles.next().endsWith(QLatin1String("/initdb.pw")), qPrintable(alles.filePath()));
+        // What the killed run left takes the place of what this run did after it.
+        if (QFileInfo::exists(ziel)) {
+            SetupDienst(QStringLiteral("PostgreSQL")).stop();
+            SetupPostgreSQL(ziel).stoppe();
+            QVERIFY(QDir(ziel).removeRecursively());
+        }
+        QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
+        for (const QString &eintrag :
+             QDir(schnappschuss).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), schnappschuss + QLatin1Char('/') + eintrag,
+                                                              pfad(QStringLiteral("ziel/"))}),
+                     0);
+        // The next run, with the real "initdb" in the package; the user
+        // clears the half-made folder, and keeps an old database.
+        m_boxen.clear();
+        QVERIFY(QFile::remove(initdb));
+        QVERIFY(QFile::link(m_binOrdner + QStringLiteral("/initdb"), initdb));
+        // The killed run's "initdb" outlives it and still works in the folder
+        // when the next run comes; the user waits for it to end.
+        QProcess waise;
+        if (!ersetzen) {
+            waise.setWorkingDirectory(ziel);
+            waise.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
+            QVERIFY(waise.waitForStarted());
+        }
+        m_antworte = [&waise](const QString &text) {
+            if (text.contains(QStringLiteral(" arbeitet noch ein Programm des abgebrochenen Laufs: Prozess %1 (sleep)")
+                                  .arg(waise.processId()))) {
+                waise.kill();
+                waise.waitForFinished();
+                return 0;
+            }
+            return text.contains(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank")) ? 0 : -1;
+        };
+        lauf(ersetzen ? 0 : -1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    const QString nativZiel = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == anfaenge.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    for (int i = 0; i < anfaenge.size(); ++i) {
+        const QString anfang =
+            QString(anfaenge.at(i)).replace(QStringLiteral("%Z"), nativZiel).replace(QStringLiteral("%N"), QString::number(port));
+        QVERIFY2(m_boxen.at(i).startsWith(anfang), qPrintable(m_boxen.at(i) + QStringLiteral("\n-- expected: ") + anfang));
+    }
+    for (const QString &teil : enthalten) {
+        const QString erwartet = QString(teil).replace(QStringLiteral("%Z"), nativZiel);
+        QVERIFY2(m_boxen.join(QLatin1Char('\n')).contains(erwartet),
+                 qPrintable(m_boxen.join(QLatin1Char('\n')) + QStringLiteral("\n-- expected: ") + erwartet));
+    }
+    if (ergebnis == QLatin1String("alt"))
+        pruefeAlteDatenbank(ziel);
+    else
+        pruefeNeueDatenbank(ziel);
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+    SetupPostgreSQL(ziel).stoppe();
+}
+
+// The uninstall removes a database only when all of it can go: one file
+// that cannot be deleted leaves the database whole and running.
+void TestSetupZustaende::deinstalliereDatenbankGesperrt()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel;
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+    lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre"), QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    if (!sperre(ziel + QStringLiteral("/zzz-gesperrt/sperre")))
+        QSKIP("no file can be made undeletable here");
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")));
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
+    weiter(*setup);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die PostgreSQL-Datenbank in %1 wurde nicht entfernt, weil sich "
+                                                 "zzz-gesperrt/sperre darin nicht löschen lässt (schreibgeschützt, "
+                                                 "gesperrt oder ohne die nötigen Rechte). Es wurde nichts gelöscht; die "
+                                                 "Datenbank ist unverändert erhalten.")
+                                      .arg(QDir::toNativeSeparators(ziel))});
+    pruefeAlteDatenbank(ziel);
+    const QString text = finishText(setup->getUninstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: PostgreSQL")), qPrintable(text));
+    setup.reset();
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+QTEST_MAIN(TestSetupZustaende)
+#include "tst_setupzustaende.moc"
