@@ -129,6 +129,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
                                               "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                               "entsprechende Berechtigungen.");
     // Nothing goes, not even a service, unless every file can go.
+    uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(QStringLiteral("Kesvan")));
     QString unloeschbar;
     imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
     if (!unloeschbar.isEmpty()) {
@@ -194,6 +195,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
 
     // Everything must be able to go before anything goes: a database without
     // its programs or its password file could neither run nor be removed.
+    uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(tr("die Datenbank")));
     QString unloeschbar;
     imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
     if (!unloeschbar.isEmpty()) {
@@ -258,6 +260,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     }
     // Nothing goes unless everything can: a half-removed installation could
     // neither run nor be removed again by its own uninstaller.
+    uninstallPage->setTask(tr(block.deleteTask));
     QString unloeschbar;
     imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
     if (!unloeschbar.isEmpty()) {
@@ -267,7 +270,6 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
-    uninstallPage->setTask(tr(block.deleteTask));
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {
