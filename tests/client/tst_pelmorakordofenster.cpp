@@ -1,5 +1,6 @@
 #include "client/dlgkordoabout.h"
 #include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -831,6 +834,110 @@ private slots:
         store->sync();
         QCOMPARE(QSettings(store->fileName(), QSettings::IniFormat).value(QStringLiteral("Profiles/Test/Passwort")).toString(),
                  referenz);
+    }
+
+    // "Verbindungen" with the real profiles dialog while a basket holds a
+    // line: another customer number confirmed takes effect only when the
+    // restart goes ahead. "Abbrechen" at the basket question keeps the
+    // dialog open with the edit; cancelled then, the stored profile, the
+    // session and the window stay as they were, and the next request still
+    // goes out as the customer on the screen. Every profile deleted ends
+    // the session.
+    void verbindungenBearbeitet_data()
+    {
+        QTest::addColumn<QString>("aenderung"); // a customer number, or "loeschen"
+        QTest::addColumn<int>("korbAntwort");   // 0 store, 1 throw away, 2 cancel
+        QTest::addColumn<QString>("kunde");     // of the next request; empty: none goes out
+        QTest::newRow("another customer, cancelled at the baskets") << "4712" << 2 << "4711";
+        QTest::newRow("another customer, lines thrown away") << "4712" << 1 << "4712";
+        QTest::newRow("every profile deleted, cancelled at the baskets") << "loeschen" << 2 << "4711";
+        QTest::newRow("every profile deleted") << "loeschen" << 1 << "";
+    }
+
+    void verbindungenBearbeitet()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(int, korbAntwort);
+        QFETCH(QString, kunde);
+        KordoSitzung::Vorgaben vorgaben = m_vorgaben;
+        vorgaben.profilDialog = nullptr; // the program's own dialog
+        Boxen boxen;
+        PelmoraKordo fenster(vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        auto *nummer = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        const auto frageArtikel = [&]() {
+            nummer->setFocus();
+            nummer->clear();
+            WidgetEingabe::tippe(nummer, QStringLiteral("OC90"));
+            QTest::keyClick(nummer, Qt::Key_Return);
+        };
+        frageArtikel();
+        QVERIFY(reiter->hasPositionen());
+        QCOMPARE(m_server.letzterEmpfang().attribut(QStringLiteral("username")), QStringLiteral("4711"));
+        m_server.clearEmpfangen();
+        boxen.gezeigt.clear();
+        boxen.antworten = { korbAntwort };
+
+        bool gesehen = false;
+        bool nachDerFrageOffen = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoEinstellungen>(
+            &fenster,
+            [&](DlgKordoEinstellungen *dialog) {
+                if (aenderung == QLatin1String("loeschen")) {
+                    auto *loeschen = dialog->findChild<QPushButton *>(QStringLiteral("But_loeschen"));
+                    QTest::mouseClick(loeschen, Qt::LeftButton);
+                    QCOMPARE(dialog->findChild<QListWidget *>(QStringLiteral("ListWidget"))->count(), 0);
+                } else {
+                    auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_kundennummer"));
+                    feld->selectAll();
+                    WidgetEingabe::tippe(feld, aenderung);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+                nachDerFrageOffen = dialog->isVisible();
+                if (dialog->isVisible())
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")),
+                                      Qt::LeftButton);
+            },
+            &gesehen);
+        menue(fenster, QStringLiteral("&Pelmora"))->actions().first()->trigger();
+        QVERIFY(gesehen);
+        QCOMPARE(boxen.texte(), QStringList{ QStringLiteral("Es befinden sich noch Positionen im Warenkorb. Wie "
+                                                            "soll mit diesen Positionen verfahren werden?") });
+        QCOMPARE(nachDerFrageOffen, korbAntwort == 2);
+
+        KordoSettings *settings = KordoSettings::instance();
+        if (korbAntwort == 2) {
+            // Nothing changed: the profile, the session, the window.
+            QCOMPARE(settings->getProfilAnzahl(), 1);
+            QCOMPARE(settings->getProfil(QStringLiteral("Test")).kundennummer, 4711);
+            QCOMPARE(settings->getAktuellesProfil().kundennummer, 4711);
+            QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+            QVERIFY(reiter->hasPositionen());
+            QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        } else if (kunde.isEmpty()) {
+            QCOMPARE(settings->getProfilAnzahl(), 0);
+            QVERIFY(settings->getAktuellesProfil().server.isEmpty());
+            QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+            QVERIFY(!fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
+            QCOMPARE(fenster.getStatusMeldung(),
+                     QStringLiteral("Kein Verbindungsprofil vorhanden. Die Anmeldung ist über \"Pelmora\" → "
+                                    "\"Verbindungen\" möglich."));
+            QCOMPARE(m_server.anzahlEmpfangen(), 0);
+            return;
+        } else {
+            QCOMPARE(settings->getProfil(QStringLiteral("Test")).kundennummer, kunde.toInt());
+            // Logged in again, as the new customer only.
+            QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
+            for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+                QCOMPARE(empfang.attribut(QStringLiteral("username")), kunde);
+            reiter = fenster.getWarenkorbReiter().first();
+            nummer = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        }
+        frageArtikel();
+        QCOMPARE(m_server.letzterEmpfang().requestKey, QStringLiteral("artikelanfrage"));
+        QCOMPARE(m_server.letzterEmpfang().attribut(QStringLiteral("username")), kunde);
     }
 
 private:
