@@ -257,7 +257,10 @@ private slots:
         QTest::addColumn<double>("betrag");
         QTest::addColumn<bool>("offenePosten");
         QTest::addColumn<QString>("text");
-        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150 €)";
+        // Every amount with two decimals.
+        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150,00 €)";
+        QTest::newRow("offen, eine Stelle") << 734.9 << true << "Rechnungen (Noch offen: 734,90 €)";
+        QTest::newRow("offen, Tausender") << 1822.86 << true << "Rechnungen (Noch offen: 1.822,86 €)";
         QTest::newRow("nichts offen") << 0.0 << true << "Rechnungen";
         QTest::newRow("abgeschaltet") << 150.0 << false << "Rechnungen";
     }

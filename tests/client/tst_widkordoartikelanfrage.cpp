@@ -161,8 +161,11 @@ private slots:
     void articleEnteredTwice_data();
     void articleEnteredTwice();
     void raisedQuantityRedrawsOnlyItsRow();
+    void lineGrossAgreesWithTheTotal();
     void deliveryTimeCell_data();
     void deliveryTimeCell();
+    void deliveryTimeOfTheLinesSupplier_data();
+    void deliveryTimeOfTheLinesSupplier();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -717,6 +720,24 @@ void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
     QCOMPARE(text(2, W::SpalteBeschreibung), marke);
     QCOMPARE(text(1, W::SpalteGesamtNetto), QStringLiteral("20,00"));
     QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 50,00 €"));
+}
+
+// A line's "Gesamt-Brutto" is its net amount plus VAT, as the totals and the
+// server work it out: 5 × 14,62 net at 19 % is 73,10 + 13,89 = 86,99 in the
+// line and in "Summe (brutto)", not 5 × 17,40 = 87,00.
+void TestWidKordoArtikelAnfrage::lineGrossAgreesWithTheTotal()
+{
+    m_katalog.add(88, artikel(QStringLiteral("IF 1"), QStringLiteral("Innenraumfilter"), QStringLiteral("14,62"), 20));
+    zeige();
+    suche(QStringLiteral("IF 1"));
+    m_katalog = katalog();
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("5"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(5.0));
+    QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("73,10"));
+    QCOMPARE(text(0, W::SpalteGesamtBrutto), QStringLiteral("86,99"));
+    QCOMPARE(summenText(W::SpalteGesamtBrutto), QStringLiteral("Summe (brutto): 86,99 €"));
 }
 
 void TestWidKordoArtikelAnfrage::deliveryTimeCell_data()
