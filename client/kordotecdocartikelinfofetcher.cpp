@@ -95,8 +95,10 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
                     const LagerInfoWrapper lager = erp->getLagerInfo();
                     TecDocArtikel::ArtikelInfo *info = artikel->getArtikelInfo();
                     info->setPelmoraArtikelId(erp->getId());
+                    // The default branch's own stock, which the basket shows as
+                    // "Bestand"; not the figure with the substitutes' stock.
                     if (lager.isNotNull())
-                        info->setBestand(lager->getErsatzbestand(lager->getStandardFiliale(), false));
+                        info->setBestand(lager->getBestand(lager->getStandardFiliale()));
                     info->setListenpreis(erp->getListenpreis(1), erp->getPreiseinheit());
                     info->setPreis(erp->getStaffelPreis(false, Menge::getEins(), 1), erp->getPreiseinheit());
                     info->setGeladen();

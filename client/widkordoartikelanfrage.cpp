@@ -605,8 +605,9 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             position->setMenge(menge);
             const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
             const bool mitLieferanten = !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty();
+            // The branch's own stock, as the line shows it under "Bestand".
             const Menge verfuegbar = lager.isNull() ? Menge(Menge::Stueck)
-                                                    : lager->getErsatzbestand(lager->getStandardFiliale(), false);
+                                                    : lager->getBestand(lager->getStandardFiliale());
             if (menge > verfuegbar || mitLieferanten)
                 updateArtikelDaten(position, false);
             setPositionZeile(position, row);

@@ -117,6 +117,12 @@ public:
     QString getFilialName(int filialId, bool mitStandardName) const;
     Status getStatus(int filialId) const;
     Status getBesterStatus(int ohneFilialId) const;
+    // The two stock figures of a branch. getBestand is the branch's own
+    // stock, read from its stock text ("bestand"): what the basket shows as
+    // "Bestand" and the catalogue's article card shows. getErsatzbestand is
+    // the stock together with that of the article's substitutes
+    // ("ersatzbestand"); with ohneBestand only what the substitutes add,
+    // shown as "Ersatzbestand".
     Menge getBestand(int filialId) const;
     bool isBestandGueltig(int filialId) const;
     QString getBestandText(int filialId) const;

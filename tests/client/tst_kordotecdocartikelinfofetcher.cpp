@@ -204,7 +204,8 @@ void TestKordoTecDocArtikelInfoFetcher::datensatz()
     fetcher.slotStart();
 
     // The brake disc: the second answer of its query (the first is another
-    // supplier's), the branch's remaining stock, prices as sent and the
+    // supplier's), the branch's own stock as the basket shows it under
+    // "Bestand" (not the 7 with its substitutes), prices as sent and the
     // external place.
     const TecDocArtikel::ArtikelInfo *scheibe = liste.at(0)->getArtikelInfo();
     QVERIFY(scheibe->hasDaten());
@@ -341,6 +342,8 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 {
     PelmoraKordo fenster(m_vorgaben);
     auto connector = m_katalog.connector();
+    // Stock shown as a figure.
+    connector->getSettings()->setBestandAnzeige(2);
     TecDocArtikelWrapper artikel(new TecDocArtikel(
         0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
     DlgTecDocArtikelInfo dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug());
@@ -354,7 +357,8 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 
     QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_kesvan_daten"));
     QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"))->text(), QStringLiteral("61,50 €"));
-    QVERIFY(!widget->findChild<QLabel *>(QStringLiteral("Lblv_bestand"))->text().isEmpty());
+    // The stock the basket shows as "Bestand", not the 7 with the substitutes.
+    QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_bestand"))->text(), QStringLiteral("5"));
     QCOMPARE(widget->findChild<QStackedWidget *>(QStringLiteral("Stack_online_bestand"))->currentWidget()->objectName(),
              QStringLiteral("page_online_bestand_finished"));
     QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_online_status"))->text(), QStringLiteral("morgen"));

@@ -162,6 +162,7 @@ private slots:
     void articleEnteredTwice();
     void raisedQuantityRedrawsOnlyItsRow();
     void lineGrossAgreesWithTheTotal();
+    void quantityAboveTheStockAsksAgain();
     void deliveryTimeCell_data();
     void deliveryTimeCell();
     void deliveryTimeOfTheLinesSupplier_data();
@@ -738,6 +739,20 @@ void TestWidKordoArtikelAnfrage::lineGrossAgreesWithTheTotal()
     QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("73,10"));
     QCOMPARE(text(0, W::SpalteGesamtBrutto), QStringLiteral("86,99"));
     QCOMPARE(summenText(W::SpalteGesamtBrutto), QStringLiteral("Summe (brutto): 86,99 €"));
+}
+
+// A quantity above the stock the line shows as "Bestand" (5; 8 with the
+// substitutes') asks the server for the article again.
+void TestWidKordoArtikelAnfrage::quantityAboveTheStockAsksAgain()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteBestand), Menge(5.0));
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("6"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(6.0));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:OF 100:1", "2:11:6"}));
 }
 
 void TestWidKordoArtikelAnfrage::deliveryTimeCell_data()
