@@ -604,7 +604,11 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
     if (!immer && dialog.getLieferantenBloecke().isEmpty())
         return;
     dialog.exec();
-    // A position without supplier counts as supplier 0, as the dialog does.
+    // Only the user's choice changes the line's supplier; closing the dialog
+    // without one leaves the line as it was. A position without supplier
+    // counts as supplier 0, as the dialog does.
+    if (!dialog.isLieferantGewaehlt())
+        return;
     const int lieferant = dialog.getBestellLieferant();
     if (lieferant != qMax(0, position->getLieferantId())) {
         position->setLieferantId(lieferant);

@@ -85,11 +85,6 @@ QString DlgLagerInfo::getReihenfolgeSettingsKey()
     return QStringLiteral("Anpassen/Filialreihenfolge");
 }
 
-QList<int> DlgLagerInfo::getLieferantenReihenfolge()
-{
-    return QList<int>();
-}
-
 void DlgLagerInfo::rememberLieferant(int lieferantId)
 {
     Q_UNUSED(lieferantId)
@@ -262,6 +257,9 @@ void DlgLagerInfo::fillLagerInfo()
     const bool mitLieferanten = !lieferantIds.isEmpty();
     ui->ScrollArea_multiplexer->setVisible(mitLieferanten);
     ui->But_filiale_bestellen->setVisible(mitLieferanten);
+    // The filled star marks what the line is ordered from now: the own
+    // wholesaler for a line without a supplier. Only the user's click
+    // moves it.
     ui->But_filiale_bestellen->setChecked(m_bestellLieferant < 1);
 
     if (mitLieferanten) {
@@ -303,17 +301,6 @@ void DlgLagerInfo::fillLagerInfo()
         slotCheckButtons();
     }
 
-    if (m_bestellLieferant == -1) {
-        m_bestellLieferant = lager->getBevorzugterLieferant(getLieferantenReihenfolge(), m_zielBoni);
-        for (WidMultiplexerLagerInfo *block : qAsConst(m_bloecke)) {
-            if (block->getLieferantId() == m_bestellLieferant) {
-                block->setBestellenChecked(true);
-                slotCheckButtons();
-                break;
-            }
-        }
-    }
-
     // Sizing: the supplier area shows all blocks unless the dialog would grow
     // beyond 80 % of the screen; then the area gives up the excess and scrolls.
     ui->ScrollArea_multiplexer->setMinimumHeight(qMax(0, ui->Wid_multiplexer->minimumSizeHint().height()));
@@ -334,8 +321,10 @@ void DlgLagerInfo::slotCheckButtons()
     for (QAbstractButton *button : m_bestellButtons->buttons())
         button->setIcon(Tz::getIcon(button->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     // A choice by the user ends the dialog at once, visibly through the close button.
-    if (sender() == m_bestellButtons)
+    if (sender() == m_bestellButtons) {
+        m_gewaehlt = true;
         ui->But_schliessen->animateClick(100);
+    }
 }
 
 int DlgLagerInfo::getBestellLieferant() const
@@ -349,7 +338,8 @@ int DlgLagerInfo::getBestellLieferant() const
 
 void DlgLagerInfo::accept()
 {
-    rememberLieferant(getBestellLieferant());
+    if (m_gewaehlt)
+        rememberLieferant(getBestellLieferant());
     QDialog::accept();
 }
 

@@ -56,11 +56,6 @@ void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &positio
         resize(minimumSizeHint());
 }
 
-QList<int> DlgKordoLagerInfo::getLieferantenReihenfolge()
-{
-    return KordoSettings::instance()->getMultiplexerLieferanten();
-}
-
 void DlgKordoLagerInfo::rememberLieferant(int lieferantId)
 {
     KordoSettings::instance()->addMultiplexerLieferant(lieferantId);

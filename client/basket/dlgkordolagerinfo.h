@@ -7,9 +7,9 @@
 
 // The stock and delivery information of one basket position: the library's
 // stock dialog, fed from the position's article. In multiplexer mode it offers
-// only the suppliers that a delivery charge of the wholesaler links, and it
-// keeps the user's supplier choices in the client settings, so that the
-// supplier chosen last is preselected the next time the choice is open.
+// only the suppliers that a delivery charge of the wholesaler links, marks
+// the one the line is ordered from, and keeps the user's supplier choices in
+// the client settings.
 class DlgKordoLagerInfo : public DlgLagerInfo
 {
     Q_OBJECT
@@ -22,8 +22,7 @@ public:
     ~DlgKordoLagerInfo() override;
 
 protected:
-    // The recently chosen suppliers, newest first.
-    QList<int> getLieferantenReihenfolge() override;
+    // Moves the chosen supplier to the front of the recently chosen ones.
     void rememberLieferant(int lieferantId) override;
 
 private:

@@ -160,6 +160,9 @@ public:
     QString getMultiplexerMeldung(int lieferantId, int index) const;
     int getMultiplexerLieferdauer(int lieferantId, int index) const;
     Datum getMultiplexerLieferdatum(int lieferantId, int index) const;
+    // The earliest delivery of the supplier's places with its best status,
+    // rounded to rundung minutes (0: not rounded); invalid without one.
+    Datum getLieferantenLieferdatum(int lieferantId, int rundung) const;
     int getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const;
     // Like getBesterMultiplexerLieferant, but only among the listed ids: 0
     // when none of them is a supplier of this record.

@@ -14,6 +14,7 @@
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzsettings.h"
+#include "widgets/widmultiplexerlagerinfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,6 +166,8 @@ private slots:
     void quantityAboveTheStockAsksAgain();
     void deliveryTimeCell_data();
     void deliveryTimeCell();
+    void deliveryTimeOfTheLinesSupplier_data();
+    void deliveryTimeOfTheLinesSupplier();
     void deliveryTimeOfTheLinesSupplier_data();
     void deliveryTimeOfTheLinesSupplier();
     void unpricedArticleIsAskedForById();
@@ -789,6 +792,61 @@ void TestWidKordoArtikelAnfrage::deliveryTimeCell()
     QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
 }
 
+void TestWidKordoArtikelAnfrage::deliveryTimeOfTheLinesSupplier_data()
+{
+    QTest::addColumn<int>("lieferant"); // clicked in the stock dialog; 0: closed without a choice
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("own wholesaler") << 0 << "Heute 12:00 Uhr";
+    QTest::newRow("supplier 7") << 7 << "Heute 15:00 Uhr";
+    QTest::newRow("supplier 9") << 9 << "Morgen 07:15 Uhr";
+}
+
+// A multiplexer line shows the delivery time of the supplier it is ordered
+// from, not the wholesaler's.
+void TestWidKordoArtikelAnfrage::deliveryTimeOfTheLinesSupplier()
+{
+    QFETCH(int, lieferant);
+    QFETCH(QString, erwartet);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(10, 0))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    WarenkorbTest::setConfig(
+        QStringLiteral(R"(<verhalten bestand="nur_bei_mangel"/><kordo><verkaufspreis show="T"/></kordo>)"
+                       R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90"><lieferant id="7" name="Alpha"/>)"
+                       R"(<lieferant id="9" name="Gamma"/></zustellgebuehr>)"));
+    AnfrageTest::Eintrag eintrag =
+        artikel(QStringLiteral("LZ 2"), QStringLiteral("Bremsbelag"), QStringLiteral("10,00"), 2, QString(),
+                QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                               R"(<multiplexerlagerinfo status="ja" lieferdauer="300" meldung="5"/>)"
+                               R"(</multiplexerlieferant>)"
+                               R"(<multiplexerlieferant id="9" name="Gamma" nettopreis="9,00">)"
+                               R"(<multiplexerlagerinfo status="ja" lieferzeit="2026-10-25 07:10:00" meldung="3"/>)"
+                               R"(</multiplexerlieferant>)"));
+    eintrag.kinder.replace(QStringLiteral(R"(standard="T")"), QStringLiteral(R"(standard="T" lieferdauer="120")"));
+    m_katalog.add(86, eintrag);
+    m_tab->updateConfig();
+    zeige();
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        if (lieferant == 0) {
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_schliessen"), Qt::LeftButton);
+            return;
+        }
+        for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+            if (block->getLieferantId() == lieferant)
+                QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!dlg->isVisible());
+    });
+    suche(QStringLiteral("LZ 2"));
+    m_katalog = katalog();
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(artikelnummern(), QStringList{"LZ 2"});
+    QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
+    QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
+}
+
 void TestWidKordoArtikelAnfrage::unpricedArticleIsAskedForById()
 {
     zeige();
@@ -1310,15 +1368,20 @@ void TestWidKordoArtikelAnfrage::supplierRuleButton()
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()
 {
     QTest::addColumn<QList<int>>("zuletzt");
+    QTest::addColumn<QString>("aktion"); // "escape", "schliessen" or the supplier clicked
     QTest::addColumn<int>("lieferant");
-    // Nobody chosen before: the cheaper supplier 7 is offered, not ticked.
-    QTest::newRow("no supplier chosen before") << QList<int>{} << 0;
-    QTest::newRow("supplier 9 chosen before") << QList<int>{9} << 9;
+    // The line is on the own wholesaler, and its star is the filled one,
+    // whoever was chosen before; only a click on a star changes the line.
+    QTest::newRow("no supplier chosen before, Escape") << QList<int>{} << "escape" << 0;
+    QTest::newRow("supplier 9 chosen before, Escape") << QList<int>{9} << "escape" << 0;
+    QTest::newRow("supplier 9 chosen before, closed") << QList<int>{9} << "schliessen" << 0;
+    QTest::newRow("supplier 9 clicked") << QList<int>{} << "9" << 9;
 }
 
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
 {
     QFETCH(QList<int>, zuletzt);
+    QFETCH(QString, aktion);
     QFETCH(int, lieferant);
     // Multiplexer suppliers 7 and 9, both linked by a delivery charge.
     WarenkorbTest::setConfig(
@@ -1337,22 +1400,32 @@ void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
     m_tab->updateConfig();
     zeige();
 
-    // The new line has no supplier: the stock dialog opens by itself, and
-    // the user leaves it with Escape.
+    // The new line has no supplier: the stock dialog opens by itself.
     int angezeigt = -2;
     bool filiale = false;
     auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
         angezeigt = dlg->getBestellLieferant();
         filiale = kind<QToolButton>(dlg, "But_filiale_bestellen")->isChecked();
-        QTest::keyClick(dlg, Qt::Key_Escape);
+        if (aktion == QLatin1String("escape")) {
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        } else if (aktion == QLatin1String("schliessen")) {
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_schliessen"), Qt::LeftButton);
+        } else {
+            for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+                if (block->getLieferantId() == aktion.toInt())
+                    QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+            }
+            QTRY_VERIFY(!dlg->isVisible());
+        }
     });
     suche(QStringLiteral("MX 1"));
     QVERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());
-    QCOMPARE(angezeigt, lieferant);
-    QCOMPARE(filiale, lieferant == 0);
+    QCOMPARE(angezeigt, 0);
+    QVERIFY(filiale);
     QCOMPARE(artikelnummern(), QStringList{QStringLiteral("MX 1")});
     QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
+    QCOMPARE(text(0, W::SpalteEinzelpreis), lieferant == 9 ? QStringLiteral("9,00") : QStringLiteral("10,00"));
 }
 
 void TestWidKordoArtikelAnfrage::savedBasketComesBack()

@@ -27,16 +27,9 @@ namespace {
 class ProbeLagerInfo : public DlgLagerInfo
 {
 public:
-    QList<int> reihenfolge;
     QList<int> gemerkt;
-    int gefragt = 0;
 
 protected:
-    QList<int> getLieferantenReihenfolge() override
-    {
-        ++gefragt;
-        return reihenfolge;
-    }
     void rememberLieferant(int lieferantId) override { gemerkt.append(lieferantId); }
 };
 
@@ -448,52 +441,43 @@ void TestDlgLagerInfo::nurLieferantenOhneFilialbestand()
 void TestDlgLagerInfo::lieferantenWahl_data()
 {
     QTest::addColumn<int>("gewaehlt");
-    QTest::addColumn<QList<int>>("reihenfolge");
     QTest::addColumn<int>("bonus20");
     QTest::addColumn<int>("erwartet");
-    QTest::addColumn<int>("gefragt");
 
-    QTest::newRow("eigener grosshandel") << 0 << QList<int>{40} << 0 << 0 << 0;
-    QTest::newRow("vorgegeben") << 30 << QList<int>{40} << 0 << 30 << 0;
-    QTest::newRow("unbekannter lieferant") << 99 << QList<int>{} << 0 << 0 << 0;
-    // The dialog chooses among the caller's suppliers only: cheapest with
-    // stock, the caller's order on equal prices. A supplier nobody listed is
-    // never preselected, however cheap.
-    QTest::newRow("dialog ohne vorlieben") << -1 << QList<int>{} << 0 << 0 << 1;
-    QTest::newRow("dialog ohne vorlieben mit bonus") << -1 << QList<int>{} << 10 << 0 << 1;
-    QTest::newRow("unbekannte vorliebe") << -1 << QList<int>{99} << 0 << 0 << 1;
-    QTest::newRow("dialog mit vorliebe") << -1 << QList<int>{40} << 0 << 40 << 1;
-    QTest::newRow("bonus schlaegt nicht gelistet") << -1 << QList<int>{40} << 10 << 40 << 1;
-    QTest::newRow("bonus unter den vorlieben") << -1 << QList<int>{40, 20} << 10 << 20 << 1;
-    QTest::newRow("vorliebe ohne bestand") << -1 << QList<int>{30} << 0 << 30 << 1;
+    QTest::newRow("eigener grosshandel") << 0 << 0 << 0;
+    QTest::newRow("vorgegeben") << 30 << 0 << 30;
+    QTest::newRow("unbekannter lieferant") << 99 << 0 << 0;
+    // A line without a supplier is ordered from the own wholesaler: its star
+    // is the filled one, whatever supplier is cheaper or has a bonus.
+    QTest::newRow("ohne lieferant") << -1 << 0 << 0;
+    QTest::newRow("ohne lieferant mit bonus") << -1 << 10 << 0;
 }
 
 void TestDlgLagerInfo::lieferantenWahl()
 {
     QFETCH(int, gewaehlt);
-    QFETCH(QList<int>, reihenfolge);
     QFETCH(int, bonus20);
     QFETCH(int, erwartet);
-    QFETCH(int, gefragt);
 
     QMap<int, Prozent> boni;
     if (bonus20)
         boni.insert(20, Prozent(double(bonus20)));
     ProbeLagerInfo dialog;
-    dialog.reihenfolge = reihenfolge;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, gewaehlt, boni);
 
-    QCOMPARE(dialog.gefragt, gefragt);
     QCOMPARE(dialog.getBestellLieferant(), erwartet);
+    QVERIFY(!dialog.isLieferantGewaehlt());
     // A supplier that the record does not hold leaves every button unchecked.
-    QCOMPARE(kind<QToolButton>(&dialog, "But_filiale_bestellen")->isChecked(), erwartet == 0 && gewaehlt < 1);
+    auto *filiale = kind<QToolButton>(&dialog, "But_filiale_bestellen");
+    QCOMPARE(filiale->isChecked(), erwartet == 0 && gewaehlt < 1);
+    QVERIFY(zeigtIcon(filiale, filiale->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     for (WidMultiplexerLagerInfo *block : dialog.getLieferantenBloecke()) {
         const bool aktiv = block->getLieferantId() == erwartet;
         QCOMPARE(block->isBestellenChecked(), aktiv);
         QVERIFY(zeigtIcon(block->getBestellenButton(),
                           aktiv ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     }
-    // The dialog's own choice stays through the next fill.
+    // The choice stays through the next fill.
     dialog.setReihenfolgeButtonVisible(false);
     QCOMPARE(dialog.getBestellLieferant(), erwartet);
 }
@@ -529,6 +513,7 @@ void TestDlgLagerInfo::bestellButtonBeendetDialog()
     QCOMPARE(beendet.first().first().toInt(), int(QDialog::Accepted));
     QCOMPARE(dialog.gemerkt, QList<int>{lieferant});
     QCOMPARE(dialog.getBestellLieferant(), lieferant);
+    QVERIFY(dialog.isLieferantGewaehlt());
 }
 
 void TestDlgLagerInfo::schliessenOhneWahl()
@@ -537,21 +522,25 @@ void TestDlgLagerInfo::schliessenOhneWahl()
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, 30, {});
     QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    // Escape tells the hook nothing, but the choice can still be read.
+    // Escape tells the hook nothing, and nothing was chosen.
     QVERIFY(dialog.gemerkt.isEmpty());
     QCOMPARE(dialog.getBestellLieferant(), 30);
+    QVERIFY(!dialog.isLieferantGewaehlt());
 
+    // "Schließen" without a choice: no choice either.
     QTimer::singleShot(0, &dialog, [&dialog]() {
         QTest::mouseClick(kind<QPushButton>(&dialog, "But_schliessen"), Qt::LeftButton);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(dialog.gemerkt, QList<int>{30});
+    QVERIFY(dialog.gemerkt.isEmpty());
+    QCOMPARE(dialog.getBestellLieferant(), 30);
+    QVERIFY(!dialog.isLieferantGewaehlt());
 }
 
 void TestDlgLagerInfo::offeneWahlOhneVorliebeBleibtBeiFiliale()
 {
-    // The base dialog lists no preferred suppliers: left to choose, it
-    // keeps the order at the own wholesaler.
+    // A line without a supplier: the dialog keeps the order at the own
+    // wholesaler.
     DlgLagerInfo dialog;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, -1, {});
     QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
