@@ -144,6 +144,7 @@ private slots:
     void warenkorbAbgelehnt();
     void einstellungen();
     void fehlerEinmalProSchritt();
+    void gruppensucheOhneAntwort();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
     void bildschirmfoto();
@@ -886,6 +887,32 @@ void TestDlgTecDocKatalog::fehlerEinmalProSchritt()
     QVERIFY(m_lauf.benutzer->meldungen.first().contains(QStringLiteral("&lt;b&gt;kaputt&lt;/b&gt;")));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
     QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_rechts"))->isEnabled());
+}
+
+// A group search the service does not answer in time: the message names
+// the server and the time it was given, not only that something failed.
+void TestDlgTecDocKatalog::gruppensucheOhneAntwort()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    m_lauf.benutzer->meldungen.clear();
+    m_server->verbinden(m_lauf.katalog.store, 0.3);
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [vorher](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("assemblyGroupNodeIds")))
+            return TestHttpServer::Reply::silent();
+        return vorher(p);
+    });
+    waehleBaugruppe(dlg.get(), 3);
+    QTRY_COMPARE(m_lauf.benutzer->meldungen.size(), 1);
+    m_server->verbinden(m_lauf.katalog.store);
+    m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
+    QCOMPARE(m_lauf.benutzer->meldungen.first(),
+             QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: Fehler beim Zugriff "
+                            "auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von 0,3 s geantwortet. "
+                            "Bitte versuchen Sie es später erneut.")
+                 .arg(m_server->getServer()));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
 }
 
 void TestDlgTecDocKatalog::schliessenBeendetBusy()
