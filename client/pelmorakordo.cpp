@@ -283,7 +283,7 @@ void PelmoraKordo::slotFetchKesvanArtikelInformation(TecDocArtikelWrapper artike
 void PelmoraKordo::slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> artikel, QObject *origin,
                                                            int, bool)
 {
-    KordoTecDocArtikelInfoFetcher::starte(artikel, origin);
+    KordoTecDocArtikelInfoFetcher::starte(artikel, origin, this);
 }
 
 

@@ -779,23 +779,21 @@ void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, 
 {
     if (artikel.isNull())
         return;
+    // A sale without a quantity of its own takes one piece.
+    Menge menge = artikel->getWarenkorbMenge();
+    if (!menge.isPositive())
+        menge = Menge::getEins();
+    // The catalogue closes on the sale: a message names the article
+    // should the server not deliver it.
+    const QString nummer = artikel->getArtikelNummer().simplified();
+    const QString hersteller = artikel->getHerstellerName().simplified();
+    const QString bezeichnung = hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller);
     if (artikel->hasArtikelInfo(false)) {
-        // A sale without a quantity of its own takes one piece.
-        Menge menge = artikel->getWarenkorbMenge();
-        if (!menge.isPositive())
-            menge = Menge::getEins();
-        // The catalogue closes on the sale: a message names the article
-        // should the server not deliver it.
-        const QString nummer = artikel->getArtikelNummer().simplified();
-        const QString hersteller = artikel->getHerstellerName().simplified();
-        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0,
-                         hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller));
+        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0, bezeichnung);
         return;
     }
-    const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),
-                                          artikel->getHerstellerName(), QString());
-    if (row >= 0)
-        focusMengeNachEingabe(row);
+
+    anfrageKatalogArtikel(artikel, menge, bezeichnung);
 }
 
 void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper &position)

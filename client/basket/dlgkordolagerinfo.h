@@ -4,6 +4,7 @@
 #include "widgets/dlglagerinfo.h"
 
 #include <QList>
+#include <QString>
 
 // The stock and delivery information of one basket position: the library's
 // stock dialog, fed from the position's article. In multiplexer mode it offers
@@ -16,15 +17,18 @@ class DlgKordoLagerInfo : public DlgLagerInfo
 
 public:
     // With nurMitLieferanten the stock block is filled only when a supplier
-    // is left to choose from.
+    // is left to choose from. A hint that the figures could not be fetched
+    // anew (veraltet) comes above the article's delivery lines.
     DlgKordoLagerInfo(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
-                      QWidget *parent = nullptr);
+                      QWidget *parent = nullptr, const QString &veraltet = QString());
     ~DlgKordoLagerInfo() override;
 
 protected:
     // Moves the chosen supplier to the front of the recently chosen ones.
     void rememberLieferant(int lieferantId) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten);
+    void fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
+                     const QString &veraltet);
 };

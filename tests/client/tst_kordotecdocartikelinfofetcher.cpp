@@ -102,6 +102,8 @@ private slots:
 
     void imThreadUeberDasHauptfenster();
     void preiseImDialog();
+    void serverNichtErreichbarInDerKarte_data();
+    void serverNichtErreichbarInDerKarte();
     void dialogWegErreichtNiemanden();
 
 private:
@@ -329,6 +331,8 @@ void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
     QCOMPARE(liste.at(1)->getArtikelInfo()->getStatus(), int(LagerInfo::Teilweise));
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
     QVERIFY(serverThread == QThread::currentThreadId());
+    // The server answered: the window's status says so.
+    QTRY_COMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
 
     // The single article's slot asks the same way.
     protokoll.clear();
@@ -369,6 +373,66 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
     dialog.fetchKesvanArtikelInformation();
     QTest::qWait(0);
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
+}
+
+void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::newRow("server not reachable") << 0;
+    QTest::newRow("server message") << 1;
+}
+
+// A question that did not reach the server is no answer: the card says that
+// the supplier is not reachable, never that the article is not carried, and
+// holds no figures; asked again once the server is back, it shows them.
+void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte()
+{
+    QFETCH(int, fall);
+    PelmoraKordo fenster(m_vorgaben);
+    auto connector = m_katalog.connector();
+    // The catalogue of the ordering client.
+    connector->getSettings()->setModus(1);
+    TecDocArtikelWrapper artikel(new TecDocArtikel(
+        0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
+    DlgTecDocArtikelInfo dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug());
+    connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
+            &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    WidTecDocArtikelInfo *widget = dialog.getArtikelWidget();
+    auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
+    auto *keineDaten = widget->findChild<QLabel *>(QStringLiteral("Lblv_keine_daten"));
+
+    if (fall == 0) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    } else {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
+    }
+    // The window's status from a failure before.
+    const QString keineVerbindung = QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" "
+                                                   "→ \"Verbindungen\" möglich.");
+    fenster.slotStateChanged(PelmoraClientConnector::Info, keineVerbindung);
+    starteUndWarte([&] { dialog.fetchKesvanArtikelInformation(); });
+    QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_keine_daten"));
+    QTest::qWait(0);
+    QCOMPARE(fenster.getStatusMeldung(), keineVerbindung);
+    QCOMPARE(keineDaten->text(), QStringLiteral("Lieferant nicht erreichbar\nPreis und Bestand unbekannt"));
+    QVERIFY(artikel->getArtikelInfo()->hasFehler());
+    if (fall == 1)
+        QVERIFY2(keineDaten->toolTip().endsWith(QStringLiteral("Gesperrt")), qPrintable(keineDaten->toolTip()));
+    else
+        QVERIFY(!keineDaten->toolTip().isEmpty());
+    QVERIFY(!artikel->getArtikelInfo()->isGeladen());
+
+    // The server back: asked again, the card shows the figures, and the
+    // window's status no longer says that the server cannot be reached.
+    init();
+    starteUndWarte([&] { dialog.fetchKesvanArtikelInformation(); });
+    QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_kesvan_daten"));
+    QTRY_COMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
+    QVERIFY(!artikel->getArtikelInfo()->hasFehler());
+    QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"))->text(), QStringLiteral("61,50 €"));
 }
 
 void TestKordoTecDocArtikelInfoFetcher::dialogWegErreichtNiemanden()

@@ -168,8 +168,6 @@ private slots:
     void deliveryTimeCell();
     void deliveryTimeOfTheLinesSupplier_data();
     void deliveryTimeOfTheLinesSupplier();
-    void deliveryTimeOfTheLinesSupplier_data();
-    void deliveryTimeOfTheLinesSupplier();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -197,10 +195,14 @@ private slots:
     void columnSetsFollowTheConfiguration();
     void supplierRuleButton_data();
     void supplierRuleButton();
+    void stockDialogSaysWhenItsFiguresAreOld_data();
+    void stockDialogSaysWhenItsFiguresAreOld();
     void stockDialogKeepsTheOwnWholesaler_data();
     void stockDialogKeepsTheOwnWholesaler();
     void savedBasketComesBack();
     void catalogueSaleComesIntoTheTab();
+    void catalogueSaleWithoutAnswerOfTheCard_data();
+    void catalogueSaleWithoutAnswerOfTheCard();
     void answerForAnotherArticleIsNotTaken_data();
     void answerForAnotherArticleIsNotTaken();
     void makerCellWithoutMakerNumber();
@@ -1365,6 +1367,61 @@ void TestWidKordoArtikelAnfrage::supplierRuleButton()
     QCOMPARE(knopf->text(), text);
 }
 
+void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld_data()
+{
+    QTest::addColumn<bool>("erreichbar");
+    QTest::newRow("server reachable") << true;
+    QTest::newRow("server not reachable") << false;
+}
+
+// "Lagerinformation und Hinweise" asks the server for the line's figures
+// first; when it cannot be reached, the dialog shows the last ones and says
+// how old they are.
+void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
+{
+    QFETCH(bool, erreichbar);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(9, 5))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(11, 40)));
+    if (!erreichbar) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    }
+    m_server.clearEmpfangen();
+    QString lieferinfo;
+    bool sichtbar = false;
+    bool ganz = false;
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        auto *label = kind<QLabel>(dlg, "Lblv_lieferinfo");
+        lieferinfo = label->text();
+        sichtbar = kind<QWidget>(dlg, "Group_lieferinfo")->isVisible();
+        // The wrapped hint is shown whole, and the branches beside it.
+        auto *filialen = kind<QWidget>(dlg, "Group_filialen");
+        ganz = label->height() >= label->heightForWidth(label->width())
+               && filialen->height() >= filialen->minimumSizeHint().height();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    menuEintraege(0, QStringLiteral("Lagerinformation und Hinweise..."));
+    QVERIFY(spieler->gespielt());
+    const QString hinweis = QStringLiteral("Keine Verbindung zum Server: die Angaben sind vom 24.10.2026 09:05 Uhr "
+                                           "und können veraltet sein.");
+    if (erreichbar) {
+        QCOMPARE(anfragen(m_server), QStringList{"2:11:1"});
+        QVERIFY2(!lieferinfo.contains(QStringLiteral("Keine Verbindung")), qPrintable(lieferinfo));
+    } else {
+        QVERIFY(sichtbar);
+        QVERIFY2(lieferinfo.contains(hinweis), qPrintable(lieferinfo));
+        QVERIFY(ganz);
+    }
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+}
+
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()
 {
     QTest::addColumn<QList<int>>("zuletzt");
@@ -1461,16 +1518,92 @@ void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
     QCOMPARE(artikelnummern(), QStringList{"OF 100"});
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
 
-    // An article the wholesaler does not know is described by hand.
+    // An article the card holds no answer for is asked for first; the
+    // wholesaler does not know it, so it is described by hand.
     TecDocArtikelWrapper fremd(new TecDocArtikel(0, json, nullptr));
     m_tab->slotArtikelVerkaufen(fremd, TecDocFahrzeug(QJsonObject()), 0);
-    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(anfragen(m_server), (QStringList{"2:11:2", "1:W 712:1"}));
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
     QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getArtikelnummer(),
              fremd->getArtikelNummer());
     QVERIFY(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getId() < 0);
     QCOMPARE(tabelle()->currentRow(), 1);
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::addColumn<QStringList>("zeilen"); // article numbers of the rows afterwards
+    QTest::newRow("the server carries it") << 0 << QStringList{"0 986 479 R58"};
+    QTest::newRow("server not reachable") << 1 << QStringList{};
+    QTest::newRow("no answer in time") << 2 << QStringList{};
+    QTest::newRow("server message") << 3 << QStringList{};
+}
+
+// "Artikel in Warenkorb legen" on a card whose prices had not come (still on
+// the way, or the server was not reachable): the server is asked for the
+// article now. Found, it is the real article with its price; a question
+// that did not reach the server adds nothing, least of all a line of an
+// unknown article beside the real one, and the failure goes out as the
+// tab's report, which the session turns into "nicht erreichbar".
+void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard()
+{
+    QFETCH(int, fall);
+    QFETCH(QStringList, zeilen);
+    m_katalog.add(87, artikel(QStringLiteral("0 986 479 R58"), QStringLiteral("Bremsscheibe"),
+                              QStringLiteral("77,00"), 5,
+                              QStringLiteral(R"(herstellernummer="0 986 479 R58" einspeiserid="30")")));
+    zeige();
+    if (fall == 1) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    } else if (fall == 2) {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+        KordoSettings::instance()->setServerTimeOut(300);
+    } else if (fall == 3) {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
+    }
+    const QJsonObject json{{"articleNumber", "0 986 479 R58"}, {"dataSupplierId", 30}, {"mfrName", "BOSCH"}};
+    TecDocArtikelWrapper karte(new TecDocArtikel(0, json, nullptr));
+    // The card's question had failed, or had not come back yet.
+    karte->getArtikelInfo()->setFehler(QStringLiteral("Die Verbindung wurde abgelehnt."));
+    QVERIFY(!karte->hasArtikelInfo(false));
+    QSignalSpy berichte(m_tab, &WidKordoReiter::stateChanged);
+    Boxen boxen;
+    bool manuell = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
+    m_tab->slotArtikelVerkaufen(karte, TecDocFahrzeug(QJsonObject()), 0);
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_katalog = katalog();
+
+    QVERIFY(!manuell);
+    QCOMPARE(artikelnummern(), zeilen);
+    if (fall == 0) {
+        QCOMPARE(anfragen(m_server), QStringList{"1:0 986 479 R58:1"});
+        QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getId(), 87);
+        QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("77,00"));
+        QVERIFY(boxen.gezeigt.isEmpty());
+        return;
+    }
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 0);
+    if (fall == 3) {
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QVERIFY2(boxen.gezeigt.first().text.endsWith(QStringLiteral("Gesperrt")), qPrintable(boxen.texte().first()));
+        return;
+    }
+    // No box of the tab's own: the session tells.
+    QVERIFY(boxen.gezeigt.isEmpty());
+    bool fehlerGemeldet = false;
+    for (const QList<QVariant> &bericht : qAsConst(berichte)) {
+        const int zustand = bericht.first().toInt();
+        fehlerGemeldet = fehlerGemeldet || zustand == PelmoraClientConnector::Fehler
+                         || zustand == PelmoraClientConnector::TimeOut;
+    }
+    QVERIFY(fehlerGemeldet);
 }
 
 void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken_data()
