@@ -28,19 +28,17 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"
 # settings) starts its successor before it ends, so the demo server must not
 # end with the first client of the demo, only with the last.
 kordo_demo_client_laeuft() {
-    local programm muster exe
+    local programm prozess ziel
     programm="$(readlink -f "$1")"
-    # One look through all processes (a command per process took half a
-    # minute on a busy machine); wildcards in the path stand for themselves.
-    # A client whose program was built anew meanwhile runs from the replaced
-    # file.
-    muster="$(printf '%s' "$programm" | sed 's/[][*?\\]/\\&/g')"
-    while IFS= read -r exe; do
-        if grep -qzxF "HOME=$demohome/home" "${exe%/exe}/environ" 2>/dev/null; then
+    # One look at every process's program link: a command per process took
+    # tens of seconds on a busy machine. A client whose program was built
+    # anew meanwhile runs from the replaced file.
+    while IFS=$'\t' read -r prozess ziel; do
+        [ "$ziel" = "$programm" ] || [ "$ziel" = "$programm (deleted)" ] || continue
+        if grep -qzxF "HOME=$demohome/home" "$prozess/environ" 2>/dev/null; then
             return 0
         fi
-    done < <(find /proc -mindepth 2 -maxdepth 2 -name exe \( -lname "$muster" -o -lname "$muster (deleted)" \) \
-                  2>/dev/null)
+    done < <(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -printf '%h\t%l\n' 2>/dev/null)
     return 1
 }
 
