@@ -545,8 +545,8 @@ void TestTzTableItemDelegate::sizeHintsInMesslauf()
     m_table->setCheckable(8, SpArtikel, true);
     m_table->setCheckable(9, SpAnzahl, true);
     m_table->getItem(9, SpAnzahl)->setValue(QVariant());
-    m_table->getItem(10, SpPreis)->setRichText(true);
-    m_table->setString(10, SpPreis, QStringLiteral("<b>A1</b>"));
+    m_table->getItem(10, SpArtikel)->setRichText(true);
+    m_table->setString(10, SpArtikel, QStringLiteral("<b>A1</b>"));
     m_table->setSpan(11, SpArtikel, 1, 2);
     m_table->setRowHeight(4, 3 * m_table->rowHeight(4));
     m_table->setButton(4, SpMenge, true, Tz::IconBild, 11);
