@@ -198,24 +198,16 @@ void WidKordoArtikelAnfrage::anfrageKatalogArtikel(const TecDocArtikelWrapper &a
     PelmoraArtikelAnfrage anfrage;
     KordoTecDocArtikelInfoFetcher::addAnfrage(anfrage, 0, artikel);
     anfrage.setMenge(0, menge);
-    PelmoraClientRequest request(getProfil(), ClientKordo, this);
-    leiteStatusWeiter(&request);
-    setBusy(true);
-    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
-    setBusy(false);
-    if (request.hasFehler())
+    PelmoraArtikelListe liste;
+    if (!sendeArtikelAnfrage(anfrage, liste, true))
         return;
-    if (request.hasServerMeldung()) {
-        InfoBox::showFehler(request.getServerMeldung());
-        return;
-    }
     PelmoraArtikelListe passend;
     for (const PelmoraArtikelWrapper &erp : liste.getArtikel(0)) {
         if (KordoTecDocArtikelInfoFetcher::isPassend(erp, artikel))
             passend.addArtikel(0, erp);
     }
     if (!passend.getArtikel(0).isEmpty()) {
-        addAnfrageErgebnis(request.getArtikelAnfrage(), passend, 1, true, 0, {{0, bezeichnung}});
+        addAnfrageErgebnis(anfrage, passend, 1, true, 0, {{0, bezeichnung}});
         return;
     }
     const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,6 +46,26 @@ QList<TecDocArtikelWrapper> katalogArtikel(const QStringList &kennungen)
         liste << katalogArtikel(kennung);
     return liste;
 }
+
+// The article dialog of the catalogue's brake disc, which asks the ordering
+// server through the main window of a session.
+struct KartenDialog
+{
+    KartenDialog(const KordoSitzung::Vorgaben &vorgaben, const ArtikelInfoTest::Katalog &katalog)
+        : fenster(vorgaben)
+        , connector(katalog.connector())
+        , artikel(new TecDocArtikel(0, katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()))
+        , dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug())
+    {
+        QObject::connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
+                         &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    }
+
+    PelmoraKordo fenster;
+    std::unique_ptr<TecDocConnector> connector;
+    TecDocArtikelWrapper artikel;
+    DlgTecDocArtikelInfo dialog;
+};
 
 // Takes the fetcher's reports in the shape of the catalogue's windows. What
 // it hears lands in a protocol that outlives it: "info:", "start:" or
@@ -344,15 +365,10 @@ void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
 
 void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 {
-    PelmoraKordo fenster(m_vorgaben);
-    auto connector = m_katalog.connector();
+    KartenDialog karte(m_vorgaben, m_katalog);
     // Stock shown as a figure.
-    connector->getSettings()->setBestandAnzeige(2);
-    TecDocArtikelWrapper artikel(new TecDocArtikel(
-        0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
-    DlgTecDocArtikelInfo dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug());
-    connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
-            &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    karte.connector->getSettings()->setBestandAnzeige(2);
+    DlgTecDocArtikelInfo &dialog = karte.dialog;
     WidTecDocArtikelInfo *widget = dialog.getArtikelWidget();
     auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
     QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_keine_daten"));
@@ -388,15 +404,12 @@ void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte_data()
 void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte()
 {
     QFETCH(int, fall);
-    PelmoraKordo fenster(m_vorgaben);
-    auto connector = m_katalog.connector();
+    KartenDialog karte(m_vorgaben, m_katalog);
     // The catalogue of the ordering client.
-    connector->getSettings()->setModus(1);
-    TecDocArtikelWrapper artikel(new TecDocArtikel(
-        0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
-    DlgTecDocArtikelInfo dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug());
-    connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
-            &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    karte.connector->getSettings()->setModus(1);
+    PelmoraKordo &fenster = karte.fenster;
+    DlgTecDocArtikelInfo &dialog = karte.dialog;
+    const TecDocArtikelWrapper &artikel = karte.artikel;
     WidTecDocArtikelInfo *widget = dialog.getArtikelWidget();
     auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
     auto *keineDaten = widget->findChild<QLabel *>(QStringLiteral("Lblv_keine_daten"));

@@ -227,6 +227,9 @@ private:
     // Takes the rows of those article numbers in the choice dialog.
     static void waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern);
     QStringList menuEintraege(int row, const QString &wahl = QString());
+    // The next article request fails: 0 with the server's message, 1 without
+    // a connection, 2 without an answer in time (the time-out made short).
+    bool stoereServer(int fall, const QString &meldung);
     // The text of the net (column 22) or gross (23) sum of the totals panel.
     QString summenText(int spalte) const;
 
@@ -528,18 +531,7 @@ void TestWidKordoArtikelAnfrage::failedLookupChangesNothing()
     suche(QStringLiteral("OF 100"));
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
 
-    if (fall == 0) {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(meldung));
-    } else if (fall == 1) {
-        PelmoraClientSettings::Profil profil = m_server.profil();
-        profil.server = TestPelmoraServer::unerreichbarerServer();
-        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    } else {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
-        KordoSettings::instance()->setServerTimeOut(300);
-    }
+    QVERIFY(stoereServer(fall, meldung));
     Boxen boxen;
     bool manuell = false;
     WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
@@ -920,6 +912,23 @@ void TestWidKordoArtikelAnfrage::waehle(DlgKordoArtikelAuswahl *dlg, const QStri
     }
     tab->selectRows(rows);
     QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+}
+
+bool TestWidKordoArtikelAnfrage::stoereServer(int fall, const QString &meldung)
+{
+    if (fall == 1) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        return WarenkorbTest::setAktuellesProfil(profil);
+    }
+    m_server.setAntwortHandler({});
+    if (fall == 0) {
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(meldung));
+    } else {
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+        KordoSettings::instance()->setServerTimeOut(300);
+    }
+    return true;
 }
 
 QStringList TestWidKordoArtikelAnfrage::menuEintraege(int row, const QString &wahl)
@@ -1388,11 +1397,8 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
     zeige();
     suche(QStringLiteral("OF 100"));
     TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(11, 40)));
-    if (!erreichbar) {
-        PelmoraClientSettings::Profil profil = m_server.profil();
-        profil.server = TestPelmoraServer::unerreichbarerServer();
-        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    }
+    if (!erreichbar)
+        QVERIFY(stoereServer(1, QString()));
     m_server.clearEmpfangen();
     QString lieferinfo;
     bool sichtbar = false;
@@ -1533,12 +1539,12 @@ void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
 
 void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard_data()
 {
-    QTest::addColumn<int>("fall");
+    QTest::addColumn<int>("fall"); // as stoereServer takes it; -1: the server answers
     QTest::addColumn<QStringList>("zeilen"); // article numbers of the rows afterwards
-    QTest::newRow("the server carries it") << 0 << QStringList{"0 986 479 R58"};
+    QTest::newRow("the server carries it") << -1 << QStringList{"0 986 479 R58"};
+    QTest::newRow("server message") << 0 << QStringList{};
     QTest::newRow("server not reachable") << 1 << QStringList{};
     QTest::newRow("no answer in time") << 2 << QStringList{};
-    QTest::newRow("server message") << 3 << QStringList{};
 }
 
 // "Artikel in Warenkorb legen" on a card whose prices had not come (still on
@@ -1555,18 +1561,8 @@ void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard()
                               QStringLiteral("77,00"), 5,
                               QStringLiteral(R"(herstellernummer="0 986 479 R58" einspeiserid="30")")));
     zeige();
-    if (fall == 1) {
-        PelmoraClientSettings::Profil profil = m_server.profil();
-        profil.server = TestPelmoraServer::unerreichbarerServer();
-        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    } else if (fall == 2) {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
-        KordoSettings::instance()->setServerTimeOut(300);
-    } else if (fall == 3) {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
-    }
+    if (fall >= 0)
+        QVERIFY(stoereServer(fall, QStringLiteral("Gesperrt")));
     const QJsonObject json{{"articleNumber", "0 986 479 R58"}, {"dataSupplierId", 30}, {"mfrName", "BOSCH"}};
     TecDocArtikelWrapper karte(new TecDocArtikel(0, json, nullptr));
     // The card's question had failed, or had not come back yet.
@@ -1582,7 +1578,7 @@ void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard()
 
     QVERIFY(!manuell);
     QCOMPARE(artikelnummern(), zeilen);
-    if (fall == 0) {
+    if (fall < 0) {
         QCOMPARE(anfragen(m_server), QStringList{"1:0 986 479 R58:1"});
         QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getId(), 87);
         QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("77,00"));
@@ -1590,7 +1586,7 @@ void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard()
         return;
     }
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 0);
-    if (fall == 3) {
+    if (fall == 0) {
         QCOMPARE(boxen.gezeigt.size(), 1);
         QVERIFY2(boxen.gezeigt.first().text.endsWith(QStringLiteral("Gesperrt")), qPrintable(boxen.texte().first()));
         return;
