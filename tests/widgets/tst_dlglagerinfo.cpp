@@ -354,13 +354,13 @@ void TestDlgLagerInfo::filialenExternUndLieferanten()
     QCOMPARE(alpha.at(1).caption, QStringLiteral("Zielbonus-EK:"));
     QCOMPARE(alpha.at(1).wert, QStringLiteral("22,50 €"));
     QCOMPARE(alpha.at(2).caption, QStringLiteral("Alpha Köln:"));
-    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (   Lieferung Heute 12:00 Uhr)"));
+    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (Lieferung Heute 12:00 Uhr)"));
 
     // A store without stock tells its earliest delivery; unnamed stores are numbered.
     const QList<Zeile> beta = sichtbareZeilen(bloecke.at(1)->getSpalten());
     QCOMPARE(beta.size(), 2);
     QCOMPARE(beta.at(1).caption, QStringLiteral("Lager 1:"));
-    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (   Früheste Lieferung Übermorgen 14:00 Uhr)"));
+    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (Früheste Lieferung Übermorgen 14:00 Uhr)"));
     // Without a delivery date no parentheses.
     const QList<Zeile> gamma = sichtbareZeilen(bloecke.at(2)->getSpalten());
     QCOMPARE(gamma.last().wert, QStringLiteral("8"));
