@@ -3,6 +3,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "utils/tzicons.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
@@ -38,6 +39,8 @@ void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
     m_tabs->removeTab(m_tabs->indexOf(reiter));
     trenne(reiter);
     reiter->hide();
+    // What its lines held goes back to the system once the tab is gone.
+    connect(reiter, &QObject::destroyed, this, []() { Tz::gibSpeicherZurueckSpaeter(); });
     reiter->deleteLater();
 }
 

@@ -6,6 +6,7 @@
 #include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
+#include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzitem.h"
@@ -264,6 +265,8 @@ void WidKordoBelege::removeBelege()
     resetBelegDetails();
     for (const auto &eintrag : qAsConst(m_gruppen))
         eintrag.second->setChildCount(0);
+    // Documents of many lines take hundreds of megabytes while loaded.
+    Tz::gibSpeicherZurueckSpaeter();
 }
 
 PelmoraBelegWrapper WidKordoBelege::getBeleg(const TzTreeRecord *record) const
