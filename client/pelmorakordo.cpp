@@ -183,6 +183,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     auto *warenkorbButton = new QToolButton(ui->TabWid);
     warenkorbButton->setDefaultAction(m_warenkorbAction);
     warenkorbButton->setAutoRaise(true);
+    // Clicked, never walked to: Space on it would hide the pane being worked in.
+    warenkorbButton->setFocusPolicy(Qt::NoFocus);
     ui->TabWid->setCornerWidget(warenkorbButton, Qt::TopRightCorner);
 
     const QString version = Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText);
@@ -601,12 +603,15 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
 bool PelmoraKordo::checkKundenpasswort()
 {
     for (;;) {
-        bool ok = false;
-        const QString eingabe = QInputDialog::getText(this, tr("Kundenpasswort"),
-                                                      tr("Bitte geben Sie das Kundenpasswort ein:"),
-                                                      QLineEdit::Password, QString(), &ok);
-        if (!ok)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Kundenpasswort"));
+        dialog.setLabelText(tr("Bitte geben Sie das &Kundenpasswort ein:"));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setOkButtonText(tr("&OK"));
+        dialog.setCancelButtonText(tr("&Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString eingabe = dialog.textValue();
         if (Tz::isTzOffice() || eingabe == KordoSettings::instance()->getAktuellesProfil().passwort)
             return true;
         InfoBox::showWarnung(tr("Falsche Eingabe des Kundenpassworts."));

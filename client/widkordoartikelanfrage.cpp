@@ -15,6 +15,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -75,8 +76,8 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     ui->But_multiplexer_lieferantvorgabe->setIcon(Tz::getIcon(Tz::IconLieferant));
 
     ui->But_senden->setText(ui->But_senden->text() + QStringLiteral(" (F12)"));
-    ui->But_senden->setShortcut(QKeySequence(Qt::Key_F12));
-    ui->But_loeschen->setShortcut(QKeySequence(Qt::Key_Delete));
+    Tz::setFunktionstaste(ui->But_senden, QKeySequence(Qt::Key_F12));
+    Tz::setFunktionstaste(ui->But_loeschen, QKeySequence(Qt::Key_Delete));
 
     ui->Wid_multiplexer_lieferantenvorgabe->hide();
     ui->But_tecdoc->hide();

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -304,6 +305,12 @@ void DlgLagerInfo::fillLagerInfo()
     // Sizing: the supplier area shows all blocks unless the dialog would grow
     // beyond 80 % of the screen; then the area gives up the excess and scrolls.
     ui->ScrollArea_multiplexer->setMinimumHeight(qMax(0, ui->Wid_multiplexer->minimumSizeHint().height()));
+    // The area scrolls only up and down: it is as wide as its blocks, with
+    // room for the scroll bar should it come.
+    ui->ScrollArea_multiplexer->setMinimumWidth(
+        mitLieferanten ? ui->Wid_multiplexer->minimumSizeHint().width()
+                             + ui->ScrollArea_multiplexer->verticalScrollBar()->sizeHint().width()
+                       : 0);
     int limit = 0;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         limit = static_cast<int>(0.8 * screen->geometry().height());

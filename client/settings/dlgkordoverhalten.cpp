@@ -97,7 +97,8 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     ui->Check_farbe_lieferzeit->setChecked(settings->isColorLieferZeitTage());
     if (settings->isColorLieferZeitTage())
         ui->Spin_tage_lieferzeit->setValue(settings->getColorLieferZeitTage());
-    ui->Spin_tage_lieferzeit->setEinheit(SpinAnzahl::Tage);
+    // "Lieferzeiten ab 2 Tagen".
+    ui->Spin_tage_lieferzeit->setEinheit(SpinAnzahl::TageDativ);
 
     ui->Lineed_kurs->setValidator(
         new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterDezimalzahl, false), ui->Lineed_kurs));

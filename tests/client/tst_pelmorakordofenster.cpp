@@ -7,6 +7,7 @@
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -190,6 +192,23 @@ private slots:
         QVERIFY(!action->isChecked());
         QCOMPARE(action->text(), QStringLiteral("&Warenkorb verbergen"));
         QCOMPARE(unten->maximumHeight(), QWIDGETSIZE_MAX);
+
+        // Tab walks past the corner button; the mouse still clicks it.
+        auto *knopf = qobject_cast<QToolButton *>(unten->cornerWidget(Qt::TopRightCorner));
+        QVERIFY(knopf);
+        QCOMPARE(knopf->defaultAction(), action);
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        leiste->setFocus(Qt::TabFocusReason);
+        QSet<QWidget *> erreicht;
+        for (int i = 0; i < 80; ++i) {
+            erreicht.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(erreicht.size() > 1);
+        QVERIFY(!erreicht.contains(knopf));
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QVERIFY(action->isChecked());
     }
 
     void schliessenMitRueckgaben_data()
@@ -659,6 +678,8 @@ private slots:
         PelmoraKordo fenster(m_vorgaben);
         QStringList offen = eingaben;
         QStringList titel;
+        QStringList tasten;
+        QStringList knoepfe;
         QTimer spieler;
         spieler.setInterval(5);
         connect(&spieler, &QTimer::timeout, this, [&]() {
@@ -667,6 +688,10 @@ private slots:
                 return;
             titel << dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
             QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+            // Alt+K reaches the field, Alt+O and Alt+A the buttons.
+            tasten << FensterPruefung::doppelteKuerzel(dialog) << FensterPruefung::wirkungsloseKuerzel(dialog);
+            for (QAbstractButton *knopf : dialog->findChildren<QAbstractButton *>())
+                knoepfe << knopf->text();
             const QString eingabe = offen.takeFirst();
             if (eingabe.isNull()) {
                 dialog->reject();
@@ -678,7 +703,11 @@ private slots:
         spieler.start();
         QCOMPARE(fenster.checkKundenpasswort(), ergebnis);
         QVERIFY(offen.isEmpty());
-        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben Sie das Kundenpasswort ein:"));
+        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben Sie das &Kundenpasswort ein:"));
+        QVERIFY2(tasten.isEmpty(), qPrintable(tasten.join(QLatin1Char('\n'))));
+        knoepfe.removeDuplicates();
+        knoepfe.sort();
+        QCOMPARE(knoepfe.mid(0, 2), (QStringList{QStringLiteral("&Abbrechen"), QStringLiteral("&OK")}));
         QCOMPARE(boxen.gezeigt.size(), warnungen);
         if (warnungen)
             QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));

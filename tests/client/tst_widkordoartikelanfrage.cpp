@@ -8,6 +8,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
@@ -184,6 +185,8 @@ private slots:
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
+    void functionKeyAndMnemonicBothPress_data();
+    void functionKeyAndMnemonicBothPress();
     void refusedQuantityIsPutBack();
     void typedTextThatIsNoQuantity_data();
     void typedTextThatIsNoQuantity();
@@ -345,12 +348,14 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     }
     auto *senden = kind<QToolButton>(m_tab, "But_senden");
     QCOMPARE(senden->text(), QStringLiteral("&Senden... (F12)"));
-    QCOMPARE(senden->shortcut(), QKeySequence(Qt::Key_F12));
     QCOMPARE(senden->popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(senden->menu()->actions().size(), 1);
     QCOMPARE(senden->menu()->actions().first()->text(), QStringLiteral("Nur markierte Positionen..."));
     QCOMPARE(senden->menu()->actions().first()->shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_F12));
-    QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
+    // Every mnemonic of the tab reaches its control, the two beside a
+    // function key among them.
+    const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_reiter);
+    QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
     auto *warenkorb = kind<QToolButton>(m_tab, "But_warenkorb");
     QCOMPARE(warenkorb->text(), QStringLiteral("E&xterne Warenkörbe"));
     QCOMPARE(warenkorb->popupMode(), QToolButton::InstantPopup);
@@ -1170,6 +1175,34 @@ void TestWidKordoArtikelAnfrage::deleteWithoutCurrentRow()
     Boxen boxen;
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
     QCOMPARE(boxen.texte(), QStringList{"Es ist keine Zeile zum Löschen markiert."});
+}
+
+void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress_data()
+{
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("modifikator");
+    QTest::addColumn<QString>("meldung");
+    const QString leer = QStringLiteral("Es befinden sich keine Artikel im Warenkorb.");
+    const QString keineZeile = QStringLiteral("Es ist keine Zeile zum Löschen markiert.");
+    QTest::newRow("F12 sends") << int(Qt::Key_F12) << int(Qt::NoModifier) << leer;
+    QTest::newRow("Alt+S sends") << int(Qt::Key_S) << int(Qt::AltModifier) << leer;
+    QTest::newRow("Delete deletes") << int(Qt::Key_Delete) << int(Qt::NoModifier) << keineZeile;
+    QTest::newRow("Alt+L deletes") << int(Qt::Key_L) << int(Qt::AltModifier) << keineZeile;
+}
+
+// The function keys of "Senden" and "Löschen" and their mnemonics press
+// the buttons; neither types into the number field.
+void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress()
+{
+    QFETCH(int, taste);
+    QFETCH(int, modifikator);
+    QFETCH(QString, meldung);
+    zeige();
+    tabelle()->setFocus();
+    Boxen boxen;
+    QTest::keyClick(tabelle(), Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
+    QTRY_COMPARE(boxen.texte(), QStringList{meldung});
+    QVERIFY(nummernfeld()->text().isEmpty());
 }
 
 void TestWidKordoArtikelAnfrage::refusedQuantityIsPutBack()

@@ -168,6 +168,7 @@ private slots:
     void filialReihenfolgeSpeichern();
     void filialReihenfolgeAbbrechen();
     void hoheDialogeWerdenBegrenzt();
+    void lieferantenZeilenGanz();
     void ohneLagerInfo();
     void ersatzArtikelButton();
 };
@@ -347,13 +348,13 @@ void TestDlgLagerInfo::filialenExternUndLieferanten()
     QCOMPARE(alpha.at(1).caption, QStringLiteral("Zielbonus-EK:"));
     QCOMPARE(alpha.at(1).wert, QStringLiteral("22,50 €"));
     QCOMPARE(alpha.at(2).caption, QStringLiteral("Alpha Köln:"));
-    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (   Lieferung Heute 12:00 Uhr)"));
+    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (Lieferung Heute 12:00 Uhr)"));
 
     // A store without stock tells its earliest delivery; unnamed stores are numbered.
     const QList<Zeile> beta = sichtbareZeilen(bloecke.at(1)->getSpalten());
     QCOMPARE(beta.size(), 2);
     QCOMPARE(beta.at(1).caption, QStringLiteral("Lager 1:"));
-    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (   Früheste Lieferung Übermorgen 14:00 Uhr)"));
+    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (Früheste Lieferung Übermorgen 14:00 Uhr)"));
     // Without a delivery date no parentheses.
     const QList<Zeile> gamma = sichtbareZeilen(bloecke.at(2)->getSpalten());
     QCOMPARE(gamma.last().wert, QStringLiteral("8"));
@@ -692,6 +693,41 @@ void TestDlgLagerInfo::hoheDialogeWerdenBegrenzt()
     klein.setLagerInfo(nurFilialen(2, true), Menge(1.0), 2, false, Preis(0.0), false, 0, {});
     QVERIFY(klein.height() < grenze);
     QCOMPARE(klein.size(), klein.minimumSizeHint());
+}
+
+// The supplier rows are as wide as their texts: the window grows to show
+// them whole, the order button included, instead of cutting them at the
+// width of the branch rows.
+void TestDlgLagerInfo::lieferantenZeilenGanz()
+{
+    auto *lager = new LagerInfo;
+    lager->setFiliale(1, QStringLiteral("Lager"), LagerInfo::Ja, QStringLiteral("6"), LagerInfo::Standardfiliale);
+    lager->setMultiplexerLieferant(20, QStringLiteral("Autoteile Nord"), QString(), Preis(62.14), {});
+    lager->addMultiplexerLager(20, LagerInfo::Nein, Datum(QDate(2026, 3, 12), QTime(14, 0)),
+                               QStringLiteral("derzeit nicht lieferbar, Nachlieferung angefragt"),
+                               QStringLiteral("Zentrallager Hannover-Langenhagen"));
+    DlgLagerInfo dialog;
+    dialog.setLagerInfo(LagerInfoWrapper(lager), Menge(1.0), 2, false, Preis(0.0), false, 0, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<WidMultiplexerLagerInfo *> bloecke = dialog.getLieferantenBloecke();
+    QCOMPARE(bloecke.size(), 1);
+    auto *bereich = kind<QScrollArea>(&dialog, "ScrollArea_multiplexer");
+    QWidget *sicht = bereich->viewport();
+    for (QWidget *teil : std::initializer_list<QWidget *>{bloecke.first()->getBestellenButton(),
+                                                          bloecke.first()->getSpalten()}) {
+        const QRect lage(teil->mapTo(sicht, QPoint()), teil->size());
+        QVERIFY2(sicht->rect().contains(lage),
+                 qPrintable(QStringLiteral("%1 at %2..%3, the view is %4 px wide")
+                                .arg(teil->metaObject()->className())
+                                .arg(lage.left())
+                                .arg(lage.right())
+                                .arg(sicht->width())));
+    }
+    for (QLabel *label : bloecke.first()->getSpalten()->getAllLabels()) {
+        if (label->isVisible() && !label->wordWrap())
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
 }
 
 void TestDlgLagerInfo::ohneLagerInfo()

@@ -211,8 +211,8 @@ void TestDlgKordoVerhalten::form()
     QCOMPARE(waehrung->itemText(2), QStringLiteral("USD"));
     QCOMPARE(kind<QLabel>(d, "Lblv_kursdatum")->text(),
              QStringLiteral("Letzte Aktualisierung des Währungskurses am 02.03.2026"));
-    // The kind of the spin box's unit shows in its suffix.
-    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->suffix().trimmed(), QStringLiteral("Tage"));
+    // The kind of the spin box's unit shows in its suffix: "Lieferzeiten ab 2 Tagen".
+    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->suffix().trimmed(), QStringLiteral("Tagen"));
     zeige(d);
     WidgetEingabe::bild(&d, QStringLiteral("dlgkordoverhalten"));
 }

@@ -134,6 +134,8 @@ private slots:
     void favoriten();
     void nummernSuche_data();
     void nummernSuche();
+    void tastenNachEnterAendernNichts_data();
+    void tastenNachEnterAendernNichts();
     void sucheMitAllenEinspeisern();
     void oeNummer();
     void einzelverkauf_data();
@@ -640,6 +642,38 @@ void TestDlgTecDocKatalog::nummernSuche()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(artikelSuchen().size(), 3);
     QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986"));
+}
+
+void TestDlgTecDocKatalog::tastenNachEnterAendernNichts_data()
+{
+    QTest::addColumn<QString>("danach");
+    QTest::newRow("three backspaces") << QStringLiteral("\b\b\b");
+    QTest::newRow("the next code of a scanner") << QStringLiteral("098");
+}
+
+// Enter starts the animated click of "Suchen"; what is typed before it
+// ends (a scanner types that fast) changes neither the search nor the
+// recent numbers.
+void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
+{
+    QFETCH(QString, danach);
+    auto dlg = fenster();
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986 479\n"));
+    QVERIFY(artikelSuchen().isEmpty());
+    for (const QChar zeichen : danach) {
+        if (zeichen == QLatin1Char('\b'))
+            QTest::keyClick(nummer->lineEdit(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(nummer->lineEdit(), QString(zeichen));
+    }
+    QVERIFY(artikelSuchen().isEmpty());
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("searchQuery")).toString(),
+             QStringLiteral("0 986 479"));
+    QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
+    QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
 }
 
 void TestDlgTecDocKatalog::sucheMitAllenEinspeisern()
