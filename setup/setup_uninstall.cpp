@@ -260,7 +260,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     }
     // Nothing goes unless everything can: a half-removed installation could
     // neither run nor be removed again by its own uninstaller.
-    uninstallPage->setTask(tr(block.deleteTask));
+    uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(block.displayName));
     QString unloeschbar;
     imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
     if (!unloeschbar.isEmpty()) {
@@ -270,6 +270,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
+    uninstallPage->setTask(tr(block.deleteTask));
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
     if (!removeDirectory(ordner, false, failedName)) {

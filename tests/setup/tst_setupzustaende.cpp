@@ -80,6 +80,12 @@ void TestSetupZustaende::zielZustaende_data()
         << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
     QTest::newRow("uninstall clears a leftover of a killed run")
         << "uninstall" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall, a file that cannot be deleted")
+        << "uninstall" << "unloeschbar" << -1 << "alt"
+        << QStringList{QStringLiteral("Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
+                                      "Datei data/codecs/iso.csv noch verwendet oder es fehlen entsprechende "
+                                      "Berechtigungen. Stellen sie sicher, dass Pelmora kordo beendet ist!\n\nEs wurde "
+                                      "nichts gelöscht; die Installation in %Z ist unverändert erhalten.")};
     QTest::newRow("uninstall, own folder unknown")
         << "uninstall" << "Herkunft unbekannt" << -1 << "alt"
         << QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Setup weiß nicht, aus welcher "
@@ -120,6 +126,9 @@ void TestSetupZustaende::zielZustaende()
     } else if (zustand == QLatin1String("zweite Installation")) {
         // The second installation is the one the settings and the uninstall entry name now.
         installiereVersion(andere, QStringLiteral("andere"));
+    } else if (zustand == QLatin1String("unloeschbar")) {
+        if (!sperre(ziel + QStringLiteral("/data/codecs/iso.csv")))
+            QSKIP("no file can be made undeletable here");
     } else if (zustand == QLatin1String("gespeicherter Ordner fehlt")) {
         const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
         settings->setString(QStringLiteral("PelmoraKordoDirectory"),
@@ -212,6 +221,17 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
             QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: Pelmora kordo")), qPrintable(text));
             QVERIFY(!setup->isEndeGeplant());
+            if (zustand == QLatin1String("unloeschbar")) {
+                // The page said what the run did: it looked, and deleted nothing.
+                QFile log(TzLogFile::instance()->getDateiPfad());
+                QVERIFY(log.open(QIODevice::ReadOnly));
+                const QString protokoll = QString::fromUtf8(log.readAll());
+                const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("} Deinstallation: ")));
+                QVERIFY2(lauf.contains(QStringLiteral("Schritt: Es wird geprüft, ob sich Pelmora kordo ganz entfernen "
+                                                      "lässt")),
+                         qPrintable(lauf));
+                QVERIFY2(!lauf.contains(QStringLiteral("werden gelöscht")), qPrintable(lauf));
+            }
         }
     }
     setup.reset();
