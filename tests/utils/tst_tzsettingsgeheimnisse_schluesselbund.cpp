@@ -5,6 +5,7 @@
 #include "tests/support/testschluesselbund.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/katalogsystemsettings.h"
+#include "utils/tzclock.h"
 #include "utils/tzcodecs.h"
 #include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzprogram.h"
@@ -13,14 +14,18 @@
 #include "widgets/tzblockdialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <qt5keychain/keychain.h>
 
 #include <functional>
 
@@ -81,6 +86,128 @@ Geheimnis geheimnis(const QString &art)
              [] { return VidiKatBasket::getApiKey(); } };
 }
 
+const QString ProfilEintrag = QStringLiteral("PelmoraKordo/Profiles/Demo/Passwort");
+const QString ProxyEintrag = QStringLiteral("PelmoraKordo/ProxyPassword");
+
+// The profile "Demo" (current) and a proxy in use, both passwords in the
+// keyring.
+void legeProfilUndProxyAn(const QString &profilPasswort, const QString &proxyPasswort)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, profilPasswort, QStringLiteral("127.0.0.1:8228"), false));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    settings->setProxy(true);
+    settings->setProxyServer(QStringLiteral("proxy.example"));
+    settings->setProxyUser(QStringLiteral("nutzer"));
+    settings->setProxyPasswort(proxyPasswort);
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+}
+
+// Removes an entry the way another program does (a keyring manager): past
+// this program's store, which does not learn of it.
+bool entferneVonAussen(const QString &eintrag)
+{
+    QKeychain::DeletePasswordJob job(TzGeheimnisSpeicher::getDienst());
+    job.setAutoDelete(false);
+    job.setKey(eintrag);
+    QEventLoop schleife;
+    QObject::connect(&job, &QKeychain::Job::finished, &schleife, &QEventLoop::quit);
+    job.start();
+    schleife.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+// The keyring's daemon stopped while it lives; it goes on whatever the test
+// does meanwhile, so that a failed check does not leave it stopped.
+struct AngehaltenerSchluesselbund
+{
+    bool angehalten = TestSchluesselbund::halteAn(true);
+    ~AngehaltenerSchluesselbund()
+    {
+        if (angehalten)
+            TestSchluesselbund::halteAn(false);
+    }
+};
+
+void ersetze(QLineEdit *feld, const QString &text)
+{
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_Delete);
+    WidgetEingabe::tippe(feld, text);
+}
+
+// The connection dialog as the user opens it, with the action that plays the
+// user; the boxes it shows are kept.
+struct Verbindungen
+{
+    QList<TzMeldung::Box> boxen;
+    qint64 okDauer = -1;
+
+    Verbindungen() = default;
+
+    // Types the passwords given (null: the field left as it is), then "OK";
+    // the time "OK" took is kept.
+    int speichere(const QString &profilPasswort, const QString &proxyPasswort,
+                  const std::function<void()> &vorOk = {})
+    {
+        TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+            boxen << box;
+            return box.escapeButton;
+        });
+        DlgKordoEinstellungen d;
+        return WidgetEingabe::fuehreAus(&d, [&] {
+            if (!profilPasswort.isNull())
+                ersetze(d.findChild<QLineEdit *>(QStringLiteral("Lineed_passwort")), profilPasswort);
+            if (!proxyPasswort.isNull())
+                ersetze(d.findChild<QLineEdit *>(QStringLiteral("Lineed_proxy_passwort")), proxyPasswort);
+            if (vorOk)
+                vorOk();
+            QElapsedTimer uhr;
+            uhr.start();
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            okDauer = uhr.elapsed();
+        });
+    }
+
+    QStringList texte() const
+    {
+        QStringList liste;
+        for (const TzMeldung::Box &box : boxen)
+            liste << box.text;
+        return liste;
+    }
+};
+
+// The questions for passwords before a log-in, answered with the texts
+// given in turn (null: cancelled); returns what was asked.
+QStringList meldeAn(const QStringList &eingaben, bool *ergebnis)
+{
+    QWidget fenster;
+    QStringList fragen;
+    QStringList offen = eingaben;
+    QTimer spieler;
+    spieler.setInterval(5);
+    QObject::connect(&spieler, &QTimer::timeout, [&]() {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        fragen << dialog->labelText();
+        const QString eingabe = offen.isEmpty() ? QString() : offen.takeFirst();
+        if (eingabe.isNull()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        WidgetEingabe::tippe(dialog->findChild<QLineEdit *>(), eingabe);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    spieler.start();
+    *ergebnis = DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(&fenster);
+    return fragen;
+}
+
 } // namespace
 
 // Secrets in the desktop's secret store: this test runs with a GNOME Keyring
@@ -109,6 +236,13 @@ private slots:
     void lockedKeyringKeepsThePasswordsOfTheDialog();
     void waitForTheKeyringIsShown();
     void missingKeyringStartsNoPrompt();
+    void hungKeyringIsWaitedForOncePerSave();
+    void hungKeyringKeepsUnchangedPasswords();
+    void lostEntriesAreWrittenBackOnSave();
+    void lostEntriesAreAskedForAndStoredAgain();
+    void passwordsGoingToTheFileAreNamedOnce_data();
+    void passwordsGoingToTheFileAreNamedOnce();
+    void unreadablePasswordsAskedOncePerRun();
     void cleanup();
 
 private:
@@ -136,6 +270,10 @@ void TestTzSettingsGeheimnisseSchluesselbund::init()
 
 void TestTzSettingsGeheimnisseSchluesselbund::cleanup()
 {
+    // A test that failed half-way may have left the keyring locked or
+    // removed; the next one starts with it open.
+    if (QTest::currentTestFailed() && !TestSchluesselbund::entsperre())
+        TestSchluesselbund::legeSchluesselbundAn();
     QCOMPARE(m_prompter.aufrufe(), QStringList());
     TzMeldung::setBoxHook({});
 }
@@ -417,6 +555,226 @@ void TestTzSettingsGeheimnisseSchluesselbund::missingKeyringStartsNoPrompt()
     KordoSettings::instance()->setProxyPasswort(QStringLiteral("mit-bund"));
     QVERIFY(TzSettings::isGeheimnisReferenz(roh(QStringLiteral("ProxyPassword"))));
     QCOMPARE(imSpeicher(QStringLiteral("PelmoraKordo/ProxyPassword")), QStringLiteral("mit-bund"));
+}
+
+// A keyring whose daemon stopped after the passwords were read: "OK" with
+// two new passwords waits for it once, with the real time limit, not once
+// per password; the passwords go to the settings file, the user is told so
+// once, and they move to the keyring at the next log-in once it answers.
+void TestTzSettingsGeheimnisseSchluesselbund::hungKeyringIsWaitedForOncePerSave()
+{
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    TzGeheimnisSpeicher::vergiss();
+    std::unique_ptr<AngehaltenerSchluesselbund> angehalten;
+    Verbindungen verbindungen;
+    const int ergebnis = verbindungen.speichere(QStringLiteral("demo-neu"), QStringLiteral("proxy-neu"), [&] {
+        angehalten = std::make_unique<AngehaltenerSchluesselbund>();
+        QVERIFY(angehalten->angehalten);
+    });
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QVERIFY2(verbindungen.okDauer >= 4900 && verbindungen.okDauer < 7000,
+             qPrintable(QString::number(verbindungen.okDauer)));
+    QCOMPARE(verbindungen.texte(),
+             QStringList{ QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht.\n\n"
+                                         "Das Passwort des Verbindungsprofils „Demo“ und das Passwort des "
+                                         "Proxyservers sind deshalb jetzt in den Einstellungen dieses Benutzers "
+                                         "gespeichert, nicht im Klartext, in einer Datei, die nur Sie lesen "
+                                         "können:\n%1\n\nSobald der Schlüsselbund des Desktops Passwörter annimmt, "
+                                         "werden sie bei der nächsten Anmeldung dorthin übernommen.")
+                              .arg(store()->fileName()) });
+    QVERIFY(verbindungen.boxen.first().art == TzMeldung::BoxArt::Information);
+    QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("Profiles/Demo/Passwort"))));
+    QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("ProxyPassword"))));
+    KordoSettings *settings = KordoSettings::instance();
+    QCOMPARE(settings->getAktuellesProfil().passwort, QStringLiteral("demo-neu"));
+    QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-neu"));
+
+    // Still stopped at the log-in that follows: no second wait.
+    QElapsedTimer uhr;
+    uhr.start();
+    bool angemeldet = false;
+    QCOMPARE(meldeAn({}, &angemeldet), QStringList());
+    QVERIFY(angemeldet);
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+
+    // Going again, the keyring takes them at the next log-in once the program
+    // asks it again.
+    angehalten.reset();
+    TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 61000);
+    QCOMPARE(meldeAn({}, &angemeldet), QStringList());
+    TzClock::reset();
+    QVERIFY(angemeldet);
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-neu"));
+}
+
+// Nothing changed in the dialog while the keyring is stopped: the passwords
+// stay in the keyring, after at most one wait, and the user is not told of
+// any file.
+void TestTzSettingsGeheimnisseSchluesselbund::hungKeyringKeepsUnchangedPasswords()
+{
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    TzGeheimnisSpeicher::vergiss();
+    const int limit = 800;
+    const int vorher = TzGeheimnisSpeicher::setZeitLimit(limit);
+    std::unique_ptr<AngehaltenerSchluesselbund> angehalten;
+    Verbindungen verbindungen;
+    const int ergebnis = verbindungen.speichere(QString(), QString(), [&] {
+        angehalten = std::make_unique<AngehaltenerSchluesselbund>();
+        QVERIFY(angehalten->angehalten);
+    });
+    angehalten.reset();
+    TzGeheimnisSpeicher::setZeitLimit(vorher);
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QVERIFY2(verbindungen.okDauer < 2 * limit, qPrintable(QString::number(verbindungen.okDauer)));
+    QCOMPARE(verbindungen.texte(), QStringList());
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-pw"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-pw"));
+}
+
+// Entries removed from the keyring by another program while the dialog shows
+// the passwords this run knows: "OK" writes them back where the settings
+// refer to them.
+void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreWrittenBackOnSave()
+{
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    TzGeheimnisSpeicher::vergiss();
+    Verbindungen verbindungen;
+    const int ergebnis = verbindungen.speichere(QString(), QString(), [] {
+        QVERIFY(entferneVonAussen(ProfilEintrag));
+        QVERIFY(entferneVonAussen(ProxyEintrag));
+    });
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QCOMPARE(verbindungen.texte(), QStringList());
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-pw"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-pw"));
+}
+
+// Entries removed from the keyring before the program started: the dialog
+// shows them as missing, and the log-in says that they must be typed again,
+// then stores what was typed.
+void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreAskedForAndStoredAgain()
+{
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    QVERIFY(entferneVonAussen(ProfilEintrag));
+    QVERIFY(entferneVonAussen(ProxyEintrag));
+    TzGeheimnisSpeicher::vergiss();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+
+    {
+        DlgKordoEinstellungen d;
+        for (const char *name : { "Lineed_passwort", "Lineed_proxy_passwort" }) {
+            auto *feld = d.findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY(feld->text().isEmpty());
+            QCOMPARE(feld->placeholderText(), QStringLiteral("fehlt im Schlüsselbund"));
+            QVERIFY2(feld->toolTip().contains(QStringLiteral("nicht mehr vorhanden")), qPrintable(feld->toolTip()));
+        }
+    }
+
+    bool angemeldet = false;
+    const QStringList fragen = meldeAn({ QStringLiteral("demo-neu"), QStringLiteral("proxy-neu") }, &angemeldet);
+    QVERIFY(angemeldet);
+    QCOMPARE(fragen,
+             (QStringList{ QStringLiteral("Das Passwort des Verbindungsprofils „Demo“ fehlt im Schlüsselbund des "
+                                          "Desktops; dort wurde es entfernt.\n\nBitte geben Sie es erneut ein. Es "
+                                          "wird wieder gespeichert."),
+                           QStringLiteral("Das Passwort des Benutzers „nutzer“ am Proxyserver „proxy.example“ fehlt im "
+                                          "Schlüsselbund des Desktops; dort wurde es entfernt.\n\nBitte geben Sie es "
+                                          "erneut ein. Es wird wieder gespeichert.") }));
+    QCOMPARE(settings->getAktuellesProfil().passwort, QStringLiteral("demo-neu"));
+    QCOMPARE(settings->getProxy().password(), QStringLiteral("proxy-neu"));
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-neu"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::passwordsGoingToTheFileAreNamedOnce_data()
+{
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("locked") << "locked" << QStringLiteral("Der Schlüsselbund des Desktops ist gesperrt.");
+    QTest::newRow("no keyring") << "no keyring" << QStringLiteral("Auf dem Desktop ist kein Schlüsselbund eingerichtet.");
+}
+
+// A new password that the keyring cannot take now goes to the settings file:
+// the user reads once which one, why, where it lies and that it moves on;
+// saving again does not repeat it. It moves at the first log-in at which the
+// keyring takes it.
+void TestTzSettingsGeheimnisseSchluesselbund::passwordsGoingToTheFileAreNamedOnce()
+{
+    QFETCH(QString, zustand);
+    QFETCH(QString, grund);
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    QVERIFY(zustand == QLatin1String("locked") ? TestSchluesselbund::sperre()
+                                               : TestSchluesselbund::entferneSchluesselbund());
+    TzGeheimnisSpeicher::vergiss();
+
+    Verbindungen verbindungen;
+    QCOMPARE(verbindungen.speichere(QStringLiteral("demo-neu"), QString()), int(QDialog::Accepted));
+    QCOMPARE(verbindungen.texte(),
+             QStringList{ grund
+                          + QStringLiteral("\n\nDas Passwort des Verbindungsprofils „Demo“ ist deshalb jetzt in den "
+                                           "Einstellungen dieses Benutzers gespeichert, nicht im Klartext, in einer "
+                                           "Datei, die nur Sie lesen können:\n%1\n\nSobald der Schlüsselbund des "
+                                           "Desktops Passwörter annimmt, wird es bei der nächsten Anmeldung dorthin "
+                                           "übernommen.")
+                                .arg(store()->fileName()) });
+    QVERIFY(Tz::isScrambledPasswort(roh(QStringLiteral("Profiles/Demo/Passwort"))));
+    QCOMPARE(KordoSettings::instance()->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo-neu"));
+    // The proxy's password was left as it was: it stays in the keyring.
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+
+    Verbindungen nochmal;
+    QCOMPARE(nochmal.speichere(QString(), QString()), int(QDialog::Accepted));
+    QCOMPARE(nochmal.texte(), QStringList());
+
+    QVERIFY(zustand == QLatin1String("locked") ? TestSchluesselbund::entsperre()
+                                               : TestSchluesselbund::legeSchluesselbundAn());
+    bool angemeldet = false;
+    meldeAn({ QStringLiteral("proxy-getippt") }, &angemeldet);
+    QVERIFY(angemeldet);
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
+}
+
+// A keyring locked at the start: the log-in asks for both passwords once;
+// a new session of the same run ("Verbindungen" → "OK" without changes)
+// uses what was typed and asks nothing.
+void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun()
+{
+    legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
+    QVERIFY(TestSchluesselbund::sperre());
+    TzGeheimnisSpeicher::vergiss();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+
+    bool angemeldet = false;
+    QCOMPARE(meldeAn({ QStringLiteral("demo-getippt"), QStringLiteral("proxy-getippt") }, &angemeldet).size(), 2);
+    QVERIFY(angemeldet);
+
+    Verbindungen verbindungen;
+    QCOMPARE(verbindungen.speichere(QString(), QString()), int(QDialog::Accepted));
+    QCOMPARE(verbindungen.texte(), QStringList());
+    QCOMPARE(meldeAn({}, &angemeldet), QStringList());
+    QVERIFY(angemeldet);
+    QCOMPARE(settings->getAktuellesProfil().passwort, QStringLiteral("demo-getippt"));
+    QCOMPARE(settings->getProxy().password(), QStringLiteral("proxy-getippt"));
+    // What was typed stays out of the settings.
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+
+    QVERIFY(TestSchluesselbund::entsperre());
+    TzGeheimnisSpeicher::vergiss();
+    QCOMPARE(settings->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo-pw"));
+    QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
 }
 
 QTEST_MAIN(TestTzSettingsGeheimnisseSchluesselbund)
