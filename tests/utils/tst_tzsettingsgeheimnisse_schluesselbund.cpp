@@ -2,6 +2,7 @@
 #include "client/settings/dlgkordoeinstellungen.h"
 #include "protocol/client/kordosettings.h"
 #include "setup/tzemailgateway.h"
+#include "tests/support/testenv.h"
 #include "tests/support/testschluesselbund.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/katalogsystemsettings.h"
@@ -21,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -243,6 +245,8 @@ private slots:
     void passwordsGoingToTheFileAreNamedOnce_data();
     void passwordsGoingToTheFileAreNamedOnce();
     void unreadablePasswordsAskedOncePerRun();
+    void demoKeepsThePasswordItCannotRead_data();
+    void demoKeepsThePasswordItCannotRead();
     void cleanup();
 
 private:
@@ -775,6 +779,69 @@ void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun
     TzGeheimnisSpeicher::vergiss();
     QCOMPARE(settings->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo-pw"));
     QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
+}
+
+void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead_data()
+{
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("erwartet"); // the demo password's entry in the keyring afterwards
+    QTest::newRow("keyring locked") << "locked" << QStringLiteral("alt-demo");
+    QTest::newRow("no session bus for the demo") << "no bus" << QStringLiteral("alt-demo");
+    QTest::newRow("entry removed") << "removed" << QStringLiteral("demo");
+    QTest::newRow("password changed") << "changed" << QStringLiteral("demo");
+}
+
+// The demo server writes its profile into the client's settings at every
+// start. A password it cannot read stays where it lies; a missing or other
+// one is written (the demo customer's password is "demo").
+void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead()
+{
+    QFETCH(QString, zustand);
+    QFETCH(QString, erwartet);
+    const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
+    QVERIFY2(QFile::exists(programm), qPrintable(programm + QStringLiteral(" is not built")));
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString datei = ordner.filePath(QStringLiteral("config/Vellgrund/PelmoraKordo.conf"));
+    const QString referenz = QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag;
+    // The demo's profile as an earlier run left it, with another password.
+    QVERIFY(TzGeheimnisSpeicher::schreibe(ProfilEintrag, QStringLiteral("alt-demo")));
+    {
+        QSettings client(datei, QSettings::IniFormat);
+        client.setValue(QStringLiteral("Profile"), QStringLiteral("Demo"));
+        client.setValue(QStringLiteral("Profiles/Demo/Kundennummer"), 4711);
+        client.setValue(QStringLiteral("Profiles/Demo/Passwort"), referenz);
+        client.setValue(QStringLiteral("Profiles/Demo/Server"), QStringLiteral("127.0.0.1:1"));
+    }
+    if (zustand == QLatin1String("locked"))
+        QVERIFY(TestSchluesselbund::sperre());
+    if (zustand == QLatin1String("removed"))
+        QVERIFY(entferneVonAussen(ProfilEintrag));
+
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner.filePath(QStringLiteral("config")));
+    umgebung.insert(QStringLiteral("XDG_DATA_HOME"), ordner.filePath(QStringLiteral("data")));
+    umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), ordner.filePath(QStringLiteral("cache")));
+    if (zustand == QLatin1String("no bus"))
+        umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                        QStringLiteral("unix:path=") + ordner.filePath(QStringLiteral("kein-bus")));
+    QProcess demo;
+    demo.setProcessEnvironment(umgebung);
+    demo.start(programm, QStringList());
+    QVERIFY(demo.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(demo.canReadLine() || demo.state() != QProcess::Running, 30000);
+    const QString zeile = QString::fromUtf8(demo.readLine());
+    demo.terminate();
+    QVERIFY(demo.waitForFinished(10000));
+    QVERIFY2(zeile.startsWith(QStringLiteral("bereit ")), qPrintable(zeile + demo.readAllStandardError()));
+    if (zustand == QLatin1String("locked"))
+        QVERIFY(TestSchluesselbund::entsperre());
+
+    QSettings client(datei, QSettings::IniFormat);
+    QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Passwort")).toString(), referenz);
+    QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Kundennummer")).toInt(), 4711);
+    QVERIFY(client.value(QStringLiteral("Profiles/Demo/Server")).toString() != QStringLiteral("127.0.0.1:1"));
+    QCOMPARE(imSpeicher(ProfilEintrag), erwartet);
 }
 
 QTEST_MAIN(TestTzSettingsGeheimnisseSchluesselbund)
