@@ -107,6 +107,16 @@ void legeProfilUndProxyAn(const QString &profilPasswort, const QString &proxyPas
     QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
 }
 
+// Both passwords lie in the keyring with these values, and the settings
+// refer to them.
+void imSchluesselbund(const QString &profilPasswort, const QString &proxyPasswort)
+{
+    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
+    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
+    QCOMPARE(imSpeicher(ProfilEintrag), profilPasswort);
+    QCOMPARE(imSpeicher(ProxyEintrag), proxyPasswort);
+}
+
 // Removes an entry the way another program does (a keyring manager): past
 // this program's store, which does not learn of it.
 bool entferneVonAussen(const QString &eintrag)
@@ -608,10 +618,7 @@ void TestTzSettingsGeheimnisseSchluesselbund::hungKeyringIsWaitedForOncePerSave(
     QCOMPARE(meldeAn({}, &angemeldet), QStringList());
     TzClock::reset();
     QVERIFY(angemeldet);
-    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
-    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
-    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
-    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-neu"));
+    imSchluesselbund(QStringLiteral("demo-neu"), QStringLiteral("proxy-neu"));
 }
 
 // Nothing changed in the dialog while the keyring is stopped: the passwords
@@ -634,10 +641,7 @@ void TestTzSettingsGeheimnisseSchluesselbund::hungKeyringKeepsUnchangedPasswords
     QCOMPARE(ergebnis, int(QDialog::Accepted));
     QVERIFY2(verbindungen.okDauer < 2 * limit, qPrintable(QString::number(verbindungen.okDauer)));
     QCOMPARE(verbindungen.texte(), QStringList());
-    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
-    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
-    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-pw"));
-    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-pw"));
+    imSchluesselbund(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
 }
 
 // Entries removed from the keyring by another program while the dialog shows
@@ -654,10 +658,7 @@ void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreWrittenBackOnSave()
     });
     QCOMPARE(ergebnis, int(QDialog::Accepted));
     QCOMPARE(verbindungen.texte(), QStringList());
-    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
-    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
-    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-pw"));
-    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-pw"));
+    imSchluesselbund(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
 }
 
 // Entries removed from the keyring before the program started: the dialog
@@ -694,10 +695,7 @@ void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreAskedForAndStoredAga
                                           "erneut ein. Es wird wieder gespeichert.") }));
     QCOMPARE(settings->getAktuellesProfil().passwort, QStringLiteral("demo-neu"));
     QCOMPARE(settings->getProxy().password(), QStringLiteral("proxy-neu"));
-    QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
-    QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
-    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
-    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("proxy-neu"));
+    imSchluesselbund(QStringLiteral("demo-neu"), QStringLiteral("proxy-neu"));
 }
 
 void TestTzSettingsGeheimnisseSchluesselbund::passwordsGoingToTheFileAreNamedOnce_data()
