@@ -586,7 +586,9 @@ void TestTzSettingsGeheimnisseSchluesselbund::hungKeyringIsWaitedForOncePerSave(
         QVERIFY(angehalten->angehalten);
     });
     QCOMPARE(ergebnis, int(QDialog::Accepted));
-    QVERIFY2(verbindungen.okDauer >= 4900 && verbindungen.okDauer < 7000,
+    // One wait of the time limit of 5 s (the bus's timer may end it up to a
+    // twentieth early), not one per password.
+    QVERIFY2(verbindungen.okDauer >= 4500 && verbindungen.okDauer < 7000,
              qPrintable(QString::number(verbindungen.okDauer)));
     QCOMPARE(verbindungen.texte(),
              QStringList{ QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht.\n\n"
