@@ -786,6 +786,7 @@ void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead_d
     QTest::addColumn<QString>("zustand");
     QTest::addColumn<QString>("erwartet"); // the demo password's entry in the keyring afterwards
     QTest::newRow("keyring locked") << "locked" << QStringLiteral("alt-demo");
+    QTest::newRow("keyring stopped") << "stopped" << QStringLiteral("alt-demo");
     QTest::newRow("no session bus for the demo") << "no bus" << QStringLiteral("alt-demo");
     QTest::newRow("entry removed") << "removed" << QStringLiteral("demo");
     QTest::newRow("password changed") << "changed" << QStringLiteral("demo");
@@ -817,6 +818,12 @@ void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead()
         QVERIFY(TestSchluesselbund::sperre());
     if (zustand == QLatin1String("removed"))
         QVERIFY(entferneVonAussen(ProfilEintrag));
+    // The demo server waits for it once (5 s), without a window to show that.
+    std::unique_ptr<AngehaltenerSchluesselbund> angehalten;
+    if (zustand == QLatin1String("stopped")) {
+        angehalten = std::make_unique<AngehaltenerSchluesselbund>();
+        QVERIFY(angehalten->angehalten);
+    }
 
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner.filePath(QStringLiteral("config")));
@@ -831,9 +838,15 @@ void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead()
     QVERIFY(demo.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(demo.canReadLine() || demo.state() != QProcess::Running, 30000);
     const QString zeile = QString::fromUtf8(demo.readLine());
-    demo.terminate();
-    QVERIFY(demo.waitForFinished(10000));
-    QVERIFY2(zeile.startsWith(QStringLiteral("bereit ")), qPrintable(zeile + demo.readAllStandardError()));
+    if (demo.state() == QProcess::Running)
+        demo.terminate();
+    const bool beendet = demo.waitForFinished(30000) || demo.state() == QProcess::NotRunning;
+    const QString meldung = zeile + QString::fromUtf8(demo.readAllStandardError())
+        + QStringLiteral(" (exit %1, status %2)").arg(demo.exitCode()).arg(int(demo.exitStatus()));
+    QVERIFY2(beendet, qPrintable(meldung));
+    QVERIFY2(zeile.startsWith(QStringLiteral("bereit ")) && demo.exitStatus() == QProcess::NormalExit,
+             qPrintable(meldung));
+    angehalten.reset();
     if (zustand == QLatin1String("locked"))
         QVERIFY(TestSchluesselbund::entsperre());
 
