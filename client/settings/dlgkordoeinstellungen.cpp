@@ -387,8 +387,9 @@ bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
         }
         settings->setSitzungsPasswort(passwort);
     }
-    // Asked once per run: a new session of the same run uses what was typed.
-    if (settings->isProxy() && !settings->hatSitzungsProxyPasswort()) {
+    // Asked once per run: a new session of the same run uses what was typed
+    // once a log-in succeeded with it.
+    if (settings->isProxy() && !settings->isSitzungsProxyPasswortAngemeldet()) {
         bool unlesbar = false;
         bool fehlt = false;
         settings->getProxyPasswort(&unlesbar, &fehlt);

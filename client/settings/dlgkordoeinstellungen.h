@@ -40,9 +40,9 @@ public:
     // desktop's keyring when it takes them now. When the stored password of
     // the current profile, or of the proxy in use, lies in the keyring and
     // cannot be read now, tells the user so and asks for it, once per run
-    // (the stored one is kept); when its entry is gone from the keyring, asks
-    // for it and stores it again. False when the user declined; the server is
-    // then not asked.
+    // (the stored one is kept; asked again until a log-in with it succeeded);
+    // when its entry is gone from the keyring, asks for it and stores it
+    // again. False when the user declined; the server is then not asked.
     static bool erfrageUnlesbarePasswoerter(QWidget *parent);
 
 protected slots:

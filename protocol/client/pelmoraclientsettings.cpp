@@ -161,6 +161,11 @@ void PelmoraClientSettings::setConfiguration(const PelmoraConfig &config, const 
 {
     m_config = config;
     m_serverVersion = serverVersion;
+    // The log-in succeeded: passwords typed for it serve the rest of the run.
+    // One that failed is asked for again.
+    if (!m_aktuellesProfil.passwortImSchluesselbund.isEmpty() && !m_aktuellesProfil.passwort.isEmpty())
+        m_sitzungsPasswoerter.insert(m_aktuellesProfil.name, m_aktuellesProfil.passwort);
+    m_sitzungsProxyPasswortAngemeldet = !m_sitzungsProxyPasswort.isEmpty();
 }
 
 const QColor &PelmoraClientSettings::getAkzentFarbe()
@@ -349,7 +354,6 @@ void PelmoraClientSettings::setAktuellesProfil(const QString &name)
 void PelmoraClientSettings::setSitzungsPasswort(const QString &passwort)
 {
     m_aktuellesProfil.passwort = passwort;
-    m_sitzungsPasswoerter.insert(m_aktuellesProfil.name, passwort);
 }
 
 QString PelmoraClientSettings::getGespeichertesProfil() const
@@ -406,13 +410,16 @@ void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
 {
     getTzSettings()->setGeheimnis(kProxyPassword, passwort);
     // A password given now replaces the one typed for this run.
-    if (!passwort.isEmpty())
+    if (!passwort.isEmpty()) {
         m_sitzungsProxyPasswort.clear();
+        m_sitzungsProxyPasswortAngemeldet = false;
+    }
 }
 
 void PelmoraClientSettings::setSitzungsProxyPasswort(const QString &passwort)
 {
     m_sitzungsProxyPasswort = passwort;
+    m_sitzungsProxyPasswortAngemeldet = false;
 }
 
 void PelmoraClientSettings::uebernehmeGeheimnisse()

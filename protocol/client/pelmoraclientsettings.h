@@ -110,8 +110,9 @@ public:
     QString getGespeichertesProfil() const;
     // The password of the current profile for this run only, typed by the
     // user when the stored one could not be read; the store is not touched.
-    // The profile keeps it for this run while its stored one cannot be read,
-    // also when it becomes the current one again.
+    // Once a log-in with it succeeded (setConfiguration), the profile keeps it
+    // for this run while its stored one cannot be read, also when it becomes
+    // the current one again.
     void setSitzungsPasswort(const QString &passwort);
 
     // Proxy
@@ -131,7 +132,8 @@ public:
     // For this run only, when the stored password could not be read; used by
     // getProxy while it still cannot be read.
     void setSitzungsProxyPasswort(const QString &passwort);
-    bool hatSitzungsProxyPasswort() const { return !m_sitzungsProxyPasswort.isEmpty(); }
+    // Whether a log-in succeeded with the proxy password typed for this run.
+    bool isSitzungsProxyPasswortAngemeldet() const { return m_sitzungsProxyPasswortAngemeldet; }
 
     // Passwords of the profiles and the proxy that lie in the settings file
     // move to the desktop's keyring when it can take them now.
@@ -189,12 +191,13 @@ private:
     PelmoraConfig m_config;
     TzVersion m_serverVersion;
     Profil m_aktuellesProfil;
-    // Typed for this run, by profile name.
+    // Typed for this run and logged in with, by profile name.
     QHash<QString, QString> m_sitzungsPasswoerter;
     // The stored passwords of the profiles that removeAlleProfile removed to
     // be written again, by name, as the settings kept them.
     QHash<QString, QString> m_entfernteGeheimnisse;
     QString m_sitzungsProxyPasswort;
+    bool m_sitzungsProxyPasswortAngemeldet = false;
     int m_clientType = -1;
     QColor m_akzentFarbe;
 };

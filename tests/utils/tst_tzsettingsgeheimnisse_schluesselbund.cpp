@@ -749,9 +749,10 @@ void TestTzSettingsGeheimnisseSchluesselbund::passwordsGoingToTheFileAreNamedOnc
     QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
 }
 
-// A keyring locked at the start: the log-in asks for both passwords once;
-// a new session of the same run ("Verbindungen" → "OK" without changes)
-// uses what was typed and asks nothing.
+// A keyring locked at the start: the log-in asks for both passwords; when
+// the server refused them, the next log-in asks again. Once a log-in with
+// them succeeded, a new session of the same run ("Verbindungen" → "OK"
+// without changes) uses what was typed and asks nothing.
 void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun()
 {
     legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
@@ -761,8 +762,14 @@ void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun
     settings->setAktuellesProfil(QStringLiteral("Demo"));
 
     bool angemeldet = false;
+    QCOMPARE(meldeAn({ QStringLiteral("vertippt"), QStringLiteral("proxy-vertippt") }, &angemeldet).size(), 2);
+    QVERIFY(angemeldet);
+    Verbindungen abgelehnt;
+    QCOMPARE(abgelehnt.speichere(QString(), QString()), int(QDialog::Accepted));
     QCOMPARE(meldeAn({ QStringLiteral("demo-getippt"), QStringLiteral("proxy-getippt") }, &angemeldet).size(), 2);
     QVERIFY(angemeldet);
+    // The server took them: the session gets its configuration.
+    settings->setConfiguration(PelmoraConfig(), TzVersion(49, 0, 0, 0));
 
     Verbindungen verbindungen;
     QCOMPARE(verbindungen.speichere(QString(), QString()), int(QDialog::Accepted));
