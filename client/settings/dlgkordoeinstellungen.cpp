@@ -333,6 +333,8 @@ void DlgKordoEinstellungen::accept()
     }
     // Checking walked through the list; the user's choice stays the selection.
     ui->ListWidget->setCurrentRow(auswahl);
+    if (m_speicherFreigabe && !m_speicherFreigabe())
+        return;
 
     KordoSettings *settings = KordoSettings::instance();
     // Collects the passwords that go to the settings file in this save.
@@ -351,6 +353,9 @@ void DlgKordoEinstellungen::accept()
             settings->setAktuellesProfil(m_profile.at(i).name);
         namen << m_profile.at(i).name;
     }
+    // Without any profile no session may go on in the name of a deleted one.
+    if (m_profile.isEmpty())
+        settings->setAktuellesProfil(QString());
     meldeInDatei(vorgang, namen);
     QDialog::accept();
 }
