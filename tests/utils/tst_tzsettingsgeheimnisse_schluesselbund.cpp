@@ -254,6 +254,7 @@ private slots:
     void lostEntriesAreAskedForAndStoredAgain();
     void passwordsGoingToTheFileAreNamedOnce_data();
     void passwordsGoingToTheFileAreNamedOnce();
+    void unreadablePasswordsAskedOncePerRun_data();
     void unreadablePasswordsAskedOncePerRun();
     void demoKeepsThePasswordItCannotRead_data();
     void demoKeepsThePasswordItCannotRead();
@@ -749,20 +750,42 @@ void TestTzSettingsGeheimnisseSchluesselbund::passwordsGoingToTheFileAreNamedOnc
     QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("demo-neu"));
 }
 
-// A keyring locked at the start: the log-in asks for both passwords; when
-// the server refused them, the next log-in asks again. Once a log-in with
-// them succeeded, a new session of the same run ("Verbindungen" → "OK"
-// without changes) uses what was typed and asks nothing.
+void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun_data()
+{
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("locked") << "locked" << QStringLiteral("Der Schlüsselbund des Desktops ist gesperrt.");
+    QTest::newRow("stopped") << "stopped" << QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht.");
+}
+
+// A keyring locked or stopped at the start: the log-in asks for both
+// passwords, saying why; when the server refused them, the next log-in asks
+// again. Once a log-in with them succeeded, a new session of the same run
+// ("Verbindungen" → "OK" without changes) uses what was typed and asks
+// nothing.
 void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun()
 {
+    QFETCH(QString, zustand);
+    QFETCH(QString, grund);
     legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
-    QVERIFY(TestSchluesselbund::sperre());
     TzGeheimnisSpeicher::vergiss();
+    std::unique_ptr<AngehaltenerSchluesselbund> angehalten;
+    if (zustand == QLatin1String("locked")) {
+        QVERIFY(TestSchluesselbund::sperre());
+    } else {
+        angehalten = std::make_unique<AngehaltenerSchluesselbund>();
+        QVERIFY(angehalten->angehalten);
+    }
+    const int limit = 800;
+    const int vorher = TzGeheimnisSpeicher::setZeitLimit(limit);
     KordoSettings *settings = KordoSettings::instance();
     settings->setAktuellesProfil(QStringLiteral("Demo"));
 
     bool angemeldet = false;
-    QCOMPARE(meldeAn({ QStringLiteral("vertippt"), QStringLiteral("proxy-vertippt") }, &angemeldet).size(), 2);
+    const QStringList fragen = meldeAn({ QStringLiteral("vertippt"), QStringLiteral("proxy-vertippt") }, &angemeldet);
+    QCOMPARE(fragen.size(), 2);
+    for (const QString &frage : fragen)
+        QVERIFY2(frage.contains(grund), qPrintable(frage));
     QVERIFY(angemeldet);
     Verbindungen abgelehnt;
     QCOMPARE(abgelehnt.speichere(QString(), QString()), int(QDialog::Accepted));
@@ -782,7 +805,11 @@ void TestTzSettingsGeheimnisseSchluesselbund::unreadablePasswordsAskedOncePerRun
     QCOMPARE(roh(QStringLiteral("Profiles/Demo/Passwort")), QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag);
     QCOMPARE(roh(QStringLiteral("ProxyPassword")), QStringLiteral("SCHLUESSELBUND:") + ProxyEintrag);
 
-    QVERIFY(TestSchluesselbund::entsperre());
+    TzGeheimnisSpeicher::setZeitLimit(vorher);
+    if (angehalten)
+        angehalten.reset();
+    else
+        QVERIFY(TestSchluesselbund::entsperre());
     TzGeheimnisSpeicher::vergiss();
     QCOMPARE(settings->getProfil(QStringLiteral("Demo")).passwort, QStringLiteral("demo-pw"));
     QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
