@@ -284,13 +284,16 @@ bool pruefeVerfuegbar(Speicher &s)
             }
             return true;
         }
-        if (bund == Schluesselbund::KeineAntwort || bund == Schluesselbund::Stumm) {
+        if (bund == Schluesselbund::KeineAntwort) {
             s.zustand = Zustand::Fehlt;
             logFehlt(detail);
-            s.fehltText = bund == Schluesselbund::Stumm ? antwortetNicht() : unerreichbar();
+            s.fehltText = unerreichbar();
             s.letzterFehler = s.fehltText;
             return false;
         }
+        // A service that is there but silent (Stumm) is asked again once it
+        // was left alone for a while, like one that fell silent later: when
+        // it answers again, this run uses it.
         s.zustand = Zustand::Verfuegbar;
         s.secretService = true;
     }

@@ -512,9 +512,9 @@ void TestTzSettingsGeheimnisseSchluesselbund::lockedKeyringKeepsThePasswordsOfTh
     QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
 }
 
-// A keyring that does not answer at once (its daemon busy or stopped): the
-// user sees the wait cursor and what the program waits for, and the wait
-// ends with the time limit.
+// A keyring that does not answer at once (its daemon busy or stopped, here
+// from the first question on): the user sees the wait cursor and what the
+// program waits for, and the wait ends with the time limit.
 void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringIsShown()
 {
     const int limit = 800;
@@ -543,8 +543,17 @@ void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringIsShown()
     QCOMPARE(zeiger, int(Qt::WaitCursor));
     QVERIFY2(text.startsWith(QStringLiteral("Warte auf den Schlüsselbund des Desktops")), qPrintable(text));
     QVERIFY(!QApplication::overrideCursor());
-    TzGeheimnisSpeicher::vergiss();
-    QVERIFY(TzGeheimnisSpeicher::isVerfuegbar());
+
+    // Going again, it is left alone for a while (no second wait), then this
+    // run uses it again.
+    uhr.restart();
+    QVERIFY(!TzGeheimnisSpeicher::isVerfuegbar());
+    QVERIFY2(uhr.elapsed() < limit, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(), QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht."));
+    TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 61000);
+    const bool wieder = TzGeheimnisSpeicher::isVerfuegbar();
+    TzClock::reset();
+    QVERIFY(wieder);
 }
 
 // A session whose keyring service has no keyring at all (started on demand
