@@ -228,12 +228,21 @@ int main(int argc, char **argv)
         if (!demoProfile.contains(profil.name))
             eigene << profil;
     }
-    settings->removeAlleProfile();
+    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
+    // The password is written only when it is new or changed: one this
+    // process cannot read now (the desktop's keyring locked, or out of its
+    // reach) stays where it lies, reference and all.
+    PelmoraClientSettings::Profil demo = settings->getProfil(demoProfile.at(gewaehlt));
+    if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt)
+        demo.passwort = kunde.passwort;
+    demo.kundennummer = kunde.nummer;
+    demo.server = server.serverText();
+    demo.ssl = false;
+    demo.zertifikat.clear();
+    settings->removeAlleProfile(eigene + QList<PelmoraClientSettings::Profil>{ demo });
     for (const PelmoraClientSettings::Profil &profil : eigene)
         settings->setProfil(profil);
-    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
-    if (!settings->setProfil(demoProfile.at(gewaehlt), kunde.nummer, kunde.passwort, server.serverText(), false,
-                             &fehler)) {
+    if (!settings->setProfil(demo, &fehler)) {
         QTextStream(stderr) << fehler << Qt::endl;
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "utils/tzgeheimnisspeicher.h"
 
+#include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 
 #include <qt5keychain/keychain.h>
 
@@ -28,6 +30,10 @@ constexpr int PruefIntervall = 20;
 // A wait that lasts longer than this shows the user what the program waits
 // for; the usual answer of an unlocked keyring comes well before.
 constexpr int AnzeigeNach = 100;
+// How long a store that did not answer is left alone: long enough for one
+// save of several secrets and the log-in after it, short enough that a
+// keyring that answers again is used again soon.
+constexpr qint64 Ruhezeit = 60000;
 // The entry a first read asks for to find out whether a store answers.
 const QString ProbeEintrag = QStringLiteral("Verfuegbarkeit");
 
@@ -37,7 +43,8 @@ enum class Zustand { Unbekannt, Verfuegbar, Fehlt };
 
 // What the Secret Service says about its default keyring, where the entries
 // are written to.
-enum class Schluesselbund { Offen, Gesperrt, KeinerAngelegt, KeinDienst, KeineAntwort };
+// Stumm: the service is there but did not answer within the time limit.
+enum class Schluesselbund { Offen, Gesperrt, KeinerAngelegt, KeinDienst, KeineAntwort, Stumm };
 
 struct Speicher
 {
@@ -49,6 +56,11 @@ struct Speicher
     // The keyring's state last logged, so that a change is logged once.
     Schluesselbund geloggt = Schluesselbund::Offen;
     int zeitLimit = 5000;
+    // Until this reading of the monotonic clock the store is not asked,
+    // because it did not answer; -1 while it answers.
+    qint64 stummBis = -1;
+    // Why there is no store in this run.
+    QString fehltText;
     QString letzterFehler;
     WarteAnzeige anzeige;
     // What was read from or written to the store in this run.
@@ -64,6 +76,38 @@ Speicher &speicher()
 QString unerreichbar()
 {
     return QCoreApplication::translate("TzGeheimnisSpeicher", "Kein Schlüsselbund des Desktops ist erreichbar.");
+}
+
+QString antwortetNicht()
+{
+    return QCoreApplication::translate("TzGeheimnisSpeicher", "Der Schlüsselbund des Desktops antwortet nicht.");
+}
+
+// Under the mutex: the store did not answer; it is left alone for a while.
+void merkeStumm(Speicher &s)
+{
+    s.stummBis = TzClock::getMonotonMillisekunden() + Ruhezeit;
+}
+
+bool isStumm(const Speicher &s)
+{
+    if (s.stummBis < 0)
+        return false;
+    return TzClock::getMonotonMillisekunden() < s.stummBis;
+}
+
+// Thread-local state of the open saves (Vorgang).
+struct VorgangsStand
+{
+    int tiefe = 0;
+    QStringList inDatei;
+    QString grund;
+};
+
+VorgangsStand &vorgangsStand()
+{
+    thread_local VorgangsStand stand;
+    return stand;
 }
 
 // Under the mutex: waits, processing events without user input, until fertig
@@ -109,6 +153,13 @@ QDBusMessage frageSecretService(const QString &pfad, const QString &schnittstell
     return ruf.reply();
 }
 
+// The bus's own time-out of a call, or the one of the wait.
+bool isZeitUeberschritten(const QDBusMessage &antwort)
+{
+    return antwort.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+        || antwort.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout");
+}
+
 // Whether the default keyring of the Secret Service is there and unlocked.
 // Asking starts the service when the bus can, but never a prompt: reading a
 // locked keyring would put up its unlock window, writing without one its
@@ -124,9 +175,9 @@ Schluesselbund frageSchluesselbund(int limit, QString &detail)
                                                   QStringLiteral("ReadAlias"), { QStringLiteral("default") }, limit);
     if (alias.type() != QDBusMessage::ReplyMessage || alias.arguments().isEmpty()) {
         detail = alias.errorName() + QLatin1Char(' ') + alias.errorMessage();
-        return alias.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-            ? Schluesselbund::KeinDienst
-            : Schluesselbund::KeineAntwort;
+        if (alias.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            return Schluesselbund::KeinDienst;
+        return isZeitUeberschritten(alias) ? Schluesselbund::Stumm : Schluesselbund::KeineAntwort;
     }
     const QString sammlung = alias.arguments().first().value<QDBusObjectPath>().path();
     if (sammlung.isEmpty() || sammlung == QLatin1String("/")) {
@@ -138,7 +189,7 @@ Schluesselbund frageSchluesselbund(int limit, QString &detail)
                              { QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked") }, limit);
     if (gesperrt.type() != QDBusMessage::ReplyMessage || gesperrt.arguments().isEmpty()) {
         detail = gesperrt.errorName() + QLatin1Char(' ') + gesperrt.errorMessage();
-        return Schluesselbund::KeineAntwort;
+        return isZeitUeberschritten(gesperrt) ? Schluesselbund::Stumm : Schluesselbund::KeineAntwort;
     }
     detail = sammlung;
     return gesperrt.arguments().first().value<QDBusVariant>().variant().toBool() ? Schluesselbund::Gesperrt
@@ -148,6 +199,8 @@ Schluesselbund frageSchluesselbund(int limit, QString &detail)
 struct Ergebnis
 {
     bool beendet = false;
+    // No answer within the time limit.
+    bool zeitUeberschritten = false;
     QKeychain::Error fehler = QKeychain::NoError;
     QString fehlerText;
     QString text;
@@ -175,6 +228,8 @@ template <typename Job, typename Vorbereitung> Ergebnis fuehreAus(Vorbereitung v
         delete job;
     } else {
         job->setAutoDelete(true);
+        merkeStumm(speicher());
+        ergebnis->zeitUeberschritten = true;
         ergebnis->fehler = QKeychain::OtherError;
         ergebnis->fehlerText = QStringLiteral("keine Antwort nach %1 ms").arg(limit);
     }
@@ -199,7 +254,11 @@ void logFehlt(const QString &detail)
 bool pruefeVerfuegbar(Speicher &s)
 {
     if (s.zustand == Zustand::Fehlt) {
-        s.letzterFehler = unerreichbar();
+        s.letzterFehler = s.fehltText;
+        return false;
+    }
+    if (isStumm(s)) {
+        s.letzterFehler = antwortetNicht();
         return false;
     }
     if (s.zustand == Zustand::Verfuegbar && !s.secretService)
@@ -207,6 +266,10 @@ bool pruefeVerfuegbar(Speicher &s)
 
     QString detail;
     const Schluesselbund bund = frageSchluesselbund(s.zeitLimit, detail);
+    if (bund == Schluesselbund::Stumm)
+        merkeStumm(s);
+    else if (bund != Schluesselbund::KeineAntwort)
+        s.stummBis = -1;
     if (s.zustand == Zustand::Unbekannt) {
         if (bund == Schluesselbund::KeinDienst) {
             // No Secret Service on the bus: QtKeychain may still reach KWallet.
@@ -215,7 +278,8 @@ bool pruefeVerfuegbar(Speicher &s)
             s.zustand = antwortet(probe) ? Zustand::Verfuegbar : Zustand::Fehlt;
             if (s.zustand == Zustand::Fehlt) {
                 logFehlt(probe.fehlerText);
-                s.letzterFehler = unerreichbar();
+                s.fehltText = probe.zeitUeberschritten ? antwortetNicht() : unerreichbar();
+                s.letzterFehler = s.fehltText;
                 return false;
             }
             return true;
@@ -223,9 +287,13 @@ bool pruefeVerfuegbar(Speicher &s)
         if (bund == Schluesselbund::KeineAntwort) {
             s.zustand = Zustand::Fehlt;
             logFehlt(detail);
-            s.letzterFehler = unerreichbar();
+            s.fehltText = unerreichbar();
+            s.letzterFehler = s.fehltText;
             return false;
         }
+        // A service that is there but silent (Stumm) is asked again once it
+        // was left alone for a while, like one that fell silent later: when
+        // it answers again, this run uses it.
         s.zustand = Zustand::Verfuegbar;
         s.secretService = true;
     }
@@ -249,6 +317,12 @@ bool pruefeVerfuegbar(Speicher &s)
                                        "in den Einstellungen"),
                         detail);
             break;
+        case Schluesselbund::Stumm:
+            Tz::logWarning(QStringLiteral("Schlüsselbund des Desktops antwortet nicht; er wird für %1 s nicht mehr "
+                                          "gefragt, neue Geheimnisse bleiben in den Einstellungen")
+                               .arg(Ruhezeit / 1000),
+                           detail);
+            break;
         default: logFehlt(detail); break;
         }
     }
@@ -262,6 +336,7 @@ bool pruefeVerfuegbar(Speicher &s)
         s.letzterFehler = QCoreApplication::translate("TzGeheimnisSpeicher",
                                                       "Auf dem Desktop ist kein Schlüsselbund eingerichtet.");
         return false;
+    case Schluesselbund::Stumm: s.letzterFehler = antwortetNicht(); return false;
     default: s.letzterFehler = unerreichbar(); return false;
     }
 }
@@ -287,12 +362,14 @@ bool schreibe(const QString &eintrag, const QString &geheimnis)
     Speicher &s = speicher();
     QMutexLocker lock(&s.mutex);
     auto it = s.bekannt.constFind(eintrag);
-    if (it != s.bekannt.constEnd() && it.value() == geheimnis) {
-        s.letzterFehler.clear();
-        return true;
+    const bool bekannt = it != s.bekannt.constEnd() && it.value() == geheimnis;
+    if (!pruefeVerfuegbar(s)) {
+        // The store holds it as far as this run knows; it is not put into
+        // the file for a keyring that is only locked or busy now.
+        return bekannt;
     }
-    if (!pruefeVerfuegbar(s))
-        return false;
+    // Written also when it is known: the entry may have been removed from
+    // the store meanwhile, and the settings refer to it.
     const Ergebnis ergebnis = fuehreAus<QKeychain::WritePasswordJob>([&](QKeychain::WritePasswordJob &job) {
         job.setKey(eintrag);
         job.setTextData(geheimnis);
@@ -301,9 +378,10 @@ bool schreibe(const QString &eintrag, const QString &geheimnis)
         Tz::logWarning(QStringLiteral("Geheimnis konnte nicht im Schlüsselbund gespeichert werden"), eintrag,
                        ergebnis.fehlerText);
         s.letzterFehler
-            = QCoreApplication::translate("TzGeheimnisSpeicher",
-                                          "Der Schlüsselbund des Desktops hat das Speichern abgelehnt oder nicht "
-                                          "rechtzeitig geantwortet.");
+            = ergebnis.zeitUeberschritten
+            ? antwortetNicht()
+            : QCoreApplication::translate("TzGeheimnisSpeicher",
+                                          "Der Schlüsselbund des Desktops hat das Speichern abgelehnt.");
         s.bekannt.remove(eintrag);
         return false;
     }
@@ -312,8 +390,10 @@ bool schreibe(const QString &eintrag, const QString &geheimnis)
     return true;
 }
 
-bool lese(const QString &eintrag, QString &geheimnis)
+bool lese(const QString &eintrag, QString &geheimnis, bool *fehlt)
 {
+    if (fehlt)
+        *fehlt = false;
     Speicher &s = speicher();
     QMutexLocker lock(&s.mutex);
     auto it = s.bekannt.constFind(eintrag);
@@ -328,15 +408,18 @@ bool lese(const QString &eintrag, QString &geheimnis)
         = fuehreAus<QKeychain::ReadPasswordJob>([&](QKeychain::ReadPasswordJob &job) { job.setKey(eintrag); });
     if (ergebnis.fehler != QKeychain::NoError) {
         if (ergebnis.fehler == QKeychain::EntryNotFound) {
+            if (fehlt)
+                *fehlt = true;
             s.letzterFehler = QCoreApplication::translate("TzGeheimnisSpeicher",
                                                           "Der Schlüsselbund des Desktops enthält den Eintrag nicht.");
         } else {
             Tz::logWarning(QStringLiteral("Geheimnis konnte nicht aus dem Schlüsselbund gelesen werden"), eintrag,
                            ergebnis.fehlerText);
             s.letzterFehler
-                = QCoreApplication::translate("TzGeheimnisSpeicher",
-                                              "Der Schlüsselbund des Desktops hat das Lesen abgelehnt oder nicht "
-                                              "rechtzeitig geantwortet.");
+                = ergebnis.zeitUeberschritten
+                ? antwortetNicht()
+                : QCoreApplication::translate("TzGeheimnisSpeicher",
+                                              "Der Schlüsselbund des Desktops hat das Lesen abgelehnt.");
         }
         return false;
     }
@@ -383,8 +466,46 @@ void vergiss()
     s.zustand = Zustand::Unbekannt;
     s.secretService = false;
     s.geloggt = Schluesselbund::Offen;
+    s.stummBis = -1;
+    s.fehltText.clear();
     s.letzterFehler.clear();
     s.bekannt.clear();
+}
+
+Vorgang::Vorgang()
+{
+    VorgangsStand &stand = vorgangsStand();
+    if (stand.tiefe++ == 0) {
+        stand.inDatei.clear();
+        stand.grund.clear();
+    }
+}
+
+Vorgang::~Vorgang()
+{
+    --vorgangsStand().tiefe;
+}
+
+bool Vorgang::isInDatei(const QString &key) const
+{
+    return vorgangsStand().inDatei.contains(key);
+}
+
+QString Vorgang::getGrund() const
+{
+    return vorgangsStand().grund;
+}
+
+void merkeInDatei(const QString &key)
+{
+    VorgangsStand &stand = vorgangsStand();
+    if (stand.tiefe == 0)
+        return;
+    if (!stand.inDatei.contains(key))
+        stand.inDatei << key;
+    const QString grund = getLetzterFehler();
+    if (!grund.isEmpty())
+        stand.grund = grund;
 }
 
 int setZeitLimit(int millisekunden)

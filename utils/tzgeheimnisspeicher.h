@@ -18,6 +18,10 @@
 // operation waits on the calling thread (processing its events without user
 // input) and is serialised; what was read or written is kept in memory, so
 // that a secret asked for on every request costs the store only once.
+//
+// A store that does not answer within the time limit (its daemon hung or
+// stopped) is not asked again for a minute, so that a save of several
+// secrets, and the log-in after it, wait once, not once per secret.
 namespace TzGeheimnisSpeicher {
 
 // Whether the secret store answers and may be used now; the first call finds
@@ -25,10 +29,13 @@ namespace TzGeheimnisSpeicher {
 bool isVerfuegbar();
 
 // Writes the secret under the entry; false without a usable store or when it
-// refused. The empty secret removes the entry.
+// refused. The empty secret removes the entry. A secret this run already
+// read or wrote there is written again (an entry removed from outside comes
+// back); while the store cannot be used, it counts as kept.
 bool schreibe(const QString &eintrag, const QString &geheimnis);
 // Reads the entry; false without a usable store or when the entry is missing.
-bool lese(const QString &eintrag, QString &geheimnis);
+// fehlt: the store answered and has no such entry (removed from outside).
+bool lese(const QString &eintrag, QString &geheimnis, bool *fehlt = nullptr);
 // Removes the entry; true when it is gone (or was never there).
 bool loesche(const QString &eintrag);
 
@@ -45,6 +52,26 @@ QString getDienst();
 // without one nothing is shown. Only operations on the GUI thread show it.
 using WarteAnzeige = std::function<void(bool warten, const QString &text)>;
 WarteAnzeige setWarteAnzeige(WarteAnzeige anzeige);
+
+// One save of secrets that the user started. It collects the secrets that
+// went to the settings file instead of the store (by the key their caller
+// gave), so that the user can be told once, with the reason. Nested ones
+// belong to the outermost of their thread.
+class Vorgang
+{
+public:
+    Vorgang();
+    ~Vorgang();
+    Vorgang(const Vorgang &) = delete;
+    Vorgang &operator=(const Vorgang &) = delete;
+
+    bool isInDatei(const QString &key) const;
+    // Why the store could not take them (German, for the user).
+    QString getGrund() const;
+};
+// Notes for the open save that the secret of the key went to the settings
+// file because the store could not take it; without one nothing happens.
+void merkeInDatei(const QString &key);
 
 // Test hooks: forget what was found out and kept, so that the next call asks
 // the store again; and the time limit of one operation in milliseconds

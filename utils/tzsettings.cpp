@@ -374,7 +374,7 @@ QString TzSettings::getGeheimnisEintrag(const QString &key) const
     return getApplicationName(m_product) + QLatin1Char('/') + (gruppe.isEmpty() ? key : gruppe + QLatin1Char('/') + key);
 }
 
-QString TzSettings::speichereGeheimnis(const QString &name, const QString &value) const
+QString TzSettings::speichereGeheimnis(const QString &name, const QString &value, const QString &bisher) const
 {
     if (value.isEmpty()) {
         TzGeheimnisSpeicher::loesche(getGeheimnisEintrag(name));
@@ -383,17 +383,23 @@ QString TzSettings::speichereGeheimnis(const QString &name, const QString &value
     const QString eintrag = getGeheimnisEintrag(name);
     if (TzGeheimnisSpeicher::schreibe(eintrag, value))
         return kGeheimnisReferenz + eintrag;
+    // The user hears of a secret that goes to the file now, not again of one
+    // that lay there already.
+    if (bisher.isEmpty() || isGeheimnisReferenz(bisher) || Tz::unscramblePasswort(bisher) != value)
+        TzGeheimnisSpeicher::merkeInDatei(name);
     return Tz::scramblePasswort(value);
 }
 
-QString TzSettings::leseGeheimnis(const QString &gespeichert, bool *unlesbar) const
+QString TzSettings::leseGeheimnis(const QString &gespeichert, bool *unlesbar, bool *fehlt) const
 {
     if (unlesbar)
         *unlesbar = false;
+    if (fehlt)
+        *fehlt = false;
     if (!isGeheimnisReferenz(gespeichert))
         return Tz::unscramblePasswort(gespeichert);
     QString geheimnis;
-    if (!TzGeheimnisSpeicher::lese(gespeichert.mid(kGeheimnisReferenz.size()), geheimnis)) {
+    if (!TzGeheimnisSpeicher::lese(gespeichert.mid(kGeheimnisReferenz.size()), geheimnis, fehlt)) {
         if (unlesbar)
             *unlesbar = true;
         return QString();
@@ -401,23 +407,34 @@ QString TzSettings::leseGeheimnis(const QString &gespeichert, bool *unlesbar) co
     return geheimnis;
 }
 
-QString TzSettings::getGeheimnis(const QString &key, bool *unlesbar) const
+QString TzSettings::getGeheimnis(const QString &key, bool *unlesbar, bool *fehlt) const
 {
-    return leseGeheimnis(getString(key), unlesbar);
+    return leseGeheimnis(getString(key), unlesbar, fehlt);
 }
 
 void TzSettings::setGeheimnis(const QString &key, const QString &value)
 {
+    const QString bisher = getString(key);
     if (value.isEmpty()) {
         bool unlesbar = false;
-        getGeheimnis(key, &unlesbar);
+        leseGeheimnis(bisher, &unlesbar);
         if (unlesbar) {
             Tz::logInfo(QStringLiteral("Geheimnis im Schlüsselbund ist derzeit nicht lesbar und bleibt gespeichert"),
                         key);
             return;
         }
     }
-    setString(key, speichereGeheimnis(key, value));
+    setString(key, speichereGeheimnis(key, value, bisher));
+}
+
+void TzSettings::uebernimmGeheimnis(const QString &key)
+{
+    const QString bisher = getString(key);
+    if (bisher.isEmpty() || isGeheimnisReferenz(bisher))
+        return;
+    const QString geheimnis = leseGeheimnis(bisher);
+    if (!geheimnis.isEmpty() && TzGeheimnisSpeicher::isVerfuegbar())
+        setGeheimnis(key, geheimnis);
 }
 
 void TzSettings::loescheGeheimnisReferenz(const QString &gespeichert)

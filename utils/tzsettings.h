@@ -109,16 +109,23 @@ public:
     // ("NEW75ENC..."), in a file only the user may read. Reading understands
     // both, and the clear texts of old versions; a secret read from the file
     // moves to the store when it is written again. A secret that lies in the
-    // store but cannot be read now (the keyring locked or away) reads as
-    // empty with unlesbar set; writing the empty secret over it keeps it, so
-    // that a form filled while the keyring was away cannot erase it.
-    QString getGeheimnis(const QString &key, bool *unlesbar = nullptr) const;
+    // store but cannot be read now (the keyring locked or away, or its entry
+    // removed there: fehlt) reads as empty with unlesbar set; writing the
+    // empty secret over it keeps it, so that a form filled while the keyring
+    // was away cannot erase it. A secret that goes to the file because the
+    // store could not take it is noted for the open save
+    // (TzGeheimnisSpeicher::Vorgang) under its key, unless the file held it
+    // already.
+    QString getGeheimnis(const QString &key, bool *unlesbar = nullptr, bool *fehlt = nullptr) const;
     void setGeheimnis(const QString &key, const QString &value);
+    // A secret kept in the file moves to the store when that can take it now.
+    void uebernimmGeheimnis(const QString &key);
     // The same for a secret that lives inside a structured value (a JSON
     // object): the text to keep for it under that name (a path below the
-    // current group), and the secret back from such a text.
-    QString speichereGeheimnis(const QString &name, const QString &value) const;
-    QString leseGeheimnis(const QString &gespeichert, bool *unlesbar = nullptr) const;
+    // current group), and the secret back from such a text. bisher: the text
+    // kept for it so far.
+    QString speichereGeheimnis(const QString &name, const QString &value, const QString &bisher = QString()) const;
+    QString leseGeheimnis(const QString &gespeichert, bool *unlesbar = nullptr, bool *fehlt = nullptr) const;
     // Removes the store's entries of the secrets named below the current
     // group whose path begins with the prefix (a profile, a list of entries),
     // except those that a kept text of behalten refers to.

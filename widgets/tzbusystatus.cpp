@@ -20,10 +20,13 @@ QStringList &busyTexte()
     return texte;
 }
 
-// A wait for the desktop's keyring shows like any other longer operation.
+// A wait for the desktop's keyring shows like any other longer operation; a
+// program without widgets (the demo server) shows nothing, as it cannot
+// create the popup.
 void zeigeSchluesselbundWarten(bool warten, const QString &text)
 {
-    Tz::setBusyStatus(warten, text);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Tz::setBusyStatus(warten, text);
 }
 
 [[maybe_unused]] const bool schluesselbundAnzeige =

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,38 @@ bool fragePasswort(QWidget *parent, const QString &text, QString &passwort)
     QApplication::restoreOverrideCursor();
     passwort = dialog.textValue();
     return angenommen;
+}
+
+// Tells the user once which passwords of the save went to the settings file
+// because the keyring could not take them, why, where they lie now, and that
+// they move on.
+void meldeInDatei(const TzGeheimnisSpeicher::Vorgang &vorgang, const QStringList &profilNamen)
+{
+    QStringList was;
+    for (const QString &name : profilNamen) {
+        if (vorgang.isInDatei(PelmoraClientSettings::getProfilPasswortKey(name)))
+            was << DlgKordoEinstellungen::tr("das Passwort des Verbindungsprofils „%1“").arg(name);
+    }
+    if (vorgang.isInDatei(PelmoraClientSettings::getProxyPasswortKey()))
+        was << DlgKordoEinstellungen::tr("das Passwort des Proxyservers");
+    if (was.isEmpty())
+        return;
+    QString liste = was.takeLast();
+    if (!was.isEmpty())
+        liste = was.join(QStringLiteral(", ")) + DlgKordoEinstellungen::tr(" und ") + liste;
+    liste[0] = liste.at(0).toUpper();
+    const QString datei = QDir::toNativeSeparators(PelmoraClientSettings::getTzSettings()->fileName());
+    const QString text = was.isEmpty()
+        ? DlgKordoEinstellungen::tr("%1 ist deshalb jetzt in den Einstellungen dieses Benutzers gespeichert, nicht "
+                                    "im Klartext, in einer Datei, die nur Sie lesen können:\n%2\n\nSobald der "
+                                    "Schlüsselbund des Desktops Passwörter annimmt, wird es bei der nächsten "
+                                    "Anmeldung dorthin übernommen.")
+        : DlgKordoEinstellungen::tr("%1 sind deshalb jetzt in den Einstellungen dieses Benutzers gespeichert, nicht "
+                                    "im Klartext, in einer Datei, die nur Sie lesen können:\n%2\n\nSobald der "
+                                    "Schlüsselbund des Desktops Passwörter annimmt, werden sie bei der nächsten "
+                                    "Anmeldung dorthin übernommen.");
+    const QString grund = vorgang.getGrund();
+    InfoBox::showInformation((grund.isEmpty() ? QString() : grund + QStringLiteral("\n\n")) + text.arg(liste, datei));
 }
 
 } // namespace
@@ -89,10 +122,11 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
     ui->Spin_proxy_port->setValue(settings->getProxyPort());
     ui->Lineed_proxy_benutzer->setText(settings->getProxyUser());
     bool proxyUnlesbar = false;
-    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort(&proxyUnlesbar));
+    bool proxyFehlt = false;
+    ui->Lineed_proxy_passwort->setText(settings->getProxyPasswort(&proxyUnlesbar, &proxyFehlt));
     if (proxyUnlesbar)
         m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
-    zeigeUnlesbar(ui->Lineed_proxy_passwort, proxyUnlesbar);
+    zeigeUnlesbar(ui->Lineed_proxy_passwort, proxyUnlesbar, proxyFehlt);
 
     connect(ui->But_ok, &QPushButton::clicked, this, &DlgKordoEinstellungen::accept);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -138,11 +172,18 @@ void DlgKordoEinstellungen::zeigeZertifikat(const QString &fingerprint)
     ui->But_zertifikat_entfernen->setEnabled(!fingerprint.isEmpty());
 }
 
-void DlgKordoEinstellungen::zeigeUnlesbar(QLineEdit *feld, bool unlesbar)
+void DlgKordoEinstellungen::zeigeUnlesbar(QLineEdit *feld, bool unlesbar, bool fehlt)
 {
     if (!unlesbar) {
         feld->setPlaceholderText(QString());
         feld->setToolTip(QString());
+        return;
+    }
+    if (fehlt) {
+        feld->setPlaceholderText(tr("fehlt im Schlüsselbund"));
+        feld->setToolTip(tr("Das gespeicherte Passwort ist im Schlüsselbund des Desktops nicht mehr vorhanden; dort "
+                            "wurde es entfernt.\nBitte geben Sie es hier erneut ein, sonst wird es bei der Anmeldung "
+                            "erfragt."));
         return;
     }
     feld->setPlaceholderText(tr("gespeichert, nicht lesbar"));
@@ -163,7 +204,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->clear();
         ui->Check_ssl->setChecked(false);
         zeigeZertifikat(QString());
-        zeigeUnlesbar(ui->Lineed_passwort, false);
+        zeigeUnlesbar(ui->Lineed_passwort, false, false);
     } else {
         const PelmoraClientSettings::Profil &profil = m_profile.at(row);
         ui->Group_profil->setEnabled(true);
@@ -173,7 +214,7 @@ void DlgKordoEinstellungen::slotRefreshProfil()
         ui->Lineed_server->setText(profil.server);
         ui->Check_ssl->setChecked(profil.ssl);
         zeigeZertifikat(profil.zertifikat);
-        zeigeUnlesbar(ui->Lineed_passwort, !profil.passwortImSchluesselbund.isEmpty());
+        zeigeUnlesbar(ui->Lineed_passwort, !profil.passwortImSchluesselbund.isEmpty(), profil.passwortFehlt);
     }
     connectProfilWidgets(true);
 }
@@ -296,6 +337,8 @@ void DlgKordoEinstellungen::accept()
         return;
 
     KordoSettings *settings = KordoSettings::instance();
+    // Collects the passwords that go to the settings file in this save.
+    TzGeheimnisSpeicher::Vorgang vorgang;
     settings->setProxy(ui->GroupBox_proxy->isChecked());
     settings->setProxyServer(ui->Lineed_proxy_server->text());
     settings->setProxyPort(quint16(ui->Spin_proxy_port->value()));
@@ -303,45 +346,75 @@ void DlgKordoEinstellungen::accept()
     settings->setProxyPasswort(ui->Lineed_proxy_passwort->text());
 
     settings->removeAlleProfile(m_profile);
+    QStringList namen;
     for (int i = 0; i < m_profile.size(); ++i) {
         settings->setProfil(m_profile.at(i));
         if (i == auswahl)
             settings->setAktuellesProfil(m_profile.at(i).name);
+        namen << m_profile.at(i).name;
     }
     // Without any profile no session may go on in the name of a deleted one.
     if (m_profile.isEmpty())
         settings->setAktuellesProfil(QString());
+    meldeInDatei(vorgang, namen);
     QDialog::accept();
 }
 
 bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
 {
     KordoSettings *settings = KordoSettings::instance();
+    TzGeheimnisSpeicher::Vorgang vorgang;
+    settings->uebernehmeGeheimnisse();
     const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
     if (profil.passwort.isEmpty() && !profil.passwortImSchluesselbund.isEmpty()) {
         // The keyring may have been unlocked since the profile was loaded.
-        QString passwort = settings->getProfil(profil.name).passwort;
-        if (passwort.isEmpty()
-            && !fragePasswort(parent,
-                              tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. %1\n\n"
-                                 "Bitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt nur für "
-                                 "diese Anmeldung; das gespeicherte Passwort bleibt erhalten.")
-                                  .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
-                              passwort)) {
+        PelmoraClientSettings::Profil gelesen = settings->getProfil(profil.name);
+        QString passwort = gelesen.passwort;
+        if (passwort.isEmpty() && gelesen.passwortFehlt) {
+            if (!fragePasswort(parent,
+                               tr("Das Passwort des Verbindungsprofils „%1“ fehlt im Schlüsselbund des Desktops; "
+                                  "dort wurde es entfernt.\n\nBitte geben Sie es erneut ein. Es wird wieder "
+                                  "gespeichert.")
+                                   .arg(profil.name),
+                               passwort)) {
+                return false;
+            }
+            gelesen.passwort = passwort;
+            settings->setProfil(gelesen);
+        } else if (passwort.isEmpty()
+                   && !fragePasswort(parent,
+                                     tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. "
+                                        "%1\n\nBitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt, "
+                                        "bis das Programm beendet wird; das gespeicherte Passwort bleibt erhalten.")
+                                         .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
+                                     passwort)) {
             return false;
         }
         settings->setSitzungsPasswort(passwort);
     }
-    if (settings->isProxy()) {
+    // Asked once per run: a new session of the same run uses what was typed
+    // once a log-in succeeded with it.
+    if (settings->isProxy() && !settings->isSitzungsProxyPasswortAngemeldet()) {
         bool unlesbar = false;
-        settings->getProxyPasswort(&unlesbar);
+        bool fehlt = false;
+        settings->getProxyPasswort(&unlesbar, &fehlt);
         QString passwort;
-        if (unlesbar) {
+        if (unlesbar && fehlt) {
+            if (!fragePasswort(parent,
+                               tr("Das Passwort des Benutzers „%1“ am Proxyserver „%2“ fehlt im Schlüsselbund des "
+                                  "Desktops; dort wurde es entfernt.\n\nBitte geben Sie es erneut ein. Es wird "
+                                  "wieder gespeichert.")
+                                   .arg(settings->getProxyUser(), settings->getProxyServer()),
+                               passwort)) {
+                return false;
+            }
+            settings->setProxyPasswort(passwort);
+        } else if (unlesbar) {
             if (!fragePasswort(parent,
                                tr("Das gespeicherte Passwort des Proxyservers konnte nicht aus dem Schlüsselbund "
                                   "gelesen werden. %1\n\nBitte geben Sie das Passwort des Benutzers „%2“ am "
-                                  "Proxyserver „%3“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
-                                  "bleibt erhalten.")
+                                  "Proxyserver „%3“ ein. Es gilt, bis das Programm beendet wird; das gespeicherte "
+                                  "Passwort bleibt erhalten.")
                                    .arg(TzGeheimnisSpeicher::getLetzterFehler(), settings->getProxyUser(),
                                         settings->getProxyServer()),
                                passwort)) {
@@ -350,5 +423,6 @@ bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
             settings->setSitzungsProxyPasswort(passwort);
         }
     }
+    meldeInDatei(vorgang, { profil.name });
     return true;
 }

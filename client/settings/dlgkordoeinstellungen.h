@@ -24,7 +24,9 @@ class DlgKordoEinstellungen;
 // was emptied). A certificate the user once chose to trust for a profile is
 // shown here and can be withdrawn. A password that lies in the desktop's
 // keyring and cannot be read now shows as such and stays stored unless the
-// user types a new one.
+// user types a new one; one whose entry is gone from the keyring shows as
+// missing. Passwords that go to the settings file because the keyring cannot
+// take them are named to the user once per save, with where they lie now.
 class DlgKordoEinstellungen : public QDialog
 {
     Q_OBJECT
@@ -41,10 +43,13 @@ public:
     // gives "Neues Profil", numbered when other profiles exist.
     void addProfil(const QString &name);
 
-    // Before a log-in: when the stored password of the current profile, or of
-    // the proxy in use, lies in the desktop's keyring and cannot be read now,
-    // tells the user so and asks for it, for this run only (the stored one is
-    // kept). False when the user declined; the server is then not asked.
+    // Before a log-in: passwords kept in the settings file move to the
+    // desktop's keyring when it takes them now. When the stored password of
+    // the current profile, or of the proxy in use, lies in the keyring and
+    // cannot be read now, tells the user so and asks for it, once per run
+    // (the stored one is kept; asked again until a log-in with it succeeded);
+    // when its entry is gone from the keyring, asks for it and stores it
+    // again. False when the user declined; the server is then not asked.
     static bool erfrageUnlesbarePasswoerter(QWidget *parent);
 
 protected slots:
@@ -58,7 +63,7 @@ protected slots:
 private:
     void connectProfilWidgets(bool verbinden);
     void zeigeZertifikat(const QString &fingerprint);
-    void zeigeUnlesbar(QLineEdit *feld, bool unlesbar);
+    void zeigeUnlesbar(QLineEdit *feld, bool unlesbar, bool fehlt);
     // Checks the profile at index; false after showing why, with the focus
     // in the field to correct.
     bool pruefeProfil(int index);

@@ -161,6 +161,11 @@ void PelmoraClientSettings::setConfiguration(const PelmoraConfig &config, const 
 {
     m_config = config;
     m_serverVersion = serverVersion;
+    // The log-in succeeded: passwords typed for it serve the rest of the run.
+    // One that failed is asked for again.
+    if (!m_aktuellesProfil.passwortImSchluesselbund.isEmpty() && !m_aktuellesProfil.passwort.isEmpty())
+        m_sitzungsPasswoerter.insert(m_aktuellesProfil.name, m_aktuellesProfil.passwort);
+    m_sitzungsProxyPasswortAngemeldet = !m_sitzungsProxyPasswort.isEmpty();
 }
 
 const QColor &PelmoraClientSettings::getAkzentFarbe()
@@ -206,7 +211,7 @@ PelmoraClientSettings::Profil PelmoraClientSettings::getProfil(const QString &na
     const TzSettings *settings = getTzSettings();
     profil.kundennummer = settings->getInt(profilKey(name, kKundennummer), 0);
     bool unlesbar = false;
-    profil.passwort = settings->getGeheimnis(profilKey(name, kPasswort), &unlesbar);
+    profil.passwort = settings->getGeheimnis(profilKey(name, kPasswort), &unlesbar, &profil.passwortFehlt);
     if (unlesbar)
         profil.passwortImSchluesselbund = settings->getString(profilKey(name, kPasswort));
     profil.server = settings->getString(profilKey(name, kServer));
@@ -234,12 +239,18 @@ bool PelmoraClientSettings::schreibeProfil(const QString &name, int kundennummer
     }
     TzSettings *settings = getTzSettings();
     settings->setInt(profilKey(name, kKundennummer), kundennummer);
+    // What removeAlleProfile took away is what this profile is written over,
+    // so that a password that lay in the file already is not reported again.
+    const QString bisher = m_entfernteGeheimnisse.take(name);
+    if (!bisher.isEmpty() && settings->getString(profilKey(name, kPasswort)).isEmpty())
+        settings->setString(profilKey(name, kPasswort), bisher);
     if (passwort.isEmpty() && TzSettings::isGeheimnisReferenz(passwortImSchluesselbund)) {
         // Kept past the secret handling, which would remove the keyring's
         // entry for an empty password once the keyring is back.
         settings->setString(profilKey(name, kPasswort), passwortImSchluesselbund);
     } else {
         settings->setGeheimnis(profilKey(name, kPasswort), passwort);
+        m_sitzungsPasswoerter.remove(name);
     }
     settings->setString(profilKey(name, kServer), server);
     settings->setBool(profilKey(name, kSsl), ssl);
@@ -274,10 +285,18 @@ bool PelmoraClientSettings::setProfilZertifikat(const QString &name, const QStri
 
 void PelmoraClientSettings::removeAlleProfile(const QList<Profil> &bleibende)
 {
+    // Removing an entry that is written again at once would only cost a
+    // wait for the keyring, and lose the password when it cannot take it now.
     QStringList behalten;
+    m_entfernteGeheimnisse.clear();
     for (const Profil &profil : bleibende) {
         if (profil.passwort.isEmpty() && !profil.passwortImSchluesselbund.isEmpty())
             behalten << profil.passwortImSchluesselbund;
+        if (isGruppenNameGueltig(profil.name)) {
+            const QString gespeichert = getTzSettings()->getString(profilKey(profil.name, kPasswort));
+            behalten << gespeichert;
+            m_entfernteGeheimnisse.insert(profil.name, gespeichert);
+        }
     }
     getTzSettings()->loescheGeheimnisse(kProfiles + QLatin1Char('/'), behalten);
     getTzSettings()->remove(kProfiles);
@@ -328,6 +347,8 @@ void PelmoraClientSettings::setAktuellesProfil(const QString &name)
 {
     getTzSettings()->setString(kProfile, name);
     m_aktuellesProfil = getProfil(name);
+    if (m_aktuellesProfil.passwort.isEmpty() && !m_aktuellesProfil.passwortImSchluesselbund.isEmpty())
+        m_aktuellesProfil.passwort = m_sitzungsPasswoerter.value(name);
 }
 
 void PelmoraClientSettings::setSitzungsPasswort(const QString &passwort)
@@ -380,19 +401,48 @@ void PelmoraClientSettings::setProxyUser(const QString &user)
     getTzSettings()->setString(kProxyUser, user);
 }
 
-QString PelmoraClientSettings::getProxyPasswort(bool *unlesbar) const
+QString PelmoraClientSettings::getProxyPasswort(bool *unlesbar, bool *fehlt) const
 {
-    return getTzSettings()->getGeheimnis(kProxyPassword, unlesbar);
+    return getTzSettings()->getGeheimnis(kProxyPassword, unlesbar, fehlt);
 }
 
 void PelmoraClientSettings::setProxyPasswort(const QString &passwort)
 {
     getTzSettings()->setGeheimnis(kProxyPassword, passwort);
+    // A password given now replaces the one typed for this run.
+    if (!passwort.isEmpty()) {
+        m_sitzungsProxyPasswort.clear();
+        m_sitzungsProxyPasswortAngemeldet = false;
+    }
 }
 
 void PelmoraClientSettings::setSitzungsProxyPasswort(const QString &passwort)
 {
     m_sitzungsProxyPasswort = passwort;
+    m_sitzungsProxyPasswortAngemeldet = false;
+}
+
+void PelmoraClientSettings::uebernehmeGeheimnisse()
+{
+    TzSettings *settings = getTzSettings();
+    settings->uebernimmGeheimnis(kProxyPassword);
+    settings->beginGroup(kProfiles);
+    const QStringList namen = settings->childGroups();
+    settings->endGroup();
+    for (const QString &name : namen) {
+        if (isGruppenNameGueltig(name))
+            settings->uebernimmGeheimnis(profilKey(name, kPasswort));
+    }
+}
+
+QString PelmoraClientSettings::getProfilPasswortKey(const QString &name)
+{
+    return profilKey(name, kPasswort);
+}
+
+QString PelmoraClientSettings::getProxyPasswortKey()
+{
+    return kProxyPassword;
 }
 
 QNetworkProxy PelmoraClientSettings::getProxy() const

@@ -5,6 +5,7 @@
 #include "utils/tzversion.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QNetworkProxy>
 #include <QString>
@@ -35,6 +36,10 @@ public:
         // now (passwort is then empty): the reference the settings keep to
         // it, which storing the profile keeps unless a new password is given.
         QString passwortImSchluesselbund;
+        // With passwortImSchluesselbund: the keyring answered, and the entry
+        // is not there (removed from outside); the password must be typed
+        // again.
+        bool passwortFehlt = false;
         QString adminId;
         QString kesvanLogin;
         QString server;
@@ -90,8 +95,8 @@ public:
     bool setProfil(const Profil &profil, QString *fehler = nullptr);
     // Remembers the certificate the user trusts for a stored profile (empty: none).
     bool setProfilZertifikat(const QString &name, const QString &fingerprint, QString *fehler = nullptr);
-    // The keyring keeps the passwords that the profiles of bleibende still
-    // refer to (they are stored again right after).
+    // The keyring keeps the passwords of the profiles of bleibende (they are
+    // stored again right after, under their names).
     void removeAlleProfile(const QList<Profil> &bleibende = QList<Profil>());
     // A single stored profile becomes the current one at once.
     QStringList getProfilNamen();
@@ -105,6 +110,9 @@ public:
     QString getGespeichertesProfil() const;
     // The password of the current profile for this run only, typed by the
     // user when the stored one could not be read; the store is not touched.
+    // Once a log-in with it succeeded (setConfiguration), the profile keeps it
+    // for this run while its stored one cannot be read, also when it becomes
+    // the current one again.
     void setSitzungsPasswort(const QString &passwort);
 
     // Proxy
@@ -117,13 +125,23 @@ public:
     QString getProxyUser() const;
     void setProxyUser(const QString &user);
     // unlesbar: the password lies in the desktop's keyring and cannot be
-    // read now; empty is returned then.
-    QString getProxyPasswort(bool *unlesbar = nullptr) const;
+    // read now; empty is returned then. fehlt: the keyring has no such entry.
+    QString getProxyPasswort(bool *unlesbar = nullptr, bool *fehlt = nullptr) const;
     // The empty password keeps one that cannot be read now.
     void setProxyPasswort(const QString &passwort);
     // For this run only, when the stored password could not be read; used by
     // getProxy while it still cannot be read.
     void setSitzungsProxyPasswort(const QString &passwort);
+    // Whether a log-in succeeded with the proxy password typed for this run.
+    bool isSitzungsProxyPasswortAngemeldet() const { return m_sitzungsProxyPasswortAngemeldet; }
+
+    // Passwords of the profiles and the proxy that lie in the settings file
+    // move to the desktop's keyring when it can take them now.
+    void uebernehmeGeheimnisse();
+    // The keys under which the secrets of a profile and of the proxy are
+    // noted by a save (TzGeheimnisSpeicher::Vorgang).
+    static QString getProfilPasswortKey(const QString &name);
+    static QString getProxyPasswortKey();
     QNetworkProxy getProxy() const;
 
     // Colours
@@ -173,7 +191,13 @@ private:
     PelmoraConfig m_config;
     TzVersion m_serverVersion;
     Profil m_aktuellesProfil;
+    // Typed for this run and logged in with, by profile name.
+    QHash<QString, QString> m_sitzungsPasswoerter;
+    // The stored passwords of the profiles that removeAlleProfile removed to
+    // be written again, by name, as the settings kept them.
+    QHash<QString, QString> m_entfernteGeheimnisse;
     QString m_sitzungsProxyPasswort;
+    bool m_sitzungsProxyPasswortAngemeldet = false;
     int m_clientType = -1;
     QColor m_akzentFarbe;
 };

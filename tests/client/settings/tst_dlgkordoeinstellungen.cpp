@@ -72,6 +72,18 @@ QString roh(const QString &key)
 
 const QString Fingerprint = QStringLiteral("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
 
+// What the user reads when passwords of a save went to the settings file:
+// this test has no keyring.
+QString inDateiMeldung(const QString &was, bool mehrere)
+{
+    return QStringLiteral("Kein Schlüsselbund des Desktops ist erreichbar.\n\n%1 %2 deshalb jetzt in den "
+                          "Einstellungen dieses Benutzers gespeichert, nicht im Klartext, in einer Datei, die nur Sie "
+                          "lesen können:\n%3\n\nSobald der Schlüsselbund des Desktops Passwörter annimmt, %4 bei der "
+                          "nächsten Anmeldung dorthin übernommen.")
+        .arg(was, mehrere ? QStringLiteral("sind") : QStringLiteral("ist"), KordoSettings::getTzSettings()->fileName(),
+             mehrere ? QStringLiteral("werden sie") : QStringLiteral("wird es"));
+}
+
 } // namespace
 
 // The connection profiles dialog as the user drives it: profiles are added,
@@ -275,7 +287,12 @@ void TestDlgKordoEinstellungen::renameAndChoose()
     kind<QListWidget>(d, "ListWidget")->setCurrentRow(0);
     klicke(d, "But_ok");
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(m_boxen.isEmpty());
+    // Without a keyring the passwords stored under a new name go to the
+    // file, which the user reads once; "B" lay there already.
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, inDateiMeldung(QStringLiteral("Das Passwort des Verbindungsprofils „Zentrale“ und "
+                                                                 "das Passwort des Verbindungsprofils „Filiale“"),
+                                                  true));
 
     // The renamed profile keeps its trusted certificate.
     QCOMPARE(gespeichert(), (QStringList{"B|2|pb|b.example|SSL|", "Filiale|33| mit Blank |filiale.example|SSL|",
@@ -428,6 +445,10 @@ void TestDlgKordoEinstellungen::passwordsStoredScrambled()
     ersetze(kind<QLineEdit>(d, "Lineed_proxy_passwort"), QStringLiteral("Proxygeheim"));
     klicke(d, "But_ok");
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, inDateiMeldung(QStringLiteral("Das Passwort des Verbindungsprofils "
+                                                                 "„Standardprofil“ und das Passwort des Proxyservers"),
+                                                  true));
     KordoSettings::getTzSettings()->sync();
 
     // Neither password stands in the settings file; both read back plain.
@@ -590,8 +611,16 @@ void TestDlgKordoEinstellungen::unreadablePasswordsKeptOnSave()
     if (!proxyNeu.isEmpty())
         ersetze(proxyPasswort, proxyNeu);
     klicke(d, "But_ok");
-    QCOMPARE(m_boxen.size(), 0);
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    // What was typed now goes to the file, which the user reads once.
+    if (profilNeu.isEmpty() && proxyNeu.isEmpty())
+        QCOMPARE(m_boxen.size(), 0);
+    else if (profilNeu.isEmpty())
+        QCOMPARE(m_boxen.value(0).text, inDateiMeldung(QStringLiteral("Das Passwort des Proxyservers"), false));
+    else
+        QCOMPARE(m_boxen.value(0).text,
+                 inDateiMeldung(QStringLiteral("Das Passwort des Verbindungsprofils „A“"), false));
+    QVERIFY(m_boxen.size() <= 1);
 
     QVERIFY(KordoSettings::instance()->isProxy());
     if (proxyNeu.isEmpty()) {
@@ -676,8 +705,8 @@ void TestDlgKordoEinstellungen::unreadablePasswordAskedBeforeLogIn()
     if (profilUnlesbar) {
         QCOMPARE(fragen.first(), QStringLiteral("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen "
                                                 "werden. %1\n\nBitte geben Sie das Passwort des Verbindungsprofils "
-                                                "„A“ ein. Es gilt nur für diese Anmeldung; das gespeicherte Passwort "
-                                                "bleibt erhalten.")
+                                                "„A“ ein. Es gilt, bis das Programm beendet wird; das gespeicherte "
+                                                "Passwort bleibt erhalten.")
                                      .arg(grund));
     }
     if (proxyUnlesbar) {
