@@ -179,11 +179,12 @@ void TestExternerWarenkorb::dateien_data()
                             << "";
     QTest::newRow("RepDoc ISO-8859-1") << 3 << "repdoc_latin1.xml" << "" << true << 1 << "BKR6E" << "Zündkerze" << "";
     QTest::newRow("RepDoc kaputt") << 3 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
-    QTest::newRow("RepDoc leer") << 3 << "leer.xml" << "" << false << 0 << "" << "" << "*";
+    // An emptied basket file is an empty basket, no error.
+    QTest::newRow("RepDoc leer") << 3 << "leer.xml" << "" << true << 0 << "" << "" << "";
     QTest::newRow("RepDoc fehlt") << 3 << "" << "korb.xml" << false << 0 << "" << "" << "*";
     QTest::newRow("Autoteilepilot") << 16 << "atp/korb.xml" << "" << true << 2 << "C 27 192/1" << "Luftfilter" << "";
     QTest::newRow("Autoteilepilot fehlt") << 16 << "" << "korb.xml" << false << 0 << "" << "" << "";
-    QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << false << 0 << "" << "" << "*";
+    QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << true << 0 << "" << "" << "";
     QTest::newRow("Autoteilepilot kaputt") << 16 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
     QTest::newRow("PartsFinder") << 15 << "centro.dat" << "" << true << 0 << "" << "" << "";
     QTest::newRow("MDM") << 7 << "centro.dat" << "" << true << 0 << "" << "" << "";
@@ -284,8 +285,10 @@ void TestExternerWarenkorb::ordnerLiestNurPassendeDateien_data()
                                     << "korb.xml" << 2;
     QTest::newRow("CENTROdigital nie aus einem Ordner")
         << 2 << QStringList{QStringLiteral("centro.dat=centro.dat")} << "" << 0;
+    // A basket folder without a basket file holds an empty basket (the
+    // last one was taken over): no error, and nothing to empty.
     QTest::newRow("RepDoc ohne passende Datei")
-        << 3 << QStringList{QStringLiteral("repdoc/alt.xml=alt.xml.bak")} << "" << 0;
+        << 3 << QStringList{QStringLiteral("repdoc/alt.xml=alt.xml.bak")} << "-" << 0;
 }
 
 void TestExternerWarenkorb::ordnerLiestNurPassendeDateien()
@@ -305,6 +308,13 @@ void TestExternerWarenkorb::ordnerLiestNurPassendeDateien()
 
     const auto korb = leser(typ, m_ordner.path());
     QCOMPARE(korb->count(), anzahl);
+    if (gelesen == QLatin1String("-")) {
+        QVERIFY(korb->isOk());
+        QCOMPARE(korb->getFehlerText(), QString());
+        QVERIFY(korb->clearWarenkorb());
+        QCOMPARE(QDir(m_ordner.path()).entryList(QDir::Files).size(), dateien.size());
+        return;
+    }
     if (gelesen.isEmpty()) {
         QVERIFY(!korb->isOk());
         QCOMPARE(korb->getDateiPfad(), m_ordner.path());
