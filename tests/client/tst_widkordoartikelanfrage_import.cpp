@@ -5,6 +5,7 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -1089,7 +1090,9 @@ void TestWidKordoArtikelAnfrageImport::csvZusatzartikel()
                     interaktiv, &gesehen);
     FragenZaehler zaehler;
     Bericht ergebnis;
-    erwarteBericht(&ergebnis);
+    erwarteBericht(&ergebnis, [interaktiv](DlgKordoImportBericht *dlg) {
+        WidgetEingabe::bild(dlg, QStringLiteral("bericht_zusatz_%1").arg(interaktiv));
+    });
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
     QVERIFY(ergebnis.gesehen);
@@ -1120,6 +1123,7 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport_data()
     QTest::newRow("substitutes") << "ersatz" << "Ersatzartikelauswahl" << QStringList{"A-1"} << 3;
     QTest::newRow("price tiers") << "staffel" << "Staffelinformation" << QStringList{"A-1"} << 3;
     QTest::newRow("add-on articles") << "zusatz" << "Zusatzartikelauswahl" << QStringList{"A-1", "X-1"} << 4;
+    QTest::newRow("supplier choice") << "lager" << "Lagerinformationen" << QStringList{"A-1", "X-1"} << 4;
     QTest::newRow("article already in the basket") << "doppelt" << QString() << QStringList{"A-1"} << 3;
 }
 
@@ -1136,6 +1140,10 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
     const bool preiseVorher = settings->isVerkaufspreiseAnzeigen();
     settings->setVerkaufspreiseAnzeigen(true);
     const auto zurueck = qScopeGuard([=]() { settings->setVerkaufspreiseAnzeigen(preiseVorher); });
+    const PelmoraConfig konfigurationVorher = settings->getConfig();
+    const auto konfigurationZurueck = qScopeGuard([=]() {
+        KordoSettings::instance()->setConfiguration(konfigurationVorher, TzVersion(59, 0, 0, 0));
+    });
     QByteArray inhalt = "Nummer;Menge\nA-1;1\nX-1;1\nA-2;1\n";
     if (fall == QLatin1String("mehrere")) {
         m_server.mehrere.insert(QStringLiteral("X-1"), {QStringLiteral("X-1B")});
@@ -1148,6 +1156,19 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
     } else if (fall == QLatin1String("staffel")) {
         m_server.kinder.insert(QStringLiteral("X-1"),
                                QStringLiteral(R"(<staffel menge="10" nettopreis="9,00" bruttopreis="10,71"/>)"));
+    } else if (fall == QLatin1String("lager")) {
+        // Two outside suppliers that a delivery charge links: the supplier
+        // of the new line is asked.
+        WarenkorbTest::setConfig(
+            QStringLiteral(R"(<kordo><verkaufspreis show="T"/></kordo><zustellgebuehr id="3" name="Paketdienst" )"
+                           R"(preis="4,90"><lieferant id="7" name="Alpha"/><lieferant id="9" name="Gamma"/>)"
+                           R"(</zustellgebuehr>)"));
+        m_server.kinder.insert(QStringLiteral("X-1"),
+                               QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                                              R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="5"/>)"
+                                              R"(</multiplexerlieferant><multiplexerlieferant id="9" name="Gamma" )"
+                                              R"(nettopreis="9,00"><multiplexerlagerinfo status="ja" )"
+                                              R"(lieferdauer="60" meldung="3"/></multiplexerlieferant>)"));
     } else if (fall == QLatin1String("zusatz")) {
         m_server.ids.insert(QStringLiteral("ZU-1"), 162);
         m_server.kinder.insert(QStringLiteral("X-1"), QStringLiteral(R"(<zusatzartikel id="162"/>)"));
@@ -1172,7 +1193,6 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
             frageGesehen = true;
             pruefeFortschritt();
             mitEnde = box.buttons.value(4) == QLatin1String("Import a&bbrechen");
-            WidgetEingabe::bild(QApplication::activeWindow(), QStringLiteral("frage_doppelt"));
             return mitEnde ? 4 : box.escapeButton;
         });
     } else {
@@ -1190,7 +1210,8 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
             &frageGesehen, 3000);
     }
     Bericht ergebnis;
-    erwarteBericht(&ergebnis);
+    erwarteBericht(&ergebnis,
+                   [](DlgKordoImportBericht *dlg) { WidgetEingabe::bild(dlg, QStringLiteral("bericht_beendet")); });
     reiter.tab->slotStartCSVImport();
     if (titel.isEmpty())
         BestellTest::setBoxHook(m_boxen, &m_antworten);
