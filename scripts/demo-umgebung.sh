@@ -28,13 +28,15 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"
 # settings) starts its successor before it ends, so the demo server must not
 # end with the first client of the demo, only with the last.
 kordo_demo_client_laeuft() {
-    local programm prozess
+    local programm prozess ziel
     programm="$(readlink -f "$1")"
-    for prozess in /proc/[0-9]*; do
-        [ "$(readlink "$prozess/exe" 2>/dev/null)" = "$programm" ] || continue
+    # One look at every process's program link: a command per process took
+    # tens of seconds on a busy machine.
+    while IFS=$'\t' read -r prozess ziel; do
+        [ "$ziel" = "$programm" ] || continue
         if tr '\0' '\n' < "$prozess/environ" 2>/dev/null | grep -qxF "HOME=$demohome/home"; then
             return 0
         fi
-    done
+    done < <(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -printf '%h\t%l\n' 2>/dev/null)
     return 1
 }
