@@ -158,7 +158,9 @@ void ExternerWarenkorb::leseVermerk()
 
 bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
 {
-    if (vermerkDatei.isEmpty())
+    // A basket that could not be read knows nothing of what the note names:
+    // the note stays as it is for the next time the source answers.
+    if (vermerkDatei.isEmpty() || !ok)
         return true;
     QJsonArray liste;
     for (int row = 0; row < artikel.size(); ++row) {

@@ -1,6 +1,5 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/dlgkordoabout.h"
-#include "client/kordoinstanzsperre.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
@@ -548,6 +547,8 @@ private slots:
     // and the new line keeps the quantity asked for.
     void uebergabeUnbekannterArtikel()
     {
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
         m_unbekannt.insert(QStringLiteral("FEHLT-9"));
         PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
@@ -563,8 +564,10 @@ private slots:
                 QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
             },
             &manuell, 3000);
-        KordoInstanzSperre sender;
-        QCOMPARE(sender.handOverArtikel(QStringLiteral("FEHLT-9"), 0, Menge(7.0)), int(KordoInstanzSperre::Uebergeben));
+        QProcess zweiter;
+        zweiter.start(programm, {QStringLiteral("artikelnummer=FEHLT-9"), QStringLiteral("menge=7")});
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitCode(), 0);
         QTRY_VERIFY(manuell);
         QCOMPARE(vorbelegt, (QStringList{"FEHLT-9", ""}));
         QCOMPARE(artikelAnfragen().size(), 1);

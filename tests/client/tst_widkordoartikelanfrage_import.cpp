@@ -132,8 +132,10 @@ private:
     void erwarteBericht(Bericht *bericht, const std::function<void(DlgKordoImportBericht *)> &aktion = {});
     // Plays the CSV import dialog on the file: the header line skipped, the
     // file's columns assigned to the attributes given (-1: none), the
-    // option unticked unless interaktiv, then "Importieren".
-    void spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten, bool interaktiv, bool *gesehen);
+    // option unticked unless interaktiv, then "Importieren". A quote
+    // character, when given, encloses fields.
+    void spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten, bool interaktiv, bool *gesehen,
+                         const QString &begrenzer = QString());
     // Plays the take-over dialog on the outside baskets: once they are read,
     // the rows given are unticked, then "Artikel übernehmen". The header
     // text above the table goes to kopf.
@@ -187,7 +189,7 @@ void TestWidKordoArtikelAnfrageImport::cleanupTestCase()
 }
 
 void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten,
-                                                       bool interaktiv, bool *gesehen)
+                                                       bool interaktiv, bool *gesehen, const QString &begrenzer)
 {
     const QString datei = pfad(QStringLiteral("artikel.csv"));
     QFile csv(datei);
@@ -200,6 +202,8 @@ void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt,
                  QStringLiteral("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"));
         QVERIFY(option->isChecked());
         CSV::waehleDatei(dlg, datei);
+        if (!begrenzer.isEmpty())
+            CSV::kind<QLineEdit>(dlg, "Lineed_begrenzungszeichen")->setText(begrenzer);
         CSV::setzeStartzeile(dlg, 2);
         for (int spalte = 0; spalte < spalten.size(); ++spalte) {
             if (spalten.at(spalte) >= 0)
@@ -1285,18 +1289,8 @@ void TestWidKordoArtikelAnfrageImport::csvZeilennummern()
     m_server.unbekannt.insert(QStringLiteral("FEHLT-1"));
     Reiter reiter;
     bool gesehen = false;
-    const QString datei = pfad(QStringLiteral("zeilen.csv"));
-    CSV::schreibe(datei, "Nummer;Menge\r\n\r\nA-1;1\r\n   \r\n\"X-1\r\nlang\";1\r\nFEHLT-1;1\r\n");
-    CSV::imDialog<DlgCSVImport>(this, &gesehen, [=](DlgCSVImport *dlg) {
-        CSV::waehleDatei(dlg, datei);
-        CSV::kind<QLineEdit>(dlg, "Lineed_begrenzungszeichen")->setText(QStringLiteral("\""));
-        CSV::setzeStartzeile(dlg, 2);
-        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, CSV::Artikelnummer);
-        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 1, CSV::AttrMenge);
-        WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));
-        auto *knopf = CSV::kind<QPushButton>(dlg, "But_importieren");
-        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
-    });
+    spieleCsvDialog("Nummer;Menge\r\n\r\nA-1;1\r\n   \r\n\"X-1\r\nlang\";1\r\nFEHLT-1;1\r\n",
+                    {CSV::Artikelnummer, CSV::AttrMenge}, false, &gesehen, QStringLiteral("\""));
     Bericht ergebnis;
     erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();

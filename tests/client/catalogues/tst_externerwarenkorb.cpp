@@ -61,6 +61,7 @@ private slots:
     void leeren_data();
     void leeren();
     void leerenNurUnveraendert();
+    void vermerkUebernommenerArtikel();
 
     void tecCatOnline();
     void tecCatOnlineFehler_data();
@@ -395,6 +396,61 @@ void TestExternerWarenkorb::leerenNurUnveraendert()
     kopiere(m_ordner.path(), QStringLiteral("repdoc/alt.xml"), QStringLiteral("neu.rcsc"));
     QVERIFY(!repDoc->clearWarenkorb());
     QVERIFY(QFile::exists(xmlPfad));
+}
+
+// Articles taken over from a basket that stays at its source are noted per
+// configured source: a reader built later marks them, each line of the note
+// once; a source that cannot be read leaves the note alone; emptying the
+// basket drops it.
+void TestExternerWarenkorb::vermerkUebernommenerArtikel()
+{
+    QDir(ExternerWarenkorb::getAblageVerzeichnis()).removeRecursively();
+    const QString pfad = QDir(m_ordner.path()).filePath(QStringLiteral("korb.ord"));
+    const QByteArray inhalt = "<PART>;1;A-1;;1;Filter;;\r\n<PART>;1;B-1;;2;Belag;;\r\n"
+                              "<PART>;1;A-1;;1;Filter;;\r\n<PART>;1;C-1;;3;Scheibe;;\r\n";
+    const auto schreibe = [&]() {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+    };
+    const auto markiert = [&]() {
+        const auto korb = leser(17, pfad);
+        QList<bool> liste;
+        for (int row = 0; row < korb->count(); ++row)
+            liste << korb->isUebernommen(row);
+        return liste;
+    };
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{false, false, false, false}));
+    {
+        const auto korb = leser(17, pfad);
+        QVERIFY(korb->vermerkeUebernommen({0, 3}));
+        QCOMPARE(korb->getUebernommenAnzahl(), 0);
+    }
+    // One of the two equal lines is marked, the first.
+    QCOMPARE(markiert(), (QList<bool>{true, false, false, true}));
+    {
+        const auto korb = leser(17, pfad);
+        QCOMPARE(korb->getUebernommenAnzahl(), 2);
+        // A further note adds to what was noted before.
+        QVERIFY(korb->vermerkeUebernommen({2}));
+    }
+    QCOMPARE(markiert(), (QList<bool>{true, false, true, true}));
+    {
+        // Unreadable now: its note stays.
+        QVERIFY(QFile::remove(pfad));
+        const auto korb = leser(17, pfad);
+        QVERIFY(!korb->isOk());
+        QVERIFY(korb->vermerkeUebernommen({}));
+    }
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{true, false, true, true}));
+    {
+        const auto korb = leser(17, pfad);
+        QVERIFY(korb->clearWarenkorb());
+    }
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{false, false, false, false}));
 }
 
 void TestExternerWarenkorb::tecCatOnline()
