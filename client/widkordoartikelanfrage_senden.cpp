@@ -12,6 +12,7 @@
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "utils/tzhtml.h"
+#include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 
 #include <QHeaderView>
@@ -262,6 +263,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
     refreshSummen();
     refreshSpalten();
+    // The order's request and answer held several times the basket's memory.
+    Tz::gibSpeicherZurueckSpaeter();
     if (!auftragsIds.isEmpty())
         emit neueAuftraegeErzeugt(auftragsIds);
 }
