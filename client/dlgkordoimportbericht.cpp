@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QScreen>
 
+#include <algorithm>
+
 DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DlgKordoImportBericht>()), m_bericht(bericht)
 {
@@ -29,11 +31,17 @@ DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, 
 
     QList<KordoImportBericht::Zeile> zeilen;
     for (const KordoImportBericht::Zeile &zeile : bericht.getZeilen()) {
-        if (zeile.ergebnis != KordoImportBericht::Importiert)
+        if (KordoImportBericht::isZuMelden(zeile))
             zeilen << zeile;
     }
     QString text = bericht.getZusammenfassung();
-    if (!zeilen.isEmpty())
+    const bool mitHinweisen = std::any_of(zeilen.cbegin(), zeilen.cend(), [](const KordoImportBericht::Zeile &z) {
+        return z.ergebnis == KordoImportBericht::Importiert;
+    });
+    if (mitHinweisen)
+        text += QLatin1Char(' ') + tr("Die folgenden Zeilen wurden nicht oder anders übernommen oder haben einen "
+                                      "Hinweis:");
+    else if (!zeilen.isEmpty())
         text += QLatin1Char(' ') + tr("Die folgenden Zeilen wurden nicht oder anders übernommen:");
     ui->Lblv_zusammenfassung->setText(text);
 
@@ -60,10 +68,13 @@ DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, 
         tab->setString(row, 2, zeile.hersteller);
         tab->setString(row, 3, zeile.menge);
         tab->setString(row, 4, KordoImportBericht::getErgebnisText(zeile.ergebnis));
-        tab->setString(row, 5, zeile.grund);
-        const QColor farbe =
-            zeile.ergebnis == KordoImportBericht::Abweichend ? Tz::getFarbeGelb() : Tz::getFarbeRot();
-        tab->setBackgroundColors(row, 4, farbe);
+        tab->setString(row, 5, KordoImportBericht::getGrundText(zeile));
+        // A line taken as asked, listed for its note, keeps the plain colour.
+        if (zeile.ergebnis != KordoImportBericht::Importiert) {
+            const QColor farbe =
+                zeile.ergebnis == KordoImportBericht::Abweichend ? Tz::getFarbeGelb() : Tz::getFarbeRot();
+            tab->setBackgroundColors(row, 4, farbe);
+        }
     }
     tab->resizeColumnsToContents();
     // The reason is the longest text; it takes the room the others leave,

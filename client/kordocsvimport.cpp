@@ -5,6 +5,8 @@
 #include "utils/import/dateibase.h"
 #include "utils/tzmengeneingabe.h"
 
+#include <algorithm>
+
 KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool mengenSpalte)
 {
     MengenLesung lesung;
@@ -16,9 +18,17 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
             lesung.hinweis = tr("Keine Menge angegeben, 1 angenommen");
         return lesung;
     }
+    // A text without any digit is no quantity at all: one piece, as for an
+    // empty cell, and the report says so.
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })) {
+        lesung.ok = true;
+        lesung.menge = Menge::getEins(Menge::Stueck);
+        lesung.hinweis = tr("Keine Zahl, 1 übernommen");
+        return lesung;
+    }
     // The quantity reader itself is lenient and would drop what it cannot
-    // read ("7,5 kg," as 75); a file's cell is checked as strictly as a
-    // typed quantity.
+    // read ("7,5 kg," as 75): a number it would read with other digits than
+    // written is refused, as a typed quantity is.
     const Menge menge(t);
     if (!Tz::pruefeMengenEingabe(t).isEmpty() || !menge.isValid()) {
         lesung.fehler = tr("Die Menge \"%1\" ist keine gültige Zahl").arg(t);
@@ -32,9 +42,18 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
     if (menge.isNull()) {
         lesung.menge = Menge::getEins(Menge::Stueck);
         lesung.hinweis = tr("Menge 0 als 1 gelesen");
-    } else {
-        lesung.menge = menge;
+        return lesung;
     }
+    lesung.menge = menge;
+    // The word behind the number: one that names no unit ("3O" with the
+    // letter O for a zero) is read as pieces, and that must not pass in
+    // silence; neither may a unit the reader did not take ("1,5 m²").
+    int ende = t.size();
+    while (ende > 0 && !t.at(ende - 1).isDigit())
+        --ende;
+    const QString wort = t.mid(ende).trimmed();
+    if (!wort.isEmpty() && (!Menge::isEinheitWort(wort) || Menge::parseEinheit(wort) != menge.getEinheit()))
+        lesung.hinweis = tr("Einheit \"%1\" nicht erkannt, %2 übernommen").arg(wort, menge.toString(Menge::Symbol));
     return lesung;
 }
 
@@ -73,7 +92,7 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
     int ergebnis = DateiBase::Gelesen;
     while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
         KordoImportBericht::Zeile zeile;
-        zeile.zeile = datei.getDatensatzNummer();
+        zeile.zeile = datei.getDatensatzZeile();
         const QString nummer = datei.getAttributWert(Artikelnummer).trimmed();
         const QString ean = datei.getAttributWert(EanCode);
         zeile.nummer = nummer.isEmpty() ? ean.trimmed() : nummer;

@@ -27,10 +27,12 @@ public:
     // Entries per article query.
     static constexpr int StapelGroesse = 10;
 
-    // How the text of a quantity cell is taken. A text that is no quantity
-    // ("abc", "7,5 kg,") is refused rather than read as something else; an
-    // empty cell or 0 becomes one piece, with a note when the file has a
-    // quantity column at all.
+    // How the text of a quantity cell is taken. An empty cell, 0 or a text
+    // without any digit ("abc") becomes one piece, and a unit word that
+    // names no unit ("3O") is read as pieces; each with a note saying what
+    // was taken (for an empty cell only when the file has a quantity column
+    // at all). A number whose digits the lenient reader would change
+    // ("7,5 kg," as 75) is refused rather than read as another number.
     struct MengenLesung
     {
         bool ok = false;

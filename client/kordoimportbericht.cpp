@@ -48,14 +48,48 @@ void KordoImportBericht::schliesseAb(const QString &grund)
         if (it->ergebnis == Offen) {
             it->ergebnis = NichtImportiert;
             it->grund = grund;
+            if (it->zeile > 0 && (m_abbruchZeile == 0 || it->zeile < m_abbruchZeile))
+                m_abbruchZeile = it->zeile;
         }
     }
+}
+
+void KordoImportBericht::addZusatzAngebot(int index, const QList<int> &ids)
+{
+    if (m_anfragen.contains(index) && !ids.isEmpty())
+        m_zusatz[index].append(ids);
+}
+
+QSet<int> KordoImportBericht::getZusatzIds() const
+{
+    QSet<int> ids;
+    for (const QList<int> &liste : m_zusatz)
+        ids.unite(QSet<int>(liste.cbegin(), liste.cend()));
+    return ids;
+}
+
+void KordoImportBericht::addNachsatz(const QString &text)
+{
+    if (!text.isEmpty())
+        m_nachsaetze.append(text);
 }
 
 QList<KordoImportBericht::Zeile> KordoImportBericht::getZeilen() const
 {
     QList<Zeile> alle = m_zeilen;
-    alle.append(m_anfragen.values());
+    for (auto it = m_anfragen.cbegin(); it != m_anfragen.cend(); ++it) {
+        Zeile zeile = it.value();
+        const QList<int> zusatz = m_zusatz.value(it.key());
+        if (!zusatz.isEmpty()) {
+            QStringList namen;
+            for (const int id : zusatz)
+                namen << m_zusatzNamen.value(id, tr("Artikel-ID %1").arg(id));
+            namen.removeDuplicates();
+            zeile.hinweis = tr("Zusatzartikel angeboten, ohne interaktive Auswahl nicht übernommen: %1")
+                                .arg(namen.join(QStringLiteral(", ")));
+        }
+        alle.append(zeile);
+    }
     std::stable_sort(alle.begin(), alle.end(), [](const Zeile &a, const Zeile &b) { return a.zeile < b.zeile; });
     return alle;
 }
@@ -77,6 +111,15 @@ QString KordoImportBericht::getZusammenfassung() const
         text += QLatin1Char(' ') + tr("%1 davon anders als in der Quelle angegeben.").arg(abweichend);
     if (nicht > 0)
         text += QLatin1Char(' ') + tr("%1 Zeilen wurden nicht übernommen.").arg(nicht);
+    if (!m_zusatz.isEmpty())
+        text += QLatin1Char(' ')
+                + tr("Zu %1 Zeilen wurden Zusatzartikel angeboten; ohne interaktive Auswahl wurden sie nicht "
+                     "übernommen.")
+                      .arg(m_zusatz.size());
+    if (m_abbruchZeile > 0)
+        text += QLatin1Char(' ') + tr("Abgebrochen: Ab Zeile %1 wurde nichts mehr übernommen.").arg(m_abbruchZeile);
+    for (const QString &nachsatz : m_nachsaetze)
+        text += QLatin1Char(' ') + nachsatz;
     return text;
 }
 
@@ -101,11 +144,20 @@ QString KordoImportBericht::toText() const
                                    tr("Grund")}
                            .join(QLatin1Char('\t'))};
     for (const Zeile &zeile : getZeilen()) {
-        if (zeile.ergebnis == Importiert)
+        if (!isZuMelden(zeile))
             continue;
         zeilen << QStringList{zeile.zeile > 0 ? QString::number(zeile.zeile) : QString(), zeile.nummer,
-                              zeile.hersteller, zeile.menge, getErgebnisText(zeile.ergebnis), zeile.grund}
+                              zeile.hersteller, zeile.menge, getErgebnisText(zeile.ergebnis), getGrundText(zeile)}
                       .join(QLatin1Char('\t'));
     }
     return zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString KordoImportBericht::getGrundText(const Zeile &zeile)
+{
+    if (zeile.grund.isEmpty())
+        return zeile.hinweis;
+    if (zeile.hinweis.isEmpty())
+        return zeile.grund;
+    return zeile.grund + QStringLiteral("; ") + zeile.hinweis;
 }

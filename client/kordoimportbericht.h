@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,14 @@ public:
         QString hersteller;
         // The quantity as the source gave it.
         QString menge;
+        // What the source says the article is, for an article the server
+        // does not know.
+        QString beschreibung;
         Ergebnis ergebnis = Offen;
         QString grund;
+        // Something to know about a line that came in as asked (add-on
+        // articles offered and left out, say).
+        QString hinweis;
     };
 
     // A line that was asked at the server under the query index.
@@ -49,16 +57,41 @@ public:
     // counts, and an index already imported stays imported.
     void setNichtImportiert(int index, const QString &grund);
     // Every line still open was not imported, for that reason (the import
-    // was stopped, say).
+    // was stopped, say); the summary then names the first of them.
     void schliesseAb(const QString &grund);
+    // The description the source gives for the line of the index.
+    QString getBeschreibung(int index) const { return m_anfragen.value(index).beschreibung; }
+
+    // Add-on articles (by id) the article of the index names, which an
+    // import without questions left out; the report lists them as offered,
+    // named by number once setZusatzNamen knows them (by id).
+    void addZusatzAngebot(int index, const QList<int> &ids);
+    QSet<int> getZusatzIds() const;
+    void setZusatzNamen(const QHash<int, QString> &namen) { m_zusatzNamen = namen; }
+    // A sentence added to the summary (what stays at the source, say).
+    void addNachsatz(const QString &text);
+    bool hasNachsatz() const { return !m_nachsaetze.isEmpty(); }
+    // The line of the index came into the basket, as asked or otherwise.
+    bool isUebernommen(int index) const
+    {
+        const Ergebnis ergebnis = m_anfragen.value(index).ergebnis;
+        return m_anfragen.contains(index) && (ergebnis == Importiert || ergebnis == Abweichend);
+    }
+    // The first line left out because the import was stopped; 0 when none.
+    int getAbbruchZeile() const { return m_abbruchZeile; }
 
     // In the order of the source's lines.
     QList<Zeile> getZeilen() const;
+    // The lines the user has to read about: every line not taken as it
+    // stands, and every line with a note.
+    static bool isZuMelden(const Zeile &zeile) { return zeile.ergebnis != Importiert || !zeile.hinweis.isEmpty(); }
     int getAnzahl(Ergebnis ergebnis) const;
     bool isLeer() const { return m_anfragen.isEmpty() && m_zeilen.isEmpty(); }
     // "3 Zeilen wurden importiert, 1 davon abweichend; 2 wurden nicht importiert."
     QString getZusammenfassung() const;
     static QString getErgebnisText(Ergebnis ergebnis);
+    // The reason and the note of a line, as the report shows them.
+    static QString getGrundText(const Zeile &zeile);
     // The lines that were not taken as they stand, tab-separated with a
     // header line, for the clipboard or a text file.
     QString toText() const;
@@ -67,4 +100,8 @@ private:
     QMap<int, Zeile> m_anfragen;
     QMap<int, QStringList> m_hinweise;
     QList<Zeile> m_zeilen;
+    QMap<int, QList<int>> m_zusatz;
+    QHash<int, QString> m_zusatzNamen;
+    QStringList m_nachsaetze;
+    int m_abbruchZeile = 0;
 };

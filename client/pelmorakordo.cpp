@@ -686,10 +686,16 @@ void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
     if (!reiter || artikel.isAufruf())
         return;
     // Web-shop links name the article by its id; everything else by number.
-    if (artikel.artikelId > 0 || artikel.artikelnummer.isEmpty())
+    if (artikel.artikelId > 0 || artikel.artikelnummer.isEmpty()) {
         reiter->anfrageArtikelId(artikel.artikelId, artikel.menge, 1, artikel.lieferantId);
-    else
-        reiter->anfrageArtikel(artikel.artikelnummer, 1, artikel.einspeiser, artikel.menge);
+        return;
+    }
+    // A hand-over without a data supplier carries "0": that is no maker,
+    // and the line and the manual entry must not show it as one.
+    bool zahl = false;
+    const int einspeiser = artikel.einspeiser.trimmed().toInt(&zahl);
+    reiter->anfrageArtikel(artikel.artikelnummer, 1, zahl && einspeiser < 1 ? QString() : artikel.einspeiser,
+                           artikel.menge);
 }
 
 void PelmoraKordo::slotCheckSharedMemory()

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -22,8 +23,10 @@
 
 class KordoImportBericht;
 class QAction;
+class QDialog;
 class QFocusEvent;
 class QTabWidget;
+class TzProgressDialog;
 
 namespace Ui {
 class WidKordoArtikelAnfrage;
@@ -120,6 +123,10 @@ public:
         WidKordoArtikelAnfrage *m_tab;
     };
 
+    // The result of a question of an import from which the user ended the
+    // whole import.
+    enum { ImportBeendet = 100 };
+
     // Article entry and lookup ----------------------------------------------
 
     void anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller, const Menge &menge);
@@ -139,9 +146,10 @@ public:
     // were not delivered, named by bezeichnungen (by query index) or by id.
     bool addAnfrageErgebnis(const PelmoraArtikelAnfrage &anfrage, const PelmoraArtikelListe &liste, int interaktiv,
                             bool mitSummen, int lieferantId, const QHash<int, QString> &bezeichnungen = {});
-    // The row of the new position, -1 when nothing was added.
+    // The row of the new position, -1 when nothing was added. The position
+    // has the quantity asked for (one piece when none was).
     int addUnbekannterArtikel(const QString &artikelnummer, const QString &beschreibung, const QString &hersteller,
-                              const QString &hinweis);
+                              const QString &hinweis, const Menge &menge = Menge::getEins());
     int getVorgabeLieferant(const KordoVerkaufsPositionsWrapper &position) const;
     int getPreisArt(const PelmoraArtikelWrapper &artikel) const;
     void showLagerInfo(const KordoVerkaufsPositionsWrapper &position, int art, bool immer);
@@ -231,9 +239,19 @@ private:
     // when the exchange failed.
     bool sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste, bool warnen);
     // The article is in the basket at that index already: take it again?
+    // In an import the user may answer for all further lines at once, and
+    // "Abbrechen" ends the import.
     int frageDuplikat(const PelmoraArtikelWrapper &artikel, int index);
-    // After a line of an import was left out: true to go on with the next.
-    bool frageImportWeiter(const QString &suchmuster);
+    // Runs a question of the road. While an import runs the question also
+    // offers to end the whole import (a button beside neben); the result is
+    // then ImportBeendet, and the road stops.
+    int frageImDialog(QDialog &dialog, QWidget *neben);
+    // A notice of the road; in an import it also offers to end the whole
+    // import, and says true when the user did.
+    bool zeigeImportHinweis(const QString &text);
+    // Asks the server for the add-on articles that the lines of an import
+    // offered, so that the report names them by number.
+    void benenneZusatzartikel(KordoImportBericht &bericht);
 
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
@@ -261,32 +279,18 @@ private:
     class BusyPause
     {
     public:
-        explicit BusyPause(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_ebenen(tab->busyEbenen)
-        {
-            // Every level of the tab pauses: its dialogs never run under the
-            // busy popup, however deep the work that opens them.
-            if (m_ebenen > 0) {
-                m_tab->busyEbenen = 1;
-                m_tab->setBusy(false);
-            }
-            if (m_tab->sammelEbenen > 0)
-                m_tab->zeichneTabelle(true);
-        }
-        ~BusyPause()
-        {
-            if (m_tab->sammelEbenen > 0)
-                m_tab->zeichneTabelle(false);
-            if (m_ebenen > 0) {
-                m_tab->setBusy(true);
-                m_tab->busyEbenen = m_ebenen;
-            }
-        }
+        // Every level of the tab pauses: its dialogs never run under the
+        // busy popup, however deep the work that opens them, and the
+        // progress of an import steps aside.
+        explicit BusyPause(WidKordoArtikelAnfrage *tab);
+        ~BusyPause();
         BusyPause(const BusyPause &) = delete;
         BusyPause &operator=(const BusyPause &) = delete;
 
     private:
         WidKordoArtikelAnfrage *m_tab;
         int m_ebenen;
+        QPointer<TzProgressDialog> m_fortschritt;
     };
     int busyEbenen = 0;
     // Column widths: rows drawn since the last fit, or all of them after the
@@ -300,4 +304,24 @@ private:
     // While an import runs: what became of each of its lines, by query
     // index. Null for the lookups of single articles.
     KordoImportBericht *m_importBericht = nullptr;
+    // Whether an import runs, the answer to the duplicate question that the
+    // user gave for all its further lines (-1: none yet), whether he ended the
+    // whole import from one of its questions, and its progress dialog, which
+    // steps aside while a question is open.
+    bool m_importLaeuft = false;
+    int m_duplikatFuerAlle = -1;
+    bool m_importBeendet = false;
+    QPointer<TzProgressDialog> m_importFortschritt;
+    // Sets these up for one import and clears them when it ends.
+    class ImportLauf
+    {
+    public:
+        ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht, TzProgressDialog *fortschritt);
+        ~ImportLauf();
+        ImportLauf(const ImportLauf &) = delete;
+        ImportLauf &operator=(const ImportLauf &) = delete;
+
+    private:
+        WidKordoArtikelAnfrage *m_tab;
+    };
 };

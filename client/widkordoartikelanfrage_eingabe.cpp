@@ -15,12 +15,17 @@
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "utils/tzhtml.h"
+#include "utils/tzicons.h"
+#include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzprogressdialog.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QMap>
+#include <QPushButton>
 #include <QSet>
 
 namespace {
@@ -110,9 +115,68 @@ Menge zusatzMenge(const PelmoraArtikelWrapper &artikel, int zusatzId)
     return Menge(Menge::Stueck);
 }
 
+// The layout below that holds the widget, searched through the nested ones.
+QBoxLayout *reiheMit(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *reihe = reiheMit(layout->itemAt(i)->layout(), widget))
+            return reihe;
+    }
+    return nullptr;
+}
+
+// A question of an import offers, beside its own button, to end the whole
+// import: the dialog then ends with ImportBeendet.
+void bieteImportEnde(QDialog &dialog, QWidget *neben)
+{
+    auto *knopf = new QPushButton(Tz::getIcon(Tz::IconAbbrechen),
+                                  WidKordoArtikelAnfrage::tr("Import a&bbrechen"), &dialog);
+    knopf->setObjectName(QStringLiteral("But_import_abbrechen"));
+    knopf->setAutoDefault(false);
+    QObject::connect(knopf, &QPushButton::clicked, &dialog, [&dialog]() {
+        dialog.done(WidKordoArtikelAnfrage::ImportBeendet);
+    });
+    QBoxLayout *reihe = neben ? reiheMit(dialog.layout(), neben) : nullptr;
+    if (reihe) {
+        reihe->insertWidget(reihe->indexOf(neben) + 1, knopf);
+        QWidget::setTabOrder(neben, knopf);
+    } else if (dialog.layout()) {
+        dialog.layout()->addWidget(knopf);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- requests
+
+WidKordoArtikelAnfrage::BusyPause::BusyPause(WidKordoArtikelAnfrage *tab)
+    : m_tab(tab), m_ebenen(tab->busyEbenen), m_fortschritt(tab->m_importFortschritt)
+{
+    if (m_fortschritt)
+        m_fortschritt->pausiere(true);
+    if (m_ebenen > 0) {
+        m_tab->busyEbenen = 1;
+        m_tab->setBusy(false);
+    }
+    if (m_tab->sammelEbenen > 0)
+        m_tab->zeichneTabelle(true);
+}
+
+WidKordoArtikelAnfrage::BusyPause::~BusyPause()
+{
+    if (m_tab->sammelEbenen > 0)
+        m_tab->zeichneTabelle(false);
+    if (m_ebenen > 0) {
+        m_tab->setBusy(true);
+        m_tab->busyEbenen = m_ebenen;
+    }
+    if (m_fortschritt)
+        m_fortschritt->pausiere(false);
+}
 
 void WidKordoArtikelAnfrage::setBusy(bool an)
 {
@@ -345,15 +409,22 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         QList<KordoVerkaufsPositionsWrapper> zuAddieren;
         const QString suchmuster = anfrage.getSuchmuster(index);
         if (gruppe.size() > 1 && interaktiver) {
-            bool angenommen = false;
+            int antwort = QDialog::Rejected;
             {
                 BusyPause pause(this);
                 DlgKordoArtikelAuswahl auswahl(gruppe, suchmuster, DlgKordoArtikelAuswahl::ModusArtikelnummer, this);
-                angenommen = auswahl.exec() == QDialog::Accepted;
+                antwort = frageImDialog(auswahl, auswahl.findChild<QWidget *>(QStringLiteral("But_abbrechen")));
                 zuAddieren = auswahl.getMarkiertePositionen();
             }
-            if (!angenommen)
+            // In an import "Abbrechen" leaves this line out; the import
+            // itself ends only when the user says so.
+            if (antwort == QDialog::Rejected && m_importLaeuft) {
+                zuAddieren.clear();
+                if (m_importBericht)
+                    m_importBericht->setNichtImportiert(index, tr("Mehrere Artikel gefunden, keiner gewählt"));
+            } else if (antwort != QDialog::Accepted) {
                 return abbrechen();
+            }
         } else if (gruppe.size() == 1) {
             zuAddieren = gruppe;
         } else if (gruppe.size() > 1) {
@@ -364,7 +435,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             const int suchTyp = anfrage.getSuchTyp(index);
             if ((suchTyp == PelmoraArtikelAnfrage::Anfangssuche || suchTyp == PelmoraArtikelAnfrage::Exaktsuche)
                 && !suchmuster.isEmpty()) {
-                bool angenommen = false;
+                int antwort = QDialog::Rejected;
                 QStringList angaben;
                 {
                     BusyPause pause(this);
@@ -373,24 +444,32 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                         tr("Es konnte kein Artikel mit der Artikelnummer \"%1\" gefunden werden.").arg(suchmuster));
                     manuell.setArtikelnummer(suchmuster);
                     manuell.setHersteller(anfrage.getHersteller(index));
-                    angenommen = manuell.exec() == QDialog::Accepted;
+                    // What an outside basket says the article is.
+                    if (m_importBericht)
+                        manuell.setBeschreibung(m_importBericht->getBeschreibung(index));
+                    antwort = frageImDialog(manuell, manuell.findChild<QWidget *>(QStringLiteral("But_abbrechen")));
                     angaben = QStringList{manuell.getArtikelnummer(), manuell.getBeschreibung(),
                                           manuell.getHersteller(), manuell.getHinweis()};
                 }
-                if (!angenommen) {
+                if (antwort != QDialog::Accepted) {
                     // In an import the user may leave this line out and go
                     // on with the next; the report keeps it either way.
-                    if (!m_importBericht)
+                    if (antwort == ImportBeendet || !m_importLaeuft)
                         return abbrechen();
-                    m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden, Zeile übersprungen"));
-                    if (!frageImportWeiter(suchmuster))
-                        return abbrechen();
+                    if (m_importBericht)
+                        m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden, Zeile übersprungen"));
                     continue;
                 }
-                const int row = addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3));
+                // With the quantity asked for: a hand-over of 7 pieces, a
+                // work value of 15 AW.
+                const Menge menge = anfrage.getMenge(index).isPositive() ? anfrage.getMenge(index) : Menge::getEins();
+                const int row =
+                    addUnbekannterArtikel(angaben.at(0), angaben.at(1), angaben.at(2), angaben.at(3), menge);
                 if (m_importBericht) {
                     if (row >= 0)
-                        m_importBericht->setImportiert(index, tr("Artikel nicht gefunden, von Hand beschrieben"));
+                        m_importBericht->setImportiert(
+                            index, tr("Dem Server nicht bekannt, von Hand beschrieben mit Menge %1 übernommen")
+                                       .arg(menge.toString(Menge::Symbol)));
                     else
                         m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden"));
                 }
@@ -421,6 +500,8 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     !lager.isNull() && lager->getBestand(lager->getStandardFiliale()).isPositive();
                 if (!bestand || KordoSettings::instance()->isErsatzartikelAnzeigen())
                     stattdessen = getErsatzartikel(kandidat, false);
+                if (m_importBeendet)
+                    return abbrechen();
             }
 
             for (const KordoVerkaufsPositionsWrapper &position : qAsConst(stattdessen)) {
@@ -441,18 +522,20 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                             if (warenkorb.addMenge(gewaehlt->getId(), position->getMenge())) {
                                 if (m_importBericht)
                                     m_importBericht->setImportiert(
-                                        index, tr("Menge %1 zu Zeile %2 addiert")
+                                        index, tr("Menge %1 zu Warenkorb-Position %2 addiert")
                                                    .arg(position->getMenge().toString(Menge::Symbol))
                                                    .arg(vorhanden + 1));
                             } else {
                                 QString grund;
                                 bisher->checkMenge(alt + position->getMenge(), &grund);
                                 const QString text =
-                                    tr("Die Menge in Zeile %1 wurde nicht erhöht: %2").arg(vorhanden + 1).arg(grund);
+                                    tr("Die Menge der Warenkorb-Position %1 wurde nicht erhöht: %2")
+                                        .arg(vorhanden + 1)
+                                        .arg(grund);
                                 if (m_importBericht)
                                     m_importBericht->setNichtImportiert(index, text);
-                                BusyPause pause(this);
-                                InfoBox::showInformation(text);
+                                if (zeigeImportHinweis(text))
+                                    return abbrechen();
                             }
                             // Only that line changed; the others stay drawn.
                             refreshPosition(vorhanden, mitSummen);
@@ -464,7 +547,16 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                         && gewaehlt->getStaffelMengen(getPreisArt(gewaehlt)).size() > 1) {
                         BusyPause pause(this);
                         DlgKordoStaffelInfo staffel(gewaehlt, position, this);
-                        if (staffel.exec() != QDialog::Accepted) {
+                        const int antwort =
+                            frageImDialog(staffel, staffel.findChild<QWidget *>(QStringLiteral("But_abbrechen")));
+                        // In an import "Abbrechen" leaves this article out
+                        // and goes on; elsewhere it ends the road.
+                        if (antwort == QDialog::Rejected && m_importLaeuft) {
+                            if (m_importBericht)
+                                m_importBericht->setNichtImportiert(index, tr("Staffelmenge nicht gewählt"));
+                            continue;
+                        }
+                        if (antwort != QDialog::Accepted) {
                             stopp = true;
                             break;
                         }
@@ -492,8 +584,19 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     refreshPosition(row, mitSummen);
                 if (interaktiver && memo <= 0)
                     showLagerInfo(position, 1, false);
-                if (!gewaehlt->getZusatzartikelIds().isEmpty())
-                    zuAddieren.append(getZusatzartikel(position));
+                if (m_importBeendet)
+                    return abbrechen();
+                // Add-on articles are a question: without the interactive
+                // choice nothing is asked, and an import lists them as
+                // offered.
+                if (!gewaehlt->getZusatzartikelIds().isEmpty()) {
+                    if (interaktiver)
+                        zuAddieren.append(getZusatzartikel(position));
+                    else if (m_importBericht)
+                        m_importBericht->addZusatzAngebot(index, gewaehlt->getZusatzartikelIds());
+                    if (m_importBeendet)
+                        return abbrechen();
+                }
                 focusMengeNachEingabe(neueZeile);
             }
         }
@@ -542,29 +645,71 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     return true;
 }
 
-bool WidKordoArtikelAnfrage::frageImportWeiter(const QString &suchmuster)
+int WidKordoArtikelAnfrage::frageImDialog(QDialog &dialog, QWidget *neben)
+{
+    if (m_importLaeuft)
+        bieteImportEnde(dialog, neben);
+    const int antwort = dialog.exec();
+    if (antwort == ImportBeendet)
+        m_importBeendet = true;
+    return antwort;
+}
+
+bool WidKordoArtikelAnfrage::zeigeImportHinweis(const QString &text)
 {
     BusyPause pause(this);
-    return InfoBox::showWarnung(tr("Der Artikel \"%1\" wurde nicht übernommen. Soll der Import mit der nächsten "
-                                   "Zeile fortgesetzt werden?")
-                                    .arg(suchmuster),
-                                tr("&Weiter mit der nächsten Zeile"), tr("Import &abbrechen"), QString(), 0, 1)
-           == 0;
+    if (!m_importLaeuft) {
+        InfoBox::showInformation(text);
+        return false;
+    }
+    if (InfoBox::showInformation(text, tr("&OK"), tr("Import a&bbrechen"), QString(), 0, 0) != 1)
+        return false;
+    m_importBeendet = true;
+    return true;
 }
 
 int WidKordoArtikelAnfrage::frageDuplikat(const PelmoraArtikelWrapper &artikel, int index)
 {
+    // A batch asks once when the user answered for all its lines.
+    if (m_importLaeuft && m_duplikatFuerAlle >= 0)
+        return m_duplikatFuerAlle;
     BusyPause pause(this);
-    return InfoBox::showWarnung(tr("Der Artikel %1 von %2 befindet sich bereits in Zeile %3. Soll der Artikel erneut "
-                                   "aufgenommen werden?")
-                                    .arg(artikel->getHerstellernummer(true), artikel->getHersteller())
-                                    .arg(index + 1),
-                                tr("&Ja, erneut aufnehmen"), tr("&Nein, nur Menge erhöhen"), tr("&Abbrechen"),
-                                DuplikatMengeErhoehen, DuplikatMengeErhoehen);
+    const QString text = tr("Der Artikel %1 von %2 befindet sich bereits in Zeile %3. Soll der Artikel erneut "
+                            "aufgenommen werden?")
+                             .arg(artikel->getHerstellernummer(true), artikel->getHersteller())
+                             .arg(index + 1);
+    if (!m_importLaeuft) {
+        return InfoBox::showWarnung(text, tr("&Ja, erneut aufnehmen"), tr("&Nein, nur Menge erhöhen"),
+                                    tr("&Abbrechen"), DuplikatMengeErhoehen, DuplikatMengeErhoehen);
+    }
+    // In an import: the answer for this line or for all further ones, and
+    // the end of the whole import.
+    TzMeldung::Box box = TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, text);
+    box.buttons = QStringList{tr("&Ja, erneut aufnehmen"), tr("Ja, für &alle weiteren"), tr("&Nein, nur Menge erhöhen"),
+                              tr("Nein, für a&lle weiteren"), tr("Import a&bbrechen")};
+    box.defaultButton = 2;
+    box.escapeButton = 2;
+    InfoBox::install();
+    switch (TzMeldung::zeige(box)) {
+    case 0:
+        return DuplikatNeu;
+    case 1:
+        m_duplikatFuerAlle = DuplikatNeu;
+        return DuplikatNeu;
+    case 3:
+        m_duplikatFuerAlle = DuplikatMengeErhoehen;
+        return DuplikatMengeErhoehen;
+    case 4:
+        m_importBeendet = true;
+        return DuplikatAbbrechen;
+    default:
+        return DuplikatMengeErhoehen;
+    }
 }
 
 int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &artikelnummer, const QString &beschreibung,
-                                                  const QString &hersteller, const QString &hinweis)
+                                                  const QString &hersteller, const QString &hinweis,
+                                                  const Menge &menge)
 {
     if (artikelnummer.trimmed().isEmpty() && beschreibung.trimmed().isEmpty())
         return -1;
@@ -575,7 +720,7 @@ int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &artikelnummer, 
     artikel->setHersteller(0, hersteller.simplified());
 
     const int row = warenkorb.getAnzahl();
-    warenkorb.addPosition(neuePosition(artikel, Menge::getEins()),
+    warenkorb.addPosition(neuePosition(artikel, menge),
                           tr("Hinweis für unbekannten Artikel") + QStringLiteral(": ") + hinweis.simplified());
     refreshPositionen();
     return row;
@@ -657,10 +802,10 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
     DlgKordoLagerInfo dialog(position, art == 1, this, veraltet);
     if (!immer && dialog.getLieferantenBloecke().isEmpty())
         return;
-    dialog.exec();
+    frageImDialog(dialog, dialog.findChild<QWidget *>(QStringLiteral("But_schliessen")));
     // Only the user's choice changes the line's supplier; closing the dialog
-    // without one leaves the line as it was. A position without supplier
-    // counts as supplier 0, as the dialog does.
+    // without one (or ending the import from it) leaves the line as it was.
+    // A position without supplier counts as supplier 0, as the dialog does.
     if (!dialog.isLieferantGewaehlt())
         return;
     const int lieferant = dialog.getBestellLieferant();
@@ -727,7 +872,7 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
         PfeilCursor cursor;
         DlgKordoArtikelAuswahl auswahl(angeboten, artikel->getArtikelnummer(),
                                        DlgKordoArtikelAuswahl::ModusZusatzartikel, this);
-        if (auswahl.exec() == QDialog::Accepted)
+        if (frageImDialog(auswahl, auswahl.findChild<QWidget *>(QStringLiteral("But_abbrechen"))) == QDialog::Accepted)
             ergebnis = auswahl.getMarkiertePositionen();
     }
     for (const KordoVerkaufsPositionsWrapper &gewaehlt : qAsConst(ergebnis)) {

@@ -46,11 +46,15 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
     setBusy(false);
 
     if (ergebnis.size() > 1) {
+        // A question like the others of the road: neither the busy popup
+        // nor an import's progress lies over it.
+        BusyPause pause(this);
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         DlgKordoArtikelAuswahl auswahl(ergebnis, artikel->getArtikelnummer(),
                                        DlgKordoArtikelAuswahl::ModusErsatzartikel, this);
         auswahl.selectArtikel(artikel->getId());
-        const bool angenommen = auswahl.exec() == QDialog::Accepted;
+        const bool angenommen =
+            frageImDialog(auswahl, auswahl.findChild<QWidget *>(QStringLiteral("But_abbrechen"))) == QDialog::Accepted;
         ergebnis = angenommen ? auswahl.getMarkiertePositionen() : QList<KordoVerkaufsPositionsWrapper>();
         QApplication::restoreOverrideCursor();
     } else if (melden) {

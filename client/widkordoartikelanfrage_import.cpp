@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -183,8 +184,8 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
         anfrage.setEinspeiserID(n, dlg.getEinspeiserID(n));
         anfrage.setMenge(n, dlg.getMenge(n));
     }
-    // Every row unticked: nothing to take over, but the user may still have
-    // asked for the outside baskets to be emptied.
+    // Every row unticked: nothing to take over; what lies in the outside
+    // baskets stays there.
     if (anfrage.getAnzahl() == 0) {
         dlg.bestaetigeUebernahme();
         return;
@@ -193,10 +194,11 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
     KordoImportBericht bericht;
     for (int n = 0; n < dlg.getAnzahl(); ++n) {
         KordoImportBericht::Zeile zeile;
-        zeile.zeile = n + 1;
+        zeile.zeile = dlg.getZeilenNummer(n);
         zeile.nummer = dlg.getArtikelnummer(n);
         zeile.hersteller = dlg.getHersteller(n);
         zeile.menge = dlg.getMenge(n).toString(Menge::Symbol);
+        zeile.beschreibung = dlg.getBeschreibung(n);
         bericht.addAnfrage(n, zeile);
     }
 
@@ -206,20 +208,25 @@ void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
         InfoBox::showFehler(fehler);
         return;
     }
-    bool uebernommen = false;
+    // Noted at their sources before they go in, and again with what really
+    // came once the road is over: a take-over that is broken off, or killed
+    // on the way, never offers an article again as new that is in the
+    // basket already.
+    dlg.vermerkeVorUebernahme();
     {
-        m_importBericht = &bericht;
-        const auto ohneBericht = qScopeGuard([this]() { m_importBericht = nullptr; });
-        uebernommen = addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0);
+        const ImportLauf lauf(this, &bericht, nullptr);
+        addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0);
     }
-    // The outside baskets are emptied only once their articles are in this
-    // basket; a take-over the user broke off keeps them for the next try.
-    if (uebernommen)
-        dlg.bestaetigeUebernahme();
+    QList<int> uebernommen;
+    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+        if (bericht.isUebernommen(n))
+            uebernommen << n;
+    }
+    bericht.addNachsatz(dlg.bestaetigeUebernahme(uebernommen));
     bericht.schliesseAb(tr("Nicht übernommen, weil die Übernahme abgebrochen wurde"));
     // A take-over in which every article came as it was asked for needs no
     // word; any other lists what differs.
-    if (bericht.getAnzahl(KordoImportBericht::Importiert) < dlg.getAnzahl()) {
+    if (bericht.getAnzahl(KordoImportBericht::Importiert) < dlg.getAnzahl() || bericht.hasNachsatz()) {
         DlgKordoImportBericht ergebnis(bericht, this);
         ergebnis.setWindowTitle(tr("Ergebnis der Warenkorb-Übernahme"));
         ergebnis.exec();
@@ -297,6 +304,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     const auto beende = [&]() {
         fortschritt.finish(true);
         bericht.schliesseAb(abgebrochen);
+        benenneZusatzartikel(bericht);
         DlgKordoImportBericht ergebnis(bericht, this);
         ergebnis.exec();
     };
@@ -327,8 +335,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         // Drawing, totals and column fits wait until the last line is in,
         // and are done before the report shows.
         const Sammellauf sammellauf(this);
-        m_importBericht = &bericht;
-        const auto ohneBericht = qScopeGuard([this]() { m_importBericht = nullptr; });
+        const ImportLauf lauf(this, &bericht, &fortschritt);
         for (const ImportAntwort &antwort : qAsConst(antworten)) {
             if (fortschritt.wasCanceled())
                 break;
@@ -352,6 +359,56 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     }
     setBusy(false);
     beende();
+}
+
+WidKordoArtikelAnfrage::ImportLauf::ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht,
+                                               TzProgressDialog *fortschritt)
+    : m_tab(tab)
+{
+    m_tab->m_importBericht = bericht;
+    m_tab->m_importLaeuft = true;
+    m_tab->m_importBeendet = false;
+    m_tab->m_duplikatFuerAlle = -1;
+    m_tab->m_importFortschritt = fortschritt;
+}
+
+WidKordoArtikelAnfrage::ImportLauf::~ImportLauf()
+{
+    m_tab->m_importBericht = nullptr;
+    m_tab->m_importLaeuft = false;
+    m_tab->m_importBeendet = false;
+    m_tab->m_duplikatFuerAlle = -1;
+    m_tab->m_importFortschritt = nullptr;
+}
+
+void WidKordoArtikelAnfrage::benenneZusatzartikel(KordoImportBericht &bericht)
+{
+    const QSet<int> ids = bericht.getZusatzIds();
+    if (ids.isEmpty())
+        return;
+    // One question for all of them, however many lines offered them; an
+    // answer that does not come leaves them named by id.
+    PelmoraArtikelAnfrage anfrage;
+    int index = 0;
+    for (const int id : ids) {
+        anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(index, id);
+        anfrage.setMenge(index, Menge::getEins());
+        ++index;
+    }
+    PelmoraArtikelListe liste;
+    if (!sendeArtikelAnfrage(anfrage, liste, false))
+        return;
+    QHash<int, QString> namen;
+    for (const PelmoraArtikelWrapper &artikel : liste.getAlleArtikel()) {
+        if (artikel.isNull() || !ids.contains(artikel->getId()))
+            continue;
+        const QString beschreibung = artikel->getBeschreibung().simplified();
+        namen.insert(artikel->getId(), beschreibung.isEmpty()
+                                           ? artikel->getArtikelnummer()
+                                           : QStringLiteral("%1 (%2)").arg(artikel->getArtikelnummer(), beschreibung));
+    }
+    bericht.setZusatzNamen(namen);
 }
 
 void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 Menge::Menge(const QString &text)
 {
@@ -201,26 +202,45 @@ QString Menge::toString(int textArt, int nachkommastellen) const
     return text;
 }
 
-Menge::Einheit Menge::parseEinheit(const QString &wort)
+namespace {
+
+// The unit words read back, lower-case.
+const QHash<QString, Menge::Einheit> &mengenEinheitWorte()
 {
-    static const QHash<QString, Einheit> einheiten = [] {
-        QHash<QString, Einheit> h;
-        const auto add = [&h](Einheit e, std::initializer_list<const char *> worte) {
+    static const QHash<QString, Menge::Einheit> einheiten = [] {
+        QHash<QString, Menge::Einheit> h;
+        const auto add = [&h](Menge::Einheit e, std::initializer_list<const char *> worte) {
             for (const char *w : worte)
                 h.insert(QString::fromUtf8(w), e);
         };
-        add(Zentimeter, {"cm", "zentimeter", "centimeter", "cmt"});
-        add(Meter, {"m", "meter", "mtr"});
-        add(Liter, {"l", "liter", "ltr", "dm³", "cdm"});
-        add(Milliliter, {"ml", "milliliter", "mlt"});
-        add(Gramm, {"g", "gramm", "gram", "grm"});
-        add(Kilogramm, {"kg", "kilogramm", "kilogram", "kgm"});
-        add(Tonne, {"t", "tonne", "tonnen", "tons", "tne"});
-        add(Arbeitswert, {"aw", "arbeitswert"});
-        add(Leistung, {"leistung", "act"});
-        add(Quadratmeter, {"m²", "qm", "qmtr", "quadratmeter", "mtk"});
-        add(Quadratzentimeter, {"cm²", "qcm", "quadratzentimeter", "quadratcentimeter", "cmk"});
+        add(Menge::Zentimeter, {"cm", "zentimeter", "centimeter", "cmt"});
+        add(Menge::Meter, {"m", "meter", "mtr"});
+        add(Menge::Liter, {"l", "liter", "ltr", "dm³", "cdm"});
+        add(Menge::Milliliter, {"ml", "milliliter", "mlt"});
+        add(Menge::Gramm, {"g", "gramm", "gram", "grm"});
+        add(Menge::Kilogramm, {"kg", "kilogramm", "kilogram", "kgm"});
+        add(Menge::Tonne, {"t", "tonne", "tonnen", "tons", "tne"});
+        add(Menge::Arbeitswert, {"aw", "arbeitswert"});
+        add(Menge::Leistung, {"leistung", "act"});
+        add(Menge::Quadratmeter, {"m²", "qm", "qmtr", "quadratmeter", "mtk"});
+        add(Menge::Quadratzentimeter, {"cm²", "qcm", "quadratzentimeter", "quadratcentimeter", "cmk"});
         return h;
     }();
-    return einheiten.value(wort.trimmed().toLower(), Stueck);
+    return einheiten;
+}
+
+} // namespace
+
+Menge::Einheit Menge::parseEinheit(const QString &wort)
+{
+    return mengenEinheitWorte().value(wort.trimmed().toLower(), Stueck);
+}
+
+bool Menge::isEinheitWort(const QString &wort)
+{
+    const QString w = wort.trimmed().toLower();
+    static const QSet<QString> stueck{QStringLiteral("stück"), QStringLiteral("stk"), QStringLiteral("st"),
+                                      QStringLiteral("stck"),  QStringLiteral("pce"), QStringLiteral("pcs"),
+                                      QStringLiteral("h87")};
+    return w.isEmpty() || stueck.contains(w) || mengenEinheitWorte().contains(w);
 }

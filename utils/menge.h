@@ -89,6 +89,12 @@ public:
     }
 
     static Einheit parseEinheit(const QString &wort);
+    // True when the word names a unit: a word parseEinheit knows, a word for
+    // pieces ("Stück", "Stk", "St" and the trade codes "PCE", "PCS", "H87"),
+    // or no word at all. parseEinheit reads every other word as pieces too,
+    // so a reader of outside data asks this to see that a word was not
+    // understood.
+    static bool isEinheitWort(const QString &wort);
 
 private:
     // The number part left when every trailing non-digit is taken out.

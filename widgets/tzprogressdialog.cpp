@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <limits>
 
@@ -99,8 +100,42 @@ void TzProgressDialog::finish(bool schliessen)
     if (schliessen) {
         accept();
         hide();
+        // A run that ended before its delay would otherwise show the dialog
+        // at 100 % over whatever follows.
+        halteVerzoegerungAn();
     } else {
         repaint();
+    }
+}
+
+bool TzProgressDialog::halteVerzoegerungAn()
+{
+    // The delayed showing is the dialog's own timer, its only one.
+    bool lief = false;
+    for (QTimer *timer : findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        lief = lief || timer->isActive();
+        timer->stop();
+    }
+    return lief;
+}
+
+void TzProgressDialog::pausiere(bool an)
+{
+    if (an) {
+        if (m_pausen++ > 0)
+            return;
+        m_sichtbarVorPause = isVisible();
+        m_verzoegerungVorPause = halteVerzoegerungAn();
+        hide();
+        return;
+    }
+    if (m_pausen == 0 || --m_pausen > 0)
+        return;
+    if (m_sichtbarVorPause) {
+        show();
+    } else if (m_verzoegerungVorPause) {
+        for (QTimer *timer : findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+            timer->start(minimumDuration());
     }
 }
 

@@ -21,9 +21,15 @@ public:
     // The range 0 to maximum (halved as setRange does) with the value at
     // wert, for progress reported as bytes received of a total.
     void setFortschritt(qint64 wert, qint64 maximum);
-    // Fills the bar; with the flag the dialog is accepted and hidden.
+    // Fills the bar; with the flag the dialog is accepted and hidden, and it
+    // does not show up again later (the delayed showing of a short run).
     void finish(bool schliessen);
     void removeCancelButton();
+    // While a question of the work is open, the dialog steps aside: hidden,
+    // and not shown over the question when its delay runs out. The calls
+    // nest; the last pause to end shows it again as it was, or starts its
+    // delay anew.
+    void pausiere(bool an);
 
 public slots:
     virtual void incProgress();
@@ -39,6 +45,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Stops the timer of the delayed showing; true when it was running.
+    bool halteVerzoegerungAn();
+
+    int m_pausen = 0;
+    bool m_sichtbarVorPause = false;
+    bool m_verzoegerungVorPause = false;
     qint64 m_minimum = 0;
     qint64 m_maximum = 0;
     int m_shift = 0;

@@ -131,6 +131,8 @@ bool WidDateiSystemAuswahl::slotSuchen()
         return false;
     schreibePfad(gewaehlt);
     meldeAenderung();
+    // A chosen path is what the user meant, as one he typed and left.
+    emit editingFinished();
     return true;
 }
 
@@ -185,7 +187,8 @@ void WidDateiSystemAuswahl::updateFarbe()
         schlecht = !QDir(pfad).exists();
         break;
     case DateiOeffnen:
-        schlecht = !info.exists();
+        // A folder, or a file that may not be read, cannot be opened either.
+        schlecht = !info.exists() || !info.isFile() || !info.isReadable();
         break;
     case DateiSpeichern:
         schlecht = !info.absoluteDir().exists();

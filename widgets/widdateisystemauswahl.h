@@ -46,8 +46,9 @@ public:
 signals:
     void directoryChanged(const QDir &dir);
     void fileChanged(const QFileInfo &datei);
-    // The user left the path field or pressed Enter in it: the path is what
-    // he meant, whether or not it names something that exists.
+    // The user left the path field, pressed Enter in it or chose a path with
+    // the browse dialog: the path is what he meant, whether or not it names
+    // something that exists.
     void editingFinished();
 
 public slots:

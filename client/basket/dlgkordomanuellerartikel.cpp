@@ -31,6 +31,11 @@ void DlgKordoManuellerArtikel::setHersteller(const QString &hersteller)
     ui->Lineed_hersteller->setText(hersteller);
 }
 
+void DlgKordoManuellerArtikel::setBeschreibung(const QString &beschreibung)
+{
+    ui->Lineed_beschreibung->setText(beschreibung);
+}
+
 QString DlgKordoManuellerArtikel::getArtikelnummer() const
 {
     return ui->Lineed_artikelnummer->text();

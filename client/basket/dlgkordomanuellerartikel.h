@@ -24,6 +24,7 @@ public:
     void setInfoText(const QString &text);
     void setArtikelnummer(const QString &artikelnummer);
     void setHersteller(const QString &hersteller);
+    void setBeschreibung(const QString &beschreibung);
 
     QString getArtikelnummer() const;
     QString getBeschreibung() const;

@@ -14,6 +14,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QSet>
 #include <QTimer>
 
 DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
@@ -57,6 +59,8 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     }
     fuelleTabelle();
     connect(tab, &TzTable::contentChanged, this, &DlgKordoWarenkorb::slotContentChanged);
+    // The count of ticked articles follows the ticks.
+    connect(tab, &TzTable::itemChecked, this, &DlgKordoWarenkorb::zeigeMeldung);
 
     if (Tz::isTzOffice())
         ui->Check_clearwarenkorb->setChecked(false);
@@ -71,13 +75,19 @@ void DlgKordoWarenkorb::fuelleTabelle()
 {
     TzTable *tab = ui->Tab;
     tab->setRowCount(0);
-    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+    m_quelle.clear();
+    for (int k = 0; k < m_warenkoerbe.size(); ++k) {
+        const ExternerWarenkorb *korb = m_warenkoerbe.at(k);
         int row = tab->rowCount();
         tab->setRowCount(row + korb->count());
         for (int i = 0; i < korb->count(); ++i, ++row) {
+            m_quelle.append(qMakePair(k, i));
             tab->setString(row, SpalteArtikelnummer, korb->getArtikelnummer(i).simplified());
             tab->setCheckable(row, SpalteArtikelnummer, true);
-            tab->setChecked(row, SpalteArtikelnummer, true);
+            // Taken over before while the basket stayed at its source: shown
+            // grey and not ticked, so it is not taken twice by mistake.
+            tab->setChecked(row, SpalteArtikelnummer, !korb->isUebernommen(i));
+            tab->setRowDarkerFactor(row, korb->isUebernommen(i) ? 125 : 100);
             tab->setString(row, SpalteHaendlernummer, korb->getHaendlernummer(i).simplified());
             tab->setString(row, SpalteEan, korb->getEAN(i));
             tab->setString(row, SpalteHersteller, korb->getHersteller(i).simplified());
@@ -102,42 +112,45 @@ QString DlgKordoWarenkorb::getFehlerZeile(const ExternerWarenkorb &korb)
 
 void DlgKordoWarenkorb::zeigeMeldung()
 {
-    // While the catalogues are read: the state of each.
-    QStringList zustand;
+    // Every catalogue in the order of the table: its articles, or why it
+    // could not be read; then those still being read, and the total.
+    QStringList zeilen;
+    bool fehler = false;
+    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        if (!korb->isOk() && !korb->getFehlerText().isEmpty()) {
+            fehler = true;
+            zeilen << QStringLiteral("<span style=\"color: %1\">%2</span>")
+                          .arg(Tz::getFarbeRot().name(), getFehlerZeile(*korb).toHtmlEscaped());
+            continue;
+        }
+        QString zeile = tr("%1: %2 Artikel").arg(korb->getBezeichnung()).arg(korb->count());
+        if (korb->getUebernommenAnzahl() > 0)
+            zeile += tr(", davon %1 bereits übernommen (grau, nicht ausgewählt)").arg(korb->getUebernommenAnzahl());
+        zeilen << zeile.toHtmlEscaped();
+    }
     for (int i = 0; i < m_offen.size(); ++i) {
         if (i == 0 && !m_liest.isEmpty())
-            zustand << tr("%1: wird abgerufen ...").arg(m_liest).toHtmlEscaped();
+            zeilen << tr("%1: wird abgerufen ...").arg(m_liest).toHtmlEscaped();
         else
-            zustand << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wartet"))
-                           .arg(m_offen.at(i))
-                           .toHtmlEscaped();
+            zeilen << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wartet"))
+                          .arg(m_offen.at(i))
+                          .toHtmlEscaped();
     }
-    QStringList fehler;
-    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
-        if (!korb->isOk() && !korb->getFehlerText().isEmpty())
-            fehler << getFehlerZeile(*korb).toHtmlEscaped();
+    if (fehler)
+        zeilen.prepend(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
+                       + QStringLiteral("</b>"));
+    const int alle = ui->Tab->rowCount();
+    if (alle > 0) {
+        zeilen << tr("Zusammen %1 Artikel, davon %2 ausgewählt.")
+                      .arg(QLocale().toString(alle), QLocale().toString(getAnzahl()))
+                      .toHtmlEscaped();
+    } else if (!m_warenkoerbe.isEmpty() && !fehler && m_offen.isEmpty()) {
+        // Empty, not unread: the two never look alike.
+        zeilen << tr("Die Warenkörbe der Katalogsysteme enthalten keine Artikel.").toHtmlEscaped();
     }
     QLabel *label = ui->Lblv_meldung;
-    if (!zustand.isEmpty()) {
-        QStringList zeilen = zustand;
-        for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
-            zeilen.prepend(!korb->isOk() && !korb->getFehlerText().isEmpty()
-                               ? getFehlerZeile(*korb).toHtmlEscaped()
-                               : tr("%1: %2 Artikel").arg(korb->getBezeichnung()).arg(korb->count()).toHtmlEscaped());
-        }
-        label->setText(zeilen.join(QStringLiteral("<br>")));
-        label->setStyleSheet(QString());
-    } else if (!fehler.isEmpty()) {
-        label->setText(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
-                       + QStringLiteral("</b><br>") + fehler.join(QStringLiteral("<br>")));
-        label->setStyleSheet(QStringLiteral("color: %1").arg(Tz::getFarbeRot().name()));
-    } else if (ui->Tab->rowCount() == 0 && !m_warenkoerbe.isEmpty()) {
-        label->setText(tr("Die Warenkörbe der Katalogsysteme enthalten keine Artikel.").toHtmlEscaped());
-        label->setStyleSheet(QString());
-    } else {
-        label->clear();
-    }
-    label->setVisible(!label->text().isEmpty());
+    label->setText(zeilen.join(QStringLiteral("<br>")));
+    label->setVisible(!zeilen.isEmpty());
 }
 
 void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
@@ -220,33 +233,85 @@ void DlgKordoWarenkorb::accept()
     QDialog::accept();
 }
 
-bool DlgKordoWarenkorb::bestaetigeUebernahme()
+void DlgKordoWarenkorb::vermerkeVorUebernahme()
+{
+    if (result() != QDialog::Accepted || !m_leeren)
+        return;
+    const QList<QList<int>> zeilen = getQuellZeilen(nullptr);
+    for (int k = 0; k < m_warenkoerbe.size(); ++k)
+        m_warenkoerbe.at(k)->vermerkeUebernommen(zeilen.at(k));
+}
+
+QList<QList<int>> DlgKordoWarenkorb::getQuellZeilen(const QList<int> *nur) const
+{
+    const QSet<int> auswahl = nur ? QSet<int>(nur->cbegin(), nur->cend()) : QSet<int>();
+    QList<QList<int>> zeilen;
+    for (int k = 0; k < m_warenkoerbe.size(); ++k)
+        zeilen.append(QList<int>());
+    int n = 0;
+    for (int row = 0; row < ui->Tab->rowCount() && row < m_quelle.size(); ++row) {
+        if (!ui->Tab->isChecked(row, SpalteArtikelnummer))
+            continue;
+        if (!nur || auswahl.contains(n))
+            zeilen[m_quelle.at(row).first].append(m_quelle.at(row).second);
+        ++n;
+    }
+    return zeilen;
+}
+
+QString DlgKordoWarenkorb::bestaetigeUebernahme()
+{
+    return bestaetige(getQuellZeilen(nullptr));
+}
+
+QString DlgKordoWarenkorb::bestaetigeUebernahme(const QList<int> &uebernommen)
+{
+    return bestaetige(getQuellZeilen(&uebernommen));
+}
+
+QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
 {
     if (result() != QDialog::Accepted || m_bestaetigt)
-        return true;
+        return QString();
     m_bestaetigt = true;
     if (!m_leeren)
-        return true;
-    // Every basket, also those whose rows were all unticked: unticking keeps
-    // an article out of the take-over, not in the outside basket.
-    bool alle = true;
-    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        return QString();
+    QStringList nachsaetze;
+    for (int k = 0; k < m_warenkoerbe.size(); ++k) {
+        ExternerWarenkorb *korb = m_warenkoerbe.at(k);
         // A basket that could not be read showed the user nothing: whatever
         // lies in it was not taken over and stays at its source.
-        if (!korb->isOk())
+        if (!korb->isOk() || korb->count() == 0)
             continue;
-        if (!korb->clearWarenkorb()) {
+        const QList<int> jetzt = zeilen.value(k);
+        int genommen = 0;
+        for (int i = 0; i < korb->count(); ++i) {
+            if (korb->isUebernommen(i) || jetzt.contains(i))
+                ++genommen;
+        }
+        // Only a basket whose every article is in the client's basket now is
+        // emptied: what the user left unticked stays at the source.
+        if (genommen == korb->count()) {
+            if (korb->clearWarenkorb())
+                continue;
             // Which one, and why: the user has to empty it by hand.
             QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());
             if (!korb->getFehlerText().isEmpty())
                 text += QLatin1Char('\n') + getFehlerZeile(*korb);
             InfoBox::showWarnung(text);
-            alle = false;
+        }
+        korb->vermerkeUebernommen(jetzt);
+        if (genommen < korb->count() && genommen > 0) {
+            nachsaetze << tr("Der Warenkorb von \"%1\" wurde nicht geleert, weil er noch %2 nicht übernommene "
+                             "Artikel enthält; die %3 übernommenen Artikel bleiben dort, sind aber vermerkt und "
+                             "werden bei der nächsten Übernahme nicht wieder ausgewählt.")
+                              .arg(korb->getBezeichnung())
+                              .arg(korb->count() - genommen)
+                              .arg(genommen);
         }
     }
-    return alle;
+    return nachsaetze.join(QLatin1Char(' '));
 }
-
 int DlgKordoWarenkorb::getAnzahl() const
 {
     int anzahl = 0;
@@ -283,6 +348,17 @@ QString DlgKordoWarenkorb::getEAN(int n) const
 {
     const int row = getZeile(n);
     return row < 0 ? QString() : ui->Tab->getString(row, SpalteEan);
+}
+
+QString DlgKordoWarenkorb::getBeschreibung(int n) const
+{
+    const int row = getZeile(n);
+    return row < 0 ? QString() : ui->Tab->getString(row, SpalteBeschreibung);
+}
+
+int DlgKordoWarenkorb::getZeilenNummer(int n) const
+{
+    return getZeile(n) + 1;
 }
 
 QString DlgKordoWarenkorb::getHersteller(int n) const

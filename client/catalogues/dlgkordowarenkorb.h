@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,18 +60,37 @@ public:
     int getEinspeiserID(int n) const;
     Menge getMenge(int n) const;
 
-    // To be called once the ticked articles are in the client's basket:
-    // empties the outside baskets when "Warenkorb leeren" was ticked at
-    // accepting, with one warning per basket that cannot be emptied. Does
-    // nothing for a dialog that was not accepted or was confirmed before.
-    // False when a basket could not be emptied.
-    bool bestaetigeUebernahme();
+    // What the outside basket says the article is.
+    QString getBeschreibung(int n) const;
+    // The row of the n-th ticked article in the window, counted from 1.
+    int getZeilenNummer(int n) const;
+
+    // To be called before the ticked articles go into the client's basket,
+    // when "Warenkorb leeren" was ticked: notes them as taken over at their
+    // sources, so that a take-over broken off by a crash does not offer
+    // them again unnoticed.
+    void vermerkeVorUebernahme();
+    // To be called once the articles are in the client's basket, with the
+    // ticked articles (n) that came in, or without them when all did (or
+    // none was ticked). When "Warenkorb
+    // leeren" was ticked at accepting, an outside basket all of whose
+    // articles are now taken over is emptied at its source (one warning per
+    // basket that cannot be); one that still holds articles the user did
+    // not take keeps them all, and those taken are noted there and are not
+    // ticked at the next take-over. Returns what the user should know about
+    // baskets that were not emptied; does nothing for a dialog that was not
+    // accepted or was confirmed before.
+    QString bestaetigeUebernahme();
+    QString bestaetigeUebernahme(const QList<int> &uebernommen);
 
 public slots:
     void accept() override;
     void reject() override;
 
 private slots:
+    // Above the table: every catalogue with its count or why it could not be
+    // read, those still being read, and how many articles are ticked.
+    void zeigeMeldung();
     // Reads the catalogues not read yet, one after the other.
     void slotLesen();
     // Fetches the baskets whose sources empty themselves when read.
@@ -81,15 +101,21 @@ private slots:
 
 private:
     void fuelleTabelle();
-    // Above the table: which catalogue could not be reached and why, or
-    // that the baskets are empty, so that the two never look alike.
-    void zeigeMeldung();
     int getZeile(int n) const;
+    // By outside basket: its rows among the ticked articles (n) given, or
+    // among all ticked ones without a list.
+    QList<QList<int>> getQuellZeilen(const QList<int> *nur) const;
+    // Empties or notes the outside baskets, given the rows of each that
+    // came into the client's basket.
+    QString bestaetige(const QList<QList<int>> &zeilen);
     // "Name: reason (the source's own text)".
     static QString getFehlerZeile(const ExternerWarenkorb &korb);
 
     std::unique_ptr<Ui::DlgKordoWarenkorb> ui;
     QList<ExternerWarenkorb *> m_warenkoerbe;
+    // Of each table row: the outside basket (its place in m_warenkoerbe) and
+    // the article's row there.
+    QList<QPair<int, int>> m_quelle;
     // The names of the catalogues still to read, and the one being read.
     QStringList m_offen;
     QString m_liest;

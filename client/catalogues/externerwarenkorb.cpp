@@ -64,6 +64,10 @@ ExternerWarenkorb::ExternerWarenkorb(int typ, const QString &ort, bool herstelle
       lieferantenNummer(lieferantenNummer), ignoreEK(ignoreEK)
 {
     const int importArt = getImportArt(typ);
+    // The note belongs to the configured source, whatever file it names now.
+    if (importArt != ImportKeine)
+        vermerkDatei =
+            getAblageDatei(QStringLiteral("vermerk\n%1\n%2\n%3").arg(typ).arg(ort.trimmed(), user.trimmed()));
     switch (importArt) {
     case ImportKeine:
         setzeDatei();
@@ -115,6 +119,64 @@ ExternerWarenkorb::ExternerWarenkorb(int typ, const QString &ort, bool herstelle
             fehlerArt = webBasket->getFehlerArt();
         }
     }
+    leseVermerk();
+}
+
+namespace {
+
+// What identifies a line of an outside basket in the note of lines taken
+// over: all its fields.
+QByteArray vermerkSchluessel(const ExternerWarenkorbArtikel &artikel)
+{
+    return QCryptographicHash::hash(QJsonDocument(artikel.toJson()).toJson(QJsonDocument::Compact),
+                                    QCryptographicHash::Sha256)
+        .toHex();
+}
+
+} // namespace
+
+void ExternerWarenkorb::leseVermerk()
+{
+    uebernommen = QVector<bool>(artikel.size(), false);
+    if (vermerkDatei.isEmpty() || !QFile::exists(vermerkDatei))
+        return;
+    QFile datei(vermerkDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    QHash<QByteArray, int> offen;
+    for (const QJsonValue &wert : QJsonDocument::fromJson(datei.readAll()).array())
+        ++offen[wert.toString().toLatin1()];
+    for (int row = 0; row < artikel.size() && !offen.isEmpty(); ++row) {
+        const auto eintrag = offen.find(vermerkSchluessel(artikel.at(row)));
+        if (eintrag == offen.end())
+            continue;
+        uebernommen[row] = true;
+        if (--eintrag.value() == 0)
+            offen.erase(eintrag);
+    }
+}
+
+bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
+{
+    // A basket that could not be read knows nothing of what the note names:
+    // the note stays as it is for the next time the source answers.
+    if (vermerkDatei.isEmpty() || !ok)
+        return true;
+    QJsonArray liste;
+    for (int row = 0; row < artikel.size(); ++row) {
+        if (isUebernommen(row) || rows.contains(row))
+            liste.append(QString::fromLatin1(vermerkSchluessel(artikel.at(row))));
+    }
+    if (liste.isEmpty())
+        return !QFile::exists(vermerkDatei) || QFile::remove(vermerkDatei);
+    QDir().mkpath(getAblageVerzeichnis());
+    QString fehler;
+    if (!Tz::writeDateiSicher(vermerkDatei, QJsonDocument(liste).toJson(QJsonDocument::Compact), &fehler)) {
+        Tz::logError(QStringLiteral("Vermerk übernommener Artikel konnte nicht geschrieben werden"), vermerkDatei,
+                     fehler);
+        return false;
+    }
+    return true;
 }
 
 ExternerWarenkorb::~ExternerWarenkorb() = default;
@@ -223,9 +285,22 @@ void ExternerWarenkorb::loeseOrtAuf(int importArt)
         ort = dateien.first().absoluteFilePath();
 }
 
+bool ExternerWarenkorb::isLeererKorbOrdner(int importArt) const
+{
+    // Only kinds that look for their file in a folder; a folder named for
+    // one file stays a mistake of the settings.
+    return QFileInfo(ort).isDir() && !dateiMuster(importArt).isEmpty();
+}
+
 void ExternerWarenkorb::liesTextDatei(int importArt)
 {
     loeseOrtAuf(importArt);
+    // A basket folder without a basket file: the catalogue program holds no
+    // basket now, or the last one was taken over and emptied.
+    if (isLeererKorbOrdner(importArt)) {
+        ok = true;
+        return;
+    }
     setzeDatei();
     if (!datei->exists() || !datei->open(QIODevice::ReadOnly)) {
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
@@ -269,13 +344,32 @@ void ExternerWarenkorb::liesTextDatei(int importArt)
 void ExternerWarenkorb::liesXmlDatei(int importArt)
 {
     loeseOrtAuf(importArt);
+    if (isLeererKorbOrdner(importArt)) {
+        ok = true;
+        return;
+    }
     setzeDatei();
     if (importArt == ImportAutoteilepilot && !datei->exists())
         return;
     const QByteArray inhalt = Tz::readFile(ort);
+    // An emptied basket file holds no articles; that is no error.
+    if (datei->exists() && inhalt.trimmed().isEmpty()) {
+        ok = true;
+        dateiPruefsumme = pruefsumme(inhalt);
+        return;
+    }
     QDomDocument dokument;
-    ok = Tz::loadXml(dokument, inhalt, fehlerText, 0);
+    QString xmlFehler;
+    int zeile = 0;
+    ok = dokument.setContent(inhalt, false, &xmlFehler, &zeile);
     if (!ok) {
+        // The parser's own words are English; the user learns which file
+        // and where.
+        fehlerText = datei->exists()
+                         ? tr("Die Datei \"%1\" ist keine lesbare Warenkorbdatei (Fehler in Zeile %2).")
+                               .arg(QDir::toNativeSeparators(ort))
+                               .arg(zeile)
+                         : tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(ort));
         fehlerArt = WebBasket::FehlerDatei;
         return;
     }
@@ -437,6 +531,7 @@ bool ExternerWarenkorb::abholen()
     if (neu.isEmpty())
         return ok;
     artikel.append(neu);
+    leseVermerk();
     if (!speichereAblage()) {
         ok = false;
         fehlerText = tr("Der abgeholte Warenkorb konnte nicht gesichert werden. Bitte übernehmen Sie ihn jetzt.");
@@ -457,6 +552,14 @@ bool ExternerWarenkorb::dateiUnveraendert() const
 }
 
 bool ExternerWarenkorb::clearWarenkorb()
+{
+    const bool geleert = leereQuelle();
+    if (geleert && !vermerkDatei.isEmpty() && QFile::exists(vermerkDatei))
+        QFile::remove(vermerkDatei);
+    return geleert;
+}
+
+bool ExternerWarenkorb::leereQuelle()
 {
     const int importArt = getImportArt(typ);
     if (datei && datei->exists()) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVector>
 
 #include <memory>
 
@@ -110,8 +111,22 @@ public:
     bool bestaetigeUebernahme();
 
     // Empties the basket at its source. A basket file is emptied only when
-    // it was read successfully and has not changed since.
+    // it was read successfully and has not changed since. The notes of
+    // articles taken over go with it.
     bool clearWarenkorb();
+
+    // Articles taken over into the client's basket while the basket stayed
+    // at its source (it also held articles the user did not take, or the
+    // take-over stopped half-way) are noted on this workstation, so that the
+    // next take-over does not offer them as new. A row is noted when the
+    // basket was read.
+    bool isUebernommen(int row) const { return row >= 0 && row < uebernommen.size() && uebernommen.at(row); }
+    int getUebernommenAnzahl() const { return int(uebernommen.count(true)); }
+    // Notes these rows as taken over, besides those noted when the basket
+    // was read (each call replaces what the one before added); rows the
+    // source no longer holds drop out of the note. False when the note
+    // could not be written.
+    bool vermerkeUebernommen(const QList<int> &rows);
 
     bool exportieren(int art, const QString &bearbeiter, bool anhaengen);
 
@@ -125,6 +140,8 @@ private:
     void liesArmin(int nr, const QString &user);
     void setzeDatei();
     void loeseOrtAuf(int importArt);
+    // A folder of basket files that holds none now.
+    bool isLeererKorbOrdner(int importArt) const;
     bool dateiUnveraendert() const;
     QUrl getQueryUrl() const;
     void setQueryWert(const QString &name, const QString &wert);
@@ -132,6 +149,9 @@ private:
     bool ladeAblage();
     bool speichereAblage();
     QByteArray baueTecDocDatei(const QString &bearbeiter, FeldFehler &fehler);
+    // Marks the rows the note names, each line of the note once.
+    void leseVermerk();
+    bool leereQuelle();
     QByteArray baueCsvDatei(bool mitKopf) const;
 
     int typ;
@@ -158,4 +178,7 @@ private:
     QByteArray postDaten;
     bool abholungOffen = false;
     QString ablageDatei;
+    // The note of articles taken over, and which rows it names.
+    QString vermerkDatei;
+    QVector<bool> uebernommen;
 };

@@ -20,15 +20,16 @@ using Antwort = TestPelmoraServer::Antwort;
 
 // One article of the test catalogue: 10,00 net, 11,90 gross, list price
 // 12,00, calculated by the server, so that the lookup road adds it at once.
-inline QString artikelXml(int index, int id, const QString &nummer, const QString &extra = QString())
+inline QString artikelXml(int index, int id, const QString &nummer, const QString &extra = QString(),
+                          const QString &kinder = QString())
 {
     return QStringLiteral(R"(<artikel anfrageid="%1" id="%2" artikelnummer="%3" beschreibung="Teil %3" )"
                           R"(hersteller="Acme" einspeiserid="30" eancode="40%2" mwst="19" paketfaehig="T" )"
                           R"(listenpreis="12,00" kalkuliert="T" %4>)"
-                          R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/></artikel>)")
+                          R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>%5</artikel>)")
         .arg(index)
         .arg(id)
-        .arg(nummer, extra);
+        .arg(nummer, extra, kinder);
 }
 
 // The order server of the order dialog tests, which also answers article
@@ -48,15 +49,34 @@ public:
                 return artikelAusgang.value(nummer);
             QString xml;
             const PelmoraArtikelAnfrage anfrage = artikelAnfragen.last();
+            const auto artikel = [this, &xml](int index, const QString &artikelnummer) {
+                if (!ids.contains(artikelnummer))
+                    ids.insert(artikelnummer, 100 + ids.size());
+                xml += artikelXml(index, ids.value(artikelnummer), artikelnummer, extra.value(artikelnummer),
+                                  kinder.value(artikelnummer));
+            };
             for (const int index : anfrage.getIndizes()) {
                 QString artikelnummer = anfrage.getSuchmuster(index);
+                // Asked by id: the article of that id, and its substitutes
+                // when they are asked for.
+                if (anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId) {
+                    artikelnummer = ids.key(anfrage.getArtikelID(index));
+                    if (artikelnummer.isEmpty())
+                        continue;
+                    artikel(index, artikelnummer);
+                    if (anfrage.getErsatzartikelSuche(index)) {
+                        for (const QString &weiterer : ersatz.value(artikelnummer))
+                            artikel(index, weiterer);
+                    }
+                    continue;
+                }
                 if (artikelnummer.isEmpty())
                     artikelnummer = QStringLiteral("EAN-") + anfrage.getEanCode(index);
                 if (unbekannt.contains(artikelnummer))
                     continue;
-                if (!ids.contains(artikelnummer))
-                    ids.insert(artikelnummer, 100 + ids.size());
-                xml += artikelXml(index, ids.value(artikelnummer), artikelnummer, extra.value(artikelnummer));
+                artikel(index, artikelnummer);
+                for (const QString &weiterer : mehrere.value(artikelnummer))
+                    artikel(index, weiterer);
             }
             return Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
         };
@@ -75,6 +95,9 @@ public:
         artikelAusgang.clear();
         unbekannt.clear();
         extra.clear();
+        kinder.clear();
+        mehrere.clear();
+        ersatz.clear();
     }
 
     // The article queries received, in turn.
@@ -86,6 +109,12 @@ public:
     // article by number (a sales unit, a maximum quantity).
     QSet<QString> unbekannt;
     QMap<QString, QString> extra;
+    // Further elements of an article by number (add-on articles, price
+    // tiers, substitutes), the further articles a number finds besides
+    // itself, and the substitutes an article asked for by id brings along.
+    QMap<QString, QString> kinder;
+    QMap<QString, QStringList> mehrere;
+    QMap<QString, QStringList> ersatz;
 };
 
 // A tab on a tab widget, as the main window holds it.

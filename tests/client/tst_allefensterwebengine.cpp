@@ -773,8 +773,13 @@ void TestClientAlleFenster::dialoge_data()
         scheibe.menge = QStringLiteral("2");
         bericht.addAnfrage(0, scheibe);
         bericht.setImportiert(0, QStringLiteral("Menge auf die Verkaufseinheit 4 gerundet"));
-        bericht.addZeile({3, QStringLiteral("XY-0815"), QString(), QStringLiteral("zwei"),
-                          KordoImportBericht::NichtImportiert, QStringLiteral("Die Menge ist keine Zahl.")});
+        KordoImportBericht::Zeile unlesbar;
+        unlesbar.zeile = 3;
+        unlesbar.nummer = QStringLiteral("XY-0815");
+        unlesbar.menge = QStringLiteral("zwei");
+        unlesbar.ergebnis = KordoImportBericht::NichtImportiert;
+        unlesbar.grund = QStringLiteral("Die Menge ist keine Zahl.");
+        bericht.addZeile(unlesbar);
         return new DlgKordoImportBericht(bericht, f);
     });
     neu("csvimport", [](QWidget *f) {

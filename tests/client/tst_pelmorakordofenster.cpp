@@ -1,3 +1,4 @@
+#include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/dlgkordoabout.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoeinstellungen.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -124,10 +126,16 @@ private slots:
                     antwort.rootAttribute << qMakePair(QStringLiteral("kordoversion"), m_kordoVersion);
                 return antwort;
             }
-            if (empfang.requestKey == QLatin1String("artikelanfrage"))
-                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(WarenkorbTest::artikelAnfrage(empfang.inhalt)));
+            if (empfang.requestKey == QLatin1String("artikelanfrage")) {
+                const PelmoraArtikelAnfrage anfrage = WarenkorbTest::artikelAnfrage(empfang.inhalt);
+                const QString muster = anfrage.getSuchmuster(anfrage.getIndizes().value(0));
+                if (anfrage.getAnzahl() == 1 && m_unbekannt.contains(muster))
+                    return Antwort::mitInhalt(QStringLiteral("<artikelliste/>"));
+                return Antwort::mitInhalt(WarenkorbTest::artikelAntwort(anfrage));
+            }
             return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
         });
+        m_unbekannt.clear();
         m_kordoVersion.clear();
         KordoSettings::instance()->removeAlleProfile();
         QVERIFY(WarenkorbTest::setProfilFuer(m_server));
@@ -558,6 +566,45 @@ private slots:
         QVERIFY(fenster.isPollAktiv());
     }
 
+    // An article handed over without a data supplier and with a quantity,
+    // which the server does not know: the manual entry shows no maker "0",
+    // and the new line keeps the quantity asked for.
+    void uebergabeUnbekannterArtikel()
+    {
+        const QString programm = TestEnv::binaryDir() + QStringLiteral("/bin/pelmorakordo");
+        QVERIFY2(QFileInfo::exists(programm), "the program pelmorakordo is to be built before this test");
+        m_unbekannt.insert(QStringLiteral("FEHLT-9"));
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.slotAnmelden();
+        QVERIFY(fenster.isPollAktiv());
+        QStringList vorbelegt;
+        bool manuell = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(
+            &fenster,
+            [&vorbelegt](DlgKordoManuellerArtikel *dlg) {
+                for (const char *feld : {"Lineed_artikelnummer", "Lineed_hersteller"})
+                    vorbelegt << dlg->findChild<QLineEdit *>(QLatin1String(feld))->text();
+                dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_beschreibung"))->setText(QStringLiteral("Kabel"));
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &manuell, 3000);
+        QProcess zweiter;
+        zweiter.start(programm, {QStringLiteral("artikelnummer=FEHLT-9"), QStringLiteral("menge=7")});
+        QVERIFY(zweiter.waitForFinished(60000));
+        QCOMPARE(zweiter.exitCode(), 0);
+        QTRY_VERIFY(manuell);
+        QCOMPARE(vorbelegt, (QStringList{"FEHLT-9", ""}));
+        QCOMPARE(artikelAnfragen().size(), 1);
+        QCOMPARE(artikelAnfragen().first().hersteller, QString());
+        auto *reiter = fenster.findChild<WidKordoArtikelAnfrage *>();
+        QVERIFY(reiter);
+        QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        const KordoVerkaufsPositionsWrapper position = reiter->getWarenkorb().getPosition(0);
+        QCOMPARE(position->getArtikel()->getArtikelnummer(), QStringLiteral("FEHLT-9"));
+        QCOMPARE(position->getArtikel()->getHersteller(), QString());
+        QCOMPARE(position->getMenge().toDouble(), 7.0);
+    }
+
     // A second client started without an article brings this one to the
     // front and ends; nothing is looked up.
     void aufrufVonZweitemClient()
@@ -981,6 +1028,8 @@ private:
     }
 
     TestPelmoraServer m_server;
+    // Numbers the server does not know.
+    QSet<QString> m_unbekannt;
     Konfiguration m_konfiguration;
     QString m_version;
     QString m_kordoVersion;

@@ -899,7 +899,8 @@ void TestWidKordoArtikelAnfrage::quantityAboveTheMaximumIsSaid()
     m_tab->anfrageArtikel(QStringLiteral("MH 1"), 1, QString(), Menge(1.0));
     QCOMPARE(boxen.gezeigt.size(), 3);
     QCOMPARE(boxen.gezeigt.at(1).buttons.value(1), QStringLiteral("&Nein, nur Menge erhöhen"));
-    QCOMPARE(boxen.gezeigt.at(2).text, QStringLiteral("Die Menge in Zeile 1 wurde nicht erhöht: ") + grund);
+    QCOMPARE(boxen.gezeigt.at(2).text,
+             QStringLiteral("Die Menge der Warenkorb-Position 1 wurde nicht erhöht: ") + grund);
     QCOMPARE(tabelle()->rowCount(), 1);
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(8.0));
 }

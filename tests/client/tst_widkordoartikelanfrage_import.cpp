@@ -5,6 +5,7 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -13,6 +14,7 @@
 #include "utils/tzmeldung.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/tzprogressdialog.h"
+#include "widgets/widdateisystemauswahl.h"
 #include "widgets/views/tztable.h"
 
 #include <QAction>
@@ -23,6 +25,9 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,6 +105,20 @@ private slots:
     void csvMengeErhoehen();
     void csvAbbrechenImFortschritt();
     void csvVorschauMarkiert();
+    void csvZusatzartikel_data();
+    void csvZusatzartikel();
+    void csvFrageBeendetImport_data();
+    void csvFrageBeendetImport();
+    void csvMengen_data();
+    void csvMengen();
+    void csvZeilennummern();
+    void csvKaputteDatei_data();
+    void csvKaputteDatei();
+    void tabellenExportTextzeile();
+    void uebernahmeUnbekannterArtikel();
+    void uebernahmeDuplikateFuerAlle();
+    void uebernahmeLeertNurUebernommenes();
+    void uebernahmeAbgebrochen();
 
 private:
     // The report the import shows at its end: the summary and one text per
@@ -113,8 +132,15 @@ private:
     void erwarteBericht(Bericht *bericht, const std::function<void(DlgKordoImportBericht *)> &aktion = {});
     // Plays the CSV import dialog on the file: the header line skipped, the
     // file's columns assigned to the attributes given (-1: none), the
-    // option unticked unless interaktiv, then "Importieren".
-    void spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten, bool interaktiv, bool *gesehen);
+    // option unticked unless interaktiv, then "Importieren". A quote
+    // character, when given, encloses fields.
+    void spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten, bool interaktiv, bool *gesehen,
+                         const QString &begrenzer = QString());
+    // Plays the take-over dialog on the outside baskets: once they are read,
+    // the rows given are unticked, then "Artikel übernehmen". The header
+    // text above the table goes to kopf.
+    void spieleUebernahme(Reiter &reiter, const QList<int> &abwaehlen, bool *gesehen, QString *kopf = nullptr,
+                          QList<bool> *gehakt = nullptr);
     QString pfad(const QString &name) const { return QDir(m_ordner.path()).filePath(name); }
 
     AnfrageServer m_server;
@@ -163,7 +189,7 @@ void TestWidKordoArtikelAnfrageImport::cleanupTestCase()
 }
 
 void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten,
-                                                       bool interaktiv, bool *gesehen)
+                                                       bool interaktiv, bool *gesehen, const QString &begrenzer)
 {
     const QString datei = pfad(QStringLiteral("artikel.csv"));
     QFile csv(datei);
@@ -176,6 +202,8 @@ void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt,
                  QStringLiteral("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"));
         QVERIFY(option->isChecked());
         CSV::waehleDatei(dlg, datei);
+        if (!begrenzer.isEmpty())
+            CSV::kind<QLineEdit>(dlg, "Lineed_begrenzungszeichen")->setText(begrenzer);
         CSV::setzeStartzeile(dlg, 2);
         for (int spalte = 0; spalte < spalten.size(); ++spalte) {
             if (spalten.at(spalte) >= 0)
@@ -260,10 +288,9 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
     QTest::addColumn<QString>("zusammenfassung");
     QTest::addColumn<QStringList>("bericht"); // the report's rows
 
-    // Lines without number and EAN take no index, and neither does a
-    // quantity that is no number; an EAN alone searches with an empty text;
-    // a quantity of 0 or none is 1. The report names each line that was
-    // left out or read differently.
+    // Lines without number and EAN take no index; an EAN alone searches
+    // with an empty text; a quantity of 0, none or no number at all is 1.
+    // The report names each line that was left out or read differently.
     QTest::newRow("lines of every kind")
         << QByteArray("Nummer;Hersteller;EAN;Menge\n"
                       " A-1 ;BOSCH;;3\n"
@@ -271,12 +298,12 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                       ";Acme;;5\n"
                       "A-3;;;abc\n"
                       "A-4;;;\n")
-        << true << QList<int>{3} << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-4:::1"} << 4
-        << "3 von 5 Zeilen wurden in den Warenkorb übernommen. 2 davon anders als in der Quelle angegeben. 2 Zeilen "
+        << true << QList<int>{4} << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-3:::1", "3:A-4:::1"} << 5
+        << "4 von 5 Zeilen wurden in den Warenkorb übernommen. 3 davon anders als in der Quelle angegeben. 1 Zeilen "
            "wurden nicht übernommen. Die folgenden Zeilen wurden nicht oder anders übernommen:"
         << QStringList{"3|4006||0|Abweichend übernommen|Menge 0 als 1 gelesen",
                        "4||Acme|5|Nicht übernommen|Weder Artikelnummer noch EAN-Code angegeben",
-                       "5|A-3||abc|Nicht übernommen|Die Menge \"abc\" ist keine gültige Zahl",
+                       "5|A-3||abc|Abweichend übernommen|Keine Zahl, 1 übernommen",
                        "6|A-4|||Abweichend übernommen|Keine Menge angegeben, 1 angenommen"};
     // The batches of ten lines are asked together, many in one request.
     QTest::newRow("25 lines in one request") << csvMitNummern(25) << false << QList<int>{25}
@@ -488,7 +515,8 @@ void TestWidKordoArtikelAnfrageImport::externerImport_data()
     QTest::newRow("taken over") << "annehmen" << 0 << 1 << 5 << true << false << gerundet;
     QTest::newRow("server refuses") << "annehmen" << 1 << 1 << 0 << false << true << QStringList();
     QTest::newRow("connection lost") << "annehmen" << 2 << 1 << 0 << false << true << QStringList();
-    QTest::newRow("everything unticked") << "abwaehlen" << 0 << 0 << 0 << true << false << QStringList();
+    // Unticked rows stay in the outside baskets.
+    QTest::newRow("everything unticked") << "abwaehlen" << 0 << 0 << 0 << false << false << QStringList();
     QTest::newRow("cancelled") << "abbrechen" << 0 << 0 << 0 << false << false << QStringList();
 }
 
@@ -752,24 +780,25 @@ void TestWidKordoArtikelAnfrageImport::csvBericht()
 
 void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel_data()
 {
-    QTest::addColumn<int>("antwort"); // to "go on with the next line?": 0 yes, 1 stop
+    QTest::addColumn<bool>("beenden"); // "Import abbrechen" in the question, else "Abbrechen"
     QTest::addColumn<QStringList>("nummern");
     QTest::addColumn<QStringList>("bericht");
 
-    const QString uebersprungen = QStringLiteral("3|FEHLT-1||1|Nicht übernommen|Artikel nicht gefunden, Zeile "
-                                                 "übersprungen");
-    QTest::newRow("skip the line") << 0 << QStringList{"A-1", "A-2"} << QStringList{uebersprungen};
-    QTest::newRow("stop the import")
-        << 1 << QStringList{"A-1"}
-        << QStringList{uebersprungen, "4|A-2||1|Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"};
+    QTest::newRow("skip the line")
+        << false << QStringList{"A-1", "A-2"}
+        << QStringList{"3|FEHLT-1||1|Nicht übernommen|Artikel nicht gefunden, Zeile übersprungen"};
+    QTest::newRow("end the import")
+        << true << QStringList{"A-1"}
+        << QStringList{"3|FEHLT-1||1|Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde",
+                       "4|A-2||1|Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"};
 }
 
-// "Abbrechen" in the question for an unknown article of an import: the user
-// leaves the line out and goes on, or stops; either way he reads which lines
-// did not come.
+// The question for an unknown article of an import: "Abbrechen" leaves the
+// line out and goes on, "Import abbrechen" ends the import; either way the
+// user reads which lines did not come, and asks nothing more.
 void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
 {
-    QFETCH(int, antwort);
+    QFETCH(bool, beenden);
     QFETCH(QStringList, nummern);
     QFETCH(QStringList, bericht);
     m_server.unbekannt.insert(QStringLiteral("FEHLT-1"));
@@ -781,13 +810,15 @@ void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
     bool ohneWarten = false;
     imNaechstenDialog<DlgKordoManuellerArtikel>(
         reiter.tab,
-        [&ohneWarten](DlgKordoManuellerArtikel *dlg) {
+        [&ohneWarten, beenden](DlgKordoManuellerArtikel *dlg) {
             // The import's busy indicator rests while the user answers.
             ohneWarten = !QApplication::overrideCursor();
-            QTest::keyClick(dlg, Qt::Key_Escape);
+            if (beenden)
+                WidgetEingabe::klicke(dlg->findChild<QPushButton *>(QStringLiteral("But_import_abbrechen")));
+            else
+                QTest::keyClick(dlg, Qt::Key_Escape);
         },
         &manuellGesehen, 3000);
-    m_antworten << antwort;
     Bericht ergebnis;
     erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
@@ -795,14 +826,15 @@ void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel()
     QVERIFY(manuellGesehen);
     QVERIFY(ohneWarten);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(m_boxen.size(), 1);
-    QCOMPARE(m_boxen.first().text, QStringLiteral("Der Artikel \"FEHLT-1\" wurde nicht übernommen. Soll der Import mit "
-                                                  "der nächsten Zeile fortgesetzt werden?"));
-    QCOMPARE(m_boxen.first().buttons.mid(0, 2),
-             (QStringList{"&Weiter mit der nächsten Zeile", "Import &abbrechen"}));
+    QVERIFY(m_boxen.isEmpty());
     QCOMPARE(reiter.nummern(), nummern);
     QVERIFY(ergebnis.gesehen);
     QCOMPARE(ergebnis.zeilen, bericht);
+    QCOMPARE(ergebnis.text.contains(QStringLiteral("Abgebrochen: Ab Zeile 3 wurde nichts mehr übernommen.")),
+             beenden);
+    // The end of that import ends nothing later.
+    reiter.tab->anfrageArtikel(QStringLiteral("A-9"), PelmoraArtikelAnfrage::Exaktsuche, QString(), Menge(1.0));
+    QCOMPARE(reiter.nummern().last(), QStringLiteral("A-9"));
 }
 
 void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen_data()
@@ -812,14 +844,17 @@ void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen_data()
     QTest::addColumn<QString>("meldung");     // the box after the answer; empty: none
     QTest::addColumn<QStringList>("bericht");
 
-    QTest::newRow("adds the line's quantity") << QString() << "5" << QString()
-                                              << QStringList{"2|N-11||3|Abweichend übernommen|Menge 3 zu Zeile 1 addiert"};
+    // The report's "Zeile" is the line of the file; a row of the basket is
+    // a "Warenkorb-Position".
+    QTest::newRow("adds the line's quantity")
+        << QString() << "5" << QString()
+        << QStringList{"2|N-11||3|Abweichend übernommen|Menge 3 zu Warenkorb-Position 1 addiert"};
     QTest::newRow("at the maximum")
         << R"(maximalverkaufsmenge="4")" << "2"
-        << "Die Menge in Zeile 1 wurde nicht erhöht: Bei diesem Artikel kann derzeit maximal eine Menge von 4 Stück "
-           "bestellt werden."
-        << QStringList{"2|N-11||3|Nicht übernommen|Die Menge in Zeile 1 wurde nicht erhöht: Bei diesem Artikel kann "
-                       "derzeit maximal eine Menge von 4 Stück bestellt werden."};
+        << "Die Menge der Warenkorb-Position 1 wurde nicht erhöht: Bei diesem Artikel kann derzeit maximal eine Menge "
+           "von 4 Stück bestellt werden."
+        << QStringList{"2|N-11||3|Nicht übernommen|Die Menge der Warenkorb-Position 1 wurde nicht erhöht: Bei "
+                       "diesem Artikel kann derzeit maximal eine Menge von 4 Stück bestellt werden."};
 }
 
 // "Nein, nur Menge erhöhen" adds what the line asked for, and says so when
@@ -838,13 +873,13 @@ void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen()
     bool gesehen = false;
     spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nN-11;;;3\n", {CSV::Artikelnummer, -1, -1, CSV::AttrMenge}, true,
                     &gesehen);
-    m_antworten << 1;
+    m_antworten << 2;
     Bericht ergebnis;
     erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
     QVERIFY(m_boxen.size() >= 1);
-    QCOMPARE(m_boxen.first().buttons.value(1), QStringLiteral("&Nein, nur Menge erhöhen"));
+    QCOMPARE(m_boxen.first().buttons.value(2), QStringLiteral("&Nein, nur Menge erhöhen"));
     QCOMPARE(m_boxen.size(), meldung.isEmpty() ? 1 : 2);
     if (!meldung.isEmpty())
         QCOMPARE(m_boxen.last().text, meldung);
@@ -873,7 +908,6 @@ void TestWidKordoArtikelAnfrageImport::csvAbbrechenImFortschritt()
             QTest::keyClick(dlg, Qt::Key_Escape);
         },
         nullptr, 3000);
-    m_antworten << 0;
     Bericht ergebnis;
     erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
@@ -923,8 +957,585 @@ void TestWidKordoArtikelAnfrageImport::csvVorschauMarkiert()
     });
     reiter.tab->slotStartCSVImport();
     QVERIFY(gesehen);
-    QCOMPARE(farben, (QStringList{"-/-", "rot/-", "-/rot", "-/gelb", "-/rot"}));
+    QCOMPARE(farben, (QStringList{"-/-", "rot/-", "-/gelb", "-/gelb", "-/rot"}));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+namespace {
+
+bool verzoegerungLaeuft(const QProgressDialog *dialog)
+{
+    for (const QTimer *timer : dialog->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            return true;
+    }
+    return false;
+}
+
+bool istFrage(QWidget *w)
+{
+    return w && w->isVisible() && qobject_cast<QDialog *>(w) && !qobject_cast<TzProgressDialog *>(w)
+           && !qobject_cast<DlgKordoImportBericht *>(w) && !qobject_cast<DlgCSVImport *>(w)
+           && !qobject_cast<DlgKordoWarenkorb *>(w);
+}
+
+// Plays the user in the next question of the lookup road (a modal dialog
+// other than the import's own windows); a question left open is rejected.
+void inNaechsterFrage(QObject *kontext, const std::function<void(QDialog *)> &aktion, bool *gesehen,
+                      int versuche = 500)
+{
+    QTimer::singleShot(10, kontext, [=]() {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!istFrage(w)) {
+            if (versuche > 0)
+                inNaechsterFrage(kontext, aktion, gesehen, versuche - 1);
+            return;
+        }
+        auto *dlg = static_cast<QDialog *>(w);
+        *gesehen = true;
+        aktion(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
+// Counts every question of the road that opens while it lives (by window
+// title) and answers it with "Abbrechen".
+class FragenZaehler
+{
+public:
+    FragenZaehler()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!istFrage(w))
+                return;
+            titel << w->windowTitle();
+            static_cast<QDialog *>(w)->reject();
+        });
+        m_timer.start(5);
+    }
+    QStringList titel;
+
+private:
+    QTimer m_timer;
+};
+
+// A Scania order file (the simplest outside basket layout): one line per
+// article "number:quantity:text", a number starting with "AW" as work.
+QString scaniaKorb(const QString &pfad, const QStringList &zeilen)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly))
+        return QString();
+    for (const QString &zeile : zeilen) {
+        const QStringList teile = zeile.split(QLatin1Char(':'));
+        const QString satz = teile.first().startsWith(QLatin1String("AW"))
+                                 ? QStringLiteral("<TIME>;1;%1;%2;%3;;\r\n").arg(teile.value(2), teile.first(),
+                                                                                 teile.value(1))
+                                 : QStringLiteral("<PART>;1;%1;;%2;%3;;\r\n").arg(teile.first(), teile.value(1),
+                                                                                  teile.value(2));
+        datei.write(satz.toLatin1());
+    }
+    return pfad;
+}
+
+} // namespace
+
+void TestWidKordoArtikelAnfrageImport::spieleUebernahme(Reiter &reiter, const QList<int> &abwaehlen, bool *gesehen,
+                                                        QString *kopf, QList<bool> *gehakt)
+{
+    imNaechstenDialog<DlgKordoWarenkorb>(
+        reiter.tab,
+        [abwaehlen, kopf, gehakt](DlgKordoWarenkorb *dlg) {
+            QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            if (gehakt) {
+                for (int row = 0; row < tab->rowCount(); ++row)
+                    *gehakt << tab->isChecked(row, DlgKordoWarenkorb::SpalteArtikelnummer);
+            }
+            for (const int row : abwaehlen)
+                TabellenTest::klickeHaken(tab, row, DlgKordoWarenkorb::SpalteArtikelnummer);
+            if (kopf) {
+                QTextDocument text;
+                text.setHtml(dlg->findChild<QLabel *>(QStringLiteral("Lblv_meldung"))->text());
+                *kopf = text.toPlainText();
+            }
+            WidgetEingabe::bild(dlg, QStringLiteral("dlgkordowarenkorb_uebernahme"));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        },
+        gesehen);
+}
+
+void TestWidKordoArtikelAnfrageImport::csvZusatzartikel_data()
+{
+    QTest::addColumn<bool>("interaktiv");
+    QTest::addColumn<QStringList>("fragen"); // the questions that opened
+
+    QTest::newRow("without the interactive choice nothing is asked") << false << QStringList();
+    QTest::newRow("with it every line asks") << true
+                                             << QStringList{"Zusatzartikelauswahl", "Zusatzartikelauswahl"};
+}
+
+// Articles that name add-on articles (brakes, clutches): an import without
+// the interactive choice asks nothing and lists the add-ons as offered.
+void TestWidKordoArtikelAnfrageImport::csvZusatzartikel()
+{
+    QFETCH(bool, interaktiv);
+    QFETCH(QStringList, fragen);
+    m_server.ids.insert(QStringLiteral("ZU-2"), 62);
+    m_server.ids.insert(QStringLiteral("ZU-3"), 63);
+    const QString zusatz = QStringLiteral(R"(<zusatzartikel id="62"/><zusatzartikel id="63" menge="2"/>)");
+    m_server.kinder.insert(QStringLiteral("BREMSE-1"), zusatz);
+    m_server.kinder.insert(QStringLiteral("BREMSE-2"), zusatz);
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Menge\nA-1;1\nBREMSE-1;2\nBREMSE-2;1\n", {CSV::Artikelnummer, CSV::AttrMenge},
+                    interaktiv, &gesehen);
+    FragenZaehler zaehler;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis, [interaktiv](DlgKordoImportBericht *dlg) {
+        WidgetEingabe::bild(dlg, QStringLiteral("bericht_zusatz_%1").arg(interaktiv));
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(zaehler.titel, fragen);
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(reiter.nummern(), (QStringList{"A-1", "BREMSE-1", "BREMSE-2"}));
+    if (interaktiv) {
+        QCOMPARE(ergebnis.zeilen, QStringList());
+        return;
+    }
+    const QString angeboten = QStringLiteral("Übernommen|Zusatzartikel angeboten, ohne interaktive Auswahl nicht "
+                                             "übernommen: ZU-2 (Teil ZU-2), ZU-3 (Teil ZU-3)");
+    QCOMPARE(ergebnis.zeilen, (QStringList{"3|BREMSE-1||2|" + angeboten, "4|BREMSE-2||1|" + angeboten}));
+    QVERIFY2(ergebnis.text.contains(QStringLiteral("Zu 2 Zeilen wurden Zusatzartikel angeboten; ohne interaktive "
+                                                   "Auswahl wurden sie nicht übernommen.")),
+             qPrintable(ergebnis.text));
+}
+
+void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("titel");         // of the question; empty: a message box
+    QTest::addColumn<QStringList>("nummern");   // in the basket afterwards
+    QTest::addColumn<int>("abZeile");           // the first line of the file not imported
+
+    QTest::newRow("several articles found") << "mehrere" << "Artikelauswahl" << QStringList{"A-1"} << 3;
+    QTest::newRow("unknown article") << "unbekannt" << "Artikelanfrage" << QStringList{"A-1"} << 3;
+    QTest::newRow("substitutes") << "ersatz" << "Ersatzartikelauswahl" << QStringList{"A-1"} << 3;
+    QTest::newRow("price tiers") << "staffel" << "Staffelinformation" << QStringList{"A-1"} << 3;
+    QTest::newRow("add-on articles") << "zusatz" << "Zusatzartikelauswahl" << QStringList{"A-1", "X-1"} << 4;
+    QTest::newRow("supplier choice") << "lager" << "Lagerinformationen" << QStringList{"A-1", "X-1"} << 4;
+    QTest::newRow("article already in the basket") << "doppelt" << QString() << QStringList{"A-1"} << 3;
+}
+
+// Every question of an interactive import can end the whole import, not
+// only decline its line; the progress never lies over it; the report says
+// from which line of the file on nothing came.
+void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, titel);
+    QFETCH(QStringList, nummern);
+    QFETCH(int, abZeile);
+    KordoSettings *settings = KordoSettings::instance();
+    const bool preiseVorher = settings->isVerkaufspreiseAnzeigen();
+    settings->setVerkaufspreiseAnzeigen(true);
+    const auto zurueck = qScopeGuard([=]() { settings->setVerkaufspreiseAnzeigen(preiseVorher); });
+    const PelmoraConfig konfigurationVorher = settings->getConfig();
+    const auto konfigurationZurueck = qScopeGuard([=]() {
+        KordoSettings::instance()->setConfiguration(konfigurationVorher, TzVersion(59, 0, 0, 0));
+    });
+    QByteArray inhalt = "Nummer;Menge\nA-1;1\nX-1;1\nA-2;1\n";
+    if (fall == QLatin1String("mehrere")) {
+        m_server.mehrere.insert(QStringLiteral("X-1"), {QStringLiteral("X-1B")});
+    } else if (fall == QLatin1String("unbekannt")) {
+        m_server.unbekannt.insert(QStringLiteral("X-1"));
+    } else if (fall == QLatin1String("ersatz")) {
+        m_server.ids.insert(QStringLiteral("X-1E"), 170);
+        m_server.kinder.insert(QStringLiteral("X-1"), QStringLiteral(R"(<ersatzartikel id="170"/>)"));
+        m_server.ersatz.insert(QStringLiteral("X-1"), {QStringLiteral("X-1E")});
+    } else if (fall == QLatin1String("staffel")) {
+        m_server.kinder.insert(QStringLiteral("X-1"),
+                               QStringLiteral(R"(<staffel menge="10" nettopreis="9,00" bruttopreis="10,71"/>)"));
+    } else if (fall == QLatin1String("lager")) {
+        // Two outside suppliers that a delivery charge links: the supplier
+        // of the new line is asked.
+        WarenkorbTest::setConfig(
+            QStringLiteral(R"(<kordo><verkaufspreis show="T"/></kordo><zustellgebuehr id="3" name="Paketdienst" )"
+                           R"(preis="4,90"><lieferant id="7" name="Alpha"/><lieferant id="9" name="Gamma"/>)"
+                           R"(</zustellgebuehr>)"));
+        m_server.kinder.insert(QStringLiteral("X-1"),
+                               QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                                              R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="5"/>)"
+                                              R"(</multiplexerlieferant><multiplexerlieferant id="9" name="Gamma" )"
+                                              R"(nettopreis="9,00"><multiplexerlagerinfo status="ja" )"
+                                              R"(lieferdauer="60" meldung="3"/></multiplexerlieferant>)"));
+    } else if (fall == QLatin1String("zusatz")) {
+        m_server.ids.insert(QStringLiteral("ZU-1"), 162);
+        m_server.kinder.insert(QStringLiteral("X-1"), QStringLiteral(R"(<zusatzartikel id="162"/>)"));
+    } else {
+        inhalt = "Nummer;Menge\nA-1;1\nA-1;1\nA-2;1\n";
+    }
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog(inhalt, {CSV::Artikelnummer, CSV::AttrMenge}, true, &gesehen);
+
+    // What the user sees while the question is open.
+    bool frageGesehen = false;
+    bool fortschrittVerdeckt = true;
+    bool mitEnde = false;
+    QString frageTitel;
+    const auto pruefeFortschritt = [&]() {
+        const auto *fortschritt = reiter.tab->findChild<TzProgressDialog *>();
+        fortschrittVerdeckt = fortschritt && (fortschritt->isVisible() || verzoegerungLaeuft(fortschritt));
+    };
+    if (titel.isEmpty()) {
+        TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            frageGesehen = true;
+            pruefeFortschritt();
+            mitEnde = box.buttons.value(4) == QLatin1String("Import a&bbrechen");
+            return mitEnde ? 4 : box.escapeButton;
+        });
+    } else {
+        inNaechsterFrage(
+            reiter.tab,
+            [&](QDialog *dlg) {
+                frageTitel = dlg->windowTitle();
+                pruefeFortschritt();
+                auto *ende = dlg->findChild<QPushButton *>(QStringLiteral("But_import_abbrechen"));
+                mitEnde = ende && ende->isVisible();
+                WidgetEingabe::bild(dlg, QStringLiteral("frage_") + fall);
+                if (ende)
+                    WidgetEingabe::klicke(ende);
+            },
+            &frageGesehen, 3000);
+    }
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis,
+                   [](DlgKordoImportBericht *dlg) { WidgetEingabe::bild(dlg, QStringLiteral("bericht_beendet")); });
+    reiter.tab->slotStartCSVImport();
+    if (titel.isEmpty())
+        BestellTest::setBoxHook(m_boxen, &m_antworten);
+    QVERIFY(gesehen);
+    QVERIFY(frageGesehen);
+    QCOMPARE(frageTitel, titel);
+    QVERIFY(mitEnde);
+    QVERIFY(!fortschrittVerdeckt);
+    QCOMPARE(reiter.nummern(), nummern);
+    QVERIFY(ergebnis.gesehen);
+    QVERIFY2(ergebnis.text.contains(QStringLiteral("Abgebrochen: Ab Zeile %1 wurde nichts mehr übernommen.")
+                                        .arg(abZeile)),
+             qPrintable(ergebnis.text));
+    QCOMPARE(ergebnis.zeilen.last(),
+             QStringLiteral("4|A-2||1|Nicht übernommen|Nicht übernommen, weil der Import abgebrochen wurde"));
+}
+
+void TestWidKordoArtikelAnfrageImport::csvMengen_data()
+{
+    QTest::addColumn<QString>("text");   // the quantity cell
+    QTest::addColumn<QString>("menge");  // in the basket; empty: not imported
+    QTest::addColumn<QString>("grund");  // in the report; empty: no line
+
+    QTest::newRow("a number") << "12" << "12" << QString();
+    QTest::newRow("pieces") << "2 Stk" << "2" << QString();
+    QTest::newRow("letter O for zero") << "3O" << "3" << "Einheit \"O\" nicht erkannt, 3 übernommen";
+    QTest::newRow("a word of no unit") << "5 Kartons" << "5" << "Einheit \"Kartons\" nicht erkannt, 5 übernommen";
+    QTest::newRow("no number") << "abc" << "1" << "Keine Zahl, 1 übernommen";
+    QTest::newRow("zero") << "0" << "1" << "Menge 0 als 1 gelesen";
+    QTest::newRow("empty") << "" << "1" << "Keine Menge angegeben, 1 angenommen";
+    QTest::newRow("a unit the reader does not take")
+        << "1,5 m²" << "2" << "Einheit \"m²\" nicht erkannt, 1,5 übernommen; Menge 1,5 auf 2 aufgerundet "
+                              "(Verkaufseinheit 1)";
+    QTest::newRow("digits the reader would change") << "7,5 kg," << QString()
+                                                    << "Die Menge \"7,5 kg,\" ist keine gültige Zahl";
+}
+
+// A quantity read other than written goes in as the rules say, and the
+// report tells what was written and what was taken.
+void TestWidKordoArtikelAnfrageImport::csvMengen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, menge);
+    QFETCH(QString, grund);
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Menge\nW712/75;" + text.toUtf8() + "\n", {CSV::Artikelnummer, CSV::AttrMenge}, false,
+                    &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(mengen(reiter), menge.isEmpty() ? QStringList() : QStringList{"W712/75:" + menge});
+    if (grund.isEmpty()) {
+        QCOMPARE(ergebnis.zeilen, QStringList());
+        return;
+    }
+    QCOMPARE(ergebnis.zeilen.size(), 1);
+    const QString erwartet = QStringLiteral("2|W712/75||%1|%2|%3")
+                                 .arg(text, menge.isEmpty() ? QStringLiteral("Nicht übernommen")
+                                                            : QStringLiteral("Abweichend übernommen"),
+                                      grund);
+    QCOMPARE(ergebnis.zeilen.first(), erwartet);
+}
+
+// The report names a line by the line of the file an editor shows: blank
+// lines and a quoted field over two lines count.
+void TestWidKordoArtikelAnfrageImport::csvZeilennummern()
+{
+    m_server.unbekannt.insert(QStringLiteral("FEHLT-1"));
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Menge\r\n\r\nA-1;1\r\n   \r\n\"X-1\r\nlang\";1\r\nFEHLT-1;1\r\n",
+                    {CSV::Artikelnummer, CSV::AttrMenge}, false, &gesehen, QStringLiteral("\""));
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, QStringList{"7|FEHLT-1||1|Nicht übernommen|Artikel nicht gefunden"});
+    QCOMPARE(reiter.nummern(), (QStringList{"A-1", "X-1 lang"}));
+}
+
+void TestWidKordoArtikelAnfrageImport::csvKaputteDatei_data()
+{
+    QTest::addColumn<QByteArray>("inhalt"); // "<ordner>": a folder of that name
+    QTest::addColumn<QString>("meldung");   // %1: the path
+
+    QTest::newRow("empty file") << QByteArray() << "Die Datei \"%1\" ist leer.";
+    QTest::newRow("blank lines only") << QByteArray("\r\n   \r\n") << "Die Datei \"%1\" ist leer.";
+    QTest::newRow("binary file")
+        << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\xb4\x1b[Content_Types].xml", 35)
+        << "Die Datei \"%1\" ist keine Textdatei: Sie enthält Steuerzeichen, wie sie in Programm-, Bild- oder "
+           "Tabellenkalkulationsdateien stehen. Bitte wählen Sie eine CSV-Datei oder speichern Sie die Tabelle in "
+           "ihrem Programm als CSV-Datei.";
+    QTest::newRow("folder") << QByteArray("<ordner>")
+                            << "\"%1\" ist ein Ordner und keine Datei. Bitte wählen Sie eine CSV-Datei.";
+}
+
+// A file that is no text table is said at once, in German; the columns and
+// their assignment stay, and the next good file imports with them.
+void TestWidKordoArtikelAnfrageImport::csvKaputteDatei()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, meldung);
+    const QString gut = pfad(QStringLiteral("gut.csv"));
+    CSV::schreibe(gut, "Nummer;Menge\nA-1;7\nA-2;3\n");
+    const QString kaputt = pfad(QStringLiteral("kaputt"));
+    QDir(kaputt).removeRecursively();
+    QFile::remove(kaputt);
+    if (inhalt == "<ordner>")
+        QVERIFY(QDir().mkpath(kaputt));
+    else
+        CSV::schreibe(kaputt, inhalt);
+    meldung = meldung.arg(kaputt);
+
+    Reiter reiter;
+    bool gesehen = false;
+    QStringList boxenImDialog;
+    QList<int> zuordnungDanach;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        auto *auswahl = CSV::kind<WidDateiSystemAuswahl>(dlg, "DateiSystemAuswahl_quelldatei");
+        const auto waehle = [&](const QString &datei) {
+            CSV::gibPfadEin(auswahl, datei);
+            QTest::keyClick(auswahl->findChild<QLineEdit *>(), Qt::Key_Return);
+        };
+        waehle(gut);
+        CSV::setzeStartzeile(dlg, 2);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, CSV::Artikelnummer);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 1, CSV::AttrMenge);
+        waehle(kaputt);
+        WidgetEingabe::bild(dlg, QStringLiteral("dlgcsvimport_kaputt"));
+        // Nothing of the file shows, and "Importieren" says the same.
+        QCOMPARE(CSV::zeilen(CSV::links(dlg)), QStringList());
+        auto *knopf = CSV::kind<QPushButton>(dlg, "But_importieren");
+        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+        QVERIFY(dlg->isVisible());
+        for (const TzMeldung::Box &box : qAsConst(m_boxen))
+            boxenImDialog << box.text;
+        m_boxen.clear();
+        for (int col = 0; col < 2; ++col)
+            zuordnungDanach << dlg->getSeite()->getSpaltenAttribut(CSV::links(dlg), col);
+        // Back to the good file: the columns keep their attributes.
+        m_antworten << 0;
+        waehle(gut);
+        QCOMPARE(dlg->getSeite()->getSpaltenAttribut(CSV::links(dlg), 1), int(CSV::AttrMenge));
+        WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));
+        QTest::mouseClick(knopf, Qt::LeftButton, Qt::NoModifier, knopf->rect().center());
+    });
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(boxenImDialog, (QStringList{meldung, meldung}));
+    QCOMPARE(zuordnungDanach, (QList<int>{CSV::Artikelnummer, CSV::AttrMenge}));
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(mengen(reiter), (QStringList{"A-1:7", "A-2:3"}));
+}
+
+// The table's CSV file holds what the screen shows: a free-text line is its
+// text and nothing else, not quantities and prices of nought; saving is
+// confirmed.
+void TestWidKordoArtikelAnfrageImport::tabellenExportTextzeile()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.tab->addUnbekannterArtikel(QStringLiteral("X-9"), QStringLiteral("Bremsleitung"), QString(),
+                                              QStringLiteral("bitte anrufen"))
+            >= 0);
+    auto *tab = reiter.w<TzTable>(QStringLiteral("Tab_artikel"));
+    QCOMPARE(tab->rowCount(), 3);
+    m_dateiAntwort = pfad(QStringLiteral("tabelle.csv"));
+    tab->exportAllRows(TzTable::CSVDatei);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(m_dateiAntwort));
+    const QStringList zeilen = QString::fromLocal8Bit(KatalogTestHilfe::inhalt(m_dateiAntwort))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(zeilen.size(), 4);
+    for (const QString &zeile : zeilen)
+        QVERIFY2(zeile.startsWith(QLatin1Char('"')) && zeile.endsWith(QStringLiteral("\";")), qPrintable(zeile));
+    const QString text = zeilen.last();
+    QVERIFY2(text.contains(QStringLiteral("\"Hinweis für unbekannten Artikel: bitte anrufen\";")), qPrintable(text));
+    QStringList felder = text.split(QLatin1Char(';'));
+    felder.removeAll(QStringLiteral("\"Hinweis für unbekannten Artikel: bitte anrufen\""));
+    felder.removeAll(QStringLiteral("\"\""));
+    felder.removeAll(QString());
+    QCOMPARE(felder, QStringList());
+}
+
+// An outside basket's line the server does not know keeps the quantity
+// asked for (a work value of 15 AW) and its text, offered in the manual
+// entry.
+void TestWidKordoArtikelAnfrageImport::uebernahmeUnbekannterArtikel()
+{
+    m_server.unbekannt.insert(QStringLiteral("AW15"));
+    setKatalogSysteme({{17, scaniaKorb(pfad(QStringLiteral("korb.ord")),
+                                       {"C30005:3:Bremsscheibe", "AW15:15:Bremsen wechseln"})}});
+    Reiter reiter;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen);
+    QStringList vorbelegt;
+    bool manuell = false;
+    imNaechstenDialog<DlgKordoManuellerArtikel>(
+        reiter.tab,
+        [&vorbelegt](DlgKordoManuellerArtikel *dlg) {
+            for (const char *feld : {"Lineed_artikelnummer", "Lineed_hersteller", "Lineed_beschreibung"})
+                vorbelegt << dlg->findChild<QLineEdit *>(QLatin1String(feld))->text();
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &manuell, 3000);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QVERIFY(manuell);
+    QCOMPARE(vorbelegt, (QStringList{"AW15", "", "Bremsen wechseln"}));
+    QCOMPARE(mengen(reiter), (QStringList{"C30005:3", "AW15:15"}));
+    const KordoVerkaufsPositionsWrapper arbeit = reiter.tab->getWarenkorb().getPositionen().at(1);
+    QCOMPARE(arbeit->getMenge().getEinheit(), Menge::Arbeitswert);
+    QCOMPARE(arbeit->getArtikel()->getBeschreibung(), QStringLiteral("Bremsen wechseln"));
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, QStringList{"2|AW15||15 AW|Abweichend übernommen|Dem Server nicht bekannt, von Hand "
+                                          "beschrieben mit Menge 15 AW übernommen"});
+}
+
+// A large outside basket repeats articles: one answer serves all further
+// lines, as a clerk expects of a batch.
+void TestWidKordoArtikelAnfrageImport::uebernahmeDuplikateFuerAlle()
+{
+    setKatalogSysteme({{17, scaniaKorb(pfad(QStringLiteral("korb.ord")),
+                                       {"C30005:3:Scheibe", "B-1:1:Belag", "C30005:3:Scheibe", "B-1:2:Belag",
+                                        "C30005:3:Scheibe"})}});
+    Reiter reiter;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen);
+    m_antworten << 3;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().buttons,
+             (QStringList{"&Ja, erneut aufnehmen", "Ja, für &alle weiteren", "&Nein, nur Menge erhöhen",
+                          "Nein, für a&lle weiteren", "Import a&bbrechen"}));
+    QCOMPARE(mengen(reiter), (QStringList{"C30005:9", "B-1:3"}));
+}
+
+// "Warenkorb leeren" empties only what was taken over: rows the user
+// unticked stay at the source, the rows taken are noted there and not
+// offered again; once everything is taken the basket is emptied.
+void TestWidKordoArtikelAnfrageImport::uebernahmeLeertNurUebernommenes()
+{
+    const QString korb =
+        scaniaKorb(pfad(QStringLiteral("korb.ord")), {"A-1:1:Filter", "B-1:2:Belag", "C-1:3:Scheibe"});
+    const QByteArray vorher = KatalogTestHilfe::inhalt(korb);
+    setKatalogSysteme({{17, korb}});
+    Reiter reiter;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {1}, &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QCOMPARE(reiter.nummern(), (QStringList{"A-1", "C-1"}));
+    QCOMPARE(KatalogTestHilfe::inhalt(korb), vorher);
+    QVERIFY(ergebnis.gesehen);
+    QVERIFY2(ergebnis.text.contains(QStringLiteral("Der Warenkorb von \"Scania Multidealer\" wurde nicht geleert, "
+                                                   "weil er noch 1 nicht übernommene Artikel enthält")),
+             qPrintable(ergebnis.text));
+
+    // The next take-over offers only what was not taken.
+    QString kopf;
+    QList<bool> gehakt;
+    spieleUebernahme(reiter, {}, &gesehen, &kopf, &gehakt);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QCOMPARE(gehakt, (QList<bool>{false, true, false}));
+    QVERIFY2(kopf.contains(QStringLiteral("Scania Multidealer: 3 Artikel, davon 2 bereits übernommen")),
+             qPrintable(kopf));
+    QCOMPARE(reiter.nummern(), (QStringList{"A-1", "C-1", "B-1"}));
+    QVERIFY(!QFileInfo::exists(korb));
+    QVERIFY(m_boxen.isEmpty());
+}
+
+// A take-over broken off half-way: the lines taken leave the offer of the
+// source; the next take-over does not add them a second time.
+void TestWidKordoArtikelAnfrageImport::uebernahmeAbgebrochen()
+{
+    const QString korb =
+        scaniaKorb(pfad(QStringLiteral("korb.ord")), {"A-1:1:Filter", "N-11:3:Scheibe", "B-1:2:Belag"});
+    setKatalogSysteme({{17, korb}});
+    m_server.ids.insert(QStringLiteral("N-11"), 11);
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen);
+    m_antworten << 4;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QCOMPARE(mengen(reiter), (QStringList{"N-11:2", "A-1:1"}));
+    QVERIFY(ergebnis.gesehen);
+    QVERIFY2(ergebnis.text.contains(QStringLiteral("Abgebrochen: Ab Zeile 2 wurde nichts mehr übernommen.")),
+             qPrintable(ergebnis.text));
+    QVERIFY(QFileInfo::exists(korb));
+
+    QList<bool> gehakt;
+    spieleUebernahme(reiter, {}, &gesehen, nullptr, &gehakt);
+    m_antworten << 2;
+    Bericht zweiter;
+    erwarteBericht(&zweiter);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(zweiter.gesehen);
+    QCOMPARE(gehakt, (QList<bool>{false, true, true}));
+    QCOMPARE(mengen(reiter), (QStringList{"N-11:5", "A-1:1", "B-1:2"}));
+    QVERIFY(!QFileInfo::exists(korb));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)

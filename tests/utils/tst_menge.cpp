@@ -146,9 +146,12 @@ void TestMenge::parseEinheit_data()
 {
     QTest::addColumn<QString>("wort");
     QTest::addColumn<Menge::Einheit>("einheit");
+    // Whether the word names a unit at all: every other word reads as
+    // pieces too.
+    QTest::addColumn<bool>("bekannt");
 
-    const auto row = [](const char *wort, Menge::Einheit einheit) {
-        QTest::newRow(wort) << QString::fromUtf8(wort) << einheit;
+    const auto row = [](const char *wort, Menge::Einheit einheit, bool bekannt = true) {
+        QTest::newRow(wort) << QString::fromUtf8(wort) << einheit << bekannt;
     };
     row("cm", Menge::Zentimeter);
     row("Centimeter", Menge::Zentimeter);
@@ -170,14 +173,20 @@ void TestMenge::parseEinheit_data()
     row("cm²", Menge::Quadratzentimeter);
     row("", Menge::Stueck);
     row("stück", Menge::Stueck);
-    row("kgs", Menge::Stueck);
+    row("Stk", Menge::Stueck);
+    row("PCE", Menge::Stueck);
+    row("kgs", Menge::Stueck, false);
+    row("O", Menge::Stueck, false);
+    row("Kartons", Menge::Stueck, false);
 }
 
 void TestMenge::parseEinheit()
 {
     QFETCH(QString, wort);
     QFETCH(Menge::Einheit, einheit);
+    QFETCH(bool, bekannt);
     QCOMPARE(Menge::parseEinheit(wort), einheit);
+    QCOMPARE(Menge::isEinheitWort(wort), bekannt);
 }
 
 void TestMenge::einheitText_data()

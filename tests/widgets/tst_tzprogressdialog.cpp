@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestTzProgressDialog : public QObject
@@ -25,6 +26,8 @@ private slots:
     void withoutCancelButton();
     void finish_data();
     void finish();
+    void finishBeforeTheDelay();
+    void pauseForAQuestion();
 };
 
 namespace {
@@ -266,6 +269,63 @@ void TestTzProgressDialog::finish()
     QCOMPARE(dialog.isVisible(), !schliessen);
     if (schliessen)
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+namespace {
+
+bool verzoegerungLaeuft(const QProgressDialog &dialog)
+{
+    for (const QTimer *timer : dialog.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A run shorter than the delay: the dialog must not show up at 100 % over
+// what comes next, when its delay runs out.
+void TestTzProgressDialog::finishBeforeTheDelay()
+{
+    TzProgressDialog dialog(QStringLiteral("Import"));
+    dialog.setMinimumDuration(60000);
+    dialog.setRange(0, 10);
+    dialog.setValue(0);
+    QVERIFY(verzoegerungLaeuft(dialog));
+    dialog.setValue(3);
+    dialog.finish(true);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!verzoegerungLaeuft(dialog));
+}
+
+// While a question of the work is open the dialog steps aside, also when
+// its delay runs out in the meantime, and comes back as it was.
+void TestTzProgressDialog::pauseForAQuestion()
+{
+    TzProgressDialog dialog(QStringLiteral("Import"));
+    dialog.setMinimumDuration(0);
+    dialog.setRange(0, 10);
+    dialog.setValue(0);
+    dialog.pausiere(true);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!dialog.isVisible());
+    dialog.pausiere(false);
+    QTRY_VERIFY(dialog.isVisible());
+
+    dialog.setValue(4);
+    dialog.pausiere(true);
+    dialog.pausiere(true);
+    QVERIFY(!dialog.isVisible());
+    dialog.pausiere(false);
+    QVERIFY(!dialog.isVisible());
+    dialog.pausiere(false);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.value(), 4);
+    // Unbalanced ends change nothing.
+    dialog.pausiere(false);
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(TestTzProgressDialog)

@@ -122,7 +122,8 @@ void TestWidDateiSystemAuswahl::gueltigUndFarbe_data()
     QTest::newRow("folder: blanks only") << ordner << QStringLiteral("   ") << false << false;
     QTest::newRow("open: readable file") << oeffnen << QStringLiteral("@/liste.csv") << true << false;
     QTest::newRow("open: missing file") << oeffnen << QStringLiteral("@/fehlt.csv") << false << true;
-    QTest::newRow("open: a folder, normal colour") << oeffnen << QStringLiteral("@") << false << false;
+    // A folder cannot be opened as a file: marked like a missing file.
+    QTest::newRow("open: a folder") << oeffnen << QStringLiteral("@") << false << true;
     QTest::newRow("save: new file in a folder") << speichern << QStringLiteral("@/neu.csv") << true << false;
     QTest::newRow("save: existing file") << speichern << QStringLiteral("@/liste.csv") << true << false;
     QTest::newRow("save: missing folder, red but valid")
@@ -216,6 +217,7 @@ void TestWidDateiSystemAuswahl::suchen()
                int(QFileDialog::DontResolveSymlinks));
     QSignalSpy ordner(&w, &WidDateiSystemAuswahl::directoryChanged);
     QSignalSpy datei(&w, &WidDateiSystemAuswahl::fileChanged);
+    QSignalSpy fertig(&w, &WidDateiSystemAuswahl::editingFinished);
     const QString antwort = m_dir.filePath(QStringLiteral("gewaehlt"));
     DateiAntwort hook(antwort);
     QTest::mouseClick(suchKnopf(w), Qt::LeftButton);
@@ -230,8 +232,10 @@ void TestWidDateiSystemAuswahl::suchen()
     QCOMPARE(d.optionen, optionen);
 
     QCOMPARE(w.getPfad(), antwort);
-    // One signal for the choice, none for writing the field.
+    // One signal for the choice, none for writing the field; the chosen path
+    // is what the user meant, as one typed and left.
     QCOMPARE(ordner.count() + datei.count(), 1);
+    QCOMPARE(fertig.count(), 1);
     if (modus == WidDateiSystemAuswahl::Verzeichnis)
         QCOMPARE(ordner.first().at(0).value<QDir>().path(), antwort);
     else

@@ -3,6 +3,8 @@
 #include "utils/import/dateicsv.h"
 #include "utils/tzzeichensatz.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +33,7 @@ DateiBase &DateiBase::operator=(const DateiBase &other)
     m_startZeile = other.m_startZeile;
     m_datensatzNummer = other.m_datensatzNummer;
     m_zeilenNummer = other.m_zeilenNummer;
+    m_datensatzZeile = other.m_datensatzZeile;
     m_gueltig = other.m_gueltig;
     m_spaltenZuordnung = other.m_spaltenZuordnung;
     m_dateiName = other.m_dateiName;
@@ -273,4 +276,57 @@ int DateiBase::getDatensatzLaenge() const
 qint64 DateiBase::getDateiGroesse() const
 {
     return m_datei ? m_datei->size() : 0;
+}
+
+QString DateiBase::pruefeDatei(const QString &pfad)
+{
+    const QFileInfo info(pfad);
+    if (pfad.isEmpty() || !info.exists())
+        return QString();
+    const QString name = QDir::toNativeSeparators(pfad);
+    const auto text = [&name](const char *meldung) {
+        return QCoreApplication::translate("DateiBase", meldung).arg(name);
+    };
+    if (info.isDir())
+        return text(QT_TRANSLATE_NOOP("DateiBase",
+                                      "\"%1\" ist ein Ordner und keine Datei. Bitte wählen Sie eine CSV-Datei."));
+    // A pipe or a device would keep the reader waiting for ever.
+    if (!info.isFile())
+        return text(QT_TRANSLATE_NOOP("DateiBase",
+                                      "\"%1\" ist keine gewöhnliche Datei. Bitte wählen Sie eine CSV-Datei."));
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return info.isReadable()
+                   ? text(QT_TRANSLATE_NOOP("DateiBase", "Die Datei \"%1\" kann nicht geöffnet werden. Vielleicht "
+                                                         "hält ein anderes Programm sie gesperrt."))
+                   : text(QT_TRANSLATE_NOOP("DateiBase", "Die Datei \"%1\" kann nicht gelesen werden: Es fehlt die "
+                                                         "Berechtigung dazu."));
+    }
+    QByteArray anfang = datei.read(64 * 1024);
+    const bool ganz = datei.atEnd();
+    // A byte-order mark says text, whatever follows.
+    const bool utf16 = anfang.startsWith("\xFF\xFE") || anfang.startsWith("\xFE\xFF");
+    if (anfang.startsWith("\xEF\xBB\xBF"))
+        anfang.remove(0, 3);
+    if (ganz && (utf16 ? anfang.size() <= 2 : anfang.trimmed().isEmpty()))
+        return text(QT_TRANSLATE_NOOP("DateiBase", "Die Datei \"%1\" ist leer."));
+    if (!utf16) {
+        int steuerzeichen = 0;
+        bool null = false;
+        for (const char c : qAsConst(anfang)) {
+            const auto b = static_cast<unsigned char>(c);
+            null = null || b == 0;
+            // Tab, line ends, page feed and the old end-of-file mark belong to text.
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1A)
+                ++steuerzeichen;
+        }
+        if (null || steuerzeichen * 20 > anfang.size()) {
+            return text(QT_TRANSLATE_NOOP("DateiBase",
+                                          "Die Datei \"%1\" ist keine Textdatei: Sie enthält Steuerzeichen, wie sie "
+                                          "in Programm-, Bild- oder Tabellenkalkulationsdateien stehen. Bitte wählen "
+                                          "Sie eine CSV-Datei oder speichern Sie die Tabelle in ihrem Programm als "
+                                          "CSV-Datei."));
+        }
+    }
+    return QString();
 }

@@ -54,6 +54,14 @@ public:
     virtual int getDateiSpaltenAnzahl() const = 0;
     virtual int splitDatensatz(QStringList &felder, int *zeile, bool skipEmpty) = 0;
 
+    // What keeps the file at the path from being read as a text table, in
+    // German for the user: a folder, no ordinary file, no permission to read
+    // it, empty (nothing but blanks), or no text at all (control characters
+    // as in programs, pictures or spreadsheet files). Empty when the file can
+    // be read, and for an empty path or one that names nothing, which the
+    // caller shows in its own way.
+    static QString pruefeDatei(const QString &pfad);
+
     void setDateiName(const QString &name, bool pruefen);
     QString getDateiName() const { return m_dateiName; }
     void setZeichensatz(int zeichensatz);
@@ -96,6 +104,10 @@ public:
 
     int getDatensatzNummer() const { return m_datensatzNummer; }
     int getZeilenNummer() const { return m_zeilenNummer; }
+    // The line of the file at which the current record begins, counted from
+    // 1 as an editor counts them (blank lines and the lines of quoted fields
+    // that run on included).
+    int getDatensatzZeile() const { return m_datensatzZeile; }
     int getDatensatzLaenge() const;
     qint64 getDateiGroesse() const;
 
@@ -121,6 +133,7 @@ protected:
     int m_startZeile = 0;
     int m_datensatzNummer = 0;
     int m_zeilenNummer = 0;
+    int m_datensatzZeile = 0;
     bool m_gueltig = false;
     QMap<int, int> m_spaltenZuordnung;
     QString m_dateiName;

@@ -266,6 +266,7 @@ int DateiCSV::splitDatensatz(QStringList &felder, int *zeile, bool skipEmpty)
             felder.clear();
             return ergebnis;
         }
+        m_datensatzZeile = m_zeilenNummer;
         m_feldAnzahl = 0;
         zerlegeZeile(felder, alleLeer);
         if (!alleLeer || !skipEmpty)

@@ -198,6 +198,13 @@ void WidCSVImport::reloadVorschau(bool spaltenNeu)
 
     TzTable *links = m_ui->Tab_links;
     links->setRowCount(2);
+    // A file that cannot be read as text (empty, a folder, a program) shows
+    // no garbage and leaves the columns and their assignments as they are,
+    // for the file the user picks next.
+    if (!DateiBase::pruefeDatei(datei->getDateiName()).isEmpty()) {
+        m_ui->Tab_rechts->setRowCount(2);
+        return;
+    }
     if (spaltenNeu) {
         const int zusatz = getBenoetigteZusatzSpalten(datei);
         m_eigeneSpaltenLinks = datei->getDateiSpaltenAnzahl();
@@ -362,8 +369,10 @@ void WidCSVImport::slotQuellDateiManuellChanged()
 {
     // Every keystroke arrives here. A path typed half-way names no file yet:
     // asking now would take the rest of the typing, and reloading would throw
-    // the assigned columns away before the file is there.
-    if (m_ui->DateiSystemAuswahl_quelldatei->isGueltig())
+    // the assigned columns away before the file is there. A file that cannot
+    // be read is said once the user has finished with the path.
+    WidDateiSystemAuswahl *auswahl = m_ui->DateiSystemAuswahl_quelldatei;
+    if (auswahl->isGueltig() && DateiBase::pruefeDatei(auswahl->getPfad()).isEmpty())
         wechsleQuellDatei();
 }
 
@@ -372,15 +381,19 @@ void WidCSVImport::quellDateiEingabeFertig()
     WidDateiSystemAuswahl *auswahl = m_ui->DateiSystemAuswahl_quelldatei;
     if (auswahl->getPfad() == m_quellDatei)
         return;
-    if (auswahl->isGueltig() || m_zuordnungLinks.isEmpty()) {
+    const QString fehler = DateiBase::pruefeDatei(auswahl->getPfad());
+    if (fehler.isEmpty() && (auswahl->isGueltig() || m_zuordnungLinks.isEmpty())) {
         wechsleQuellDatei();
         return;
     }
-    // The user means a path that names no file: nothing to read, but the
-    // columns and their assignments stay for the file he names next.
+    // The user means a path that names no file, or a file that is no text
+    // table: nothing to read, but the columns and their assignments stay for
+    // the file he names next. What is wrong with the file is said.
     m_quellDatei = auswahl->getPfad();
     setEinstellungenFrei(false);
     reloadVorschau(false);
+    if (!fehler.isEmpty())
+        InfoBox::showWarnung(fehler);
 }
 
 void WidCSVImport::wechsleQuellDatei()
@@ -415,7 +428,8 @@ void WidCSVImport::updateQuellDatei()
 {
     m_quellDatei = m_ui->DateiSystemAuswahl_quelldatei->getPfad();
     m_quellDateiZwei = m_ui->DateiSystemAuswahl_quelldatei_zwei->getPfad();
-    const bool gueltig = m_ui->DateiSystemAuswahl_quelldatei->isGueltig();
+    const bool gueltig =
+        m_ui->DateiSystemAuswahl_quelldatei->isGueltig() && DateiBase::pruefeDatei(m_quellDatei).isEmpty();
     setEinstellungenFrei(gueltig);
     if (gueltig)
         entferneFehlendeSpalten();

@@ -322,6 +322,18 @@ bool WidCSVImport::checkImport()
 
 bool WidCSVImport::pruefeImport()
 {
+    // What is wrong with a file the user named, before anything is said
+    // about the columns of a file that cannot be read.
+    for (const WidDateiSystemAuswahl *auswahl :
+         {m_ui->DateiSystemAuswahl_quelldatei, m_ui->DateiSystemAuswahl_quelldatei_zwei}) {
+        if (auswahl == m_ui->DateiSystemAuswahl_quelldatei_zwei && !m_ui->Check_zweite_datei->isChecked())
+            continue;
+        const QString fehler = DateiBase::pruefeDatei(auswahl->getPfad());
+        if (!fehler.isEmpty()) {
+            InfoBox::showWarnung(fehler);
+            return false;
+        }
+    }
     DateiCSV *datei = getNeueDateiCSV();
     if (!datei->isGueltig()) {
         InfoBox::showWarnung(tr("Es ist keine gültige CSV-Datei angegeben."));

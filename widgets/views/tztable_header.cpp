@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -215,11 +216,11 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     QString text;
     QString csvText;
     const QLocale locale;
-    // Fields are separated, not ended, by ";": a separator after the last
-    // field would give every line an empty column more than the table has.
-    const auto csvFeld = [](const QString &wert, bool erstes) {
-        return (erstes ? QString() : QStringLiteral(";")) + QLatin1Char('"')
-               + QString(wert).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    // Every field quoted and ended by ";", the last one too: the files'
+    // readers expect that layout.
+    const auto csvFeld = [](const QString &wert) {
+        return QLatin1Char('"') + QString(wert).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+               + QStringLiteral("\";");
     };
 
     html += QStringLiteral("<tr>");
@@ -227,7 +228,7 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
         // The caption itself: a header may show it broken into lines.
         const QString caption = m_model->getColumnName(column);
         if (csv) {
-            csvText += csvFeld(caption, column == spalten.constFirst());
+            csvText += csvFeld(caption);
         } else {
             html += QStringLiteral("<th ") + getHtmlAlignAttribut(column);
             const QString farbe = getHtmlBgColorAttribut(-1, column);
@@ -243,13 +244,25 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     else
         text += QLatin1Char('\n');
 
+    QSet<int> verdeckt;
     for (int row : rows) {
         if (row < 0 || row >= rowCount() || isRowHidden(row))
             continue;
+        // A cell under the text of a spanning cell (a free-text line over
+        // the whole row) is not on the screen: it is written empty.
+        verdeckt.clear();
+        for (int column = 0; column < columnCount();) {
+            const int breite = qMax(1, columnSpan(row, column));
+            for (int weitere = column + 1; weitere < column + breite; ++weitere)
+                verdeckt.insert(weitere);
+            column += breite;
+        }
         html += QStringLiteral("<tr>");
         for (int column : spalten) {
             const QString anzeige =
-                m_model->data(m_model->index(row, column), Qt::DisplayRole).toString().simplified();
+                verdeckt.contains(column)
+                    ? QString()
+                    : m_model->data(m_model->index(row, column), Qt::DisplayRole).toString().simplified();
             QString wert;
             const TzItem *item = getItem(row, column);
             if (!anzeige.isEmpty()) {
@@ -273,7 +286,7 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
                 }
             }
             if (csv) {
-                csvText += csvFeld(wert, column == spalten.constFirst());
+                csvText += csvFeld(wert);
             } else {
                 html += QStringLiteral("<td ") + getHtmlAlignAttribut(column);
                 const QString farbe = getHtmlBgColorAttribut(row, column);
@@ -319,5 +332,8 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     if (!ok) {
         InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
                                 .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund()));
+        return;
     }
+    InfoBox::showInformation(tr("Die Tabelle wurde in der Datei \"%1\" gespeichert.")
+                                 .arg(QDir::toNativeSeparators(dateiName)));
 }

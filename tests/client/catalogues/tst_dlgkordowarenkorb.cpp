@@ -93,6 +93,9 @@ private slots:
     void nichtAbgerufenBleibtVoll();
     void zeigtSichVorDemLesen_data();
     void zeigtSichVorDemLesen();
+    void kopfZeigtJedenKorb();
+    void leererRepDocOrdner_data();
+    void leererRepDocOrdner();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -272,7 +275,9 @@ void TestDlgKordoWarenkorb::uebernahme_data()
     QTest::addColumn<bool>("geleert");
 
     QTest::newRow("übernommen und geleert") << true << true << false << true << true;
-    QTest::newRow("alle Zeilen abgewählt, doch geleert") << true << true << true << true << true;
+    // Unticking keeps an article out of the take-over and in the outside
+    // basket.
+    QTest::newRow("alle Zeilen abgewählt, nicht geleert") << true << true << true << true << false;
     QTest::newRow("übernommen, aber nicht im Warenkorb angekommen") << true << true << false << false << false;
     QTest::newRow("abgebrochen") << true << false << false << true << false;
     QTest::newRow("ohne Leeren") << false << true << false << true << false;
@@ -306,12 +311,12 @@ void TestDlgKordoWarenkorb::uebernahme()
     // Accepting alone empties nothing: the articles are not in the basket yet.
     QVERIFY(QFileInfo(tecDocPfad).size() > 0);
     if (bestaetigen)
-        QVERIFY(dlg.bestaetigeUebernahme());
+        QCOMPARE(dlg.bestaetigeUebernahme(), QString());
     QCOMPARE(QFileInfo(tecDocPfad).size() == 0, geleert);
     QCOMPARE(QFileInfo(centroPfad).size() == 0, geleert);
     QVERIFY(m_boxen.isEmpty());
     // Confirming twice does nothing more.
-    QVERIFY(dlg.bestaetigeUebernahme());
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
 }
 
 void TestDlgKordoWarenkorb::leerenScheitert()
@@ -329,7 +334,7 @@ void TestDlgKordoWarenkorb::leerenScheitert()
     datei.write("0011200   NEU-1\r\n");
     datei.close();
 
-    QVERIFY(!dlg.bestaetigeUebernahme());
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.at(0).titel, QStringLiteral("Warnung"));
     // It says which basket, and why: the user has to empty it himself.
@@ -407,7 +412,7 @@ void TestDlgKordoWarenkorb::selbstleerendeQuelleErstBeimAusfuehren()
             QCOMPARE(artikelnummern(dlg).mid(0, 2), (QStringList{QStringLiteral("Scheinwerfer"), QStringLiteral("Birne")}));
             QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
         });
-        QVERIFY(dlg.bestaetigeUebernahme());
+        QCOMPARE(dlg.bestaetigeUebernahme(), QString());
     }
     QCOMPARE(QFileInfo(tecDocPfad).size(), 0);
     konfiguriere({nextis});
@@ -424,7 +429,8 @@ void TestDlgKordoWarenkorb::abrufFehler_data()
     QTest::newRow("connection refused") << 0 << "DVSE Nord: Keine Verbindung zum Server (";
     QTest::newRow("login refused") << 1 << "DVSE Nord: Anmeldung abgelehnt (Ungültige Antwort)";
     QTest::newRow("unusable answer") << 2 << "Armin: Unbrauchbare Antwort des Servers (";
-    QTest::newRow("empty basket") << 3 << "Die Warenkörbe der Katalogsysteme enthalten keine Artikel.";
+    QTest::newRow("empty basket") << 3 << "TecDoc: 0 Artikel\nDie Warenkörbe der Katalogsysteme enthalten keine "
+                                           "Artikel.";
 }
 
 // An outside catalogue that cannot be reached is named with the reason, and
@@ -480,7 +486,7 @@ void TestDlgKordoWarenkorb::abrufFehler()
         QVERIFY2(gezeigt.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n") + meldung),
                  qPrintable(gezeigt));
         QVERIFY2(gezeigt.endsWith(QLatin1Char(')')) && !gezeigt.endsWith(QStringLiteral("()")), qPrintable(gezeigt));
-    } else if (meldung.contains(QLatin1Char(':'))) {
+    } else if (meldung.contains(QStringLiteral("abgelehnt"))) {
         QCOMPARE(gezeigt, QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n") + meldung);
     } else {
         QCOMPARE(gezeigt, meldung);
@@ -516,7 +522,7 @@ void TestDlgKordoWarenkorb::nichtAbgerufenBleibtVoll()
         QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
     });
     QCOMPARE(ergebnis, 1);
-    QVERIFY(dlg.bestaetigeUebernahme());
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
     QCOMPARE(anmeldungen, nachDemLesen);
     QVERIFY(m_boxen.isEmpty());
     // The basket that was read is emptied as before.
@@ -583,6 +589,80 @@ void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
     QVERIFY2(danach.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\nDVSE Nord: ")),
              qPrintable(danach));
     QVERIFY(zeilen > 0);
+}
+
+
+namespace {
+
+QString kopfText(const D &dlg)
+{
+    QTextDocument text;
+    text.setHtml(dlg.findChild<QLabel *>(QStringLiteral("Lblv_meldung"))->text());
+    return text.toPlainText();
+}
+
+} // namespace
+
+// Above the table every catalogue in the order of its rows, with its count
+// also when another one failed, and how many of all are ticked.
+void TestDlgKordoWarenkorb::kopfZeigtJedenKorb()
+{
+    ExternerWarenkorbParameter dvse = dvseNord(0);
+    dvse.pfad = geschlossenerHost();
+    konfiguriere({datei(1, tecDoc()), datei(2, centro()), dvse});
+    D dlg;
+    const QString kopf = kopfText(dlg);
+    QVERIFY2(kopf.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\nTecDoc: 3 Artikel\n"
+                                            "CENTROdigital: 2 Artikel\nDVSE Nord: Keine Verbindung zum Server (")),
+             qPrintable(kopf));
+    QVERIFY2(kopf.endsWith(QStringLiteral(")\nZusammen 5 Artikel, davon 5 ausgewählt.")), qPrintable(kopf));
+    QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+    klickeHaken(tabelle(dlg), 1);
+    QVERIFY2(kopfText(dlg).endsWith(QStringLiteral("Zusammen 5 Artikel, davon 4 ausgewählt.")),
+             qPrintable(kopfText(dlg)));
+    WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_kopf"));
+}
+
+void TestDlgKordoWarenkorb::leererRepDocOrdner_data()
+{
+    QTest::addColumn<QByteArray>("inhalt"); // of the basket file; null: none in the folder
+    QTest::addColumn<QString>("kopf");      // %1: the file
+
+    const QString leer =
+        QStringLiteral("RepDoc: 0 Artikel\nDie Warenkörbe der Katalogsysteme enthalten keine Artikel.");
+    QTest::newRow("empty folder after a take-over") << QByteArray() << leer;
+    QTest::newRow("empty basket file") << QByteArray("") << leer;
+    QTest::newRow("broken basket file")
+        << QByteArray("<Order><Article>")
+        << "Nicht jeder Warenkorb konnte abgerufen werden:\nRepDoc: Fehler bei der Warenkorbdatei (Die Datei \"%1\" "
+           "ist keine lesbare Warenkorbdatei (Fehler in Zeile 1).)";
+}
+
+// A RepDoc folder whose basket was taken over and deleted reads as an empty
+// basket, like the others; a broken file is named, in German.
+void TestDlgKordoWarenkorb::leererRepDocOrdner()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, kopf);
+    const QString ordner = QDir(m_ordner->path()).filePath(QStringLiteral("repdoc"));
+    QVERIFY(QDir().mkpath(ordner));
+    const QString dateiPfad = QDir(ordner).filePath(QStringLiteral("korb.xml"));
+    if (!inhalt.isNull()) {
+        QFile datei(dateiPfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+    }
+    konfiguriere({datei(3, ordner)});
+    D dlg;
+    QCOMPARE(dlg.getAnzahl(), 0);
+    QCOMPARE(kopfText(dlg), kopf.contains(QStringLiteral("%1")) ? kopf.arg(dateiPfad) : kopf);
+    // Taking the empty basket over empties nothing and says nothing.
+    WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
+    QVERIFY(m_boxen.isEmpty());
+    QVERIFY(QFileInfo::exists(ordner));
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)

@@ -61,6 +61,7 @@ private slots:
     void leeren_data();
     void leeren();
     void leerenNurUnveraendert();
+    void vermerkUebernommenerArtikel();
 
     void tecCatOnline();
     void tecCatOnlineFehler_data();
@@ -179,11 +180,12 @@ void TestExternerWarenkorb::dateien_data()
                             << "";
     QTest::newRow("RepDoc ISO-8859-1") << 3 << "repdoc_latin1.xml" << "" << true << 1 << "BKR6E" << "Zündkerze" << "";
     QTest::newRow("RepDoc kaputt") << 3 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
-    QTest::newRow("RepDoc leer") << 3 << "leer.xml" << "" << false << 0 << "" << "" << "*";
+    // An emptied basket file is an empty basket, no error.
+    QTest::newRow("RepDoc leer") << 3 << "leer.xml" << "" << true << 0 << "" << "" << "";
     QTest::newRow("RepDoc fehlt") << 3 << "" << "korb.xml" << false << 0 << "" << "" << "*";
     QTest::newRow("Autoteilepilot") << 16 << "atp/korb.xml" << "" << true << 2 << "C 27 192/1" << "Luftfilter" << "";
     QTest::newRow("Autoteilepilot fehlt") << 16 << "" << "korb.xml" << false << 0 << "" << "" << "";
-    QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << false << 0 << "" << "" << "*";
+    QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << true << 0 << "" << "" << "";
     QTest::newRow("Autoteilepilot kaputt") << 16 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
     QTest::newRow("PartsFinder") << 15 << "centro.dat" << "" << true << 0 << "" << "" << "";
     QTest::newRow("MDM") << 7 << "centro.dat" << "" << true << 0 << "" << "" << "";
@@ -284,8 +286,10 @@ void TestExternerWarenkorb::ordnerLiestNurPassendeDateien_data()
                                     << "korb.xml" << 2;
     QTest::newRow("CENTROdigital nie aus einem Ordner")
         << 2 << QStringList{QStringLiteral("centro.dat=centro.dat")} << "" << 0;
+    // A basket folder without a basket file holds an empty basket (the
+    // last one was taken over): no error, and nothing to empty.
     QTest::newRow("RepDoc ohne passende Datei")
-        << 3 << QStringList{QStringLiteral("repdoc/alt.xml=alt.xml.bak")} << "" << 0;
+        << 3 << QStringList{QStringLiteral("repdoc/alt.xml=alt.xml.bak")} << "-" << 0;
 }
 
 void TestExternerWarenkorb::ordnerLiestNurPassendeDateien()
@@ -305,6 +309,13 @@ void TestExternerWarenkorb::ordnerLiestNurPassendeDateien()
 
     const auto korb = leser(typ, m_ordner.path());
     QCOMPARE(korb->count(), anzahl);
+    if (gelesen == QLatin1String("-")) {
+        QVERIFY(korb->isOk());
+        QCOMPARE(korb->getFehlerText(), QString());
+        QVERIFY(korb->clearWarenkorb());
+        QCOMPARE(QDir(m_ordner.path()).entryList(QDir::Files).size(), dateien.size());
+        return;
+    }
     if (gelesen.isEmpty()) {
         QVERIFY(!korb->isOk());
         QCOMPARE(korb->getDateiPfad(), m_ordner.path());
@@ -385,6 +396,61 @@ void TestExternerWarenkorb::leerenNurUnveraendert()
     kopiere(m_ordner.path(), QStringLiteral("repdoc/alt.xml"), QStringLiteral("neu.rcsc"));
     QVERIFY(!repDoc->clearWarenkorb());
     QVERIFY(QFile::exists(xmlPfad));
+}
+
+// Articles taken over from a basket that stays at its source are noted per
+// configured source: a reader built later marks them, each line of the note
+// once; a source that cannot be read leaves the note alone; emptying the
+// basket drops it.
+void TestExternerWarenkorb::vermerkUebernommenerArtikel()
+{
+    QDir(ExternerWarenkorb::getAblageVerzeichnis()).removeRecursively();
+    const QString pfad = QDir(m_ordner.path()).filePath(QStringLiteral("korb.ord"));
+    const QByteArray inhalt = "<PART>;1;A-1;;1;Filter;;\r\n<PART>;1;B-1;;2;Belag;;\r\n"
+                              "<PART>;1;A-1;;1;Filter;;\r\n<PART>;1;C-1;;3;Scheibe;;\r\n";
+    const auto schreibe = [&]() {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+    };
+    const auto markiert = [&]() {
+        const auto korb = leser(17, pfad);
+        QList<bool> liste;
+        for (int row = 0; row < korb->count(); ++row)
+            liste << korb->isUebernommen(row);
+        return liste;
+    };
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{false, false, false, false}));
+    {
+        const auto korb = leser(17, pfad);
+        QVERIFY(korb->vermerkeUebernommen({0, 3}));
+        QCOMPARE(korb->getUebernommenAnzahl(), 0);
+    }
+    // One of the two equal lines is marked, the first.
+    QCOMPARE(markiert(), (QList<bool>{true, false, false, true}));
+    {
+        const auto korb = leser(17, pfad);
+        QCOMPARE(korb->getUebernommenAnzahl(), 2);
+        // A further note adds to what was noted before.
+        QVERIFY(korb->vermerkeUebernommen({2}));
+    }
+    QCOMPARE(markiert(), (QList<bool>{true, false, true, true}));
+    {
+        // Unreadable now: its note stays.
+        QVERIFY(QFile::remove(pfad));
+        const auto korb = leser(17, pfad);
+        QVERIFY(!korb->isOk());
+        QVERIFY(korb->vermerkeUebernommen({}));
+    }
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{true, false, true, true}));
+    {
+        const auto korb = leser(17, pfad);
+        QVERIFY(korb->clearWarenkorb());
+    }
+    schreibe();
+    QCOMPARE(markiert(), (QList<bool>{false, false, false, false}));
 }
 
 void TestExternerWarenkorb::tecCatOnline()

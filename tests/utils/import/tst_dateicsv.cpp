@@ -28,6 +28,7 @@ private slots:
     void fortsetzungszeilen();
     void fortsetzungHoechstens1000Zeilen();
     void leereZeilenUndZeilennummern();
+    void datensatzZeile();
     void nullzeichen();
     void spaltenMessen();
     void startZeile();
@@ -273,6 +274,24 @@ void TestDateiCSV::leereZeilenUndZeilennummern()
     QCOMPARE(zeile, 5);
     QCOMPARE(datei.readDatensatz(felder, &zeile, false, false), 0);
     QCOMPARE(felder, QStringList({ "c", "d" }));
+}
+
+// The line at which a record begins is the one an editor shows: blank
+// lines and the lines a quoted field runs on into count, records do not.
+void TestDateiCSV::datensatzZeile()
+{
+    DateiCSV datei;
+    datei.setDateiName(schreibe("Nummer;Menge\r\n\r\nA-1;2\r\n   \r\n\"B\r\nzwei\";3\r\nC-3;4\r\n"), true);
+    datei.setStartZeile(1);
+    datei.open(true);
+    QList<int> zeilen;
+    QList<int> datensaetze;
+    while (datei.readNextRecord() == DateiBase::Gelesen) {
+        zeilen << datei.getDatensatzZeile();
+        datensaetze << datei.getDatensatzNummer();
+    }
+    QCOMPARE(zeilen, (QList<int>{3, 5, 7}));
+    QCOMPARE(datensaetze, (QList<int>{2, 3, 4}));
 }
 
 void TestDateiCSV::nullzeichen()

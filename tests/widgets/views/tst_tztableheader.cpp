@@ -261,21 +261,30 @@ void TestTzTableHeader::csvFile()
     const int zahl = table.addRow();
     table.setString(zahl, 0, QStringLiteral("-12,5"));
     // As the screen shows it: the stock of two branches as "2 | 2", not as
-    // their sum, and no separator behind the last field.
+    // their sum; a text spanning the row with nothing under it.
     const int filialen = table.addRow();
     table.setString(filialen, 0, QStringLiteral("Filialen"));
     table.setMenge(filialen, 1, Menge(4.0));
     table.setDisplayText(filialen, 1, QStringLiteral("2 | 2"));
+    const int text = table.addRow();
+    table.setString(text, 0, QStringLiteral("Hinweis über die ganze Zeile"));
+    table.setMenge(text, 1, Menge(0.0));
+    table.setSpan(text, 0, 1, 2);
     table.exportAllRows(TzTable::CSVDatei);
-    QVERIFY(hooks.boxen.isEmpty());
+    // Every field ends with ";", the last one too; saving is confirmed.
+    QCOMPARE(hooks.boxen.size(), 1);
+    QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Information);
+    QCOMPARE(hooks.boxen.first().text,
+             QStringLiteral("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(dir.filePath(gespeichert)));
     QFile datei(dir.filePath(gespeichert));
     QVERIFY(datei.open(QIODevice::ReadOnly));
-    QCOMPARE(datei.readAll(), QByteArray("\"Artikel\";\"Menge\"\n"
-                                         "\"A1\";\"2 m\"\n"
-                                         "\"B\"\"2\";\"1 m\"\n"
-                                         "\"'=SUMME(A1)\";\"3 m\"\n"
-                                         "\"-12,5\";\"0\"\n"
-                                         "\"Filialen\";\"2 | 2\"\n"));
+    QCOMPARE(QString::fromLocal8Bit(datei.readAll()), QStringLiteral("\"Artikel\";\"Menge\";\n"
+                                                                   "\"A1\";\"2 m\";\n"
+                                                                   "\"B\"\"2\";\"1 m\";\n"
+                                                                   "\"'=SUMME(A1)\";\"3 m\";\n"
+                                                                   "\"-12,5\";\"0\";\n"
+                                                                   "\"Filialen\";\"2 | 2\";\n"
+                                                                   "\"Hinweis über die ganze Zeile\";\"\";\n"));
 
     // A cancelled dialog writes nothing.
     hooks.datei.clear();
