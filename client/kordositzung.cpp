@@ -230,8 +230,12 @@ void KordoSitzung::slotStateChanged(PelmoraClientConnector::State state, const Q
     switch (state) {
     case PelmoraClientConnector::Info:
     case PelmoraClientConnector::ServerFehler:
-    // The user stopped waiting: no question about a new log-in follows.
+        emit statusMeldung(meldung);
+        break;
     case PelmoraClientConnector::Abgebrochen:
+        // The user stopped waiting: no question about a new log-in follows;
+        // a log-in that runs into it tells why it stopped.
+        m_letzterVerbindungsfehler = meldung;
         emit statusMeldung(meldung);
         break;
     case PelmoraClientConnector::Fehler:

@@ -213,22 +213,25 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand()
 {
     // Records whose lines are no longer in the basket concern it no more.
     const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
+    // A line sent is in the basket still: the same article (by number for
+    // one the server did not know).
+    const auto imKorb = [&positionen](const KordoVersandVermerk::Zeile &zeile) {
+        return std::any_of(positionen.cbegin(), positionen.cend(), [&zeile](const KordoVerkaufsPositionsWrapper &p) {
+            if (p.isNull() || !p->isArtikel())
+                return false;
+            const PelmoraArtikelWrapper artikel = p->getArtikel();
+            if (zeile.artikelId > 0)
+                return artikel->getId() == zeile.artikelId;
+            return artikel->getId() < 1
+                   && artikel->getArtikelnummer().compare(zeile.artikelnummer, Qt::CaseInsensitive) == 0;
+        });
+    };
     QList<KordoVersandVermerk> vermerke;
     QStringList ueberholt;
     for (const QString &id : qAsConst(m_versandVermerke)) {
         const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
-        const bool imKorb = std::any_of(vermerk.getZeilen().cbegin(), vermerk.getZeilen().cend(),
-                                        [&positionen](const KordoVersandVermerk::Zeile &zeile) {
-                                            return std::any_of(positionen.cbegin(), positionen.cend(),
-                                                               [&zeile](const KordoVerkaufsPositionsWrapper &p) {
-                                                                   return !p.isNull() && p->isArtikel()
-                                                                          && p->getArtikel()->getId() == zeile.artikelId
-                                                                          && (zeile.artikelId > 0
-                                                                              || p->getArtikel()->getArtikelnummer()
-                                                                                     == zeile.artikelnummer);
-                                                               });
-                                        });
-        if (vermerk.isGueltig() && imKorb)
+        const QList<KordoVersandVermerk::Zeile> zeilen = vermerk.getZeilen();
+        if (vermerk.isGueltig() && std::any_of(zeilen.cbegin(), zeilen.cend(), imKorb))
             vermerke.append(vermerk);
         else
             ueberholt << id;
@@ -261,8 +264,9 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand()
         tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den Auftrag "
            "angelegt hat:")
         + abgleich.getHtml()
-        + (gefunden.isEmpty() ? QString()
-                              : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.") + QStringLiteral("<br>"))
+        + (gefunden.isEmpty()
+               ? QString()
+               : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.") + QStringLiteral("<br>"))
         + tr("Soll der Warenkorb trotzdem gesendet werden?");
     const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
     if (antwort != 0)
@@ -298,13 +302,22 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
-    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this](const QString &id) {
+    QStringList begonnen;
+    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen](const QString &id) {
+        begonnen << id;
         m_versandVermerke.append(id);
         emit versandVermerkeChanged();
     });
 
     QList<int> auftragsIds;
-    if (dlg.exec() == QDialog::Accepted) {
+    const int ergebnis = dlg.exec();
+    // Requests refused or never sent made nothing: their records are gone.
+    const QStringList bleiben = dlg.getUnbekannteVermerke() + dlg.getErledigteVermerke();
+    for (const QString &id : qAsConst(begonnen)) {
+        if (!bleiben.contains(id))
+            m_versandVermerke.removeAll(id);
+    }
+    if (ergebnis == QDialog::Accepted) {
         KordoSettings *settings = KordoSettings::instance();
         // Taking thousands of sent lines out of the table takes a moment:
         // the user sees that the send is still at work.

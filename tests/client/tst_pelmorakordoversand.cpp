@@ -96,6 +96,7 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void unterbrochenerVersand_data();
     void unterbrochenerVersand();
 
 private:
@@ -191,7 +192,7 @@ bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::f
             if (warten) {
                 // Only the order's request waits from here on.
                 TzWarten::setAnzeigeVerzoegerung(0);
-                const int vorher = m_server.anzahlEmpfangen();
+                const int vorher = m_server.requestCount();
                 imNaechstenDialog<TzWarteDialog>(dlg, [this, warten, vorher](TzWarteDialog *dialog) {
                     QVERIFY(m_server.waitForRequests(vorher + 1));
                     warten(dialog);
@@ -205,9 +206,25 @@ bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::f
     return gesehen;
 }
 
+void TestPelmoraKordoVersand::unterbrochenerVersand_data()
+{
+    // When the client is killed, and what the next start then says of the send.
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("while it waits for the server")
+        << "warten" << "Grund: Pelmora kordo wurde während des Sendens beendet.";
+    QTest::newRow("while the result is shown")
+        << "ergebnis" << "Grund: Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der Server die "
+                         "Anfrage ausgeführt hat, ist unbekannt.";
+}
+
 void TestPelmoraKordoVersand::unterbrochenerVersand()
 {
+    QFETCH(QString, moment);
+    QFETCH(QString, grund);
     const QString server = m_server.serverText();
+    if (grund.contains(QLatin1String("%1")))
+        grund = grund.arg(server);
     Dateistand getoetet;
     {
         PelmoraKordo fenster(m_vorgaben);
@@ -227,12 +244,16 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QVERIFY(sende(reiter, [&](TzWarteDialog *dialog) {
             imWarten << dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text()
                      << fenster.getStatusMeldung();
+            WidgetEingabe::bildschirm(QStringLiteral("versand_warten"));
             // The client is killed here: what the file holds now is what
             // the next start finds.
-            getoetet = leseDatei();
+            if (moment == QLatin1String("warten"))
+                getoetet = leseDatei();
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
                               Qt::LeftButton);
         }));
+        if (moment == QLatin1String("ergebnis"))
+            getoetet = leseDatei();
         const QString warten = QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server);
         QCOMPARE(imWarten, (QStringList{ warten, warten }));
         QCOMPARE(m_angelegt.size(), 1);
@@ -254,7 +275,9 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         // went out.
         QCOMPARE(reiter->getVersandVermerke().size(), 1);
         const QString id = reiter->getVersandVermerke().first();
-        QVERIFY2(getoetet.value(QStringLiteral("Versandvermerk/") + id).contains(QStringLiteral("\"unterwegs\"")),
+        QVERIFY2(getoetet.value(QStringLiteral("Versandvermerk/") + id)
+                     .contains(moment == QLatin1String("warten") ? QStringLiteral("\"unterwegs\"")
+                                                                   : QStringLiteral("\"unbekannt\"")),
                  qPrintable(getoetet.keys().join(QLatin1Char(' '))));
         QVERIFY(getoetet.value(QStringLiteral("WarenkorbSicherung/1")).contains(id));
         QVERIFY(KordoVersandVermerk::get(id).isUnbekannt());
@@ -294,6 +317,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         fenster.show();
         fenster.slotAnmelden();
         QVERIFY2(boxen.gezeigt.size() == 2, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.at(0), QStringLiteral("versand_unterbrochen"));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.at(1), QStringLiteral("versand_angebot"));
         const QString hinweis = boxen.texte().at(0);
         QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
                                                    "unbekannt, ob der Server sie angelegt hat.")),
@@ -301,7 +326,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         for (const QString &teil :
              { QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
                               "10.03.2026 um 09:30 Uhr."),
-               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
+               grund,
                QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit diesen Positionen."),
                QStringLiteral("Bevor sie erneut gesendet werden, fragt Pelmora kordo nach.") })
             QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
@@ -318,6 +343,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QVERIFY(sende(reiter));
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege + 1);
         QVERIFY2(frage.texte().first().contains(QStringLiteral("A-5144")), qPrintable(frage.texte().first()));
+        WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("versand_nochmals"));
         QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5145 wurde erfolgreich versendet."));
         QVERIFY(zeilen(fenster).isEmpty());
         QVERIFY(reiter->getVersandVermerke().isEmpty());

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +36,26 @@ void bild(QWidget *widget, const QString &name)
     const QString ordner = qEnvironmentVariable("KORDO_BILDER");
     if (!ordner.isEmpty())
         widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void bildschirm(const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
+    QScreen *schirm = QGuiApplication::primaryScreen();
+    if (!ordner.isEmpty() && schirm)
+        schirm->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void bildVonBox(const TzMeldung::Box &box, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("KORDO_BILDER"))
+        return;
+    QTimer::singleShot(300, [name]() {
+        bildschirm(name);
+        if (QWidget *offen = QApplication::activeModalWidget())
+            offen->close();
+    });
+    TzMeldung::fuehreAus(box, QApplication::activeWindow());
 }
 
 DesktopSchrift::DesktopSchrift() : m_vorher(QApplication::font())

@@ -6,6 +6,7 @@
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testzertifikat.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/datum.h"
 #include "utils/tzclock.h"
 #include "utils/tzcompression.h"
@@ -52,37 +53,6 @@ QString zeitUeberschreitung(const QString &server, int sekunden)
         .arg(server)
         .arg(sekunden);
 }
-
-// Stands in for the user who stops the wait once the server has the request.
-class WartenStopp
-{
-public:
-    explicit WartenStopp(TestHttpServer *server)
-    {
-        m_verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
-        m_vorher = TzWarten::setAnzeige([this](TzWarten &warten) -> QWidget * {
-            gegenstellen << warten.getGegenstelle();
-            m_warten = &warten;
-            return nullptr;
-        });
-        QObject::connect(server, &TestHttpServer::requestReceived, &m_kontext, [this]() {
-            if (m_warten)
-                m_warten->abbrechen();
-        });
-    }
-    ~WartenStopp()
-    {
-        TzWarten::setAnzeige(m_vorher);
-        TzWarten::setAnzeigeVerzoegerung(m_verzoegerung);
-    }
-    QStringList gegenstellen;
-
-private:
-    TzWarten::Anzeige m_vorher;
-    int m_verzoegerung = 0;
-    TzWarten *m_warten = nullptr;
-    QObject m_kontext;
-};
 
 } // namespace
 
