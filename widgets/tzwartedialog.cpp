@@ -43,6 +43,10 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     m_uhr.start();
     aktualisiere();
     ui->But_nicht_mehr_warten->setFocus(Qt::OtherFocusReason);
+    // Wrapped texts get the height they need at a readable width.
+    for (QLabel *text : { ui->Lblv_text, ui->Lblv_hinweis })
+        text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 48);
+    adjustSize();
 }
 
 TzWarteDialog::~TzWarteDialog()

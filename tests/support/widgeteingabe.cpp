@@ -42,15 +42,18 @@ void bildschirm(const QString &name)
 {
     const QString ordner = qEnvironmentVariable("KORDO_BILDER");
     QScreen *schirm = QGuiApplication::primaryScreen();
-    if (!ordner.isEmpty() && schirm)
-        schirm->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (ordner.isEmpty() || !schirm)
+        return;
+    // Only for pictures: the X server draws what was just shown.
+    QTest::qWait(300);
+    schirm->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void bildVonBox(const TzMeldung::Box &box, const QString &name)
 {
     if (qEnvironmentVariableIsEmpty("KORDO_BILDER"))
         return;
-    QTimer::singleShot(300, [name]() {
+    QTimer::singleShot(0, [name]() {
         bildschirm(name);
         if (QWidget *offen = QApplication::activeModalWidget())
             offen->close();
