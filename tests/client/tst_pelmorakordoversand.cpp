@@ -13,9 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -36,39 +34,16 @@ using WidgetEingabe::imNaechstenDialog;
 // What the next process finds of the baskets and sends in the settings file.
 const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
                             "Versandvermerk" };
-using Dateistand = QMap<QString, QString>;
+using WarenkorbTest::Dateistand;
 
 Dateistand leseDatei()
 {
-    Dateistand stand;
-    QTemporaryDir ordner;
-    const QString kopie = ordner.filePath(QStringLiteral("kopie.conf"));
-    if (!QFile::copy(PelmoraClientSettings::getTzSettings()->fileName(), kopie))
-        return stand;
-    const QSettings datei(kopie, QSettings::IniFormat);
-    for (const QString &key : datei.allKeys()) {
-        const QStringList teile = key.split(QLatin1Char('/'));
-        if (teile.size() < 2 || !kGruppen.contains(teile.at(teile.size() - 2)))
-            continue;
-        const QVariant wert = datei.value(key);
-        stand.insert(teile.at(teile.size() - 2) + QLatin1Char('/') + teile.last(),
-                     wert.type() == QVariant::StringList ? wert.toStringList().join(QLatin1Char(',')) : wert.toString());
-    }
-    return stand;
+    return WarenkorbTest::leseDatei(kGruppen);
 }
 
 void setzeStand(const Dateistand &stand)
 {
-    TzSettings *store = PelmoraClientSettings::getTzSettings();
-    for (const QString &gruppe : kGruppen)
-        store->remove(gruppe);
-    for (auto it = stand.cbegin(); it != stand.cend(); ++it) {
-        if (it.key().startsWith(QLatin1String("WarenkorbVersand/")))
-            store->setStringList(it.key(), it.value().split(QLatin1Char(',')));
-        else
-            store->setString(it.key(), it.value());
-    }
-    store->sync();
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
 }
 
 // The article lines of the tabs: number and quantity.
