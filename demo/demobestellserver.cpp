@@ -26,6 +26,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -166,6 +167,9 @@ bool DemoBestellServer::oeffne(QString *fehler)
             QStringLiteral("Die Demo-Datenbank %1 kann nicht geöffnet werden: %2").arg(m_pfad, db.lastError().text());
         return false;
     }
+    // It keeps the access data the customers save for their suppliers: for
+    // this user's eyes only (SQLite gives its log files the same rights).
+    QFile::setPermissions(m_pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSqlQuery q(db);
     // Every request writes; the write-ahead log keeps that cheap and still
     // safe when the demo is ended.
@@ -178,6 +182,9 @@ bool DemoBestellServer::oeffne(QString *fehler)
         QStringLiteral("CREATE TABLE IF NOT EXISTS reklamation (id INTEGER PRIMARY KEY, kunde INTEGER NOT NULL, "
                        "xml TEXT NOT NULL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS zaehler (name TEXT PRIMARY KEY, wert INTEGER NOT NULL)"),
+        // What a multiplexer customer saved for an outside supplier.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS lieferant (kunde INTEGER NOT NULL, id INTEGER NOT NULL, "
+                       "daten TEXT NOT NULL, PRIMARY KEY (kunde, id))"),
     };
     for (const QString &sql : tabellen) {
         if (!q.exec(sql)) {
@@ -253,17 +260,17 @@ DemoBestellServer::Gespeichert DemoBestellServer::ladeBeleg(int kunde, int typ, 
 }
 
 PelmoraPosition DemoBestellServer::artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge,
-                                                   int status) const
+                                                   int status, const Preis &einzelNetto,
+                                                   const QString &auftragsnummer) const
 {
     const Prozent mwst = m_sortiment.getMwst();
-    const Preis einzelNetto = artikel.getNettoPreis(menge);
     const Preis positionNetto = runde(einzelNetto * menge);
     PelmoraPosition position;
     position.setPosition(id, 3, status, artikel.id, menge, artikel.artikelnummer, artikel.beschreibung,
                          artikel.hersteller, artikel.herstellernummer, artikel.einspeiserId, artikel.listenpreis,
                          einzelNetto, mitMwst(einzelNetto, mwst), positionNetto, mitMwst(positionNetto, mwst),
                          MehrwertSteuer(mwst), Prozent(100.0), Prozent(100.0), Gewicht(artikel.gewicht),
-                         artikel.paketfaehig, artikel.sperrgut, artikel.gefahrgut, QString(), QDate(), QString(),
+                         artikel.paketfaehig, artikel.sperrgut, artikel.gefahrgut, auftragsnummer, QDate(), QString(),
                          QDate(), QString(), Menge(0.0), Prozent(0.0));
     return position;
 }
@@ -316,7 +323,7 @@ bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
         for (int i = 0; i < zeilen; ++i) {
             const DemoArtikel &a = naechster();
             const Menge menge(double(1 + (auswahl % 4)));
-            PelmoraPosition zeile = artikelPosition(naechsteId(), a, menge, status);
+            PelmoraPosition zeile = artikelPosition(naechsteId(), a, menge, status, a.getNettoPreis(menge));
             const bool geliefert = status == PelmoraPosition::Geliefert;
             zeile.setPosition(zeile.getId(), 3, status, a.id, menge, a.artikelnummer, a.beschreibung, a.hersteller,
                               a.herstellernummer, a.einspeiserId, a.listenpreis,
@@ -438,7 +445,7 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
         return { QString(), kKeineBerechtigung };
 
     if (requestKey == getRequestKey(RequestConfig))
-        return config(kunde);
+        return config(kunde, inhalt);
     if (requestKey == getRequestKey(RequestArtikelAnfrage))
         return artikel(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegAnfrage))
@@ -475,13 +482,34 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
 void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde &kunde) const
 {
     const QList<DemoSortiment::Lieferant> lieferanten = m_sortiment.getLieferanten();
-    const QList<QPair<int, int>> links = { { 3, 1 }, { 5, 2 } };
+    // Each supplier as the customer saved it; until then the demo's access
+    // data, hint and links.
+    const QMap<int, MultiplexerLieferant> gespeichert = ladeLieferanten(kunde.nummer);
+    QList<MultiplexerLieferant> einstellungen;
+    for (const DemoSortiment::Lieferant &l : lieferanten) {
+        MultiplexerLieferant lieferant = gespeichert.value(l.id);
+        if (!gespeichert.contains(l.id)) {
+            QJsonObject zugang;
+            zugang.insert(QStringLiteral("typ"), kDemoOnlineSystem);
+            zugang.insert(QStringLiteral("beschreibung"), l.name);
+            zugang.insert(QStringLiteral("kundennummer"), QString::number(kunde.nummer));
+            zugang.insert(QStringLiteral("benutzername"), QStringLiteral("demo%1").arg(kunde.nummer));
+            lieferant.onlineSystemDaten = OnlineSystemDaten(QJsonDocument(zugang));
+            lieferant.einstellungen.setHinweis(QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
+            lieferant.einstellungen.setZustellGebuehrLinks({ { 3, 1 }, { 5, 2 } });
+        }
+        einstellungen << lieferant;
+    }
+
     for (QDomElement gebuehr = config.documentElement().firstChildElement(QStringLiteral("zustellgebuehr"));
          !gebuehr.isNull(); gebuehr = gebuehr.nextSiblingElement(QStringLiteral("zustellgebuehr"))) {
-        bool verlinkt = false;
-        for (const auto &link : links)
-            verlinkt = verlinkt || link.first == gebuehr.attribute(QStringLiteral("id")).toInt();
-        for (int i = 0; verlinkt && i < lieferanten.size(); ++i) {
+        const int id = gebuehr.attribute(QStringLiteral("id")).toInt();
+        for (int i = 0; i < lieferanten.size(); ++i) {
+            bool verlinkt = false;
+            for (const auto &link : einstellungen.at(i).einstellungen.getZustellGebuehrLinks())
+                verlinkt = verlinkt || link.first == id;
+            if (!verlinkt)
+                continue;
             QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
             lieferant.setAttribute(QStringLiteral("id"), lieferanten.at(i).id);
             lieferant.setAttribute(QStringLiteral("name"), lieferanten.at(i).name);
@@ -490,25 +518,22 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
     }
 
     QDomElement multiplexer = config.createElement(QStringLiteral("multiplexer"));
-    for (const DemoSortiment::Lieferant &l : lieferanten) {
+    for (int i = 0; i < lieferanten.size(); ++i) {
+        const DemoSortiment::Lieferant &l = lieferanten.at(i);
+        const MultiplexerLieferant &eigene = einstellungen.at(i);
         QDomElement lieferant = config.createElement(QStringLiteral("lieferant"));
         lieferant.setAttribute(QStringLiteral("id"), l.id);
         lieferant.setAttribute(QStringLiteral("name"), l.name);
-        lieferant.setAttribute(QStringLiteral("hinweis"), QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
-        QJsonObject zugang;
-        zugang.insert(QStringLiteral("typ"), kDemoOnlineSystem);
-        zugang.insert(QStringLiteral("beschreibung"), l.name);
-        zugang.insert(QStringLiteral("kundennummer"), QString::number(kunde.nummer));
-        zugang.insert(QStringLiteral("benutzername"), QStringLiteral("demo%1").arg(kunde.nummer));
+        lieferant.setAttribute(QStringLiteral("hinweis"), eigene.einstellungen.getHinweis());
         lieferant.setAttribute(QStringLiteral("onlinesystemdaten"),
-                               QString::fromUtf8(QJsonDocument(zugang).toJson(QJsonDocument::Compact)));
-        for (const auto &eigene : lieferantenGebuehren()) {
+                               QString::fromUtf8(eigene.onlineSystemDaten.toJson().toJson(QJsonDocument::Compact)));
+        for (const auto &gebuehren : lieferantenGebuehren()) {
             QDomElement gebuehr = config.createElement(QStringLiteral("lieferantzustellgebuehr"));
-            gebuehr.setAttribute(QStringLiteral("id"), eigene.first);
-            gebuehr.setAttribute(QStringLiteral("name"), eigene.second);
+            gebuehr.setAttribute(QStringLiteral("id"), gebuehren.first);
+            gebuehr.setAttribute(QStringLiteral("name"), gebuehren.second);
             lieferant.appendChild(gebuehr);
         }
-        for (const auto &link : links) {
+        for (const auto &link : eigene.einstellungen.getZustellGebuehrLinks()) {
             QDomElement e = config.createElement(QStringLiteral("zustellgebuehrlink"));
             e.setAttribute(QStringLiteral("vkid"), link.first);
             e.setAttribute(QStringLiteral("ekid"), link.second);
@@ -540,7 +565,7 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
                           { QStringLiteral("optional"), true },
                           { QStringLiteral("passwort_echomode"), true },
                           { QStringLiteral("hinweistext"),
-                            QStringLiteral("In der Demo bestellt jeder Lieferant auch ohne Passwort.") } } },
+                            QStringLiteral("In der Demo nicht nötig.") } } },
     };
     for (const auto &feld : felder) {
         QDomElement option = config.createElement(QStringLiteral("option"));
@@ -557,8 +582,69 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
     config.documentElement().firstChildElement(QStringLiteral("kordo")).appendChild(multiplexer);
 }
 
-DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde) const
+QMap<int, MultiplexerLieferant> DemoBestellServer::ladeLieferanten(int kunde) const
 {
+    QMap<int, MultiplexerLieferant> lieferanten;
+    QSqlQuery q(QSqlDatabase::database(m_verbindung));
+    q.prepare(QStringLiteral("SELECT id, daten FROM lieferant WHERE kunde = ?"));
+    q.addBindValue(kunde);
+    if (!q.exec())
+        return lieferanten;
+    while (q.next()) {
+        const QJsonObject daten = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        MultiplexerLieferant lieferant;
+        lieferant.id = q.value(0).toInt();
+        lieferant.onlineSystemDaten =
+            OnlineSystemDaten(QJsonDocument(daten.value(QStringLiteral("onlinesystemdaten")).toObject()));
+        lieferant.einstellungen.setHinweis(daten.value(QStringLiteral("hinweis")).toString());
+        QList<QPair<int, int>> links;
+        for (const QJsonValue &link : daten.value(QStringLiteral("links")).toArray())
+            links << qMakePair(link.toArray().at(0).toInt(), link.toArray().at(1).toInt());
+        lieferant.einstellungen.setZustellGebuehrLinks(links);
+        lieferanten.insert(lieferant.id, lieferant);
+    }
+    return lieferanten;
+}
+
+bool DemoBestellServer::speichereLieferanten(int kunde, const QList<MultiplexerLieferant> &lieferanten)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO lieferant (kunde, id, daten) VALUES (?, ?, ?)"));
+    for (const MultiplexerLieferant &lieferant : lieferanten) {
+        QJsonArray links;
+        for (const auto &link : lieferant.einstellungen.getZustellGebuehrLinks())
+            links.append(QJsonArray{ link.first, link.second });
+        const QJsonObject daten{ { QStringLiteral("onlinesystemdaten"), lieferant.onlineSystemDaten.toJson().object() },
+                                 { QStringLiteral("hinweis"), lieferant.einstellungen.getHinweis() },
+                                 { QStringLiteral("links"), links } };
+        q.addBindValue(kunde);
+        q.addBindValue(lieferant.id);
+        q.addBindValue(QString::fromUtf8(QJsonDocument(daten).toJson(QJsonDocument::Compact)));
+        if (!q.exec()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+DemoBestellServer::Antwort DemoBestellServer::config(const Kunde &kunde, const QDomDocument &inhalt)
+{
+    // The multiplexer settings send the suppliers as the customer edited
+    // them: the server keeps their access data, links and hint, and answers
+    // with the configuration that now holds them. Suppliers it does not
+    // have stay out.
+    if (!inhalt.isNull() && kunde.multiplexer) {
+        QList<MultiplexerLieferant> bekannte;
+        for (const MultiplexerLieferant &lieferant : PelmoraConfig(inhalt).getKordo().getMultiplexerLieferanten()) {
+            if (m_sortiment.findeLieferant(lieferant.id))
+                bekannte << lieferant;
+        }
+        if (!speichereLieferanten(kunde.nummer, bekannte))
+            return { QString(), QStringLiteral("Die Einstellungen der Lieferanten konnten nicht gespeichert werden.") };
+    }
     QDomDocument config = m_config.cloneNode(true).toDocument();
     QDomElement k = config.documentElement().firstChildElement(QStringLiteral("kunde"));
     k.setAttribute(QStringLiteral("knr"), kunde.nummer);
@@ -765,13 +851,12 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     auftrag.setZahlungsart(anfrage.getZahlungsart());
     const int lieferantId =
         anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
+    const DemoSortiment::Lieferant *lieferant = lieferantId > 0 ? m_sortiment.findeLieferant(lieferantId) : nullptr;
     if (lieferantId > 0) {
-        QString name;
-        for (const DemoSortiment::Lieferant &l : m_sortiment.getLieferanten())
-            name = l.id == lieferantId ? l.name : name;
-        if (!kunde.multiplexer || name.isEmpty())
+        if (!kunde.multiplexer || !lieferant || lieferant->name.isEmpty())
             return { QString(), QStringLiteral("Der Lieferant %1 ist nicht freigeschaltet.").arg(lieferantId) };
-        auftrag.setMultiplexerLieferant(lieferantId, name, QStringLiteral("MX-%1-%2").arg(lieferantId).arg(id));
+        auftrag.setMultiplexerLieferant(lieferantId, lieferant->name,
+                                        QStringLiteral("MX-%1-%2").arg(lieferantId).arg(id));
     }
 
     QStringList abgelehnt;
@@ -823,18 +908,11 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                : lieferantId > 0 ? PelmoraPosition::Multiplexer
                                : vorraetig       ? PelmoraPosition::Reserviert
                                                  : PelmoraPosition::Bestellt;
-            zeile = artikelPosition(naechsteId(), *artikel, menge, status);
-            PelmoraPosition mitNummer;
-            mitNummer.setPosition(zeile.getId(), 3, status, artikel->id, menge, artikel->artikelnummer,
-                                  artikel->beschreibung, artikel->hersteller, artikel->herstellernummer,
-                                  artikel->einspeiserId, artikel->listenpreis, artikel->getNettoPreis(menge),
-                                  mitMwst(artikel->getNettoPreis(menge), m_sortiment.getMwst()),
-                                  zeile.getPositionspreisNetto(), zeile.getPositionspreisBrutto(),
-                                  MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0),
-                                  Gewicht(artikel->gewicht), artikel->paketfaehig, artikel->sperrgut,
-                                  artikel->gefahrgut, auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(),
-                                  Menge(0.0), Prozent(0.0));
-            zeile = mitNummer;
+            // A supplier's order is charged at that supplier's prices, which
+            // its stock and prices in the article answer quoted.
+            const Preis einzelNetto = lieferant ? DemoSortiment::getLieferantenPreis(*artikel, *lieferant, menge)
+                                                : artikel->getNettoPreis(menge);
+            zeile = artikelPosition(naechsteId(), *artikel, menge, status, einzelNetto, auftrag.getBelegnummer());
             warenwert = runde(warenwert + zeile.getPositionspreisNetto());
             gewicht += Gewicht(int(artikel->gewicht * menge.toDouble()));
             gefahrgut = gefahrgut || artikel->gefahrgut;
@@ -1311,8 +1389,18 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     QStringList kopf;
     kopf << QStringLiteral("Kunde %1").arg(beleg.getKundennummer())
          << QStringLiteral("Datum %1").arg(datumText(beleg.getBelegdatum()));
+    // Who ordered, and under which of the customer's own order numbers, on
+    // one line.
+    QStringList besteller;
     if (!beleg.getBestellername().trimmed().isEmpty())
-        kopf << QStringLiteral("Besteller: ") + e(beleg.getBestellername().trimmed());
+        besteller << QStringLiteral("Besteller: ") + e(beleg.getBestellername().trimmed());
+    if (!beleg.getBestellnummer().trimmed().isEmpty())
+        besteller << QStringLiteral("Bestellnummer: ") + e(beleg.getBestellnummer().trimmed());
+    if (!besteller.isEmpty())
+        kopf << besteller.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+    const auto *auftrag = dynamic_cast<const PelmoraAuftrag *>(&beleg);
+    if (auftrag && auftrag->isMultiplexerAuftrag())
+        kopf << QStringLiteral("Lieferant: ") + e(auftrag->getMultiplexerLieferantName());
     QStringList zustellung;
     if (beleg.isAbholung())
         zustellung << QStringLiteral("Abholung");

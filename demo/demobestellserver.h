@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/demosortiment.h"
+#include "protocol/client/multiplexerlieferant.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "utils/gewicht.h"
 #include "utils/tzversion.h"
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QDomDocument>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -82,8 +84,14 @@ private:
         QString xml;
     };
 
-    Antwort config(const Kunde &kunde) const;
+    // The configuration; a content of the customer's is the supplier list
+    // of the multiplexer settings, which is kept first.
+    Antwort config(const Kunde &kunde, const QDomDocument &inhalt);
     void fuegeMultiplexerHinzu(QDomDocument &config, const Kunde &kunde) const;
+    // The outside suppliers as the customer saved them, by id: access data,
+    // links of the delivery charges and hint.
+    QMap<int, MultiplexerLieferant> ladeLieferanten(int kunde) const;
+    bool speichereLieferanten(int kunde, const QList<MultiplexerLieferant> &lieferanten);
     Antwort artikel(const Kunde &kunde, const QDomDocument &inhalt) const;
     Antwort belege(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort auftrag(const Kunde &kunde, const QDomDocument &inhalt);
@@ -103,8 +111,10 @@ private:
     QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;
     bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index) const;
-    // A line of the assortment's article at the quantity and status, priced.
-    PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status) const;
+    // A line of the assortment's article at the quantity and status, at the
+    // net price of one piece, of the order with that number.
+    PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status,
+                                    const Preis &einzelNetto, const QString &auftragsnummer = QString()) const;
     PelmoraPosition kostenPosition(int id, int typ, const QString &text, const Preis &netto) const;
     void setzeSummen(PelmoraBeleg &beleg) const;
     // The delivery the order request chose: its charges, pickup or

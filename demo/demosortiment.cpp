@@ -111,6 +111,20 @@ Prozent DemoSortiment::getMwst() const
     return Prozent(m_mwst);
 }
 
+const DemoSortiment::Lieferant *DemoSortiment::findeLieferant(int id) const
+{
+    for (const Lieferant &lieferant : m_lieferanten) {
+        if (lieferant.id == id)
+            return &lieferant;
+    }
+    return nullptr;
+}
+
+Preis DemoSortiment::getLieferantenPreis(const DemoArtikel &artikel, const Lieferant &lieferant, const Menge &menge)
+{
+    return gerundet(artikel.getNettoPreis(menge).toDouble() * lieferant.preisFaktor, 0.01);
+}
+
 bool DemoSortiment::lese(const QString &tabelle, QString *fehler)
 {
     *this = DemoSortiment();
@@ -423,7 +437,7 @@ void DemoSortiment::schreibe(QXmlStreamWriter &xml, const DemoArtikel &artikel, 
             xml.writeAttribute(QStringLiteral("id"), QString::number(lieferant.id));
             xml.writeAttribute(QStringLiteral("name"), lieferant.name);
             xml.writeAttribute(QStringLiteral("hinweis"), QString());
-            const Preis preis = gerundet(artikel.getNettoPreis(benoetigt).toDouble() * lieferant.preisFaktor, 0.01);
+            const Preis preis = getLieferantenPreis(artikel, lieferant, benoetigt);
             xml.writeAttribute(QStringLiteral("nettopreis"), preisToXmlFixed(preis));
             xml.writeStartElement(QStringLiteral("multiplexerstaffel"));
             xml.writeAttribute(QStringLiteral("menge"), QStringLiteral("1"));

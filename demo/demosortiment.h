@@ -106,6 +106,12 @@ public:
     Prozent getMwst() const;
     QList<Filiale> getFilialen() const { return m_filialen; }
     QList<Lieferant> getLieferanten() const { return m_lieferanten; }
+    // Null when no supplier has that id.
+    const Lieferant *findeLieferant(int id) const;
+    // The supplier's net price of one piece at that quantity: the
+    // assortment's price at that quantity times the supplier's factor, to
+    // the cent. The article answer quotes it, the supplier's order charges it.
+    static Preis getLieferantenPreis(const DemoArtikel &artikel, const Lieferant &lieferant, const Menge &menge);
 
     // Writes the article element for the answer to query anfrageId about
     // menge pieces; with mitLieferanten the suppliers of the multiplexer

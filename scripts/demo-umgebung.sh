@@ -28,13 +28,66 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"
 # settings) starts its successor before it ends, so the demo server must not
 # end with the first client of the demo, only with the last.
 kordo_demo_client_laeuft() {
-    local programm prozess
+    local programm prozess ziel
     programm="$(readlink -f "$1")"
-    for prozess in /proc/[0-9]*; do
-        [ "$(readlink "$prozess/exe" 2>/dev/null)" = "$programm" ] || continue
-        if tr '\0' '\n' < "$prozess/environ" 2>/dev/null | grep -qxF "HOME=$demohome/home"; then
+    # One look at every process's program link: a command per process took
+    # tens of seconds on a busy machine. A client whose program was built
+    # anew meanwhile runs from the replaced file.
+    while IFS=$'\t' read -r prozess ziel; do
+        [ "$ziel" = "$programm" ] || [ "$ziel" = "$programm (deleted)" ] || continue
+        if grep -qzxF "HOME=$demohome/home" "$prozess/environ" 2>/dev/null; then
             return 0
         fi
-    done
+    done < <(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -printf '%h\t%l\n' 2>/dev/null)
     return 1
+}
+
+# Starts the demo: the demo server $2, with the arguments up to "--", and
+# the client $1, with those after it, against it; the server ends when no
+# client of the demo runs any more. While a client of this demo runs, it
+# starts no server and writes nothing (a second server would take new ports
+# and rewrite the ports file, the client settings and the certificate, and
+# the running client would move to it): only the client starts, which hands
+# over to the running one and ends.
+kordo_demo_starten() {
+    local client="$1" server="$2" zeile="" status=0
+    local serverargumente=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        serverargumente+=("$1")
+        shift
+    done
+    if [ $# -gt 0 ]; then
+        shift
+    fi
+    # The demo's catalogue speaks TLS with a throw-away certificate: the demo
+    # server writes it into the demo folder, and only the demo's client runs
+    # trust it.
+    local zertifikat="$demohome/katalog-zertifikat.pem"
+    export KORDO_ZUSATZ_ZERTIFIKATE="$zertifikat"
+    if kordo_demo_client_laeuft "$client"; then
+        echo "A client of this demo ($demohome) already runs: it comes to the front;" \
+             "no second demo server is started." >&2
+        exec "$client" "$@"
+    fi
+    rm -f "$zertifikat"
+    coproc DEMO { exec "$server" --zertifikat "$zertifikat" "${serverargumente[@]}"; }
+    kordo_demo_server="$DEMO_PID"
+    trap 'kill "$kordo_demo_server" 2>/dev/null || true; wait "$kordo_demo_server" 2>/dev/null || true' EXIT
+    read -r -t 30 zeile <&"${DEMO[0]}" || true
+    case "$zeile" in
+        bereit*)
+            local bestellport katalogport kunde
+            read -r _ bestellport katalogport kunde <<< "$zeile"
+            echo "Demo server (process $kordo_demo_server) on 127.0.0.1:$bestellport, customer $kunde," \
+                 "password demo; catalogue on 127.0.0.1:$katalogport" >&2 ;;
+        *) echo "The demo server did not start." >&2; exit 1 ;;
+    esac
+    "$client" "$@" || status=$?
+    # A client that restarted itself runs on without this script: the server
+    # stays while one of the demo's clients runs.
+    while kordo_demo_client_laeuft "$client"; do
+        sleep 1
+    done
+    exit "$status"
 }

@@ -24,6 +24,19 @@ namespace {
 
 enum LieferantenSpalte { SpId = 0, SpLieferant = 1 };
 
+// Whether the server keeps what the user saved for the supplier: access
+// data, links of the delivery charges (in any order) and hint. Name, charges
+// and data suppliers are the server's own.
+bool wieGesendet(const MultiplexerLieferant &gesendet, const MultiplexerLieferant &antwort)
+{
+    QList<QPair<int, int>> links = gesendet.einstellungen.getZustellGebuehrLinks();
+    QList<QPair<int, int>> zurueck = antwort.einstellungen.getZustellGebuehrLinks();
+    std::sort(links.begin(), links.end());
+    std::sort(zurueck.begin(), zurueck.end());
+    return gesendet.id == antwort.id && gesendet.onlineSystemDaten == antwort.onlineSystemDaten && links == zurueck
+           && gesendet.einstellungen.getHinweis() == antwort.einstellungen.getHinweis();
+}
+
 bool vorLieferant(const MultiplexerLieferant &a, const MultiplexerLieferant &b)
 {
     if (a.name != b.name)
@@ -199,6 +212,22 @@ bool DlgKordoMultiplexerEinstellungen::save(bool nurZielBoni)
         return false;
     }
     settings->setConfiguration(antwort, serverVersion);
+
+    // The answer is the configuration in force now; a server that did not
+    // keep what was sent must not leave the user believing it did.
+    QStringList abweichend;
+    const QList<MultiplexerLieferant> zurueck = antwort.getKordo().getMultiplexerLieferanten();
+    for (const MultiplexerLieferant &gesendet : qAsConst(m_lieferanten)) {
+        const auto gleich = [&gesendet](const MultiplexerLieferant &l) { return wieGesendet(gesendet, l); };
+        if (std::none_of(zurueck.cbegin(), zurueck.cend(), gleich) && !abweichend.contains(gesendet.name))
+            abweichend << gesendet.name;
+    }
+    if (!abweichend.isEmpty()) {
+        InfoBox::showWarnung(tr("Der Server hat die Einstellungen für %1 nicht so übernommen, wie sie gesendet "
+                                "wurden. Es gelten die Einstellungen, die der Server zurückgegeben hat; bitte "
+                                "öffnen Sie die Multiplexer-Einstellungen erneut und prüfen Sie sie.")
+                                 .arg(abweichend.join(QStringLiteral(", "))));
+    }
     return true;
 }
 

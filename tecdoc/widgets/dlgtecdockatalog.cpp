@@ -901,9 +901,15 @@ bool DlgTecDocKatalog::updateFahrzeugMenu()
     if (!ids.isEmpty() && m_connector) {
         QPointer<DlgTecDocKatalog> self(this);
         QPointer<QMenu> menuZeiger(menu);
-        const QList<TecDocFahrzeug> fahrzeuge = m_connector->getFahrzeuge(ok, ids);
+        QList<TecDocFahrzeug> fahrzeuge = m_connector->getFahrzeuge(ok, ids);
         if (!self || !menuZeiger)
             return false;
+        // The last used first, as the settings keep them: the connector
+        // answers the vehicles it holds before those it had to ask for, and
+        // the service sorts those its own way.
+        std::stable_sort(fahrzeuge.begin(), fahrzeuge.end(), [&ids](const TecDocFahrzeug &a, const TecDocFahrzeug &b) {
+            return ids.indexOf(a.getFahrzeugID()) < ids.indexOf(b.getFahrzeugID());
+        });
         if (ok) {
             for (const TecDocFahrzeug &fahrzeug : fahrzeuge) {
                 QAction *eintrag = menu->addAction(fahrzeug.getBezeichnung());

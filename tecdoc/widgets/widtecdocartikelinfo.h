@@ -145,6 +145,9 @@ private:
     void bauAnsichtAuf();
     void fuelleKopf();
     void fuelleZeilen(WidSpaltenLabels *zeilen);
+    // The number of an article the catalogue refers to, with its data
+    // supplier's name in brackets when asked and the catalogue names one.
+    QString getVerweisText(const TecDocArtikel::ArtikelVerweis &verweis, bool mitEinspeiser) const;
     void fuelleBilder();
     void fuelleDokumente();
     void fuelleDetailTabs();

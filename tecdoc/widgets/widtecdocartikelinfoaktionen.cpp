@@ -151,6 +151,17 @@ void WidTecDocArtikelInfo::showAustauschArtikel(QAction *aktion)
         Beschaeftigt busy;
         austausch = m_artikel->getNachfolger(position);
     }
+    if (austausch.isNull()) {
+        // A failed request has been reported by the connection; an article
+        // the catalogue cannot find is said here, instead of nothing at all.
+        const QList<TecDocArtikel::ArtikelVerweis> verweise = m_artikel->getErsetztDurchArtikel();
+        const TecDocConnector *verbindung = m_artikel->getConnector();
+        if (position < 0 || position >= verweise.size() || (verbindung && verbindung->hasFehler()))
+            return;
+        InfoBox::showInformation(tr("Der Austauschartikel %1 wurde im Katalog nicht gefunden.")
+                                     .arg(getVerweisText(verweise.at(position), true)));
+        return;
+    }
     showArtikelListe({austausch}, m_aktionen, QString());
 }
 

@@ -307,12 +307,8 @@ void WidTecDocArtikelInfo::fuelleZeilen(WidSpaltenLabels *zeilen)
             einspeiser.insert(verweis.first);
         const bool mitName = einspeiser.size() > 1 || ersetzte.first().first != m_artikel->getEinspeiserId();
         QStringList nummern;
-        for (const auto &verweis : ersetzte) {
-            QString text = verweis.second;
-            if (mitName && m_connector)
-                text += QStringLiteral(" (") + m_connector->getEinspeiserName(verweis.first) + QLatin1Char(')');
-            nummern << text;
-        }
+        for (const auto &verweis : ersetzte)
+            nummern << getVerweisText(verweis, mitName);
         zeilen->addRow(ersetzte.size() < 2 ? tr("Ersetzt Artikel") : tr("Ersetzt die Artikel"),
                        Tz::joinStringList(nummern, true, false));
     }
@@ -326,6 +322,13 @@ void WidTecDocArtikelInfo::fuelleZeilen(WidSpaltenLabels *zeilen)
             caption->setFont(font);
         }
     }
+}
+
+QString WidTecDocArtikelInfo::getVerweisText(const TecDocArtikel::ArtikelVerweis &verweis, bool mitEinspeiser) const
+{
+    const QString name =
+        mitEinspeiser && m_connector ? m_connector->getEinspeiserName(verweis.first).simplified() : QString();
+    return name.isEmpty() ? verweis.second : QStringLiteral("%1 (%2)").arg(verweis.second, name);
 }
 
 void WidTecDocArtikelInfo::fuelleDetailTabs()

@@ -9,6 +9,7 @@
 #include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
+#include "tests/support/drucktext.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
 #include "utils/tzclock.h"
@@ -57,6 +58,8 @@ private slots:
     void reklamation();
     void bemerkung();
     void multiplexer();
+    void lieferantenEinstellungenBleiben();
+    void hinweiseFuerSichVerstaendlich();
     void kundenwechsel_data();
     void kundenwechsel();
     void pdf();
@@ -667,6 +670,28 @@ void TestDemoBestellServer::multiplexer()
     QCOMPARE(auftrag.getMultiplexerLieferantName(), QStringLiteral("Teileprofi Süd"));
     QVERIFY(auftrag.getPosition(0, 0).isMultiplexer());
 
+    // A supplier's order charges what the supplier quoted for the quantity
+    // (the brake disc has quantity tiers), not the dealer's own price, so
+    // its sum is the basket's.
+    for (const int menge : { 1, 5 }) {
+        for (const int lieferant : { 501, 502 }) {
+            const PelmoraArtikelWrapper angebot =
+                nord.getArtikelListe(11, Menge(double(menge)), false).getArtikel(11).value(0);
+            const Preis preis = angebot->getLagerInfo()->getMultiplexerPreis(lieferant);
+            QVERIFY(preis.toCent() != angebot->getStaffelPreis(false, Menge(double(menge)), 0).toCent());
+            PelmoraAuftragsAnfrage bestellung(PelmoraAuftragsAnfrage::Multiplexer);
+            bestellung.setMultiplexerLieferantId(lieferant);
+            bestellung.addArtikelPosition(1, 11, Menge(double(menge)), QStringLiteral("0986479R58"), QString(),
+                                          QString(), {});
+            const PelmoraAuftrag bestellt = nord.createAuftrag(bestellung);
+            const QString fall = QStringLiteral("%1 bei %2").arg(menge).arg(lieferant);
+            QCOMPARE(bestellt.getPositionAnzahl(0), 1);
+            QVERIFY2(bestellt.getPosition(0, 0).getEinzelpreisNetto().toCent() == preis.toCent(), qPrintable(fall));
+            QVERIFY2(bestellt.getEndpreisNetto().toCent() == (preis * Menge(double(menge))).toCent(),
+                     qPrintable(fall));
+        }
+    }
+
     PelmoraClientRequest berg(profil(), ClientKordo);
     QVERIFY(!konfiguration(profil()).getKordo().isMultiplexer());
     QVERIFY(konfiguration(profil()).getZustellGebuehrLieferantIDs().isEmpty());
@@ -675,6 +700,95 @@ void TestDemoBestellServer::multiplexer()
     QVERIFY(ohne->getLagerInfo()->getMultiplexerLieferantIds(0, {}).isEmpty());
     QCOMPARE(berg.createAuftrag(anfrage).getId(), 0);
     QVERIFY(berg.hasServerMeldung());
+}
+
+// The multiplexer settings send the suppliers as the customer edited them:
+// the server keeps access data, links and hint (not the suppliers it does not
+// have), answers with them, and the next log-in, also after a restart of the
+// server, finds them again. The delivery charges offer a supplier as its
+// links say.
+void TestDemoBestellServer::lieferantenEinstellungenBleiben()
+{
+    const PelmoraConfig vorher = konfiguration(profil(4713));
+    QList<MultiplexerLieferant> lieferanten = vorher.getKordo().getMultiplexerLieferanten();
+    QCOMPARE(lieferanten.size(), 2);
+    MultiplexerLieferant &nord = lieferanten[0];
+    QCOMPARE(nord.id, 501);
+    OnlineSystemDaten zugang = nord.onlineSystemDaten;
+    zugang.setBenutzername(QStringLiteral("werkstatt-nord"));
+    zugang.setPasswort(QStringLiteral("geheim"));
+    nord.onlineSystemDaten = zugang;
+    // What the supplier page returns: links and hint only.
+    MultiplexerLieferantEinstellungen seite;
+    seite.setZustellGebuehrLinks({ { 3, 2 } });
+    seite.setHinweis(QStringLiteral("Nur vormittags"));
+    nord.einstellungen = seite;
+    MultiplexerLieferant fremder;
+    fremder.id = 999;
+    fremder.name = QStringLiteral("Unbekannt");
+    lieferanten << fremder;
+    PelmoraConfig gesendet;
+    gesendet.getKordo().setMultiplexerLieferanten(lieferanten);
+
+    const auto pruefe = [](const PelmoraConfig &config) {
+        const QList<MultiplexerLieferant> jetzt = config.getKordo().getMultiplexerLieferanten();
+        QCOMPARE(jetzt.size(), 2);
+        QCOMPARE(jetzt.at(0).id, 501);
+        QCOMPARE(jetzt.at(0).name, QStringLiteral("Autoteile Nord"));
+        QCOMPARE(jetzt.at(0).onlineSystemDaten.getBenutzername(), QStringLiteral("werkstatt-nord"));
+        QCOMPARE(jetzt.at(0).onlineSystemDaten.getPasswort(), QStringLiteral("geheim"));
+        QCOMPARE(jetzt.at(0).onlineSystemDaten.getKundennummer(), QStringLiteral("4713"));
+        QCOMPARE(jetzt.at(0).einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{ { 3, 2 } }));
+        QCOMPARE(jetzt.at(0).einstellungen.getHinweis(), QStringLiteral("Nur vormittags"));
+        // The server's own parts stay: its charges and data suppliers.
+        QCOMPARE(jetzt.at(0).einstellungen.getZustellGebuehren().size(), 2);
+        QVERIFY(!jetzt.at(0).einstellungen.getEinspeiserIDs().isEmpty());
+        // The other supplier as the demo has it.
+        QCOMPARE(jetzt.at(1).onlineSystemDaten.getBenutzername(), QStringLiteral("demo4713"));
+        QCOMPARE(jetzt.at(1).einstellungen.getZustellGebuehrLinks(), (QList<QPair<int, int>>{ { 3, 1 }, { 5, 2 } }));
+        // The tour no longer carries the supplier that left it.
+        QCOMPARE(config.getZustellGebuehrenFuerLieferant(501).size(), 1);
+        QCOMPARE(config.getZustellGebuehrenFuerLieferant(502).size(), 2);
+    };
+
+    PelmoraClientRequest request(profil(4713), ClientKordo);
+    TzVersion version;
+    const PelmoraConfig antwort = request.getConfig(gesendet, version);
+    QVERIFY2(!request.hasFehler() && !request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+    pruefe(antwort);
+    pruefe(konfiguration(profil(4713)));
+    starte();
+    pruefe(konfiguration(profil(4713)));
+
+    // Another customer's log-in does not see them, and a customer without
+    // suppliers saves none.
+    PelmoraClientRequest berg(profil(), ClientKordo);
+    QVERIFY(berg.getConfig(gesendet, version).getKordo().getMultiplexerLieferanten().isEmpty());
+    QVERIFY(!berg.hasServerMeldung());
+    QVERIFY(konfiguration(profil()).getKordo().getMultiplexerLieferanten().isEmpty());
+
+    // They live in the demo's file, which only this user may read.
+    QCOMPARE(QFile::permissions(m_ordner.filePath(QStringLiteral("demo.db")))
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+}
+
+// A hint of the configuration shows in a box of its own when its delivery
+// charge is chosen: it names the charge, so it reads without the dialog.
+void TestDemoBestellServer::hinweiseFuerSichVerstaendlich()
+{
+    const PelmoraConfig config = konfiguration(profil());
+    int mitHinweis = 0;
+    for (const WebZustellGebuehr &gebuehr : config.getZustellGebuehrListe()) {
+        if (gebuehr.getHinweis().isEmpty())
+            continue;
+        ++mitHinweis;
+        QVERIFY2(gebuehr.getHinweis().startsWith(gebuehr.getName() + QStringLiteral(": ")),
+                 qPrintable(gebuehr.getHinweis()));
+        QVERIFY2(gebuehr.getHinweis().split(QLatin1Char(' ')).size() >= 4, qPrintable(gebuehr.getHinweis()));
+    }
+    QVERIFY(mitHinweis >= 2);
+    QCOMPARE(config.getZustellGebuehr(3).getHinweis(), QStringLiteral("Paketdienst: bis 30 kg je Paket"));
 }
 
 void TestDemoBestellServer::kundenwechsel_data()
@@ -771,6 +885,28 @@ void TestDemoBestellServer::pdf()
              qPrintable(QStringLiteral("%1 mm, %2 mm").arg(mm(inhalt.left())).arg(mm(inhalt.top()))));
     QVERIFY2(mm(inhalt.right()) >= 193 && mm(inhalt.right()) <= 195.5, qPrintable(QString::number(mm(inhalt.right()))));
     QVERIFY(mm(inhalt.bottom()) <= 282);
+
+    // An order prints who ordered it and the customer's own order number on
+    // one line, and a supplier's order names the supplier.
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Multiplexer);
+    anfrage.setMultiplexerLieferantId(501);
+    anfrage.setBestellername(QStringLiteral("Jens Brandt"));
+    anfrage.setBestellnummer(QStringLiteral("WB-2026-17"));
+    anfrage.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QString(), QString(), {});
+    PelmoraClientRequest nord(profil(4713), ClientKordo);
+    const PelmoraAuftrag auftrag = nord.createAuftrag(anfrage);
+    QVERIFY(auftrag.getId() > 0);
+    PelmoraBelegAnfrage auftragsDruck;
+    auftragsDruck.addAnfrage(0, PelmoraBeleg::Auftrag);
+    auftragsDruck.setId(0, auftrag.getId());
+    auftragsDruck.setDruckausgabe(0, 3);
+    const QList<QByteArray> auftragsSeiten =
+        nord.getBelegListe(auftragsDruck).getBelege().constFirst()->getDruckausgaben();
+    QCOMPARE(auftragsSeiten.size(), 1);
+    const QStringList zeilen = Drucktext::zeilen(auftragsSeiten.constFirst());
+    QVERIFY2(zeilen.contains(QStringLiteral("Besteller: Jens Brandt Bestellnummer: WB-2026-17")),
+             qPrintable(zeilen.join(QLatin1Char('\n'))));
+    QVERIFY2(zeilen.contains(QStringLiteral("Lieferant: Autoteile Nord")), qPrintable(zeilen.join(QLatin1Char('\n'))));
 }
 
 // Departures of the configured tour on its weekdays (Monday and Wednesday).

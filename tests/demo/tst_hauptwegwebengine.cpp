@@ -6,6 +6,7 @@
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/basket/kordopositionstable.h"
+#include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorarechnung.h"
 #include "tests/support/urloeffner.h"
@@ -14,17 +15,20 @@
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/pelmorakordo.h"
+#include "client/settings/dlgkordomultiplexereinstellungen.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/drucktext.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
@@ -32,13 +36,17 @@
 #include "widgets/views/tztable.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 #include "widgets/views/tztreeview.h"
+#include "widgets/views/widspaltenlabels.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -212,6 +220,33 @@ void TestDemoHauptweg::ausDemKatalog(W *reiter)
     QTRY_COMPARE(katalog->getBusyZaehler(), 0);
     WidgetEingabe::bild(katalog, QStringLiteral("demo-katalog-fahrzeug"));
 
+    // The filter that replaces OC 90 names it with its maker; the exchange
+    // article of OC 90 opens in its own window.
+    WidTecDocArtikelInfo *alt = nullptr;
+    WidTecDocArtikelInfo *neu = nullptr;
+    for (WidTecDocArtikelInfo *artikel : katalog->getArtikelListe()->getEintraege())
+        (artikel->getArtikel()->getArtikelNummer() == QLatin1String("OC 90") ? alt : neu) = artikel;
+    QVERIFY(alt && neu);
+    const auto ersetzt = [neu]() {
+        const auto *zeilen = neu->findChild<WidSpaltenLabels *>(QStringLiteral("Wid_artikeldaten_kurz"));
+        for (int row = 0; zeilen && row < zeilen->rowCount(); ++row) {
+            if (zeilen->getCaptionLabel(row) && zeilen->getCaptionLabel(row)->text() == QLatin1String("Ersetzt Artikel:"))
+                return zeilen->getValueLabel(row)->text();
+        }
+        return QString();
+    };
+    QTRY_COMPARE(ersetzt(), QStringLiteral("OC 90 (KNECHT)"));
+    QStringList austausch;
+    WidgetEingabe::imNaechstenDialog<DlgTecDocArtikelInfo>(katalog, [&austausch](DlgTecDocArtikelInfo *dlg) {
+        austausch << dlg->getArtikel()->getArtikelNummer();
+        WidgetEingabe::bild(dlg, QStringLiteral("demo-katalog-austausch"));
+    });
+    auto *austauschKnopf = alt->findChild<QToolButton *>(QStringLiteral("But_austauschartikel"));
+    QVERIFY(austauschKnopf && austauschKnopf->isVisible());
+    QTest::mouseClick(austauschKnopf, Qt::LeftButton);
+    QTRY_COMPARE(austausch, QStringList{ "OC 90 OF" });
+    QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
+
     // The filter by its number.
     auto *suchtyp = katalog->findChild<QComboBox *>(QStringLiteral("Combo_suchtyp"));
     QCOMPARE(suchtyp->currentText(), QStringLiteral("Artikelnummer"));
@@ -382,6 +417,8 @@ void TestDemoHauptweg::hauptweg()
                 });
                 form.klicke("But_wunschtour");
                 form.tippeInCombo("Combo_besteller", QStringLiteral("Demo"));
+                WidgetEingabe::tippe(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")),
+                                     QStringLiteral("WB-17"));
                 WidgetEingabe::bild(dlg, QStringLiteral("demo-bestellen"));
                 form.klicke("But_senden");
             },
@@ -389,6 +426,9 @@ void TestDemoHauptweg::hauptweg()
         QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
         QTRY_VERIFY(bestellt);
         QTRY_VERIFY(!m_boxen.isEmpty());
+        // The tour's hint reads on its own in its box.
+        QVERIFY2(meldungen().contains(QStringLiteral("Tour: Zustellung mit unserem eigenen Lieferwagen")),
+                 qPrintable(meldungen().join(QLatin1Char('\n'))));
         const QString text = m_boxen.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("Der Auftrag A-")), qPrintable(meldungen().join(QLatin1Char('\n'))));
         auftragsnummer = text.mid(text.indexOf(QStringLiteral("A-"))).section(QLatin1Char(' '), 0, 0);
@@ -433,6 +473,20 @@ void TestDemoHauptweg::hauptweg()
             QVERIFY(datei.open(QIODevice::ReadOnly));
             QVERIFY(datei.readAll().startsWith("%PDF-"));
             QVERIFY(datei.fileName().endsWith(QStringLiteral("Beleg_") + auftragsnummer + QStringLiteral(".pdf")));
+        }
+        // The document's pages (the PDF is written from the same layout)
+        // name who ordered and the order number typed in the dialog.
+        {
+            PelmoraClientRequest druck(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+            PelmoraBelegAnfrage anfrage;
+            anfrage.addAnfrage(0, PelmoraBeleg::Auftrag);
+            anfrage.setId(0, auftragsnummer.mid(2).toInt());
+            anfrage.setDruckausgabe(0, 3);
+            const QList<PelmoraBelegWrapper> belege = druck.getBelegListe(anfrage).getBelege();
+            QCOMPARE(belege.size(), 1);
+            const QStringList zeilen = Drucktext::zeilen(belege.constFirst()->getDruckausgaben().value(0));
+            QVERIFY2(zeilen.contains(QStringLiteral("Besteller: Demo Bestellnummer: WB-17")),
+                     qPrintable(zeilen.join(QLatin1Char('\n'))));
         }
 
         // "Rückgaben": a delivered article typed as on the invoice, returned
@@ -550,7 +604,8 @@ void TestDemoHauptweg::hauptweg()
 // The multiplexer customer: the outside suppliers' stock and prices in the
 // stock dialog of each new line, one line from each supplier and one, found
 // by its EAN without "Exakte Suche", from the own branch; the basket goes out
-// as one order per supplier.
+// as one order per supplier, each at the prices the basket showed. Access
+// data saved in the supplier settings are there when they open again.
 void TestDemoHauptweg::multiplexer()
 {
     KordoSettings *settings = KordoSettings::instance();
@@ -601,6 +656,10 @@ void TestDemoHauptweg::multiplexer()
     QCOMPARE(gewaehlt, (QList<int>{ 501, 502, 0 }));
     QCOMPARE(tabelle->rowCount(), 3);
     WidgetEingabe::bild(&fenster, QStringLiteral("demo-multiplexer-warenkorb"));
+    // What the basket shows per supplier, net.
+    QMap<int, qint64> korb;
+    for (int row = 0; row < tabelle->rowCount(); ++row)
+        korb[gewaehlt.at(row)] += tabelle->getPreis(row, W::SpalteGesamtNetto).toCent();
 
     // One order dialog, a delivery choice per supplier.
     bool bestellt = false;
@@ -628,19 +687,73 @@ void TestDemoHauptweg::multiplexer()
     QTRY_COMPARE(nummern(reiter), QStringList());
 
     // On the server: the own branch's order to be picked up, and one order
-    // at each supplier with its line.
+    // at each supplier with its line, at the prices the basket showed.
     PelmoraClientRequest blick(settings->getAktuellesProfil(), ClientKordo);
     QStringList auftraege;
+    QMap<int, qint64> bestellteWerte;
     for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
         if (auftrag.getBelegdatum() != QDate::currentDate() || auftrag.getBestellername() != QLatin1String("Demo"))
             continue;
         auftraege << QStringLiteral("%1:%2:%3")
                          .arg(auftrag.getMultiplexerLieferantName(), auftrag.getPosition(0, 0).getArtikelnummer())
                          .arg(auftrag.isAbholung() ? QStringLiteral("Abholung") : QStringLiteral("Lieferung"));
+        for (int i = 0; i < auftrag.getPositionAnzahl(0); ++i) {
+            const PelmoraPosition zeile = auftrag.getPosition(i, 0);
+            if (zeile.isArtikel())
+                bestellteWerte[auftrag.getMultiplexerLieferantId()] += zeile.getPositionspreisNetto().toCent();
+        }
     }
     auftraege.sort();
     QCOMPARE(auftraege, (QStringList{ ":LA100:Abholung", "Autoteile Nord:C30005:Lieferung",
                                       "Teileprofi Süd:W712/75:Lieferung" }));
+    QCOMPARE(bestellteWerte, korb);
+
+    // "Multiplexer" -> "Einstellungen...": the access data saved for a
+    // supplier come back when the settings open again.
+    const auto einstellungen = [&fenster](const std::function<void(DlgKordoMultiplexerEinstellungen *)> &aktion) {
+        bool passwort = false;
+        bool gezeigt = false;
+        WidgetEingabe::imNaechstenDialog<QInputDialog>(
+            &fenster,
+            [](QInputDialog *dlg) {
+                dlg->setTextValue(QStringLiteral("demo"));
+                dlg->accept();
+            },
+            &passwort);
+        WidgetEingabe::imNaechstenDialog<DlgKordoMultiplexerEinstellungen>(&fenster, aktion, &gezeigt);
+        auto *action = fenster.findChild<QAction *>(QStringLiteral("action_multiplexer_einstellungen"));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QTRY_VERIFY(passwort && gezeigt);
+    };
+    const auto benutzerfeld = [](DlgKordoMultiplexerEinstellungen *dlg) -> QLineEdit * {
+        auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab_lieferanten"));
+        for (int row = 0; row < tab->rowCount(); ++row) {
+            if (tab->getString(row, 1) == QLatin1String("Autoteile Nord"))
+                QTest::mouseClick(tab->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tab->visualRect(tab->model()->index(row, 1)).center());
+        }
+        auto *seite = dlg->findChild<QStackedWidget *>(QStringLiteral("Stack"))->currentWidget();
+        return seite->findChild<QLineEdit *>(QStringLiteral("Lineed_benutzername"));
+    };
+    m_boxen.clear();
+    einstellungen([&benutzerfeld](DlgKordoMultiplexerEinstellungen *dlg) {
+        QLineEdit *feld = benutzerfeld(dlg);
+        QVERIFY(feld && feld->isVisible());
+        QCOMPARE(feld->text(), QStringLiteral("demo4713"));
+        feld->setFocus();
+        feld->selectAll();
+        WidgetEingabe::tippe(feld, QStringLiteral("werkstatt-nord"));
+        WidgetEingabe::bild(dlg, QStringLiteral("demo-multiplexer-einstellungen"));
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_speichern")), Qt::LeftButton);
+        QVERIFY(!dlg->isVisible());
+    });
+    QVERIFY2(meldungen().isEmpty(), qPrintable(meldungen().join(QLatin1Char('\n'))));
+    QString wieder;
+    einstellungen([&benutzerfeld, &wieder](DlgKordoMultiplexerEinstellungen *dlg) {
+        wieder = benutzerfeld(dlg)->text();
+    });
+    QCOMPARE(wieder, QStringLiteral("werkstatt-nord"));
 }
 
 QTEST_MAIN(TestDemoHauptweg)

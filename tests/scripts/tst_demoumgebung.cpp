@@ -1,10 +1,15 @@
 #include "tests/support/testenv.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 // The environment scripts/run --demo gives the demo server and the client:
 // everything in the demo's folder, German on a machine without a language.
@@ -19,6 +24,7 @@ private slots:
     void germanWhereTheLocaleHasNoLanguage();
     void serverStaysWhileAClientOfTheDemoRuns_data();
     void serverStaysWhileAClientOfTheDemoRuns();
+    void secondStartOnlyHandsOver();
 
 private:
     // The environment after sourcing the script in a shell with the given one.
@@ -115,10 +121,12 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns_data()
 {
     QTest::addColumn<bool>("laeuft");
     QTest::addColumn<bool>("imDemoHome");
+    QTest::addColumn<bool>("neuGebaut");
     QTest::addColumn<bool>("erwartet");
-    QTest::newRow("a client of the demo, e.g. the restarted one") << true << true << true;
-    QTest::newRow("the client outside the demo") << true << false << false;
-    QTest::newRow("no client any more") << false << true << false;
+    QTest::newRow("a client of the demo, e.g. the restarted one") << true << true << false << true;
+    QTest::newRow("its program built anew meanwhile") << true << true << true << true;
+    QTest::newRow("the client outside the demo") << true << false << false << false;
+    QTest::newRow("no client any more") << false << true << false << false;
 }
 
 // scripts/run --demo ends the demo server only when no client of the demo
@@ -127,6 +135,7 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
 {
     QFETCH(bool, laeuft);
     QFETCH(bool, imDemoHome);
+    QFETCH(bool, neuGebaut);
     QFETCH(bool, erwartet);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
@@ -142,6 +151,11 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
         client.setProcessEnvironment(env);
         client.start(programm, { QStringLiteral("60") });
         QVERIFY(client.waitForStarted());
+    }
+    if (neuGebaut) {
+        // The build writes a new file in place of the running one.
+        QVERIFY(QFile::remove(programm));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), programm));
     }
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -159,6 +173,132 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
         client.waitForFinished();
     }
     QCOMPARE(shell.exitCode() == 0, erwartet);
+}
+
+namespace {
+
+// The processes of that program whose HOME is that folder.
+QList<qint64> prozesse(const QString &programm, const QString &home)
+{
+    QList<qint64> liste;
+    const QString gesucht = QFileInfo(programm).canonicalFilePath();
+    for (const QString &eintrag : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool zahl = false;
+        const qint64 pid = eintrag.toLongLong(&zahl);
+        if (!zahl)
+            continue;
+        const QString ausfuehrbar = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (ausfuehrbar != gesucht)
+            continue;
+        QFile umgebung(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (umgebung.open(QIODevice::ReadOnly) && umgebung.readAll().split('\0').contains("HOME=" + home.toUtf8()))
+            liste << pid;
+    }
+    return liste;
+}
+
+struct Datei
+{
+    QByteArray inhalt;
+    QDateTime geaendert;
+    bool operator==(const Datei &andere) const { return inhalt == andere.inhalt && geaendert == andere.geaendert; }
+};
+
+Datei lies(const QString &pfad)
+{
+    QFile datei(pfad);
+    return { datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray(),
+             QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime) };
+}
+
+} // namespace
+
+// A second "scripts/run --demo" on the same folder while a client of the
+// demo runs: it starts no second server and writes nothing (neither ports
+// nor client settings nor certificate, which would move the running client
+// to a new server); only the client starts, which hands over to the running
+// one. The first server runs on and still answers.
+void TestDemoUmgebung::secondStartOnlyHandsOver()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString demo = QDir(ordner.path()).canonicalPath();
+    const QString home = demo + QStringLiteral("/home");
+    // A program standing in for the client: it only waits as long as told.
+    const QString client = demo + QStringLiteral("/pelmorakordo");
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), client));
+    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
+    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+
+    // Whatever the test finds, no client or server of its demo outlives it.
+    struct Aufraeumen
+    {
+        QStringList programme;
+        QString home;
+        ~Aufraeumen()
+        {
+            for (const QString &programm : programme) {
+                for (const qint64 pid : prozesse(programm, home))
+                    ::kill(pid_t(pid), SIGKILL);
+            }
+        }
+    } aufraeumen{ { client, server }, home };
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), demo);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    const auto starte = [&](QProcess &shell, const QString &warten) {
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(TestEnv::sourceDir());
+        shell.start(QStringLiteral("bash"),
+                    { QStringLiteral("-c"),
+                      QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$1\" \"$2\" -- \"$3\""),
+                      QStringLiteral("bash"), client, server, warten });
+    };
+
+    QProcess erster;
+    starte(erster, QStringLiteral("120"));
+    QVERIFY(erster.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(client, home).size() == 1, 60000);
+    const QList<qint64> server1 = prozesse(server, home);
+    QCOMPARE(server1.size(), 1);
+    const QString ports = demo + QStringLiteral("/data/kordo-demo/ports");
+    const QString einstellungen = demo + QStringLiteral("/config/Vellgrund/PelmoraKordo.conf");
+    const QString zertifikat = demo + QStringLiteral("/katalog-zertifikat.pem");
+    const Datei portsVorher = lies(ports);
+    const Datei einstellungenVorher = lies(einstellungen);
+    const Datei zertifikatVorher = lies(zertifikat);
+    QVERIFY(!portsVorher.inhalt.isEmpty() && !einstellungenVorher.inhalt.isEmpty() && !zertifikatVorher.inhalt.isEmpty());
+
+    QProcess zweiter;
+    starte(zweiter, QStringLiteral("0"));
+    const bool beendet = zweiter.waitForFinished(60000);
+    const QString meldung = QString::fromUtf8(zweiter.readAllStandardError());
+    if (!beendet) {
+        zweiter.kill();
+        zweiter.waitForFinished();
+    }
+    QVERIFY2(beendet && zweiter.exitCode() == 0, qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("already runs")), qPrintable(meldung));
+
+    // The first server alone, still listening on its port; files untouched.
+    QCOMPARE(prozesse(server, home), server1);
+    QCOMPARE(lies(ports), portsVorher);
+    QCOMPARE(lies(einstellungen), einstellungenVorher);
+    QCOMPARE(lies(zertifikat), zertifikatVorher);
+    QTcpSocket verbindung;
+    verbindung.connectToHost(QHostAddress::LocalHost,
+                             quint16(QString::fromLatin1(portsVorher.inhalt).section(QLatin1Char(' '), 0, 0).toUInt()));
+    QVERIFY(verbindung.waitForConnected(10000));
+    verbindung.close();
+
+    // The running client ends: so does the demo and its server.
+    for (const qint64 pid : prozesse(client, home))
+        QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
+    QVERIFY(erster.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(server, home).isEmpty(), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestDemoUmgebung)

@@ -16,6 +16,8 @@
 #include "widgets/views/tztable.h"
 
 #include <QComboBox>
+#include <QDomDocument>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,6 +92,8 @@ private slots:
     void suppliersSorted();
     void pagesStayWhileSwitching();
     void saveSendsSuppliersAndTakesReply();
+    void saveAnsweredWithOtherData_data();
+    void saveAnsweredWithOtherData();
     void saveFails_data();
     void saveFails();
     void pageCheckStopsSaving();
@@ -173,6 +177,20 @@ private:
             if (l.id == id)
                 return l;
         return MultiplexerLieferant();
+    }
+    // The server answers the save with the configuration it was sent,
+    // changed by aendern first.
+    void antworteMit(const std::function<void(QDomElement &multiplexer)> &aendern = {})
+    {
+        m_server.setAntwortHandler([aendern](const TestPelmoraServer::Empfang &empfang) {
+            QDomDocument inhalt = empfang.inhalt.cloneNode(true).toDocument();
+            QDomElement multiplexer = inhalt.documentElement()
+                                          .firstChildElement(QStringLiteral("kordo"))
+                                          .firstChildElement(QStringLiteral("multiplexer"));
+            if (aendern)
+                aendern(multiplexer);
+            return Antwort::mitInhalt(inhalt.toString(-1));
+        });
     }
     QString pfad(const QString &name) const { return m_ordner.filePath(name); }
     // A settings file: the bytes packed as the program packs them.
@@ -304,7 +322,11 @@ void TestDlgKordoMultiplexerEinstellungen::saveSendsSuppliersAndTakesReply()
     tippeBonus(d, 35, QStringLiteral("2,5"));
     klicke(d, "But_speichern");
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(m_boxen.isEmpty());
+    // The server kept none of the suppliers sent: the user hears of it.
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Der Server hat die Einstellungen für Bremsen AG, "
+                                                            "Teilegroß nicht so übernommen, wie sie gesendet wurden.")),
+             qPrintable(m_boxen.first().text));
 
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
     const TestPelmoraServer::Empfang empfang = m_server.letzterEmpfang();
@@ -344,6 +366,64 @@ void TestDlgKordoMultiplexerEinstellungen::saveSendsSuppliersAndTakesReply()
     const QList<MultiplexerLieferant> jetzt = KordoSettings::instance()->getKonfigMultiplexerLieferanten();
     QCOMPARE(jetzt.size(), 1);
     QCOMPARE(jetzt.first().name, QStringLiteral("Neu vom Server"));
+}
+
+void TestDlgKordoMultiplexerEinstellungen::saveAnsweredWithOtherData_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QStringList teilegross{ QStringLiteral(
+        "Der Server hat die Einstellungen für Teilegroß nicht so übernommen, wie sie gesendet wurden. Es gelten die "
+        "Einstellungen, die der Server zurückgegeben hat; bitte öffnen Sie die Multiplexer-Einstellungen erneut und "
+        "prüfen Sie sie.") };
+    QTest::newRow("kept as sent") << "gleich" << QStringList();
+    QTest::newRow("links in another order") << "reihenfolge" << QStringList();
+    QTest::newRow("user name not kept") << "benutzer" << teilegross;
+    QTest::newRow("link not kept") << "link" << teilegross;
+    QTest::newRow("hint not kept") << "hinweis" << teilegross;
+    QTest::newRow("supplier left out") << "fehlt" << teilegross;
+}
+
+// A server that answers the save with other supplier data than it was sent
+// has not kept the user's input: the answer is taken over, and the user is
+// told which suppliers to look at again.
+void TestDlgKordoMultiplexerEinstellungen::saveAnsweredWithOtherData()
+{
+    QFETCH(QString, fall);
+    QFETCH(QStringList, meldungen);
+
+    antworteMit([fall](QDomElement &multiplexer) {
+        QDomElement lieferant = multiplexer.firstChildElement(QStringLiteral("lieferant"));
+        while (lieferant.attribute(QStringLiteral("id")) != QLatin1String("21"))
+            lieferant = lieferant.nextSiblingElement(QStringLiteral("lieferant"));
+        const QDomElement link = lieferant.firstChildElement(QStringLiteral("zustellgebuehrlink"));
+        if (fall == QLatin1String("reihenfolge")) {
+            lieferant.appendChild(link);
+        } else if (fall == QLatin1String("benutzer")) {
+            OnlineSystemDaten zugang(
+                QJsonDocument::fromJson(lieferant.attribute(QStringLiteral("onlinesystemdaten")).toUtf8()));
+            zugang.setBenutzername(QStringLiteral("anderer"));
+            lieferant.setAttribute(QStringLiteral("onlinesystemdaten"), QString::fromUtf8(zugang.toJson().toJson()));
+        } else if (fall == QLatin1String("link")) {
+            lieferant.removeChild(link);
+        } else if (fall == QLatin1String("hinweis")) {
+            lieferant.setAttribute(QStringLiteral("hinweis"), QString());
+        } else if (fall == QLatin1String("fehlt")) {
+            multiplexer.removeChild(lieferant);
+        }
+    });
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    klicke(d, "But_speichern");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QStringList texte;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen))
+        texte << box.text;
+    QCOMPARE(texte, meldungen);
+    // What the server answered is the configuration now.
+    QCOMPARE(KordoSettings::instance()->getKonfigMultiplexerLieferanten().size(), fall == QLatin1String("fehlt") ? 2 : 3);
 }
 
 void TestDlgKordoMultiplexerEinstellungen::saveFails_data()
@@ -421,7 +501,7 @@ void TestDlgKordoMultiplexerEinstellungen::pageCheckStopsSaving()
 
 void TestDlgKordoMultiplexerEinstellungen::accessDataLinksAndHintEdited()
 {
-    m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QStringLiteral("<config><kordo/></config>")));
+    antworteMit();
     DlgKordoMultiplexerEinstellungen d;
     zeige(d);
     waehle(d, 21);
@@ -461,7 +541,7 @@ void TestDlgKordoMultiplexerEinstellungen::accessDataLinksAndHintEdited()
 
 void TestDlgKordoMultiplexerEinstellungen::systemChangeClearsAccessDataAndLinks()
 {
-    m_server.setAntwort(RequestConfig, Antwort::mitInhalt(QStringLiteral("<config><kordo/></config>")));
+    antworteMit();
     DlgKordoMultiplexerEinstellungen d;
     zeige(d);
     waehle(d, 21);

@@ -399,6 +399,19 @@ void TestDlgTecDocKatalog::fahrzeugMenu()
     button->menu()->actions().last()->trigger();
     QVERIFY(!dlg->getFahrzeug().isValid());
     QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("WidFahrzeugInfo"))->isHidden());
+
+    // After a restart the vehicles come from the service, which sorts them
+    // its own way: the menu keeps the order of their last use.
+    dlg->slotWantFahrzeug(pkw(6001));
+    dlg.reset();
+    TecDocFahrzeugCache::instance()->clear();
+    QCOMPARE(m_settings->getFahrzeugIDs(0, 23), QList<ID>({ pkw(6001), pkw(5001) }));
+    auto neu = fenster();
+    QStringList wieder;
+    for (QAction *a : kind<QToolButton>(neu.get(), QStringLiteral("But_fahrzeug_auswahl"))->menu()->actions())
+        wieder << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(wieder, QStringList({ TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(6001)).getBezeichnung(),
+                                   TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(5001)).getBezeichnung() }));
 }
 
 void TestDlgTecDocKatalog::fahrzeugMitF2()

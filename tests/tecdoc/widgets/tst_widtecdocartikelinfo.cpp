@@ -1,9 +1,11 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 
+#include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/tecdocdatentable.h"
 #include "tecdoc/widgets/tecdocimagelabel.h"
 #include "tecdoc/widgets/widtecdocimage360.h"
 #include "tests/support/urloeffner.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "widgets/views/widspaltenlabels.h"
 
@@ -58,6 +60,8 @@ private slots:
     void tabsOhneDaten();
     void austauschMenue_data();
     void austauschMenue();
+    void austauschArtikelGesucht_data();
+    void austauschArtikelGesucht();
     void spaeterAufbau();
 
 private:
@@ -302,6 +306,11 @@ void TestWidTecDocArtikelInfo::ersetzteArtikel_data()
     QTest::newRow("one of another supplier") << QJsonArray{ verweis(10, "Z9") } << "Ersetzt Artikel:=Z9 (ATE)";
     QTest::newRow("mixed: every number named")
         << QJsonArray{ verweis(30, "A1"), verweis(4, "T7") } << "Ersetzt die Artikel:=T7 (TRW), A1 (BOSCH)";
+    // A supplier the catalogue has no name for gives no empty brackets.
+    QTest::newRow("without a data supplier") << QJsonArray{ QJsonObject{ { "articleNumber", "OC 90" } } }
+                                             << "Ersetzt Artikel:=OC 90";
+    QTest::newRow("a supplier without a name")
+        << QJsonArray{ verweis(77, "Q1"), verweis(30, "A1") } << "Ersetzt die Artikel:=A1 (BOSCH), Q1";
 }
 
 void TestWidTecDocArtikelInfo::ersetzteArtikel()
@@ -591,6 +600,45 @@ void TestWidTecDocArtikelInfo::austauschMenue()
         QCOMPARE(eintraege.at(i)->data().toInt(), i);
         QVERIFY(!eintraege.at(i)->icon().isNull());
     }
+}
+
+void TestWidTecDocArtikelInfo::austauschArtikelGesucht_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QStringList>("meldungen");
+
+    QTest::newRow("found: its window opens") << "gefunden" << QStringList();
+    QTest::newRow("the catalogue does not have it")
+        << "fehlt" << QStringList{ "Der Austauschartikel N0 (ATE) wurde im Katalog nicht gefunden." };
+    // The failed request is the catalogue window's to report.
+    QTest::newRow("the request fails") << "fehler" << QStringList();
+}
+
+// "Austauschartikel anzeigen" looks the exchange article up by its data
+// supplier and number: the article's window opens, or the user is told that
+// the catalogue does not have it.
+void TestWidTecDocArtikelInfo::austauschArtikelGesucht()
+{
+    QFETCH(QString, fall);
+    QFETCH(QStringList, meldungen);
+
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    m_fenster->show();
+    if (fall == QLatin1String("gefunden"))
+        m_katalog.suche.insert(QStringLiteral("N0"), QJsonArray{ artikelJson(10, QStringLiteral("N0"), 4242) });
+    else if (fall == QLatin1String("fehler"))
+        m_katalog.server.setAntwort(QStringLiteral("getArticles"), TestTecDocServer::fehler(500, "kaputt"));
+    m_katalog.meldungen.clear();
+    QStringList fenster;
+    WidgetEingabe::imNaechstenDialog<DlgTecDocArtikelInfo>(w, [&fenster](DlgTecDocArtikelInfo *dlg) {
+        fenster << dlg->getArtikel()->getArtikelNummer();
+        dlg->reject();
+    });
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
+    QCOMPARE(m_katalog.meldungen, meldungen);
+    QCOMPARE(fenster, fall == QLatin1String("gefunden") ? QStringList{ "N0" } : QStringList());
 }
 
 void TestWidTecDocArtikelInfo::spaeterAufbau()
