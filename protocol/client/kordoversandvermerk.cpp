@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -49,14 +50,26 @@ TzSettings *vermerkStore()
     return PelmoraClientSettings::getTzSettings();
 }
 
+// An article number as typed and as the server writes it: without blanks,
+// in any case.
+QString vergleichsNummer(const QString &nummer)
+{
+    QString ohne = nummer;
+    ohne.remove(QRegularExpression(QStringLiteral("\\s")));
+    return ohne.toUpper();
+}
+
 // An article as a record line and a document line name it: by id, or by
-// number for an article the server did not know.
+// number where one side has no id the server knows (typed by hand, or no
+// longer known to the server).
 bool gleicherArtikel(const KordoVersandVermerk::Zeile &zeile, const PelmoraPosition &position)
 {
-    if (zeile.artikelId > 0)
-        return position.getArtikelId() == zeile.artikelId;
-    const QString nummer = zeile.artikelnummer.simplified();
-    return !nummer.isEmpty() && position.getArtikelnummer().simplified().compare(nummer, Qt::CaseInsensitive) == 0;
+    if (zeile.artikelId > 0 && position.getArtikelId() == zeile.artikelId)
+        return true;
+    if (zeile.artikelId > 0 && position.getArtikelId() > 0)
+        return false;
+    const QString nummer = vergleichsNummer(zeile.artikelnummer);
+    return !nummer.isEmpty() && vergleichsNummer(position.getArtikelnummer()) == nummer;
 }
 
 } // namespace
