@@ -5,6 +5,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzicons.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
@@ -40,6 +41,8 @@ void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
     m_tabs->removeTab(m_tabs->indexOf(reiter));
     trenne(reiter);
     reiter->hide();
+    // What its lines held goes back to the system once the tab is gone.
+    connect(reiter, &QObject::destroyed, this, []() { Tz::gibSpeicherZurueckSpaeter(); });
     reiter->deleteLater();
 }
 
@@ -272,8 +275,8 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
                               "nun geladen werden?")
                                .arg(anzahl))
             + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
-        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+        const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0)
             namen = eigene;
     }
     // Baskets of other customers stay theirs unless the user takes them over

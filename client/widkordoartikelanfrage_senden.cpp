@@ -15,6 +15,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -423,6 +424,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
     refreshSummen();
     refreshSpalten();
+    // The order's request and answer held several times the basket's memory.
+    Tz::gibSpeicherZurueckSpaeter();
     if (!auftragsIds.isEmpty())
         emit neueAuftraegeErzeugt(auftragsIds);
 }

@@ -3,6 +3,7 @@
 #include "demo/demobestellserver.h"
 #include "protocol/client/kordosettings.h"
 #include "tests/support/testpelmoraserver.h"
+#include "utils/tzprogram.h"
 
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
                     const std::function<QString(const QString &)> &inhaltAendern)
@@ -22,6 +23,9 @@ void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
         // wants; the client's update asks for nothing else.
         nachricht.rootAttribute.append(
             { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
+        // An order or document list of many lines took hundreds of
+        // megabytes on the way; they go back once the reply is out.
+        Tz::gibSpeicherZurueckSpaeter();
         return nachricht;
     });
 }

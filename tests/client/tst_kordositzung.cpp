@@ -130,7 +130,7 @@ private slots:
             m_boxen << box;
             if (!m_antworten.isEmpty())
                 return m_antworten.takeFirst()(box);
-            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+            if (box.buttons.value(0).startsWith(QLatin1String("&Ja, Warenk")))
                 return m_korbAntwort;
             if (box.buttons.value(0) == kErneut)
                 return m_neustartAntwort;
