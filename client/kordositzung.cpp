@@ -7,6 +7,7 @@
 #include "protocol/model/messagedocument.h"
 #include "utils/import/land.h"
 #include "utils/tzlog.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -62,6 +63,10 @@ bool KordoSitzung::kannNeustarten() const
     if (m_startTiefe > 0)
         return false;
     if (QThread::currentThread()->loopLevel() > m_hauptebene)
+        return false;
+    // A wait for a server runs no loop of its own, but its caller is a
+    // widget the restart would take away.
+    if (TzWarten::getAktiveAnzahl() > 0)
         return false;
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
@@ -225,6 +230,12 @@ void KordoSitzung::slotStateChanged(PelmoraClientConnector::State state, const Q
     switch (state) {
     case PelmoraClientConnector::Info:
     case PelmoraClientConnector::ServerFehler:
+        emit statusMeldung(meldung);
+        break;
+    case PelmoraClientConnector::Abgebrochen:
+        // The user stopped waiting: no question about a new log-in follows;
+        // a log-in that runs into it tells why it stopped.
+        m_letzterVerbindungsfehler = meldung;
         emit statusMeldung(meldung);
         break;
     case PelmoraClientConnector::Fehler:

@@ -198,6 +198,7 @@ void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name)
 {
     Tz::setBusyStatus(true, Tz::appendEllipsis(tr("Gespeicherter Warenkorb wird geladen")));
     warenkorbName = name;
+    m_versandVermerke = KordoSettings::instance()->getWarenkorbVersand(name);
     warenkorb.load(name, this);
     // Fits every column over all rows; measuring them once more here cost
     // as much again as the fitting itself in a basket of many lines.
@@ -212,6 +213,8 @@ void WidKordoArtikelAnfrage::saveWarenkorb()
 
 void WidKordoArtikelAnfrage::clearWarenkorb()
 {
+    // The basket was stored with its send records, or thrown away with them.
+    m_versandVermerke.clear();
     warenkorb.clear();
     refreshPositionen();
     versteckeLeereTabelle();

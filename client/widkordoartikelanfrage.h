@@ -88,6 +88,14 @@ public:
     void setSchliessenHidden(bool hidden);
     QString getWarenkorbName() const { return warenkorbName; }
     const KordoWarenkorb &getWarenkorb() const { return warenkorb; }
+    // The records (KordoVersandVermerk ids) of sends of this basket whose
+    // outcome is unknown: before the basket is sent again the user sees what
+    // the server's pending documents say. They go with the basket into the
+    // store and the crash copy; loadWarenkorb takes them back.
+    QStringList getVersandVermerke() const { return m_versandVermerke; }
+    // The user threw the basket away: its records go too (written with the
+    // next write of the settings).
+    void verwirfVersandVermerke();
     KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
 
     void updateConfig() override;
@@ -178,6 +186,11 @@ signals:
     // Sent lines have left the basket: the copy against a crash must follow
     // before the user reads the result, or a kill then offers them again.
     void positionenGesendet();
+    // A send record came or went: the crash copy must follow at once.
+    void versandVermerkeChanged();
+    // An order that an interrupted send of this basket may have made: the
+    // main window shows it among the pending documents.
+    void wantAuftragAnzeigen(int auftragsId);
 
 public slots:
     void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
@@ -217,6 +230,11 @@ private:
     enum DuplikatAntwort : int { DuplikatNeu = 0, DuplikatMengeErhoehen = 1, DuplikatAbbrechen = 2 };
 
     void sendWarenkorb(KordoWarenkorb &zuSenden);
+    // Before a basket with sends of unknown outcome is sent again: looks for
+    // their orders among the pending documents, shows them and asks; true
+    // when the send may go on, with the records the user confirmed over in
+    // bestaetigt (removed once the new send goes out).
+    bool pruefeUnterbrochenenVersand(QStringList &bestaetigt);
     // With nurPositionen only the rows of those positions are written.
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
                          const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);
@@ -268,6 +286,7 @@ private:
     void zeichneTabelle(bool an);
     QString warenkorbName;
     KordoWarenkorb warenkorb;
+    QStringList m_versandVermerke;
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;
     KordoSummenBuch summenBuch;

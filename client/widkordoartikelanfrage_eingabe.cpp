@@ -210,9 +210,13 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
     setBusy(false);
     // A lookup that did not reach the server must not read as "not found":
-    // the user learns why, and the field and the basket stay as they were.
+    // the field and the basket stay as they were. The server's message is
+    // shown here; a connection failure reaches the main window through the
+    // state signal, which tells it once, with the server and what to do (and
+    // a stopped wait only in the status line).
     if (request.hasServerMeldung() || request.hasFehler()) {
-        InfoBox::showFehler(request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler());
+        if (request.hasServerMeldung())
+            InfoBox::showFehler(request.getServerMeldung());
         return;
     }
     addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);

@@ -10,6 +10,7 @@
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
@@ -288,19 +289,34 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The wait ends with the event that finishes the reply; the interval only
-    // wakes it for the stop request and the time limit, which no event announces.
-    Tz::waitUntil([&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
-                  QEventLoop::AllEvents, WarteIntervallMs);
-    if (self && halter.reply && reply->isRunning()) {
+    // wakes it for the stop request and the time limit, which no event
+    // announces. The user sees whom the catalogue waits for and may stop
+    // waiting; no click reaches the catalogue meanwhile.
+    TzWarten warten(tr("TecDoc-Server %1").arg(m_server), zeitlimit > 0 ? int(zeitlimit * 1000.0) : 0);
+    const bool gewartet = warten.warte(
+        [&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
+        WarteIntervallMs);
+    // An event handler deleted the connector while the exchange waited: its
+    // manager took the reply along, and nothing of it may be touched now.
+    if (!self)
+        return QJsonDocument();
+    if (!gewartet) {
+        // The user's own decision needs no error message; the caller reads
+        // the code.
+        if (halter.reply)
+            reply->abort();
+        m_statusCode = NichtGewartet;
+        m_statusText.clear();
+        Tz::logInfo(QStringLiteral("Nicht mehr auf den TecDoc-Server gewartet"), m_server);
+        TzWarten::zeigeStatus(getFehlerText());
+        return QJsonDocument();
+    }
+    if (halter.reply && reply->isRunning()) {
         if (m_stop)
             return QJsonDocument();
         abgelaufen = true;
         reply->abort();
     }
-    // An event handler deleted the connector while the exchange waited: its
-    // manager took the reply along, and nothing of it may be touched now.
-    if (!self)
-        return QJsonDocument();
 
     if (!halter.reply || abgelaufen || reply->error() != QNetworkReply::NoError) {
         // The user reads which server failed and how, not only that it did.
@@ -477,6 +493,9 @@ QString TecDocConnector::getFehlerText() const
         text = tr("Fehler beim Zugriff auf den TecDoc-Server");
         if (!m_zugriffsGrund.isEmpty())
             text += QStringLiteral(". ") + m_zugriffsGrund;
+        break;
+    case NichtGewartet:
+        text = tr("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.").arg(m_server);
         break;
     case InterpretationsFehler:
         text = tr("Interpretationsfehler von TecDoc-Daten");

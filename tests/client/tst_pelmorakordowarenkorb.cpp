@@ -110,27 +110,14 @@ QStringList kopierZiele(const PelmoraKordo &fenster)
 }
 
 // The stored baskets, their owners and the crash copy as the settings file
-// holds them now, read from a copy of the file: this process's settings
-// object would show what it has not written yet, the next process only
-// finds what is on disk should this one be killed here.
-using Dateistand = QMap<QString, QString>;
+// holds them now (WarenkorbTest::leseDatei).
+using WarenkorbTest::Dateistand;
 
 const QStringList kKorbGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer" };
 
 Dateistand leseDatei()
 {
-    Dateistand stand;
-    QTemporaryDir ordner;
-    const QString kopie = ordner.filePath(QStringLiteral("kopie.conf"));
-    if (!QFile::copy(PelmoraClientSettings::getTzSettings()->fileName(), kopie))
-        return stand;
-    const QSettings datei(kopie, QSettings::IniFormat);
-    for (const QString &key : datei.allKeys()) {
-        const QStringList teile = key.split(QLatin1Char('/'));
-        if (teile.size() >= 2 && kKorbGruppen.contains(teile.at(teile.size() - 2)))
-            stand.insert(teile.at(teile.size() - 2) + QLatin1Char('/') + teile.last(), datei.value(key).toString());
-    }
-    return stand;
+    return WarenkorbTest::leseDatei(kKorbGruppen);
 }
 
 // A line as the test compares it: article id and quantity, or the text.
@@ -174,12 +161,7 @@ QStringList zeilenInReitern(const QList<WidKordoArtikelAnfrage *> &reiter)
 // find them in the file.
 void setzeStand(const Dateistand &stand)
 {
-    TzSettings *store = PelmoraClientSettings::getTzSettings();
-    for (const QString &gruppe : kKorbGruppen)
-        store->remove(gruppe);
-    for (auto it = stand.cbegin(); it != stand.cend(); ++it)
-        store->setString(it.key(), it.value());
-    store->sync();
+    WarenkorbTest::setzeStand(stand, kKorbGruppen);
 }
 
 using Staende = QList<QPair<QString, Dateistand>>;

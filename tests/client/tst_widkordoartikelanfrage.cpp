@@ -522,16 +522,20 @@ void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand()
 void TestWidKordoArtikelAnfrage::failedLookupChangesNothing_data()
 {
     QTest::addColumn<int>("fall");
-    QTest::addColumn<QString>("meldung");
-    QTest::newRow("server message") << 0 << "Die Artikelsuche ist gerade gesperrt.";
-    QTest::newRow("no connection") << 1 << "";
-    QTest::newRow("time-out") << 2 << "";
+    QTest::addColumn<QString>("meldung"); // of the tab's own box; empty: none
+    QTest::addColumn<int>("zustand");     // the failure the main window hears of
+    QTest::newRow("server message") << 0 << "Die Artikelsuche ist gerade gesperrt." << 3;
+    // A connection failure is told once, by the main window, with the server
+    // and what to do: the tab shows no box of its own before it.
+    QTest::newRow("no connection") << 1 << "" << 1;
+    QTest::newRow("time-out") << 2 << "" << 2;
 }
 
 void TestWidKordoArtikelAnfrage::failedLookupChangesNothing()
 {
     QFETCH(int, fall);
     QFETCH(QString, meldung);
+    QFETCH(int, zustand);
     zeige();
     suche(QStringLiteral("OF 100"));
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
@@ -540,15 +544,19 @@ void TestWidKordoArtikelAnfrage::failedLookupChangesNothing()
     Boxen boxen;
     bool manuell = false;
     WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
+    QSignalSpy zustaende(m_tab, &WidKordoReiter::stateChanged);
     suche(QStringLiteral("OF 101"));
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
 
-    QCOMPARE(boxen.gezeigt.size(), 1);
-    QCOMPARE(boxen.gezeigt.first().art, TzMeldung::BoxArt::Fehler);
-    if (!meldung.isEmpty())
+    if (meldung.isEmpty()) {
+        QVERIFY(boxen.gezeigt.isEmpty());
+    } else {
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(boxen.gezeigt.first().art, TzMeldung::BoxArt::Fehler);
         QVERIFY2(boxen.gezeigt.first().text.contains(meldung), qPrintable(boxen.gezeigt.first().text));
-    else
-        QVERIFY(!boxen.gezeigt.first().text.isEmpty());
+    }
+    QVERIFY(!zustaende.isEmpty());
+    QCOMPARE(zustaende.last().at(0).toInt(), zustand);
     QVERIFY(!manuell);
     QCOMPARE(nummernfeld()->text(), QStringLiteral("OF 101"));
     QCOMPARE(artikelnummern(), QStringList{"OF 100"});

@@ -5,6 +5,7 @@
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/lagerinfo.h"
@@ -338,6 +339,15 @@ void TestDemoBestellServer::auftrag()
     for (const PelmoraAuftrag &a : wartend.getAuftraege())
         gefunden = gefunden || (a.getId() == auftrag.getId() && a.getPositionAnzahl(0) == 2);
     QVERIFY(gefunden);
+
+    // The record of a send whose answer got lost finds this order among the
+    // pending documents, by its customer, time and lines.
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Korb"));
+    for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
+        vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
+    const QList<PelmoraBelegWrapper> treffer = vermerk.findeBelege(request.getWartezustandBelege(1, Datum()));
+    QVERIFY(!treffer.isEmpty());
+    QCOMPARE(treffer.first()->getId(), auftrag.getId());
 }
 
 void TestDemoBestellServer::zustellgebuehr_data()

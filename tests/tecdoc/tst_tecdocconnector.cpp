@@ -2,6 +2,7 @@
 
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
@@ -51,6 +52,7 @@ private slots:
     void seitenZaehlerVorausDenEintraegen();
 
     void abbruchWaehrendWarten();
+    void nichtMehrGewartet();
     void zeitlimit();
     void zeitlimitGibtMutexFrei();
     void antwortOhneWartezeit();
@@ -349,7 +351,7 @@ void TestTecDocConnector::fehlerTexte_data()
     QTest::newRow("-4") << -4 << "" << "Die Artikelnummer des Herstellers muss belegt sein.";
     QTest::newRow("-5") << -5 << "p" << "Die eingestellte Provider-ID kann nicht verwendet werden. (p)";
     QTest::newRow("-6") << -6 << "" << "Der Ländercode \"DE\" ist nicht erlaubt.";
-    QTest::newRow("-7") << -7 << "" << "Unbekannter Fehler des TecDoc-Servers";
+    QTest::newRow("-8") << -8 << "" << "Unbekannter Fehler des TecDoc-Servers";
 }
 
 void TestTecDocConnector::fehlerTexte()
@@ -534,6 +536,33 @@ void TestTecDocConnector::abbruchWaehrendWarten()
     QVERIFY(!nochmal);
     QVERIFY(uhr.elapsed() < 10000);
     QCOMPARE(fehler.count(), 0);
+}
+
+// The user stops waiting for a stalled catalogue service: the exchange ends
+// at once as not waited for, without the error signal that would tell of a
+// failure the user did not meet, and the connector serves on.
+void TestTecDocConnector::nichtMehrGewartet()
+{
+    m_server.setAntwort(QStringLiteral("getVersion"), Reply::silent());
+    m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
+    auto c = connector();
+    QSignalSpy fehler(c.get(), &TecDocConnector::error);
+    bool ok = true;
+    {
+        const WartenStopp stopp(&m_server);
+        c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetVersion, QJsonObject()));
+        QCOMPARE(stopp.gegenstellen, QStringList{ QStringLiteral("TecDoc-Server ") + c->getUrl().authority() });
+        QCOMPARE(stopp.grenzen, QList<int>{ 120000 });
+    }
+    QVERIFY(!ok);
+    QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
+    QCOMPARE(c->getFehlerText(), QStringLiteral("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.")
+                                     .arg(c->getUrl().authority()));
+    QCOMPARE(fehler.count(), 0);
+    QVERIFY(!c->isAbgebrochen());
+
+    c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
+    QVERIFY(ok);
 }
 
 void TestTecDocConnector::zeitlimit()
