@@ -8,22 +8,34 @@
 // - the restore: a stored basket of as many positions loaded into a new tab
 //   (as the log-in offers it), until the client is idle; then 20 articles
 //   added to it one by one, as typed numbers are (the milliseconds per added
-//   line, server exchange included, must not grow with the basket).
+//   line, server exchange included, must not grow with the basket);
+// - memory: a stored basket of the largest size restored, sent whole as an
+//   order, the order shown in "Wartezustand", the emptied tab discarded and
+//   the documents closed; the client's resident memory and what it still
+//   holds (the allocator's blocks in use) after each stage, and the demo
+//   server's peak.
 // Every size and road runs in a client process of its own, so that the
 // resident memory printed (the peak, VmHWM) is that of one road. Beside the
 // seconds (and the client's own CPU seconds, which a machine busy with other
 // work stretches less than the wall clock) it prints the growth from 5,000
-// to 20,000 lines (four times the lines; 4.0 is linear). The program ends with 1 when a run failed (the
-// basket was not as long as the file, a message box came) and with 2 when
-// a figure misses its aim: import of 20,000 lines at most 10 s, restore at
-// most 5 s, resident memory at most 400 MB, growth at most 5 times.
+// to 20,000 lines (four times the lines; 4.0 is linear). The program ends
+// with 1 when a run failed (the basket was not as long as the file, a message
+// box came, the order was not sent) and with 2 when a figure misses its aim:
+// import of 20,000 lines at most 10 s and 3 client CPU seconds, restore at
+// most 5 s and 2 client CPU seconds, resident memory at most 400 MB, growth at
+// most 5 times, at most 200 MB resident after the sent basket's tab is
+// discarded and its documents closed, the demo server at most 400 MB.
 //
 // Run from build/bench: ./bench_warenkorbimport [sizes ...]
-// (internally also "--server" and "--import N PORT" / "--restore N PORT").
+// (internally also "--server", "--import N PORT", "--restore N PORT" and
+// "--speicher N PORT").
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
 #include "client/dlgkordoimportbericht.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/kordobelegausgabe.h"
+#include "client/documents/widkordowartezustand.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
 #include "demo/demosortiment.h"
@@ -34,24 +46,32 @@
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 #include "widgets/import/dlgcsvimport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <malloc.h>
 
 #include <sys/resource.h>
 
@@ -61,6 +81,14 @@ constexpr double ZielImport = 10.0;
 constexpr double ZielLaden = 5.0;
 constexpr double ZielSpeicherMB = 400.0;
 constexpr double ZielWachstum = 5.0;
+// The client's own CPU seconds for 20,000 lines, which a loaded machine
+// stretches much less than the wall clock.
+constexpr double ZielCpuImport = 3.0;
+constexpr double ZielCpuLaden = 2.0;
+// What the client may still hold (resident) once the sent basket's tab is
+// discarded and the documents closed, and the demo server's peak.
+constexpr double ZielSpeicherDanachMB = 200.0;
+constexpr double ZielServerMB = 400.0;
 // Lines added one by one to the restored basket.
 constexpr int ZusatzZeilen = 20;
 
@@ -76,6 +104,28 @@ double speicherMB(const char *feld)
             return zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+// A line of /proc/PID/status of another process in MB.
+double prozessSpeicherMB(qint64 pid, const char *feld)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(feld) + ':';
+    for (const QByteArray &zeile : status.readAll().split('\n')) {
+        if (zeile.startsWith(name))
+            return zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The bytes the allocator hands out at the moment, in MB: what the program
+// holds, whether or not the freed rest went back to the system.
+double belegtMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1024.0 / 1024.0;
 }
 
 // CPU seconds (user and system) this process has used so far.
@@ -272,6 +322,90 @@ int client(const QString &weg, int anzahl, int port)
     return 0;
 }
 
+// The memory road in this process: a stored basket of anzahl positions
+// restored into a tab, sent whole as an order through the order dialog,
+// the new order shown in "Wartezustand" as the main window shows it, then
+// the emptied basket tab discarded and the documents closed. Prints one line
+// per stage: "stage resident-MB held-MB" (held: what the allocator hands out).
+int speicher(int anzahl, int port)
+{
+    ReiterTest::initProgramm();
+    TzMeldung::setBoxHook([](const TzMeldung::Box &box) { return box.defaultButton; });
+    if (!anmelden(port))
+        return 1;
+    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    if (artikel.isEmpty())
+        return 1;
+    const auto stufe = [](const char *name) {
+        bisLeerlauf();
+        std::printf("%s %.1f %.1f\n", name, speicherMB("VmRSS"), belegtMB());
+        std::fflush(stdout);
+    };
+
+    QTabWidget reiter;
+    reiter.resize(1200, 700);
+    reiter.show();
+    auto *wartezustand = new WidKordoWartezustand(&reiter);
+    reiter.addTab(wartezustand, QStringLiteral("Wartezustand"));
+    wartezustand->updateConfig();
+    QPointer<WidKordoArtikelAnfrage> tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), &reiter);
+    reiter.addTab(tab, QStringLiteral("Warenkorb 1"));
+    tab->updateConfig();
+    reiter.setCurrentWidget(tab);
+    stufe("start");
+
+    QList<KordoSettings::Warenkorbeintrag> eintraege;
+    for (int i = 0; i < anzahl; ++i)
+        eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()).id, Menge(double(1 + i % 3)));
+    if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
+        return 1;
+    tab->loadWarenkorb(QStringLiteral("gross"));
+    if (tab->getWarenkorb().getAnzahl() != anzahl)
+        return 1;
+    stufe("basket");
+
+    QList<int> auftraege;
+    QObject::connect(tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt,
+                     [&auftraege](const QList<int> &ids) { auftraege = ids; });
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoBestellen>(
+        tab,
+        [](DlgKordoBestellen *dlg) {
+            auto *drucker = dlg->findChild<QComboBox *>(QStringLiteral("Combo_drucker"));
+            if (drucker)
+                drucker->setCurrentIndex(qMax(0, drucker->findData(KordoBelegAusgabe::NichtDrucken)));
+            auto *senden = dlg->findChild<QPushButton *>(QStringLiteral("But_senden"));
+            if (senden)
+                senden->click();
+        },
+        &gesehen);
+    tab->findChild<QToolButton *>(QStringLiteral("But_senden"))->click();
+    if (!gesehen || auftraege.isEmpty() || tab->getWarenkorb().getAnzahl() != 0) {
+        std::fprintf(stderr, "the order was not sent (%d lines left)\n", tab->getWarenkorb().getAnzahl());
+        return 1;
+    }
+    stufe("sent");
+
+    // As the main window does with new orders.
+    wartezustand->slotReload();
+    wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftraege.first());
+    reiter.setCurrentWidget(wartezustand);
+    stufe("shown");
+
+    // As the main window discards a tab; what it held goes back to the
+    // system once it is gone.
+    QObject::connect(tab, &QObject::destroyed, []() { Tz::gibSpeicherZurueckSpaeter(); });
+    tab->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (tab)
+        return 1;
+    stufe("discarded");
+
+    wartezustand->clear();
+    stufe("closed");
+    return 0;
+}
+
 struct Ergebnis
 {
     bool ok = false;
@@ -314,6 +448,8 @@ int main(int argc, char **argv)
         return server();
     if (argumente.value(1) == QLatin1String("--import") || argumente.value(1) == QLatin1String("--restore"))
         return client(argumente.value(1), argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (argumente.value(1) == QLatin1String("--speicher"))
+        return speicher(argumente.value(2).toInt(), argumente.value(3).toInt());
 
     QList<int> groessen;
     for (int i = 1; i < argumente.size(); ++i)
@@ -332,6 +468,7 @@ int main(int argc, char **argv)
 
     bool gut = true;
     bool imZiel = true;
+    bool cpuImZiel = true;
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
         const bool import = weg == QLatin1String("--import");
         QMap<int, Ergebnis> ergebnisse;
@@ -346,8 +483,10 @@ int main(int argc, char **argv)
                         e.ok ? "" : "  FAILED");
             std::fflush(stdout);
             gut = gut && e.ok;
-            if (anzahl == 20000)
+            if (anzahl == 20000) {
                 imZiel = imZiel && e.sekunden <= (import ? ZielImport : ZielLaden) && e.speicher <= ZielSpeicherMB;
+                cpuImZiel = cpuImZiel && e.cpu <= (import ? ZielCpuImport : ZielCpuLaden);
+            }
         }
         if (ergebnisse.contains(5000) && ergebnisse.contains(20000) && ergebnisse.value(5000).sekunden > 0) {
             const double wachstum = ergebnisse.value(20000).sekunden / ergebnisse.value(5000).sekunden;
@@ -356,6 +495,28 @@ int main(int argc, char **argv)
             imZiel = imZiel && wachstum <= ZielWachstum;
         }
     }
+    // The largest basket sent, its tab discarded and the documents closed:
+    // the client's memory at each stage, and the server's peak.
+    bool speicherImZiel = true;
+    const int groesste = *std::max_element(groessen.cbegin(), groessen.cend());
+    {
+        QProcess prozess;
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prozess.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--speicher"), QString::number(groesste), QString::number(port)});
+        const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+        double danach = 0;
+        for (const QByteArray &zeile : prozess.readAllStandardOutput().trimmed().split('\n')) {
+            const QList<QByteArray> teile = zeile.split(' ');
+            std::printf("memory   %6d lines  %-9s resident %6.1f MB  held %6.1f MB\n", groesste,
+                        teile.value(0).constData(), teile.value(1).toDouble(), teile.value(2).toDouble());
+            danach = teile.value(1).toDouble();
+        }
+        const double serverSpitze = prozessSpeicherMB(server.processId(), "VmHWM");
+        std::printf("memory   demo server peak resident %.1f MB%s\n", serverSpitze, fertig ? "" : "  FAILED");
+        gut = gut && fertig;
+        speicherImZiel = danach <= ZielSpeicherDanachMB && serverSpitze <= ZielServerMB;
+    }
     server.terminate();
     if (!server.waitForFinished(10000))
         server.kill();
@@ -363,5 +524,9 @@ int main(int argc, char **argv)
         return 1;
     std::printf("aims (import <= %.0f s, restore <= %.0f s, resident <= %.0f MB at 20,000 lines; growth <= %.0fx): %s\n",
                 ZielImport, ZielLaden, ZielSpeicherMB, ZielWachstum, imZiel ? "met" : "missed");
-    return imZiel ? 0 : 2;
+    std::printf("aims (client CPU at 20,000 lines: import <= %.0f s, restore <= %.0f s): %s\n", ZielCpuImport,
+                ZielCpuLaden, cpuImZiel ? "met" : "missed");
+    std::printf("aims (after sending, discarding and closing <= %.0f MB resident; demo server <= %.0f MB): %s\n",
+                ZielSpeicherDanachMB, ZielServerMB, speicherImZiel ? "met" : "missed");
+    return imZiel && cpuImZiel && speicherImZiel ? 0 : 2;
 }

@@ -2,7 +2,10 @@
 
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzicons.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
@@ -38,6 +41,8 @@ void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
     m_tabs->removeTab(m_tabs->indexOf(reiter));
     trenne(reiter);
     reiter->hide();
+    // What its lines held goes back to the system once the tab is gone.
+    connect(reiter, &QObject::destroyed, this, []() { Tz::gibSpeicherZurueckSpaeter(); });
     reiter->deleteLater();
 }
 
@@ -68,6 +73,8 @@ WidKordoArtikelAnfrage *KordoWarenkoerbe::addWarenkorbReiter(const QString &name
     connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &KordoWarenkoerbe::slotWantFocus);
     connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &KordoWarenkoerbe::slotWarenkorbChanged);
     connect(reiter, &WidKordoArtikelAnfrage::positionenGesendet, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
+    connect(reiter, &WidKordoArtikelAnfrage::versandVermerkeChanged, this,
+            &KordoWarenkoerbe::slotSichereWarenkoerbe);
     m_tabs->setCurrentIndex(0);
     refreshSchliessenButtons();
     return reiter;
@@ -132,7 +139,8 @@ QList<KordoWarenkorbAblage::Korb> KordoWarenkoerbe::getOffeneWarenkoerbe() const
     QList<KordoWarenkorbAblage::Korb> koerbe;
     for (const WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
         const KordoWarenkorb &korb = reiter->getWarenkorb();
-        koerbe.append({ reiter->getWarenkorbName(), korb.getEintraege(), korb.getUngeladeneEintraege() });
+        koerbe.append({ reiter->getWarenkorbName(), korb.getEintraege(), korb.getUngeladeneEintraege(),
+                        reiter->getVersandVermerke() });
     }
     return koerbe;
 }
@@ -151,6 +159,8 @@ void KordoWarenkoerbe::slotCloseTab(WidKordoArtikelAnfrage *anfrage)
     // The last basket tab stays: articles from outside always need a basket.
     if (m_warenkorbReiter.size() < 2 || !m_warenkorbReiter.removeOne(anfrage))
         return;
+    // Thrown away with its lines: its sends need no more checking.
+    anfrage->verwirfVersandVermerke();
     entferneReiter(anfrage);
     refreshSchliessenButtons();
     // The user threw its lines away: they leave the crash copy now.
@@ -168,8 +178,60 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkoerbe::speichereWarenkoerbe()
     return m_ablage.speichere(getOffeneWarenkoerbe());
 }
 
+void KordoWarenkoerbe::verwirf()
+{
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
+        reiter->verwirfVersandVermerke();
+    m_ablage.verwirf();
+}
+
+void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
+    QList<KordoVersandVermerk> vermerke;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(KordoVersandVermerk::Auftrag)) {
+        if (vermerk.getKunde() == aktuell.kunde && vermerk.getProfil() == aktuell.profil)
+            vermerke.append(vermerk);
+    }
+    if (vermerke.isEmpty())
+        return;
+
+    // Whether the server made the orders: its pending documents say.
+    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
+    if (!gefunden.isEmpty())
+        emit wantAuftragAnzeigen(gefunden.first()->getId());
+
+    // The records of baskets still stored stay until the basket is sent or
+    // thrown away; the others have nothing left to send again.
+    QSet<QString> gebunden;
+    for (const QString &name : settings->getWarenkorbNamen()) {
+        for (const QString &id : settings->getWarenkorbVersand(name))
+            gebunden.insert(id);
+    }
+    QStringList frei;
+    for (const KordoVersandVermerk &vermerk : qAsConst(vermerke)) {
+        if (!gebunden.contains(vermerk.getId()))
+            frei << vermerk.getId();
+    }
+    const QString text =
+        tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat.")
+        + abgleich.getHtml()
+        + (frei.size() < vermerke.size()
+               ? tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
+                    "fragt Pelmora kordo nach.")
+               : tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr."));
+    InfoBox::showWarnung(text);
+    KordoVersandVermerk::entferne(frei);
+}
+
 void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
 {
+    // A send cut off in the last session comes first, plainly, with what the
+    // server made of it.
+    meldeUnterbrocheneSendungen();
     KordoSettings *settings = KordoSettings::instance();
     const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
     // Each basket is offered to its own customer; one stored by an older
@@ -188,7 +250,9 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
             !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
         const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
                                                                           : name;
-        const QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        if (!settings->getWarenkorbVersand(name).isEmpty())
+            menge += QStringLiteral(", ") + tr("Senden unterbrochen, Ergebnis unbekannt");
         const QString text = besitzer.isBekannt()
                                  ? tr("\"%1\" (Profil \"%2\", Kunde %3): %4")
                                        .arg(caption, besitzer.profil, QString::number(besitzer.kunde), menge)
@@ -211,8 +275,8 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
                               "nun geladen werden?")
                                .arg(anzahl))
             + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
-        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+        const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0)
             namen = eigene;
     }
     // Baskets of other customers stay theirs unless the user takes them over

@@ -49,8 +49,9 @@ public:
     {
         m_ablage.nimmZurueck(gespeichert, getOffeneWarenkoerbe());
     }
-    // The user threw the open baskets away for an end or a restart.
-    void verwirf() { m_ablage.verwirf(); }
+    // The user threw the open baskets away for an end or a restart; the
+    // records of their sends go in the same write.
+    void verwirf();
     // A new session: no open tab holds a stored basket any more.
     void clearEigene() { m_ablage.clearEigene(); }
     // The tabs were emptied for a new session: the copy follows them again.
@@ -82,8 +83,15 @@ signals:
     void reiterChanged();
     // A reset of the session empties the document tabs as well.
     void dokumentReiterLeeren();
+    // An order that an interrupted send may have made: the window shows it
+    // among the pending documents.
+    void wantAuftragAnzeigen(int auftragsId);
 
 private:
+    // After the log-in: the sends of the last session whose outcome is
+    // unknown, each with the order found among the pending documents or
+    // that none was; records no stored basket holds go afterwards.
+    void meldeUnterbrocheneSendungen();
     void entferneReiter(WidKordoArtikelAnfrage *reiter);
     void trenne(WidKordoArtikelAnfrage *reiter);
 

@@ -36,14 +36,17 @@ void KordoWarenkorbAblage::schreibeKopie(const QList<Korb> &koerbe)
         return;
     }
     QList<QPair<QString, Eintraege>> kopie;
+    QList<QStringList> versand;
     for (const Korb &korb : koerbe) {
         const Eintraege eintraege = nurImReiter(korb);
-        if (!eintraege.isEmpty())
+        if (!eintraege.isEmpty()) {
             kopie.append(qMakePair(korb.name, eintraege));
+            versand.append(korb.versand);
+        }
     }
     // Written without a return to the event loop since the store changed,
     // so this one sync puts both into the file together.
-    KordoSettings::instance()->setWarenkorbSicherung(kopie, getBesitzer());
+    KordoSettings::instance()->setWarenkorbSicherung(kopie, getBesitzer(), versand);
 }
 
 void KordoWarenkorbAblage::sichere(const QList<Korb> &offen)
@@ -72,6 +75,8 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Kor
             nichtGespeichert.append(korb);
             continue;
         }
+        m_vorherVersand.insert(name, settings->getWarenkorbVersand(name));
+        settings->setWarenkorbVersand(name, korb.versand);
         m_eigene.insert(name);
         ruecknahme.append(qMakePair(name, vorher));
     }
@@ -91,10 +96,12 @@ void KordoWarenkorbAblage::nimmZurueck(const Ruecknahme &ruecknahme, const QList
 {
     KordoSettings *settings = KordoSettings::instance();
     for (const auto &eintrag : ruecknahme) {
-        if (eintrag.second)
+        if (eintrag.second) {
             settings->setWarenkorb(eintrag.first, *eintrag.second, nullptr, getBesitzer());
-        else
+            settings->setWarenkorbVersand(eintrag.first, m_vorherVersand.value(eintrag.first));
+        } else {
             settings->removeWarenkorb(eintrag.first);
+        }
     }
     m_ausgesetzt = false;
     schreibeKopie(offen);
@@ -123,10 +130,13 @@ void KordoWarenkorbAblage::uebernimmGeladene(const QStringList &namen, const QLi
         // A basket that stands in no tab stays stored as it was.
         if (korb == offen.cend())
             continue;
-        if (korb->gespeichert.isEmpty())
+        if (korb->gespeichert.isEmpty()) {
             settings->removeWarenkorb(name);
-        else
+        } else {
             settings->setWarenkorb(name, korb->gespeichert, nullptr, getBesitzer());
+            // The tab holds the send records now.
+            settings->setWarenkorbVersand(name, {});
+        }
     }
     m_ausgesetzt = false;
     schreibeKopie(offen);

@@ -2,6 +2,7 @@
 
 #include "protocol/client/kordosettings.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -33,6 +34,10 @@ public:
         // Those of the entries that stay stored as well (what a load did not
         // bring back): the copy leaves them out.
         Eintraege gespeichert;
+        // The records of sends of the basket whose outcome is unknown
+        // (KordoVersandVermerk ids): they go with it into the store and the
+        // copy.
+        QStringList versand;
     };
     // What a save replaced: per name written, the earlier contents (none
     // when the name was free).
@@ -91,6 +96,8 @@ private:
     }
 
     QSet<QString> m_eigene;
+    // The send records a save replaced, by name, for nimmZurueck.
+    QHash<QString, QStringList> m_vorherVersand;
     KordoSettings::WarenkorbBesitzer m_besitzer;
     bool m_kopie = false;
     // The copy waits: the open baskets are stored, thrown away or loading.

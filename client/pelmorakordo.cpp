@@ -15,6 +15,7 @@
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
@@ -27,6 +28,7 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzinputdialog.h"
@@ -137,8 +139,10 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     if (m_sperre.tryLock()) {
         connect(m_pollTimer, &QTimer::timeout, this, &PelmoraKordo::slotCheckSharedMemory);
         // A copy left behind belongs to a client that did not end as the
-        // user wanted: its baskets are offered like stored ones at log-in.
+        // user wanted: its baskets are offered like stored ones at log-in,
+        // and a send it left under way is one of unknown outcome.
         KordoSettings::instance()->uebernimmWarenkorbSicherung();
+        KordoVersandVermerk::uebernimmUnterbrochene();
     } else if (!m_artikelnummer.isEmpty()) {
         // Another client of this user receives the article; nothing more to do.
         std::exit(m_sperre.handOverArtikel(m_artikelnummer, m_einspeiserId, m_menge));
@@ -159,6 +163,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     connect(m_warenkoerbe, &KordoWarenkoerbe::reiterAngelegt, this, &PelmoraKordo::connectWarenkorbReiter);
     connect(m_warenkoerbe, &KordoWarenkoerbe::reiterChanged, this, &PelmoraKordo::refreshWarenkorbNamen);
     connect(m_warenkoerbe, &KordoWarenkoerbe::dokumentReiterLeeren, this, &PelmoraKordo::leereDokumentReiter);
+    connect(m_warenkoerbe, &KordoWarenkoerbe::wantAuftragAnzeigen, this,
+            [this](int auftragsId) { slotAuftraegeErzeugt({ auftragsId }); });
     setWindowIcon(Tz::getIcon(Tz::IconPelmora));
     createMenus();
     ui->TabWid_oben->setTabIcon(ui->TabWid_oben->indexOf(ui->tab_firmendaten), Tz::getIcon(Tz::IconPelmora));
@@ -183,6 +189,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     auto *warenkorbButton = new QToolButton(ui->TabWid);
     warenkorbButton->setDefaultAction(m_warenkorbAction);
     warenkorbButton->setAutoRaise(true);
+    // Clicked, never walked to: Space on it would hide the pane being worked in.
+    warenkorbButton->setFocusPolicy(Qt::NoFocus);
     ui->TabWid->setCornerWidget(warenkorbButton, Qt::TopRightCorner);
 
     const QString version = Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText);
@@ -203,6 +211,21 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     m_profilLabel->setObjectName(QStringLiteral("label_profil"));
     statusBar()->addPermanentWidget(m_statusMeldung, 1);
     statusBar()->addPermanentWidget(m_profilLabel, 1);
+    // Every wait for a server says here whom it waits for. When it ends, the
+    // connector tells the outcome; where nothing does (the catalogue, an
+    // outside catalogue), the line says again what it said before.
+    TzWarten::setStatusAnzeige([this](const QString &text) {
+        if (!text.isEmpty() && TzWarten::getAktiveAnzahl() > m_wartenStatus.size()) {
+            m_wartenStatus.append(qMakePair(m_statusMeldung->text(), text));
+            m_statusMeldung->setText(text);
+        } else if (text.isEmpty() && !m_wartenStatus.isEmpty()) {
+            const QPair<QString, QString> ende = m_wartenStatus.takeLast();
+            if (m_statusMeldung->text() == ende.second)
+                m_statusMeldung->setText(ende.first);
+        } else {
+            m_statusMeldung->setText(text);
+        }
+    });
     setProfilText(QString());
 
     m_zurueckButton = new QToolButton(ui->TabWid_oben);
@@ -261,6 +284,7 @@ PelmoraKordo::~PelmoraKordo()
     }
     delete m_pollTimer;
     m_pollTimer = nullptr;
+    TzWarten::setStatusAnzeige(TzWarten::StatusAnzeige());
     // The tabs go with the window's children, after this object is gone.
     m_warenkoerbe->trenneAlle();
     m_warenkoerbe->beendeSicherung();
@@ -283,7 +307,7 @@ void PelmoraKordo::slotFetchKesvanArtikelInformation(TecDocArtikelWrapper artike
 void PelmoraKordo::slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> artikel, QObject *origin,
                                                            int, bool)
 {
-    KordoTecDocArtikelInfoFetcher::starte(artikel, origin);
+    KordoTecDocArtikelInfoFetcher::starte(artikel, origin, this);
 }
 
 
@@ -410,6 +434,8 @@ void PelmoraKordo::connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter)
 {
     connectReiter(reiter);
     connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
+    connect(reiter, &WidKordoArtikelAnfrage::wantAuftragAnzeigen, this,
+            [this](int auftragsId) { slotAuftraegeErzeugt({ auftragsId }); });
 }
 
 void PelmoraKordo::leereDokumentReiter()
@@ -575,7 +601,7 @@ void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
     KordoSettings *settings = KordoSettings::instance();
     QString text = tr("Rechnungen");
     if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
-        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true));
+        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true, Menge::getEins(), 2));
     const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
     if (index >= 0)
         ui->TabWid->setTabText(index, text);
@@ -601,12 +627,15 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
 bool PelmoraKordo::checkKundenpasswort()
 {
     for (;;) {
-        bool ok = false;
-        const QString eingabe = QInputDialog::getText(this, tr("Kundenpasswort"),
-                                                      tr("Bitte geben Sie das Kundenpasswort ein:"),
-                                                      QLineEdit::Password, QString(), &ok);
-        if (!ok)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Kundenpasswort"));
+        dialog.setLabelText(tr("Bitte geben Sie das &Kundenpasswort ein:"));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setOkButtonText(tr("&OK"));
+        dialog.setCancelButtonText(tr("&Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString eingabe = dialog.textValue();
         if (Tz::isTzOffice() || eingabe == KordoSettings::instance()->getAktuellesProfil().passwort)
             return true;
         InfoBox::showWarnung(tr("Falsche Eingabe des Kundenpassworts."));
@@ -891,13 +920,9 @@ void PelmoraKordo::slotAbout()
 
 void PelmoraKordo::slotUpdate()
 {
-    const int antwort = InfoBox::showInformation(tr("Soll das Update jetzt durchgeführt werden?"), tr("&Ja"),
-                                                 tr("&Nein"), QString(), 1, 1);
-    if (antwort != 0)
-        return;
-    setEnabled(false);
+    // The server is asked first, in the wait window that the user may leave;
+    // the question comes only once an update is offered.
     KordoConnector::startManuellesUpdate();
-    setEnabled(true);
 }
 
 QString PelmoraKordo::getStatusMeldung() const

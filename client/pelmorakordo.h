@@ -160,6 +160,9 @@ private:
     QMenu *m_multiplexerMenu = nullptr;
     QToolButton *m_zurueckButton = nullptr;
     QLabel *m_statusMeldung = nullptr;
+    // The waits for a server running now: the status text each one found and
+    // the text it put there, innermost last.
+    QList<QPair<QString, QString>> m_wartenStatus;
     QLabel *m_profilLabel = nullptr;
     QAction *m_neuerWarenkorbAction = nullptr;
     QAction *m_warenkorbAction = nullptr;

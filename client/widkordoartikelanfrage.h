@@ -85,6 +85,14 @@ public:
     void setSchliessenHidden(bool hidden);
     QString getWarenkorbName() const { return warenkorbName; }
     const KordoWarenkorb &getWarenkorb() const { return warenkorb; }
+    // The records (KordoVersandVermerk ids) of sends of this basket whose
+    // outcome is unknown: before the basket is sent again the user sees what
+    // the server's pending documents say. They go with the basket into the
+    // store and the crash copy; loadWarenkorb takes them back.
+    QStringList getVersandVermerke() const { return m_versandVermerke; }
+    // The user threw the basket away: its records go too (written with the
+    // next write of the settings).
+    void verwirfVersandVermerke();
     KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
 
     void updateConfig() override;
@@ -128,6 +136,11 @@ public:
     void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
                           const QString &bezeichnung = QString());
     void addBelegPositionen(const PelmoraBelegWrapper &beleg);
+    // A catalogue article whose card holds no answer of the server: asked
+    // for by its number at its data supplier, added when found, a line of
+    // an unknown article when the server answered that it does not carry
+    // it, nothing when the question did not reach the server.
+    void anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge, const QString &bezeichnung);
     // Turns the answers to a query into basket positions; false when the
     // user cancelled on the way (positions added before stay). An entry by
     // id takes only that article; in interactive mode the user learns which
@@ -141,8 +154,9 @@ public:
     int getPreisArt(const PelmoraArtikelWrapper &artikel) const;
     void showLagerInfo(const KordoVerkaufsPositionsWrapper &position, int art, bool immer);
     QList<KordoVerkaufsPositionsWrapper> getZusatzartikel(const KordoVerkaufsPositionsWrapper &position);
-    void updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen, bool forceOnlineCheck);
-    void updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position, bool forceOnlineCheck);
+    // False when the server could not be asked (the lines keep their data).
+    bool updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen, bool forceOnlineCheck);
+    bool updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position, bool forceOnlineCheck);
 
     // Substitute articles ---------------------------------------------------
 
@@ -164,6 +178,11 @@ signals:
     // Sent lines have left the basket: the copy against a crash must follow
     // before the user reads the result, or a kill then offers them again.
     void positionenGesendet();
+    // A send record came or went: the crash copy must follow at once.
+    void versandVermerkeChanged();
+    // An order that an interrupted send of this basket may have made: the
+    // main window shows it among the pending documents.
+    void wantAuftragAnzeigen(int auftragsId);
 
 public slots:
     void slotArtikelVerkaufen(TecDocArtikelWrapper artikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
@@ -203,6 +222,10 @@ private:
     enum DuplikatAntwort : int { DuplikatNeu = 0, DuplikatMengeErhoehen = 1, DuplikatAbbrechen = 2 };
 
     void sendWarenkorb(KordoWarenkorb &zuSenden);
+    // Before a basket with sends of unknown outcome is sent again: looks for
+    // their orders among the pending documents, shows them and asks; true
+    // when the send may go on.
+    bool pruefeUnterbrochenenVersand();
     // With nurPositionen only the rows of those positions are written.
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
                          const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);
@@ -244,6 +267,7 @@ private:
     void zeichneTabelle(bool an);
     QString warenkorbName;
     KordoWarenkorb warenkorb;
+    QStringList m_versandVermerke;
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;
     KordoSummenBuch summenBuch;

@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QScopeGuard>
@@ -78,6 +79,8 @@ public:
 // Up to this many queries the table is refreshed after every position,
 // beyond it once per query.
 constexpr int MaxLiveStapel = 10;
+// Milliseconds between two updates of the import's progress dialog.
+constexpr qint64 FortschrittAbstand = 100;
 
 QString getCsvKontext()
 {
@@ -279,8 +282,15 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     fortschritt.setRange(0, 2 * qint64(zeilen));
     fortschritt.setValue(0);
     int erledigt = 0;
+    // The dialog is drawn anew, and every pending event handled, at most a
+    // few times a second: after each batch of ten lines that was a quarter of
+    // a long import's time, the table laid out anew each time.
+    QElapsedTimer angezeigt;
     const auto zeige = [&](const QString &text, int schritt) {
         erledigt += schritt;
+        if (angezeigt.isValid() && angezeigt.elapsed() < FortschrittAbstand && erledigt < 2 * zeilen)
+            return;
+        angezeigt.start();
         fortschritt.setLabelText(text.arg(qMin(erledigt, 2 * zeilen) / 2).arg(zeilen));
         fortschritt.setValue(erledigt);
     };

@@ -11,8 +11,13 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzhtml.h"
+#include "utils/tzlog.h"
+#include "utils/tzprogram.h"
 #include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QHeaderView>
 #include <QSet>
@@ -44,11 +49,12 @@ QString getLieferantName(int lieferantId, const KordoVerkaufsPositionsWrapper &p
 }
 
 // The suppliers of the offered article lines for which the server created
-// no order (refused, or not reached), in the order they first appear.
-QStringList getLieferantenOhneAuftrag(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
-                                      const QSet<int> &bestaetigt)
+// no order (refused, not reached, or the outcome unknown), by id and name, in
+// the order they first appear.
+QList<QPair<int, QString>> getLieferantenOhneAuftrag(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                                     const QSet<int> &bestaetigt)
 {
-    QStringList namen;
+    QList<QPair<int, QString>> lieferanten;
     QSet<int> gesehen;
     for (const KordoVerkaufsPositionsWrapper &position : angeboten) {
         if (position.isNull() || !position->isArtikel())
@@ -57,9 +63,39 @@ QStringList getLieferantenOhneAuftrag(const QList<KordoVerkaufsPositionsWrapper>
         if (bestaetigt.contains(lieferantId) || gesehen.contains(lieferantId))
             continue;
         gesehen.insert(lieferantId);
-        namen << getLieferantName(lieferantId, position);
+        lieferanten.append(qMakePair(lieferantId, getLieferantName(lieferantId, position)));
     }
-    return namen;
+    return lieferanten;
+}
+
+// A reason as a paragraph of the message.
+QString absatz(const QString &text)
+{
+    return text.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("<br>");
+}
+
+// The part of the message about suppliers without an order, the reason first:
+// one reason shared by all of them stands before their list, different
+// reasons stand beside each name.
+QString getOhneAuftragText(const QString &kopf, const QList<QPair<int, QString>> &lieferanten,
+                           const QMap<int, QString> &gruende)
+{
+    if (lieferanten.isEmpty())
+        return QString();
+    QStringList verschieden;
+    for (const auto &lieferant : lieferanten) {
+        const QString grund = gruende.value(lieferant.first);
+        if (!grund.isEmpty() && !verschieden.contains(grund))
+            verschieden << grund;
+    }
+    QStringList punkte;
+    for (const auto &lieferant : lieferanten) {
+        const QString grund = gruende.value(lieferant.first).simplified();
+        punkte << (verschieden.size() > 1 && !grund.isEmpty() ? lieferant.second + QStringLiteral(": ") + grund
+                                                              : lieferant.second);
+    }
+    const QString vorn = verschieden.size() == 1 ? absatz(verschieden.first()) : QString();
+    return vorn + kopf + Tz::listToHtml(punkte, Tz::HtmlListePunkte);
 }
 
 // An order's line in the message: its number and, for an order at a
@@ -174,16 +210,119 @@ void WidKordoArtikelAnfrage::slotSchliessen()
     emit schliessen(this);
 }
 
+bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand()
+{
+    // Records whose lines are no longer in the basket concern it no more.
+    const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
+    // A line sent is in the basket still: the same article (by number for
+    // one the server did not know).
+    const auto imKorb = [&positionen](const KordoVersandVermerk::Zeile &zeile) {
+        return std::any_of(positionen.cbegin(), positionen.cend(), [&zeile](const KordoVerkaufsPositionsWrapper &p) {
+            if (p.isNull() || !p->isArtikel())
+                return false;
+            const PelmoraArtikelWrapper artikel = p->getArtikel();
+            if (zeile.artikelId > 0)
+                return artikel->getId() == zeile.artikelId;
+            return artikel->getId() < 1
+                   && artikel->getArtikelnummer().compare(zeile.artikelnummer, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QList<KordoVersandVermerk> vermerke;
+    QStringList ueberholt;
+    for (const QString &id : qAsConst(m_versandVermerke)) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        const QList<KordoVersandVermerk::Zeile> zeilen = vermerk.getZeilen();
+        if (vermerk.isGueltig() && std::any_of(zeilen.cbegin(), zeilen.cend(), imKorb))
+            vermerke.append(vermerk);
+        else
+            ueberholt << id;
+    }
+    if (!ueberholt.isEmpty()) {
+        KordoVersandVermerk::entferne(ueberholt, false);
+        for (const QString &id : qAsConst(ueberholt))
+            m_versandVermerke.removeAll(id);
+        emit versandVermerkeChanged();
+    }
+    if (vermerke.isEmpty())
+        return true;
+
+    // What became of them: the server's pending documents. A failure to
+    // read them is told in the question below, not once more by the session.
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this,
+            [this](PelmoraClientConnector::State state, const QString &text) {
+                if (state == PelmoraClientConnector::Info)
+                    emit stateChanged(state, text);
+            });
+    setBusy(true);
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    setBusy(false);
+    const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
+    if (!gefunden.isEmpty())
+        emit wantAuftragAnzeigen(gefunden.first()->getId());
+
+    const QString text =
+        tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den Auftrag "
+           "angelegt hat:")
+        + abgleich.getHtml()
+        + (gefunden.isEmpty()
+               ? QString()
+               : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.") + QStringLiteral("<br>"))
+        + tr("Soll der Warenkorb trotzdem gesendet werden?");
+    const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
+    if (antwort != 0)
+        return false;
+    // The user decided with what the server says: the records have done their work.
+    Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), warenkorbName);
+    QStringList ids;
+    for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
+        ids << vermerk.getId();
+    KordoVersandVermerk::entferne(ids, false);
+    for (const QString &id : qAsConst(ids))
+        m_versandVermerke.removeAll(id);
+    emit versandVermerkeChanged();
+    return true;
+}
+
+void WidKordoArtikelAnfrage::verwirfVersandVermerke()
+{
+    KordoVersandVermerk::entferne(m_versandVermerke, false);
+    m_versandVermerke.clear();
+}
+
 void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 {
+    // A send of this basket whose outcome is unknown may have made an order
+    // already: the user sees first what the server says.
+    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand())
+        return;
+
     // Taken before anything changes: the basket sent may be the tab's own.
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
     leiteStatusWeiter(&dlg);
+    // The record of each request is with the basket in its crash copy
+    // before the request goes out.
+    QStringList begonnen;
+    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen](const QString &id) {
+        begonnen << id;
+        m_versandVermerke.append(id);
+        emit versandVermerkeChanged();
+    });
 
     QList<int> auftragsIds;
-    if (dlg.exec() == QDialog::Accepted) {
+    const int ergebnis = dlg.exec();
+    // Requests refused or never sent made nothing: their records are gone.
+    const QStringList bleiben = dlg.getUnbekannteVermerke() + dlg.getErledigteVermerke();
+    for (const QString &id : qAsConst(begonnen)) {
+        if (!bleiben.contains(id))
+            m_versandVermerke.removeAll(id);
+    }
+    if (ergebnis == QDialog::Accepted) {
         KordoSettings *settings = KordoSettings::instance();
+        // Taking thousands of sent lines out of the table takes a moment:
+        // the user sees that the send is still at work.
+        Tz::setBusyStatus(true, tr("Der Warenkorb wird nach dem Senden aktualisiert"));
         const QList<PelmoraAuftrag> auftraege = dlg.getAuftraege().getAuftraege();
 
         // Only the lines of suppliers whose order the server created leave
@@ -205,43 +344,66 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();
+        // The records of the orders created go only now that their lines
+        // have left the crash copy.
+        const QStringList erledigt = dlg.getErledigteVermerke();
+        if (!erledigt.isEmpty()) {
+            KordoVersandVermerk::entferne(erledigt, false);
+            for (const QString &id : erledigt)
+                m_versandVermerke.removeAll(id);
+            emit versandVermerkeChanged();
+        }
         if (ui->Tab_artikel->rowCount() == 0) {
             ui->Tab_artikel->verticalHeader()->hide();
             ui->Tab_artikel->setColumnVisible(SpalteFilialBestand, false);
         }
+        Tz::setBusyStatus(false);
 
         QStringList zeilen;
         for (const PelmoraAuftrag &auftrag : auftraege) {
             auftragsIds << auftrag.getId();
             zeilen << getAuftragsZeile(auftrag);
         }
-        const QStringList ohneAuftrag = getLieferantenOhneAuftrag(angeboten, bestaetigt);
+        const QSet<int> unbekannt = dlg.getUnbekannteLieferanten();
+        QList<QPair<int, QString>> ohneAuftrag;
+        QList<QPair<int, QString>> ungewiss;
+        for (const auto &lieferant : getLieferantenOhneAuftrag(angeboten, bestaetigt))
+            (unbekannt.contains(lieferant.first) ? ungewiss : ohneAuftrag).append(lieferant);
+        const QMap<int, QString> gruende = dlg.getFehlerGruende();
         const bool preiseSichtbar = settings->isVerkaufspreiseAnzeigen();
         const int druckerTyp = dlg.getDruckerTyp();
 
         const QStringList abgelehnt = dlg.getAbgelehnteZeilen();
 
-        QString text = getVersandText(zeilen, dlg.isAnfrage(), !abgelehnt.isEmpty());
+        // What failed comes first, each with its reason; then what was sent.
+        QString text = getOhneAuftragText(
+            dlg.isAnfrage() ? tr("Ob für folgende Lieferanten eine Anfrage angekommen ist, ist unbekannt. Ihre "
+                                 "Positionen bleiben im Warenkorb; bevor er erneut gesendet wird, sieht Pelmora "
+                                 "kordo im Wartezustand nach:")
+                            : tr("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist unbekannt. Ihre "
+                                 "Positionen bleiben im Warenkorb; bevor er erneut gesendet wird, sieht Pelmora "
+                                 "kordo im Wartezustand nach:"),
+            ungewiss, gruende);
+        text += getOhneAuftragText(
+            tr("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:"),
+            ohneAuftrag, gruende);
+        const QString versandt = getVersandText(zeilen, dlg.isAnfrage(), !abgelehnt.isEmpty());
+        if (!versandt.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("<br>")) + versandt;
         if (!abgelehnt.isEmpty()) {
             text += QStringLiteral("<br>")
                     + tr("Folgende Positionen hat der Server nicht angenommen, sie bleiben im Warenkorb:")
                     + Tz::listToHtml(abgelehnt, Tz::HtmlListePunkte);
-            const QStringList gruende = dlg.getAblehnungsGruende();
-            if (!gruende.isEmpty())
-                text += tr("Begründung des Servers:") + Tz::listToHtml(gruende, Tz::HtmlListePunkte);
-        }
-        if (!ohneAuftrag.isEmpty()) {
-            if (!text.isEmpty())
-                text += QStringLiteral("<br>");
-            text += tr("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:")
-                    + Tz::listToHtml(ohneAuftrag, Tz::HtmlListePunkte);
+            const QStringList gruendeServer = dlg.getAblehnungsGruende();
+            if (!gruendeServer.isEmpty())
+                text += tr("Begründung des Servers:") + Tz::listToHtml(gruendeServer, Tz::HtmlListePunkte);
         }
         if (!zeilen.isEmpty() && druckerTyp != KordoBelegAusgabe::NichtDrucken && !preiseSichtbar) {
             text += QStringLiteral("<br>")
                     + tr("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von Verkaufspreisen "
                          "deaktiviert ist.");
         }
-        if (!ohneAuftrag.isEmpty() || !abgelehnt.isEmpty())
+        if (!ohneAuftrag.isEmpty() || !ungewiss.isEmpty() || !abgelehnt.isEmpty())
             InfoBox::showWarnung(text);
         else if (!text.isEmpty())
             InfoBox::showInformation(text);
@@ -262,6 +424,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
     refreshSummen();
     refreshSpalten();
+    // The order's request and answer held several times the basket's memory.
+    Tz::gibSpeicherZurueckSpaeter();
     if (!auftragsIds.isEmpty())
         emit neueAuftraegeErzeugt(auftragsIds);
 }

@@ -748,9 +748,10 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
 {
     PelmoraBelegAnfrage anfrage;
     anfrage.fromXml(inhalt.documentElement(), 0, version());
-    QDomDocument dokument;
-    QDomElement liste = dokument.createElement(QStringLiteral("belegliste"));
-    dokument.appendChild(liste);
+    // Each document is written on its own into the list's text: one document
+    // of all of them held several documents of twenty thousand lines as
+    // nodes at once, most of the demo server's memory.
+    QString liste = QStringLiteral("<belegliste>");
     QSet<QPair<int, int>> genommen;
     const QList<Gespeichert> alle = ladeBelege(kunde.nummer);
     QList<int> indizes = anfrage.getIndizes();
@@ -767,10 +768,12 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
                 beleg.data()->setPdf(pdf(*beleg));
             else if (druck == 3)
                 beleg.data()->setDruckausgaben(druckseiten(*beleg));
-            liste.appendChild(beleg->toXml(dokument, ClientKordo, version()));
+            liste += belegXml(*beleg);
         }
     }
-    return { alsText(dokument), QString() };
+    liste += QStringLiteral("</belegliste>");
+    // Every document was written as one element.
+    return { liste, QString(), true };
 }
 
 DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const QDomDocument &inhalt)

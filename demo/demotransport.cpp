@@ -2,6 +2,7 @@
 
 #include "demo/demobestellserver.h"
 #include "protocol/client/kordosettings.h"
+#include "utils/tzprogram.h"
 
 TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const TestPelmoraServer::Empfang &empfang,
                                              const std::function<QString(const QString &)> &inhaltAendern)
@@ -20,6 +21,9 @@ TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const Test
     // wants; the client's update asks for nothing else.
     nachricht.rootAttribute.append(
         { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
+    // An order or document list of many lines took hundreds of megabytes on
+    // the way; they go back once the reply is out.
+    Tz::gibSpeicherZurueckSpaeter();
     return nachricht;
 }
 

@@ -6,9 +6,11 @@
 #include "utils/import/sprache.h"
 #include "utils/tzcompression.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
@@ -254,6 +256,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     ok = false;
     m_statusCode = KeinFehler;
     m_statusText.clear();
+    m_zugriffsGrund.clear();
 
     QNetworkRequest request(getUrl());
     request.setRawHeader("Accept-Encoding", "gzip");
@@ -286,27 +289,51 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The wait ends with the event that finishes the reply; the interval only
-    // wakes it for the stop request and the time limit, which no event announces.
-    Tz::waitUntil([&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
-                  QEventLoop::AllEvents, WarteIntervallMs);
-    if (self && halter.reply && reply->isRunning()) {
+    // wakes it for the stop request and the time limit, which no event
+    // announces. The user sees whom the catalogue waits for and may stop
+    // waiting; no click reaches the catalogue meanwhile.
+    TzWarten warten(tr("TecDoc-Server %1").arg(m_server), zeitlimit > 0 ? int(zeitlimit * 1000.0) : 0);
+    const bool gewartet = warten.warte(
+        [&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
+        WarteIntervallMs);
+    // An event handler deleted the connector while the exchange waited: its
+    // manager took the reply along, and nothing of it may be touched now.
+    if (!self)
+        return QJsonDocument();
+    if (!gewartet) {
+        // The user's own decision needs no error message; the caller reads
+        // the code.
+        if (halter.reply)
+            reply->abort();
+        m_statusCode = NichtGewartet;
+        m_statusText.clear();
+        Tz::logInfo(QStringLiteral("Nicht mehr auf den TecDoc-Server gewartet"), m_server);
+        TzWarten::zeigeStatus(getFehlerText());
+        return QJsonDocument();
+    }
+    if (halter.reply && reply->isRunning()) {
         if (m_stop)
             return QJsonDocument();
         abgelaufen = true;
         reply->abort();
     }
-    // An event handler deleted the connector while the exchange waited: its
-    // manager took the reply along, and nothing of it may be touched now.
-    if (!self)
-        return QJsonDocument();
 
     if (!halter.reply || abgelaufen || reply->error() != QNetworkReply::NoError) {
-        const QString fehler = abgelaufen
-                                   ? QStringLiteral("Keine Antwort des TecDoc-Servers innerhalb von %1 s")
-                                         .arg(zeitlimit)
-                                   : (halter.reply ? Tz::getReplyErrorText(reply) : QString());
+        // The user reads which server failed and how, not only that it did.
+        QString fehler;
+        if (abgelaufen)
+            fehler = tr("Der TecDoc-Server %1 hat nicht innerhalb von %2 s geantwortet. Bitte versuchen Sie es "
+                        "später erneut.")
+                         .arg(m_server, Tz::getLocale().toString(zeitlimit));
+        else if (halter.reply && Tz::getHttpStatusCode(reply) > 0)
+            fehler = tr("Der TecDoc-Server %1 hat mit einem Fehler geantwortet: %2")
+                         .arg(m_server, Tz::getReplyErrorText(reply));
+        else
+            fehler = tr("Der TecDoc-Server %1 ist nicht erreichbar: %2")
+                         .arg(m_server, halter.reply ? Tz::getReplyErrorText(reply) : QString());
         m_statusCode = ZugriffsFehler;
         m_statusText.clear();
+        m_zugriffsGrund = fehler;
         Tz::logInternError(QStringLiteral("TecDoc-Fehler"), getFehlerText());
         emit error(ZugriffsFehler);
         Tz::logError(QString::fromLatin1(Q_FUNC_INFO), fehler);
@@ -464,6 +491,11 @@ QString TecDocConnector::getFehlerText() const
         break;
     case ZugriffsFehler:
         text = tr("Fehler beim Zugriff auf den TecDoc-Server");
+        if (!m_zugriffsGrund.isEmpty())
+            text += QStringLiteral(". ") + m_zugriffsGrund;
+        break;
+    case NichtGewartet:
+        text = tr("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.").arg(m_server);
         break;
     case InterpretationsFehler:
         text = tr("Interpretationsfehler von TecDoc-Daten");
@@ -493,6 +525,7 @@ void TecDocConnector::setFehler(int code, const QString &statusText)
 {
     m_statusCode = code;
     m_statusText.clear();
+    m_zugriffsGrund.clear();
     if (code == KeinFehler)
         return;
     m_statusText = statusText;

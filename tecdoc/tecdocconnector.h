@@ -33,8 +33,9 @@ class TzSettings;
 // over HTTPS with the provider's API key, and the answer is tested and decoded
 // or turned into a numbered error with a German text and the signal error().
 // Exchanges of all connectors in the process are serialised by one recursive
-// mutex; the caller waits while events are processed, so the user interface
-// stays alive.
+// mutex; the caller waits in a TzWarten while events are processed, so the
+// windows are drawn and the user, who cannot click elsewhere meanwhile, sees
+// whom the catalogue waits for and may stop waiting (code NichtGewartet).
 //
 // A connector belongs to the thread that built it and uses that thread's
 // TecDocSettings. Reference data it has loaded (languages, suppliers,
@@ -81,7 +82,8 @@ public:
         KeineDaten = -3,
         ArtikelnummerFehlt = -4,
         ProviderUngueltig = -5,
-        LandUngueltig = -6
+        LandUngueltig = -6,
+        NichtGewartet = -7 // the user stopped waiting for the answer
     };
     Q_ENUM(ErrorCode)
 
@@ -283,6 +285,9 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     int m_statusCode = KeinFehler;
     QString m_statusText;
+    // Why the last exchange did not reach the service (no answer in time,
+    // connection refused, an HTTP error), naming the server.
+    QString m_zugriffsGrund;
     QString m_server;
 
     QStringList m_sprachen;

@@ -5,6 +5,7 @@
 #include "kordobuilddatum.h"
 
 #include <QApplication>
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <atomic>
@@ -177,6 +179,24 @@ void initSpeicher()
 #ifdef __GLIBC__
     mallopt(M_MXFAST, 0);
 #endif
+}
+
+void gibSpeicherZurueck()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void gibSpeicherZurueckSpaeter()
+{
+    static QAtomicInt geplant;
+    if (!QCoreApplication::instance() || !geplant.testAndSetOrdered(0, 1))
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), []() {
+        geplant.storeRelease(0);
+        gibSpeicherZurueck();
+    });
 }
 
 void initProdukt(int produkt)

@@ -43,6 +43,14 @@ void initProdukt(int produkt);
 // next large request: writing the second message of the same size took two
 // to three times as long as the first, parsing one about 1.5 times.
 void initSpeicher();
+// Gives the heap's free pages back to the system. glibc keeps what the
+// program freed for later requests: after a large basket or document was
+// dropped the process went on holding its peak (a client of 1 GB that held
+// 13 MB). Costs a few milliseconds; for the moments after large data went.
+void gibSpeicherZurueck();
+// The same once control is back in the event loop, after what is being
+// deleted is gone; several calls before then give back once.
+void gibSpeicherZurueckSpaeter();
 int getProdukt();
 QString getProduktName();
 QString getProduktName(int produkt);

@@ -5,6 +5,7 @@
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -165,7 +166,24 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
     if (!folgtWeiterleitungen(reply)) {
         // The reply's signals end the wait as soon as it has finished; the
         // check interval only serves the stop request and the time limit.
-        waitUntil([&] { return reply->isFinished() || isInterrupted() || abgelaufen(); }, flags, pruefIntervall);
+        const auto fertig = [&] { return reply->isFinished() || isInterrupted() || abgelaufen(); };
+        if (flags.testFlag(QEventLoop::ExcludeUserInputEvents)) {
+            // A caller that keeps the user's input away waits where the user
+            // sees for whom and may stop waiting.
+            const QUrl url = reply->url();
+            const QString server = url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port())
+                                                  : url.host();
+            TzWarten warten(server, timeout >= 1 ? timeout * 1000 : 0);
+            if (!warten.warte(fertig, pruefIntervall)) {
+                reply->abort();
+                if (error)
+                    *error = QNetworkReply::OperationCanceledError;
+                logInternInfo(QStringLiteral("Nicht mehr gewartet"), getLogUrl(url));
+                return false;
+            }
+        } else {
+            waitUntil(fertig, flags, pruefIntervall);
+        }
     } else {
         // While the network layer follows redirects by itself, the reply
         // finishes one hop before it starts the next; looking at it only

@@ -2,6 +2,7 @@
 
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QApplication>
 
@@ -45,6 +46,8 @@ void InfoBox::install()
 {
     static const bool einmal = (TzMeldung::setBoxAnzeige(zeigeMitPfeil), true);
     Q_UNUSED(einmal)
+    // Waits for a server show their window in the same programs.
+    TzWarteDialog::install();
 }
 
 int InfoBox::showMessageBox(QMessageBox::Icon icon, const QString &titel, const QString &text, const QString &button0,

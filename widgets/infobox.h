@@ -29,8 +29,9 @@ public:
                                const QString &button1 = QString(), const QString &button2 = QString(),
                                int defaultButton = 0, int escapeButton = -1);
 
-    // Makes these boxes the ones the foundation shows. Linking this class does
-    // it already; a program may call it at start to say so.
+    // Makes these boxes the ones the foundation shows, and the wait window
+    // (TzWarteDialog) the one its waits for a server show. Linking this class
+    // does it already; a program may call it at start to say so.
     static void install();
 
 private:

@@ -137,7 +137,20 @@ TzVersion KordoConnector::getGewuenschtesUpdate(RequestType typ)
         // Without a question only a newer client is installed: the running
         // one again, or an older one, would be no update.
         m_neuereVersion = getClientVersion() < angeboten;
-        return m_neuereVersion ? angeboten : keines;
+        if (!m_neuereVersion)
+            return keines;
+        // The manual update asks once it knows that there is one.
+        if (m_updateFrage) {
+            const QString text =
+                tr("Die Version %1 von Pelmora kordo ist verfügbar, installiert ist die Version %2.")
+                    .arg(angeboten.toString(TzVersion::ZahlText), getClientVersion().toString(TzVersion::ZahlText))
+                + QStringLiteral("\n\n") + tr("Soll das Update jetzt durchgeführt werden?");
+            if (InfoBox::showMessageBox(QMessageBox::Question, tr("Update"), text, tr("&Ja"), tr("&Nein"), QString(),
+                                        1, 1)
+                != 0)
+                return keines;
+        }
+        return angeboten;
     }
 
     const TzVersion server = getResponseVersion();
@@ -184,8 +197,11 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
 
     auto *dialog = new TzProgressDialog(tr("Download"), QApplication::activeWindow());
     dialog->setMinimumDuration(0);
-    dialog->setLabelText(Tz::appendEllipsis(
-        tr("Das Update auf Version %1 wird heruntergeladen und installiert").arg(version.toString(TzVersion::ZahlText))));
+    // The label names the server the download comes from.
+    dialog->setLabelText(
+        Tz::appendEllipsis(tr("Das Update auf Version %1 wird heruntergeladen und installiert")
+                               .arg(version.toString(TzVersion::ZahlText)))
+        + QLatin1Char('\n') + tr("Server: %1").arg(url.authority()));
     dialog->show();
     m_downloadDialog = dialog;
 
@@ -305,10 +321,15 @@ bool KordoConnector::startManuellesUpdate()
     const MessageDocument anfrage(ClientKordo, 0);
     KordoConnector connector(settings->getAktuellesProfil(), anfrage);
     connector.m_updateModus = UpdateOhneFrage;
+    connector.m_updateFrage = true;
     const bool beantwortet = connector.send(RequestOhneRessource);
-    // A download that ran has told its outcome itself.
+    // A download that ran has told its outcome itself, and a question the
+    // user answered with "Nein" needs no further word.
     if (connector.isUpdateGestartet() || connector.m_neuereVersion)
         return connector.isUpdateGestartet();
+    // The user stopped waiting for the server: the status line says so.
+    if (connector.isAbgebrochen())
+        return false;
 
     // The user asked for the update and learns what became of it.
     if (!beantwortet || connector.hasFehler() || connector.hasServerMeldung()) {
@@ -335,9 +356,14 @@ bool KordoConnector::startManuellesUpdate()
 
 void KordoConnector::waitForReply()
 {
-    const auto fertig = [this] { return m_finished || (m_downloadDialog && m_downloadDialog->wasCanceled()); };
+    // An exchange waits in the wait window of every request.
+    if (!m_downloadDialog) {
+        PelmoraClientConnector::waitForReply();
+        return;
+    }
     // While the download dialog is up the user may press its cancel button.
-    Tz::waitUntil(fertig, m_downloadDialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    Tz::waitUntil([this] { return m_finished || (m_downloadDialog && m_downloadDialog->wasCanceled()); },
+                  QEventLoop::AllEvents);
 }
 
 void KordoConnector::slotTimeOut()

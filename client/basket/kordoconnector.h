@@ -61,10 +61,11 @@ public:
     bool downloadUpdate(const TzVersion &version);
 
     // The update from the client's menu: asks the server of the current
-    // profile which client it wants and installs that one without question
-    // when it is newer than this one; otherwise the user is told that there
-    // is no newer version, or why the server could not be asked. True when
-    // the installer was started.
+    // profile which client it wants (in the wait window, which the user may
+    // leave) and, when it is newer than this one, asks the user whether to
+    // install it now ("Soll das Update jetzt durchgeführt werden?") and does
+    // so; otherwise the user is told that there is no newer version, or why
+    // the server could not be asked. True when the installer was started.
     static bool startManuellesUpdate();
 
     // The client's own version and the protocol version it speaks.
@@ -103,4 +104,7 @@ private:
     bool m_updateGestartet = false;
     // The reply offered a newer client to an update without question.
     bool m_neuereVersion = false;
+    // The update without question asks once before a newer client is
+    // installed (the manual update).
+    bool m_updateFrage = false;
 };

@@ -1,5 +1,7 @@
 #include "client/basket/kordotable.h"
 
+#include "widgets/views/tztableitemdelegate.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -184,6 +186,7 @@ void KordoTable::adjustAllColumns(int mode, int exceptColumn)
 
 void KordoTable::adjustColumnsToRows(const QList<int> &rows)
 {
+    const TzTableItemDelegate::Messlauf messlauf(getDelegate());
     for (int column = 0; column < columnCount(); ++column) {
         if (!isRegelSpalte(column))
             continue;
@@ -289,6 +292,7 @@ int KordoTable::getInhaltsBreite(int spalte)
         return *bekannt;
     int breite = 0;
     TextBreiten gemessen;
+    const TzTableItemDelegate::Messlauf messlauf(getDelegate());
     for (int zeile = 0; zeile < rowCount(); ++zeile)
         breite = qMax(breite, getZellenBreite(zeile, spalte, &gemessen));
     m_inhalt.insert(spalte, breite);

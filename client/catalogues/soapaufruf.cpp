@@ -1,6 +1,7 @@
 #include "client/catalogues/soapaufruf.h"
 
 #include "client/catalogues/webbasket.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QThread>
 
 namespace {
 
@@ -98,11 +98,18 @@ bool SoapAufruf::senden()
     QElapsedTimer uhr;
     uhr.start();
     // KDSoap aborts the request at the time-out; the extra second only keeps
-    // this loop from waiting for ever should that ever fail to happen.
-    while (!aufruf.isFinished() && uhr.elapsed() < zeitLimitMs + 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (!aufruf.isFinished())
-            QThread::msleep(5);
+    // this wait from lasting for ever should that ever fail to happen. The
+    // user sees whom the client waits for and may stop waiting.
+    const QString server = m_url.port() > 0 ? m_url.host() + QLatin1Char(':') + QString::number(m_url.port())
+                                            : m_url.host();
+    TzWarten warten(server, zeitLimitMs);
+    const bool gewartet =
+        warten.warte([&] { return aufruf.isFinished() || uhr.elapsed() >= zeitLimitMs + 1000; }, 50);
+    if (!gewartet) {
+        m_fault = true;
+        m_verbindungsFehler = true;
+        m_faultString = tr("Nicht mehr auf die Antwort von %1 gewartet.").arg(server);
+        return false;
     }
     if (!aufruf.isFinished()) {
         m_fault = true;

@@ -2,6 +2,7 @@
 
 #include <KDSoapClient/KDSoapValue.h>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -10,12 +11,14 @@
 // One SOAP 1.1 request to a basket web service and its answer. The request is
 // posted as UTF-8 XML with "Content-Type" "text/xml; charset=utf-8" and
 // "Accept-Language" "*"; the method and its arguments are qualified in the
-// service's namespace. Waiting processes events without user input, so no
-// click can start another request while one is under way, and gives up after
-// the basket sources' time-limit. TLS peers are verified with the default
-// configuration.
+// service's namespace. The wait is a TzWarten: no click can start another
+// request while one is under way, the user sees for whom the client waits
+// and may stop waiting, and it gives up after the basket sources' time-limit.
+// TLS peers are verified with the default configuration.
 class SoapAufruf
 {
+    Q_DECLARE_TR_FUNCTIONS(SoapAufruf)
+
 public:
     SoapAufruf(const QUrl &url, const QString &soapAction, const QString &methodenNamespace,
                const QString &methode);

@@ -26,6 +26,7 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
     : TzDialog(parent), ui(new Ui::DlgKordoBestellen)
 {
     m_modus = ModusWarenkorb;
+    m_warenkorbName = warenkorbName;
     QStringList lagermeldungen;
     for (const KordoWarenkorb &teil : warenkorb.splitNachLieferant()) {
         const int lieferantId = teil.getLieferantId();

@@ -2,6 +2,7 @@
 
 #include "client/basket/kordowarenkorb.h"
 #include "client/documents/dlgkordotourauswahl.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/pelmorabelegliste.h"
@@ -67,6 +68,20 @@ public:
     QStringList getAblehnungsGruende() const { return m_ablehnungsGruende; }
     // The user sent an inquiry, not an order.
     bool isAnfrage() const;
+    // Why no order was created, per supplier without one: the server's
+    // message, the connection failure, or why it was not sent at all. Outside
+    // the document mode the dialog shows none of these itself: its caller
+    // tells them in one message.
+    QMap<int, QString> getFehlerGruende() const { return m_fehlerGruende; }
+    // Suppliers whose request may have reached the server without the
+    // client learning the outcome (wait stopped, time-out, connection broken
+    // after sending); their lines stay, marked by the send records below.
+    QSet<int> getUnbekannteLieferanten() const { return m_unbekannteLieferanten; }
+    // The send records (KordoVersandVermerk) of the orders the server
+    // created: they go once their lines have left the basket's crash copy.
+    QStringList getErledigteVermerke() const { return m_erledigteVermerke; }
+    // The send records of the requests whose outcome is unknown.
+    QStringList getUnbekannteVermerke() const { return m_unbekannteVermerke; }
 
     // Delivery kind, tour and date per supplier.
     int getZustellGebuehrId(int lieferantId) const;
@@ -92,6 +107,10 @@ public slots:
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
+    // The record of a send from the basket was written and its request is
+    // about to go out: the basket's holder keeps the id with the basket (in
+    // its crash copy at once).
+    void versandBeginnt(const QString &vermerkId);
 
 private:
     enum Modus { ModusWarenkorb = 0, ModusBeleg = 1 };
@@ -113,6 +132,8 @@ private:
     bool baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen);
     void fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const;
     void sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
+    // Writes the record of the supplier's request before it goes out.
+    KordoVersandVermerk beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
     // Finds the basket lines behind the order's lines not sold.
     void merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag);
     // The message when the server was not reached while building; empty
@@ -138,6 +159,11 @@ private:
     QStringList m_ablehnungsGruende;
     // Why the dialog ended itself while it was built, for exec() to tell.
     QString m_ohneServer;
+    QString m_warenkorbName;
+    QMap<int, QString> m_fehlerGruende;
+    QSet<int> m_unbekannteLieferanten;
+    QStringList m_erledigteVermerke;
+    QStringList m_unbekannteVermerke;
     QMap<int, Wunschtour> m_wunschtouren;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;

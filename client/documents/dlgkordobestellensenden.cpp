@@ -5,6 +5,7 @@
 #include "ui_dlgkordobestellen.h"
 
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
@@ -50,6 +51,13 @@ void DlgKordoBestellen::accept()
     ui->But_senden->setEnabled(false);
     ui->But_abbrechen->setEnabled(false);
     for (QPair<int, PelmoraAuftragsAnfrage> &paar : anfragen) {
+        // Once the outcome of one request is unknown, the server is stuck or
+        // gone: the others wait in the basket, known as not sent.
+        if (!m_unbekannteLieferanten.isEmpty()) {
+            m_fehlerGruende.insert(paar.first, tr("Nicht gesendet, da das Ergebnis des vorigen Auftrags unbekannt "
+                                                  "ist."));
+            continue;
+        }
         fuelleAnfrage(paar.second);
         sende(paar.first, paar.second);
     }
@@ -212,27 +220,87 @@ void DlgKordoBestellen::fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const
     anfrage.setWunschlieferdatum(getWunschlieferdatum());
 }
 
+KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, m_warenkorbName);
+    vermerk.setReferenz(anfrage.getBestellnummer());
+    vermerk.setLieferantId(lieferantId);
+    vermerk.setAnfrage(anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage);
+    for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
+        vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
+    vermerk.beginne();
+    emit versandBeginnt(vermerk.getId());
+    return vermerk;
+}
+
 void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
 {
     KordoSettings::instance()->addKommission(ui->Combo_kommission->currentText());
 
+    // On disk before the request goes out: a send cut off by a kill, a
+    // stopped wait or a time-out is known as such afterwards.
+    const bool ausWarenkorb = m_modus == ModusWarenkorb;
+    KordoVersandVermerk vermerk = ausWarenkorb ? beginneVersand(lieferantId, anfrage) : KordoVersandVermerk();
+
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoBestellen::stateChanged);
+    if (ausWarenkorb) {
+        // The basket tab tells a failure in its message after sending, with
+        // its reason: the main window is told only the progress, or the same
+        // failure would come twice, once as a question about a new log-in.
+        connect(&request, &PelmoraClientRequest::stateChanged, this,
+                [this](PelmoraClientConnector::State state, const QString &text) {
+                    if (state == PelmoraClientConnector::Info || state == PelmoraClientConnector::ServerFehler)
+                        emit stateChanged(state, text);
+                });
+        request.setWarteHinweis(anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage
+                                    ? tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Anfrage angekommen ist. "
+                                         "Die Positionen bleiben dann im Warenkorb; vor einem erneuten Senden wird "
+                                         "im Wartezustand nachgesehen.")
+                                    : tr("Wird nicht mehr gewartet, bleibt unbekannt, ob der Auftrag angelegt wurde. "
+                                         "Die Positionen bleiben dann im Warenkorb; vor einem erneuten Senden wird "
+                                         "im Wartezustand nachgesehen."));
+    } else {
+        connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoBestellen::stateChanged);
+    }
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
     Tz::setBusyStatus(false);
 
     const QString art = anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage ? QStringLiteral("Anfrage")
                                                                              : QStringLiteral("Auftrag");
     const QString lieferant = QStringLiteral("Lieferant %1").arg(lieferantId);
-    // A connection failure has reached the callers through stateChanged; the
-    // supplier's lines stay in the basket without counting as refused.
-    if (request.hasFehler())
+    // A connection failure keeps the supplier's lines in the basket without
+    // counting as refused.
+    if (request.hasFehler()) {
         Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
+        // The network layer's text names no server; the user reads which.
+        m_fehlerGruende.insert(lieferantId, request.hasNetzwerkFehler()
+                                                ? tr("Der Pelmora-Server %1 ist nicht erreichbar: %2")
+                                                      .arg(KordoSettings::instance()->getAktuellesProfil().server,
+                                                           request.getFehler())
+                                                : request.getFehler());
+    }
     if (!request.hasFehler() && request.hasServerMeldung()) {
         Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());
-        InfoBox::showFehler(request.getServerMeldung());
+        if (ausWarenkorb)
+            m_fehlerGruende.insert(lieferantId, request.getServerMeldung());
+        else
+            InfoBox::showFehler(request.getServerMeldung());
         m_fehlerLieferanten.insert(lieferantId);
+    }
+    if (vermerk.isGueltig()) {
+        if (auftrag.getId() > 0) {
+            // Removed by the basket's holder once the lines have left its
+            // crash copy: until then they must not read as never sent.
+            m_erledigteVermerke.append(vermerk.getId());
+        } else if (request.isErgebnisUnbekannt()) {
+            vermerk.setUnbekannt(request.getFehler());
+            m_unbekannteVermerke.append(vermerk.getId());
+            m_unbekannteLieferanten.insert(lieferantId);
+        } else {
+            // Refused, or never reached the server: nothing was created.
+            vermerk.entferne();
+        }
     }
     if (auftrag.getId() > 0) {
         m_auftraege.addAuftrag(auftrag);
@@ -248,6 +316,7 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
                                   : QStringLiteral("alle Positionen angenommen"));
     } else if (!request.hasFehler() && !request.hasServerMeldung()) {
         Tz::logWarning(art + QStringLiteral(" ohne Beleg beantwortet"), lieferant);
+        m_fehlerGruende.insert(lieferantId, tr("Der Server hat geantwortet, ohne einen Auftrag anzulegen."));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -31,6 +32,8 @@ const QString SicherungGruppe = QStringLiteral("WarenkorbSicherung");
 // Whose each stored basket is, by basket name; apart from the baskets, whose
 // format older clients read.
 const QString BesitzerGruppe = QStringLiteral("WarenkorbBesitzer");
+// The send records of unknown outcome of each stored basket, by basket name.
+const QString VersandGruppe = QStringLiteral("WarenkorbVersand");
 
 QJsonObject besitzerObjekt(const KordoSettings::WarenkorbBesitzer &besitzer)
 {
@@ -571,8 +574,25 @@ QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eint
     return objekt;
 }
 
+QStringList KordoSettings::getWarenkorbVersand(const QString &name) const
+{
+    if (name.isEmpty() || !isGruppenNameGueltig(name))
+        return {};
+    return store()->getStringList(VersandGruppe + QLatin1Char('/') + name);
+}
+
+void KordoSettings::setWarenkorbVersand(const QString &name, const QStringList &ids)
+{
+    if (name.isEmpty() || !isGruppenNameGueltig(name))
+        return;
+    if (ids.isEmpty())
+        store()->remove(VersandGruppe + QLatin1Char('/') + name);
+    else
+        store()->setStringList(VersandGruppe + QLatin1Char('/') + name, ids);
+}
+
 void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
-                                          const WarenkorbBesitzer *besitzer)
+                                          const WarenkorbBesitzer *besitzer, const QList<QStringList> &versand)
 {
     TzSettings *settings = store();
     const QJsonObject eigentuemer = besitzerObjekt(besitzer ? *besitzer : getAktuellerBesitzer());
@@ -582,6 +602,8 @@ void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Waren
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
         objekt.insert(QStringLiteral("besitzer"), eigentuemer);
+        if (!versand.value(i).isEmpty())
+            objekt.insert(QStringLiteral("versand"), QJsonArray::fromStringList(versand.at(i)));
         settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
                             QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
     }
@@ -622,17 +644,25 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
         QString basis = objekt.value(QStringLiteral("name")).toString().trimmed();
         if (basis.isEmpty() || !isGruppenNameGueltig(basis))
             basis = QStringLiteral("Warenkorb");
+        // Sends of the basket whose outcome is unknown stay with it.
+        QStringList versand;
+        for (const QJsonValue &id : objekt.value(QStringLiteral("versand")).toArray())
+            versand << id.toString();
         // A copy that an earlier version wrote while it loaded the stored
         // baskets into its tabs finds them still stored: taken again, they
         // would come twice.
-        if (vergeben.contains(basis) && getWarenkorb(basis) == eintraege)
+        if (vergeben.contains(basis) && getWarenkorb(basis) == eintraege) {
+            if (!versand.isEmpty())
+                setWarenkorbVersand(basis, versand);
             continue;
+        }
         // A stored basket of the same name is not overwritten.
         QString name = basis;
         for (int n = 2; vergeben.contains(name); ++n)
             name = QStringLiteral("%1 (%2)").arg(basis).arg(n);
         const WarenkorbBesitzer besitzer = leseBesitzer(objekt.value(QStringLiteral("besitzer")).toObject());
         if (setWarenkorb(name, eintraege, nullptr, &besitzer)) {
+            setWarenkorbVersand(name, versand);
             vergeben << name;
             namen << name;
         }
@@ -666,6 +696,7 @@ void KordoSettings::removeWarenkorb(const QString &name)
         return;
     store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
     store()->remove(BesitzerGruppe + QLatin1Char('/') + name);
+    store()->remove(VersandGruppe + QLatin1Char('/') + name);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const

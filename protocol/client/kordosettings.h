@@ -172,12 +172,19 @@ public:
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;
 
+    // The send records (KordoVersandVermerk ids) of sends of a stored
+    // basket whose outcome is unknown; removeWarenkorb removes them with it.
+    QStringList getWarenkorbVersand(const QString &name) const;
+    void setWarenkorbVersand(const QString &name, const QStringList &ids);
+
     // The crash copy of the open baskets, by name, in tab order. It replaces
     // the previous copy and is on disk when the call returns. The baskets
     // belong to the current profile and customer unless another owner is
-    // given.
+    // given. versand holds the send records of each basket, in the same
+    // order; uebernimmWarenkorbSicherung keeps them with the stored basket.
     void setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
-                               const WarenkorbBesitzer *besitzer = nullptr);
+                               const WarenkorbBesitzer *besitzer = nullptr,
+                               const QList<QStringList> &versand = {});
     bool hasWarenkorbSicherung() const;
     void removeWarenkorbSicherung();
     // After a crash: the copied baskets become stored baskets (a name already

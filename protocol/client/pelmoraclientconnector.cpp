@@ -7,6 +7,7 @@
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
@@ -154,6 +155,8 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_zertifikatFehler.clear();
     m_replyFehler = false;
     m_netzwerkFehler = 0;
+    m_abgebrochen = false;
+    m_ergebnisUnbekannt = false;
 
     const QUrl url = getServerUrl(m_profil, typ);
     const QByteArray xml = m_anfrage->toByteArray();
@@ -210,34 +213,75 @@ bool PelmoraClientConnector::send(RequestType typ)
         m_reply = nullptr;
     }
 
+    if (m_abgebrochen) {
+        m_ergebnisUnbekannt = true;
+        m_fehler = tr("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der Server die Anfrage "
+                      "ausgeführt hat, ist unbekannt.")
+                       .arg(m_profil.server);
+        return melde(Abgebrochen, m_fehler);
+    }
     if (m_timeOut) {
-        m_fehler = tr("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
-        emit stateChanged(TimeOut, m_fehler);
-        return false;
+        m_ergebnisUnbekannt = true;
+        // The one text of a time-out, which every box that shows it repeats:
+        // it names the server that did not answer.
+        m_fehler = tr("Der Pelmora-Server %1 hat nicht innerhalb von %2 s geantwortet.")
+                       .arg(m_profil.server)
+                       .arg((m_timer.interval() + 999) / 1000)
+                   + QLatin1Char(' ') + tr("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+        return melde(TimeOut, m_fehler);
     }
     if (!m_fehler.isEmpty()) {
-        emit stateChanged(Fehler, m_fehler);
-        return false;
+        m_ergebnisUnbekannt = m_zertifikatFehler.isEmpty() && isErgebnisUnbekannt(m_netzwerkFehler);
+        return melde(Fehler, m_fehler);
     }
-    if (!pruefeServerZeit()) {
-        emit stateChanged(Fehler, m_fehler);
-        return false;
-    }
+    if (!pruefeServerZeit())
+        return melde(Fehler, m_fehler);
     if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId()) {
         m_serverMeldung = tr("%1 kann nur mit Pelmora-Servern kommunizieren.")
                               .arg(getClientTypeName(m_anfrage->getClientType(false)));
-        emit stateChanged(ServerFehler, m_serverMeldung);
-        return false;
+        return melde(ServerFehler, m_serverMeldung);
     }
     if (m_antwort->hasErrorMessage()) {
         m_serverMeldung = tr("Folgender Fehler wurde vom Server gemeldet") + QStringLiteral(":\n")
                           + m_antwort->getErrorMessage();
-        emit stateChanged(ServerFehler, m_serverMeldung);
-        return false;
+        return melde(ServerFehler, m_serverMeldung);
     }
-    emit stateChanged(Info, tr("Kommunikation mit Server beendet"));
+    melde(Info, tr("Kommunikation mit Server beendet"));
     Tz::logInternInfo(kBannerEnde);
     return !m_replyFehler;
+}
+
+bool PelmoraClientConnector::melde(State state, const QString &text)
+{
+    // The status line tells how the exchange ended also where nobody passes
+    // the connector's reports on: no stale "Warten auf Antwort" or
+    // "Keine Verbindung" stays after it.
+    TzWarten::zeigeStatus(state == Info ? text : text.section(QLatin1Char('\n'), 0, 0));
+    emit stateChanged(state, text);
+    return false;
+}
+
+QString PelmoraClientConnector::getGegenstelle() const
+{
+    return tr("Pelmora-Server %1").arg(m_profil.server);
+}
+
+bool PelmoraClientConnector::isErgebnisUnbekannt(int netzwerkFehler)
+{
+    switch (netzwerkFehler) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool PelmoraClientConnector::pruefeServerZeit()
@@ -261,8 +305,19 @@ bool PelmoraClientConnector::pruefeServerZeit()
 void PelmoraClientConnector::waitForReply()
 {
     // Woken by the reply's finished signal or by the time-out timer, both of
-    // which set the finished flag; no click or key reaches the windows meanwhile.
-    Tz::waitUntil([this] { return m_finished; }, QEventLoop::ExcludeUserInputEvents);
+    // which set the finished flag; no click or key reaches the windows
+    // meanwhile, except the wait window's "Nicht mehr warten".
+    TzWarten warten(getGegenstelle(), m_timer.interval());
+    warten.setHinweis(m_warteHinweis);
+    if (warten.warte([this] { return m_finished; }))
+        return;
+    m_abgebrochen = true;
+    if (m_reply && !m_finished) {
+        m_reply->abort();
+        m_reply->close();
+    }
+    m_finished = true;
+    m_replyFehler = true;
 }
 
 void PelmoraClientConnector::slotRequestFinished(QNetworkReply *reply)

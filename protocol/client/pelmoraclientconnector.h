@@ -24,6 +24,15 @@ class QNetworkReply;
 // per request; the client's own connector derives from it for its version
 // check and progress dialog.
 //
+// The wait for the reply is a TzWarten: after a moment the user sees whom the
+// client waits for and for how long, and may stop waiting. A stopped wait
+// ends the exchange in its own state (Abgebrochen): the request may have
+// reached the server, so whether it was carried out is unknown, unlike a
+// refused connection or a server error. isErgebnisUnbekannt says the same
+// of a time-out and of a connection that broke after the request went out;
+// code that changes something on the server (an order, a credit note, a
+// complaint) records that and checks before sending again.
+//
 // TLS is verified. A server whose certificate no known authority vouches for
 // is refused unless the profile trusts exactly that certificate by its SHA-256
 // fingerprint; the refusal names the fingerprint, so that the user can decide
@@ -37,7 +46,8 @@ public:
         Info = 0,        // progress or information
         Fehler = 1,      // network error or server clock too far off
         TimeOut = 2,
-        ServerFehler = 3 // error reported by the server, or no genuine Pelmora server
+        ServerFehler = 3, // error reported by the server, or no genuine Pelmora server
+        Abgebrochen = 4   // the user stopped waiting; the outcome is unknown
     };
     Q_ENUM(State)
 
@@ -61,6 +71,21 @@ public:
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
     bool isTimeOut() const { return m_timeOut; }
+    // The user stopped waiting for the reply (state Abgebrochen); hasFehler
+    // is true then as well, with a text that says the outcome is unknown.
+    bool isAbgebrochen() const { return m_abgebrochen; }
+    // The last exchange may have been carried out by the server without the
+    // client learning of it: the user stopped waiting, the time-out struck,
+    // or the connection broke after the request had gone out. False after an
+    // answer, a refused connection, an unknown host, a refused certificate
+    // and an HTTP error status.
+    bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
+    // Whom the client waits for, as the wait window and the messages name it:
+    // "Pelmora-Server" and the profile's server.
+    QString getGegenstelle() const;
+    // What stopping the wait means for this request, shown in the wait
+    // window (an order: whether it was created stays unknown).
+    void setWarteHinweis(const QString &hinweis) { m_warteHinweis = hinweis; }
     // The reply's network error (QNetworkReply::NetworkError) of the last
     // exchange; 0 when there was none. Its German text is
     // Tz::getNetworkErrorText, while getFehler adds Qt's own wording.
@@ -76,6 +101,9 @@ public:
     // event processing. The connector's wait needs none: it wakes when the
     // reply has finished or the time-out has struck.
     static int getWarteIntervall();
+    // Whether a request that failed with this network error
+    // (QNetworkReply::NetworkError) may still have reached the server.
+    static bool isErgebnisUnbekannt(int netzwerkFehler);
     static QString getReplyFehler(QNetworkReply *reply);
 
     // Where a request kind is posted for a profile: https on port 9229 or http
@@ -134,9 +162,15 @@ protected:
     QString m_zertifikatFingerprint;
     QString m_zertifikatFehler;
     MessageDocument::InhaltLeser m_inhaltLeser;
+    bool m_abgebrochen = false;
+    bool m_ergebnisUnbekannt = false;
+    QString m_warteHinweis;
 
 private:
     // Checks the reply's clock; false (with the error text set) when it is off
     // by more than ten minutes. Stores the server's offset otherwise.
     bool pruefeServerZeit();
+    // Reports the outcome through stateChanged and the status line; false,
+    // the result of a failed exchange.
+    bool melde(State state, const QString &text);
 };

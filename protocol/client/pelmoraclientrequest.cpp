@@ -24,6 +24,10 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
 {
     m_serverMeldung.clear();
     m_fehler.clear();
+    m_abgebrochen = false;
+    m_timeOut = false;
+    m_netzwerkFehler = false;
+    m_ergebnisUnbekannt = false;
 
     MessageDocument anfrage(ClientType(m_clientType), 0);
     if (inhalt)
@@ -32,12 +36,17 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     PelmoraClientConnector connector(m_profil, anfrage, this);
     connect(&connector, &PelmoraClientConnector::stateChanged, this, &PelmoraClientRequest::stateChanged);
     connector.setInhaltLeser(leser);
+    connector.setWarteHinweis(m_warteHinweis);
     const bool ok = connector.send(typ);
     if (antwortVersion)
         *antwortVersion = connector.getResponseVersion();
     if (!ok) {
         m_fehler = connector.getFehler();
         m_serverMeldung = connector.getServerMeldung();
+        m_abgebrochen = connector.isAbgebrochen();
+        m_timeOut = connector.isTimeOut();
+        m_netzwerkFehler = connector.hasNetzwerkFehler() && !m_abgebrochen && !m_timeOut;
+        m_ergebnisUnbekannt = connector.isErgebnisUnbekannt();
         return false;
     }
     // The reply is read once: its content is taken over, not copied.

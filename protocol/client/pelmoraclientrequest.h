@@ -61,6 +61,18 @@ public:
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
+    // The user stopped waiting for the reply (hasFehler is true as well).
+    bool isAbgebrochen() const { return m_abgebrochen; }
+    bool isTimeOut() const { return m_timeOut; }
+    // The network failed (refused, unknown host, lost, HTTP error): the
+    // error text then is the network layer's, which names no server.
+    bool hasNetzwerkFehler() const { return m_netzwerkFehler; }
+    // The server may have carried the last request out without the client
+    // learning of it (PelmoraClientConnector::isErgebnisUnbekannt).
+    bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
+    // Shown in the wait window of the following requests: what stopping the
+    // wait means for them.
+    void setWarteHinweis(const QString &hinweis) { m_warteHinweis = hinweis; }
 
     // The server configuration; version receives the protocol version of the
     // server's reply (empty when there was none).
@@ -142,5 +154,10 @@ private:
     int m_clientType;
     QString m_serverMeldung;
     QString m_fehler;
+    bool m_abgebrochen = false;
+    bool m_timeOut = false;
+    bool m_netzwerkFehler = false;
+    bool m_ergebnisUnbekannt = false;
+    QString m_warteHinweis;
     PelmoraArtikelAnfrage m_artikelAnfrage;
 };

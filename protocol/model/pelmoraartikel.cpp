@@ -1,4 +1,5 @@
 #include "protocol/model/pelmoraartikel.h"
+#include "utils/tzclock.h"
 
 #include "protocol/model/fahrzeug.h"
 #include "protocol/model/xmlcodecs.h"
@@ -327,6 +328,7 @@ QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, cons
 
 bool PelmoraArtikel::fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version)
 {
+    m_abrufzeit = TzClock::getMillisekundenSeitEpoche();
     // Units first, so that the tiers among the children find the price unit.
     readAttribute(element);
     readKinder(element, zeitDifferenz, version);

@@ -2,11 +2,13 @@
 #include "client/kordositzung.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -19,13 +21,12 @@ using namespace AnfrageReiterTest;
 using BestellTest::Form;
 using WidgetEingabe::imNaechstenDialog;
 
-// A session restart against the loopback server as the clerk meets it: the
-// server goes away while the order dialog of a basket is open, the restart
-// that follows waits for the dialog and loses no line, and the user chooses
-// between a new log-in and working on.
+// A session restart against the loopback server as the clerk meets it: a
+// restart after a connection error waits for the dialogs in its way and
+// loses no line, and the user chooses between a new log-in and working on;
+// a send that fails because the server went away is told once, without one.
 namespace {
 
-const QString kLaden = QStringLiteral("Ja, Warenkorb laden");
 const QString kErneut = QStringLiteral("&Erneut anmelden");
 
 TzSettings *store()
@@ -129,7 +130,7 @@ private slots:
             m_boxen << box;
             if (!m_antworten.isEmpty())
                 return m_antworten.takeFirst()(box);
-            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+            if (box.buttons.value(0).startsWith(QLatin1String("&Ja, Warenk")))
                 return m_korbAntwort;
             if (box.buttons.value(0) == kErneut)
                 return m_neustartAntwort;
@@ -196,30 +197,35 @@ private slots:
         QVERIFY(!sitzung.fordereNeustart(QStringLiteral("vom Sender"), neustart, KordoSitzung::Spaeter));
         QCOMPARE(laeufe, 3);
         QTRY_COMPARE(laeufe, 4);
+
+        // A wait for a server runs no loop of its own, but its caller is a
+        // widget the restart would take away: the restart waits for it too.
+        TzWarten warten(QStringLiteral("Pelmora-Server 127.0.0.1"), 1000);
+        bool imWarten = false;
+        bool fertig = false;
+        QTimer::singleShot(0, &sitzung, [&]() {
+            imWarten = !sitzung.kannNeustarten() && !sitzung.fordereNeustart(QStringLiteral("im Warten"), neustart);
+            QTimer::singleShot(200, &sitzung, [&]() { fertig = true; });
+        });
+        QVERIFY(warten.warte([&] { return fertig; }));
+        QVERIFY(imWarten);
+        QCOMPARE(laeufe, 4);
+        QTRY_COMPARE(laeufe, 5);
     }
 
     // The server goes away while the order dialog is open; "Senden" fails.
-    // The restart waits until the dialog has closed, stores the basket (the
-    // crash copy first), tells the clerk, logs in again once asked and
-    // offers the basket: loaded or left stored, never lost and never under
-    // a dialog that still runs.
-    void sendenOhneServer_data()
-    {
-        QTest::addColumn<int>("antwort"); // to the basket question
-        QTest::newRow("Ja") << 0;
-        QTest::newRow("Nein") << 1;
-    }
-
+    // The clerk reads it once, with the server and the reason first; no
+    // question about a new log-in follows it, the basket stays in its tab
+    // (and its crash copy), and nothing was sent that could come twice.
     void sendenOhneServer()
     {
-        QFETCH(int, antwort);
-        m_korbAntwort = antwort;
         PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
         QPointer<WidKordoArtikelAnfrage> reiter = fenster.getWarenkorbReiter().first();
         reiter->anfrageArtikel(QStringLiteral("OC 90"), 1, QString(), Menge(3.0));
         QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        m_boxen.clear();
 
         bool gesehen = false;
         imNaechstenDialog<DlgKordoBestellen>(
@@ -237,68 +243,39 @@ private slots:
         QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
         QVERIFY(gesehen);
 
-        // The restart runs from the event loop once the dialog is gone.
-        const auto texte = [this]() {
-            QStringList liste;
-            for (const TzMeldung::Box &box : qAsConst(m_boxen))
-                liste << box.text;
-            return liste.join(QLatin1Char('|'));
-        };
-        const auto gefragt = [this]() {
-            return std::any_of(m_boxen.cbegin(), m_boxen.cend(),
-                               [](const TzMeldung::Box &box) { return box.buttons.value(0) == kLaden; });
-        };
-        QTRY_VERIFY2(gefragt(), qPrintable(texte()));
-        // Loaded baskets replace the tab; declined, it stays, emptied.
-        if (antwort == 0)
-            QTRY_VERIFY(reiter.isNull());
+        QStringList texte;
+        for (const TzMeldung::Box &box : qAsConst(m_boxen))
+            texte << box.text;
+        QCOMPARE(m_boxen.size(), 1);
+        QVERIFY2(texte.first().startsWith(QStringLiteral("Der Pelmora-Server 127.0.0.1:%1 ist nicht erreichbar: Die "
+                                                         "Verbindung wurde abgelehnt.")
+                                              .arg(m_port)),
+                 qPrintable(texte.first()));
+        QVERIFY(texte.first().contains(QStringLiteral("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre "
+                                                      "Positionen bleiben im Warenkorb:")));
+        // Back in the main loop: no restart waits, and none asks.
+        QCoreApplication::processEvents();
+        QVERIFY(!fenster.getSitzung()->isNeustartWartend());
+        QCOMPARE(m_boxen.size(), 1);
         QCOMPARE(m_profilDialoge, 0);
-        const auto neustart = std::find_if(m_boxen.cbegin(), m_boxen.cend(),
-                                           [](const TzMeldung::Box &box) { return box.buttons.value(0) == kErneut; });
-        QVERIFY2(neustart != m_boxen.cend(), qPrintable(texte()));
-        QVERIFY2(neustart->text.startsWith(QStringLiteral("Der Pelmora-Server 127.0.0.1:%1 (Verbindungsprofil "
-                                                          "\"Test\") ist nicht erreichbar.")
-                                               .arg(m_port)),
-                 qPrintable(neustart->text));
-        QVERIFY(neustart->text.contains(
-            QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.")));
-        QCOMPARE(neustart->buttons.mid(0, 2), (QStringList{ kErneut, "&Weiterarbeiten" }));
-        const auto frage = std::find_if(m_boxen.cbegin(), m_boxen.cend(),
-                                        [](const TzMeldung::Box &box) { return box.buttons.value(0) == kLaden; });
-        QVERIFY2(frage != m_boxen.cend(), qPrintable(texte()));
         QVERIFY(m_beendet.isEmpty());
 
-        // The log tells what happened to the session.
+        QVERIFY(!reiter.isNull());
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        QCOMPARE(reiter->getWarenkorb().getEintraege().first().second.toCent(), 300);
+        QVERIFY(reiter->getVersandVermerke().isEmpty());
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        QVERIFY(KordoSettings::instance()->getWarenkorbNamen().isEmpty());
+        fenster.getWarenkoerbe()->slotSichereWarenkoerbe();
+        QVERIFY(sicherung().contains(QStringLiteral("\"menge0\":\"300\"")));
+
+        // The log tells what happened to the order.
         QFile log(TzLogFile::instance()->getDateiPfad());
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
         const QString protokoll = QString::fromUtf8(log.readAll());
-        QVERIFY2(protokoll.contains(QStringLiteral("{warning} Verbindungsfehler: 127.0.0.1:%1: Die Verbindung wurde "
-                                                   "abgelehnt.")
-                                        .arg(m_port)),
+        QVERIFY2(protokoll.contains(QStringLiteral("{warning} Auftrag nicht gesendet: Lieferant 0: Die Verbindung wurde "
+                                                   "abgelehnt.")),
                  qPrintable(protokoll));
-        QVERIFY(protokoll.contains(QStringLiteral("Sitzung wird neu gestartet: Verbindungsfehler: Die Verbindung wurde "
-                                                  "abgelehnt.")));
-
-        KordoSettings *settings = KordoSettings::instance();
-        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
-        WidKordoArtikelAnfrage *neu = fenster.getWarenkorbReiter().first();
-        QVERIFY(neu->isEnabled());
-        if (antwort == 0) {
-            const QList<KordoSettings::Warenkorbeintrag> eintraege = neu->getWarenkorb().getEintraege();
-            QCOMPARE(eintraege.size(), 1);
-            QCOMPARE(eintraege.first().first.toInt(), m_server.ids.value(QStringLiteral("OC 90")));
-            QCOMPARE(eintraege.first().second.toCent(), 300);
-            QVERIFY(settings->getWarenkorbNamen().isEmpty());
-            // The crash copy holds what the tab holds.
-            QVERIFY(sicherung().contains(QStringLiteral("\"menge0\":\"300\"")));
-        } else {
-            QCOMPARE(neu->getWarenkorb().getAnzahl(), 0);
-            QCOMPARE(settings->getWarenkorbNamen(), QStringList{ "Warenkorb" });
-            const QList<KordoSettings::Warenkorbeintrag> eintraege =
-                settings->getWarenkorb(QStringLiteral("Warenkorb"));
-            QCOMPARE(eintraege.size(), 1);
-            QCOMPARE(eintraege.first().second.toCent(), 300);
-        }
     }
 
     // The first log-in: with exactly one profile at once, otherwise after

@@ -2,15 +2,21 @@
 #include "client/kordositzung.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/urloeffner.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
+#include "widgets/tzwartedialog.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -18,6 +24,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +52,8 @@ private slots:
 
     void stateMessages_data();
     void stateMessages();
+    void statusLineFollowsEveryWait();
+    void updateAsksOnceOffered();
 
 private:
     // What the windows of these tests replace of their session.
@@ -226,10 +235,11 @@ void TestPelmoraKordo::connectWithoutWindow()
     QCOMPARE(KordoSitzung::connectToServer(nullptr, false), int(KordoSitzung::KonfigurationErhalten));
     QCOMPARE(settings()->getConfig().getKordo().getMotd(), QStringLiteral("Guten Morgen"));
 
-    // The window's status line hears only the connector of its own call.
+    // The window's status line tells how every exchange ended, also one
+    // whose reports nobody passes on.
     PelmoraKordo fenster(m_vorgaben);
     QCOMPARE(KordoSitzung::connectToServer(nullptr, false), int(KordoSitzung::KonfigurationErhalten));
-    QVERIFY(fenster.getStatusMeldung().isEmpty());
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
 }
 
 void TestPelmoraKordo::stateMessages_data()
@@ -241,6 +251,8 @@ void TestPelmoraKordo::stateMessages_data()
     QTest::newRow("error") << 1 << false << true;
     QTest::newRow("time-out") << 2 << false << true;
     QTest::newRow("server error") << 3 << true << false;
+    // The user stopped waiting: said in the status line, no question follows.
+    QTest::newRow("wait stopped") << 4 << true << false;
     QTest::newRow("unknown state") << 7 << false << false;
 }
 
@@ -274,6 +286,90 @@ void TestPelmoraKordo::stateMessages()
     QCOMPARE(m_profilDialoge, 0);
     QCOMPARE(fenster.getStatusMeldung(),
              QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
+}
+
+// The status line names the server while a request waits, says how it
+// ended, and keeps no text of an earlier failure once the server answers,
+// also for requests whose reports nobody passes on.
+void TestPelmoraKordo::statusLineFollowsEveryWait()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.slotStateChanged(PelmoraClientConnector::Info,
+                             QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
+                                            "\"Verbindungen\" möglich."));
+    const QString server = m_pelmora.serverText();
+    m_pelmora.setStandardAntwort(Antwort::stille());
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    QStringList imWarten;
+    bool gesehen = false;
+    const int anfragen = m_pelmora.requestCount();
+    WidgetEingabe::imNaechstenDialog<TzWarteDialog>(
+        &fenster,
+        [&](TzWarteDialog *dialog) {
+            QVERIFY(m_pelmora.waitForRequests(anfragen + 1));
+            imWarten << fenster.getStatusMeldung();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        },
+        &gesehen);
+    PelmoraClientRequest request(settings()->getAktuellesProfil(), ClientKordo);
+    request.getWartezustandBelege(0, Datum());
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(gesehen);
+    QCOMPARE(imWarten, QStringList{ QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server) });
+    QVERIFY(request.isAbgebrochen());
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. "
+                                                        "Ob der Server die Anfrage ausgeführt hat, ist unbekannt.")
+                                             .arg(server));
+    // Nothing asks about a new log-in: the user chose to stop.
+    QVERIFY(m_boxen.isEmpty());
+
+    m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
+    request.getWartezustandBelege(0, Datum());
+    QVERIFY(!request.hasFehler());
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
+}
+
+// "Update" with the server stopped leaves the window as it is and can be
+// left; the question comes only once the server offers a newer client.
+void TestPelmoraKordo::updateAsksOnceOffered()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    m_pelmora.setStandardAntwort(Antwort::stille());
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    bool frei = false;
+    const int anfragen = m_pelmora.requestCount();
+    WidgetEingabe::imNaechstenDialog<TzWarteDialog>(&fenster, [&](TzWarteDialog *dialog) {
+        QVERIFY(m_pelmora.waitForRequests(anfragen + 1));
+        frei = fenster.isEnabled();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+    });
+    fenster.findChild<QAction *>(QStringLiteral("action_update"))->trigger();
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(frei);
+    QVERIFY(fenster.isEnabled());
+    QVERIFY(m_boxen.isEmpty());
+
+    Antwort neuer = Antwort::mitInhalt(QString());
+    neuer.rootAttribute = { { QStringLiteral("kordoversion"), QStringLiteral("26.12") } };
+    m_pelmora.setStandardAntwort(neuer);
+    const int vorher = m_pelmora.anzahlEmpfangen();
+    int empfangenBeiFrage = -1;
+    TzMeldung::BoxHook hook = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        m_boxen << box;
+        empfangenBeiFrage = m_pelmora.anzahlEmpfangen();
+        return 1;
+    });
+    fenster.findChild<QAction *>(QStringLiteral("action_update"))->trigger();
+    TzMeldung::setBoxHook(hook);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(empfangenBeiFrage, vorher + 1);
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Update"));
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Question);
+    QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Soll das Update jetzt durchgeführt werden?")));
+    QCOMPARE(m_download.requestCount(), 0);
+    QVERIFY(m_gestartet.isEmpty());
 }
 
 QTEST_MAIN(TestPelmoraKordo)

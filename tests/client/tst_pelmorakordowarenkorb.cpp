@@ -110,27 +110,14 @@ QStringList kopierZiele(const PelmoraKordo &fenster)
 }
 
 // The stored baskets, their owners and the crash copy as the settings file
-// holds them now, read from a copy of the file: this process's settings
-// object would show what it has not written yet, the next process only
-// finds what is on disk should this one be killed here.
-using Dateistand = QMap<QString, QString>;
+// holds them now (WarenkorbTest::leseDatei).
+using WarenkorbTest::Dateistand;
 
 const QStringList kKorbGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer" };
 
 Dateistand leseDatei()
 {
-    Dateistand stand;
-    QTemporaryDir ordner;
-    const QString kopie = ordner.filePath(QStringLiteral("kopie.conf"));
-    if (!QFile::copy(PelmoraClientSettings::getTzSettings()->fileName(), kopie))
-        return stand;
-    const QSettings datei(kopie, QSettings::IniFormat);
-    for (const QString &key : datei.allKeys()) {
-        const QStringList teile = key.split(QLatin1Char('/'));
-        if (teile.size() >= 2 && kKorbGruppen.contains(teile.at(teile.size() - 2)))
-            stand.insert(teile.at(teile.size() - 2) + QLatin1Char('/') + teile.last(), datei.value(key).toString());
-    }
-    return stand;
+    return WarenkorbTest::leseDatei(kKorbGruppen);
 }
 
 // A line as the test compares it: article id and quantity, or the text.
@@ -174,12 +161,7 @@ QStringList zeilenInReitern(const QList<WidKordoArtikelAnfrage *> &reiter)
 // find them in the file.
 void setzeStand(const Dateistand &stand)
 {
-    TzSettings *store = PelmoraClientSettings::getTzSettings();
-    for (const QString &gruppe : kKorbGruppen)
-        store->remove(gruppe);
-    for (auto it = stand.cbegin(); it != stand.cend(); ++it)
-        store->setString(it.key(), it.value());
-    store->sync();
+    WarenkorbTest::setzeStand(stand, kKorbGruppen);
 }
 
 using Staende = QList<QPair<QString, Dateistand>>;
@@ -587,18 +569,18 @@ private slots:
         const QString eine = QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
                                             "Soll diese nun geladen werden?");
         QTest::newRow("one position, loaded")
-            << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "Ja, Warenkorb laden"
+            << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "&Ja, Warenkorb laden"
             << QStringList{ "Warenkorb 2" } << QStringList{ "\"Warenkorb 2\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("several baskets, loaded")
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
             << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
-            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
+            << "&Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
             << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
                             "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
                                   << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
                                      "diese nun geladen werden?"
-                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
+                                  << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
                                   << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
                                                   "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
@@ -632,7 +614,7 @@ private slots:
             QVERIFY(boxen.gezeigt.isEmpty());
         } else {
             QCOMPARE(boxen.texte(), QStringList{ text + Tz::listToHtml(punkte, Tz::HtmlListePunkte) });
-            QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "Nein" }));
+            QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "&Nein" }));
             QCOMPARE(boxen.gezeigt.first().defaultButton, 0);
             QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
         }
@@ -1379,7 +1361,7 @@ private slots:
         boxen.antworten << antwort;
         warenkoerbe.bieteGespeicherteWarenkoerbeAn();
         QCOMPARE(boxen.gezeigt.size(), 1);
-        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ "Ja, Warenkorb laden", "Nein" }));
+        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ "&Ja, Warenkorb laden", "&Nein" }));
         if (antwort != 0) {
             QCOMPARE(reiterTexte(warenkoerbe, &tabs), QStringList{ "Warenkorb" });
             QCOMPARE(settings->getWarenkorbNamen(), QStringList{ "Werkstatt Berg" });
@@ -1483,7 +1465,7 @@ private:
     {
         setzeStand(stand);
         const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([](const TzMeldung::Box &box) {
-            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+            if (box.buttons.value(0).startsWith(QLatin1String("&Ja, Warenk")))
                 return 0;
             if (box.buttons.value(1).startsWith(QStringLiteral("Für Kunden")))
                 return 1;

@@ -9,10 +9,12 @@
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/views/tztable.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,6 +55,24 @@ QString liste(const QStringList &punkte)
     return Tz::listToHtml(punkte, Tz::HtmlListePunkte);
 }
 
+// Whether the text is the pattern, in which "…" stands for any text.
+bool passt(const QString &text, const QString &muster)
+{
+    const QStringList teile = muster.split(QChar(0x2026));
+    if (teile.size() == 1)
+        return text == muster;
+    if (!text.startsWith(teile.first()) || !text.endsWith(teile.last()))
+        return false;
+    int ab = teile.first().size();
+    for (int i = 1; i < teile.size() - 1; ++i) {
+        ab = text.indexOf(teile.at(i), ab);
+        if (ab < 0)
+            return false;
+        ab += teile.at(i).size();
+    }
+    return ab <= text.size() - teile.last().size();
+}
+
 // The lines of an order answer: each article sent, as the server took it.
 QString zeilenAus(const TestPelmoraServer::Empfang &empfang, const QStringList &nichtVerkauft)
 {
@@ -88,6 +108,7 @@ private slots:
     void ausgangProLieferant_data();
     void ausgangProLieferant();
     void einAuftrag();
+    void aktualisierungZeigtBusy();
     void nichtVerkaufteZeilenBleiben_data();
     void nichtVerkaufteZeilenBleiben();
     void anfrage();
@@ -227,7 +248,7 @@ void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant_data()
     QTest::addColumn<Ausgang>("ausgang");
     QTest::addColumn<QStringList>("rest");    // article numbers left in the basket
     QTest::addColumn<QList<int>>("ids");      // of the signal; empty: no signal
-    QTest::addColumn<QStringList>("boxen");   // texts of the boxes shown, in turn
+    QTest::addColumn<QStringList>("boxen");   // texts of the boxes shown, in turn; "…" stands for any text
     QTest::addColumn<bool>("warnung");        // the tab's box is a warning
 
     const QString drei = QStringLiteral("Folgende Aufträge wurden erfolgreich versendet:")
@@ -235,20 +256,33 @@ void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant_data()
     const QString zwei = QStringLiteral("Folgende Aufträge wurden erfolgreich versendet:") + liste({"A-900", "A-915"});
     const QString ohne = QStringLiteral(
         "Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im Warenkorb:");
+    // The reason of a failure comes first, in the one box of the send.
+    const QString weg = QStringLiteral("Der Pelmora-Server %1 ist nicht erreichbar: …(HTTP-Status-Code 503)<br>")
+                            .arg(m_server.serverText());
 
     QTest::newRow("all confirmed") << Ausgang() << QStringList() << QList<int>{900, 912, 915}
                                    << QStringList{drei} << false;
     QTest::newRow("one refused") << Ausgang{{12, "meldung"}} << QStringList{"N-60", "N-62"}
                                  << QList<int>{900, 915}
-                                 << QStringList{"Folgender Fehler wurde vom Server gemeldet:\nLieferant 12 nimmt nichts an",
-                                                zwei + "<br>" + ohne + liste({"Bremsen AG"})}
+                                 << QStringList{"Folgender Fehler wurde vom Server gemeldet:<br>Lieferant 12 nimmt "
+                                                "nichts an<br>"
+                                                + ohne + liste({"Bremsen AG"}) + "<br>" + zwei}
                                  << true;
     QTest::newRow("connection lost") << Ausgang{{12, "weg"}} << QStringList{"N-60", "N-62"}
-                                     << QList<int>{900, 915} << QStringList{zwei + "<br>" + ohne + liste({"Bremsen AG"})}
-                                     << true;
+                                     << QList<int>{900, 915}
+                                     << QStringList{weg + ohne + liste({"Bremsen AG"}) + "<br>" + zwei} << true;
     QTest::newRow("nothing reached")
         << Ausgang{{0, "weg"}, {12, "weg"}, {15, "weg"}} << QStringList{"N-11", "N-60", "N-62", "N-61"}
-        << QList<int>() << QStringList{ohne + liste({"Teilehandel Muster GmbH", "Bremsen AG", "Filter KG"})} << true;
+        << QList<int>() << QStringList{weg + ohne + liste({"Teilehandel Muster GmbH", "Bremsen AG", "Filter KG"})}
+        << true;
+    // Reasons that differ stand beside each supplier.
+    QTest::newRow("refused and lost")
+        << Ausgang{{12, "meldung"}, {15, "weg"}} << QStringList{"N-60", "N-62", "N-61"} << QList<int>{900}
+        << QStringList{ohne + "<ul …<li>Bremsen AG: Folgender Fehler wurde vom Server gemeldet: Lieferant 12 nimmt "
+                              "nichts an</li><li>Filter KG: Der Pelmora-Server "
+                       + m_server.serverText() + " ist nicht erreichbar: …(HTTP-Status-Code 503)</li></ul><br>"
+                       + "Der Auftrag A-900 wurde erfolgreich versendet."}
+        << true;
 }
 
 void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant()
@@ -277,10 +311,9 @@ void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant()
         QVERIFY(tabelle->isColumnHidden(WidKordoArtikelAnfrage::SpalteFilialBestand));
     }
 
-    QStringList texte;
-    for (const TzMeldung::Box &box : qAsConst(m_boxen))
-        texte << box.text;
-    QCOMPARE(texte, boxen);
+    QCOMPARE(m_boxen.size(), boxen.size());
+    for (int i = 0; i < boxen.size(); ++i)
+        QVERIFY2(passt(m_boxen.at(i).text, boxen.at(i)), qPrintable(m_boxen.at(i).text));
     QCOMPARE(m_boxen.last().icon, warnung ? QMessageBox::Warning : QMessageBox::Information);
 
     if (ids.isEmpty()) {
@@ -289,8 +322,15 @@ void TestWidKordoArtikelAnfrageSenden::ausgangProLieferant()
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().first().value<QList<int>>(), ids);
     }
-    // The order requests' reports reach the main window through the tab.
+    // The order requests' reports reach the main window through the tab,
+    // but no failure: the tab told it, and the main window would tell it
+    // again as a question about a new log-in.
     QVERIFY(!zustaende.isEmpty());
+    for (const QList<QVariant> &zustand : zustaende) {
+        const int art = zustand.at(0).toInt();
+        QVERIFY2(art == PelmoraClientConnector::Info || art == PelmoraClientConnector::ServerFehler,
+                 qPrintable(zustand.at(1).toString()));
+    }
 }
 
 void TestWidKordoArtikelAnfrageSenden::einAuftrag()
@@ -315,6 +355,31 @@ void TestWidKordoArtikelAnfrageSenden::einAuftrag()
     QVERIFY(!reiter.tab->hasPositionen());
     QCOMPARE(auftraege.size(), 1);
     QCOMPARE(auftraege.first().first().value<QList<int>>(), QList<int>{900});
+}
+
+// A basket of many lines takes a moment to update after the order dialog
+// closed: meanwhile the busy popup says that the send is still at work.
+void TestWidKordoArtikelAnfrageSenden::aktualisierungZeigtBusy()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11", "N-12", "N-13"}));
+    QStringList gesehen;
+    connect(reiter.tab, &WidKordoArtikelAnfrage::warenkorbChanged, this, [&gesehen]() {
+        QString text = QStringLiteral("-");
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TzBlockDialog *>(fenster) && fenster->isVisible())
+                text = fenster->findChild<QLabel *>(QStringLiteral("Lbl_text"))->text();
+        }
+        gesehen << text;
+    });
+    QVERIFY(sende(reiter));
+    QVERIFY(reiter.nummern().isEmpty());
+    QVERIFY(!gesehen.isEmpty());
+    for (const QString &text : qAsConst(gesehen))
+        QCOMPARE(text, QStringLiteral("Der Warenkorb wird nach dem Senden aktualisiert..."));
+    // Gone before the result is shown.
+    for (QWidget *fenster : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TzBlockDialog *>(fenster));
 }
 
 void TestWidKordoArtikelAnfrageSenden::nichtVerkaufteZeilenBleiben_data()

@@ -312,6 +312,8 @@ TestHttpServer::Reply TestPelmoraServer::beantworte(const TestHttpServer::Reques
 
     if (antwort.stumm)
         return Reply::silent();
+    if (antwort.schliessen)
+        return Reply::close();
 
     QByteArray body = antwort.rohBody.isNull() ? antwortNachricht(empfang, antwort) : antwort.rohBody;
     Reply reply = Reply::withStatus(antwort.status);

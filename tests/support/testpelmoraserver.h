@@ -19,8 +19,8 @@
 // checks the path, the headers and the root attributes of the message, records
 // everything it received, and answers with scripted protocol messages: with a
 // content, with a server error message, with its clock set ahead or behind,
-// with a wrong or missing response id, without gzip, with an HTTP error, or
-// not at all (to provoke the client's time-out).
+// with a wrong or missing response id, without gzip, with an HTTP error, by
+// closing the connection, or not at all (to provoke the client's time-out).
 //
 // It listens on a free port unless told one, so tests can run side by side;
 // serverText() is what a connection profile names to reach it.
@@ -65,6 +65,7 @@ public:
         int status = 200;
         QByteArray rohBody;    // not null: sent instead of a message
         bool stumm = false;    // never answer
+        bool schliessen = false; // close the connection without answering (after reading the request)
         QList<TestHttpServer::Header> headers;
         // Root attributes set to these texts after the others ("version",
         // "kordoversion"); a null text removes the attribute.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +36,29 @@ void bild(QWidget *widget, const QString &name)
     const QString ordner = qEnvironmentVariable("KORDO_BILDER");
     if (!ordner.isEmpty())
         widget->grab().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void bildschirm(const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("KORDO_BILDER");
+    QScreen *schirm = QGuiApplication::primaryScreen();
+    if (ordner.isEmpty() || !schirm)
+        return;
+    // Only for pictures: the X server draws what was just shown.
+    QTest::qWait(300);
+    schirm->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void bildVonBox(const TzMeldung::Box &box, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("KORDO_BILDER"))
+        return;
+    QTimer::singleShot(0, [name]() {
+        bildschirm(name);
+        if (QWidget *offen = QApplication::activeModalWidget())
+            offen->close();
+    });
+    TzMeldung::fuehreAus(box, QApplication::activeWindow());
 }
 
 DesktopSchrift::DesktopSchrift() : m_vorher(QApplication::font())

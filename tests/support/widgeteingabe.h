@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "utils/tzmeldung.h"
+
 class QWidget;
 
 // Typing and looking at widgets the way a user does, for the widget tests.
@@ -26,6 +28,12 @@ void klicke(QWidget *widget);
 // With KORDO_BILDER set, the widget as the user sees it goes there as a PNG
 // named after the name; without it nothing happens.
 void bild(QWidget *widget, const QString &name);
+// With KORDO_BILDER set, the whole screen goes there as a PNG (the windows
+// as they stand on an X server, with the dialogs over the main window).
+void bildschirm(const QString &name);
+// With KORDO_BILDER set, the box is shown as the user sees it and the screen
+// taken with it before it closes; without it nothing happens.
+void bildVonBox(const TzMeldung::Box &box, const QString &name);
 
 // Qt's font on an X11 screen without a desktop theme (9 pt, what the
 // screenshots under Xvfb show) for the time of a test that measures a

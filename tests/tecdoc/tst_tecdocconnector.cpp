@@ -2,6 +2,7 @@
 
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 
@@ -51,6 +52,7 @@ private slots:
     void seitenZaehlerVorausDenEintraegen();
 
     void abbruchWaehrendWarten();
+    void nichtMehrGewartet();
     void zeitlimit();
     void zeitlimitGibtMutexFrei();
     void antwortOhneWartezeit();
@@ -317,7 +319,18 @@ void TestTecDocConnector::antworten()
     QCOMPARE(ergebnis.isNull(), !ok);
     QCOMPARE(c->getStatusCode(), code);
     QCOMPARE(c->getStatusText(), statusText);
-    QCOMPARE(c->getFehlerText(), fehlerText);
+    if (code == TecDocConnector::ZugriffsFehler) {
+        // The exchange did not reach the service: the text names the server
+        // and what happened.
+        const QString wie = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("HTTP"))
+                                ? QStringLiteral(" hat mit einem Fehler geantwortet: ")
+                                : QStringLiteral(" ist nicht erreichbar: ");
+        QVERIFY2(c->getFehlerText().startsWith(fehlerText + QStringLiteral(". Der TecDoc-Server ")
+                                               + m_server.getServer() + wie),
+                 qPrintable(c->getFehlerText()));
+    } else {
+        QCOMPARE(c->getFehlerText(), fehlerText);
+    }
     QCOMPARE(c->hasFehler(), !ok);
     QCOMPARE(fehler.count(), ok ? 0 : 1);
     if (!ok)
@@ -338,7 +351,7 @@ void TestTecDocConnector::fehlerTexte_data()
     QTest::newRow("-4") << -4 << "" << "Die Artikelnummer des Herstellers muss belegt sein.";
     QTest::newRow("-5") << -5 << "p" << "Die eingestellte Provider-ID kann nicht verwendet werden. (p)";
     QTest::newRow("-6") << -6 << "" << "Der Ländercode \"DE\" ist nicht erlaubt.";
-    QTest::newRow("-7") << -7 << "" << "Unbekannter Fehler des TecDoc-Servers";
+    QTest::newRow("-8") << -8 << "" << "Unbekannter Fehler des TecDoc-Servers";
 }
 
 void TestTecDocConnector::fehlerTexte()
@@ -525,6 +538,33 @@ void TestTecDocConnector::abbruchWaehrendWarten()
     QCOMPARE(fehler.count(), 0);
 }
 
+// The user stops waiting for a stalled catalogue service: the exchange ends
+// at once as not waited for, without the error signal that would tell of a
+// failure the user did not meet, and the connector serves on.
+void TestTecDocConnector::nichtMehrGewartet()
+{
+    m_server.setAntwort(QStringLiteral("getVersion"), Reply::silent());
+    m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
+    auto c = connector();
+    QSignalSpy fehler(c.get(), &TecDocConnector::error);
+    bool ok = true;
+    {
+        const WartenStopp stopp(&m_server);
+        c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetVersion, QJsonObject()));
+        QCOMPARE(stopp.gegenstellen, QStringList{ QStringLiteral("TecDoc-Server ") + c->getUrl().authority() });
+        QCOMPARE(stopp.grenzen, QList<int>{ 120000 });
+    }
+    QVERIFY(!ok);
+    QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
+    QCOMPARE(c->getFehlerText(), QStringLiteral("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.")
+                                     .arg(c->getUrl().authority()));
+    QCOMPARE(fehler.count(), 0);
+    QVERIFY(!c->isAbgebrochen());
+
+    c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
+    QVERIFY(ok);
+}
+
 void TestTecDocConnector::zeitlimit()
 {
     m_server.verbinden(m_store, 0.3);
@@ -546,8 +586,13 @@ void TestTecDocConnector::zeitlimit()
     QCOMPARE(int(fehler.first().first().value<TecDocConnector::ErrorCode>()), -1);
     const QString log = TestTecDocServer::logInhalt().mid(logLaenge);
     QVERIFY2(log.contains(QStringLiteral("{error}")) && log.contains(QStringLiteral("TecDocConnector::sendRequest"))
-                 && log.contains(QStringLiteral("innerhalb von 0.3 s")),
+                 && log.contains(QStringLiteral("innerhalb von 0,3 s")),
              qPrintable(log));
+    // The user reads which server did not answer in time.
+    QCOMPARE(c->getFehlerText(),
+             QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von "
+                            "0,3 s geantwortet. Bitte versuchen Sie es später erneut.")
+                 .arg(m_server.getServer()));
 
     // The connector is usable afterwards; the time-out is read at every exchange.
     m_server.verbinden(m_store);

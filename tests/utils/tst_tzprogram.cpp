@@ -5,9 +5,14 @@
 #include "utils/tzprogram.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 // Program kinds, folders, the move out of the old data folder, the build
 // identity, the translation loader, the in-house test and the elevated start.
@@ -37,6 +42,7 @@ private slots:
     void displayLocaleWithoutLanguageIsGerman_data();
     void displayLocaleWithoutLanguageIsGerman();
     void startAsAdmin();
+    void speicherZurueck();
 };
 
 namespace {
@@ -414,4 +420,53 @@ void TestTzProgram::startAsAdmin()
 }
 
 QTEST_MAIN(TestTzProgram)
+// Memory the program freed goes back to the system: many small blocks, as a
+// basket's lines and cells are, freed while a later block keeps the heap's
+// top in place (so glibc cannot simply shrink it), leave the process at its
+// peak until the heap is trimmed; the deferred form trims once back in the
+// event loop.
+void TestTzProgram::speicherZurueck()
+{
+#ifndef __GLIBC__
+    QSKIP("glibc's heap only");
+#else
+    const auto residentMB = []() {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1.0;
+        for (const QByteArray &zeile : status.readAll().split('\n')) {
+            if (zeile.startsWith("VmRSS:"))
+                return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+        return -1.0;
+    };
+    for (const bool spaeter : {false, true}) {
+        std::vector<std::unique_ptr<char[]>> bloecke;
+        bloecke.reserve(1 << 19);
+        for (int i = 0; i < (1 << 19); ++i) {
+            bloecke.emplace_back(new char[200]);
+            std::fill_n(bloecke.back().get(), 200, char(i));
+        }
+        std::unique_ptr<char[]> oben(new char[200]);
+        oben[0] = 1;
+        const double voll = residentMB();
+        bloecke.clear();
+        bloecke.shrink_to_fit();
+        const double vorher = residentMB();
+        QVERIFY2(vorher > voll - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(voll).arg(vorher)));
+        if (spaeter) {
+            Tz::gibSpeicherZurueckSpaeter();
+            Tz::gibSpeicherZurueckSpaeter();
+            QVERIFY(residentMB() > vorher - 30);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        } else {
+            Tz::gibSpeicherZurueck();
+        }
+        const double nachher = residentMB();
+        QVERIFY2(nachher < vorher - 70, qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(nachher)));
+    }
+#endif
+}
+
 #include "tst_tzprogram.moc"

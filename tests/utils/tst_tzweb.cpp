@@ -6,6 +6,7 @@
 
 #include "tests/support/testhttpserver.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartenstopp.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ private slots:
     void replyErrorTexts();
     void connectionFailures();
     void timeoutAgainstSilentServer();
+    void userStopsTheWait();
     void fastAnswerEndsTheWait_data();
     void fastAnswerEndsTheWait();
 
@@ -408,6 +410,23 @@ void TestTzWeb::connectionFailures()
     QCOMPARE(Tz::getHttpStatusCode(nullptr), 0);
     QVERIFY(Tz::getRedirectUrl(nullptr).isEmpty());
     QVERIFY(!Tz::waitForReply(nullptr, 1, QEventLoop::AllEvents, true, &error));
+}
+
+// A request whose caller keeps the user's input away waits in a wait the
+// user sees, named after the host, with the caller's limit, and may leave:
+// the request ends at once as cancelled.
+void TestTzWeb::userStopsTheWait()
+{
+    m_server.setReply(QStringLiteral("/haengt"), Reply::silent());
+    const WartenStopp stopp(&m_server);
+    QElapsedTimer uhr;
+    uhr.start();
+    const Tz::UrlResponse response = Tz::sendUrlRequest(m_server.url(QStringLiteral("/haengt")), Tz::UrlRequest(60));
+    QVERIFY(uhr.elapsed() < 30000);
+    QCOMPARE(response.error, int(QNetworkReply::OperationCanceledError));
+    QVERIFY(response.data.isEmpty());
+    QCOMPARE(stopp.gegenstellen, QStringList{ QStringLiteral("127.0.0.1:%1").arg(m_server.port()) });
+    QCOMPARE(stopp.grenzen, QList<int>{ 60000 });
 }
 
 void TestTzWeb::fastAnswerEndsTheWait_data()

@@ -34,7 +34,9 @@ QSize TzHeaderView::sectionSizeFromContents(int logicalIndex) const
         return QHeaderView::sectionSizeFromContents(logicalIndex);
 
     ensurePolished();
-    const QString schrift = font().key();
+    // Compared as fonts: the font's key is a text made anew on every call,
+    // which cost more than the measure it guards.
+    const QFont schrift = font();
     if (schrift != m_masseSchrift || m_masseStil != style() || m_masseSortierung != isSortIndicatorShown()
         || m_textMasse.size() > MaxTextMasse) {
         m_textMasse.clear();

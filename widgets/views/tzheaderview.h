@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
@@ -34,7 +35,7 @@ private:
     // Measures by caption text, for the font, style and sort indicator they
     // were taken with.
     mutable QHash<QString, QSize> m_textMasse;
-    mutable QString m_masseSchrift;
+    mutable QFont m_masseSchrift;
     mutable QPointer<QStyle> m_masseStil;
     mutable bool m_masseSortierung = false;
 };

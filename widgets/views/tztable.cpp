@@ -326,6 +326,12 @@ void TzTable::adjustColumn(int column, int mode)
     }
 }
 
+int TzTable::sizeHintForColumn(int column) const
+{
+    const TzTableItemDelegate::Messlauf messlauf(m_delegate);
+    return QTableView::sizeHintForColumn(column);
+}
+
 void TzTable::adjustAllColumns(int mode, int exceptColumn)
 {
     for (int column = 0; column < columnCount(); ++column) {

@@ -323,6 +323,9 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // As the view measures it, each kind of cell once (a long column repeats
+    // a few quantities, prices and names).
+    int sizeHintForColumn(int column) const override;
 
     TzTableItemDelegate *getDelegate() const { return m_delegate; }
 

@@ -485,7 +485,43 @@ void TzTableItemDelegate::drawFocus(QPainter *painter, const QStyleOptionViewIte
     painter->restore();
 }
 
+TzTableItemDelegate::Messlauf::Messlauf(const TzTableItemDelegate *delegate) : m_delegate(delegate)
+{
+    if (m_delegate)
+        ++m_delegate->m_messlaeufe;
+}
+
+TzTableItemDelegate::Messlauf::~Messlauf()
+{
+    if (m_delegate && --m_delegate->m_messlaeufe == 0)
+        m_delegate->m_masse.clear();
+}
+
 QSize TzTableItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // What sets a cell's size apart from another's: its text and flags
+    // (the check state and the font among them), its picture and, for a
+    // button, its row's height. A check box placed by the cell's width and
+    // rich text are measured each time.
+    TzItem *vorab = m_messlaeufe > 0 ? itemAt(index) : nullptr;
+    QString art;
+    if (vorab && !vorab->isCheckable() && !vorab->isRichText()
+        && m_table->columnSpan(index.row(), index.column()) < 2) {
+        const qint64 bild = vorab->hasPixmap() ? vorab->getPixmap().cacheKey() : 0;
+        art = QString::number(vorab->getFlags()) + QLatin1Char(':') + QString::number(m_table->rowHeight(index.row()))
+              + QLatin1Char(':') + QString::number(bild) + QLatin1Char(':')
+              + index.data(Qt::DisplayRole).toString();
+        const auto bekannt = m_masse.constFind(art);
+        if (bekannt != m_masse.constEnd())
+            return *bekannt;
+    }
+    const QSize size = gemesseneGroesse(option, index);
+    if (!art.isNull())
+        m_masse.insert(art, size);
+    return size;
+}
+
+QSize TzTableItemDelegate::gemesseneGroesse(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QItemDelegate::sizeHint(option, index);
     TzItem *item = itemAt(index);

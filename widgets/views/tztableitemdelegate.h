@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QItemDelegate>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 
 #include <memory>
 
@@ -24,6 +27,23 @@ class TzTableItemDelegate : public QItemDelegate
 public:
     explicit TzTableItemDelegate(TzTable *table);
     ~TzTableItemDelegate() override;
+
+    // While one lives, sizeHint measures each kind of cell once: a cell
+    // alike in its shown text, its flags, its picture and its row's height
+    // to one measured before gets the size that one got. For passes over
+    // many rows, such as fitting a column, whose cells repeat a few texts.
+    // Hold it over measuring only: what it remembered is gone at its end.
+    class Messlauf
+    {
+    public:
+        explicit Messlauf(const TzTableItemDelegate *delegate);
+        ~Messlauf();
+        Messlauf(const Messlauf &) = delete;
+        Messlauf &operator=(const Messlauf &) = delete;
+
+    private:
+        const TzTableItemDelegate *m_delegate;
+    };
 
     // A widget the table hands over for the next editor it opens; null lets
     // the delegate make its own.
@@ -62,6 +82,8 @@ protected:
 
 private:
     TzItem *itemAt(const QModelIndex &index) const;
+    // The size the cell needs, measured.
+    QSize gemesseneGroesse(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool isMehrzeiligCurrent() const;
     QWidget *createOwnEditor(QWidget *parent, const QModelIndex &index, TzItem *item) const;
     QTextDocument *textDocument() const;
@@ -71,4 +93,7 @@ private:
     mutable std::unique_ptr<QTextDocument> m_textDocument;
     mutable QPointer<QWidget> m_openEditor;
     bool m_hideCurrentCellSelection = true;
+    // The sizes of the running Messlauf, by kind of cell.
+    mutable int m_messlaeufe = 0;
+    mutable QHash<QString, QSize> m_masse;
 };

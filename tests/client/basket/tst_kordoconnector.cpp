@@ -7,15 +7,19 @@
 #include "tests/support/testproxyserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/testzertifikat.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzprogressdialog.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -492,7 +496,10 @@ void TestKordoConnector::cancelByUser()
 
     QVERIFY(!erhalten);
     QCOMPARE(titel, QStringLiteral("Download"));
-    QCOMPARE(beschriftung, QStringLiteral("Das Update auf Version 26.11 wird heruntergeladen und installiert..."));
+    // The download names the server it comes from.
+    QCOMPARE(beschriftung, QStringLiteral("Das Update auf Version 26.11 wird heruntergeladen und installiert...\n"
+                                          "Server: 127.0.0.1:%1")
+                               .arg(m_download.port()));
     QVERIFY(dateiWaehrendDesDownloads);
     QVERIFY(m_boxen.isEmpty());
     QVERIFY(m_gestartet.isEmpty());
@@ -698,7 +705,8 @@ void TestKordoConnector::manualUpdate_data()
     QTest::addColumn<QString>("fall");      // "", "aus" (server not reachable), "meldung" (server refuses)
     QTest::addColumn<QString>("installer"); // offered by the download server; empty: nothing is downloaded
     QTest::addColumn<bool>("gestartet");
-    QTest::addColumn<QString>("titel");     // the one box shown; empty: none
+    QTest::addColumn<int>("frage");        // the answer to the update question; -1: it must not come
+    QTest::addColumn<QString>("titel");     // the one box shown after it; empty: none
     QTest::addColumn<QString>("meldung");
 
     const QString keine = QStringLiteral("Es ist keine neuere Version von Pelmora kordo verfügbar. Die Version 26.10 "
@@ -707,20 +715,26 @@ void TestKordoConnector::manualUpdate_data()
                                                  "kordo verfügbar ist.\n");
     const QString info = QStringLiteral("Information");
     const QString fehler = QStringLiteral("Fehler");
-    QTest::newRow("newer version the server names") << "26.12" << "" << "pelmora_kordo_26.12.exe" << true << QString()
-                                                    << QString();
+    QTest::newRow("newer version the server names") << "26.12" << "" << "pelmora_kordo_26.12.exe" << true << 0
+                                                    << QString() << QString();
+    QTest::newRow("newer version, the user declines") << "26.12" << "" << "pelmora_kordo_26.12.exe" << false << 1
+                                                      << QString() << QString();
     QTest::newRow("newer version without installer on the download server")
-        << "26.12" << "" << QString() << false << fehler
+        << "26.12" << "" << QString() << false << 0 << fehler
         << "Das Update konnte nicht heruntergeladen werden: Die angeforderte Ressource wurde nicht gefunden. "
            "(HTTP-Status-Code 404)";
-    QTest::newRow("own version named") << "26.10" << "" << QString() << false << info << keine;
-    QTest::newRow("own version when none is named") << QString() << "" << QString() << false << info << keine;
-    QTest::newRow("older version named") << "26.05" << "" << QString() << false << info << keine;
-    QTest::newRow("server not reachable") << "26.12" << "aus" << QString() << false << fehler
+    QTest::newRow("own version named") << "26.10" << "" << QString() << false << -1 << info << keine;
+    QTest::newRow("own version when none is named") << QString() << "" << QString() << false << -1 << info << keine;
+    QTest::newRow("older version named") << "26.05" << "" << QString() << false << -1 << info << keine;
+    QTest::newRow("server not reachable") << "26.12" << "aus" << QString() << false << -1 << fehler
                                           << nichtGeprueft + "Die Verbindung wurde abgelehnt.";
     QTest::newRow("server refuses the customer")
-        << "26.10" << "meldung" << QString() << false << fehler
+        << "26.10" << "meldung" << QString() << false << -1 << fehler
         << nichtGeprueft + "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen";
+    // A stopped server: the user leaves the wait, nothing is asked or told
+    // in a box (the status line says it).
+    QTest::newRow("server stopped, wait left") << "26.12" << "stumm" << QString() << false << -1 << QString()
+                                               << QString();
 }
 
 void TestKordoConnector::manualUpdate()
@@ -729,8 +743,10 @@ void TestKordoConnector::manualUpdate()
     QFETCH(QString, fall);
     QFETCH(QString, installer);
     QFETCH(bool, gestartet);
+    QFETCH(int, frage);
     QFETCH(QString, titel);
     QFETCH(QString, meldung);
+    m_antwort = frage;
 
     KordoSettings *settings = KordoSettings::instance();
     PelmoraClientSettings::Profil p = profil();
@@ -745,26 +761,54 @@ void TestKordoConnector::manualUpdate()
     Antwort antwort = fall == QLatin1String("meldung")
                           ? Antwort::mitFehlermeldung(QStringLiteral("Anmeldung fehlgeschlagen"))
                           : Antwort();
+    antwort.stumm = fall == QLatin1String("stumm");
     antwort.rootAttribute = {{QStringLiteral("kordoversion"), kordoversion}};
     m_pelmora.setStandardAntwort(antwort);
     const QByteArray daten = ::installer(7000);
     if (!installer.isEmpty())
         m_download.setReply(downloadPfad(installer), Reply::ok(daten));
+    // The wait for a stopped server names it and can be left.
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(fall == QLatin1String("stumm") ? 0 : 60000);
+    QString gewartet;
+    if (fall == QLatin1String("stumm")) {
+        const int vorher = m_pelmora.requestCount();
+        WidgetEingabe::imNaechstenDialog<TzWarteDialog>(this, [this, vorher, &gewartet](TzWarteDialog *dialog) {
+            gewartet = dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text();
+            QVERIFY(m_pelmora.waitForRequests(vorher + 1));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        });
+    }
 
     QCOMPARE(KordoConnector::startManuellesUpdate(), gestartet);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
     m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<config/>")));
     settings->setAktuellesProfil(QString());
 
     QVERIFY(!store()->contains(QStringLiteral("Favicon/abc_16")));
-    // Nothing is asked: the user chose the update. The outcome is told
-    // unless the installer runs.
+    if (fall == QLatin1String("stumm"))
+        QCOMPARE(gewartet, QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(p.server));
+    // The user is asked only once the server offers a newer client; the
+    // outcome is told unless the installer runs or the user declined.
+    QList<TzMeldung::Box> boxen = m_boxen;
+    if (frage >= 0) {
+        QVERIFY(!boxen.isEmpty());
+        const TzMeldung::Box box = boxen.takeFirst();
+        QCOMPARE(box.titel, QStringLiteral("Update"));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.text, QStringLiteral("Die Version %1 von Pelmora kordo ist verfügbar, installiert ist die "
+                                          "Version 26.10.\n\nSoll das Update jetzt durchgeführt werden?")
+                               .arg(kordoversion));
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{ "&Ja", "&Nein" }));
+        QCOMPARE(box.escapeButton, 1);
+    }
     if (titel.isEmpty()) {
-        QVERIFY(m_boxen.isEmpty());
+        QVERIFY(boxen.isEmpty());
     } else {
-        QCOMPARE(m_boxen.size(), 1);
-        QCOMPARE(m_boxen.first().titel, titel);
-        QCOMPARE(m_boxen.first().text, meldung);
-        QCOMPARE(m_boxen.first().buttons.value(1, QString()), QString());
+        QCOMPARE(boxen.size(), 1);
+        QCOMPARE(boxen.first().titel, titel);
+        QCOMPARE(boxen.first().text, meldung);
+        QCOMPARE(boxen.first().buttons.value(1, QString()), QString());
     }
     if (fall != QLatin1String("aus")) {
         QCOMPARE(m_pelmora.anzahlEmpfangen(), 1);
@@ -773,7 +817,7 @@ void TestKordoConnector::manualUpdate()
                      .hasChildNodes());
     }
     // Only a newer client is fetched, and it runs only when it arrived whole.
-    QCOMPARE(m_download.requestCount(), kordoversion == QLatin1String("26.12") && fall.isEmpty() ? 1 : 0);
+    QCOMPARE(m_download.requestCount(), kordoversion == QLatin1String("26.12") && fall.isEmpty() && frage == 0 ? 1 : 0);
     if (!gestartet) {
         QVERIFY(m_gestartet.isEmpty());
         QVERIFY(!store()->getBool(kMarke));

@@ -10,10 +10,58 @@
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/testpelmoraserver.h"
 #include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
 
 #include <QDomDocument>
+#include <QFile>
+#include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace WarenkorbTest {
+
+// Keys of the settings file in some groups, "group/key" to their text, as
+// the next process would find them.
+using Dateistand = QMap<QString, QString>;
+
+// The keys of those groups as the settings file holds them now, read from a
+// copy of the file: this process's settings object would show what it has
+// not written yet, the next process only finds what is on disk should this
+// one be killed here. A list of texts is joined with commas.
+inline Dateistand leseDatei(const QStringList &gruppen)
+{
+    Dateistand stand;
+    QTemporaryDir ordner;
+    const QString kopie = ordner.filePath(QStringLiteral("kopie.conf"));
+    if (!QFile::copy(PelmoraClientSettings::getTzSettings()->fileName(), kopie))
+        return stand;
+    const QSettings datei(kopie, QSettings::IniFormat);
+    for (const QString &key : datei.allKeys()) {
+        const QStringList teile = key.split(QLatin1Char('/'));
+        if (teile.size() < 2 || !gruppen.contains(teile.at(teile.size() - 2)))
+            continue;
+        const QVariant wert = datei.value(key);
+        stand.insert(teile.at(teile.size() - 2) + QLatin1Char('/') + teile.last(),
+                     wert.type() == QVariant::StringList ? wert.toStringList().join(QLatin1Char(',')) : wert.toString());
+    }
+    return stand;
+}
+
+// Puts the keys of those groups in place as the next process would find
+// them in the file; the lists named go back as lists.
+inline void setzeStand(const Dateistand &stand, const QStringList &gruppen, const QStringList &listen = {})
+{
+    TzSettings *store = PelmoraClientSettings::getTzSettings();
+    for (const QString &gruppe : gruppen)
+        store->remove(gruppe);
+    for (auto it = stand.cbegin(); it != stand.cend(); ++it) {
+        if (listen.contains(it.key().section(QLatin1Char('/'), 0, 0)))
+            store->setStringList(it.key(), it.value().split(QLatin1Char(',')));
+        else
+            store->setString(it.key(), it.value());
+    }
+    store->sync();
+}
 
 inline void initProgramm()
 {

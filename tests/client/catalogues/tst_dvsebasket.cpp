@@ -4,6 +4,7 @@
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
 
@@ -235,6 +236,9 @@ void TestDVSEBasket::soapLoginFehler_data()
         << "" << loginAntwort("<GetSessionMDMResult><ErrorCode>0</ErrorCode><Item>A</Item><Item>B</Item></GetSessionMDMResult>")
         << "";
     QTest::newRow("keine Antwort") << "still" << QByteArray() << "Ungültige Antwort, Es trat eine Zeitüberschreitung auf.";
+    // The user leaves the wait for a service that does not answer.
+    QTest::newRow("nicht mehr gewartet") << "stopp" << QByteArray()
+                                         << "Ungültige Antwort, Nicht mehr auf die Antwort von %1 gewartet.";
     QTest::newRow("abgelehnt") << "zu" << QByteArray() << "Ungültige Antwort, Die Verbindung wurde abgelehnt.";
     QTest::newRow("fremdes Zertifikat") << "tls" << QByteArray() << "Ungültige Antwort, Es trat ein SSL-Handshake-Fehler auf.";
 }
@@ -245,11 +249,16 @@ void TestDVSEBasket::soapLoginFehler()
     QFETCH(QByteArray, antwort);
     QFETCH(QString, fehler);
     QString host;
+    std::unique_ptr<WartenStopp> stopp;
     if (art == QLatin1String("fault")) {
         soapRoute(QStringLiteral("/v31/login.asmx"), SoapTestHilfe::fault(antwort));
     } else if (art == QLatin1String("still")) {
         WebBasket::setZeitLimit(1);
         m_server->setReply(QStringLiteral("/v31/login.asmx"), TestHttpServer::Reply::silent());
+    } else if (art == QLatin1String("stopp")) {
+        m_server->setReply(QStringLiteral("/v31/login.asmx"), TestHttpServer::Reply::silent());
+        stopp = std::make_unique<WartenStopp>(m_server.get());
+        fehler = fehler.arg(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
     } else if (art == QLatin1String("zu")) {
         host = KatalogTestHilfe::geschlossenerHost();
     } else if (art == QLatin1String("tls")) {

@@ -1,4 +1,5 @@
 #include "client/documents/dlgkordobestellen.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/connectorzustaende.h"
 #include "utils/tzclock.h"
@@ -17,8 +18,6 @@ using WarenkorbTest::position;
 using Antwort = TestPelmoraServer::Antwort;
 
 namespace {
-
-const QString kZeitUeberschreitung = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
 
 // An article of 10,00 net that the own branch delivers on Thursday noon.
 PelmoraArtikelWrapper spaeterArtikel(int id)
@@ -155,6 +154,10 @@ void TestDlgKordoBestellenSenden::init()
     m_ausgang.clear();
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     vergissEingaben();
+    // Records of orders sent by earlier cases: a basket tab would have
+    // removed them.
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
+        KordoVersandVermerk::entferne({ vermerk.getId() });
 }
 
 void TestDlgKordoBestellenSenden::cleanupTestCase()
@@ -578,32 +581,44 @@ void TestDlgKordoBestellenSenden::requestCarriesNoDeliveryKind()
 void TestDlgKordoBestellenSenden::outcomePerSupplier_data()
 {
     QTest::addColumn<QString>("ausgang");
+    QTest::addColumn<int>("gesendet");       // requests the server received
     QTest::addColumn<QStringList>("auftraege");
     QTest::addColumn<QList<int>>("fehler");
     QTest::addColumn<QList<int>>("bestaetigt");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<int>("zustand");    // the state the failure reported; -1 none
-    QTest::addColumn<QStringList>("rest"); // the basket's article numbers after removal
+    QTest::addColumn<QList<int>>("unbekannt");
+    QTest::addColumn<QStringList>("gruende"); // "supplier: reason"; a reason ending in "*" is the start
+    QTest::addColumn<QStringList>("rest");    // the basket's article numbers after removal
 
-    QTest::newRow("both created") << "ok" << QStringList{"A-900", "A-912", "A-915"} << QList<int>()
-                                  << QList<int>{0, 12, 15} << QString() << -1 << QStringList();
-    QTest::newRow("server message") << "meldung" << QStringList{"A-900", "A-915"} << QList<int>{12}
-                                    << QList<int>{0, 15} << "Lieferant 12 nimmt nichts an" << 3
+    QTest::newRow("both created") << "ok" << 3 << QStringList{"A-900", "A-912", "A-915"} << QList<int>()
+                                  << QList<int>{0, 12, 15} << QList<int>() << QStringList() << QStringList();
+    QTest::newRow("server message") << "meldung" << 3 << QStringList{"A-900", "A-915"} << QList<int>{12}
+                                    << QList<int>{0, 15} << QList<int>()
+                                    << QStringList{"12: Folgender Fehler wurde vom Server gemeldet:\nLieferant 12 "
+                                                   "nimmt nichts an"}
                                     << QStringList{"N-60"};
-    QTest::newRow("connection error") << "fehler" << QStringList{"A-900", "A-915"} << QList<int>()
-                                      << QList<int>{0, 15} << QString() << 1 << QStringList{"N-60"};
-    QTest::newRow("time-out") << "stumm" << QStringList{"A-900", "A-915"} << QList<int>() << QList<int>{0, 15}
-                              << QString() << 2 << QStringList{"N-60"};
+    QTest::newRow("connection error") << "fehler" << 3 << QStringList{"A-900", "A-915"} << QList<int>()
+                                      << QList<int>{0, 15} << QList<int>()
+                                      << QStringList{"12: Der Pelmora-Server %1 ist nicht erreichbar: *"}
+                                      << QStringList{"N-60"};
+    // Once the outcome of one request is unknown, the next waits in the basket.
+    QTest::newRow("time-out") << "stumm" << 2 << QStringList{"A-900"} << QList<int>() << QList<int>{0}
+                              << QList<int>{12}
+                              << QStringList{"12: Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
+                                             "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.",
+                                             "15: Nicht gesendet, da das Ergebnis des vorigen Auftrags unbekannt "
+                                             "ist."}
+                              << QStringList{"N-60", "N-61"};
 }
 
 void TestDlgKordoBestellenSenden::outcomePerSupplier()
 {
     QFETCH(QString, ausgang);
+    QFETCH(int, gesendet);
     QFETCH(QStringList, auftraege);
     QFETCH(QList<int>, fehler);
     QFETCH(QList<int>, bestaetigt);
-    QFETCH(QString, box);
-    QFETCH(int, zustand);
+    QFETCH(QList<int>, unbekannt);
+    QFETCH(QStringList, gruende);
     QFETCH(QStringList, rest);
 
     // Supplier 12 is sent between the own branch and supplier 15.
@@ -615,25 +630,51 @@ void TestDlgKordoBestellenSenden::outcomePerSupplier()
     DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
     KordoSettings::instance()->setServerTimeOut(800);
     QSignalSpy zustaende(&dlg, &DlgKordoBestellen::stateChanged);
+    QSignalSpy vermerke(&dlg, &DlgKordoBestellen::versandBeginnt);
     QCOMPARE(sende(dlg), 1);
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
 
-    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 3);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), gesendet);
     QCOMPARE(auftragsnummern(dlg.getAuftraege()), auftraege);
     QCOMPARE(sortiert(dlg.getFehlerLieferanten()), fehler);
     QCOMPARE(sortiert(dlg.getBestaetigteLieferanten()), bestaetigt);
-    if (box.isEmpty()) {
-        QVERIFY(m_boxen.isEmpty());
-    } else {
-        QCOMPARE(m_boxen.size(), 1);
-        QCOMPARE(m_boxen.first().icon, QMessageBox::Critical);
-        QVERIFY2(m_boxen.first().text.endsWith(box), qPrintable(m_boxen.first().text));
-    }
-    // The failure reaches the callers through the state reports.
-    bool gemeldet = zustand < 0;
+    QCOMPARE(sortiert(dlg.getUnbekannteLieferanten()), unbekannt);
+    // The dialog shows no failure itself, and tells the main window of none:
+    // the basket tab tells each with its reason, once.
+    QVERIFY(m_boxen.isEmpty());
     for (const auto &eintrag : ConnectorZustaende::zustaende(zustaende))
-        gemeldet = gemeldet || eintrag.first == zustand;
-    QVERIFY(gemeldet);
+        QVERIFY2(eintrag.first == PelmoraClientConnector::Info || eintrag.first == PelmoraClientConnector::ServerFehler,
+                 qPrintable(eintrag.second));
+    const QMap<int, QString> gefunden = dlg.getFehlerGruende();
+    QCOMPARE(gefunden.size(), gruende.size());
+    for (QString grund : gruende) {
+        grund = grund.arg(m_server.serverText());
+        const int lieferant = grund.section(QStringLiteral(": "), 0, 0).toInt();
+        const QString text = grund.section(QStringLiteral(": "), 1);
+        if (text.endsWith(QLatin1Char('*')))
+            QVERIFY2(gefunden.value(lieferant).startsWith(text.chopped(1)), qPrintable(gefunden.value(lieferant)));
+        else
+            QCOMPARE(gefunden.value(lieferant), text);
+    }
+
+    // Each request sent had its record before it went out; those of orders
+    // created wait for the basket's holder, those of unknown outcome stay.
+    QCOMPARE(vermerke.size(), gesendet);
+    QCOMPARE(dlg.getErledigteVermerke().size(), auftraege.size());
+    QCOMPARE(dlg.getUnbekannteVermerke().size(), unbekannt.size());
+    for (const QString &id : dlg.getErledigteVermerke())
+        QVERIFY(KordoVersandVermerk::get(id).isGueltig());
+    for (const QString &id : dlg.getUnbekannteVermerke()) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        QVERIFY(vermerk.isUnbekannt());
+        QCOMPARE(vermerk.getLieferantId(), 12);
+        QCOMPARE(vermerk.getGrund(), gefunden.value(12));
+        QCOMPARE(vermerk.getZeilen().size(), 1);
+        QCOMPARE(vermerk.getZeilen().first().artikelId, 60);
+    }
+    // Refused and failed requests made nothing: their records are gone.
+    QCOMPARE(KordoVersandVermerk::getAlle().size(), auftraege.size() + unbekannt.size());
+    KordoVersandVermerk::entferne(dlg.getErledigteVermerke() + dlg.getUnbekannteVermerke());
 
     // The basket loses the lines of confirmed orders only.
     const QList<KordoVerkaufsPositionsWrapper> angeboten = warenkorb.getPositionen();
@@ -650,15 +691,30 @@ void TestDlgKordoBestellenSenden::onlyRequestTimesOut()
     KordoWarenkorb warenkorb = korb({position(einfacherArtikel(11), 2.0), position(einfacherArtikel(12), 1.0)});
     DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
     KordoSettings::instance()->setServerTimeOut(500);
-    QSignalSpy zustaende(&dlg, &DlgKordoBestellen::stateChanged);
     QCOMPARE(sende(dlg), 1);
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
 
     QCOMPARE(dlg.getAuftraege().getAnzahl(), 0);
     QVERIFY(dlg.getFehlerLieferanten().isEmpty());
     QVERIFY(dlg.getBestaetigteLieferanten().isEmpty());
+    QCOMPARE(dlg.getUnbekannteLieferanten(), QSet<int>{0});
     QVERIFY(m_boxen.isEmpty());
-    QVERIFY(ConnectorZustaende::zustaende(zustaende).contains(qMakePair(2, kZeitUeberschreitung)));
+    // The time-out names the server, and the record of the send says the
+    // outcome is unknown, with the lines sent.
+    const QString text = QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
+                                        "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.")
+                             .arg(m_server.serverText());
+    QCOMPARE(dlg.getFehlerGruende().value(0), text);
+    QCOMPARE(dlg.getUnbekannteVermerke().size(), 1);
+    const KordoVersandVermerk vermerk = KordoVersandVermerk::get(dlg.getUnbekannteVermerke().first());
+    QVERIFY(vermerk.isUnbekannt());
+    QCOMPARE(vermerk.getGrund(), text);
+    QCOMPARE(vermerk.getQuelle(), QStringLiteral("Warenkorb"));
+    QStringList zeilen;
+    for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen())
+        zeilen << QStringLiteral("%1 x %2").arg(zeile.artikelId).arg(zeile.menge.toCentString());
+    QCOMPARE(zeilen, (QStringList{ "11 x 200", "12 x 100" }));
+    KordoVersandVermerk::entferne(dlg.getUnbekannteVermerke());
     warenkorb.removeGesendete(warenkorb.getPositionen(), dlg.getBestaetigteLieferanten());
     QCOMPARE(warenkorb.getAnzahl(), 2);
 }

@@ -6,6 +6,7 @@
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testzertifikat.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/datum.h"
 #include "utils/tzclock.h"
 #include "utils/tzcompression.h"
@@ -13,6 +14,7 @@
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -43,7 +45,14 @@ public:
 
 using namespace ConnectorZustaende;
 const QString kPeer = QStringLiteral("Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.");
-const QString kTimeOut = QStringLiteral("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+// The time-out names the server that did not answer and the limit.
+QString zeitUeberschreitung(const QString &server, int sekunden)
+{
+    return QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von %2 s geantwortet. Die Übertragung "
+                          "wurde wegen einer Zeitüberschreitung abgebrochen.")
+        .arg(server)
+        .arg(sekunden);
+}
 
 } // namespace
 
@@ -70,6 +79,8 @@ private slots:
     void timeOutThroughSetting();
     void fastAnswerIsReturnedWithoutWaitingAnInterval();
     void refusedConnection();
+    void ergebnisUnbekannt_data();
+    void ergebnisUnbekannt();
     void outcomeFieldsResetOnNextSend();
     void progress_data();
     void progress();
@@ -440,11 +451,73 @@ void TestPelmoraClientConnector::timeOutThroughSetting()
     QVERIFY2(uhr.elapsed() < 20000, "the shortened time-out was not used");
 
     QCOMPARE(m_http.anzahlEmpfangen(), 1);
+    const QString kTimeOut = zeitUeberschreitung(m_http.serverText(), 2);
     QCOMPARE(zustaende(spy).last(), qMakePair(2, kTimeOut));
     QVERIFY(connector.isTimeOut());
     QVERIFY(connector.hasFehler());
     QCOMPARE(connector.getFehler(), kTimeOut);
     QVERIFY(!connector.hasServerMeldung());
+    // The server may have carried it out after all.
+    QVERIFY(connector.isErgebnisUnbekannt());
+    QVERIFY(!connector.isAbgebrochen());
+}
+
+// Whether a failed exchange may still have been carried out by the server:
+// after a stopped wait or a connection closed once the request was read, it
+// may; after an answer, a refused connection or an HTTP error it was not.
+// A stopped wait is its own outcome, with a text that says so.
+void TestPelmoraClientConnector::ergebnisUnbekannt_data()
+{
+    using Antwort = TestPelmoraServer::Antwort;
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("erreichbar");
+    QTest::addColumn<bool>("stoppen");
+    QTest::addColumn<int>("zustand");
+    QTest::addColumn<bool>("unbekannt");
+
+    QTest::newRow("answer") << Antwort::mitInhalt(QStringLiteral("<config/>")) << true << false << 0 << false;
+    QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("gesperrt")) << true << false << 3
+                                    << false;
+    Antwort http503;
+    http503.status = 503;
+    QTest::newRow("HTTP error") << http503 << true << false << 1 << false;
+    QTest::newRow("refused") << Antwort() << false << false << 1 << false;
+    Antwort geschlossen;
+    geschlossen.schliessen = true;
+    QTest::newRow("closed after the request") << geschlossen << true << false << 1 << true;
+    QTest::newRow("wait stopped") << Antwort::stille() << true << true << 4 << true;
+}
+
+void TestPelmoraClientConnector::ergebnisUnbekannt()
+{
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(bool, erreichbar);
+    QFETCH(bool, stoppen);
+    QFETCH(int, zustand);
+    QFETCH(bool, unbekannt);
+
+    m_http.setAntwort(RequestConfig, antwort);
+    PelmoraClientSettings::Profil p = profil();
+    if (!erreichbar)
+        p.server = TestPelmoraServer::unerreichbarerServer();
+    std::unique_ptr<WartenStopp> stopp(stoppen ? new WartenStopp(&m_http) : nullptr);
+    PelmoraClientConnector connector(p, anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+    QCOMPARE(connector.send(RequestConfig), zustand == 0);
+    QCOMPARE(zustaende(spy).last().first, zustand);
+    QCOMPARE(connector.isErgebnisUnbekannt(), unbekannt);
+    QCOMPARE(connector.isAbgebrochen(), zustand == PelmoraClientConnector::Abgebrochen);
+    QVERIFY(!connector.isTimeOut());
+    if (zustand == PelmoraClientConnector::Abgebrochen) {
+        QCOMPARE(stopp->gegenstellen, QStringList{ "Pelmora-Server " + p.server });
+        const QString text = QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der "
+                                            "Server die Anfrage ausgeführt hat, ist unbekannt.")
+                                 .arg(p.server);
+        QCOMPARE(zustaende(spy).last().second, text);
+        QVERIFY(connector.hasFehler());
+        QCOMPARE(connector.getFehler(), text);
+        QCOMPARE(m_http.anzahlEmpfangen(), 1);
+    }
 }
 
 void TestPelmoraClientConnector::fastAnswerIsReturnedWithoutWaitingAnInterval()

@@ -866,8 +866,11 @@ void TestPelmoraClientRequest::failure_data()
                                           << "Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.";
     QTest::newRow("clock too far off") << uhr << 1 << true << "";
     QTest::newRow("http error") << http << 1 << true << "";
+    // The time-out names the server that did not answer.
     QTest::newRow("time-out") << TestPelmoraServer::Antwort::stille() << 2 << true
-                              << "Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.";
+                              << QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
+                                                "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.")
+                                     .arg(m_server.serverText());
 }
 
 void TestPelmoraClientRequest::failure()

@@ -2,6 +2,7 @@
 
 #include "utils/tzdates.h"
 #include "utils/tzfarben.h"
+#include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QComboBox>
@@ -72,6 +73,7 @@ private slots:
     void rectangles_data();
     void rectangles();
     void sizeHints();
+    void sizeHintsInMesslauf();
     void paintsCurrentCellAndSelection();
 
 private:
@@ -519,6 +521,67 @@ void TestTzTableItemDelegate::sizeHints()
 
     m_table->setSpan(0, SpArtikel, 1, 2);
     QCOMPARE(delegate->sizeHint(option, index).width(), 0);
+}
+
+// Measuring many cells at once (fitting a column) measures each kind of cell
+// once; every cell still gets the size it gets on its own, whatever was
+// measured before it, and a cell changed after the pass is measured anew.
+void TestTzTableItemDelegate::sizeHintsInMesslauf()
+{
+    m_table->setRowCount(12);
+    for (int row = 4; row < 12; ++row) {
+        // Repeated texts, alike and not, in every column.
+        m_table->setString(row, SpArtikel, row % 2 ? QStringLiteral("A1") : QStringLiteral("Langer Artikeltext"));
+        m_table->setInteger(row, SpAnzahl, 10 * (row % 3));
+        m_table->setMenge(row, SpMenge, Menge(1.0 + row % 2));
+        m_table->setPreis(row, SpPreis, Preis(10.0));
+    }
+    // The same text bold, with a small or a whole button and a picture, in a
+    // check box (with and without text), as rich text, spanned and in a
+    // taller row: each a kind of its own.
+    m_table->getItem(5, SpArtikel)->setBold(true);
+    m_table->setButton(6, SpArtikel, true, Tz::IconBild, 11);
+    m_table->setButton(7, SpArtikel, false, Tz::IconBild, 16);
+    m_table->setCheckable(8, SpArtikel, true);
+    m_table->setCheckable(9, SpAnzahl, true);
+    m_table->getItem(9, SpAnzahl)->setValue(QVariant());
+    m_table->getItem(10, SpArtikel)->setRichText(true);
+    m_table->setString(10, SpArtikel, QStringLiteral("<b>A1</b>"));
+    m_table->setSpan(11, SpArtikel, 1, 2);
+    m_table->setRowHeight(4, 3 * m_table->rowHeight(4));
+    m_table->setButton(4, SpMenge, true, Tz::IconBild, 11);
+    m_table->setButton(5, SpMenge, true, Tz::IconBild, 11);
+
+    TzTableItemDelegate *delegate = delegateOf(m_table);
+    QStyleOptionViewItem option;
+    option.font = m_table->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const auto alle = [&]() {
+        QList<QSize> groessen;
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            for (int column = 0; column < SpAnzahlSpalten; ++column)
+                groessen << delegate->sizeHint(option, m_table->getModel()->index(row, column));
+        }
+        return groessen;
+    };
+    const QList<QSize> einzeln = alle();
+    {
+        const TzTableItemDelegate::Messlauf messlauf(delegate);
+        QCOMPARE(alle(), einzeln);
+        // Last row first: what is known then does not change the answers.
+        QList<QSize> rueckwaerts;
+        for (int row = m_table->rowCount() - 1; row >= 0; --row) {
+            for (int column = SpAnzahlSpalten - 1; column >= 0; --column)
+                rueckwaerts.prepend(delegate->sizeHint(option, m_table->getModel()->index(row, column)));
+        }
+        QCOMPARE(rueckwaerts, einzeln);
+    }
+    m_table->getItem(1, SpArtikel)->setBold(true);
+    m_table->setString(3, SpArtikel, QStringLiteral("Ein viel längerer Artikeltext"));
+    const QList<QSize> geaendert = alle();
+    QVERIFY(geaendert != einzeln);
+    const TzTableItemDelegate::Messlauf messlauf(delegate);
+    QCOMPARE(alle(), geaendert);
 }
 
 void TestTzTableItemDelegate::paintsCurrentCellAndSelection()

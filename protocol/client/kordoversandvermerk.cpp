@@ -1,0 +1,408 @@
+#include "protocol/client/kordoversandvermerk.h"
+
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/model/pelmoraposition.h"
+#include "utils/datum.h"
+#include "utils/tzclock.h"
+#include "utils/tzhtml.h"
+#include "utils/tzlog.h"
+#include "utils/tzprocess.h"
+#include "utils/tzsettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Apart from the baskets: a record outlives the basket it came from when the
+// user throws the basket away before deciding about it.
+const QString VermerkGruppe = QStringLiteral("Versandvermerk");
+
+QString artKey(KordoVersandVermerk::Art art)
+{
+    switch (art) {
+    case KordoVersandVermerk::Gutschrift:
+        return QStringLiteral("gutschrift");
+    case KordoVersandVermerk::Reklamation:
+        return QStringLiteral("reklamation");
+    case KordoVersandVermerk::Auftrag:
+        break;
+    }
+    return QStringLiteral("auftrag");
+}
+
+KordoVersandVermerk::Art artAusKey(const QString &key)
+{
+    if (key == QLatin1String("gutschrift"))
+        return KordoVersandVermerk::Gutschrift;
+    if (key == QLatin1String("reklamation"))
+        return KordoVersandVermerk::Reklamation;
+    return KordoVersandVermerk::Auftrag;
+}
+
+TzSettings *vermerkStore()
+{
+    return PelmoraClientSettings::getTzSettings();
+}
+
+// An article number as typed and as the server writes it: without blanks,
+// in any case.
+QString vergleichsNummer(const QString &nummer)
+{
+    QString ohne = nummer;
+    ohne.remove(QRegularExpression(QStringLiteral("\\s")));
+    return ohne.toUpper();
+}
+
+// An article as a record line and a document line name it: by id, or by
+// number where one side has no id the server knows (typed by hand, or no
+// longer known to the server).
+bool gleicherArtikel(const KordoVersandVermerk::Zeile &zeile, const PelmoraPosition &position)
+{
+    if (zeile.artikelId > 0 && position.getArtikelId() == zeile.artikelId)
+        return true;
+    if (zeile.artikelId > 0 && position.getArtikelId() > 0)
+        return false;
+    const QString nummer = vergleichsNummer(zeile.artikelnummer);
+    return !nummer.isEmpty() && vergleichsNummer(position.getArtikelnummer()) == nummer;
+}
+
+} // namespace
+
+KordoVersandVermerk KordoVersandVermerk::erstelle(Art art, const QString &quelle)
+{
+    KordoVersandVermerk vermerk;
+    vermerk.m_id = Tz::createUuid(false);
+    vermerk.m_art = art;
+    vermerk.m_quelle = quelle;
+    vermerk.m_beginn = TzClock::jetzt().toUTC();
+    if (PelmoraClientSettings *settings = PelmoraClientSettings::instance()) {
+        const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+        vermerk.m_profil = profil.name;
+        vermerk.m_kunde = profil.kundennummer;
+        vermerk.m_server = profil.server;
+    }
+    return vermerk;
+}
+
+void KordoVersandVermerk::addZeile(int artikelId, const QString &artikelnummer, const Menge &menge, int positionsId)
+{
+    Zeile zeile;
+    zeile.artikelId = artikelId;
+    zeile.artikelnummer = artikelnummer;
+    zeile.menge = menge;
+    zeile.positionsId = positionsId;
+    m_zeilen.append(zeile);
+}
+
+void KordoVersandVermerk::schreibe(bool sofort) const
+{
+    if (!isGueltig())
+        return;
+    QJsonArray zeilen;
+    for (const Zeile &zeile : m_zeilen) {
+        QJsonObject z;
+        if (zeile.artikelId > 0)
+            z.insert(QStringLiteral("artikelid"), zeile.artikelId);
+        if (!zeile.artikelnummer.isEmpty())
+            z.insert(QStringLiteral("artikelnummer"), zeile.artikelnummer);
+        if (zeile.positionsId > 0)
+            z.insert(QStringLiteral("positionsid"), zeile.positionsId);
+        z.insert(QStringLiteral("menge"), zeile.menge.toCentString());
+        if (zeile.menge.getEinheit() != Menge::Stueck)
+            z.insert(QStringLiteral("einheit"), int(zeile.menge.getEinheit()));
+        zeilen.append(z);
+    }
+    QJsonObject objekt{ { QStringLiteral("art"), artKey(m_art) },
+                        { QStringLiteral("quelle"), m_quelle },
+                        { QStringLiteral("beginn"), m_beginn.toString(Qt::ISODate) },
+                        { QStringLiteral("profil"), m_profil },
+                        { QStringLiteral("kunde"), m_kunde },
+                        { QStringLiteral("server"), m_server },
+                        { QStringLiteral("zustand"), m_zustand == Unbekannt ? QStringLiteral("unbekannt")
+                                                                              : QStringLiteral("unterwegs") },
+                        { QStringLiteral("zeilen"), zeilen } };
+    if (!m_referenz.isEmpty())
+        objekt.insert(QStringLiteral("referenz"), m_referenz);
+    if (m_lieferantId != 0)
+        objekt.insert(QStringLiteral("lieferant"), m_lieferantId);
+    if (m_anfrage)
+        objekt.insert(QStringLiteral("anfrage"), true);
+    if (!m_grund.isEmpty())
+        objekt.insert(QStringLiteral("grund"), m_grund);
+    TzSettings *store = vermerkStore();
+    store->setString(VermerkGruppe + QLatin1Char('/') + m_id,
+                     QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
+    if (sofort)
+        store->sync();
+}
+
+KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &text)
+{
+    KordoVersandVermerk vermerk;
+    const QJsonDocument dokument = QJsonDocument::fromJson(text.toUtf8());
+    if (!dokument.isObject() || id.isEmpty())
+        return vermerk;
+    const QJsonObject objekt = dokument.object();
+    vermerk.m_id = id;
+    vermerk.m_art = artAusKey(objekt.value(QStringLiteral("art")).toString());
+    vermerk.m_quelle = objekt.value(QStringLiteral("quelle")).toString();
+    vermerk.m_referenz = objekt.value(QStringLiteral("referenz")).toString();
+    vermerk.m_lieferantId = objekt.value(QStringLiteral("lieferant")).toInt();
+    vermerk.m_anfrage = objekt.value(QStringLiteral("anfrage")).toBool();
+    vermerk.m_beginn = QDateTime::fromString(objekt.value(QStringLiteral("beginn")).toString(), Qt::ISODate).toUTC();
+    vermerk.m_profil = objekt.value(QStringLiteral("profil")).toString();
+    vermerk.m_kunde = objekt.value(QStringLiteral("kunde")).toInt();
+    vermerk.m_server = objekt.value(QStringLiteral("server")).toString();
+    vermerk.m_zustand =
+        objekt.value(QStringLiteral("zustand")).toString() == QLatin1String("unbekannt") ? Unbekannt : Unterwegs;
+    vermerk.m_grund = objekt.value(QStringLiteral("grund")).toString();
+    for (const QJsonValue &wert : objekt.value(QStringLiteral("zeilen")).toArray()) {
+        const QJsonObject z = wert.toObject();
+        const auto einheit = static_cast<Menge::Einheit>(z.value(QStringLiteral("einheit")).toInt(Menge::Stueck));
+        vermerk.addZeile(z.value(QStringLiteral("artikelid")).toInt(), z.value(QStringLiteral("artikelnummer")).toString(),
+                         Menge::fromCentString(z.value(QStringLiteral("menge")).toString(), einheit),
+                         z.value(QStringLiteral("positionsid")).toInt());
+    }
+    return vermerk;
+}
+
+void KordoVersandVermerk::beginne(bool sofort)
+{
+    m_zustand = Unterwegs;
+    m_grund.clear();
+    schreibe(sofort);
+    Tz::logInfo(QStringLiteral("Versand begonnen"), artKey(m_art) + QLatin1Char(' ') + m_quelle, m_id);
+}
+
+void KordoVersandVermerk::setUnbekannt(const QString &grund)
+{
+    m_zustand = Unbekannt;
+    m_grund = grund;
+    schreibe(true);
+    Tz::logWarning(QStringLiteral("Versand mit unbekanntem Ergebnis"), artKey(m_art) + QLatin1Char(' ') + m_quelle,
+                   grund);
+}
+
+void KordoVersandVermerk::entferne(bool sofort)
+{
+    if (isGueltig())
+        entferne(QStringList{ m_id }, sofort);
+}
+
+void KordoVersandVermerk::entferne(const QStringList &ids, bool sofort)
+{
+    TzSettings *store = vermerkStore();
+    bool entfernt = false;
+    for (const QString &id : ids) {
+        if (id.isEmpty())
+            continue;
+        store->remove(VermerkGruppe + QLatin1Char('/') + id);
+        entfernt = true;
+    }
+    if (entfernt && sofort)
+        store->sync();
+}
+
+KordoVersandVermerk KordoVersandVermerk::get(const QString &id)
+{
+    if (id.isEmpty())
+        return KordoVersandVermerk();
+    return lese(id, vermerkStore()->getString(VermerkGruppe + QLatin1Char('/') + id));
+}
+
+QList<KordoVersandVermerk> KordoVersandVermerk::getAlle(int art)
+{
+    TzSettings *store = vermerkStore();
+    store->beginGroup(VermerkGruppe);
+    const QStringList ids = store->childKeys();
+    store->endGroup();
+    QList<KordoVersandVermerk> vermerke;
+    for (const QString &id : ids) {
+        const KordoVersandVermerk vermerk = get(id);
+        if (vermerk.isGueltig() && (art <= 0 || vermerk.getArt() == art))
+            vermerke.append(vermerk);
+    }
+    std::sort(vermerke.begin(), vermerke.end(), [](const KordoVersandVermerk &a, const KordoVersandVermerk &b) {
+        return a.getBeginn() < b.getBeginn();
+    });
+    return vermerke;
+}
+
+void KordoVersandVermerk::uebernimmUnterbrochene()
+{
+    for (KordoVersandVermerk &vermerk : getAlle()) {
+        if (vermerk.getZustand() == Unterwegs)
+            vermerk.setUnbekannt(tr("Pelmora kordo wurde während des Sendens beendet."));
+    }
+}
+
+bool KordoVersandVermerk::passtZu(const PelmoraBeleg &beleg) const
+{
+    if (m_art == Auftrag && beleg.getTyp() != PelmoraBeleg::Auftrag)
+        return false;
+    if (m_kunde > 0 && beleg.getKundennummer() > 0 && beleg.getKundennummer() != m_kunde)
+        return false;
+    if (!m_referenz.isEmpty() && beleg.getBestellnummer().trimmed() != m_referenz)
+        return false;
+    // Made before the send began, it is an older document of the same lines.
+    const Datum erstellt = beleg.getErstellt(0);
+    if (m_beginn.isValid()) {
+        const QDateTime frueheste = m_beginn.addSecs(-ZeitToleranzSekunden);
+        if (erstellt.isValid()) {
+            if (erstellt.toQDateTime().toUTC() < frueheste)
+                return false;
+        } else if (beleg.getBelegdatum().isValid() && beleg.getBelegdatum() < frueheste.toLocalTime().date()) {
+            return false;
+        }
+    }
+    QList<PelmoraPosition> offen;
+    for (const PelmoraPosition &position : beleg.getPositionen(0)) {
+        if (position.isArtikel())
+            offen.append(position);
+    }
+    bool artikelZeilen = false;
+    for (const Zeile &zeile : m_zeilen) {
+        if (zeile.artikelId <= 0 && zeile.artikelnummer.simplified().isEmpty())
+            continue;
+        artikelZeilen = true;
+        const auto treffer = std::find_if(offen.begin(), offen.end(), [&zeile](const PelmoraPosition &position) {
+            return gleicherArtikel(zeile, position) && position.getMenge() == zeile.menge;
+        });
+        if (treffer == offen.end())
+            return false;
+        offen.erase(treffer);
+    }
+    return artikelZeilen || m_zeilen.isEmpty();
+}
+
+QList<PelmoraBelegWrapper> KordoVersandVermerk::findeBelege(const PelmoraBelegListe &liste) const
+{
+    QList<PelmoraBelegWrapper> treffer;
+    for (const PelmoraBelegWrapper &beleg : liste.getBelege()) {
+        if (!beleg.isNull() && passtZu(*beleg.data()))
+            treffer.append(beleg);
+    }
+    std::sort(treffer.begin(), treffer.end(), [](const PelmoraBelegWrapper &a, const PelmoraBelegWrapper &b) {
+        return a->getErstellt(0).toQDateTime() > b->getErstellt(0).toQDateTime();
+    });
+    return treffer;
+}
+
+QString KordoVersandVermerk::getBeschreibung() const
+{
+    const QDateTime lokal = m_beginn.toLocalTime();
+    const QString wann = tr("am %1 um %2 Uhr")
+                             .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
+                                  lokal.time().toString(QStringLiteral("hh:mm")));
+    int anzahl = 0;
+    for (const Zeile &zeile : m_zeilen) {
+        if (zeile.artikelId > 0 || !zeile.artikelnummer.isEmpty() || zeile.positionsId > 0)
+            ++anzahl;
+    }
+    const QString positionen = anzahl == 1 ? tr("1 Position") : tr("%1 Positionen").arg(anzahl);
+    QString was;
+    switch (m_art) {
+    case Auftrag:
+        was = m_anfrage ? tr("Anfrage aus dem Warenkorb \"%1\"").arg(m_quelle)
+                        : tr("Auftrag aus dem Warenkorb \"%1\"").arg(m_quelle);
+        break;
+    case Gutschrift:
+        was = tr("Gutschriftsantrag");
+        break;
+    case Reklamation:
+        was = tr("Reklamation");
+        break;
+    }
+    QString text = tr("%1 (%2), gesendet %3").arg(was, positionen, wann);
+    if (!m_referenz.isEmpty())
+        text += QLatin1String(", ") + tr("Bestellnummer \"%1\"").arg(m_referenz);
+    return text;
+}
+
+QString KordoVersandVermerk::getBelegText(const PelmoraBeleg &beleg)
+{
+    const Datum erstellt = beleg.getErstellt(1);
+    if (erstellt.isValid())
+        return tr("%1 vom %2").arg(beleg.getBelegnummer(), erstellt.toDisplayString(0));
+    if (beleg.getBelegdatum().isValid())
+        return tr("%1 vom %2").arg(beleg.getBelegnummer(), beleg.getBelegdatum().toString(QStringLiteral("dd.MM.yyyy")));
+    return beleg.getBelegnummer();
+}
+
+KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
+                                                             const PelmoraBelegListe &liste)
+{
+    Abgleich abgleich;
+    abgleich.geprueft = true;
+    abgleich.vermerke = vermerke;
+    for (const KordoVersandVermerk &vermerk : vermerke)
+        abgleich.belege.append(vermerk.findeBelege(liste));
+    return abgleich;
+}
+
+KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
+                                                             PelmoraClientRequest &request)
+{
+    const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
+    if (request.hasFehler() || request.hasServerMeldung()) {
+        Abgleich abgleich;
+        abgleich.vermerke = vermerke;
+        for (int i = 0; i < vermerke.size(); ++i)
+            abgleich.belege.append(QList<PelmoraBelegWrapper>());
+        abgleich.fehler = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+        return abgleich;
+    }
+    return gleicheAb(vermerke, liste);
+}
+
+QString KordoVersandVermerk::Abgleich::getHtml() const
+{
+    QStringList punkte;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = vermerke.at(i);
+        QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
+        if (!vermerk.getGrund().isEmpty())
+            punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
+        if (geprueft) {
+            const QList<PelmoraBelegWrapper> gefunden = belege.value(i);
+            QStringList texte;
+            for (const PelmoraBelegWrapper &beleg : gefunden)
+                texte << getBelegText(*beleg.data());
+            const bool auftrag = vermerk.getArt() == Auftrag;
+            QString satz;
+            if (texte.isEmpty())
+                satz = auftrag ? tr("Im Wartezustand steht kein Auftrag mit diesen Positionen.")
+                               : tr("Im Wartezustand steht kein Beleg mit diesen Positionen.");
+            else if (texte.size() == 1)
+                satz = (auftrag ? tr("Im Wartezustand steht der Auftrag %1 mit diesen Positionen.")
+                                : tr("Im Wartezustand steht der Beleg %1 mit diesen Positionen."))
+                           .arg(texte.first());
+            else
+                satz = (auftrag ? tr("Im Wartezustand stehen die Aufträge %1 mit diesen Positionen.")
+                                : tr("Im Wartezustand stehen die Belege %1 mit diesen Positionen."))
+                           .arg(texte.join(QStringLiteral(", ")));
+            punkt += QLatin1Char(' ') + satz;
+        }
+        punkte << punkt;
+    }
+    QString html = Tz::listToHtml(punkte, Tz::HtmlListePunkte);
+    if (!geprueft) {
+        html += tr("Der Wartezustand konnte nicht abgefragt werden: %1")
+                    .arg(fehler.simplified().toHtmlEscaped());
+    }
+    return html;
+}
+
+QList<PelmoraBelegWrapper> KordoVersandVermerk::Abgleich::getGefundene() const
+{
+    QList<PelmoraBelegWrapper> alle;
+    for (const QList<PelmoraBelegWrapper> &gefunden : belege)
+        alle.append(gefunden);
+    return alle;
+}

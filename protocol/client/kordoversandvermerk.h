@@ -1,0 +1,183 @@
+#pragma once
+
+#include "protocol/model/pelmorabeleg.h"
+#include "protocol/model/pelmorabelegliste.h"
+#include "utils/menge.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PelmoraClientRequest;
+
+// The record of a send to the server that changes something there (an order,
+// later a credit note or a complaint), kept in the client settings from just
+// before the request goes out until its outcome is known. A send cannot be
+// taken back; with the record, a send that was interrupted (the client
+// killed, the wait stopped by the user, a time-out, a connection that broke
+// after the request went out) is recognised afterwards and not simply
+// repeated: the server may have carried it out.
+//
+// How callers use it:
+//
+//     KordoVersandVermerk vermerk =
+//         KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, warenkorbName);
+//     vermerk.setReferenz(bestellnummer);         // what the user typed, if anything
+//     vermerk.addZeile(artikelId, artikelnummer, menge);
+//     vermerk.beginne();                          // on disk before the request goes out
+//     ... send ...
+//     if (answered, refused or never sent)        // the outcome is known
+//         vermerk.entferne();
+//     else                                        // PelmoraClientRequest::isErgebnisUnbekannt
+//         vermerk.setUnbekannt(request.getFehler());
+//
+// Whoever holds what was sent (the basket tab, a dialog's entries) keeps the
+// record's id with it (in the crash copy too) and, before sending the same
+// again, looks among the server's documents for one the record fits
+// (findeBelege over the pending documents, passtZu), shows what it found
+// (getBeschreibung, getGrund) and sends again only when the user confirms;
+// then, or when the user throws the entries away, entferne.
+//
+// At the next start uebernimmUnterbrochene turns the records still under way
+// (the client died in the middle of a send) into records of unknown outcome
+// with the reason "Pelmora kordo wurde während des Sendens beendet.".
+//
+// Records are kept in the settings group "Versandvermerk", one compact JSON
+// text per id.
+class KordoVersandVermerk
+{
+    Q_DECLARE_TR_FUNCTIONS(KordoVersandVermerk)
+
+public:
+    // What was sent; the key text is what the settings keep.
+    enum Art {
+        Auftrag = 1,    // an order or inquiry from a basket
+        Gutschrift = 2, // a credit-note request
+        Reklamation = 3 // a complaint
+    };
+
+    enum Zustand {
+        Unterwegs = 0, // the request is on its way (or the client died meanwhile)
+        Unbekannt = 1  // it ended without the client learning the outcome
+    };
+
+    // One line of what was sent: an article by id (or, unknown to the
+    // server, by number) with its quantity; a line of a document (credit
+    // note, complaint) by its id.
+    struct Zeile
+    {
+        int artikelId = 0;
+        QString artikelnummer;
+        Menge menge;
+        int positionsId = 0;
+    };
+
+    KordoVersandVermerk() = default;
+
+    // A new record of this kind for what the user knows as quelle (a basket's
+    // name, a dialog), begun now, for the current profile and customer.
+    static KordoVersandVermerk erstelle(Art art, const QString &quelle);
+
+    bool isGueltig() const { return !m_id.isEmpty(); }
+    QString getId() const { return m_id; }
+    Art getArt() const { return m_art; }
+    QString getQuelle() const { return m_quelle; }
+    // The user's own reference of the send (the order number typed in the
+    // order dialog); empty when there was none.
+    QString getReferenz() const { return m_referenz; }
+    void setReferenz(const QString &referenz) { m_referenz = referenz.trimmed(); }
+    // For an order: the supplier it went to (0 the wholesaler itself).
+    int getLieferantId() const { return m_lieferantId; }
+    void setLieferantId(int lieferantId) { m_lieferantId = lieferantId; }
+    // An inquiry rather than an order.
+    bool isAnfrage() const { return m_anfrage; }
+    void setAnfrage(bool anfrage) { m_anfrage = anfrage; }
+    // When the send began (UTC).
+    QDateTime getBeginn() const { return m_beginn; }
+    QString getProfil() const { return m_profil; }
+    int getKunde() const { return m_kunde; }
+    QString getServer() const { return m_server; }
+    QList<Zeile> getZeilen() const { return m_zeilen; }
+    void addZeile(int artikelId, const QString &artikelnummer, const Menge &menge, int positionsId = 0);
+    Zustand getZustand() const { return m_zustand; }
+    bool isUnbekannt() const { return m_zustand == Unbekannt; }
+    // Why the outcome is unknown (the connector's text, or that the client
+    // ended during the send).
+    QString getGrund() const { return m_grund; }
+
+    // Writes the record as under way. With sofort the settings file is
+    // written at once; without, the caller's next write of the file (the
+    // crash copy of the basket) takes it along.
+    void beginne(bool sofort = true);
+    // The send ended without the outcome being known.
+    void setUnbekannt(const QString &grund);
+    // The outcome is known (or the user decided after seeing it): the record
+    // goes. Without sofort as in beginne.
+    void entferne(bool sofort = true);
+    static void entferne(const QStringList &ids, bool sofort = true);
+
+    // The record of that id; invalid when there is none.
+    static KordoVersandVermerk get(const QString &id);
+    // Every record, oldest first; of one kind with art above 0.
+    static QList<KordoVersandVermerk> getAlle(int art = 0);
+    // At the start of the one client of the user: records still under way
+    // belong to a client that ended during the send.
+    static void uebernimmUnterbrochene();
+
+    // Whether the document may be what became of this send: a document of
+    // the right kind created no earlier than shortly before the send began,
+    // for the same customer, with the reference typed, holding every line
+    // sent with its quantity.
+    bool passtZu(const PelmoraBeleg &beleg) const;
+    // The documents of the list that passtZu, newest first.
+    QList<PelmoraBelegWrapper> findeBelege(const PelmoraBelegListe &liste) const;
+
+    // "Auftrag aus dem Warenkorb "Lager" (3 Positionen), gesendet am
+    // 12.03.2025 um 10:14 Uhr": what the user reads of the record.
+    QString getBeschreibung() const;
+    // "A-5144 vom 12.03.2025 10:14": how a found document is named.
+    static QString getBelegText(const PelmoraBeleg &beleg);
+
+    // What the server's documents say about records of unknown outcome.
+    struct Abgleich
+    {
+        bool geprueft = false; // the documents could be read
+        QString fehler;        // why not
+        QList<KordoVersandVermerk> vermerke;
+        QList<QList<PelmoraBelegWrapper>> belege; // found per record, in the same order
+        // One bullet per record: what was sent, why its outcome is unknown,
+        // and the document found or that none was; then why nothing could
+        // be looked up, when so. HTML.
+        QString getHtml() const;
+        // Every document found, the first record's first.
+        QList<PelmoraBelegWrapper> getGefundene() const;
+    };
+    static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, const PelmoraBelegListe &liste);
+    // Reads the pending documents (orders in work, parked orders and
+    // inquiries) through the request, then as above.
+    static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
+
+    // How much earlier than the send a document may have been created: the
+    // server's clock may run behind by up to ten minutes.
+    static constexpr int ZeitToleranzSekunden = 15 * 60;
+
+private:
+    void schreibe(bool sofort) const;
+    static KordoVersandVermerk lese(const QString &id, const QString &text);
+
+    QString m_id;
+    Art m_art = Auftrag;
+    QString m_quelle;
+    QString m_referenz;
+    int m_lieferantId = 0;
+    bool m_anfrage = false;
+    QDateTime m_beginn;
+    QString m_profil;
+    int m_kunde = 0;
+    QString m_server;
+    QList<Zeile> m_zeilen;
+    Zustand m_zustand = Unterwegs;
+    QString m_grund;
+};

@@ -1,0 +1,330 @@
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "utils/tzhtml.h"
+#include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
+#include "widgets/tzwartedialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+// A basket sent while the server hangs, in the main window against the
+// loopback ordering server: the wait names the server and can be left, the
+// send is recorded before the request goes out, the clerk reads that its
+// outcome is unknown, and the basket is not sent again before the clerk has
+// seen the order the server made of it, neither in the same session nor
+// after the client was killed during the send and started again.
+namespace {
+
+using Antwort = TestPelmoraServer::Antwort;
+using AnfrageReiterTest::AnfrageServer;
+using BestellTest::Form;
+using ReiterTest::Boxen;
+using WidgetEingabe::imNaechstenDialog;
+
+// What the next process finds of the baskets and sends in the settings file.
+const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
+                            "Versandvermerk" };
+using WarenkorbTest::Dateistand;
+
+Dateistand leseDatei()
+{
+    return WarenkorbTest::leseDatei(kGruppen);
+}
+
+void setzeStand(const Dateistand &stand)
+{
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+}
+
+// The article lines of the tabs: number and quantity.
+QStringList zeilen(const PelmoraKordo &fenster)
+{
+    QStringList liste;
+    for (const WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter()) {
+        for (const KordoVerkaufsPositionsWrapper &position : reiter->getWarenkorb().getPositionen()) {
+            if (position->isArtikel())
+                liste << position->getArtikel()->getArtikelnummer() + QStringLiteral(" x ")
+                             + position->getMenge().toCentString();
+        }
+    }
+    return liste;
+}
+
+} // namespace
+
+class TestPelmoraKordoVersand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void unterbrochenerVersand_data();
+    void unterbrochenerVersand();
+
+private:
+    // Clicks "Senden" of the tab and plays the order dialog; with warten,
+    // the wait for the order runs it once the server has the request.
+    bool sende(WidKordoArtikelAnfrage *reiter, const std::function<void(TzWarteDialog *)> &warten = {});
+
+    AnfrageServer m_server;
+    KordoSitzung::Vorgaben m_vorgaben;
+    // While set, the server makes the order but never answers.
+    bool m_haengt = false;
+    // The orders the server made, as it lists them among the pending documents.
+    QStringList m_angelegt;
+};
+
+void TestPelmoraKordoVersand::initTestCase()
+{
+    ReiterTest::initProgramm();
+    QVERIFY(m_server.starte());
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
+    m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
+        const int id = 5144 + m_angelegt.size();
+        QString positionen;
+        const QDomNodeList liste = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
+        for (int i = 0; i < liste.size(); ++i) {
+            const QDomElement p = liste.at(i).toElement();
+            positionen += QStringLiteral(R"(<position id="%1" typ="artikel" status="bestellt" artikelid="%2" )"
+                                         R"(artikelnummer="%3" menge="%4"/>)")
+                              .arg(7000 + i)
+                              .arg(p.attribute(QStringLiteral("artikelid")), p.attribute(QStringLiteral("artikelnummer")),
+                                   p.attribute(QStringLiteral("menge")));
+        }
+        const QString beleg = QStringLiteral(R"(<beleg typ="auftrag" id="%1" belegnummer="A-%1" kundennummer="4711" )"
+                                             R"(erstellt="%2">%3</beleg>)")
+                                  .arg(id)
+                                  .arg(TzClock::jetzt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), positionen);
+        m_angelegt << beleg;
+        if (m_haengt)
+            return Antwort::stille();
+        return Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+    };
+    const AnfrageServer::AuftragsHandler artikel = m_server.weitere;
+    m_server.weitere = [this, artikel](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("beleganfrage"))
+            return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_angelegt.join(QString())
+                                      + QStringLiteral("</belegliste>"));
+        // A stored basket asks for its articles by id.
+        const PelmoraArtikelAnfrage anfrage = AnfrageServer::anfrageAus(empfang);
+        if (empfang.requestKey == QLatin1String("artikelanfrage") && !anfrage.getIndizes().isEmpty()
+            && anfrage.getSuchTyp(anfrage.getIndizes().first()) == PelmoraArtikelAnfrage::ArtikelId) {
+            QString xml;
+            for (const int index : anfrage.getIndizes()) {
+                const int id = anfrage.getAnfrage(index).artikelid;
+                xml += AnfrageReiterTest::artikelXml(index, id, m_server.ids.key(id));
+            }
+            return Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
+        }
+        return artikel(empfang);
+    };
+}
+
+void TestPelmoraKordoVersand::init()
+{
+    m_server.setzeZurueck(BestellTest::donnerstag());
+    m_server.setKonfiguration(BestellTest::konfiguration(QStringLiteral(R"(<verkaufspreis show="T"/>)")));
+    m_server.vergiss();
+    m_haengt = false;
+    m_angelegt.clear();
+    BestellTest::vergissEingaben();
+    AnfrageReiterTest::setKatalogSysteme({});
+    setzeStand({});
+    TzWarten::setAnzeigeVerzoegerung(60000);
+}
+
+void TestPelmoraKordoVersand::cleanupTestCase()
+{
+    TzWarten::setAnzeigeVerzoegerung(1000);
+    TzClock::reset();
+}
+
+bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::function<void(TzWarteDialog *)> &warten)
+{
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [this, warten](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            if (form.combo("Combo_zustellung")->isVisibleTo(dlg) && form.combo("Combo_zustellung")->isEnabled())
+                form.waehle("Combo_zustellung", 4);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            if (warten) {
+                // Only the order's request waits from here on.
+                TzWarten::setAnzeigeVerzoegerung(0);
+                const int vorher = m_server.requestCount();
+                imNaechstenDialog<TzWarteDialog>(dlg, [this, warten, vorher](TzWarteDialog *dialog) {
+                    QVERIFY(m_server.waitForRequests(vorher + 1));
+                    warten(dialog);
+                });
+            }
+            form.klicke("But_senden");
+            TzWarten::setAnzeigeVerzoegerung(60000);
+        },
+        &gesehen);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    return gesehen;
+}
+
+void TestPelmoraKordoVersand::unterbrochenerVersand_data()
+{
+    // When the client is killed, and what the next start then says of the send.
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("while it waits for the server")
+        << "warten" << "Grund: Pelmora kordo wurde während des Sendens beendet.";
+    QTest::newRow("while the result is shown")
+        << "ergebnis" << "Grund: Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der Server die "
+                         "Anfrage ausgeführt hat, ist unbekannt.";
+}
+
+void TestPelmoraKordoVersand::unterbrochenerVersand()
+{
+    QFETCH(QString, moment);
+    QFETCH(QString, grund);
+    const QString server = m_server.serverText();
+    if (grund.contains(QLatin1String("%1")))
+        grund = grund.arg(server);
+    Dateistand getoetet;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+        reiter->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+        QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+
+        // The server makes the order and hangs: the clerk sees whom the
+        // client waits for, leaves the wait, and reads that the outcome is
+        // unknown; the lines stay.
+        m_haengt = true;
+        QStringList imWarten;
+        Boxen boxen;
+        QVERIFY(sende(reiter, [&](TzWarteDialog *dialog) {
+            imWarten << dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text()
+                     << fenster.getStatusMeldung();
+            WidgetEingabe::bildschirm(QStringLiteral("versand_warten"));
+            // The client is killed here: what the file holds now is what
+            // the next start finds.
+            if (moment == QLatin1String("warten"))
+                getoetet = leseDatei();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        }));
+        if (moment == QLatin1String("ergebnis"))
+            getoetet = leseDatei();
+        const QString warten = QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server);
+        QCOMPARE(imWarten, (QStringList{ warten, warten }));
+        QCOMPARE(m_angelegt.size(), 1);
+        const QString unbekannt = QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der "
+                                                 "Server die Anfrage ausgeführt hat, ist unbekannt.")
+                                      .arg(server);
+        QCOMPARE(boxen.texte(),
+                 QStringList{ unbekannt.toHtmlEscaped() + "<br>"
+                              + "Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist unbekannt. Ihre Positionen "
+                                "bleiben im Warenkorb; bevor er erneut gesendet wird, sieht Pelmora kordo im "
+                                "Wartezustand nach:"
+                              + Tz::listToHtml({ QStringLiteral("Teilehandel Muster GmbH") }, Tz::HtmlListePunkte) });
+        QCOMPARE(boxen.gezeigt.first().icon, QMessageBox::Warning);
+        QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+        // One message, no question about a new log-in after it.
+        QCOMPARE(fenster.getStatusMeldung(), unbekannt);
+
+        // The record was on disk, with the basket's copy, before the request
+        // went out.
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+        const QString id = reiter->getVersandVermerke().first();
+        QVERIFY2(getoetet.value(QStringLiteral("Versandvermerk/") + id)
+                     .contains(moment == QLatin1String("warten") ? QStringLiteral("\"unterwegs\"")
+                                                                   : QStringLiteral("\"unbekannt\"")),
+                 qPrintable(getoetet.keys().join(QLatin1Char(' '))));
+        QVERIFY(getoetet.value(QStringLiteral("WarenkorbSicherung/1")).contains(id));
+        QVERIFY(KordoVersandVermerk::get(id).isUnbekannt());
+
+        // Sending again first shows what the server made: the order found
+        // among the pending documents, and "Nicht senden" sends nothing.
+        m_haengt = false;
+        const int auftraege = m_server.empfangen(QStringLiteral("createauftrag")).size();
+        Boxen frage;
+        frage.antworten = { 1 };
+        bool dialog = false;
+        imNaechstenDialog<DlgKordoBestellen>(reiter, [](DlgKordoBestellen *) {}, &dialog);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QVERIFY(!dialog);
+        QCOMPARE(frage.gezeigt.size(), 1);
+        QCOMPARE(frage.gezeigt.first().buttons.mid(0, 2), (QStringList{ "Trotzdem &senden", "&Nicht senden" }));
+        QCOMPARE(frage.gezeigt.first().escapeButton, 1);
+        QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom "
+                                                               "10.03.2026 09:30 mit diesen Positionen.")),
+                 qPrintable(frage.texte().first()));
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
+        // The order is shown where the clerk finds it.
+        auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+        QCOMPARE(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->currentWidget(),
+                 wartezustand->parentWidget());
+        QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
+        QCOMPARE(reiter->getVersandVermerke(), QStringList{ id });
+    }
+
+    // The next start after the kill during the send: the send under way is
+    // offered plainly as interrupted, with the order the server made.
+    setzeStand(getoetet);
+    {
+        Boxen boxen;
+        boxen.antworten = { 0, 0 };
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        QVERIFY2(boxen.gezeigt.size() == 2, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.at(0), QStringLiteral("versand_unterbrochen"));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.at(1), QStringLiteral("versand_angebot"));
+        const QString hinweis = boxen.texte().at(0);
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
+                                                   "unbekannt, ob der Server sie angelegt hat.")),
+                 qPrintable(hinweis));
+        for (const QString &teil :
+             { QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
+                              "10.03.2026 um 09:30 Uhr."),
+               grund,
+               QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit diesen Positionen."),
+               QStringLiteral("Bevor sie erneut gesendet werden, fragt Pelmora kordo nach.") })
+            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+        QVERIFY2(boxen.texte().at(1).contains(QStringLiteral("2 Positionen, Senden unterbrochen, Ergebnis unbekannt")),
+                 qPrintable(boxen.texte().at(1)));
+        QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+
+        // Sent again only once the clerk confirms after seeing it.
+        const int auftraege = m_server.empfangen(QStringLiteral("createauftrag")).size();
+        Boxen frage;
+        frage.antworten = { 0 };
+        QVERIFY(sende(reiter));
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege + 1);
+        QVERIFY2(frage.texte().first().contains(QStringLiteral("A-5144")), qPrintable(frage.texte().first()));
+        WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("versand_nochmals"));
+        QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5145 wurde erfolgreich versendet."));
+        QVERIFY(zeilen(fenster).isEmpty());
+        QVERIFY(reiter->getVersandVermerke().isEmpty());
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestPelmoraKordoVersand)
+#include "tst_pelmorakordoversand.moc"

@@ -1,0 +1,227 @@
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "tests/protocol/client/configtesthelfer.h"
+#include "utils/tzclock.h"
+#include "utils/tzprogram.h"
+#include "utils/tzsettings.h"
+
+#include <QDomDocument>
+#include <QSettings>
+#include <QtTest>
+
+// The record of a send under way: what it keeps in the settings, what the
+// next start makes of one left under way, and which of the server's
+// documents it finds as what became of the send.
+namespace {
+
+KordoSettings *settings()
+{
+    return KordoSettings::instance();
+}
+
+// The documents of a "belegliste" text.
+PelmoraBelegListe belege(const QString &xml)
+{
+    QDomDocument dokument;
+    dokument.setContent(QStringLiteral("<belegliste>") + xml + QStringLiteral("</belegliste>"));
+    PelmoraBelegListe liste;
+    liste.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    return liste;
+}
+
+// An order of customer 4711 made at that time (10 March 2026), with lines
+// "id:number:quantity".
+QString auftrag(int id, const QString &erstellt, const QStringList &zeilen, const QString &extra = QString())
+{
+    QString positionen;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QStringList teile = zeilen.at(i).split(QLatin1Char(':'));
+        positionen += QStringLiteral(R"(<position id="%1" typ="artikel" status="reserviert" artikelid="%2" )"
+                                     R"(artikelnummer="%3" menge="%4"/>)")
+                          .arg(100 + i)
+                          .arg(teile.value(0), teile.value(1), teile.value(2));
+    }
+    return QStringLiteral(R"(<beleg typ="auftrag" id="%1" belegnummer="A-%1" kundennummer="4711" )"
+                          R"(erstellt="2026-03-10 %2" %3>%4</beleg>)")
+        .arg(id)
+        .arg(erstellt, extra, positionen);
+}
+
+} // namespace
+
+class TestKordoVersandVermerk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void gespeichertUndGelesen();
+    void unterbrocheneBeimStart();
+    void passtZu_data();
+    void passtZu();
+    void abgleichText();
+};
+
+void TestKordoVersandVermerk::initTestCase()
+{
+    ConfigTest::setupLocale();
+    Tz::initProdukt(Tz::ProduktPelmoraKordo);
+    QVERIFY(settings()->setProfil(QStringLiteral("Werkstatt"), 4711, QStringLiteral("geheim"),
+                                  QStringLiteral("pelmora.example:8228"), false));
+    settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
+}
+
+void TestKordoVersandVermerk::init()
+{
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
+        KordoVersandVermerk::entferne({ vermerk.getId() });
+}
+
+void TestKordoVersandVermerk::cleanupTestCase()
+{
+    TzClock::reset();
+}
+
+// Written before the request goes out, on disk at once; read back with all
+// it holds; gone once the outcome is known.
+void TestKordoVersandVermerk::gespeichertUndGelesen()
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.setReferenz(QStringLiteral("  Kom 7 "));
+    vermerk.setLieferantId(12);
+    vermerk.setAnfrage(true);
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.5, Menge::Liter));
+    vermerk.addZeile(0, QStringLiteral("XY 1"), Menge(1.0));
+    vermerk.beginne();
+    // What the next process finds in the file.
+    QSettings datei(settings()->getTzSettings()->fileName(), QSettings::IniFormat);
+    QVERIFY(datei.allKeys().contains(QStringLiteral("Versandvermerk/") + vermerk.getId()));
+
+    const KordoVersandVermerk gelesen = KordoVersandVermerk::get(vermerk.getId());
+    QVERIFY(gelesen.isGueltig());
+    QCOMPARE(gelesen.getArt(), KordoVersandVermerk::Auftrag);
+    QCOMPARE(gelesen.getQuelle(), QStringLiteral("Lager"));
+    QCOMPARE(gelesen.getReferenz(), QStringLiteral("Kom 7"));
+    QCOMPARE(gelesen.getLieferantId(), 12);
+    QVERIFY(gelesen.isAnfrage());
+    QCOMPARE(gelesen.getBeginn(), TzClock::jetzt().toUTC());
+    QCOMPARE(gelesen.getProfil(), QStringLiteral("Werkstatt"));
+    QCOMPARE(gelesen.getKunde(), 4711);
+    QCOMPARE(gelesen.getServer(), QStringLiteral("pelmora.example:8228"));
+    QCOMPARE(gelesen.getZustand(), KordoVersandVermerk::Unterwegs);
+    QCOMPARE(gelesen.getZeilen().size(), 2);
+    QCOMPARE(gelesen.getZeilen().at(0).menge, Menge(2.5, Menge::Liter));
+    QCOMPARE(gelesen.getZeilen().at(0).menge.getEinheit(), Menge::Liter);
+    QCOMPARE(gelesen.getZeilen().at(1).artikelnummer, QStringLiteral("XY 1"));
+
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
+    QVERIFY(KordoVersandVermerk::get(vermerk.getId()).isUnbekannt());
+    QCOMPARE(KordoVersandVermerk::get(vermerk.getId()).getGrund(), QStringLiteral("Zeitüberschreitung"));
+
+    vermerk.entferne();
+    QVERIFY(!KordoVersandVermerk::get(vermerk.getId()).isGueltig());
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+}
+
+// A record still under way at the start belongs to a client that died in
+// the middle of the send; one of unknown outcome keeps its own reason.
+void TestKordoVersandVermerk::unterbrocheneBeimStart()
+{
+    KordoVersandVermerk unterwegs = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("A"));
+    unterwegs.beginne();
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 40)));
+    KordoVersandVermerk gestoppt = KordoVersandVermerk::erstelle(KordoVersandVermerk::Gutschrift, QStringLiteral("B"));
+    gestoppt.beginne();
+    gestoppt.setUnbekannt(QStringLiteral("Nicht mehr gewartet."));
+
+    KordoVersandVermerk::uebernimmUnterbrochene();
+    const QList<KordoVersandVermerk> alle = KordoVersandVermerk::getAlle();
+    QCOMPARE(alle.size(), 2);
+    QCOMPARE(alle.at(0).getId(), unterwegs.getId());
+    QVERIFY(alle.at(0).isUnbekannt());
+    QCOMPARE(alle.at(0).getGrund(), QStringLiteral("Pelmora kordo wurde während des Sendens beendet."));
+    QCOMPARE(alle.at(1).getGrund(), QStringLiteral("Nicht mehr gewartet."));
+    QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Gutschrift).size(), 1);
+}
+
+void TestKordoVersandVermerk::passtZu_data()
+{
+    QTest::addColumn<QStringList>("gesendet"); // "id:number:quantity"
+    QTest::addColumn<QString>("referenz");
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<bool>("passt");
+
+    const QStringList zwei{ "11:N-11:2", "12:N-12:1" };
+    QTest::newRow("the same lines") << zwei << "" << auftrag(5144, "09:30:00", { "12:N-12:1", "11:N-11:2" }) << true;
+    QTest::newRow("a line added by the server")
+        << zwei << "" << auftrag(5144, "09:31:00", { "11:N-11:2", "12:N-12:1", "90:PFAND:2" }) << true;
+    QTest::newRow("a line missing") << zwei << "" << auftrag(5144, "09:30:00", { "11:N-11:2" }) << false;
+    QTest::newRow("another quantity") << zwei << "" << auftrag(5144, "09:30:00", { "11:N-11:2", "12:N-12:3" })
+                                      << false;
+    QTest::newRow("the server's clock ten minutes behind")
+        << zwei << "" << auftrag(5144, "09:20:00", zwei) << true;
+    QTest::newRow("made an hour before the send") << zwei << "" << auftrag(5100, "08:30:00", zwei) << false;
+    QTest::newRow("another customer")
+        << zwei << "" << auftrag(5144, "09:30:00", zwei).replace("4711", "4712") << false;
+    QTest::newRow("the order number typed") << zwei << "Kom 7"
+                                           << auftrag(5144, "09:30:00", zwei, R"(bestellnummer="Kom 7")") << true;
+    QTest::newRow("another order number") << zwei << "Kom 7"
+                                          << auftrag(5144, "09:30:00", zwei, R"(bestellnummer="Kom 8")") << false;
+    QTest::newRow("a line typed by hand, numbered otherwise")
+        << QStringList{ "0:oc 90:1" } << "" << auftrag(5144, "09:30:00", { "33:OC90:1" }) << true;
+    QTest::newRow("an article the server no longer knows")
+        << QStringList{ "999:XY-1:1" } << "" << auftrag(5144, "09:30:00", { "0:XY-1:1" }) << true;
+    QTest::newRow("another article of the same number")
+        << QStringList{ "999:XY-1:1" } << "" << auftrag(5144, "09:30:00", { "998:XY-1:1" }) << false;
+    QTest::newRow("a delivery note") << zwei << ""
+                                     << auftrag(5144, "09:30:00", zwei).replace(R"(typ="auftrag")", R"(typ="lieferschein")")
+                                     << false;
+}
+
+void TestKordoVersandVermerk::passtZu()
+{
+    QFETCH(QStringList, gesendet);
+    QFETCH(QString, referenz);
+    QFETCH(QString, beleg);
+    QFETCH(bool, passt);
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Korb"));
+    vermerk.setReferenz(referenz);
+    for (const QString &zeile : gesendet) {
+        const QStringList teile = zeile.split(QLatin1Char(':'));
+        vermerk.addZeile(teile.at(0).toInt(), teile.at(1), Menge(teile.at(2).toDouble()));
+    }
+    const PelmoraBelegListe liste = belege(beleg + auftrag(4000, "07:00:00", gesendet));
+    QCOMPARE(liste.getAnzahl(), 2);
+    QCOMPARE(vermerk.passtZu(*liste.getBelege().first().data()), passt);
+    // The older order of the same lines is never taken for it.
+    QCOMPARE(vermerk.findeBelege(liste).size(), passt ? 1 : 0);
+}
+
+// What the user reads of a record and of what the documents say.
+void TestKordoVersandVermerk::abgleichText()
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    QCOMPARE(vermerk.getBeschreibung(),
+             QStringLiteral("Auftrag aus dem Warenkorb \"Lager\" (1 Position), gesendet am 10.03.2026 um 09:30 Uhr"));
+
+    const KordoVersandVermerk::Abgleich gefunden =
+        KordoVersandVermerk::gleicheAb({ vermerk }, belege(auftrag(5144, "09:30:05", { "11:N-11:2" })));
+    QCOMPARE(gefunden.getGefundene().size(), 1);
+    QVERIFY2(gefunden.getHtml().contains(QStringLiteral("Grund: Zeitüberschreitung. Im Wartezustand steht der "
+                                                        "Auftrag A-5144 vom 10.03.2026 09:30 mit diesen Positionen.")),
+             qPrintable(gefunden.getHtml()));
+
+    const KordoVersandVermerk::Abgleich keiner = KordoVersandVermerk::gleicheAb({ vermerk }, belege(QString()));
+    QVERIFY(keiner.getGefundene().isEmpty());
+    QVERIFY(keiner.getHtml().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen Positionen.")));
+    vermerk.entferne();
+}
+
+QTEST_GUILESS_MAIN(TestKordoVersandVermerk)
+#include "tst_kordoversandvermerk.moc"

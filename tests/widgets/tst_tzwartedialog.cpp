@@ -1,0 +1,256 @@
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
+#include "utils/tzwarten.h"
+#include "widgets/infobox.h"
+#include "widgets/tzwartedialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+using WidgetEingabe::imNaechstenDialog;
+
+// A wait for a server as the user meets it: the window names whom the
+// program waits for, since when and up to which limit; "Nicht mehr warten"
+// and Escape end the wait as stopped, an answer ends it as done; meanwhile
+// no click reaches another window; the status line follows the wait.
+class TestTzWarteDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void zeitText_data();
+    void zeitText();
+    void fensterNenntGegenstelle();
+    void beenden_data();
+    void beenden();
+    void antwortVorDemFenster();
+    void andereFensterGesperrt();
+    void statusZeile();
+    void arbeitsthreadOhneFenster();
+
+private:
+    static QString text(QWidget *dialog, const char *name)
+    {
+        return dialog->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+};
+
+void TestTzWarteDialog::initTestCase()
+{
+    InfoBox::install();
+}
+
+void TestTzWarteDialog::init()
+{
+    TzWarten::setAnzeigeVerzoegerung(0);
+    TzClock::reset();
+}
+
+void TestTzWarteDialog::cleanupTestCase()
+{
+    TzClock::reset();
+}
+
+void TestTzWarteDialog::zeitText_data()
+{
+    QTest::addColumn<int>("grenze");
+    QTest::addColumn<int>("vergangen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("just begun") << 120000 << 0 << "Seit 0 s, Zeitüberschreitung nach 120 s";
+    QTest::newRow("12 s") << 120000 << 12400 << "Seit 12 s, Zeitüberschreitung nach 120 s";
+    QTest::newRow("limit in part seconds") << 1500 << 999 << "Seit 0 s, Zeitüberschreitung nach 2 s";
+    QTest::newRow("no limit") << 0 << 61000 << "Seit 61 s";
+}
+
+void TestTzWarteDialog::zeitText()
+{
+    QFETCH(int, grenze);
+    QFETCH(int, vergangen);
+    QFETCH(QString, text);
+    TzClock::setMonotonMillisekunden(5000);
+    TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), grenze);
+    QString gesehen;
+    bool fertig = false;
+    QTimer::singleShot(0, this, [&]() {
+        TzClock::setMonotonMillisekunden(5000 + vergangen);
+        gesehen = warten.getZeitText();
+        fertig = true;
+    });
+    QVERIFY(warten.warte([&] { return fertig; }));
+    QCOMPARE(gesehen, text);
+}
+
+void TestTzWarteDialog::fensterNenntGegenstelle()
+{
+    TzClock::setMonotonMillisekunden(1000);
+    TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1:8228"), 120000);
+    warten.setHinweis(QStringLiteral("Ob der Auftrag angelegt wurde, bleibt dann unbekannt."));
+    QStringList gesehen;
+    QPointer<QWidget> fenster;
+    bool gezeigt = false;
+    imNaechstenDialog<TzWarteDialog>(
+        this,
+        [&](TzWarteDialog *dialog) {
+            fenster = dialog;
+            gesehen << dialog->windowTitle() << text(dialog, "Lblv_text") << text(dialog, "Lblv_zeit")
+                    << text(dialog, "Lblv_hinweis");
+            QVERIFY(dialog->isModal());
+            QCOMPARE(QApplication::activeModalWidget(), dialog);
+            QCOMPARE(TzWarten::getAktiveAnzahl(), 1);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        },
+        &gezeigt);
+    QVERIFY(!warten.warte([] { return false; }));
+    QVERIFY(gezeigt);
+    QCOMPARE(gesehen, (QStringList{ "Warten auf Antwort", "Warten auf Antwort von Pelmora-Server 10.0.0.1:8228...",
+                                    "Seit 0 s, Zeitüberschreitung nach 120 s",
+                                    "Ob der Auftrag angelegt wurde, bleibt dann unbekannt." }));
+    QVERIFY(warten.isAbgebrochen());
+    // The window went with the wait, after its own click was handled.
+    QVERIFY(fenster.isNull());
+    QCOMPARE(TzWarten::getAktiveAnzahl(), 0);
+}
+
+void TestTzWarteDialog::beenden_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::newRow("Nicht mehr warten") << "knopf" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("window closed") << "schliessen" << false;
+    QTest::newRow("answer while the window shows") << "antwort" << true;
+}
+
+void TestTzWarteDialog::beenden()
+{
+    QFETCH(QString, wie);
+    QFETCH(bool, ergebnis);
+    TzWarten warten(QStringLiteral("TecDoc-Server katalog.example"), 30000);
+    bool antwort = false;
+    bool gezeigt = false;
+    imNaechstenDialog<TzWarteDialog>(
+        this,
+        [&](TzWarteDialog *dialog) {
+            if (wie == QLatin1String("knopf"))
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                                  Qt::LeftButton);
+            else if (wie == QLatin1String("escape"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (wie == QLatin1String("schliessen"))
+                dialog->close();
+            else
+                antwort = true;
+        },
+        &gezeigt);
+    QCOMPARE(warten.warte([&] { return antwort; }), ergebnis);
+    QVERIFY(gezeigt);
+    QCOMPARE(warten.isAbgebrochen(), !ergebnis);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// An answer within the moment before the window shows ends the wait
+// without any window.
+void TestTzWarteDialog::antwortVorDemFenster()
+{
+    TzWarten::setAnzeigeVerzoegerung(60000);
+    int fenster = 0;
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&fenster](TzWarten &) -> QWidget * {
+        ++fenster;
+        return nullptr;
+    });
+    TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
+    bool antwort = false;
+    QTimer::singleShot(0, this, [&antwort]() { antwort = true; });
+    QVERIFY(warten.warte([&] { return antwort; }));
+    TzWarten::setAnzeige(vorher);
+    QCOMPARE(fenster, 0);
+}
+
+// While the window shows, a click on another window of the program does
+// nothing: no second action starts under the waiting one.
+void TestTzWarteDialog::andereFensterGesperrt()
+{
+    QWidget anderes;
+    auto *knopf = new QPushButton(QStringLiteral("Senden"), &anderes);
+    knopf->setGeometry(10, 10, 120, 30);
+    anderes.resize(200, 60);
+    anderes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&anderes));
+    int geklickt = 0;
+    connect(knopf, &QPushButton::clicked, this, [&geklickt]() { ++geklickt; });
+    // The click of the user, as the window system delivers it.
+    const auto klickeAnderes = [&]() {
+        QTest::mouseClick(anderes.windowHandle(), Qt::LeftButton, Qt::NoModifier, knopf->geometry().center());
+    };
+    klickeAnderes();
+    QCOMPARE(geklickt, 1);
+
+    TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
+    imNaechstenDialog<TzWarteDialog>(this, [&](TzWarteDialog *dialog) {
+        klickeAnderes();
+        QTest::keyClick(anderes.windowHandle(), Qt::Key_Space);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+    });
+    QVERIFY(!warten.warte([] { return false; }));
+    QCOMPARE(geklickt, 1);
+    klickeAnderes();
+    QCOMPARE(geklickt, 2);
+}
+
+// The status line names the wait while it runs; afterwards it says what the
+// caller reported, or again what it said before.
+void TestTzWarteDialog::statusZeile()
+{
+    QStringList zeile;
+    const TzWarten::StatusAnzeige vorher =
+        TzWarten::setStatusAnzeige([&zeile](const QString &text) { zeile << text; });
+    {
+        TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
+        bool antwort = false;
+        QTimer::singleShot(0, this, [&antwort]() { antwort = true; });
+        QVERIFY(warten.warte([&] { return antwort; }));
+    }
+    TzWarten::zeigeStatus(QStringLiteral("Kommunikation mit Server beendet"));
+    // Nothing for an empty outcome: that is the end of a wait.
+    TzWarten::zeigeStatus(QString());
+    TzWarten::setStatusAnzeige(vorher);
+    QCOMPARE(zeile, (QStringList{ "Warten auf Antwort von Pelmora-Server 10.0.0.1...", QString(),
+                                  "Kommunikation mit Server beendet" }));
+}
+
+// A worker thread waits without a window; its condition ends the wait.
+void TestTzWarteDialog::arbeitsthreadOhneFenster()
+{
+    int fenster = 0;
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&fenster](TzWarten &) -> QWidget * {
+        ++fenster;
+        return nullptr;
+    });
+    std::atomic<bool> antwort{ false };
+    bool ergebnis = false;
+    QThread *thread = QThread::create([&]() {
+        TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
+        ergebnis = warten.warte([&antwort] { return antwort.load(); }, 5);
+    });
+    thread->start();
+    antwort = true;
+    QVERIFY(thread->wait(5000));
+    delete thread;
+    TzWarten::setAnzeige(vorher);
+    QVERIFY(ergebnis);
+    QCOMPARE(fenster, 0);
+    QCOMPARE(TzWarten::getAktiveAnzahl(), 0);
+}
+
+QTEST_MAIN(TestTzWarteDialog)
+#include "tst_tzwartedialog.moc"

@@ -1,0 +1,98 @@
+#include "widgets/tzwartedialog.h"
+#include "ui_tzwartedialog.h"
+
+#include "utils/tzfensterbezug.h"
+#include "utils/tzicons.h"
+#include "utils/tztexts.h"
+#include "utils/tzwarten.h"
+
+#include <QApplication>
+
+namespace {
+
+QWidget *zeigeWarteDialog(TzWarten &warten)
+{
+    // A program without widgets (a test of the protocol) waits without a window.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    auto *dialog = new TzWarteDialog(warten);
+    dialog->show();
+    return dialog;
+}
+
+} // namespace
+
+TzWarteDialog::TzWarteDialog(TzWarten &warten)
+    : QDialog(nullptr)
+    , ui(std::make_unique<Ui::TzWarteDialog>())
+    , m_warten(warten)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    // A box asked for meanwhile must not belong to this window, which goes
+    // with the wait whatever the box is doing.
+    Tz::markiereOhneBezug(this);
+    ui->Lbl_symbol->setPixmap(Tz::getPixmap(Tz::IconRueckstand, 32));
+    ui->Lblv_text->setText(Tz::appendEllipsis(m_warten.getText()));
+    ui->Lblv_hinweis->setText(m_warten.getHinweis());
+    ui->Lblv_hinweis->setVisible(!m_warten.getHinweis().isEmpty());
+    connect(ui->But_nicht_mehr_warten, &QPushButton::clicked, this, &TzWarteDialog::slotNichtMehrWarten);
+    m_uhr.setInterval(1000);
+    connect(&m_uhr, &QTimer::timeout, this, &TzWarteDialog::aktualisiere);
+    m_uhr.start();
+    aktualisiere();
+    ui->But_nicht_mehr_warten->setFocus(Qt::OtherFocusReason);
+    // Wrapped texts get the height they need at a readable width.
+    for (QLabel *text : { ui->Lblv_text, ui->Lblv_hinweis })
+        text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 48);
+    adjustSize();
+}
+
+TzWarteDialog::~TzWarteDialog()
+{
+    if (m_pfeil)
+        QApplication::restoreOverrideCursor();
+}
+
+void TzWarteDialog::install()
+{
+    static const bool einmal = (TzWarten::setAnzeige(zeigeWarteDialog), true);
+    Q_UNUSED(einmal)
+}
+
+void TzWarteDialog::aktualisiere()
+{
+    ui->Lblv_zeit->setText(m_warten.getZeitText());
+}
+
+void TzWarteDialog::slotNichtMehrWarten()
+{
+    ui->But_nicht_mehr_warten->setEnabled(false);
+    m_warten.abbrechen();
+}
+
+void TzWarteDialog::reject()
+{
+    // The wait deletes the window once it has ended.
+    slotNichtMehrWarten();
+}
+
+void TzWarteDialog::showEvent(QShowEvent *event)
+{
+    // The busy pointer of the caller would say that nothing can be clicked.
+    if (!m_pfeil) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_pfeil = true;
+    }
+    QDialog::showEvent(event);
+}
+
+void TzWarteDialog::hideEvent(QHideEvent *event)
+{
+    if (m_pfeil) {
+        QApplication::restoreOverrideCursor();
+        m_pfeil = false;
+    }
+    QDialog::hideEvent(event);
+}
