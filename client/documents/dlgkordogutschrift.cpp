@@ -315,7 +315,7 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         QString grund;
         switch (pruefeErfasst(gutgeschrieben, grund)) {
         case NichtPruefbar:
-            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoSendeAusgang::Gutschrift, grund));
+            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Gutschrift, grund));
             return;
         case TeilweiseErfasst:
             InfoBox::showWarnung(
@@ -326,8 +326,7 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
                      "nach, was gutgeschrieben wurde, und suchen Sie die übrigen Positionen neu."));
             return;
         case Erfasst:
-            for (const PelmoraPosition &position : sendbar)
-                unbekannteSendungen().remove(position.getId());
+            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
             hide();
             InfoBox::showInformation(tr("Die Gutschrift ist beim Lieferanten bereits erfasst; die zuvor gesendeten "
@@ -336,19 +335,31 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             QDialog::accept();
             return;
         case NichtErfasst:
-            for (const PelmoraPosition &position : sendbar)
-                unbekannteSendungen().remove(position.getId());
+            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
             break;
         }
     }
 
     const int druckertyp = Tz::getComboDataInt(ui->Combo_drucker);
+    // The lines as sent, with their quantities, for the send's record.
+    QList<PelmoraPosition> gesendet;
+    for (const PelmoraPosition &zeile : anfrage.getPositionen(0)) {
+        for (PelmoraPosition position : sendbar) {
+            if (position.getId() != zeile.getId())
+                continue;
+            position.setIdMenge(position.getId(), zeile.getMenge());
+            gesendet.append(position);
+            break;
+        }
+    }
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, windowTitle(), gesendet);
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    KordoSendeAusgang::leiteFortschrittWeiter(request, this);
+    KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Gutschrift, this);
     const KordoSendeAusgang ausgang(request);
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
     Tz::setBusyStatus(false);
+    ausgang.schliesse(vermerk);
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
@@ -362,13 +373,11 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         return;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"), ausgang.getGrund());
-        for (const PelmoraPosition &position : sendbar)
-            unbekannteSendungen().insert(position.getId());
-        InfoBox::showFehler(ausgang.getMeldung(KordoSendeAusgang::Gutschrift));
+        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
         return;
     default:
         Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), ausgang.getGrund());
-        InfoBox::showFehler(ausgang.getMeldung(KordoSendeAusgang::Gutschrift));
+        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
         return;
     }
 
@@ -397,22 +406,24 @@ QList<PelmoraPosition> DlgKordoGutschrift::getSendbarePositionen() const
 
 bool DlgKordoGutschrift::isErgebnisUnbekannt(int positionsId)
 {
-    return unbekannteSendungen().contains(positionsId);
+    return KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Gutschrift, positionsId);
 }
 
 bool DlgKordoGutschrift::hatUnbekannteSendung() const
 {
     for (const PelmoraPosition &position : getSendbarePositionen()) {
-        if (unbekannteSendungen().contains(position.getId()))
+        if (isErgebnisUnbekannt(position.getId()))
             return true;
     }
     return false;
 }
 
-QSet<int> &DlgKordoGutschrift::unbekannteSendungen()
+QList<int> DlgKordoGutschrift::getIds(const QList<PelmoraPosition> &zeilen)
 {
-    static QSet<int> sendungen;
-    return sendungen;
+    QList<int> ids;
+    for (const PelmoraPosition &zeile : zeilen)
+        ids.append(zeile.getId());
+    return ids;
 }
 
 DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutgeschrieben, QString &grund)

@@ -6,7 +6,6 @@
 #include "widgets/tzdialog.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -93,7 +92,7 @@ private:
     // quantity went down since the dialog got it was credited. gutgeschrieben
     // names those lines; grund says why the server could not be asked.
     Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
-    static QSet<int> &unbekannteSendungen();
+    static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;

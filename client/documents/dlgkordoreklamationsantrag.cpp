@@ -412,15 +412,15 @@ void DlgKordoReklamationsAntrag::accept()
 
     TzRekursionsSperre sperre(m_sendeSperre);
     const int positionsId = position.getId();
-    if (unbekannteSendungen().contains(positionsId)) {
+    if (isErgebnisUnbekannt(positionsId)) {
         // The complaint sent before may have arrived: it is not sent twice.
         PelmoraReklamation gefunden;
         QString grund;
         if (!sucheEingegangene(gefunden, grund)) {
-            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoSendeAusgang::Reklamation, grund));
+            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Reklamation, grund));
             return;
         }
-        unbekannteSendungen().remove(positionsId);
+        KordoSendeAusgang::vergiss(KordoVersandVermerk::Reklamation, { positionsId });
         if (gefunden.getReklamationsId() > 0) {
             Tz::logInfo(QStringLiteral("Reklamation war bereits eingegangen"), gefunden.getBelegnummer());
             reklamation = gefunden;
@@ -432,12 +432,17 @@ void DlgKordoReklamationsAntrag::accept()
     }
 
     const PelmoraReklamation antrag = buildReklamation();
+    PelmoraPosition gesendet = position;
+    gesendet.setIdMenge(positionsId, antrag.getMenge());
+    KordoVersandVermerk vermerk =
+        KordoSendeAusgang::beginne(KordoVersandVermerk::Reklamation, windowTitle(), { gesendet });
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    KordoSendeAusgang::leiteFortschrittWeiter(request, this);
+    KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Reklamation, this);
     const KordoSendeAusgang ausgang(request);
     Tz::setBusyStatus(true);
     reklamation = request.createReklamation(antrag);
     Tz::setBusyStatus(false);
+    ausgang.schliesse(vermerk);
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
@@ -454,14 +459,13 @@ void DlgKordoReklamationsAntrag::accept()
         return;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Reklamation ohne Antwort"), ausgang.getGrund());
-        unbekannteSendungen().insert(positionsId, m_vorhandeneIds);
         break;
     default:
         Tz::logWarning(QStringLiteral("Reklamation nicht erfasst"), ausgang.getGrund());
         break;
     }
     // The dialog stays open with everything the clerk entered.
-    InfoBox::showFehler(ausgang.getMeldung(KordoSendeAusgang::Reklamation));
+    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Reklamation));
 }
 
 void DlgKordoReklamationsAntrag::setVorhandeneReklamationen(const QList<PelmoraReklamation> &vorhandene)
@@ -473,13 +477,7 @@ void DlgKordoReklamationsAntrag::setVorhandeneReklamationen(const QList<PelmoraR
 
 bool DlgKordoReklamationsAntrag::isErgebnisUnbekannt(int positionsId)
 {
-    return unbekannteSendungen().contains(positionsId);
-}
-
-QHash<int, QList<int>> &DlgKordoReklamationsAntrag::unbekannteSendungen()
-{
-    static QHash<int, QList<int>> sendungen;
-    return sendungen;
+    return KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Reklamation, positionsId);
 }
 
 bool DlgKordoReklamationsAntrag::sucheEingegangene(PelmoraReklamation &gefunden, QString &grund)
@@ -494,9 +492,9 @@ bool DlgKordoReklamationsAntrag::sucheEingegangene(PelmoraReklamation &gefunden,
         grund = ausgang.getGrund();
         return false;
     }
-    const QList<int> bekannt = unbekannteSendungen().value(position.getId()) + m_vorhandeneIds;
     for (const PelmoraReklamation &eingegangen : liste.getReklamationen()) {
-        if (eingegangen.getPositionsId() != position.getId() || bekannt.contains(eingegangen.getReklamationsId()))
+        if (eingegangen.getPositionsId() != position.getId()
+            || m_vorhandeneIds.contains(eingegangen.getReklamationsId()))
             continue;
         // The newest of them is the one sent last.
         if (eingegangen.getReklamationsId() > gefunden.getReklamationsId())

@@ -5,7 +5,6 @@
 #include "protocol/model/pelmorareklamation.h"
 #include "widgets/tzdialog.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -74,9 +73,6 @@ private:
     // about the line that the caller did not know; false with the reason
     // when the list could not be read.
     bool sucheEingegangene(PelmoraReklamation &gefunden, QString &grund);
-    // The lines whose last complaint got no answer, with the complaints
-    // known for them before that send.
-    static QHash<int, QList<int>> &unbekannteSendungen();
 
     std::unique_ptr<Ui::DlgKordoReklamationsAntrag> ui;
     PelmoraPosition position;

@@ -153,7 +153,9 @@ void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art, const
     if (!gesendet) {
         if (connector.hasFehler()) {
             Tz::logWarning(QStringLiteral("Beleg nicht ausgegeben"), belegnummer, connector.getFehler());
-            InfoBox::showFehler(KordoSendeAusgang::getGrund(connector.isTimeOut(), connector.getFehler())
+            InfoBox::showFehler(KordoSendeAusgang::getGrund(connector.getFehler(), connector.hasNetzwerkFehler()
+                                                                                        && !connector.isAbgebrochen()
+                                                                                        && !connector.isTimeOut())
                                 + QStringLiteral("\n\n") + nichts + QLatin1Char(' ')
                                 + tr("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist."));
         } else {

@@ -1,55 +1,59 @@
 #include "client/documents/kordosendeausgang.h"
 
 #include "protocol/client/kordosettings.h"
-#include "protocol/client/pelmoraclientrequest.h"
 
-KordoSendeAusgang::KordoSendeAusgang(PelmoraClientRequest &request) : m_request(request)
+namespace {
+
+// The records of unknown outcome of the current profile and customer that
+// hold a line of these ids.
+QStringList unbekannteVermerke(KordoVersandVermerk::Art art, const QList<int> &positionsIds)
 {
-    m_verbindung = QObject::connect(&request, &PelmoraClientRequest::stateChanged, &request,
-                     [this](PelmoraClientConnector::State state, const QString &) {
-                         if (state == PelmoraClientConnector::TimeOut)
-                             m_timeOut = true;
-                         else if (state == PelmoraClientConnector::Info)
-                             m_timeOut = false;
-                     });
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QStringList ids;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(art)) {
+        if (!vermerk.isUnbekannt() || vermerk.getProfil() != profil.name || vermerk.getKunde() != profil.kundennummer)
+            continue;
+        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
+            if (positionsIds.contains(zeile.positionsId)) {
+                ids.append(vermerk.getId());
+                break;
+            }
+        }
+    }
+    return ids;
 }
 
-KordoSendeAusgang::~KordoSendeAusgang()
-{
-    QObject::disconnect(m_verbindung);
-}
+} // namespace
 
 KordoSendeAusgang::Ausgang KordoSendeAusgang::getAusgang() const
 {
     if (!m_request.hasFehler())
         return m_request.hasServerMeldung() ? Abgewiesen : Erfasst;
-    // The connector does not yet tell a connection that was refused before
-    // anything went out from one that broke after the request had gone:
-    // every failure of the connection counts as one whose outcome is
-    // unknown, and the next send looks on the server first.
-    return Unbekannt;
+    // A connection refused, an unknown host or a refused certificate reach
+    // no server; a time-out, a broken connection or a wait the clerk left
+    // may have reached it.
+    return m_request.isErgebnisUnbekannt() ? Unbekannt : NichtGesendet;
 }
 
 QString KordoSendeAusgang::getGrund() const
 {
     if (!m_request.hasFehler())
         return m_request.getServerMeldung();
-    return getGrund(m_timeOut, m_request.getFehler());
+    return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler());
 }
 
-QString KordoSendeAusgang::getGrund(bool timeOut, const QString &fehler)
+QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler)
 {
-    const QString server = KordoSettings::instance()->getAktuellesProfil().server;
-    // A text that names the server already says whom it concerns.
-    if (!server.isEmpty() && fehler.contains(server))
+    // The connector's own texts (a time-out, a wait left) name the server.
+    if (!netzwerkFehler)
         return fehler;
-    return timeOut ? tr("Der Pelmora-Server %1 antwortet nicht: %2").arg(server, fehler)
-                   : tr("Der Pelmora-Server %1 ist nicht erreichbar: %2").arg(server, fehler);
+    return tr("Der Pelmora-Server %1 ist nicht erreichbar: %2")
+        .arg(KordoSettings::instance()->getAktuellesProfil().server, fehler);
 }
 
-QString KordoSendeAusgang::getMeldung(Art art) const
+QString KordoSendeAusgang::getMeldung(KordoVersandVermerk::Art art) const
 {
-    const bool gutschrift = art == Gutschrift;
+    const bool gutschrift = art == KordoVersandVermerk::Gutschrift;
     QString folge;
     switch (getAusgang()) {
     case Erfasst:
@@ -81,9 +85,9 @@ QString KordoSendeAusgang::getMeldung(Art art) const
     return grund.isEmpty() ? folge : grund + QStringLiteral("\n\n") + folge;
 }
 
-QString KordoSendeAusgang::getPruefFehler(Art art, const QString &grund)
+QString KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Art art, const QString &grund)
 {
-    const QString text = art == Gutschrift
+    const QString text = art == KordoVersandVermerk::Gutschrift
                              ? tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Gutschrift schon "
                                   "erfasst ist. Sie wird daher jetzt nicht gesendet; Ihre Angaben bleiben "
                                   "erhalten.")
@@ -91,4 +95,43 @@ QString KordoSendeAusgang::getPruefFehler(Art art, const QString &grund)
                                   "eingegangen ist. Sie wird daher jetzt nicht gesendet; Ihre Angaben bleiben "
                                   "erhalten.");
     return grund.isEmpty() ? text : grund + QStringLiteral("\n\n") + text;
+}
+
+QString KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Art art)
+{
+    return art == KordoVersandVermerk::Gutschrift
+               ? tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Gutschrift erfasst wurde. Ihre Angaben "
+                    "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.")
+               : tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Reklamation eingegangen ist. Ihre Angaben "
+                    "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+}
+
+KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, const QString &quelle,
+                                               const QList<PelmoraPosition> &zeilen)
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(art, quelle);
+    for (const PelmoraPosition &zeile : zeilen)
+        vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge(), zeile.getId());
+    vermerk.beginne();
+    return vermerk;
+}
+
+void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
+{
+    if (getAusgang() == Unbekannt)
+        vermerk.setUnbekannt(m_request.getFehler());
+    else
+        vermerk.entferne();
+}
+
+bool KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Art art, int positionsId)
+{
+    return !unbekannteVermerke(art, { positionsId }).isEmpty();
+}
+
+void KordoSendeAusgang::vergiss(KordoVersandVermerk::Art art, const QList<int> &positionsIds)
+{
+    const QStringList ids = unbekannteVermerke(art, positionsIds);
+    if (!ids.isEmpty())
+        KordoVersandVermerk::entferne(ids);
 }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmoraposition.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 
 // How a request that files something with the ordering server ended (a
 // credit note, a complaint), decided in one place for every dialog that sends
 // one, so that each tells the clerk the same: filed, refused by the server,
 // not sent, or sent without an answer. After the last the server may have
-// carried the request out: the dialog keeps what was entered, and before it
-// sends the same again it looks on the server whether it arrived.
+// carried the request out: the dialog keeps what was entered, and before the
+// same lines are sent again it looks on the server whether it arrived.
+//
+// The send is recorded as a KordoVersandVermerk of the lines, written before
+// the request goes out (beginne) and kept after it only when the outcome is
+// unknown (schliesse), so that this holds also after the client was ended in
+// the middle of a send.
 class KordoSendeAusgang
 {
     Q_DECLARE_TR_FUNCTIONS(KordoSendeAusgang)
@@ -23,38 +31,42 @@ public:
         Unbekannt = 3      // no answer came: whether the server filed it is unknown
     };
 
-    // What was sent, for the clerk's messages.
-    enum Art { Gutschrift = 0, Reklamation = 1 };
-
-    // Listens to the request's state reports from now on; the request must
-    // outlive this object.
-    explicit KordoSendeAusgang(PelmoraClientRequest &request);
-    ~KordoSendeAusgang();
+    // Reads the outcome of the request's last exchange; made before the
+    // request, it tells about the request once it has ended.
+    explicit KordoSendeAusgang(const PelmoraClientRequest &request) : m_request(request) {}
     KordoSendeAusgang(const KordoSendeAusgang &) = delete;
     KordoSendeAusgang &operator=(const KordoSendeAusgang &) = delete;
 
-    // After the request: what became of it.
     Ausgang getAusgang() const;
 
     // Why the request failed, naming the server, as the first line of a
     // message; empty after an answer. A refusal gives the server's message.
     QString getGrund() const;
-    // The same for a connector's exchange that did not come through.
-    static QString getGrund(bool timeOut, const QString &fehler);
+    // The same for the error text of any exchange with the server: the
+    // network layer's texts (netzwerkFehler) name no server.
+    static QString getGrund(const QString &fehler, bool netzwerkFehler);
 
     // The clerk's message after a send that failed: the reason first, then
-    // what became of the credit note or complaint and what happens with the
-    // entries. Empty after Erfasst.
-    QString getMeldung(Art art) const;
+    // what became of the credit note or complaint (art) and what happens with
+    // the entries. Empty after Erfasst.
+    QString getMeldung(KordoVersandVermerk::Art art) const;
 
     // The message when the look whether an earlier send arrived could not be
     // made: nothing is sent then.
-    static QString getPruefFehler(Art art, const QString &grund);
+    static QString getPruefFehler(KordoVersandVermerk::Art art, const QString &grund);
 
-    // Passes the request's progress and the server's refusals on to the
-    // dialog's signal stateChanged; a failed connection the dialog tells
-    // itself, in its one message, so the main window does not ask about a
-    // new log-in for it as well.
+    // Prepares a request that files a credit note or complaint: its progress
+    // and the server's refusals reach the dialog's signal stateChanged (a
+    // failed connection the dialog tells itself, in its one message, so the
+    // main window does not ask about a new log-in for it as well), and its
+    // wait window says what leaving the wait means.
+    template <typename Ziel>
+    static void bereiteVor(PelmoraClientRequest &request, KordoVersandVermerk::Art art, Ziel *ziel)
+    {
+        leiteFortschrittWeiter(request, ziel);
+        request.setWarteHinweis(getWarteHinweis(art));
+    }
+    // Only the progress, for a request that reads.
     template <typename Ziel>
     static void leiteFortschrittWeiter(PelmoraClientRequest &request, Ziel *ziel)
     {
@@ -65,9 +77,21 @@ public:
                                  emit ziel->stateChanged(state, text);
                          });
     }
+    static QString getWarteHinweis(KordoVersandVermerk::Art art);
+
+    // The record of a send of these lines (each with the quantity sent as
+    // its quantity), on disk before the request goes out.
+    static KordoVersandVermerk beginne(KordoVersandVermerk::Art art, const QString &quelle,
+                                       const QList<PelmoraPosition> &zeilen);
+    // After the request: the record stays only when the outcome is unknown.
+    void schliesse(KordoVersandVermerk &vermerk) const;
+
+    // Whether a send of this kind about the line ended without the client
+    // learning its outcome, and no look on the server has told it since.
+    static bool isUnbekannt(KordoVersandVermerk::Art art, int positionsId);
+    // A look on the server told what became of the sends about these lines.
+    static void vergiss(KordoVersandVermerk::Art art, const QList<int> &positionsIds);
 
 private:
     const PelmoraClientRequest &m_request;
-    QMetaObject::Connection m_verbindung;
-    bool m_timeOut = false;
 };

@@ -10,15 +10,18 @@
 #include "client/documents/dlgkordogutschrift.h"
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "client/documents/kordobelegausgabe.h"
+#include "client/documents/kordosendeausgang.h"
 #include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/urloeffner.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "widgets/views/tztable.h"
@@ -50,7 +53,8 @@ const QString kUnbekanntGutschrift =
 enum Ausfall {
     Verweigert = 0, // nothing listens: the connection is refused
     Haengt = 1,     // takes the request, never carries it out, never answers
-    Spaet = 2       // carries it out, but its answer comes after the client gave up
+    Spaet = 2,      // carries it out, but its answer comes after the client gave up
+    Verlassen = 3   // carries it out, but the clerk stops waiting before it answers
 };
 
 // What the clerk does after the failure.
@@ -87,6 +91,7 @@ private slots:
 
     void gutschrift_data();
     void gutschrift();
+    void gutschriftNachProgrammende();
     void reklamation_data();
     void reklamation();
     void vorhandeneReklamation();
@@ -114,6 +119,8 @@ private:
     Ausfall m_ausfall = Verweigert;
     bool m_ausfallAktiv = false;
     int m_lauf = 0;
+    // The clerk in front of the wait window, while the server fails.
+    std::unique_ptr<WartenStopp> m_wartenStopp;
 };
 
 void TestBelegeServerAusfall::initTestCase()
@@ -127,7 +134,7 @@ void TestBelegeServerAusfall::initTestCase()
         const Antwort antwort = beantworteMitDemo(*m_demo, empfang);
         if (antwort.fehlermeldung.isEmpty())
             ++m_ausgefuehrt[empfang.requestKey];
-        return betroffen && m_ausfall == Spaet ? Antwort::stille() : antwort;
+        return betroffen && (m_ausfall == Spaet || m_ausfall == Verlassen) ? Antwort::stille() : antwort;
     });
     QVERIFY(m_server.start());
 }
@@ -151,6 +158,7 @@ void TestBelegeServerAusfall::init()
 void TestBelegeServerAusfall::cleanup()
 {
     m_ausfallAktiv = false;
+    m_wartenStopp.reset();
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     m_demo.reset();
     TzClock::reset();
@@ -169,6 +177,8 @@ void TestBelegeServerAusfall::setzeAusfall(Ausfall ausfall, const QString &reque
                                      TestPelmoraServer::unerreichbarerServer(), false, &fehler),
                  qPrintable(fehler));
         settings->setAktuellesProfil(QStringLiteral("Demo"));
+    } else if (ausfall == Verlassen) {
+        m_wartenStopp = std::make_unique<WartenStopp>(&m_server);
     } else {
         // Giving up need not take the full two minutes.
         KordoSettings::instance()->setServerTimeOut(300);
@@ -178,6 +188,11 @@ void TestBelegeServerAusfall::setzeAusfall(Ausfall ausfall, const QString &reque
 void TestBelegeServerAusfall::serverZurueck()
 {
     m_ausfallAktiv = false;
+    // The wait named the server, and the clerk left it.
+    if (m_wartenStopp) {
+        QCOMPARE(m_wartenStopp->gegenstellen, QStringList{QStringLiteral("Pelmora-Server ") + serverText()});
+        m_wartenStopp.reset();
+    }
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     QString fehler;
     QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
@@ -202,16 +217,22 @@ void TestBelegeServerAusfall::gutschrift_data()
     QTest::addColumn<int>("danach");
     QTest::addColumn<int>("gesendet");    // credit requests the server received in all
     QTest::addColumn<QString>("zuletzt"); // the last box the clerk reads
+    QTest::addColumn<QString>("folge");   // what the failure's box says became of the credit note
 
     const QString erfasst = QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-");
     const QString bereits = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst");
+    const QString nicht = QStringLiteral("Die Gutschrift wurde nicht gesendet.");
     // The connection refused reaches no server: one request in all.
-    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << erfasst;
-    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << erfasst;
-    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << erfasst;
-    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << erfasst;
-    QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits;
-    QTest::newRow("late answer, new dialog") << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits;
+    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << erfasst << nicht;
+    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << erfasst << nicht;
+    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << erfasst << kUnbekanntGutschrift;
+    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << erfasst << kUnbekanntGutschrift;
+    QTest::newRow("late answer, sent again")
+        << int(Spaet) << int(ImDialogErneut) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("late answer, new dialog")
+        << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("wait left, new dialog")
+        << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
 }
 
 void TestBelegeServerAusfall::gutschrift()
@@ -220,6 +241,7 @@ void TestBelegeServerAusfall::gutschrift()
     QFETCH(int, danach);
     QFETCH(int, gesendet);
     QFETCH(QString, zuletzt);
+    QFETCH(QString, folge);
 
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
@@ -234,6 +256,7 @@ void TestBelegeServerAusfall::gutschrift()
     Boxen boxen;
     QString eingabeDanach;
     bool offenNachFehler = false;
+    bool unbekanntNachFehler = false;
     // The clerk sends one of the pieces, with orderer and remark.
     const auto ersterVersuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
         ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
@@ -243,6 +266,7 @@ void TestBelegeServerAusfall::gutschrift()
         setzeAusfall(Ausfall(ausfall), QStringLiteral("createauftrag"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         offenNachFehler = dlg->isVisible();
+        unbekanntNachFehler = DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId());
         eingabeDanach = kind<QLineEdit>(dlg, "Lineed_menge")->text() + QLatin1Char('|') + besteller->text()
                         + QLatin1Char('|') + kind<QComboBox>(dlg, "Combo_bemerkung")->currentText();
         serverZurueck();
@@ -263,9 +287,11 @@ void TestBelegeServerAusfall::gutschrift()
     const QString fehler = boxen.texte().first();
     QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
     QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
-    QVERIFY2(fehler.contains(kUnbekanntGutschrift), qPrintable(fehler));
-    QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(kUnbekanntGutschrift),
-             qPrintable(fehler));
+    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
+    QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(folge), qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("Ihre Angaben bleiben erhalten")), qPrintable(fehler));
+    // Only a send that may have arrived is looked up before the next.
+    QCOMPARE(unbekanntNachFehler, folge == kUnbekanntGutschrift);
 
     if (danach == NeuGeoeffnet) {
         // Cancelled: the line stays in the tab; a new dialog looks on the
@@ -297,20 +323,63 @@ void TestBelegeServerAusfall::gutschrift()
     QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
 }
 
+// The client was ended while a credit note was on its way, and the server
+// had recorded it: at the next start the line's credit note is of unknown
+// outcome, and a dialog on the line, still with the old open quantity, looks
+// on the server and sends nothing.
+void TestBelegeServerAusfall::gutschriftNachProgrammende()
+{
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    PelmoraPosition gesendet = zeile;
+    gesendet.setIdMenge(zeile.getId(), Menge(1.0));
+    KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, QStringLiteral("Rückgabe"), {gesendet});
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Gutschrift);
+    anfrage.setPositionsIds(true);
+    anfrage.addPositionsId(zeile.getId(), Menge(1.0));
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    QVERIFY(request.createAuftrag(anfrage).getId() > 0);
+    // Under way is no unknown outcome yet: the send may still answer.
+    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+    KordoVersandVermerk::uebernimmUnterbrochene();
+    QVERIFY(DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+
+    WidKordoRueckgaben tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.addPosition(zeile);
+    Boxen boxen;
+    const auto versuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QTest::keyClick(kind<KordoPositionsTable>(&tab, "Tab_positionen"), Qt::Key_F12);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QCOMPARE(boxen.texte().size(), 1);
+    QVERIFY2(boxen.texte().first().startsWith(QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst")),
+             qPrintable(boxen.texte().first()));
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), 1);
+    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+}
+
 void TestBelegeServerAusfall::reklamation_data()
 {
     QTest::addColumn<int>("ausfall");
     QTest::addColumn<int>("danach");
     QTest::addColumn<int>("gesendet");
     QTest::addColumn<QString>("zuletzt");
+    QTest::addColumn<QString>("folge");
 
     const QString aufgenommen = QStringLiteral("Die Reklamation wurde unter der Nummer RE-");
     const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
-    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << aufgenommen;
-    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << aufgenommen;
-    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << aufgenommen;
-    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << aufgenommen;
-    QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits;
+    const QString nicht = QStringLiteral("Die Reklamation wurde nicht gesendet.");
+    const QString unbekannt = kUnbekanntReklamation;
+    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << aufgenommen << nicht;
+    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << aufgenommen << nicht;
+    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << aufgenommen << unbekannt;
+    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << aufgenommen << unbekannt;
+    QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits << unbekannt;
+    QTest::newRow("wait left, sent again") << int(Verlassen) << int(ImDialogErneut) << 1 << bereits << unbekannt;
 }
 
 void TestBelegeServerAusfall::reklamation()
@@ -319,6 +388,7 @@ void TestBelegeServerAusfall::reklamation()
     QFETCH(int, danach);
     QFETCH(int, gesendet);
     QFETCH(QString, zuletzt);
+    QFETCH(QString, folge);
 
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
@@ -334,6 +404,7 @@ void TestBelegeServerAusfall::reklamation()
     boxen.antworten << 0 << 0;
     QStringList eingabeDanach;
     bool offenNachFehler = false;
+    bool unbekanntNachFehler = false;
     const auto ersterVersuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
         ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_weiter"), Qt::LeftButton);
@@ -348,6 +419,7 @@ void TestBelegeServerAusfall::reklamation()
         setzeAusfall(Ausfall(ausfall), QStringLiteral("reklamation"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         offenNachFehler = dlg->isVisible();
+        unbekanntNachFehler = DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId());
         eingabeDanach << kind<QLineEdit>(dlg, "Lineed_menge")->text()
                       << kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text()
                       << kind<QLineEdit>(dlg, "Lineed_einbau_kmstand")->text()
@@ -368,9 +440,11 @@ void TestBelegeServerAusfall::reklamation()
              (QStringList{"1", "quietscht beim Bremsen", "120500", "121300", "Bitte rasch"}));
     const QString fehler = boxen.texte().value(0);
     QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
-    QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server ") + (ausfall == Verweigert ? QString() : serverText())),
-             qPrintable(fehler));
-    QVERIFY2(fehler.contains(kUnbekanntReklamation), qPrintable(fehler));
+    // The reason names the server (and, but for a refused connection, its address).
+    QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
+    QVERIFY2(ausfall == Verweigert || fehler.contains(serverText()), qPrintable(fehler));
+    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
+    QCOMPARE(unbekanntNachFehler, folge == kUnbekanntReklamation);
 
     if (danach == NeuGeoeffnet) {
         // Dropped after the question; the same line again opens a new
