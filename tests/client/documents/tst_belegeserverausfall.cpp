@@ -78,6 +78,38 @@ std::unique_ptr<Spieler> alsPdf()
         });
 }
 
+// The columns of a send's table: how the server fails, what the clerk does
+// then, how many requests of the kind the server received in all, the start
+// of the last box the clerk reads, and what the failure's box says became of
+// the send.
+void sendeSpalten()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::addColumn<int>("danach");
+    QTest::addColumn<int>("gesendet");
+    QTest::addColumn<QString>("zuletzt");
+    QTest::addColumn<QString>("folge");
+}
+
+struct SendeFall
+{
+    int ausfall = 0;
+    int danach = 0;
+    int gesendet = 0;
+    QString zuletzt;
+    QString folge;
+};
+
+SendeFall holeSendeFall()
+{
+    QFETCH(int, ausfall);
+    QFETCH(int, danach);
+    QFETCH(int, gesendet);
+    QFETCH(QString, zuletzt);
+    QFETCH(QString, folge);
+    return { ausfall, danach, gesendet, zuletzt, folge };
+}
+
 } // namespace
 
 class TestBelegeServerAusfall : public QObject
@@ -213,11 +245,7 @@ PelmoraPosition TestBelegeServerAusfall::findeZeile()
 
 void TestBelegeServerAusfall::gutschrift_data()
 {
-    QTest::addColumn<int>("ausfall");
-    QTest::addColumn<int>("danach");
-    QTest::addColumn<int>("gesendet");    // credit requests the server received in all
-    QTest::addColumn<QString>("zuletzt"); // the last box the clerk reads
-    QTest::addColumn<QString>("folge");   // what the failure's box says became of the credit note
+    sendeSpalten();
 
     const QString erfasst = QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-");
     const QString bereits = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst");
@@ -237,11 +265,7 @@ void TestBelegeServerAusfall::gutschrift_data()
 
 void TestBelegeServerAusfall::gutschrift()
 {
-    QFETCH(int, ausfall);
-    QFETCH(int, danach);
-    QFETCH(int, gesendet);
-    QFETCH(QString, zuletzt);
-    QFETCH(QString, folge);
+    const SendeFall fall = holeSendeFall();
 
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
@@ -263,14 +287,14 @@ void TestBelegeServerAusfall::gutschrift()
         QLineEdit *besteller = kind<QComboBox>(dlg, "Combo_besteller")->lineEdit();
         ersetze(besteller, QStringLiteral("Max Muster"));
         ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
-        setzeAusfall(Ausfall(ausfall), QStringLiteral("createauftrag"));
+        setzeAusfall(Ausfall(fall.ausfall), QStringLiteral("createauftrag"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         offenNachFehler = dlg->isVisible();
         unbekanntNachFehler = DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId());
         eingabeDanach = kind<QLineEdit>(dlg, "Lineed_menge")->text() + QLatin1Char('|') + besteller->text()
                         + QLatin1Char('|') + kind<QComboBox>(dlg, "Combo_bemerkung")->currentText();
         serverZurueck();
-        if (danach == ImDialogErneut)
+        if (fall.danach == ImDialogErneut)
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         else
             QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
@@ -287,13 +311,13 @@ void TestBelegeServerAusfall::gutschrift()
     const QString fehler = boxen.texte().first();
     QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
     QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
-    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
-    QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(folge), qPrintable(fehler));
+    QVERIFY2(fehler.contains(fall.folge), qPrintable(fehler));
+    QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(fall.folge), qPrintable(fehler));
     QVERIFY2(fehler.contains(QStringLiteral("Ihre Angaben bleiben erhalten")), qPrintable(fehler));
     // Only a send that may have arrived is looked up before the next.
-    QCOMPARE(unbekanntNachFehler, folge == kUnbekanntGutschrift);
+    QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntGutschrift);
 
-    if (danach == NeuGeoeffnet) {
+    if (fall.danach == NeuGeoeffnet) {
         // Cancelled: the line stays in the tab; a new dialog looks on the
         // server before it sends.
         QCOMPARE(boxen.gezeigt.size(), 1);
@@ -308,12 +332,12 @@ void TestBelegeServerAusfall::gutschrift()
         QVERIFY(!zweiterVersuch->offenGelassen());
     }
 
-    QVERIFY2(boxen.texte().last().startsWith(zuletzt), qPrintable(boxen.texte().last()));
+    QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().last()));
     QCOMPARE(boxen.gezeigt.size(), 2);
     // Credited once: the line has left the tab, the server made one credit
     // note, and one piece is still open there.
     QCOMPARE(tabelle->rowCount(), 0);
-    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), gesendet);
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), fall.gesendet);
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     const PelmoraPosition nachher =
@@ -364,11 +388,7 @@ void TestBelegeServerAusfall::gutschriftNachProgrammende()
 
 void TestBelegeServerAusfall::reklamation_data()
 {
-    QTest::addColumn<int>("ausfall");
-    QTest::addColumn<int>("danach");
-    QTest::addColumn<int>("gesendet");
-    QTest::addColumn<QString>("zuletzt");
-    QTest::addColumn<QString>("folge");
+    sendeSpalten();
 
     const QString aufgenommen = QStringLiteral("Die Reklamation wurde unter der Nummer RE-");
     const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
@@ -384,11 +404,7 @@ void TestBelegeServerAusfall::reklamation_data()
 
 void TestBelegeServerAusfall::reklamation()
 {
-    QFETCH(int, ausfall);
-    QFETCH(int, danach);
-    QFETCH(int, gesendet);
-    QFETCH(QString, zuletzt);
-    QFETCH(QString, folge);
+    const SendeFall fall = holeSendeFall();
 
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
@@ -416,7 +432,7 @@ void TestBelegeServerAusfall::reklamation()
         auto *bemerkung = kind<QPlainTextEdit>(dlg, "PlainTextEdit_bemerkung");
         bemerkung->setFocus();
         WidgetEingabe::tippe(bemerkung, QStringLiteral("Bitte rasch"));
-        setzeAusfall(Ausfall(ausfall), QStringLiteral("reklamation"));
+        setzeAusfall(Ausfall(fall.ausfall), QStringLiteral("reklamation"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         offenNachFehler = dlg->isVisible();
         unbekanntNachFehler = DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId());
@@ -425,7 +441,7 @@ void TestBelegeServerAusfall::reklamation()
                       << kind<QLineEdit>(dlg, "Lineed_einbau_kmstand")->text()
                       << kind<QLineEdit>(dlg, "Lineed_ausbau_kmstand")->text() << bemerkung->toPlainText();
         serverZurueck();
-        if (danach == ImDialogErneut)
+        if (fall.danach == ImDialogErneut)
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         else
             QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
@@ -442,11 +458,11 @@ void TestBelegeServerAusfall::reklamation()
     QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
     // The reason names the server (and, but for a refused connection, its address).
     QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
-    QVERIFY2(ausfall == Verweigert || fehler.contains(serverText()), qPrintable(fehler));
-    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
-    QCOMPARE(unbekanntNachFehler, folge == kUnbekanntReklamation);
+    QVERIFY2(fall.ausfall == Verweigert || fehler.contains(serverText()), qPrintable(fehler));
+    QVERIFY2(fehler.contains(fall.folge), qPrintable(fehler));
+    QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntReklamation);
 
-    if (danach == NeuGeoeffnet) {
+    if (fall.danach == NeuGeoeffnet) {
         // Dropped after the question; the same line again opens a new
         // complaint, which looks on the server before it is sent.
         QCOMPARE(boxen.texte().value(1), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
@@ -465,9 +481,9 @@ void TestBelegeServerAusfall::reklamation()
         QVERIFY(!zweiterVersuch->offenGelassen());
     }
 
-    QVERIFY2(boxen.texte().last().startsWith(zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
     // One complaint on the server, one new row in the tab.
-    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), gesendet);
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), fall.gesendet);
     QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), 1);
     QCOMPARE(tabelle->rowCount(), vorher + 1);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
