@@ -224,8 +224,9 @@ private:
     void sendWarenkorb(KordoWarenkorb &zuSenden);
     // Before a basket with sends of unknown outcome is sent again: looks for
     // their orders among the pending documents, shows them and asks; true
-    // when the send may go on.
-    bool pruefeUnterbrochenenVersand();
+    // when the send may go on, with the records the user confirmed over in
+    // bestaetigt (removed once the new send goes out).
+    bool pruefeUnterbrochenenVersand(QStringList &bestaetigt);
     // With nurPositionen only the rows of those positions are written.
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
                          const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);

@@ -210,7 +210,7 @@ void WidKordoArtikelAnfrage::slotSchliessen()
     emit schliessen(this);
 }
 
-bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand()
+bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt)
 {
     // Records whose lines are no longer in the basket concern it no more.
     const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
@@ -272,15 +272,11 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand()
     const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
     if (antwort != 0)
         return false;
-    // The user decided with what the server says: the records have done their work.
+    // The user decided with what the server says; the records go once the
+    // send the user confirmed goes out (not when its dialog is cancelled).
     Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), warenkorbName);
-    QStringList ids;
     for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
-        ids << vermerk.getId();
-    KordoVersandVermerk::entferne(ids, false);
-    for (const QString &id : qAsConst(ids))
-        m_versandVermerke.removeAll(id);
-    emit versandVermerkeChanged();
+        bestaetigt << vermerk.getId();
     return true;
 }
 
@@ -294,7 +290,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 {
     // A send of this basket whose outcome is unknown may have made an order
     // already: the user sees first what the server says.
-    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand())
+    QStringList bestaetigt;
+    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand(bestaetigt))
         return;
 
     // Taken before anything changes: the basket sent may be the tab's own.
@@ -304,7 +301,15 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
     QStringList begonnen;
-    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen](const QString &id) {
+    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen, &bestaetigt](const QString &id) {
+        // The sends of unknown outcome that the user chose to send again
+        // over have done their work once the new one is under way.
+        if (!bestaetigt.isEmpty()) {
+            KordoVersandVermerk::entferne(bestaetigt, false);
+            for (const QString &alt : qAsConst(bestaetigt))
+                m_versandVermerke.removeAll(alt);
+            bestaetigt.clear();
+        }
         begonnen << id;
         m_versandVermerke.append(id);
         emit versandVermerkeChanged();

@@ -310,9 +310,25 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
         WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
         QCOMPARE(reiter->getVersandVermerke().size(), 1);
+        const int auftraege = m_server.empfangen(QStringLiteral("createauftrag")).size();
+
+        // "Trotzdem senden", then "Abbrechen" in the order dialog: nothing
+        // went out, the record stays, and the next "Senden" asks again.
+        {
+            Boxen frage;
+            frage.antworten = { 0 };
+            bool abgebrochen = false;
+            imNaechstenDialog<DlgKordoBestellen>(
+                reiter, [](DlgKordoBestellen *dlg) { Form(dlg).klicke("But_abbrechen"); }, &abgebrochen);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            QVERIFY(abgebrochen);
+            QCOMPARE(frage.gezeigt.size(), 1);
+            QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
+            QCOMPARE(reiter->getVersandVermerke().size(), 1);
+            QVERIFY(KordoVersandVermerk::get(reiter->getVersandVermerke().first()).isUnbekannt());
+        }
 
         // Sent again only once the clerk confirms after seeing it.
-        const int auftraege = m_server.empfangen(QStringLiteral("createauftrag")).size();
         Boxen frage;
         frage.antworten = { 0 };
         QVERIFY(sende(reiter));
