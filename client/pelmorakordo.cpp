@@ -238,8 +238,14 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     connect(m_webReiter, &KordoWebReiter::artikelGewaehlt, this, &PelmoraKordo::nimmArtikel);
     ui->TabWid_oben->hide();
 
-    connectReiter(ui->Wartezustand);
-    connectReiter(ui->Rechnungen);
+    // Every document tab's exchanges report to the session: a connection
+    // failure in returns or complaints is told as in the invoices.
+    for (WidKordoReiter *reiter : { static_cast<WidKordoReiter *>(ui->Rueckgaben),
+                                    static_cast<WidKordoReiter *>(ui->Pfandteile),
+                                    static_cast<WidKordoReiter *>(ui->Reklamationen),
+                                    static_cast<WidKordoReiter *>(ui->Wartezustand),
+                                    static_cast<WidKordoReiter *>(ui->Rechnungen) })
+        connectReiter(reiter);
     connect(ui->Wartezustand, &WidKordoWartezustand::wantBelegInWarenkorb, this,
             &PelmoraKordo::slotBelegInWarenkorb);
     connect(ui->Rechnungen, &WidKordoRechnungen::offenerBetragChanged, this,

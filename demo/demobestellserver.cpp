@@ -1135,33 +1135,13 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         rueckgabe.addBemerkung(b);
     }
 
-    // What is credited can no longer be returned.
     QHash<int, Gespeichert> geaendert;
-    for (const Rueckgabe &r : rueckgaben) {
-        Gespeichert quelle = geaendert.value(r.quelle.id, r.quelle);
-        QDomDocument dokument;
-        dokument.setContent(quelle.xml);
-        const QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
-        for (int i = 0; i < zeilen.size(); ++i) {
-            QDomElement zeile = zeilen.at(i).toElement();
-            if (zeile.attribute(QStringLiteral("id")).toInt() != r.zeile.getId())
-                continue;
-            const Menge offen = r.zeile.getOffeneGutschriftsmenge() - r.menge;
-            if (offen.isPositive())
-                zeile.setAttribute(QStringLiteral("offene_gutschriftsmenge"), preisToXml(offen));
-            else
-                zeile.removeAttribute(QStringLiteral("offene_gutschriftsmenge"));
-        }
-        quelle.xml = alsText(dokument);
-        geaendert.insert(quelle.id, quelle);
-    }
+    for (const Rueckgabe &r : rueckgaben)
+        mindereOffeneMenge(geaendert, r.quelle, r.zeile, r.menge);
     QSqlDatabase db = QSqlDatabase::database(m_verbindung);
     db.transaction();
-    bool ok = speichere(rueckgabe, kunde.nummer, true) && speichere(gutschrift, kunde.nummer, true);
-    for (const Gespeichert &quelle : geaendert) {
-        const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
-        ok = ok && !beleg.isNull() && speichere(*beleg, kunde.nummer, quelle.typ == PelmoraBeleg::Rechnung);
-    }
+    const bool ok = speichere(rueckgabe, kunde.nummer, true) && speichere(gutschrift, kunde.nummer, true)
+                    && speichereGeaenderte(geaendert, kunde.nummer);
     if (!ok || !db.commit()) {
         db.rollback();
         return { QString(), QStringLiteral("Die Gutschrift konnte nicht gespeichert werden.") };
@@ -1323,6 +1303,37 @@ DemoBestellServer::Antwort DemoBestellServer::positionen(const Kunde &kunde, con
     return { alsText(antwort), QString() };
 }
 
+void DemoBestellServer::mindereOffeneMenge(QHash<int, Gespeichert> &geaendert, const Gespeichert &quelle,
+                                           const PelmoraPosition &zeile, const Menge &menge)
+{
+    Gespeichert beleg = geaendert.value(quelle.id, quelle);
+    QDomDocument dokument;
+    dokument.setContent(beleg.xml);
+    const QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
+    for (int i = 0; i < zeilen.size(); ++i) {
+        QDomElement element = zeilen.at(i).toElement();
+        if (element.attribute(QStringLiteral("id")).toInt() != zeile.getId())
+            continue;
+        const Menge offen = zeile.getOffeneGutschriftsmenge() - menge;
+        if (offen.isPositive())
+            element.setAttribute(QStringLiteral("offene_gutschriftsmenge"), preisToXml(offen));
+        else
+            element.removeAttribute(QStringLiteral("offene_gutschriftsmenge"));
+    }
+    beleg.xml = alsText(dokument);
+    geaendert.insert(beleg.id, beleg);
+}
+
+bool DemoBestellServer::speichereGeaenderte(const QHash<int, Gespeichert> &geaendert, int kunde)
+{
+    bool ok = true;
+    for (const Gespeichert &quelle : geaendert) {
+        const PelmoraBelegWrapper beleg = leseBeleg(quelle.xml);
+        ok = ok && !beleg.isNull() && speichere(*beleg, kunde, quelle.typ == PelmoraBeleg::Rechnung);
+    }
+    return ok;
+}
+
 DemoBestellServer::Antwort DemoBestellServer::reklamation(const Kunde &kunde, const QDomDocument &inhalt)
 {
     PelmoraReklamation reklamation;
@@ -1335,6 +1346,18 @@ DemoBestellServer::Antwort DemoBestellServer::reklamation(const Kunde &kunde, co
         const PelmoraPosition zeile = beleg->getPositionById(reklamation.getPositionsId());
         if (reklamation.getPositionsId() <= 0 || zeile.getId() != reklamation.getPositionsId())
             continue;
+        // What is complained about goes back to the wholesaler: only the
+        // rest of the line can be complained about or returned after it.
+        const Menge offen = zeile.getOffeneGutschriftsmenge();
+        if (!reklamation.getMenge().isPositive() || reklamation.getMenge() > offen) {
+            return { QString(),
+                offen.isPositive()
+                    ? QStringLiteral("Für den Artikel %1 können nur noch %2 reklamiert werden.")
+                          .arg(zeile.getArtikelnummer(), offen.toString(Menge::Name, -1))
+                    : QStringLiteral("Der Artikel %1 dieser Lieferung ist bereits vollständig reklamiert oder "
+                                     "zurückgegeben.")
+                          .arg(zeile.getArtikelnummer()) };
+        }
         QDomDocument dokument;
         QDomElement e = reklamation.toXml(dokument, ClientKordo, version());
         dokument.appendChild(e);
@@ -1353,13 +1376,20 @@ DemoBestellServer::Antwort DemoBestellServer::reklamation(const Kunde &kunde, co
         status.setAttribute(QStringLiteral("id"), 1);
         status.setAttribute(QStringLiteral("text"), QStringLiteral("Eingegangen"));
         e.appendChild(status);
-        QSqlQuery q(QSqlDatabase::database(m_verbindung));
+
+        QHash<int, Gespeichert> geaendert;
+        mindereOffeneMenge(geaendert, quelle, zeile, reklamation.getMenge());
+        QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+        db.transaction();
+        QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO reklamation (id, kunde, xml) VALUES (?, ?, ?)"));
         q.addBindValue(id);
         q.addBindValue(kunde.nummer);
         q.addBindValue(alsText(dokument));
-        if (!q.exec())
+        if (!q.exec() || !speichereGeaenderte(geaendert, kunde.nummer) || !db.commit()) {
+            db.rollback();
             return { QString(), QStringLiteral("Die Reklamation konnte nicht gespeichert werden.") };
+        }
         return { alsText(dokument), QString() };
     }
     return { QString(), QStringLiteral("Die Position der Reklamation wurde nicht gefunden.") };

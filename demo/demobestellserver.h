@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDomDocument>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -111,6 +112,13 @@ private:
     QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;
     bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index) const;
+    // What is credited or complained about can no longer be returned or
+    // complained about: lowers the open credit quantity of the line in the
+    // document of quelle, kept changed in geaendert (by document id) for the
+    // caller to store in its transaction.
+    static void mindereOffeneMenge(QHash<int, Gespeichert> &geaendert, const Gespeichert &quelle,
+                                   const PelmoraPosition &zeile, const Menge &menge);
+    bool speichereGeaenderte(const QHash<int, Gespeichert> &geaendert, int kunde);
     // A line of the assortment's article at the quantity and status, at the
     // net price of one piece, of the order with that number.
     PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status,

@@ -2,31 +2,36 @@
 
 #include "demo/demobestellserver.h"
 #include "protocol/client/kordosettings.h"
-#include "tests/support/testpelmoraserver.h"
 #include "utils/tzprogram.h"
+
+TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const TestPelmoraServer::Empfang &empfang,
+                                             const std::function<QString(const QString &)> &inhaltAendern)
+{
+    const DemoBestellServer::Antwort antwort =
+        demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
+                        empfang.attribut(QStringLiteral("password")), empfang.inhalt);
+    TestPelmoraServer::Antwort nachricht =
+        antwort.fehlermeldung.isEmpty()
+            ? TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
+                                                                  : antwort.inhaltXml)
+            : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
+    // A content that was changed on its way may be anything.
+    nachricht.inhaltEinElement = antwort.einElement && !inhaltAendern;
+    // Like a server, the demo names in every reply the client version it
+    // wants; the client's update asks for nothing else.
+    nachricht.rootAttribute.append(
+        { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
+    // An order or document list of many lines took hundreds of megabytes on
+    // the way; they go back once the reply is out.
+    Tz::gibSpeicherZurueckSpaeter();
+    return nachricht;
+}
 
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
                     const std::function<QString(const QString &)> &inhaltAendern)
 {
     server.setAntwortHandler([&demo, inhaltAendern](const TestPelmoraServer::Empfang &empfang) {
-        const DemoBestellServer::Antwort antwort =
-            demo.beantworte(empfang.requestKey, empfang.attribut(QStringLiteral("username")),
-                            empfang.attribut(QStringLiteral("password")), empfang.inhalt);
-        TestPelmoraServer::Antwort nachricht =
-            antwort.fehlermeldung.isEmpty()
-                ? TestPelmoraServer::Antwort::mitInhalt(inhaltAendern ? inhaltAendern(antwort.inhaltXml)
-                                                                      : antwort.inhaltXml)
-                : TestPelmoraServer::Antwort::mitFehlermeldung(antwort.fehlermeldung);
-        // A content that was changed on its way may be anything.
-        nachricht.inhaltEinElement = antwort.einElement && !inhaltAendern;
-        // Like a server, the demo names in every reply the client version it
-        // wants; the client's update asks for nothing else.
-        nachricht.rootAttribute.append(
-            { QStringLiteral("kordoversion"), DemoBestellServer::getKordoVersion().toString(TzVersion::ZahlText) });
-        // An order or document list of many lines took hundreds of
-        // megabytes on the way; they go back once the reply is out.
-        Tz::gibSpeicherZurueckSpaeter();
-        return nachricht;
+        return beantworteMitDemo(demo, empfang, inhaltAendern);
     });
 }
 

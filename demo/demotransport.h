@@ -1,12 +1,18 @@
 #pragma once
 
+#include "tests/support/testpelmoraserver.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class DemoBestellServer;
-class TestPelmoraServer;
+
+// The reply of the demo's answering logic to one request the loopback
+// server received, as bedieneMitDemo sends it.
+TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const TestPelmoraServer::Empfang &empfang,
+                                             const std::function<QString(const QString &)> &inhaltAendern = {});
 
 // Lets the loopback Pelmora server answer with the demo's answering logic:
 // every request it receives goes, with the message's log-in and content, to

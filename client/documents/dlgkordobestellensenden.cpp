@@ -4,6 +4,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "ui_dlgkordobestellen.h"
 
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
@@ -274,11 +275,8 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
     if (request.hasFehler()) {
         Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
         // The network layer's text names no server; the user reads which.
-        m_fehlerGruende.insert(lieferantId, request.hasNetzwerkFehler()
-                                                ? tr("Der Pelmora-Server %1 ist nicht erreichbar: %2")
-                                                      .arg(KordoSettings::instance()->getAktuellesProfil().server,
-                                                           request.getFehler())
-                                                : request.getFehler());
+        m_fehlerGruende.insert(lieferantId, KordoSendeAusgang::getGrund(request.getFehler(),
+                                                                        request.hasNetzwerkFehler()));
     }
     if (!request.hasFehler() && request.hasServerMeldung()) {
         Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());

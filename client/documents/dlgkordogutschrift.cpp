@@ -4,8 +4,10 @@
 #include "client/basket/kordopositionstable.h"
 #include "client/documents/combokordodrucker.h"
 #include "client/documents/kordobelegausgabe.h"
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/model/clienttype.h"
 #include "protocol/model/pelmoraauftrag.h"
 #include "utils/tzfarben.h"
@@ -305,36 +307,81 @@ void DlgKordoGutschrift::accept()
 void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
 {
     TzRekursionsSperre sperre(m_sendeSperre);
-    const int druckertyp = Tz::getComboDataInt(ui->Combo_drucker);
+    const QList<PelmoraPosition> sendbar = getSendbarePositionen();
+    if (hatUnbekannteSendung()) {
+        // The credit note sent before may have been recorded: it is not
+        // sent twice.
+        QStringList gutgeschrieben;
+        QString grund;
+        switch (pruefeErfasst(gutgeschrieben, grund)) {
+        case NichtPruefbar:
+            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Gutschrift, grund));
+            return;
+        case TeilweiseErfasst:
+            InfoBox::showWarnung(
+                tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst:")
+                + QStringLiteral("\n\u2022 ") + gutgeschrieben.join(QStringLiteral("\n\u2022 "))
+                + QStringLiteral("\n\n")
+                + tr("Die Gutschrift wird daher nicht noch einmal gesendet. Bitte sehen Sie unter \"Rechnungen\" "
+                     "nach, was gutgeschrieben wurde, und suchen Sie die übrigen Positionen neu."));
+            return;
+        case Erfasst:
+            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+            Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
+            hide();
+            InfoBox::showInformation(tr("Die Gutschrift ist beim Lieferanten bereits erfasst; die zuvor gesendeten "
+                                        "Mengen sind nicht mehr offen. Sie wurde nicht noch einmal gesendet und "
+                                        "steht unter \"Rechnungen\"."));
+            QDialog::accept();
+            return;
+        case NichtErfasst:
+            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+            break;
+        }
+    }
 
+    const int druckertyp = Tz::getComboDataInt(ui->Combo_drucker);
+    // The lines as sent, with their quantities, for the send's record.
+    QList<PelmoraPosition> gesendet;
+    for (const PelmoraPosition &zeile : anfrage.getPositionen(0)) {
+        for (PelmoraPosition position : sendbar) {
+            if (position.getId() != zeile.getId())
+                continue;
+            position.setIdMenge(position.getId(), zeile.getMenge());
+            gesendet.append(position);
+            break;
+        }
+    }
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, windowTitle(), gesendet);
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoGutschrift::stateChanged);
+    KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Gutschrift, this);
+    const KordoSendeAusgang ausgang(request);
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
     Tz::setBusyStatus(false);
-    hide();
+    ausgang.schliesse(vermerk);
 
-    // A connection failure was reported through stateChanged; the hidden
-    // dialog ends without acceptance.
-    if (request.hasFehler()) {
-        Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet"), request.getFehler());
-        return;
-    }
-    if (request.hasServerMeldung()) {
-        Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), request.getServerMeldung());
-        InfoBox::showFehler(request.getServerMeldung());
-        QDialog::reject();
-        return;
-    }
-    // A reply without the order that records the credit note is no success:
-    // the caller would drop lines that were never credited.
-    if (auftrag.getId() <= 0) {
+    switch (ausgang.getAusgang()) {
+    case KordoSendeAusgang::Erfasst:
+        if (auftrag.getId() > 0)
+            break;
+        // A reply without the order that records the credit note is no
+        // success: the caller would drop lines that were never credited.
         Tz::logWarning(QStringLiteral("Gutschrift ohne Beleg beantwortet"));
-        InfoBox::showFehler(tr("Die Gutschrift konnte nicht erfasst werden."));
-        QDialog::reject();
+        InfoBox::showFehler(tr("Die Gutschrift konnte nicht erfasst werden.") + QLatin1Char(' ')
+                            + tr("Ihre Angaben bleiben erhalten."));
+        return;
+    case KordoSendeAusgang::Unbekannt:
+        Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"), ausgang.getGrund());
+        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
+        return;
+    default:
+        Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), ausgang.getGrund());
+        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
         return;
     }
 
+    hide();
     Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
                 QStringLiteral("%1 Positionen").arg(anfrage.getPositionAnzahl(0)));
     if (druckertyp != KordoBelegAusgabe::NichtDrucken)
@@ -344,6 +391,90 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     InfoBox::showInformation(
         tr("Die Gutschrift wurde erfolgreich im Auftrag %1 erfasst.").arg(auftrag.getBelegnummer()));
     QDialog::accept();
+}
+
+QList<PelmoraPosition> DlgKordoGutschrift::getSendbarePositionen() const
+{
+    // As buildAnfrage takes them.
+    QList<PelmoraPosition> sendbar;
+    for (const PelmoraPosition &position : positionen) {
+        if (position.hasId() && position.getOffeneGutschriftsmenge().isPositive())
+            sendbar.append(position);
+    }
+    return sendbar;
+}
+
+bool DlgKordoGutschrift::isErgebnisUnbekannt(int positionsId)
+{
+    return KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Gutschrift, positionsId);
+}
+
+bool DlgKordoGutschrift::hatUnbekannteSendung() const
+{
+    for (const PelmoraPosition &position : getSendbarePositionen()) {
+        if (isErgebnisUnbekannt(position.getId()))
+            return true;
+    }
+    return false;
+}
+
+QList<int> DlgKordoGutschrift::getIds(const QList<PelmoraPosition> &zeilen)
+{
+    QList<int> ids;
+    for (const PelmoraPosition &zeile : zeilen)
+        ids.append(zeile.getId());
+    return ids;
+}
+
+DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutgeschrieben, QString &grund)
+{
+    const QList<PelmoraPosition> sendbar = getSendbarePositionen();
+    QStringList nummern;
+    bool pfand = false;
+    for (const PelmoraPosition &position : sendbar) {
+        if (position.getTyp() == PelmoraPosition::Pfand)
+            pfand = true;
+        else if (!nummern.contains(position.getArtikelnummer()))
+            nummern.append(position.getArtikelnummer());
+    }
+
+    // The server lists a line only while some of it is still open.
+    QHash<int, Menge> offen;
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    KordoSendeAusgang::leiteFortschrittWeiter(request, this);
+    const KordoSendeAusgang ausgang(request);
+    const auto merke = [&offen, &ausgang](const PelmoraPositionsListe &liste) {
+        if (ausgang.getAusgang() != KordoSendeAusgang::Erfasst)
+            return false;
+        for (const PelmoraPosition &zeile : liste.getPositionen())
+            offen.insert(zeile.getId(), zeile.getOffeneGutschriftsmenge());
+        return true;
+    };
+    Tz::setBusyStatus(true);
+    bool gelesen = true;
+    for (int i = 0; gelesen && i < nummern.size(); ++i)
+        gelesen = merke(request.getPositionsListe(nummern.at(i)));
+    if (gelesen && pfand)
+        gelesen = merke(request.getPfandPositionsListe());
+    Tz::setBusyStatus(false);
+    if (!gelesen) {
+        grund = ausgang.getGrund();
+        return NichtPruefbar;
+    }
+
+    for (const PelmoraPosition &position : sendbar) {
+        const Menge vorher = position.getOffeneGutschriftsmenge();
+        const bool weniger = offen.contains(position.getId()) ? offen.value(position.getId()) < vorher : true;
+        if (!weniger)
+            continue;
+        const Menge jetzt = offen.value(position.getId(), Menge(0.0, vorher.getEinheit()));
+        gutgeschrieben << tr("%1 von %2: noch %3 offen statt %4")
+                              .arg(position.getArtikelnummer(), position.getHersteller(),
+                                   jetzt.toString(Menge::Name), vorher.toString(Menge::Name));
+    }
+    if (gutgeschrieben.isEmpty())
+        return NichtErfasst;
+    return gutgeschrieben.size() == sendbar.size() ? Erfasst : TeilweiseErfasst;
 }
 
 void DlgKordoGutschrift::reject()

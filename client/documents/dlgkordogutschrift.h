@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -49,6 +50,11 @@ public:
     // goes back; 0 for a line without fee.
     static Preis getEinlagerungsGebuehr(const PelmoraPosition &position, const Menge &menge);
 
+    // A credit note for the line was sent without answer, and no look on the
+    // server has since told whether it was recorded: a dialog on the line
+    // looks before it sends.
+    static bool isErgebnisUnbekannt(int positionsId);
+
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
 
@@ -74,6 +80,19 @@ private:
     // many went in.
     PelmoraAuftragsAnfrage buildAnfrage(int &zeilenAnzahl) const;
     void sende(const PelmoraAuftragsAnfrage &anfrage);
+
+    // What the server's open quantities say about a credit note sent before
+    // without answer.
+    enum Pruefung { NichtErfasst, Erfasst, TeilweiseErfasst, NichtPruefbar };
+    // The lines that go into a request: known to the server, with an open
+    // quantity.
+    QList<PelmoraPosition> getSendbarePositionen() const;
+    bool hatUnbekannteSendung() const;
+    // Reads the open quantities of the lines from the server: a line whose
+    // quantity went down since the dialog got it was credited. gutgeschrieben
+    // names those lines; grund says why the server could not be asked.
+    Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
+    static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;

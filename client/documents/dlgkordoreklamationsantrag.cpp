@@ -1,6 +1,7 @@
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "ui_dlgkordoreklamationsantrag.h"
 
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -10,6 +11,7 @@
 #include "utils/preis.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
+#include "utils/tzlog.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tzwidgetutils.h"
@@ -340,7 +342,7 @@ bool DlgKordoReklamationsAntrag::checkEingaben()
     if (ui->DateEdit_ausbaudatum->date() < ui->DateEdit_einbaudatum->date())
         reklamationsFehler = tr("Das Einbaudatum kann nicht später als das Ausbaudatum sein.");
     else if (ganzzahl(ui->Lineed_ausbau_kmstand) < ganzzahl(ui->Lineed_einbau_kmstand))
-        reklamationsFehler = tr("Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht nicht höher sein als zum "
+        reklamationsFehler = tr("Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht höher sein als zum "
                                 "Ausbauzeitpunkt.");
     if (!reklamationsFehler.isEmpty()) {
         ui->TabWid->setCurrentWidget(ui->tab_reklamation);
@@ -408,25 +410,97 @@ void DlgKordoReklamationsAntrag::accept()
     if (!checkEingaben())
         return;
 
-    const PelmoraReklamation antrag = buildReklamation();
     TzRekursionsSperre sperre(m_sendeSperre);
+    const int positionsId = position.getId();
+    if (isErgebnisUnbekannt(positionsId)) {
+        // The complaint sent before may have arrived: it is not sent twice.
+        PelmoraReklamation gefunden;
+        QString grund;
+        if (!sucheEingegangene(gefunden, grund)) {
+            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Reklamation, grund));
+            return;
+        }
+        KordoSendeAusgang::vergiss(KordoVersandVermerk::Reklamation, { positionsId });
+        if (gefunden.getReklamationsId() > 0) {
+            Tz::logInfo(QStringLiteral("Reklamation war bereits eingegangen"), gefunden.getBelegnummer());
+            reklamation = gefunden;
+            m_bereitsEingegangen = true;
+            hide();
+            QDialog::accept();
+            return;
+        }
+    }
+
+    const PelmoraReklamation antrag = buildReklamation();
+    PelmoraPosition gesendet = position;
+    gesendet.setIdMenge(positionsId, antrag.getMenge());
+    KordoVersandVermerk vermerk =
+        KordoSendeAusgang::beginne(KordoVersandVermerk::Reklamation, windowTitle(), { gesendet });
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    connect(&request, &PelmoraClientRequest::stateChanged, this, &DlgKordoReklamationsAntrag::stateChanged);
+    KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Reklamation, this);
+    const KordoSendeAusgang ausgang(request);
     Tz::setBusyStatus(true);
     reklamation = request.createReklamation(antrag);
     Tz::setBusyStatus(false);
-    hide();
+    ausgang.schliesse(vermerk);
 
-    // A connection failure was reported through stateChanged; the dialog
-    // ends rejected.
-    if (request.hasFehler())
+    switch (ausgang.getAusgang()) {
+    case KordoSendeAusgang::Erfasst:
+        if (reklamation.getReklamationsId() > 0) {
+            Tz::logInfo(QStringLiteral("Reklamation gesendet: ") + reklamation.getBelegnummer());
+            hide();
+            QDialog::accept();
+            return;
+        }
+        // An answer without the complaint: nothing to show as recorded.
+        Tz::logWarning(QStringLiteral("Reklamation ohne Reklamation beantwortet"));
+        InfoBox::showFehler(tr("Die Reklamation konnte nicht erfasst werden.") + QLatin1Char(' ')
+                            + tr("Ihre Angaben bleiben erhalten."));
         return;
-    if (request.hasServerMeldung()) {
-        InfoBox::showFehler(request.getServerMeldung());
-        QDialog::reject();
-        return;
+    case KordoSendeAusgang::Unbekannt:
+        Tz::logWarning(QStringLiteral("Reklamation ohne Antwort"), ausgang.getGrund());
+        break;
+    default:
+        Tz::logWarning(QStringLiteral("Reklamation nicht erfasst"), ausgang.getGrund());
+        break;
     }
-    QDialog::accept();
+    // The dialog stays open with everything the clerk entered.
+    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Reklamation));
+}
+
+void DlgKordoReklamationsAntrag::setVorhandeneReklamationen(const QList<PelmoraReklamation> &vorhandene)
+{
+    m_vorhandeneIds.clear();
+    for (const PelmoraReklamation &vorhanden : vorhandene)
+        m_vorhandeneIds.append(vorhanden.getReklamationsId());
+}
+
+bool DlgKordoReklamationsAntrag::isErgebnisUnbekannt(int positionsId)
+{
+    return KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Reklamation, positionsId);
+}
+
+bool DlgKordoReklamationsAntrag::sucheEingegangene(PelmoraReklamation &gefunden, QString &grund)
+{
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    KordoSendeAusgang::leiteFortschrittWeiter(request, this);
+    const KordoSendeAusgang ausgang(request);
+    Tz::setBusyStatus(true);
+    const PelmoraReklamationsListe liste = request.getReklamationsListe();
+    Tz::setBusyStatus(false);
+    if (ausgang.getAusgang() != KordoSendeAusgang::Erfasst) {
+        grund = ausgang.getGrund();
+        return false;
+    }
+    for (const PelmoraReklamation &eingegangen : liste.getReklamationen()) {
+        if (eingegangen.getPositionsId() != position.getId()
+            || m_vorhandeneIds.contains(eingegangen.getReklamationsId()))
+            continue;
+        // The newest of them is the one sent last.
+        if (eingegangen.getReklamationsId() > gefunden.getReklamationsId())
+            gefunden = eingegangen;
+    }
+    return true;
 }
 
 void DlgKordoReklamationsAntrag::reject()

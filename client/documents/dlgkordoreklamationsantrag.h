@@ -5,6 +5,7 @@
 #include "protocol/model/pelmorareklamation.h"
 #include "widgets/tzdialog.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,16 @@ public:
     // recorded it.
     PelmoraReklamation getReklamation() const { return reklamation; }
 
+    // The complaints the caller knows for the line: after a send without
+    // answer, one the server lists besides these is the one sent.
+    void setVorhandeneReklamationen(const QList<PelmoraReklamation> &vorhandene);
+    // The complaint had arrived at the server from an earlier send whose
+    // answer never came; it was not sent again. getReklamation holds it.
+    bool isBereitsEingegangen() const { return m_bereitsEingegangen; }
+    // The last send of a complaint about this line got no answer, and no
+    // look on the server has since told whether it arrived.
+    static bool isErgebnisUnbekannt(int positionsId);
+
 public slots:
     // Checks the entries and sends the complaint; ends the dialog once the
     // server answered. Does nothing in the read-only view.
@@ -58,10 +69,16 @@ private:
     bool checkEingaben();
     PelmoraReklamation buildReklamation() const;
     bool isNeuanlage() const { return position.hasId(); }
+    // After a send without answer: whether the server lists a complaint
+    // about the line that the caller did not know; false with the reason
+    // when the list could not be read.
+    bool sucheEingegangene(PelmoraReklamation &gefunden, QString &grund);
 
     std::unique_ptr<Ui::DlgKordoReklamationsAntrag> ui;
     PelmoraPosition position;
     PelmoraReklamation reklamation;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
+    QList<int> m_vorhandeneIds;
+    bool m_bereitsEingegangen = false;
 };

@@ -2,6 +2,7 @@
 
 #include "client/basket/kordoconnector.h"
 #include "client/documents/combokordodrucker.h"
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/model/messagedocument.h"
@@ -122,7 +123,7 @@ void KordoBelegAusgabe::printBelegDaten(const PelmoraBeleg *beleg, int art)
         KordoSettings::instance()->setLetzterDruckertyp(art);
 }
 
-void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
+void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer)
 {
     PelmoraBelegAnfrage belegAnfrage;
     belegAnfrage.addAnfrage(0, typ);
@@ -138,31 +139,62 @@ void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art)
     Tz::setBusyStatus(true);
     const bool gesendet = connector.send(RequestBelegAnfrage);
     Tz::setBusyStatus(false);
-    if (!gesendet)
+
+    // What did not come out, and why: the user must not wait for a viewer
+    // or a printer that nothing reaches.
+    QString nichts;
+    if (art == AlsPdf) {
+        nichts = belegnummer.isEmpty() ? tr("Der Beleg konnte nicht als PDF geöffnet werden.")
+                                       : tr("Der Beleg %1 konnte nicht als PDF geöffnet werden.").arg(belegnummer);
+    } else {
+        nichts = belegnummer.isEmpty() ? tr("Der Beleg konnte nicht gedruckt werden.")
+                                       : tr("Der Beleg %1 konnte nicht gedruckt werden.").arg(belegnummer);
+    }
+    if (!gesendet) {
+        if (connector.hasFehler()) {
+            Tz::logWarning(QStringLiteral("Beleg nicht ausgegeben"), belegnummer, connector.getFehler());
+            InfoBox::showFehler(KordoSendeAusgang::getGrund(connector.getFehler(), connector.hasNetzwerkFehler()
+                                                                                        && !connector.isAbgebrochen()
+                                                                                        && !connector.isTimeOut())
+                                + QStringLiteral("\n\n") + nichts + QLatin1Char(' ')
+                                + tr("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist."));
+        } else {
+            const QString meldung = connector.getServerMeldung();
+            Tz::logWarning(QStringLiteral("Beleg nicht ausgegeben"), belegnummer, meldung);
+            InfoBox::showFehler(meldung.isEmpty() ? nichts : meldung + QStringLiteral("\n\n") + nichts);
+        }
         return;
+    }
 
     const MessageDocument antwort = connector.getResponse();
     PelmoraBelegListe liste;
     liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(), version);
     const auto ausgeben = [art](const auto &belege) {
-        if (!belege.isEmpty())
-            printBelegDaten(&belege.first(), art);
+        if (belege.isEmpty())
+            return false;
+        printBelegDaten(&belege.first(), art);
+        return true;
     };
+    bool ausgegeben = false;
     switch (typ) {
     case PelmoraBeleg::Auftrag:
-        ausgeben(liste.getAuftraege());
+        ausgegeben = ausgeben(liste.getAuftraege());
         break;
     case PelmoraBeleg::Angebot:
-        ausgeben(liste.getAngebote());
+        ausgegeben = ausgeben(liste.getAngebote());
         break;
     case PelmoraBeleg::Lieferschein:
-        ausgeben(liste.getLieferscheine());
+        ausgegeben = ausgeben(liste.getLieferscheine());
         break;
     case PelmoraBeleg::Rechnung:
-        ausgeben(liste.getRechnungen());
+        ausgegeben = ausgeben(liste.getRechnungen());
         break;
     default:
         break;
+    }
+    if (!ausgegeben) {
+        Tz::logWarning(QStringLiteral("Beleg vom Server nicht geliefert"), belegnummer);
+        InfoBox::showFehler(nichts + QLatin1Char(' ') + tr("Der Server hat ihn nicht geliefert."));
     }
 }
 

@@ -33,8 +33,9 @@ public:
     // a null document. The kind is remembered as the last printer choice.
     static void printBelegDaten(const PelmoraBeleg *beleg, int art);
     // Asks the server for that document in the printable form of the kind
-    // and puts out the first one it sends.
-    static void printBeleg(PelmoraBeleg::Typ typ, int id, int art);
+    // and puts out the first one it sends. When nothing comes, the user reads
+    // why, with the document's number when it is given.
+    static void printBeleg(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer = QString());
     // The file name a document's PDF is written to in the temporary folder.
     static QString getPdfDateiName(const PelmoraBeleg &beleg);
 

@@ -265,7 +265,9 @@ void WidKordoBelege::fillKnoepfe(const PelmoraBelegWrapper &beleg)
     ui->But_in_warenkorb->setVisible(auftrag || typ == PelmoraBeleg::Angebot);
     ui->But_loeschen->setVisible(auftrag);
     ui->But_loeschen->setEnabled(!multiplexer);
-    ui->But_drucken->setEnabled(!multiplexer);
+    // The server puts a supplier's order out too, naming the supplier: the
+    // clerk can keep a copy of what was ordered there.
+    ui->But_drucken->setEnabled(true);
 }
 
 void WidKordoBelege::resetBelegDetails()
@@ -330,7 +332,7 @@ void WidKordoBelege::slotDrucken(QAction *action)
     // The main window fetches the document in its printable form and puts it
     // out; it owns the printers and the viewer.
     KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ(m_aktuellerBeleg->getTyp()), m_aktuellerBeleg->getId(),
-                             action->data().toInt());
+                                  action->data().toInt(), m_aktuellerBeleg->getBelegnummer());
 }
 
 void WidKordoBelege::slotBilder(int index)

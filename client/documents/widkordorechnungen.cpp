@@ -2,9 +2,12 @@
 #include "ui_widkordobelege.h"
 
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorarechnung.h"
+#include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
 #include "utils/tzrekursionssperre.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QSignalBlocker>
 
@@ -60,15 +63,9 @@ void WidKordoRechnungen::slotReload()
         return;
     }
 
+    const bool offenGeladen = ladeOffenenBetrag();
     const QSignalBlocker treeSperre(ui->TreeView);
     const QList<BelegGruppe> belege = PelmoraClientRequest::gruppiereBelege(liste, gutschriftenSeparat);
-    offenerBetrag = Preis(0.0);
-    for (const BelegGruppe &paar : belege) {
-        if (paar.second != 4 && paar.second != 6)
-            continue;
-        if (const PelmoraRechnung *rechnung = paar.first.rechnung())
-            offenerBetrag = offenerBetrag + rechnung->getOffenerBetrag();
-    }
     setBelege(belege);
     if (!gutschriftenSeparat) {
         removeGruppe(6);
@@ -78,7 +75,26 @@ void WidKordoRechnungen::slotReload()
     zeigeWiederAn(vorher);
 
     letzteAktualisierung = Datum::getJetzt();
-    emit offenerBetragChanged(offenerBetrag);
+    if (offenGeladen)
+        emit offenerBetragChanged(offenerBetrag);
+}
+
+bool WidKordoRechnungen::ladeOffenenBetrag()
+{
+    Tz::setBusyStatus(true);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    leiteStatusWeiter(&request);
+    const PelmoraBelegListe offene = request.getRechnungen(QDate(), QDate(), true);
+    Tz::setBusyStatus(false);
+    if (request.hasFehler() || request.hasServerMeldung())
+        return false;
+    // Open credit notes reduce it, whether they are shown apart or not.
+    offenerBetrag = Preis(0.0);
+    for (const PelmoraRechnung &rechnung : offene.getRechnungen()) {
+        if (!rechnung.isBezahlt())
+            offenerBetrag = offenerBetrag + rechnung.getOffenerBetrag();
+    }
+    return true;
 }
 
 void WidKordoRechnungen::updateConfig()

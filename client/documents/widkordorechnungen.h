@@ -5,7 +5,8 @@
 
 // The tab "Rechnungen": the customer's invoices of a chosen period, as open
 // and paid invoices and, when the user wants them apart, open and paid credit
-// notes. It tells the main window the amount still open after each load.
+// notes. It tells the main window the amount still open after each load, of
+// all open invoices, also those before the period.
 class WidKordoRechnungen : public WidKordoBelege
 {
     Q_OBJECT
@@ -25,5 +26,10 @@ public slots:
     void updateConfig() override;
 
 private:
+    // The amount still owed does not depend on the period shown: the open
+    // invoices are asked for on their own, whatever their date. False when
+    // the server could not tell them.
+    bool ladeOffenenBetrag();
+
     Preis offenerBetrag;
 };

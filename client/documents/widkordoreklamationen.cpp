@@ -8,6 +8,7 @@
 #include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/client/pelmorareklamationsliste.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzdates.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -117,23 +118,30 @@ void WidKordoReklamationen::slotReload()
     if (sperre.getTiefe() > 1)
         return;
 
-    KordoSettings *settings = KordoSettings::instance();
-    const PelmoraConfig::Kordo &kordo = settings->getConfig().getKordo();
+    const PelmoraConfig::Kordo &kordo = KordoSettings::instance()->getConfig().getKordo();
     if (!kordo.isReklamationenEnabled()) {
         InfoBox::showInformation(
             tr("Beim Lieferanten %1 sind die Reklamationen deaktiviert.").arg(kordo.getKontaktFirma()).simplified());
         return;
     }
+    ladeListe();
+}
 
+bool WidKordoReklamationen::ladeListe()
+{
     Tz::setBusyStatus(true);
-    clear();
-    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
     const PelmoraReklamationsListe liste = request.getReklamationsListe();
     Tz::setBusyStatus(false);
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
     letzteAktualisierung = Datum::getJetzt();
+    // A list the server could not give is no empty list: the complaints
+    // shown before stay, and the main window tells that the server is not
+    // reachable.
+    if (request.hasFehler() || request.hasServerMeldung())
+        return false;
 
     reklamationen.clear();
     ui->Tab_reklamationen->setRowCount(0);
@@ -141,6 +149,7 @@ void WidKordoReklamationen::slotReload()
         addReklamation(reklamation);
     if (!ui->Tab_reklamationen->isEmpty())
         ui->Tab_reklamationen->setCurrentCell(0, SpArtikelnummer);
+    return true;
 }
 
 PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
@@ -150,6 +159,10 @@ PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
     leiteStatusWeiter(&request);
     const PelmoraPositionsListe liste = request.getPositionsListe(suchmuster);
     Tz::setBusyStatus(false);
+    // Not a search result: the main window tells that the server is not
+    // reachable.
+    if (request.hasFehler())
+        return PelmoraPosition();
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
 
@@ -169,6 +182,44 @@ PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
     return gewaehlt.size() == 1 ? gewaehlt.constFirst() : PelmoraPosition();
 }
 
+QList<PelmoraReklamation> WidKordoReklamationen::getVorhandene(int positionsId) const
+{
+    QList<PelmoraReklamation> vorhandene;
+    for (const PelmoraReklamation &reklamation : reklamationen) {
+        if (positionsId > 0 && reklamation.getPositionsId() == positionsId)
+            vorhandene.append(reklamation);
+    }
+    return vorhandene;
+}
+
+bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
+{
+    const QList<PelmoraReklamation> vorhandene = getVorhandene(position.getId());
+    if (vorhandene.isEmpty())
+        return true;
+    QStringList zeilen;
+    for (const PelmoraReklamation &vorhanden : vorhandene) {
+        zeilen << tr("%1 vom %2 über %3, Status \"%4\"")
+                      .arg(vorhanden.getBelegnummer(), Tz::dateToString(vorhanden.getDatum(), 0),
+                           vorhanden.getMenge().toString(Menge::Name, -1), vorhanden.getKundenstatusText());
+    }
+    QString auftrag = position.getAuftragsnummer().simplified();
+    const QString artikel = auftrag.isEmpty()
+                                ? position.getArtikelnummer()
+                                : tr("%1 aus dem Auftrag %2").arg(position.getArtikelnummer(), auftrag);
+    const QString text =
+        (vorhandene.size() == 1 ? tr("Für die Position %1 liegt bereits eine Reklamation vor:")
+                                : tr("Für die Position %1 liegen bereits Reklamationen vor:"))
+            .arg(artikel)
+        + QStringLiteral("\n\u2022 ") + zeilen.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
+        + tr("Soll eine weitere Reklamation für diese Position angelegt werden?");
+    const int antwort = InfoBox::showWarnung(text, tr("&Weitere Reklamation anlegen"), tr("Reklamation &anzeigen"),
+                                             tr("&Abbrechen"), 2, 2);
+    if (antwort == 1)
+        zeigeReklamation(vorhandene.constLast().getReklamationsId());
+    return antwort == 0;
+}
+
 void WidKordoReklamationen::slotArtikelSuche()
 {
     TzRekursionsSperre sperre(reklamationenSuchSperre);
@@ -184,8 +235,15 @@ void WidKordoReklamationen::slotArtikelSuche()
     const PelmoraPosition position = suchePosition(suchmuster);
     if (!position.hasId())
         return;
+    // A complaint about the line sent without answer shows in the list
+    // once it arrived: the list is read again before another one is filed.
+    if (DlgKordoReklamationsAntrag::isErgebnisUnbekannt(position.getId()) && !ladeListe())
+        return;
+    if (!bestaetigeWeitere(position))
+        return;
     ui->Lineed_artikelnummer->clear();
     DlgKordoReklamationsAntrag antrag(position, this);
+    antrag.setVorhandeneReklamationen(getVorhandene(position.getId()));
     leiteStatusWeiter(&antrag);
     if (antrag.exec() != QDialog::Accepted)
         return;
@@ -193,9 +251,16 @@ void WidKordoReklamationen::slotArtikelSuche()
     if (reklamation.getReklamationsId() <= 0)
         return;
     ui->Lineed_artikelnummer->clear();
-    addReklamation(reklamation);
-    InfoBox::showInformation(tr("Die Reklamation wurde unter der Nummer %1 beim Lieferanten aufgenommen.")
-                                 .arg(reklamation.getBelegnummer()));
+    if (!reklamationen.contains(reklamation.getReklamationsId()))
+        addReklamation(reklamation);
+    if (antrag.isBereitsEingegangen()) {
+        InfoBox::showInformation(tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 eingegangen; "
+                                    "sie wurde nicht noch einmal gesendet.")
+                                     .arg(reklamation.getBelegnummer()));
+    } else {
+        InfoBox::showInformation(tr("Die Reklamation wurde unter der Nummer %1 beim Lieferanten aufgenommen.")
+                                     .arg(reklamation.getBelegnummer()));
+    }
 }
 
 void WidKordoReklamationen::slotReklamationAnzeigen()
@@ -204,7 +269,12 @@ void WidKordoReklamationen::slotReklamationAnzeigen()
     const int row = tab->currentRow();
     if (row < 0)
         return;
-    const auto gefunden = reklamationen.constFind(tab->getInteger(row, SpId));
+    zeigeReklamation(tab->getInteger(row, SpId));
+}
+
+void WidKordoReklamationen::zeigeReklamation(int reklamationsId)
+{
+    const auto gefunden = reklamationen.constFind(reklamationsId);
     if (gefunden == reklamationen.constEnd()) {
         InfoBox::showFehler(tr("Die Reklamation konnte nicht gefunden werden."));
         return;

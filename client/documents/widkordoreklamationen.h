@@ -53,8 +53,18 @@ protected slots:
 
 private:
     // The line the complaint is to be about, found by the article number;
-    // a line without id when there is none to choose or the user cancelled.
+    // a line without id when there is none to choose, the user cancelled or
+    // the server could not be asked.
     PelmoraPosition suchePosition(const QString &suchmuster);
+    // Asks the server for the complaints; the table shows the answer, and
+    // keeps what it showed when the server could not be asked (false then).
+    bool ladeListe();
+    // The complaints listed for the line, oldest first.
+    QList<PelmoraReklamation> getVorhandene(int positionsId) const;
+    // Before another complaint about a line that has one: shows it and asks
+    // whether to file another; true when the clerk wants to.
+    bool bestaetigeWeitere(const PelmoraPosition &position);
+    void zeigeReklamation(int reklamationsId);
 
     std::unique_ptr<Ui::WidKordoReklamationen> ui;
     QMap<int, PelmoraReklamation> reklamationen;

@@ -100,6 +100,10 @@ void WidKordoRueckgaben::slotSuche()
     leiteStatusWeiter(&request);
     PelmoraPositionsListe liste = request.getPositionsListe(suchmuster);
     Tz::setBusyStatus(false);
+    // Not a search result: the main window tells that the server is not
+    // reachable, and the search field keeps the number for the next try.
+    if (request.hasFehler())
+        return;
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
 

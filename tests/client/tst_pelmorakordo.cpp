@@ -1,4 +1,5 @@
 #include "client/basket/kordoconnector.h"
+#include "client/documents/widkordoreiter.h"
 #include "client/kordositzung.h"
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
@@ -52,6 +53,8 @@ private slots:
 
     void stateMessages_data();
     void stateMessages();
+    void documentTabsReportToTheWindow_data();
+    void documentTabsReportToTheWindow();
     void statusLineFollowsEveryWait();
     void updateAsksOnceOffered();
 
@@ -286,6 +289,30 @@ void TestPelmoraKordo::stateMessages()
     QCOMPARE(m_profilDialoge, 0);
     QCOMPARE(fenster.getStatusMeldung(),
              QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
+}
+
+void TestPelmoraKordo::documentTabsReportToTheWindow_data()
+{
+    QTest::addColumn<QString>("reiter");
+    for (const char *name : { "Rueckgaben", "Pfandteile", "Reklamationen", "Wartezustand", "Rechnungen" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// What a document tab's exchange reports reaches the window: its progress
+// the status line, a connection failure the question about a new log-in.
+void TestPelmoraKordo::documentTabsReportToTheWindow()
+{
+    QFETCH(QString, reiter);
+
+    PelmoraKordo fenster(m_vorgaben);
+    auto *tab = fenster.findChild<WidKordoReiter *>(reiter);
+    QVERIFY(tab);
+    emit tab->stateChanged(PelmoraClientConnector::Info, QStringLiteral("vom Reiter"));
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("vom Reiter"));
+    emit tab->stateChanged(PelmoraClientConnector::Fehler, QStringLiteral("Verbindung verweigert"));
+    QTRY_COMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().text.contains(QStringLiteral("ist nicht erreichbar.\nVerbindung verweigert")),
+             qPrintable(m_boxen.first().text));
 }
 
 // The status line names the server while a request waits, says how it

@@ -608,26 +608,39 @@ void TestDlgKordoGutschrift::requestReadBackByTheServer()
 void TestDlgKordoGutschrift::serverOutcome_data()
 {
     QTest::addColumn<Antwort>("antwort");
-    QTest::addColumn<QString>("fehlerBox");
-    QTest::addColumn<int>("letzterZustand");
-    QTest::addColumn<QString>("logZeile"); // what the log keeps of it
+    QTest::addColumn<QStringList>("fehlerBox"); // what the one box says, in this order
+    QTest::addColumn<int>("letzterZustand");    // the last state passed on to the caller
+    QTest::addColumn<QString>("logZeile");      // what the log keeps of it
+    // A line of its own per case: a send without answer is remembered for it.
+    QTest::addColumn<int>("id");
 
-    QTest::newRow("server refuses") << Antwort::mitFehlermeldung(QStringLiteral("Rückgabefrist abgelaufen"))
-                                    << "Rückgabefrist abgelaufen" << int(PelmoraClientConnector::ServerFehler)
-                                    << "Gutschrift vom Server abgewiesen: ";
-    QTest::newRow("no answer") << Antwort::stille() << "" << int(PelmoraClientConnector::TimeOut)
-                               << "Gutschrift nicht gesendet: ";
-    QTest::newRow("answer without order") << Antwort::mitInhalt(auftragsAntwort(0))
-                                          << "Die Gutschrift konnte nicht erfasst werden."
-                                          << int(PelmoraClientConnector::Info) << "Gutschrift ohne Beleg beantwortet";
+    QTest::newRow("server refuses")
+        << Antwort::mitFehlermeldung(QStringLiteral("Rückgabefrist abgelaufen"))
+        << QStringList{"Rückgabefrist abgelaufen", "Die Gutschrift wurde nicht erfasst. Ihre Angaben bleiben erhalten."}
+        << int(PelmoraClientConnector::ServerFehler) << "Gutschrift vom Server abgewiesen: " << 611;
+    // The time-out the dialog tells itself; the caller hears no connection
+    // error that would ask about a new log-in as well.
+    QTest::newRow("no answer") << Antwort::stille()
+                               << QStringList{"Pelmora-Server", "Gutschrift nicht gesendet oder Ergebnis unbekannt – "
+                                                                "bitte die Liste aktualisieren.",
+                                              "Ihre Angaben bleiben erhalten."}
+                               << int(PelmoraClientConnector::Info)
+                               << "Gutschrift nicht gesendet oder Ergebnis unbekannt: " << 612;
+    QTest::newRow("answer without order")
+        << Antwort::mitInhalt(auftragsAntwort(0))
+        << QStringList{"Die Gutschrift konnte nicht erfasst werden. Ihre Angaben bleiben erhalten."}
+        << int(PelmoraClientConnector::Info) << "Gutschrift ohne Beleg beantwortet" << 613;
 }
 
+// Whatever failed, the dialog stays open with what was entered and says what
+// failed in one box.
 void TestDlgKordoGutschrift::serverOutcome()
 {
     QFETCH(Antwort, antwort);
-    QFETCH(QString, fehlerBox);
+    QFETCH(QStringList, fehlerBox);
     QFETCH(int, letzterZustand);
     QFETCH(QString, logZeile);
+    QFETCH(int, id);
     const LogMitschnitt log;
 
     // Waiting in vain need not take the full two minutes.
@@ -636,20 +649,34 @@ void TestDlgKordoGutschrift::serverOutcome()
     m_server.setAntwort(RequestCreateAuftrag, antwort);
     KordoSettings::instance()->setLetzterDruckertyp(1);
     Boxen boxen;
-    DlgKordoGutschrift dlg(zeilen({gebuehrZeile()}));
+    DlgKordoGutschrift dlg(zeilen({zeileXml(id, QStringLiteral("BP 100"), QStringLiteral("3"))}));
     QSignalSpy zustaendeSpy(&dlg, &DlgKordoGutschrift::stateChanged);
+    QString menge;
     bool offen = false;
     const int ergebnis = WidgetEingabe::fuehreAus(
-        &dlg, [&dlg]() { Form(&dlg).klicke("But_senden"); }, &offen);
+        &dlg,
+        [&dlg, &menge]() {
+            Form f(&dlg);
+            ersetze(f.menge(), QStringLiteral("2"));
+            f.klicke("But_senden");
+            menge = f.menge()->text();
+        },
+        &offen);
 
     QCOMPARE(ergebnis, int(QDialog::Rejected));
-    QVERIFY(!offen);
+    QVERIFY(offen);
+    QCOMPARE(menge, QStringLiteral("2"));
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
-    QCOMPARE(boxen.gezeigt.size(), fehlerBox.isEmpty() ? 0 : 1);
-    if (!fehlerBox.isEmpty()) {
-        QVERIFY2(boxen.texte().first().contains(fehlerBox), qPrintable(boxen.texte().first()));
-        QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    const QString text = boxen.texte().first();
+    int stelle = 0;
+    for (const QString &teil : fehlerBox) {
+        const int gefunden = text.indexOf(teil, stelle);
+        QVERIFY2(gefunden >= stelle, qPrintable(text));
+        stelle = gefunden + teil.size();
     }
+    QCOMPARE(DlgKordoGutschrift::isErgebnisUnbekannt(id), bool(antwort.stumm));
     // Nothing was put out, and the printer choice stays as it was.
     QVERIFY(m_oeffner.urls.isEmpty());
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), 1);

@@ -51,14 +51,15 @@ Inhalt lies(const QString &xml)
 
 // A delivered line of two pieces.
 PelmoraPosition stueckZeile(const QString &offen = QStringLiteral("2"),
-                            const QString &lieferdatum = QStringLiteral("2026-02-03"))
+                            const QString &lieferdatum = QStringLiteral("2026-02-03"), int id = 3001)
 {
     return lies<PelmoraPosition>(
-        QStringLiteral("<position id=\"3001\" typ=\"artikel\" artikelid=\"88123\" artikelnummer=\"0 986 494 060\" "
+        QStringLiteral("<position id=\"%3\" typ=\"artikel\" artikelid=\"88123\" artikelnummer=\"0 986 494 060\" "
                        "hersteller=\"Bosch\" herstellernummer=\" 0986  494060 \" beschreibung=\"Bremsbelagsatz\" "
                        "menge=\"%1\" offene_gutschriftsmenge=\"%1\" auftragsnummer=\" A  815 \" lieferdatum=\"%2\" "
                        "status=\"geliefert\"/>")
-            .arg(offen, lieferdatum));
+            .arg(offen, lieferdatum)
+            .arg(id));
 }
 
 // A line of engine oil, 2.5 litres still open.
@@ -509,7 +510,7 @@ void TestDlgKordoReklamationsAntrag::checks_data()
     const QString positiv = QStringLiteral("Es können nur positive Mengen reklamiert werden.");
     const QString datum = QStringLiteral("Das Einbaudatum kann nicht später als das Ausbaudatum sein.");
     const QString km = QStringLiteral(
-        "Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht nicht höher sein als zum Ausbauzeitpunkt.");
+        "Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht höher sein als zum Ausbauzeitpunkt.");
 
     QTest::newRow("all open pieces") << stueckZeile() << "2" << a << b << "100" << "200" << -1 << "" << "";
     QTest::newRow("more pieces than open")
@@ -745,50 +746,82 @@ void TestDlgKordoReklamationsAntrag::serverOutcome_data()
     QTest::addColumn<TestPelmoraServer::Antwort>("antwort");
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<int>("reklamationsId");
-    QTest::addColumn<QString>("fehlerBox");
-    QTest::addColumn<int>("letzterZustand");
+    QTest::addColumn<QStringList>("fehlerBox"); // what the one box says, in this order
+    QTest::addColumn<int>("letzterZustand");    // the last state passed on
+    // A line of its own per case: a send without answer is remembered for it.
+    QTest::addColumn<int>("positionsId");
 
     QTest::newRow("recorded") << TestPelmoraServer::Antwort::mitInhalt(QStringLiteral(
-                                     "<reklamation reklamationsid=\"88\" positionsid=\"3001\" menge=\"2\"/>"))
-                              << 1 << 88 << "" << int(PelmoraClientConnector::Info);
+                                     "<reklamation reklamationsid=\"88\" positionsid=\"3101\" menge=\"2\"/>"))
+                              << 1 << 88 << QStringList() << int(PelmoraClientConnector::Info) << 3101;
     QTest::newRow("server refuses")
         << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Position bereits reklamiert")) << 0 << 0
-        << "Position bereits reklamiert" << int(PelmoraClientConnector::ServerFehler);
-    QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << 0 << 0 << ""
-                               << int(PelmoraClientConnector::TimeOut);
+        << QStringList{"Position bereits reklamiert", "Die Reklamation wurde nicht erfasst. Ihre Angaben bleiben "
+                                                      "erhalten."}
+        << int(PelmoraClientConnector::ServerFehler) << 3102;
+    // The dialog tells the time-out itself; the caller hears no connection
+    // error that would ask about a new log-in as well.
+    QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << 0 << 0
+                               << QStringList{"Pelmora-Server", "Reklamation nicht gesendet oder Ergebnis unbekannt – "
+                                                                "bitte die Liste aktualisieren.",
+                                              "Ihre Angaben bleiben erhalten."}
+                               << int(PelmoraClientConnector::Info) << 3103;
+    QTest::newRow("answer without complaint")
+        << TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<reklamation/>")) << 0 << 0
+        << QStringList{"Die Reklamation konnte nicht erfasst werden. Ihre Angaben bleiben erhalten."}
+        << int(PelmoraClientConnector::Info) << 3104;
 }
 
+// Only a recorded complaint ends the dialog; after any failure it stays open
+// with everything entered and says what failed in one box.
 void TestDlgKordoReklamationsAntrag::serverOutcome()
 {
     QFETCH(TestPelmoraServer::Antwort, antwort);
     QFETCH(int, ergebnis);
     QFETCH(int, reklamationsId);
-    QFETCH(QString, fehlerBox);
+    QFETCH(QStringList, fehlerBox);
     QFETCH(int, letzterZustand);
+    QFETCH(int, positionsId);
 
     // Waiting in vain need not take the full two minutes.
     if (antwort.stumm)
         KordoSettings::instance()->setServerTimeOut(300);
     m_server.setAntwort(RequestReklamation, antwort);
-    DlgKordoReklamationsAntrag dlg(stueckZeile());
+    DlgKordoReklamationsAntrag dlg(stueckZeile(QStringLiteral("2"), QStringLiteral("2026-02-03"), positionsId));
     QSignalSpy zustaendeSpy(&dlg, &DlgKordoReklamationsAntrag::stateChanged);
-    QTimer::singleShot(0, &dlg, [&dlg]() {
+    bool offen = false;
+    QString grund;
+    QTimer::singleShot(0, &dlg, [&]() {
         Form f(&dlg);
+        f.klicke("But_weiter");
+        f.klicke("But_weiter");
+        f.ersetze("Lineed_reklamationsgrund", QStringLiteral("quietscht"));
         f.zurLetztenSeite();
         f.klicke("But_senden");
+        offen = dlg.isVisible();
+        grund = f.edit("Lineed_reklamationsgrund")->text();
+        // What the clerk then does is no matter here.
+        if (offen)
+            dlg.done(QDialog::Rejected);
     });
     QCOMPARE(dlg.exec(), ergebnis);
 
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
-    QVERIFY(!dlg.isVisible());
+    QCOMPARE(offen, ergebnis == 0);
+    QCOMPARE(grund, QStringLiteral("quietscht"));
     QCOMPARE(dlg.getReklamation().getReklamationsId(), reklamationsId);
-    if (fehlerBox.isEmpty()) {
-        QVERIFY(m_boxen.isEmpty());
-    } else {
-        QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.size(), fehlerBox.isEmpty() ? 0 : 1);
+    if (!fehlerBox.isEmpty()) {
         QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
-        QVERIFY2(m_boxen.first().text.contains(fehlerBox), qPrintable(m_boxen.first().text));
+        const QString text = m_boxen.first().text;
+        int stelle = 0;
+        for (const QString &teil : fehlerBox) {
+            const int gefunden = text.indexOf(teil, stelle);
+            QVERIFY2(gefunden >= stelle, qPrintable(text));
+            stelle = gefunden + teil.size();
+        }
     }
+    QCOMPARE(DlgKordoReklamationsAntrag::isErgebnisUnbekannt(positionsId), bool(antwort.stumm));
     const Zustaende berichte = zustaende(zustaendeSpy);
     QVERIFY(!berichte.isEmpty());
     QCOMPARE(berichte.last().first, letzterZustand);

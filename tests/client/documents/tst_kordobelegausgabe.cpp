@@ -85,8 +85,8 @@ private slots:
     void printBeleg_data();
     void printBeleg();
     void printBelegTakesDocumentsOfTheType();
+    void printBelegFailedRequest_data();
     void printBelegFailedRequest();
-
 
 private:
     KordoSettings *settings() const { return KordoSettings::instance(); }
@@ -400,14 +400,23 @@ void TestKordoBelegAusgabe::printBeleg()
 void TestKordoBelegAusgabe::printBelegTakesDocumentsOfTheType()
 {
     // An answer without a document of the asked type puts out nothing, also
-    // for the kinds without output and without a print format.
+    // for the kinds without output and without a print format; the user
+    // reads that the server did not deliver it.
     m_pelmora.setAntwort(RequestBelegAnfrage,
                          Antwort::mitInhalt(belegliste({auftrag(815, QStringLiteral("AU-815"), "%PDF")})));
-    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Rechnung, 815, KordoBelegAusgabe::AlsPdf);
-    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Packschein, 815, KordoBelegAusgabe::AlsPdf);
+    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Rechnung, 815, KordoBelegAusgabe::AlsPdf,
+                                  QStringLiteral("R-815"));
+    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Packschein, 815, KordoBelegAusgabe::Standarddrucker);
     QCOMPARE(m_pelmora.anzahlEmpfangen(), 2);
     QVERIFY(m_oeffner.urls.isEmpty());
     QCOMPARE(settings()->getLetzterDruckertyp(), 0);
+    QCOMPARE(m_boxen.size(), 2);
+    QCOMPARE(m_boxen.at(0).text, QStringLiteral("Der Beleg R-815 konnte nicht als PDF geöffnet werden. Der Server "
+                                                "hat ihn nicht geliefert."));
+    QCOMPARE(m_boxen.at(1).text,
+             QStringLiteral("Der Beleg konnte nicht gedruckt werden. Der Server hat ihn nicht geliefert."));
+    QCOMPARE(m_boxen.at(1).art, TzMeldung::BoxArt::Fehler);
+    m_boxen.clear();
 
     KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, 815, 0);
     QVERIFY(m_pelmora.letzterEmpfang().inhalt.documentElement().firstChildElement().attributeNode(
@@ -418,13 +427,59 @@ void TestKordoBelegAusgabe::printBelegTakesDocumentsOfTheType()
     QCOMPARE(m_boxen.first().text, kKeineDaten);
 }
 
+void TestKordoBelegAusgabe::printBelegFailedRequest_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("erreichbar");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("zuerst"); // what the box opens with
+    QTest::addColumn<QString>("danach"); // what it says did not come out
+
+    const QString pdf = QStringLiteral("Der Beleg AU-1 konnte nicht als PDF geöffnet werden.");
+    const QString druck = QStringLiteral("Der Beleg AU-1 konnte nicht gedruckt werden.");
+    QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Beleg unbekannt")) << true
+                                    << int(KordoBelegAusgabe::AlsPdf)
+                                    << "Folgender Fehler wurde vom Server gemeldet:\nBeleg unbekannt" << pdf;
+    QTest::newRow("server gone") << Antwort() << false << int(KordoBelegAusgabe::AlsPdf) << "Der Pelmora-Server "
+                                 << pdf;
+    QTest::newRow("no answer") << Antwort::stille() << true << int(KordoBelegAusgabe::Standarddrucker)
+                               << "Der Pelmora-Server " << druck;
+}
+
+// Nothing came: the user reads why (the server named) and what did not come
+// out, instead of waiting for a viewer or a printer.
 void TestKordoBelegAusgabe::printBelegFailedRequest()
 {
-    m_pelmora.setAntwort(RequestBelegAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Beleg unbekannt")));
-    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, 1, KordoBelegAusgabe::AlsPdf);
-    QCOMPARE(m_pelmora.anzahlEmpfangen(), 1);
-    QVERIFY(m_boxen.isEmpty());
+    QFETCH(Antwort, antwort);
+    QFETCH(bool, erreichbar);
+    QFETCH(int, art);
+    QFETCH(QString, zuerst);
+    QFETCH(QString, danach);
+
+    m_pelmora.setAntwort(RequestBelegAnfrage, antwort);
+    if (antwort.stumm)
+        settings()->setServerTimeOut(300);
+    PelmoraClientSettings::Profil profil = m_pelmora.profil();
+    if (!erreichbar)
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+    QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, 1, art, QStringLiteral("AU-1"));
+    settings()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
+
+    QCOMPARE(m_pelmora.anzahlEmpfangen(), erreichbar ? 1 : 0);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+    const QString text = m_boxen.first().text;
+    QVERIFY2(text.startsWith(zuerst), qPrintable(text));
+    QVERIFY2(text.contains(danach), qPrintable(text));
+    if (!erreichbar || antwort.stumm) {
+        QVERIFY2(text.contains(profil.server), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist.")),
+                 qPrintable(text));
+    }
     QVERIFY(m_oeffner.urls.isEmpty());
+    QVERIFY(m_druckerArten.isEmpty());
     QCOMPARE(settings()->getLetzterDruckertyp(), 0);
 }
 

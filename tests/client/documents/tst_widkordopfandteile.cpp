@@ -331,16 +331,23 @@ void TestWidKordoPfandteile::creditForTheMarkedParts()
 
     Boxen boxen;
     QStringList imDialogGelistet;
-    const auto spieler = imDialog<DlgKordoGutschrift>([&imDialogGelistet](DlgKordoGutschrift *dlg) {
+    bool offen = false;
+    const auto spieler = imDialog<DlgKordoGutschrift>([&imDialogGelistet, &offen](DlgKordoGutschrift *dlg) {
         auto *tab = kind<TzTable>(dlg, "Tab_artikel");
         for (int row = 0; row < tab->rowCount(); ++row)
             imDialogGelistet << tab->getString(row, DlgKordoGutschrift::SpArtikelnummer);
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        // A refused credit note keeps the dialog with its entries; the clerk
+        // closes it.
+        offen = dlg->isVisible();
+        if (offen)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
     });
     drueckeTaste(m_tab, Qt::Key_F12);
 
     QTRY_VERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(offen, ladungen == 1);
     QCOMPARE(imDialogGelistet, (QStringList{"BATT 1", "BATT 3"}));
     QList<int> ids;
     for (const QDomElement &e : auftragsZeilen(m_server.empfangen().at(1).inhalt.documentElement()))

@@ -43,6 +43,7 @@ private slots:
     void creditNotesApartOrTogether();
     void switchingCreditNotesApart();
     void periodOfTheRequest();
+    void openAmountOfEveryPeriod();
     void connectionErrorKeepsTheLastLoad();
     void serverMessage();
     void shownInvoiceAfterAReload();
@@ -135,19 +136,20 @@ void TestWidKordoRechnungen::groupRowsOfTheConfiguration()
     KordoSettings::instance()->setGutschriftenSeparatAnzeigen(getrennt);
     WidKordoRechnungen tab;
     tab.checkReload();
-    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    // Each load asks for the period's invoices and for the open ones.
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
 
     // The login: the groups are made anew and the next activation loads.
     tab.updateConfig();
     QCOMPARE(text(baum(&tab)), vorher);
     QVERIFY(tab.isVeraltet());
     tab.checkReload();
-    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QCOMPARE(m_server.anzahlEmpfangen(), 4);
     QCOMPARE(text(baum(&tab)), nachher);
     // Within the minute the activation does not load again.
     TzClock::setMonotonMillisekunden(1000000 + 60000);
     tab.checkReload();
-    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QCOMPARE(m_server.anzahlEmpfangen(), 4);
 }
 
 void TestWidKordoRechnungen::creditNotesApartOrTogether_data()
@@ -192,14 +194,14 @@ void TestWidKordoRechnungen::switchingCreditNotesApart()
     auto *check = tab.findChild<QCheckBox *>(QStringLiteral("Check_gutschriften_separat"));
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
     QVERIFY(KordoSettings::instance()->isGutschriftenSeparatAnzeigen());
-    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QCOMPARE(m_server.anzahlEmpfangen(), 4);
     // The credit-note rows were missing: they come at the end.
     QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen[R-9005,R-9002] Bezahlte Rechnungen[R-9001] "
                                               "Ausbezahlte Gutschriften[G-9004] Offene Gutschriften[G-9003]"));
 
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
     QVERIFY(!KordoSettings::instance()->isGutschriftenSeparatAnzeigen());
-    QCOMPARE(m_server.anzahlEmpfangen(), 3);
+    QCOMPARE(m_server.anzahlEmpfangen(), 6);
     QCOMPARE(text(baum(&tab)), kAlleZusammen);
 }
 
@@ -208,7 +210,7 @@ void TestWidKordoRechnungen::periodOfTheRequest()
     WidKordoRechnungen tab;
     lade(tab);
     QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
-    QCOMPARE(anfragen.size(), 1);
+    QCOMPARE(anfragen.size(), 2);
     QCOMPARE(anfragen.first().getAnzahl(), 1);
     PelmoraBelegAnfrage::Anfrage anfrage = anfragen.first().getAnfrage(anfragen.first().getIndizes().first());
     QCOMPARE(anfrage.typ, int(PelmoraBeleg::Rechnung));
@@ -218,12 +220,45 @@ void TestWidKordoRechnungen::periodOfTheRequest()
 
     // A new period alone loads nothing; the next load asks for it.
     tab.findChild<WidZeitbereich *>(QStringLiteral("Zeitbereich"))->setZeitbereich(QDate(2026, 2, 1), QDate(2026, 2, 28));
-    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
     lade(tab);
     anfragen = belegAnfragen(m_server);
-    anfrage = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(anfragen.size(), 4);
+    anfrage = anfragen.at(2).getAnfrage(anfragen.at(2).getIndizes().first());
     QCOMPARE(anfrage.von.getDate(), QDate(2026, 2, 1));
     QCOMPARE(anfrage.bis, QDate(2026, 2, 28));
+}
+
+// The amount still owed does not depend on the period shown: the open
+// invoices are asked for on their own, whatever their date, and an invoice
+// before the period counts although the tree does not show it.
+void TestWidKordoRechnungen::openAmountOfEveryPeriod()
+{
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &empfang) {
+        const PelmoraBelegAnfrage inhalt = anfrage(empfang);
+        const PelmoraBelegAnfrage::Anfrage eine = inhalt.getAnfrage(inhalt.getIndizes().value(0));
+        // The period holds only R-9001 (paid) and R-9005 (119,00 open).
+        return TestPelmoraServer::Antwort::mitInhalt(eine.nuroffenerechnungen
+                                                         ? datei(QStringLiteral("rechnungen.xml"))
+                                                         : nurBelege(QStringLiteral("rechnungen.xml"), {9001, 9005}));
+    });
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    lade(tab);
+
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen[R-9005] Bezahlte Rechnungen[R-9001]"));
+    // 150,00 of R-9002 before the period, 119,00 of R-9005, less the credit
+    // note of 20,00 not paid out.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<Preis>().toCentString(), QStringLiteral("24900"));
+    const QList<PelmoraBelegAnfrage> anfragen = belegAnfragen(m_server);
+    QCOMPARE(anfragen.size(), 2);
+    const PelmoraBelegAnfrage::Anfrage offene = anfragen.last().getAnfrage(anfragen.last().getIndizes().first());
+    QCOMPARE(offene.typ, int(PelmoraBeleg::Rechnung));
+    QVERIFY(offene.nuroffenerechnungen);
+    QVERIFY(!offene.von.isValid());
+    QVERIFY(!offene.bis.isValid());
 }
 
 void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
@@ -293,9 +328,10 @@ void TestWidKordoRechnungen::serverMessage()
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
     QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Rechnungen gesperrt")));
-    // What came back (nothing) is shown and its open amount reported.
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first().first().value<Preis>().toCentString(), QStringLiteral("0"));
+    // What came back (nothing) is shown; the amount still owed the server
+    // did not tell, so none is reported.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen Bezahlte Rechnungen"));
+    QCOMPARE(spy.count(), 0);
     QVERIFY(!tab.isVeraltet());
 }
 
@@ -399,13 +435,13 @@ void TestWidKordoRechnungen::oneLoadAtATime()
     QSignalSpy zweiterSpy(&zweiter, &WidKordoRechnungen::offenerBetragChanged);
     tab.slotReload();
     QVERIFY(versuche > 0);
-    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(m_server.anzahlEmpfangen(), 2);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(zweiterSpy.count(), 0);
 
     // Afterwards the guard is free again.
     zweiter.slotReload();
-    QCOMPARE(m_server.anzahlEmpfangen(), 2);
+    QCOMPARE(m_server.anzahlEmpfangen(), 4);
 }
 
 QTEST_MAIN(TestWidKordoRechnungen)

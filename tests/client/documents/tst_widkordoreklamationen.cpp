@@ -90,6 +90,7 @@ private slots:
     void statusIcons_data();
     void statusIcons();
     void complaintsSwitchedOff();
+    void failedLoadCountsAsLoad_data();
     void failedLoadCountsAsLoad();
     void searchWithoutArticleNumber_data();
     void searchWithoutArticleNumber();
@@ -284,21 +285,43 @@ void TestWidKordoReklamationen::complaintsSwitchedOff()
     QVERIFY(m_tab->isVeraltet());
 }
 
+void TestWidKordoReklamationen::failedLoadCountsAsLoad_data()
+{
+    QTest::addColumn<bool>("erreichbar");
+    QTest::newRow("server message") << true;
+    QTest::newRow("server gone") << false;
+}
+
+// A list the server could not give is no empty list: the complaints shown
+// before stay; a server message is shown, a connection error is told by the
+// main window.
 void TestWidKordoReklamationen::failedLoadCountsAsLoad()
 {
+    QFETCH(bool, erreichbar);
+
     zeige();
     m_tab->checkReload();
+    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Wartung")));
+    if (!erreichbar) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    }
     Boxen boxen;
+    QSignalSpy zustaende(m_tab, &WidKordoReiter::stateChanged);
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
-    QCOMPARE(boxen.gezeigt.size(), 1);
-    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
-    QVERIFY(boxen.texte().first().contains(QStringLiteral("Wartung")));
-    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+    if (erreichbar) {
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+        QVERIFY(boxen.texte().first().contains(QStringLiteral("Wartung")));
+    } else {
+        QVERIFY(boxen.gezeigt.isEmpty());
+        QCOMPARE(zustaende.last().at(0).toInt(), int(PelmoraClientConnector::Fehler));
+    }
+    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     QVERIFY(!m_tab->isVeraltet());
-    // Nothing is left to show.
-    QTest::mouseClick(kind<QPushButton>(m_tab, "But_anzeigen"), Qt::LeftButton);
-    QCOMPARE(boxen.gezeigt.size(), 1);
 }
 
 void TestWidKordoReklamationen::searchWithoutArticleNumber_data()

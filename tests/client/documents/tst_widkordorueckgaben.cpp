@@ -328,16 +328,19 @@ void TestWidKordoRueckgaben::creditRequestForAllLines_data()
 {
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<QList<int>>("bleiben");
+    // A refused credit note keeps the dialog open with its entries.
+    QTest::addColumn<bool>("offenNachSenden");
 
-    QTest::newRow("recorded") << Antwort::mitInhalt(auftragsAntwort()) << QList<int>{};
+    QTest::newRow("recorded") << Antwort::mitInhalt(auftragsAntwort()) << QList<int>{} << false;
     QTest::newRow("refused") << Antwort::mitFehlermeldung(QStringLiteral("Frist abgelaufen"))
-                             << QList<int>{501, 502};
+                             << QList<int>{501, 502} << true;
 }
 
 void TestWidKordoRueckgaben::creditRequestForAllLines()
 {
     QFETCH(Antwort, antwort);
     QFETCH(QList<int>, bleiben);
+    QFETCH(bool, offenNachSenden);
 
     m_server.setAntwort(RequestCreateAuftrag, antwort);
     zeige();
@@ -346,14 +349,19 @@ void TestWidKordoRueckgaben::creditRequestForAllLines()
     Boxen boxen;
     QSignalSpy zustaende(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::stateChanged);
     int zeilenImDialog = 0;
-    const auto spieler = imDialog<DlgKordoGutschrift>([&zeilenImDialog](DlgKordoGutschrift *dlg) {
+    bool offen = false;
+    const auto spieler = imDialog<DlgKordoGutschrift>([&zeilenImDialog, &offen](DlgKordoGutschrift *dlg) {
         zeilenImDialog = kind<TzTable>(dlg, "Tab_artikel")->rowCount();
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        offen = dlg->isVisible();
+        if (offen)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
     });
     drueckeTaste(m_tab, Qt::Key_F12);
 
     QTRY_VERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(offen, offenNachSenden);
     QCOMPARE(zeilenImDialog, 2);
     QCOMPARE(gutschriftsIds(m_server.empfangen()), (QList<QList<int>>{{501, 502}}));
     QCOMPARE(gelistet(), bleiben);

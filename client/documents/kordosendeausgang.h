@@ -1,0 +1,97 @@
+#pragma once
+
+#include "protocol/client/kordoversandvermerk.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmoraposition.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+// How a request that files something with the ordering server ended (a
+// credit note, a complaint), decided in one place for every dialog that sends
+// one, so that each tells the clerk the same: filed, refused by the server,
+// not sent, or sent without an answer. After the last the server may have
+// carried the request out: the dialog keeps what was entered, and before the
+// same lines are sent again it looks on the server whether it arrived.
+//
+// The send is recorded as a KordoVersandVermerk of the lines, written before
+// the request goes out (beginne) and kept after it only when the outcome is
+// unknown (schliesse), so that this holds also after the client was ended in
+// the middle of a send.
+class KordoSendeAusgang
+{
+    Q_DECLARE_TR_FUNCTIONS(KordoSendeAusgang)
+
+public:
+    enum Ausgang {
+        Erfasst = 0,       // the server answered without complaint
+        Abgewiesen = 1,    // the server answered with its message: nothing was filed
+        NichtGesendet = 2, // the request did not reach the server
+        Unbekannt = 3      // no answer came: whether the server filed it is unknown
+    };
+
+    // Reads the outcome of the request's last exchange; made before the
+    // request, it tells about the request once it has ended.
+    explicit KordoSendeAusgang(const PelmoraClientRequest &request) : m_request(request) {}
+    KordoSendeAusgang(const KordoSendeAusgang &) = delete;
+    KordoSendeAusgang &operator=(const KordoSendeAusgang &) = delete;
+
+    Ausgang getAusgang() const;
+
+    // Why the request failed, naming the server, as the first line of a
+    // message; empty after an answer. A refusal gives the server's message.
+    QString getGrund() const;
+    // The same for the error text of any exchange with the server: the
+    // network layer's texts (netzwerkFehler) name no server.
+    static QString getGrund(const QString &fehler, bool netzwerkFehler);
+
+    // The clerk's message after a send that failed: the reason first, then
+    // what became of the credit note or complaint (art) and what happens with
+    // the entries. Empty after Erfasst.
+    QString getMeldung(KordoVersandVermerk::Art art) const;
+
+    // The message when the look whether an earlier send arrived could not be
+    // made: nothing is sent then.
+    static QString getPruefFehler(KordoVersandVermerk::Art art, const QString &grund);
+
+    // Prepares a request that files a credit note or complaint: its progress
+    // and the server's refusals reach the dialog's signal stateChanged (a
+    // failed connection the dialog tells itself, in its one message, so the
+    // main window does not ask about a new log-in for it as well), and its
+    // wait window says what leaving the wait means.
+    template <typename Ziel>
+    static void bereiteVor(PelmoraClientRequest &request, KordoVersandVermerk::Art art, Ziel *ziel)
+    {
+        leiteFortschrittWeiter(request, ziel);
+        request.setWarteHinweis(getWarteHinweis(art));
+    }
+    // Only the progress, for a request that reads.
+    template <typename Ziel>
+    static void leiteFortschrittWeiter(PelmoraClientRequest &request, Ziel *ziel)
+    {
+        QObject::connect(&request, &PelmoraClientRequest::stateChanged, ziel,
+                         [ziel](PelmoraClientConnector::State state, const QString &text) {
+                             if (state == PelmoraClientConnector::Info
+                                 || state == PelmoraClientConnector::ServerFehler)
+                                 emit ziel->stateChanged(state, text);
+                         });
+    }
+    static QString getWarteHinweis(KordoVersandVermerk::Art art);
+
+    // The record of a send of these lines (each with the quantity sent as
+    // its quantity), on disk before the request goes out.
+    static KordoVersandVermerk beginne(KordoVersandVermerk::Art art, const QString &quelle,
+                                       const QList<PelmoraPosition> &zeilen);
+    // After the request: the record stays only when the outcome is unknown.
+    void schliesse(KordoVersandVermerk &vermerk) const;
+
+    // Whether a send of this kind about the line ended without the client
+    // learning its outcome, and no look on the server has told it since.
+    static bool isUnbekannt(KordoVersandVermerk::Art art, int positionsId);
+    // A look on the server told what became of the sends about these lines.
+    static void vergiss(KordoVersandVermerk::Art art, const QList<int> &positionsIds);
+
+private:
+    const PelmoraClientRequest &m_request;
+};

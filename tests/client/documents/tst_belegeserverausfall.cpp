@@ -1,0 +1,652 @@
+// The document roads when the ordering server fails: a credit note from the
+// returns tab, a complaint from the complaints tab and a document put out as
+// PDF, each against the demo's ordering server that refuses the connection,
+// hangs (the request is never carried out; the client gives up) or carries
+// the request out but answers only after the client gave up. What the clerk
+// reads, that the entries and the tab's lines stay, and that the server files
+// nothing twice.
+
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/kordobelegausgabe.h"
+#include "client/documents/kordosendeausgang.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "client/documents/widkordowartezustand.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/urloeffner.h"
+#include "tests/support/wartenstopp.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
+#include "widgets/views/tztable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ReiterTest;
+using Antwort = TestPelmoraServer::Antwort;
+
+namespace {
+
+const QDateTime kJetzt(QDate(2026, 3, 5), QTime(10, 0, 0));
+const QString kUnbekanntReklamation =
+    QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
+const QString kUnbekanntGutschrift =
+    QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
+
+// How the server fails the one request under test.
+enum Ausfall {
+    Verweigert = 0, // nothing listens: the connection is refused
+    Haengt = 1,     // takes the request, never carries it out, never answers
+    Spaet = 2,      // carries it out, but its answer comes after the client gave up
+    Verlassen = 3   // carries it out, but the clerk stops waiting before it answers
+};
+
+// What the clerk does after the failure.
+enum Danach {
+    ImDialogErneut = 0, // "Senden" again in the same dialog, once the server is back
+    NeuGeoeffnet = 1    // cancels, and sends again from a new dialog later
+};
+
+// Chooses "Als PDF öffnen" (print kind 1) in the print menu once it opens.
+std::unique_ptr<Spieler> alsPdf()
+{
+    return std::make_unique<Spieler>(
+        []() -> QWidget * { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+        [](QWidget *widget) {
+            auto *menu = static_cast<QMenu *>(widget);
+            for (QAction *action : menu->actions()) {
+                if (action->data().toInt() == KordoBelegAusgabe::AlsPdf)
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+}
+
+// The columns of a send's table: how the server fails, what the clerk does
+// then, how many requests of the kind the server received in all, the start
+// of the last box the clerk reads, and what the failure's box says became of
+// the send.
+void sendeSpalten()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::addColumn<int>("danach");
+    QTest::addColumn<int>("gesendet");
+    QTest::addColumn<QString>("zuletzt");
+    QTest::addColumn<QString>("folge");
+}
+
+struct SendeFall
+{
+    int ausfall = 0;
+    int danach = 0;
+    int gesendet = 0;
+    QString zuletzt;
+    QString folge;
+};
+
+SendeFall holeSendeFall()
+{
+    QFETCH(int, ausfall);
+    QFETCH(int, danach);
+    QFETCH(int, gesendet);
+    QFETCH(QString, zuletzt);
+    QFETCH(QString, folge);
+    return { ausfall, danach, gesendet, zuletzt, folge };
+}
+
+} // namespace
+
+class TestBelegeServerAusfall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gutschrift_data();
+    void gutschrift();
+    void gutschriftNachProgrammende();
+    void reklamation_data();
+    void reklamation();
+    void vorhandeneReklamation();
+    void belegAlsPdf_data();
+    void belegAlsPdf();
+    void sucheOhneServer_data();
+    void sucheOhneServer();
+
+private:
+    void setzeAusfall(Ausfall ausfall, const QString &requestKey);
+    void serverZurueck();
+    // Carried out by the demo, per request kind.
+    int ausgefuehrt(const QString &requestKey) const { return m_ausgefuehrt.value(requestKey); }
+    QString serverText() const { return m_server.serverText(); }
+    // A delivered line of the demo's customer that its number finds alone,
+    // with at least two pieces open.
+    PelmoraPosition findeZeile();
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    QHash<QString, int> m_ausgefuehrt;
+    // The request kind that fails, and how.
+    QString m_ausfallKey;
+    Ausfall m_ausfall = Verweigert;
+    bool m_ausfallAktiv = false;
+    int m_lauf = 0;
+    // The clerk in front of the wait window, while the server fails.
+    std::unique_ptr<WartenStopp> m_wartenStopp;
+};
+
+void TestBelegeServerAusfall::initTestCase()
+{
+    initProgramm();
+    QVERIFY(m_ordner.isValid());
+    m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+        const bool betroffen = m_ausfallAktiv && empfang.requestKey == m_ausfallKey;
+        if (betroffen && m_ausfall == Haengt)
+            return Antwort::stille();
+        const Antwort antwort = beantworteMitDemo(*m_demo, empfang);
+        if (antwort.fehlermeldung.isEmpty())
+            ++m_ausgefuehrt[empfang.requestKey];
+        return betroffen && (m_ausfall == Spaet || m_ausfall == Verlassen) ? Antwort::stille() : antwort;
+    });
+    QVERIFY(m_server.start());
+}
+
+void TestBelegeServerAusfall::init()
+{
+    TzClock::setJetzt(kJetzt);
+    setConfig();
+    // Each case on a demo of its own, as it starts from its data.
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo%1.db").arg(++m_lauf)));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    KordoSettings::instance()->setLetzterDruckertyp(0);
+    m_server.clearEmpfangen();
+    m_ausgefuehrt.clear();
+    m_ausfallAktiv = false;
+}
+
+void TestBelegeServerAusfall::cleanup()
+{
+    m_ausfallAktiv = false;
+    m_wartenStopp.reset();
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_demo.reset();
+    TzClock::reset();
+}
+
+void TestBelegeServerAusfall::setzeAusfall(Ausfall ausfall, const QString &requestKey)
+{
+    m_ausfall = ausfall;
+    m_ausfallKey = requestKey;
+    m_ausfallAktiv = true;
+    QString fehler;
+    if (ausfall == Verweigert) {
+        KordoSettings *settings = KordoSettings::instance();
+        settings->removeAlleProfile();
+        QVERIFY2(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"),
+                                     TestPelmoraServer::unerreichbarerServer(), false, &fehler),
+                 qPrintable(fehler));
+        settings->setAktuellesProfil(QStringLiteral("Demo"));
+    } else if (ausfall == Verlassen) {
+        m_wartenStopp = std::make_unique<WartenStopp>(&m_server);
+    } else {
+        // Giving up need not take the full two minutes.
+        KordoSettings::instance()->setServerTimeOut(300);
+    }
+}
+
+void TestBelegeServerAusfall::serverZurueck()
+{
+    m_ausfallAktiv = false;
+    // The wait named the server, and the clerk left it.
+    if (m_wartenStopp) {
+        QCOMPARE(m_wartenStopp->gegenstellen, QStringList{QStringLiteral("Pelmora-Server ") + serverText()});
+        m_wartenStopp.reset();
+    }
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    QString fehler;
+    QVERIFY2(setzeDemoProfil(m_server, &fehler), qPrintable(fehler));
+}
+
+PelmoraPosition TestBelegeServerAusfall::findeZeile()
+{
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    const QList<PelmoraPosition> alle = request.getPositionsListe(QString()).getPositionen();
+    for (const PelmoraPosition &zeile : alle) {
+        if (zeile.getOffeneGutschriftsmenge() < Menge(2.0) || !zeile.getOffeneGutschriftsmenge().isStueck())
+            continue;
+        if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
+            return zeile;
+    }
+    return PelmoraPosition();
+}
+
+void TestBelegeServerAusfall::gutschrift_data()
+{
+    sendeSpalten();
+
+    const QString erfasst = QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-");
+    const QString bereits = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst");
+    const QString nicht = QStringLiteral("Die Gutschrift wurde nicht gesendet.");
+    // The connection refused reaches no server: one request in all.
+    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << erfasst << nicht;
+    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << erfasst << nicht;
+    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << erfasst << kUnbekanntGutschrift;
+    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << erfasst << kUnbekanntGutschrift;
+    QTest::newRow("late answer, sent again")
+        << int(Spaet) << int(ImDialogErneut) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("late answer, new dialog")
+        << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("wait left, new dialog")
+        << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
+}
+
+void TestBelegeServerAusfall::gutschrift()
+{
+    const SendeFall fall = holeSendeFall();
+
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    WidKordoRueckgaben tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+    QTRY_COMPARE(tabelle->rowCount(), 1);
+
+    Boxen boxen;
+    QString eingabeDanach;
+    bool offenNachFehler = false;
+    bool unbekanntNachFehler = false;
+    // The clerk sends one of the pieces, with orderer and remark.
+    const auto ersterVersuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QLineEdit *besteller = kind<QComboBox>(dlg, "Combo_besteller")->lineEdit();
+        ersetze(besteller, QStringLiteral("Max Muster"));
+        ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
+        setzeAusfall(Ausfall(fall.ausfall), QStringLiteral("createauftrag"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        offenNachFehler = dlg->isVisible();
+        unbekanntNachFehler = DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId());
+        eingabeDanach = kind<QLineEdit>(dlg, "Lineed_menge")->text() + QLatin1Char('|') + besteller->text()
+                        + QLatin1Char('|') + kind<QComboBox>(dlg, "Combo_bemerkung")->currentText();
+        serverZurueck();
+        if (fall.danach == ImDialogErneut)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        else
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_VERIFY(ersterVersuch->gespielt());
+    QVERIFY(!ersterVersuch->offenGelassen());
+
+    // The failure: its reason first, naming the server, then what became of
+    // the credit note; the dialog stayed open with everything entered.
+    QVERIFY(offenNachFehler);
+    QCOMPARE(eingabeDanach, QStringLiteral("1|Max Muster|Falsch bestellt"));
+    QVERIFY(!boxen.gezeigt.isEmpty());
+    const QString fehler = boxen.texte().first();
+    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+    QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
+    QVERIFY2(fehler.contains(fall.folge), qPrintable(fehler));
+    QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(fall.folge), qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("Ihre Angaben bleiben erhalten")), qPrintable(fehler));
+    // Only a send that may have arrived is looked up before the next.
+    QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntGutschrift);
+
+    if (fall.danach == NeuGeoeffnet) {
+        // Cancelled: the line stays in the tab; a new dialog looks on the
+        // server before it sends.
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QCOMPARE(tabelle->rowCount(), 1);
+        const auto zweiterVersuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        QVERIFY(zeigeAktiv(&tab, tab.size()));
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(zweiterVersuch->gespielt());
+        QVERIFY(!zweiterVersuch->offenGelassen());
+    }
+
+    QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().last()));
+    QCOMPARE(boxen.gezeigt.size(), 2);
+    // Credited once: the line has left the tab, the server made one credit
+    // note, and one piece is still open there.
+    QCOMPARE(tabelle->rowCount(), 0);
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), fall.gesendet);
+    QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    const PelmoraPosition nachher =
+        request.getPositionsListe(zeile.getArtikelnummer()).getPositionById(zeile.getId());
+    QCOMPARE(nachher.getOffeneGutschriftsmenge().toString(Menge::Name),
+             (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name));
+    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+}
+
+// The client was ended while a credit note was on its way, and the server
+// had recorded it: at the next start the line's credit note is of unknown
+// outcome, and a dialog on the line, still with the old open quantity, looks
+// on the server and sends nothing.
+void TestBelegeServerAusfall::gutschriftNachProgrammende()
+{
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    PelmoraPosition gesendet = zeile;
+    gesendet.setIdMenge(zeile.getId(), Menge(1.0));
+    KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, QStringLiteral("Rückgabe"), {gesendet});
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Gutschrift);
+    anfrage.setPositionsIds(true);
+    anfrage.addPositionsId(zeile.getId(), Menge(1.0));
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    QVERIFY(request.createAuftrag(anfrage).getId() > 0);
+    // Under way is no unknown outcome yet: the send may still answer.
+    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+    KordoVersandVermerk::uebernimmUnterbrochene();
+    QVERIFY(DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+
+    WidKordoRueckgaben tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.addPosition(zeile);
+    Boxen boxen;
+    const auto versuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QTest::keyClick(kind<KordoPositionsTable>(&tab, "Tab_positionen"), Qt::Key_F12);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QCOMPARE(boxen.texte().size(), 1);
+    QVERIFY2(boxen.texte().first().startsWith(QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst")),
+             qPrintable(boxen.texte().first()));
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), 1);
+    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+}
+
+void TestBelegeServerAusfall::reklamation_data()
+{
+    sendeSpalten();
+
+    const QString aufgenommen = QStringLiteral("Die Reklamation wurde unter der Nummer RE-");
+    const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
+    const QString nicht = QStringLiteral("Die Reklamation wurde nicht gesendet.");
+    const QString unbekannt = kUnbekanntReklamation;
+    QTest::newRow("refused, sent again") << int(Verweigert) << int(ImDialogErneut) << 1 << aufgenommen << nicht;
+    QTest::newRow("refused, new dialog") << int(Verweigert) << int(NeuGeoeffnet) << 1 << aufgenommen << nicht;
+    QTest::newRow("hangs, sent again") << int(Haengt) << int(ImDialogErneut) << 2 << aufgenommen << unbekannt;
+    QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << aufgenommen << unbekannt;
+    QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits << unbekannt;
+    QTest::newRow("wait left, sent again") << int(Verlassen) << int(ImDialogErneut) << 1 << bereits << unbekannt;
+}
+
+void TestBelegeServerAusfall::reklamation()
+{
+    const SendeFall fall = holeSendeFall();
+
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    WidKordoReklamationen tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.checkReload();
+    auto *tabelle = kind<TzTable>(&tab, "Tab_reklamationen");
+    const int vorher = tabelle->rowCount();
+    auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+
+    Boxen boxen;
+    // The failure's box, then the question whether to drop the complaint.
+    boxen.antworten << 0 << 0;
+    QStringList eingabeDanach;
+    bool offenNachFehler = false;
+    bool unbekanntNachFehler = false;
+    const auto ersterVersuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_weiter"), Qt::LeftButton);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_weiter"), Qt::LeftButton);
+        ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
+        ersetze(kind<QLineEdit>(dlg, "Lineed_einbau_kmstand"), QStringLiteral("120500"));
+        ersetze(kind<QLineEdit>(dlg, "Lineed_ausbau_kmstand"), QStringLiteral("121300"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_weiter"), Qt::LeftButton);
+        auto *bemerkung = kind<QPlainTextEdit>(dlg, "PlainTextEdit_bemerkung");
+        bemerkung->setFocus();
+        WidgetEingabe::tippe(bemerkung, QStringLiteral("Bitte rasch"));
+        setzeAusfall(Ausfall(fall.ausfall), QStringLiteral("reklamation"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        offenNachFehler = dlg->isVisible();
+        unbekanntNachFehler = DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId());
+        eingabeDanach << kind<QLineEdit>(dlg, "Lineed_menge")->text()
+                      << kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text()
+                      << kind<QLineEdit>(dlg, "Lineed_einbau_kmstand")->text()
+                      << kind<QLineEdit>(dlg, "Lineed_ausbau_kmstand")->text() << bemerkung->toPlainText();
+        serverZurueck();
+        if (fall.danach == ImDialogErneut)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        else
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_VERIFY(ersterVersuch->gespielt());
+    QVERIFY(!ersterVersuch->offenGelassen());
+
+    QVERIFY(offenNachFehler);
+    QCOMPARE(eingabeDanach,
+             (QStringList{"1", "quietscht beim Bremsen", "120500", "121300", "Bitte rasch"}));
+    const QString fehler = boxen.texte().value(0);
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    // The reason names the server (and, but for a refused connection, its address).
+    QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
+    QVERIFY2(fall.ausfall == Verweigert || fehler.contains(serverText()), qPrintable(fehler));
+    QVERIFY2(fehler.contains(fall.folge), qPrintable(fehler));
+    QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntReklamation);
+
+    if (fall.danach == NeuGeoeffnet) {
+        // Dropped after the question; the same line again opens a new
+        // complaint, which looks on the server before it is sent.
+        QCOMPARE(boxen.texte().value(1), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
+        QCOMPARE(tabelle->rowCount(), vorher);
+        const auto zweiterVersuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+            while (weiter->isVisible())
+                QTest::mouseClick(weiter, Qt::LeftButton);
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        QVERIFY(zeigeAktiv(&tab, tab.size()));
+        ersetze(suchfeld, zeile.getArtikelnummer());
+        QTest::keyClick(suchfeld, Qt::Key_Return);
+        QTRY_VERIFY(zweiterVersuch->gespielt());
+        QVERIFY(!zweiterVersuch->offenGelassen());
+    }
+
+    QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    // One complaint on the server, one new row in the tab.
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), fall.gesendet);
+    QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), 1);
+    QCOMPARE(tabelle->rowCount(), vorher + 1);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    int fuerZeile = 0;
+    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen())
+        fuerZeile += r.getPositionsId() == zeile.getId() ? 1 : 0;
+    QCOMPARE(fuerZeile, 1);
+    QVERIFY(!DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId()));
+}
+
+// Before another complaint about a line that has one, the clerk sees it; the
+// demo offers only what is left of the line.
+void TestBelegeServerAusfall::vorhandeneReklamation()
+{
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    PelmoraReklamation erste(zeile);
+    erste.setMenge(Menge(1.0));
+    erste.setGrund(QStringLiteral("Geräusche"));
+    const PelmoraReklamation erfasst = request.createReklamation(erste);
+    QVERIFY2(erfasst.getReklamationsId() > 0, qPrintable(request.getServerMeldung()));
+
+    WidKordoReklamationen tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.checkReload();
+    auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+    Boxen boxen;
+    // "Abbrechen", then "Weitere Reklamation anlegen".
+    boxen.antworten << 2 << 0;
+    auto antrag = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *) {});
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_COMPARE(boxen.gezeigt.size(), 1);
+    const TzMeldung::Box box = boxen.gezeigt.first();
+    QCOMPARE(box.art, TzMeldung::BoxArt::Warnung);
+    QVERIFY2(box.text.contains(QStringLiteral("liegt bereits eine Reklamation vor")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(erfasst.getBelegnummer() + QStringLiteral(" vom 05.03.2026 über 1 Stück, Status "
+                                                                          "\"Eingegangen\"")),
+             qPrintable(box.text));
+    QCOMPARE(box.buttons,
+             (QStringList{"&Weitere Reklamation anlegen", "Reklamation &anzeigen", "&Abbrechen"}));
+    QCOMPARE(box.escapeButton, 2);
+    QVERIFY(!antrag->gespielt());
+    antrag.reset();
+
+    // Another one: what is left of the line, one piece less.
+    QString menge;
+    const auto weitere = imDialog<DlgKordoReklamationsAntrag>([&menge](DlgKordoReklamationsAntrag *dlg) {
+        menge = kind<QLineEdit>(dlg, "Lineed_menge")->text();
+        dlg->done(QDialog::Rejected);
+    });
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_VERIFY(weitere->gespielt());
+    QCOMPARE(menge, (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Symbol, -1));
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), 1);
+}
+
+void TestBelegeServerAusfall::belegAlsPdf_data()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::newRow("refused") << int(Verweigert);
+    QTest::newRow("hangs") << int(Haengt);
+    QTest::newRow("late answer") << int(Spaet);
+}
+
+void TestBelegeServerAusfall::belegAlsPdf()
+{
+    QFETCH(int, ausfall);
+
+    UrlOeffner oeffner;
+    WidKordoWartezustand tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(1200, 700)));
+    tab.checkReload();
+    TzTreeView *tree = BelegTest::baum(&tab);
+    TzTreeRecord *beleg = nullptr;
+    for (TzTreeRecord *record : tree->getAllRecords()) {
+        if (!beleg && record->getItemInteger(WidKordoBelege::SpId)->getInteger() > 0)
+            beleg = record;
+    }
+    QVERIFY(beleg);
+    const QString nummer = beleg->getItem(0)->toString();
+    QVERIFY(BelegTest::klicke(tree, nummer));
+    const QString vorher = BelegTest::text(tree);
+    auto *drucken = kind<QToolButton>(&tab, "But_drucken");
+    QVERIFY(drucken->isEnabled());
+
+    Boxen boxen;
+    setzeAusfall(Ausfall(ausfall), QStringLiteral("beleganfrage"));
+    const auto menu = alsPdf();
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    QTRY_VERIFY(menu->gespielt());
+    QTRY_COMPARE(boxen.gezeigt.size(), 1);
+    const QString fehler = boxen.texte().first();
+    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+    QVERIFY2(fehler.startsWith(QStringLiteral("Der Pelmora-Server ")), qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("Der Beleg %1 konnte nicht als PDF geöffnet werden.").arg(nummer)),
+             qPrintable(fehler));
+    QVERIFY(oeffner.urls.isEmpty());
+    // The tab shows what it showed.
+    QCOMPARE(BelegTest::text(tree), vorher);
+    QCOMPARE(tree->getCurrentRecord()->getItem(0)->toString(), nummer);
+
+    serverZurueck();
+    const auto nochmal = alsPdf();
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    QTRY_VERIFY(nochmal->gespielt());
+    QTRY_COMPARE(oeffner.urls.size(), 1);
+    QCOMPARE(boxen.gezeigt.size(), 1);
+}
+
+void TestBelegeServerAusfall::sucheOhneServer_data()
+{
+    QTest::addColumn<bool>("reklamationen");
+    QTest::newRow("returns") << false;
+    QTest::newRow("complaints") << true;
+}
+
+// A search the server does not answer is no search result: no "not found",
+// the state report tells the main window, and the lists stay.
+void TestBelegeServerAusfall::sucheOhneServer()
+{
+    QFETCH(bool, reklamationen);
+
+    const PelmoraPosition zeile = findeZeile();
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    PelmoraReklamation erste(zeile);
+    erste.setMenge(Menge(1.0));
+    QVERIFY(request.createReklamation(erste).getReklamationsId() > 0);
+
+    std::unique_ptr<WidKordoReiter> tab;
+    if (reklamationen)
+        tab = std::make_unique<WidKordoReklamationen>();
+    else
+        tab = std::make_unique<WidKordoRueckgaben>();
+    QVERIFY(zeigeAktiv(tab.get(), QSize(900, 300)));
+    if (reklamationen)
+        static_cast<WidKordoReklamationen *>(tab.get())->checkReload();
+    else
+        static_cast<WidKordoRueckgaben *>(tab.get())->addPosition(zeile);
+    TzTable *tabelle = reklamationen ? static_cast<TzTable *>(kind<TzTable>(tab.get(), "Tab_reklamationen"))
+                                     : static_cast<TzTable *>(kind<KordoPositionsTable>(tab.get(), "Tab_positionen"));
+    QCOMPARE(tabelle->rowCount(), 1);
+
+    Boxen boxen;
+    QSignalSpy zustaende(tab.get(), &WidKordoReiter::stateChanged);
+    setzeAusfall(Verweigert, QString());
+    auto *suchfeld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    ersetze(suchfeld, QStringLiteral("BT-77"));
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_VERIFY(!zustaende.isEmpty() && zustaende.last().at(0).toInt() == PelmoraClientConnector::Fehler);
+    QVERIFY2(boxen.gezeigt.isEmpty(), qPrintable(boxen.texte().join(QLatin1Char('\n'))));
+    QCOMPARE(suchfeld->text(), QStringLiteral("BT-77"));
+    if (reklamationen) {
+        // Nor does a reload empty the list.
+        zustaende.clear();
+        QTest::mouseClick(kind<QPushButton>(tab.get(), "But_reload"), Qt::LeftButton);
+        QTRY_VERIFY(!zustaende.isEmpty() && zustaende.last().at(0).toInt() == PelmoraClientConnector::Fehler);
+    }
+    QCOMPARE(tabelle->rowCount(), 1);
+    QVERIFY(boxen.gezeigt.isEmpty());
+}
+
+QTEST_MAIN(TestBelegeServerAusfall)
+#include "tst_belegeserverausfall.moc"
