@@ -69,7 +69,14 @@ DlgKordoImportBericht::DlgKordoImportBericht(const KordoImportBericht &bericht, 
     // The reason is the longest text; it takes the room the others leave,
     // and the window is as wide as the screen allows for it.
     tab->horizontalHeader()->setStretchLastSection(true);
-    if (const QScreen *bildschirm = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+    if (zeilen.isEmpty()) {
+        // The summary alone needs no wide window: its sentence on one line,
+        // wrapped beyond a comfortable reading width.
+        QLabel *zusammenfassung = ui->Lblv_zusammenfassung;
+        zusammenfassung->setMinimumWidth(qMin(zusammenfassung->fontMetrics().horizontalAdvance(text) + 4, 560));
+        layout()->activate();
+        resize(minimumSizeHint());
+    } else if (const QScreen *bildschirm = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QRect frei = bildschirm->availableGeometry();
         resize(qMin(1200, frei.width() * 9 / 10), qMin(height(), frei.height() * 9 / 10));
     }

@@ -19,13 +19,6 @@ namespace {
 // How often a waiting restart looks whether the loops in its way have ended.
 constexpr int kWartePruefung = 50;
 
-// The connection profiles dialog, run modally; true when it was accepted.
-bool zeigeEchtenProfilDialog(QWidget *parent)
-{
-    DlgKordoEinstellungen dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 } // namespace
 
 KordoSitzung::KordoSitzung(QObject *parent)
@@ -38,8 +31,15 @@ KordoSitzung::KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *
     , m_fenster(fenster)
     , m_vorgaben(vorgaben)
 {
-    if (!m_vorgaben.profilDialog)
-        m_vorgaben.profilDialog = zeigeEchtenProfilDialog;
+    if (!m_vorgaben.profilDialog) {
+        // The connection profiles dialog, run modally; it stores the edited
+        // profiles only when the session's restart may go ahead.
+        m_vorgaben.profilDialog = [this](QWidget *parent) {
+            DlgKordoEinstellungen dialog(parent);
+            dialog.setSpeicherFreigabe(m_profilFreigabe);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
     if (!m_vorgaben.beenden)
         m_vorgaben.beenden = [](int code) { QCoreApplication::exit(code); };
     m_warten.setInterval(kWartePruefung);
@@ -284,9 +284,44 @@ void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung)
 
 void KordoSitzung::bearbeiteVerbindungen()
 {
-    if (!m_vorgaben.profilDialog(nullptr))
+    // The window asks about its open baskets before the edited profiles are
+    // stored: after an "Abbrechen" there the stored profiles, the session's
+    // profile and what the window shows stay as they were, and the next
+    // order still goes to the customer on the screen.
+    bool gefragt = false;
+    bool freigegeben = false;
+    m_profilFreigabe = [this, &gefragt, &freigegeben]() {
+        gefragt = true;
+        freigegeben = !m_freigabe || m_freigabe();
+        return freigegeben;
+    };
+    const bool angenommen = m_vorgaben.profilDialog(nullptr);
+    m_profilFreigabe = nullptr;
+    if (!angenommen)
         return;
-    neustartNachEinstellungen(QStringLiteral("Verbindungsprofile geändert"), true);
+    // A dialog that does not ask (one put in its place) is followed by the
+    // question.
+    if (!gefragt)
+        freigegeben = !m_freigabe || m_freigabe();
+    if (!freigegeben)
+        return;
+    if (KordoSettings::instance()->getProfilAnzahl() == 0) {
+        // Every profile deleted: the session ends, and nothing reaches a
+        // server in the name of a profile that is gone.
+        fordereNeustart(QStringLiteral("Alle Verbindungsprofile gelöscht"), [this]() { beendeOhneProfil(); });
+        return;
+    }
+    fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() { starte(true, false, true); });
+}
+
+void KordoSitzung::beendeOhneProfil()
+{
+    emit sitzungEndet();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->reset();
+    settings->setAktuellesProfil(QString());
+    emit statusMeldung(tr("Kein Verbindungsprofil vorhanden. Die Anmeldung ist über \"Pelmora\" → "
+                          "\"Verbindungen\" möglich."));
 }
 
 void KordoSitzung::neustartNachEinstellungen(const QString &anlass, bool versionsPruefung)

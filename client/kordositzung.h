@@ -88,7 +88,10 @@ public:
     // versionsPruefung: the server may offer a newer client.
     void starte(bool wiederholung, bool profilDialog, bool versionsPruefung);
     // "Verbindungen": the profiles dialog, and when it was accepted a new
-    // session as soon as nothing stands in its way.
+    // session as soon as nothing stands in its way. The dialog stores the
+    // edited profiles only after the window agreed to the restart (the
+    // question about its open baskets); without any profile left the session
+    // ends.
     void bearbeiteVerbindungen();
     // Changed settings take effect in a new session, which starts as soon as
     // nothing stands in its way and the window agrees.
@@ -148,6 +151,9 @@ signals:
 private:
     void pruefeWartenden();
     bool zeigeProfile(QWidget *parent);
+    // The session of a deleted last profile ends: the window empties its
+    // tabs and says how to log in again.
+    void beendeOhneProfil();
     // After a connection error: the user chooses between a new log-in and
     // working on with the open baskets.
     void neustartNachVerbindungsfehler(const QString &meldung);
@@ -160,6 +166,8 @@ private:
     QPointer<QWidget> m_fenster;
     Vorgaben m_vorgaben;
     std::function<bool()> m_freigabe;
+    // While "Verbindungen" runs: asked by the profiles dialog before it stores.
+    std::function<bool()> m_profilFreigabe;
     WarenkoerbeSpeichern m_warenkoerbeSpeichern;
     WarenkoerbeZuruecknehmen m_warenkoerbeZuruecknehmen;
     // The last connection error a connector reported, for the start that

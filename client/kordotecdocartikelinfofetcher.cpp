@@ -21,7 +21,8 @@ KordoTecDocArtikelInfoFetcher::KordoTecDocArtikelInfoFetcher(const QList<TecDocA
 
 KordoTecDocArtikelInfoFetcher::~KordoTecDocArtikelInfoFetcher() = default;
 
-void KordoTecDocArtikelInfoFetcher::starte(const QList<TecDocArtikelWrapper> &artikel, QObject *origin)
+void KordoTecDocArtikelInfoFetcher::starte(const QList<TecDocArtikelWrapper> &artikel, QObject *origin,
+                                           QObject *melder)
 {
     TzThread *thread = ThreadController::createThread(ThreadController::TecDocArtikelInfoFetcher);
     if (!thread)
@@ -41,12 +42,37 @@ void KordoTecDocArtikelInfoFetcher::starte(const QList<TecDocArtikelWrapper> &ar
         connect(fetcher, SIGNAL(externInfoFinished(TecDocArtikelWrapper)), origin,
                 SLOT(slotKesvanExternInformationFinished(TecDocArtikelWrapper)), Qt::BlockingQueuedConnection);
     }
+    if (melder) {
+        qRegisterMetaType<PelmoraClientConnector::State>("PelmoraClientConnector::State");
+        connect(fetcher, SIGNAL(stateChanged(PelmoraClientConnector::State, QString)), melder,
+                SLOT(slotStateChanged(PelmoraClientConnector::State, QString)), Qt::QueuedConnection);
+    }
     fetcher->moveToThread(thread);
     connect(thread, &QThread::started, fetcher, &KordoTecDocArtikelInfoFetcher::slotStart, Qt::QueuedConnection);
     connect(fetcher, &KordoTecDocArtikelInfoFetcher::finished, fetcher, &QObject::deleteLater,
             Qt::QueuedConnection);
     connect(fetcher, &QObject::destroyed, thread, &QThread::quit, Qt::QueuedConnection);
     thread->start(QThread::InheritPriority);
+}
+
+void KordoTecDocArtikelInfoFetcher::addAnfrage(PelmoraArtikelAnfrage &anfrage, int index,
+                                               const TecDocArtikelWrapper &artikel)
+{
+    anfrage.addAnfrage(index, PelmoraArtikelAnfrage::Exaktsuche);
+    if (artikel.isNotNull()) {
+        anfrage.setSuchmuster(index, artikel->getArtikelNummer());
+        anfrage.setEinspeiserID(index, artikel->getEinspeiserId());
+        anfrage.setHersteller(index, artikel->getHerstellerName());
+        anfrage.setMenge(index, artikel->getMenge());
+    }
+    anfrage.setErsatzartikelSuche(index, false);
+    anfrage.setFahrzeugdaten(index, false);
+}
+
+bool KordoTecDocArtikelInfoFetcher::isPassend(const PelmoraArtikelWrapper &erp, const TecDocArtikelWrapper &artikel)
+{
+    return erp.isNotNull() && artikel.isNotNull() && erp->getEinspeiserId() == artikel->getEinspeiserId()
+        && erp->getHerstellernummer(false) == artikel->getArtikelNummer();
 }
 
 void KordoTecDocArtikelInfoFetcher::slotStart()
@@ -59,19 +85,13 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
     PelmoraArtikelAnfrage anfrage;
     QList<int> offen;
     for (int i = 0; i < m_artikel.size(); ++i) {
-        const TecDocArtikelWrapper &artikel = m_artikel.at(i);
-        anfrage.addAnfrage(i, PelmoraArtikelAnfrage::Exaktsuche);
-        if (artikel.isNotNull()) {
-            anfrage.setSuchmuster(i, artikel->getArtikelNummer());
-            anfrage.setEinspeiserID(i, artikel->getEinspeiserId());
-            anfrage.setHersteller(i, artikel->getHerstellerName());
-            anfrage.setMenge(i, artikel->getMenge());
-        }
-        anfrage.setErsatzartikelSuche(i, false);
-        anfrage.setFahrzeugdaten(i, false);
+        addAnfrage(anfrage, i, m_artikel.at(i));
         offen.append(i);
     }
 
+    // Why the server gave no answer; the cards then say so rather than
+    // "not carried".
+    QString fehler;
     {
         const TzVersion version(59, 0, 0, 0);
         MessageDocument nachricht(ClientKordo, 0);
@@ -79,7 +99,14 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
         // No dialog may open from this thread: no version check.
         KordoConnector connector(m_profil, nachricht);
         connector.disableUpdateCheck();
+        QString letzteMeldung;
+        connect(&connector, &PelmoraClientConnector::stateChanged, this,
+                [&letzteMeldung](PelmoraClientConnector::State zustand, const QString &text) {
+                    if (zustand == PelmoraClientConnector::Info)
+                        letzteMeldung = text;
+                });
         if (connector.send(RequestArtikelAnfrage)) {
+            emit stateChanged(PelmoraClientConnector::Info, letzteMeldung);
             const MessageDocument antwort = connector.getResponse();
             PelmoraArtikelListe liste;
             liste.fromXml(antwort.getContentDocument().documentElement(), antwort.getZeitDifferenz(), version);
@@ -88,15 +115,17 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
                     if (!offen.contains(index) || erp.isNull())
                         continue;
                     const TecDocArtikelWrapper &artikel = m_artikel.at(index);
-                    if (artikel.isNull() || erp->getEinspeiserId() != artikel->getEinspeiserId()
-                        || erp->getHerstellernummer(false) != artikel->getArtikelNummer())
+                    if (!isPassend(erp, artikel))
                         continue;
 
                     const LagerInfoWrapper lager = erp->getLagerInfo();
                     TecDocArtikel::ArtikelInfo *info = artikel->getArtikelInfo();
+                    info->setFehler(QString());
                     info->setPelmoraArtikelId(erp->getId());
+                    // The default branch's own stock, which the basket shows as
+                    // "Bestand"; not the figure with the substitutes' stock.
                     if (lager.isNotNull())
-                        info->setBestand(lager->getErsatzbestand(lager->getStandardFiliale(), false));
+                        info->setBestand(lager->getBestand(lager->getStandardFiliale()));
                     info->setListenpreis(erp->getListenpreis(1), erp->getPreiseinheit());
                     info->setPreis(erp->getStaffelPreis(false, Menge::getEins(), 1), erp->getPreiseinheit());
                     info->setGeladen();
@@ -112,10 +141,18 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
                     }
                 }
             }
+        } else {
+            fehler = connector.hasServerMeldung() ? connector.getServerMeldung() : connector.getFehler();
+            if (fehler.isEmpty())
+                fehler = tr("Der Server hat nicht geantwortet.");
         }
     }
 
-    for (int index : qAsConst(offen))
-        emit artikelInfoFinished(m_artikel.at(index));
+    for (int index : qAsConst(offen)) {
+        const TecDocArtikelWrapper &artikel = m_artikel.at(index);
+        if (artikel.isNotNull())
+            artikel->getArtikelInfo()->setFehler(fehler);
+        emit artikelInfoFinished(artikel);
+    }
     emit finished();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "protocol/client/pelmoraartikelanfrage.h"
+#include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/model/pelmoraartikel.h"
 #include "tecdoc/tecdocartikel.h"
 
 #include <QList>
@@ -29,9 +32,23 @@ public:
     // Sets the fetcher to work for origin in a worker thread of its own: the
     // answers go to origin's information slots (as long as origin lives), the
     // fetcher deletes itself when it has finished and its end ends the thread.
-    static void starte(const QList<TecDocArtikelWrapper> &artikel, QObject *origin);
+    // The end of an exchange the server answered goes to melder's
+    // slotStateChanged(PelmoraClientConnector::State, QString), so that the
+    // main window's status no longer says the server cannot be reached.
+    static void starte(const QList<TecDocArtikelWrapper> &artikel, QObject *origin, QObject *melder = nullptr);
+
+    // The entry under which the ordering server is asked for a catalogue
+    // article: an exact search for its number at its data supplier, with
+    // its maker and quantity, without substitutes and vehicle data.
+    static void addAnfrage(PelmoraArtikelAnfrage &anfrage, int index, const TecDocArtikelWrapper &artikel);
+    // Whether an article of the server's answer is that catalogue article
+    // (the same data supplier and maker's number), and not another maker's
+    // of the same number.
+    static bool isPassend(const PelmoraArtikelWrapper &erp, const TecDocArtikelWrapper &artikel);
 
 signals:
+    // Once, after an exchange the server answered: its last report.
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
     void artikelInfoFinished(TecDocArtikelWrapper tecdocartikel);
     void externInfoStarted(TecDocArtikelWrapper tecdocartikel);
     void externInfoFinished(TecDocArtikelWrapper tecdocartikel);

@@ -214,8 +214,8 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
                               "nun geladen werden?")
                                .arg(anzahl))
             + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
-        const QString laden = eigene.size() == 1 ? tr("Ja, Warenkorb laden") : tr("Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("Nein"), QString(), 0, 1) == 0)
+        const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
+        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0)
             namen = eigene;
     }
     // Baskets of other customers stay theirs unless the user takes them over

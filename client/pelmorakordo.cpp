@@ -183,6 +183,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     auto *warenkorbButton = new QToolButton(ui->TabWid);
     warenkorbButton->setDefaultAction(m_warenkorbAction);
     warenkorbButton->setAutoRaise(true);
+    // Clicked, never walked to: Space on it would hide the pane being worked in.
+    warenkorbButton->setFocusPolicy(Qt::NoFocus);
     ui->TabWid->setCornerWidget(warenkorbButton, Qt::TopRightCorner);
 
     const QString version = Tz::getProduktVersion(Tz::ProduktPelmoraKordo).toString(TzVersion::ZahlText);
@@ -283,7 +285,7 @@ void PelmoraKordo::slotFetchKesvanArtikelInformation(TecDocArtikelWrapper artike
 void PelmoraKordo::slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWrapper> artikel, QObject *origin,
                                                            int, bool)
 {
-    KordoTecDocArtikelInfoFetcher::starte(artikel, origin);
+    KordoTecDocArtikelInfoFetcher::starte(artikel, origin, this);
 }
 
 
@@ -575,7 +577,7 @@ void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
     KordoSettings *settings = KordoSettings::instance();
     QString text = tr("Rechnungen");
     if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
-        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true));
+        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true, Menge::getEins(), 2));
     const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
     if (index >= 0)
         ui->TabWid->setTabText(index, text);
@@ -601,12 +603,15 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
 bool PelmoraKordo::checkKundenpasswort()
 {
     for (;;) {
-        bool ok = false;
-        const QString eingabe = QInputDialog::getText(this, tr("Kundenpasswort"),
-                                                      tr("Bitte geben Sie das Kundenpasswort ein:"),
-                                                      QLineEdit::Password, QString(), &ok);
-        if (!ok)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Kundenpasswort"));
+        dialog.setLabelText(tr("Bitte geben Sie das &Kundenpasswort ein:"));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setOkButtonText(tr("&OK"));
+        dialog.setCancelButtonText(tr("&Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString eingabe = dialog.textValue();
         if (Tz::isTzOffice() || eingabe == KordoSettings::instance()->getAktuellesProfil().passwort)
             return true;
         InfoBox::showWarnung(tr("Falsche Eingabe des Kundenpassworts."));

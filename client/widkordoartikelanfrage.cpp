@@ -15,6 +15,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -75,8 +76,8 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     ui->But_multiplexer_lieferantvorgabe->setIcon(Tz::getIcon(Tz::IconLieferant));
 
     ui->But_senden->setText(ui->But_senden->text() + QStringLiteral(" (F12)"));
-    ui->But_senden->setShortcut(QKeySequence(Qt::Key_F12));
-    ui->But_loeschen->setShortcut(QKeySequence(Qt::Key_Delete));
+    Tz::setFunktionstaste(ui->But_senden, QKeySequence(Qt::Key_F12));
+    Tz::setFunktionstaste(ui->But_loeschen, QKeySequence(Qt::Key_Delete));
 
     ui->Wid_multiplexer_lieferantenvorgabe->hide();
     ui->But_tecdoc->hide();
@@ -605,8 +606,9 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             position->setMenge(menge);
             const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
             const bool mitLieferanten = !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty();
+            // The branch's own stock, as the line shows it under "Bestand".
             const Menge verfuegbar = lager.isNull() ? Menge(Menge::Stueck)
-                                                    : lager->getErsatzbestand(lager->getStandardFiliale(), false);
+                                                    : lager->getBestand(lager->getStandardFiliale());
             if (menge > verfuegbar || mitLieferanten)
                 updateArtikelDaten(position, false);
             setPositionZeile(position, row);
@@ -778,23 +780,21 @@ void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, 
 {
     if (artikel.isNull())
         return;
+    // A sale without a quantity of its own takes one piece.
+    Menge menge = artikel->getWarenkorbMenge();
+    if (!menge.isPositive())
+        menge = Menge::getEins();
+    // The catalogue closes on the sale: a message names the article
+    // should the server not deliver it.
+    const QString nummer = artikel->getArtikelNummer().simplified();
+    const QString hersteller = artikel->getHerstellerName().simplified();
+    const QString bezeichnung = hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller);
     if (artikel->hasArtikelInfo(false)) {
-        // A sale without a quantity of its own takes one piece.
-        Menge menge = artikel->getWarenkorbMenge();
-        if (!menge.isPositive())
-            menge = Menge::getEins();
-        // The catalogue closes on the sale: a message names the article
-        // should the server not deliver it.
-        const QString nummer = artikel->getArtikelNummer().simplified();
-        const QString hersteller = artikel->getHerstellerName().simplified();
-        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0,
-                         hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller));
+        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0, bezeichnung);
         return;
     }
-    const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),
-                                          artikel->getHerstellerName(), QString());
-    if (row >= 0)
-        focusMengeNachEingabe(row);
+
+    anfrageKatalogArtikel(artikel, menge, bezeichnung);
 }
 
 void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper &position)

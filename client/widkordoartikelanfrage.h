@@ -128,6 +128,11 @@ public:
     void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
                           const QString &bezeichnung = QString());
     void addBelegPositionen(const PelmoraBelegWrapper &beleg);
+    // A catalogue article whose card holds no answer of the server: asked
+    // for by its number at its data supplier, added when found, a line of
+    // an unknown article when the server answered that it does not carry
+    // it, nothing when the question did not reach the server.
+    void anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge, const QString &bezeichnung);
     // Turns the answers to a query into basket positions; false when the
     // user cancelled on the way (positions added before stay). An entry by
     // id takes only that article; in interactive mode the user learns which
@@ -141,8 +146,9 @@ public:
     int getPreisArt(const PelmoraArtikelWrapper &artikel) const;
     void showLagerInfo(const KordoVerkaufsPositionsWrapper &position, int art, bool immer);
     QList<KordoVerkaufsPositionsWrapper> getZusatzartikel(const KordoVerkaufsPositionsWrapper &position);
-    void updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen, bool forceOnlineCheck);
-    void updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position, bool forceOnlineCheck);
+    // False when the server could not be asked (the lines keep their data).
+    bool updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen, bool forceOnlineCheck);
+    bool updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position, bool forceOnlineCheck);
 
     // Substitute articles ---------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/basket/kordoconnector.h"
 #include "client/kordoimportbericht.h"
+#include "client/kordotecdocartikelinfofetcher.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -183,6 +184,36 @@ void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge,
     }
     // A request that did not reach the server adds nothing; its failure
     // reaches the main window through the state signal.
+}
+
+void WidKordoArtikelAnfrage::anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge,
+                                                   const QString &bezeichnung)
+{
+    // The card holds no answer of the server (its prices were still on the
+    // way, or the server was not reachable): it is asked now. Only its
+    // answer that it does not carry the article makes a line of an unknown
+    // article; a question that did not reach it adds nothing, and the
+    // session tells that the server is not reachable.
+    emit wantFocus(this);
+    PelmoraArtikelAnfrage anfrage;
+    KordoTecDocArtikelInfoFetcher::addAnfrage(anfrage, 0, artikel);
+    anfrage.setMenge(0, menge);
+    PelmoraArtikelListe liste;
+    if (!sendeArtikelAnfrage(anfrage, liste, true))
+        return;
+    PelmoraArtikelListe passend;
+    for (const PelmoraArtikelWrapper &erp : liste.getArtikel(0)) {
+        if (KordoTecDocArtikelInfoFetcher::isPassend(erp, artikel))
+            passend.addArtikel(0, erp);
+    }
+    if (!passend.getArtikel(0).isEmpty()) {
+        addAnfrageErgebnis(anfrage, passend, 1, true, 0, {{0, bezeichnung}});
+        return;
+    }
+    const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),
+                                          artikel->getHerstellerName(), QString());
+    if (row >= 0)
+        focusMengeNachEingabe(row);
 }
 
 void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg)
@@ -599,12 +630,39 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
 {
     if (position.isNull() || position->getArtikel().isNull())
         return;
+    // Asked for by the user: the figures as the server has them now. When
+    // it cannot be reached, the dialog shows the line's last ones and says
+    // how old they are.
+    QString veraltet;
+    if (art == 0 && position->getArtikel()->getId() > 0) {
+        const qint64 abgerufen = position->getArtikel()->getAbrufzeit();
+        if (updateArtikelDaten(position, false)) {
+            for (int row = 0; row < warenkorb.getAnzahl(); ++row) {
+                if (isSame(warenkorb.getPosition(row), position)) {
+                    refreshPosition(row, true);
+                    break;
+                }
+            }
+        } else {
+            veraltet = abgerufen > 0
+                ? tr("Keine Verbindung zum Server: die Angaben sind vom %1 Uhr und können veraltet sein.")
+                      .arg(Tz::getLocale().toString(QDateTime::fromMSecsSinceEpoch(abgerufen),
+                                                    QStringLiteral("dd.MM.yyyy HH:mm")))
+                : tr("Keine Verbindung zum Server: die Angaben können veraltet sein.");
+        }
+    }
+    if (position->getArtikel().isNull())
+        return;
     BusyPause pause(this);
-    DlgKordoLagerInfo dialog(position, art == 1, this);
+    DlgKordoLagerInfo dialog(position, art == 1, this, veraltet);
     if (!immer && dialog.getLieferantenBloecke().isEmpty())
         return;
     dialog.exec();
-    // A position without supplier counts as supplier 0, as the dialog does.
+    // Only the user's choice changes the line's supplier; closing the dialog
+    // without one leaves the line as it was. A position without supplier
+    // counts as supplier 0, as the dialog does.
+    if (!dialog.isLieferantGewaehlt())
+        return;
     const int lieferant = dialog.getBestellLieferant();
     if (lieferant != qMax(0, position->getLieferantId())) {
         position->setLieferantId(lieferant);
@@ -680,7 +738,7 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
     return ergebnis;
 }
 
-void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen,
+bool WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositionsWrapper> &positionen,
                                                 bool forceOnlineCheck)
 {
     PelmoraArtikelAnfrage anfrage;
@@ -695,8 +753,10 @@ void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositio
         anfrage.setForceOnlineCheck(i, forceOnlineCheck);
     }
     PelmoraArtikelListe liste;
-    if (anfrage.getAnzahl() == 0 || !sendeArtikelAnfrage(anfrage, liste, true))
-        return;
+    if (anfrage.getAnzahl() == 0)
+        return true;
+    if (!sendeArtikelAnfrage(anfrage, liste, true))
+        return false;
     // Only the article asked for replaces a line's article: a server that
     // files another one under the line's index would turn the line into a
     // different article without the user noticing.
@@ -718,17 +778,18 @@ void WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositio
     }
     summenBuch.verwerfe();
     if (vertauscht.isEmpty())
-        return;
+        return true;
     BusyPause pause(this);
     zeigeArtikelMeldung(tr("Der Server hat für den Artikel %1 einen anderen Artikel geliefert. Die Position behält "
                            "ihre bisherigen Daten."),
                         tr("Der Server hat für folgende Artikel andere Artikel geliefert. Die Positionen behalten "
                            "ihre bisherigen Daten:"),
                         vertauscht);
+    return true;
 }
 
-void WidKordoArtikelAnfrage::updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position,
+bool WidKordoArtikelAnfrage::updateArtikelDaten(const KordoVerkaufsPositionsWrapper &position,
                                                 bool forceOnlineCheck)
 {
-    updateArtikelDaten(QList<KordoVerkaufsPositionsWrapper>{position}, forceOnlineCheck);
+    return updateArtikelDaten(QList<KordoVerkaufsPositionsWrapper>{position}, forceOnlineCheck);
 }

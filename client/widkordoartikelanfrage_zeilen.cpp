@@ -254,8 +254,11 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
     zeilenBuch.setMerkmal(row, KordoZeilenBuch::ErsatzOhneBestand,
                           artikel->hasErsatzartikel() && !tab->getMenge(row, SpalteBestand).isPositive());
 
-    // Delivery date, marked when it lies too far ahead.
-    const Datum lieferdatum = lager.getLieferdatum(15, false);
+    // Delivery date, marked when it lies too far ahead: of the supplier the
+    // line is ordered from, else of the wholesaler's branches.
+    const Datum lieferdatum = mitLieferanten && position->hasLieferant()
+                                  ? lager.getLieferantenLieferdatum(position->getLieferantId(), 15)
+                                  : lager.getLieferdatum(15, false);
     const QString lieferzeit = LagerInfo::getLieferdatumText(lieferdatum);
     tab->setString(row, SpalteLieferzeit, lieferzeit);
     const int tage = settings->getColorLieferZeitTage();

@@ -445,7 +445,10 @@ void DemoSortiment::schreibe(QXmlStreamWriter &xml, const DemoArtikel &artikel, 
             const bool vorraetig = (streuwert(artikel.artikelnummer + lieferant.name) % 4) != 0;
             xml.writeStartElement(QStringLiteral("multiplexerlagerinfo"));
             xml.writeAttribute(QStringLiteral("status"), vorraetig ? QStringLiteral("ja") : QStringLiteral("nein"));
-            xml.writeAttribute(QStringLiteral("lieferdauer"), QString::number(lieferant.minuten));
+            // A supplier that cannot deliver names no delivery time, as the
+            // branches without stock do.
+            if (vorraetig)
+                xml.writeAttribute(QStringLiteral("lieferdauer"), QString::number(lieferant.minuten));
             xml.writeAttribute(QStringLiteral("lagername"), lieferant.name);
             xml.writeAttribute(QStringLiteral("meldung"),
                                vorraetig ? QStringLiteral("lieferbar") : QStringLiteral("nicht lieferbar"));

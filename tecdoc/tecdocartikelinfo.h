@@ -24,6 +24,12 @@ public:
     bool hasDaten() const { return m_pelmoraArtikelId > 0 && m_geladen; }
     bool isGeladen() const { return m_geladen; }
     void setGeladen() { m_geladen = true; }
+    // Why the last question to the ordering server brought no answer (not
+    // reachable, no answer in time, refused); empty after an answer. The
+    // views then say so instead of "not carried".
+    void setFehler(const QString &fehler) { m_fehler = fehler; }
+    QString getFehler() const { return m_fehler; }
+    bool hasFehler() const { return !m_fehler.isEmpty(); }
 
     // Quantity of the order line that opens the article dialog.
     void setMenge(const Menge &menge) { m_menge = menge; }
@@ -108,6 +114,7 @@ private:
     static Preis preisMitEinheit(const Preis &preis, const Menge &einheit, int art);
 
     bool m_geladen = false;
+    QString m_fehler;
     int m_pelmoraArtikelId = 0;
     bool m_uebernahmeGesperrt = false;
     int m_einzelPreisHervorheben = 1;

@@ -6,6 +6,7 @@
 #include "utils/import/sprache.h"
 #include "utils/tzcompression.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -254,6 +255,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     ok = false;
     m_statusCode = KeinFehler;
     m_statusText.clear();
+    m_zugriffsGrund.clear();
 
     QNetworkRequest request(getUrl());
     request.setRawHeader("Accept-Encoding", "gzip");
@@ -301,12 +303,21 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
         return QJsonDocument();
 
     if (!halter.reply || abgelaufen || reply->error() != QNetworkReply::NoError) {
-        const QString fehler = abgelaufen
-                                   ? QStringLiteral("Keine Antwort des TecDoc-Servers innerhalb von %1 s")
-                                         .arg(zeitlimit)
-                                   : (halter.reply ? Tz::getReplyErrorText(reply) : QString());
+        // The user reads which server failed and how, not only that it did.
+        QString fehler;
+        if (abgelaufen)
+            fehler = tr("Der TecDoc-Server %1 hat nicht innerhalb von %2 s geantwortet. Bitte versuchen Sie es "
+                        "später erneut.")
+                         .arg(m_server, Tz::getLocale().toString(zeitlimit));
+        else if (halter.reply && Tz::getHttpStatusCode(reply) > 0)
+            fehler = tr("Der TecDoc-Server %1 hat mit einem Fehler geantwortet: %2")
+                         .arg(m_server, Tz::getReplyErrorText(reply));
+        else
+            fehler = tr("Der TecDoc-Server %1 ist nicht erreichbar: %2")
+                         .arg(m_server, halter.reply ? Tz::getReplyErrorText(reply) : QString());
         m_statusCode = ZugriffsFehler;
         m_statusText.clear();
+        m_zugriffsGrund = fehler;
         Tz::logInternError(QStringLiteral("TecDoc-Fehler"), getFehlerText());
         emit error(ZugriffsFehler);
         Tz::logError(QString::fromLatin1(Q_FUNC_INFO), fehler);
@@ -464,6 +475,8 @@ QString TecDocConnector::getFehlerText() const
         break;
     case ZugriffsFehler:
         text = tr("Fehler beim Zugriff auf den TecDoc-Server");
+        if (!m_zugriffsGrund.isEmpty())
+            text += QStringLiteral(". ") + m_zugriffsGrund;
         break;
     case InterpretationsFehler:
         text = tr("Interpretationsfehler von TecDoc-Daten");
@@ -493,6 +506,7 @@ void TecDocConnector::setFehler(int code, const QString &statusText)
 {
     m_statusCode = code;
     m_statusText.clear();
+    m_zugriffsGrund.clear();
     if (code == KeinFehler)
         return;
     m_statusText = statusText;

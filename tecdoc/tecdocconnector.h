@@ -283,6 +283,9 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     int m_statusCode = KeinFehler;
     QString m_statusText;
+    // Why the last exchange did not reach the service (no answer in time,
+    // connection refused, an HTTP error), naming the server.
+    QString m_zugriffsGrund;
     QString m_server;
 
     QStringList m_sprachen;

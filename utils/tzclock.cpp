@@ -106,12 +106,22 @@ QDate TzClock::heute()
 
 qint64 TzClock::getMillisekundenSeitEpoche()
 {
-    return jetzt().toMSecsSinceEpoch();
+    {
+        QReadLocker locker(&festLock());
+        if (festerZeitpunkt().isValid())
+            return festerZeitpunkt().toMSecsSinceEpoch();
+    }
+    const GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
+    if (augenblick.ebenen > 0)
+        return augenblick.jetzt.toMSecsSinceEpoch();
+    // The running clock without a detour through the local time, which
+    // would ask the system for its time zone.
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 qint64 TzClock::getSekundenSeitEpoche()
 {
-    return jetzt().toSecsSinceEpoch();
+    return getMillisekundenSeitEpoche() / 1000;
 }
 
 qint64 TzClock::getMonotonMillisekunden()

@@ -3,6 +3,7 @@
 #include "utils/tztexts.h"
 #include "utils/tzsettings.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
@@ -13,6 +14,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -175,6 +177,16 @@ int getComboDataInt(const QComboBox *combo)
     bool ok = false;
     const int wert = combo->currentData(Qt::UserRole).toInt(&ok);
     return ok ? wert : 0;
+}
+
+void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
+{
+    if (!knopf || taste.isEmpty())
+        return;
+    // A shortcut of the button is live only while the button is visible
+    // and enabled, as the button's own shortcut would be.
+    auto *kurz = new QShortcut(taste, knopf);
+    QObject::connect(kurz, &QShortcut::activated, knopf, [knopf]() { knopf->animateClick(); });
 }
 
 void removeTab(QTabWidget *tabWidget, int index)

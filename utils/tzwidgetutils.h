@@ -10,7 +10,9 @@
 #include <QString>
 #include <QList>
 
+class QAbstractButton;
 class QCalendarWidget;
+class QKeySequence;
 class QComboBox;
 class QDateTimeEdit;
 class QDialog;
@@ -52,6 +54,12 @@ QString getWindowName(const QWidget *widget, const QString &suffix = QString());
 // The item data (user role) of the combo box's current item as an int; 0 when
 // no item is current or its data is no number.
 int getComboDataInt(const QComboBox *combo);
+
+// Gives the button a function key (F12, Delete, F5) beside the mnemonic of
+// its text: the key clicks it, animated as the mnemonic does, while the
+// button is shown and enabled in the active window. (QAbstractButton's own
+// shortcut would replace the mnemonic.)
+void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);

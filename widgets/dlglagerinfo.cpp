@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -83,11 +84,6 @@ DlgLagerInfo::~DlgLagerInfo() = default;
 QString DlgLagerInfo::getReihenfolgeSettingsKey()
 {
     return QStringLiteral("Anpassen/Filialreihenfolge");
-}
-
-QList<int> DlgLagerInfo::getLieferantenReihenfolge()
-{
-    return QList<int>();
 }
 
 void DlgLagerInfo::rememberLieferant(int lieferantId)
@@ -262,6 +258,9 @@ void DlgLagerInfo::fillLagerInfo()
     const bool mitLieferanten = !lieferantIds.isEmpty();
     ui->ScrollArea_multiplexer->setVisible(mitLieferanten);
     ui->But_filiale_bestellen->setVisible(mitLieferanten);
+    // The filled star marks what the line is ordered from now: the own
+    // wholesaler for a line without a supplier. Only the user's click
+    // moves it.
     ui->But_filiale_bestellen->setChecked(m_bestellLieferant < 1);
 
     if (mitLieferanten) {
@@ -303,20 +302,15 @@ void DlgLagerInfo::fillLagerInfo()
         slotCheckButtons();
     }
 
-    if (m_bestellLieferant == -1) {
-        m_bestellLieferant = lager->getBevorzugterLieferant(getLieferantenReihenfolge(), m_zielBoni);
-        for (WidMultiplexerLagerInfo *block : qAsConst(m_bloecke)) {
-            if (block->getLieferantId() == m_bestellLieferant) {
-                block->setBestellenChecked(true);
-                slotCheckButtons();
-                break;
-            }
-        }
-    }
-
     // Sizing: the supplier area shows all blocks unless the dialog would grow
     // beyond 80 % of the screen; then the area gives up the excess and scrolls.
     ui->ScrollArea_multiplexer->setMinimumHeight(qMax(0, ui->Wid_multiplexer->minimumSizeHint().height()));
+    // The area scrolls only up and down: it is as wide as its blocks, with
+    // room for the scroll bar should it come.
+    ui->ScrollArea_multiplexer->setMinimumWidth(
+        mitLieferanten ? ui->Wid_multiplexer->minimumSizeHint().width()
+                             + ui->ScrollArea_multiplexer->verticalScrollBar()->sizeHint().width()
+                       : 0);
     int limit = 0;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         limit = static_cast<int>(0.8 * screen->geometry().height());
@@ -334,8 +328,10 @@ void DlgLagerInfo::slotCheckButtons()
     for (QAbstractButton *button : m_bestellButtons->buttons())
         button->setIcon(Tz::getIcon(button->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     // A choice by the user ends the dialog at once, visibly through the close button.
-    if (sender() == m_bestellButtons)
+    if (sender() == m_bestellButtons) {
+        m_gewaehlt = true;
         ui->But_schliessen->animateClick(100);
+    }
 }
 
 int DlgLagerInfo::getBestellLieferant() const
@@ -349,7 +345,8 @@ int DlgLagerInfo::getBestellLieferant() const
 
 void DlgLagerInfo::accept()
 {
-    rememberLieferant(getBestellLieferant());
+    if (m_gewaehlt)
+        rememberLieferant(getBestellLieferant());
     QDialog::accept();
 }
 

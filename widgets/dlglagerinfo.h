@@ -27,8 +27,8 @@ class DlgLagerInfo;
 // can also say where the article is to be ordered; that choice closes the
 // dialog and the caller reads it with getBestellLieferant().
 //
-// The client's own stock dialog derives from it and keeps the user's supplier
-// preferences through getLieferantenReihenfolge() and rememberLieferant().
+// The client's own stock dialog derives from it and keeps the suppliers the
+// user chose through rememberLieferant().
 class DlgLagerInfo : public QDialog
 {
     Q_OBJECT
@@ -48,7 +48,13 @@ public:
                       int bestellLieferant, const QMap<int, Prozent> &zielBoni);
     void setReihenfolgeButtonVisible(bool visible);
 
+    // The supplier whose star is filled: the one the caller named (0 for
+    // the own wholesaler, also for a caller without one), or the one the
+    // user chose.
     int getBestellLieferant() const;
+    // Whether the user chose a supplier; closing the dialog without a
+    // choice changes nothing.
+    bool isLieferantGewaehlt() const { return m_gewaehlt; }
     bool hasInformationen() const;
 
     QList<WidMultiplexerLagerInfo *> getLieferantenBloecke() const { return m_bloecke; }
@@ -66,11 +72,8 @@ public slots:
     void slotLagerReihenfolge();
 
 protected:
-    // The supplier ids in the caller's order of preference; the first one with
-    // stock is chosen when the caller leaves the choice to the dialog.
-    virtual QList<int> getLieferantenReihenfolge();
-    // Called once when the dialog is accepted, with the chosen supplier or 0
-    // for the own wholesaler.
+    // Called once when the user chose a supplier, with its id or 0 for the
+    // own wholesaler.
     virtual void rememberLieferant(int lieferantId);
 
     static QString getLieferText(const QString &caption, const Datum &datum);
@@ -90,6 +93,7 @@ private:
     bool m_kurzfristigBeschaffbar = false;
     Preis m_einkaufspreis{0.0};
     int m_bestellLieferant = 0;
+    bool m_gewaehlt = false;
     bool m_einkaufspreisAnzeigen = false;
     QMap<int, Prozent> m_zielBoni;
     int m_filialAnzahl = 0;

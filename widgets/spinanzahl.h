@@ -25,7 +25,8 @@ public:
         Kopien = 11,
         Raeder = 12,
         Millimeter = 13,
-        Kilometer = 14
+        Kilometer = 14,
+        TageDativ = 15 // after "ab", "nach", "seit": "1 Tag", "2 Tagen"
     };
 
     explicit SpinAnzahl(QWidget *parent = nullptr);

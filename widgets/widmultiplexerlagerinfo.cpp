@@ -46,9 +46,11 @@ QString WidMultiplexerLagerInfo::getPreisText(const Preis &preis)
 void WidMultiplexerLagerInfo::addLager(const QString &caption, const QString &bestandText, int status,
                                        const QString &lieferText)
 {
+    // The stock dialog's delivery text starts with the blanks that set it
+    // apart in a column of its own; in brackets they would stand alone.
     QString wert = bestandText;
-    if (!lieferText.isEmpty())
-        wert += QStringLiteral(" (") + lieferText + QLatin1Char(')');
+    if (!lieferText.trimmed().isEmpty())
+        wert += QStringLiteral(" (") + lieferText.trimmed() + QLatin1Char(')');
     ui->Wid_spalten->addRow(caption, wert, false, LagerInfo::getStatusIcon(status));
 }
 

@@ -79,9 +79,6 @@ DlgKordoArtikelAuswahl::DlgKordoArtikelAuswahl(const QList<KordoVerkaufsPosition
     tab->adjustAllColumns(0, -1);
     if (tab->columnWidth(SpalteHinweis) > MaxHinweisBreite)
         tab->setColumnWidth(SpalteHinweis, MaxHinweisBreite);
-    // Every column readable and a good screenful of rows, as far as the
-    // screen allows.
-    tab->fitWindowToColumns(12);
 
     switch (modus) {
     case ModusArtikelnummer:
@@ -120,6 +117,14 @@ DlgKordoArtikelAuswahl::DlgKordoArtikelAuswahl(const QList<KordoVerkaufsPosition
     connect(tab, &TzTable::doubleClickedCell, this, &QDialog::accept);
 
     Tz::restoreWindowGeometry(KordoSettings::getTzSettings(), this);
+    // Every column readable and a good screenful of rows, as far as the
+    // screen allows, also where a smaller window of an earlier, narrower
+    // list was stored.
+    tab->fitWindowToColumns(12);
+    QPoint ort = pos();
+    QSize rahmen = frameGeometry().size();
+    Tz::clampToScreen(ort, rahmen);
+    move(ort);
 }
 
 DlgKordoArtikelAuswahl::~DlgKordoArtikelAuswahl()
@@ -160,6 +165,12 @@ void DlgKordoArtikelAuswahl::setupTabelle()
     }
     tab->setColumnAlignment(SpalteExtern, Qt::AlignCenter);
     tab->setColumnVisible(SpalteArtikelId, false);
+    // Stock and price right after the maker: the secondary columns (outside
+    // stock, replacement stock, hints) follow, so that a window narrower
+    // than its list cuts them rather than the price.
+    QHeaderView *kopf = tab->horizontalHeader();
+    kopf->moveSection(kopf->visualIndex(SpaltePreis), kopf->visualIndex(SpalteExtern));
+    kopf->moveSection(kopf->visualIndex(SpalteBestand), kopf->visualIndex(SpaltePreis));
 }
 
 QMap<int, Prozent> DlgKordoArtikelAuswahl::getZielBoni(int einspeiserId)

@@ -3,18 +3,34 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 
+#include <QLayout>
+
 DlgKordoLagerInfo::DlgKordoLagerInfo(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
-                                     QWidget *parent)
+                                     QWidget *parent, const QString &veraltet)
     : DlgLagerInfo(parent)
 {
-    fillArtikel(position, nurMitLieferanten);
+    fillArtikel(position, nurMitLieferanten, veraltet);
     // The branch order belongs to the wholesaler's own programs.
     setReihenfolgeButtonVisible(false);
 }
 
+void DlgKordoLagerInfo::showEvent(QShowEvent *event)
+{
+    DlgLagerInfo::showEvent(event);
+    // A delivery line that wraps (the hint above all) needs the height for
+    // the dialog's width as shown, which its minimum size does not include.
+    if (QLayout *raster = layout()) {
+        raster->activate();
+        const int hoehe = raster->totalHeightForWidth(width());
+        if (hoehe > height())
+            resize(width(), hoehe);
+    }
+}
+
 DlgKordoLagerInfo::~DlgKordoLagerInfo() = default;
 
-void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten)
+void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
+                                    const QString &veraltet)
 {
     // A missing position or article handle is logged by the handle; the
     // dialog then stays empty.
@@ -30,7 +46,7 @@ void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &positio
                     artikel->getBeschreibung(), artikel->getPfand(), artikel->getUmweltbeitrag(),
                     artikel->getBeschaffungskosten(), artikel->getGefahrnummer(), artikel->getStoffnummer(),
                     artikel->getWassergefahrenklasse());
-    setLieferInfo({artikel->getLagermeldung(), artikel->getLieferzeithinweis()});
+    setLieferInfo({veraltet, artikel->getLagermeldung(), artikel->getLieferzeithinweis()});
     // The server writes its hints as rich text; the dialog shows them as
     // plain text with their line breaks, so that no markup of theirs acts.
     setHinweis(artikel->getHinweis(true).trimmed());
@@ -54,11 +70,6 @@ void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &positio
     }
     if (!mitLieferanten)
         resize(minimumSizeHint());
-}
-
-QList<int> DlgKordoLagerInfo::getLieferantenReihenfolge()
-{
-    return KordoSettings::instance()->getMultiplexerLieferanten();
 }
 
 void DlgKordoLagerInfo::rememberLieferant(int lieferantId)

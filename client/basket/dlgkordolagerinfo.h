@@ -4,28 +4,31 @@
 #include "widgets/dlglagerinfo.h"
 
 #include <QList>
+#include <QString>
 
 // The stock and delivery information of one basket position: the library's
 // stock dialog, fed from the position's article. In multiplexer mode it offers
-// only the suppliers that a delivery charge of the wholesaler links, and it
-// keeps the user's supplier choices in the client settings, so that the
-// supplier chosen last is preselected the next time the choice is open.
+// only the suppliers that a delivery charge of the wholesaler links, marks
+// the one the line is ordered from, and keeps the user's supplier choices in
+// the client settings.
 class DlgKordoLagerInfo : public DlgLagerInfo
 {
     Q_OBJECT
 
 public:
     // With nurMitLieferanten the stock block is filled only when a supplier
-    // is left to choose from.
+    // is left to choose from. A hint that the figures could not be fetched
+    // anew (veraltet) comes above the article's delivery lines.
     DlgKordoLagerInfo(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
-                      QWidget *parent = nullptr);
+                      QWidget *parent = nullptr, const QString &veraltet = QString());
     ~DlgKordoLagerInfo() override;
 
 protected:
-    // The recently chosen suppliers, newest first.
-    QList<int> getLieferantenReihenfolge() override;
+    // Moves the chosen supplier to the front of the recently chosen ones.
     void rememberLieferant(int lieferantId) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten);
+    void fillArtikel(const KordoVerkaufsPositionsWrapper &position, bool nurMitLieferanten,
+                     const QString &veraltet);
 };

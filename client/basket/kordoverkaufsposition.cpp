@@ -95,15 +95,23 @@ Preis KordoVerkaufsPosition::getEinzelpreis(bool brutto) const
     return getBasisPreis(brutto);
 }
 
+// The one rule for a line's amounts, which the basket's totals
+// (SteuerSummen) and the server follow as well: the net amount is the net
+// unit price times the quantity, rounded to cents; the gross amount is that
+// net amount plus VAT at the article's rate, rounded to cents. The gross unit
+// price times the quantity may differ from it by cents (net 14,62 at 20 %:
+// 5 × 17,54 = 87,70, but 73,10 + 14,62 VAT = 87,72), so it is never used for
+// an amount.
 Preis KordoVerkaufsPosition::getGesamtpreis(bool brutto) const
 {
     if (!isArtikel())
         return Preis();
-    if (m_lieferantId < 1)
-        return m_artikel->getStaffelPreis(brutto, m_menge, 0) * m_menge;
-    Preis preis = m_artikel->getLagerInfo()->getMultiplexerPreis(m_lieferantId) * m_menge;
-    if (brutto)
+    Preis preis = getBasisPreis(false) * m_menge;
+    preis.runden(2);
+    if (brutto) {
         preis.addProzent(m_artikel->getMwst());
+        preis.runden(2);
+    }
     return preis;
 }
 

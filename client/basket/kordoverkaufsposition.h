@@ -65,7 +65,8 @@ public:
     // The VAT rate kind of the article's rate in the customer's country today.
     int getSteuerSatz() const;
     Preis getEinzelpreis(bool brutto) const;
-    // Not rounded; sums are rounded by the callers.
+    // The line's amount in cents: net, or net plus VAT (the rule of the
+    // totals and the server; see the definition).
     Preis getGesamtpreis(bool brutto) const;
 
     // Whether the quantity may be ordered for this article; the reason, in

@@ -10,9 +10,82 @@
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Holds back the hint of a delivery charge while the user walks through the
+// closed combo with the keyboard (arrows, letters, the wheel): each step
+// chooses a charge, and a box at every step would stop the walk. The hint
+// of the charge the user settles on shows once the focus leaves the combo
+// or "Senden" is clicked.
+class ZustellHinweisAufschub : public QObject
+{
+public:
+    ZustellHinweisAufschub(QComboBox *combo, QPushButton *senden) : QObject(combo)
+    {
+        combo->installEventFilter(this);
+        // Connected before the dialog's accept, so the hint comes first.
+        connect(senden, &QPushButton::clicked, this, &ZustellHinweisAufschub::zeige);
+    }
+
+    // Whether the present choice comes from a step of the walk.
+    bool haeltZurueck() const { return m_schritt; }
+    void merke(const QString &hinweis) { m_offen = hinweis; }
+    void zeige()
+    {
+        const QString hinweis = m_offen;
+        m_offen.clear();
+        if (!hinweis.isEmpty())
+            InfoBox::showInformation(hinweis);
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override
+    {
+        switch (ereignis->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            // The combo chooses while it handles the event, right after this.
+            m_schritt = true;
+            QTimer::singleShot(0, this, [this]() { m_schritt = false; });
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason grund = static_cast<QFocusEvent *>(ereignis)->reason();
+            if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason)
+                zeige();
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(objekt, ereignis);
+    }
+
+private:
+    bool m_schritt = false;
+    QString m_offen;
+};
+
+ZustellHinweisAufschub *aufschubVon(const QComboBox *combo)
+{
+    if (!combo)
+        return nullptr;
+    // The class has no meta-object of its own, so findChild would take any child.
+    for (QObject *kind : combo->children()) {
+        if (auto *aufschub = dynamic_cast<ZustellHinweisAufschub *>(kind))
+            return aufschub;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
 {
@@ -46,6 +119,8 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
             }
             ui->Stack_lieferdatum->hide();
             int zeile = 0;
+            // In reading order: each supplier's combo after the row above.
+            QWidget *davor = ui->Combo_zustellung;
             for (int lieferantId : lieferantIds) {
                 if (lieferantId < 1)
                     continue;
@@ -57,6 +132,8 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
                 combo->setObjectName(QStringLiteral("Combo_zustellung_%1").arg(lieferantId));
                 combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 label->setBuddy(combo);
+                QWidget::setTabOrder(davor, combo);
+                davor = combo;
                 raster->addWidget(label, zeile, 0);
                 raster->addWidget(combo, zeile, 1);
                 for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(lieferantId).getMoeglicheZustellGebuehren())
@@ -81,6 +158,7 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
             combo->setCurrentIndex(-1);
             ui->Stack_lieferdatum->hide();
         }
+        new ZustellHinweisAufschub(combo, ui->But_senden);
         connect(combo, QOverload<int>::of(&QComboBox::activated), this,
                 [this, combo](int index) { slotZustellCombo(index, combo); });
     }
@@ -165,6 +243,13 @@ void DlgKordoBestellen::slotZustellCombo(int index, QComboBox *combo)
     }
 
     const QString hinweis = config.getZustellGebuehr(zustellGebuehrId).getHinweis().trimmed();
+    ZustellHinweisAufschub *aufschub = aufschubVon(combo);
+    if (aufschub && aufschub->haeltZurueck()) {
+        aufschub->merke(hinweis);
+        return;
+    }
+    if (aufschub)
+        aufschub->merke(QString());
     if (!hinweis.isEmpty())
         InfoBox::showInformation(hinweis);
 }

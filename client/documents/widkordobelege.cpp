@@ -76,6 +76,7 @@ WidKordoBelege::WidKordoBelege(QWidget *parent) : WidKordoReloadReiter(parent), 
     ui->Tab->viewport()->installEventFilter(this);
 
     ui->Splitter->setSizes({300, 900});
+    ui->Lblv_ladefehler->hide();
     resetBelegDetails();
 }
 
@@ -329,11 +330,38 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
 
     if (request.hasFehler()) {
         removeBelege();
+        zeigeLadefehler(request.getFehler());
         return false;
     }
+    zeigeLadefehler(QString());
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
     return true;
+}
+
+void WidKordoBelege::zeigeLadefehler(const QString &fehler)
+{
+    // A group that could not be loaded has no sum: an empty cell, never
+    // 0,00 beside documents that are there.
+    for (const auto &eintrag : qAsConst(m_gruppen)) {
+        if (TzItemPreis *preis = eintrag.second->getItemPreis(SpPreis)) {
+            if (fehler.isEmpty())
+                preis->resetText();
+            else
+                preis->setText(QString(), QString());
+        }
+    }
+    ui->TreeView->getModel()->refreshAll();
+    if (fehler.isEmpty()) {
+        ui->Lblv_ladefehler->clear();
+        ui->Lblv_ladefehler->hide();
+        return;
+    }
+    ui->Lblv_ladefehler->setText(tr("Keine Verbindung zum Server, die Belege konnten nicht geladen werden: %1")
+                                     .arg(fehler)
+                                 + QLatin1Char('\n')
+                                 + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt."));
+    ui->Lblv_ladefehler->show();
 }
 
 void WidKordoBelege::zeigeWiederAn(const PelmoraBelegWrapper &vorher)
@@ -390,9 +418,13 @@ bool WidKordoBelege::filterGruppe(TzTreeRecord *gruppe, bool gefiltert)
             summe = summe + preis->getPreis();
         mitBelegen = true;
     }
-    // Set on the row alone: each level sums the rows shown below it.
-    if (TzItemPreis *preis = gruppe->getItemPreis(SpPreis))
+    // Set on the row alone: each level sums the rows shown below it. After
+    // a failed load there is no sum to show.
+    if (TzItemPreis *preis = gruppe->getItemPreis(SpPreis)) {
         preis->setPreis(summe);
+        if (!ui->Lblv_ladefehler->isHidden())
+            preis->setText(QString(), QString());
+    }
     const bool sichtbar = mitBelegen || !gefiltert;
     ui->TreeView->setRowHidden(gruppe->getRow(), gruppe->getParentIndex(), !sichtbar);
     return sichtbar;

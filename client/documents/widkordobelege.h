@@ -96,10 +96,14 @@ protected:
 
     // Asks the server for the tab's document list, with the busy indicator on
     // and the tree quiet; the request's reports go out through the tab. A
-    // connection error empties the tab and gives false; a server message is
-    // shown, and what came back is used.
+    // connection error empties the tab, says so over the list and gives
+    // false; a server message is shown, and what came back is used.
     bool ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
                         PelmoraBelegListe &liste);
+    // After a load that did not reach the server (fehler: why): the group
+    // rows show no sums and a line above the list says so; an empty fehler
+    // after a load that did takes both back.
+    void zeigeLadefehler(const QString &fehler);
     // After a load: the document shown before it again when the load brought
     // it back, else an empty panel.
     void zeigeWiederAn(const PelmoraBelegWrapper &vorher);

@@ -8,6 +8,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -26,8 +27,8 @@ WidKordoPfandteile::WidKordoPfandteile(QWidget *parent)
     ui->setupUi(this);
     ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
     ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
-    ui->But_reload->setShortcut(QKeySequence(Qt::Key_F5));
-    ui->But_rueckgabe->setShortcut(QKeySequence(Qt::Key_F12));
+    Tz::setFunktionstaste(ui->But_reload, QKeySequence(Qt::Key_F5));
+    Tz::setFunktionstaste(ui->But_rueckgabe, QKeySequence(Qt::Key_F12));
 
     ui->Tab->setTabellenTyp(KordoPositionsTable::TypPfandteile);
     ui->Summe->setListenpreisSichtbar(false);

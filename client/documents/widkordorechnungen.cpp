@@ -52,8 +52,13 @@ void WidKordoRechnungen::slotReload()
     const QDate von = ui->Zeitbereich->getVon();
     const QDate bis = ui->Zeitbereich->getBis();
     if (!ladeBelegListe([&von, &bis](PelmoraClientRequest &request) { return request.getRechnungen(von, bis, false); },
-                        liste))
+                        liste)) {
+        // What is open is not known now: the tab's title shows no amount
+        // beside a list that shows none.
+        offenerBetrag = Preis(0.0);
+        emit offenerBetragChanged(offenerBetrag);
         return;
+    }
 
     const QSignalBlocker treeSperre(ui->TreeView);
     const QList<BelegGruppe> belege = PelmoraClientRequest::gruppiereBelege(liste, gutschriftenSeparat);

@@ -11,6 +11,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -35,9 +36,9 @@ WidKordoReklamationen::WidKordoReklamationen(QWidget *parent)
     ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
     ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
     ui->But_anzeigen->setIcon(Tz::getIcon(Tz::IconReklamation));
-    ui->But_anzeigen->setShortcut(QKeySequence(Qt::Key_F12));
+    Tz::setFunktionstaste(ui->But_anzeigen, QKeySequence(Qt::Key_F12));
     // The caption names the key, as on the deposit-parts tab.
-    ui->But_reload->setShortcut(QKeySequence(Qt::Key_F5));
+    Tz::setFunktionstaste(ui->But_reload, QKeySequence(Qt::Key_F5));
 
     TzTable *tab = ui->Tab_reklamationen;
     connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, ui->But_suchen, [this]() {

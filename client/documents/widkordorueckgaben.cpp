@@ -10,6 +10,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -28,8 +29,8 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
     ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
     ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
     ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
-    ui->But_rueckgabe->setShortcut(QKeySequence(Qt::Key_F12));
-    ui->But_loeschen->setShortcut(QKeySequence(Qt::Key_Delete));
+    Tz::setFunktionstaste(ui->But_rueckgabe, QKeySequence(Qt::Key_F12));
+    Tz::setFunktionstaste(ui->But_loeschen, QKeySequence(Qt::Key_Delete));
 
     ui->Tab_positionen->setTabellenTyp(KordoPositionsTable::TypRueckgaben);
 

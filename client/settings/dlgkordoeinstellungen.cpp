@@ -292,6 +292,8 @@ void DlgKordoEinstellungen::accept()
     }
     // Checking walked through the list; the user's choice stays the selection.
     ui->ListWidget->setCurrentRow(auswahl);
+    if (m_speicherFreigabe && !m_speicherFreigabe())
+        return;
 
     KordoSettings *settings = KordoSettings::instance();
     settings->setProxy(ui->GroupBox_proxy->isChecked());
@@ -306,6 +308,9 @@ void DlgKordoEinstellungen::accept()
         if (i == auswahl)
             settings->setAktuellesProfil(m_profile.at(i).name);
     }
+    // Without any profile no session may go on in the name of a deleted one.
+    if (m_profile.isEmpty())
+        settings->setAktuellesProfil(QString());
     QDialog::accept();
 }
 

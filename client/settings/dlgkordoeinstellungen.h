@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -16,9 +17,11 @@ class DlgKordoEinstellungen;
 
 // The connection profiles of the client (one per server account) and the
 // proxy of its internet connection. The dialog edits copies and writes
-// nothing until the user confirms; then every profile is checked, all of them
-// replace the stored ones, and the profile selected in the list becomes the
-// current one. A certificate the user once chose to trust for a profile is
+// nothing until the user confirms and the caller agrees (the session asks
+// about the open baskets before it restarts for the new profiles); then
+// every profile is checked, all of them replace the stored ones, and the
+// profile selected in the list becomes the current one (none when the list
+// was emptied). A certificate the user once chose to trust for a profile is
 // shown here and can be withdrawn. A password that lies in the desktop's
 // keyring and cannot be read now shows as such and stays stored unless the
 // user types a new one.
@@ -29,6 +32,10 @@ class DlgKordoEinstellungen : public QDialog
 public:
     explicit DlgKordoEinstellungen(QWidget *parent = nullptr);
     ~DlgKordoEinstellungen() override;
+
+    // Asked after the profiles were checked and before anything is stored;
+    // false keeps the dialog open with the edits and stores nothing.
+    void setSpeicherFreigabe(const std::function<bool()> &freigabe) { m_speicherFreigabe = freigabe; }
 
     // Appends a profile with default values and selects it; a null name
     // gives "Neues Profil", numbered when other profiles exist.
@@ -60,4 +67,5 @@ private:
     QList<PelmoraClientSettings::Profil> m_profile;
     // Why passwords in the keyring cannot be read now, as found on opening.
     QString m_schluesselbundFehler;
+    std::function<bool()> m_speicherFreigabe;
 };

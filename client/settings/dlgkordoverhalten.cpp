@@ -87,6 +87,7 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     const int sprachIndex = ui->Combo_sprache->findData(settings->getSprache().name());
     ui->Combo_sprache->setCurrentIndex(sprachIndex >= 0 ? sprachIndex
                                                         : ui->Combo_sprache->findData(QLocale(QLocale::German).name()));
+    m_spracheAnfang = ui->Combo_sprache->currentData().toString();
 
     ui->But_preisfarbe_netto->setFarbe(Tz::getFarbe(Tz::FarbeNettoPreis));
     ui->But_preisfarbe_brutto->setFarbe(Tz::getFarbe(Tz::FarbeBruttoPreis));
@@ -96,7 +97,8 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     ui->Check_farbe_lieferzeit->setChecked(settings->isColorLieferZeitTage());
     if (settings->isColorLieferZeitTage())
         ui->Spin_tage_lieferzeit->setValue(settings->getColorLieferZeitTage());
-    ui->Spin_tage_lieferzeit->setEinheit(SpinAnzahl::Tage);
+    // "Lieferzeiten ab 2 Tagen".
+    ui->Spin_tage_lieferzeit->setEinheit(SpinAnzahl::TageDativ);
 
     ui->Lineed_kurs->setValidator(
         new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterDezimalzahl, false), ui->Lineed_kurs));
@@ -235,8 +237,10 @@ void DlgKordoVerhalten::accept()
 
     bool neustart = false;
     const QString sprache = ui->Combo_sprache->currentData().toString();
-    if (sprache != settings->getSprache().name()) {
+    if (sprache != m_spracheAnfang) {
         settings->setSprache(QLocale(sprache));
+        // Stored now: a second "OK" after a refused catalogue page asks no more.
+        m_spracheAnfang = sprache;
         neustart = InfoBox::showInformation(tr("Pelmora kordo muss neu gestartet werden, damit die "
                                                "Spracheinstellungen aktiviert werden. Soll der Neustart nun "
                                                "durchgeführt werden?"),

@@ -51,4 +51,8 @@ private:
     std::unique_ptr<DBTecDocCache> m_tecdocCache;
     QMap<QString, double> m_kurse;
     std::function<bool()> m_neustartFreigabe;
+    // The language the choice showed on opening: only another one chosen
+    // asks for the restart (a stored or system language that the client
+    // cannot speak shows as German, which it already speaks).
+    QString m_spracheAnfang;
 };

@@ -717,6 +717,25 @@ Datum LagerInfo::getMultiplexerLieferdatum(int lieferantId, int index) const
     return lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
 }
 
+Datum LagerInfo::getLieferantenLieferdatum(int lieferantId, int rundung) const
+{
+    const QList<LagerEintrag> eintraege = getMultiplexerEintraege(lieferantId);
+    Status bester = Unbekannt;
+    for (const LagerEintrag &eintrag : eintraege)
+        bester = besserer(bester, eintrag.status);
+    Datum ergebnis;
+    for (const LagerEintrag &eintrag : eintraege) {
+        if (eintrag.status != bester)
+            continue;
+        const Datum datum = lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+        if (datum.isValid() && (!ergebnis.isValid() || datum < ergebnis))
+            ergebnis = datum;
+    }
+    if (rundung != 0)
+        ergebnis.runden(rundung);
+    return ergebnis;
+}
+
 bool LagerInfo::hasMultiplexerStatus(int lieferantId, Status status) const
 {
     for (const LagerEintrag &eintrag : getMultiplexerEintraege(lieferantId)) {

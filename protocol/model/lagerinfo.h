@@ -117,6 +117,12 @@ public:
     QString getFilialName(int filialId, bool mitStandardName) const;
     Status getStatus(int filialId) const;
     Status getBesterStatus(int ohneFilialId) const;
+    // The two stock figures of a branch. getBestand is the branch's own
+    // stock, read from its stock text ("bestand"): what the basket shows as
+    // "Bestand" and the catalogue's article card shows. getErsatzbestand is
+    // the stock together with that of the article's substitutes
+    // ("ersatzbestand"); with ohneBestand only what the substitutes add,
+    // shown as "Ersatzbestand".
     Menge getBestand(int filialId) const;
     bool isBestandGueltig(int filialId) const;
     QString getBestandText(int filialId) const;
@@ -154,6 +160,9 @@ public:
     QString getMultiplexerMeldung(int lieferantId, int index) const;
     int getMultiplexerLieferdauer(int lieferantId, int index) const;
     Datum getMultiplexerLieferdatum(int lieferantId, int index) const;
+    // The earliest delivery of the supplier's places with its best status,
+    // rounded to rundung minutes (0: not rounded); invalid without one.
+    Datum getLieferantenLieferdatum(int lieferantId, int rundung) const;
     int getBesterMultiplexerLieferant(const QList<int> &bevorzugt, const QMap<int, Prozent> &rabatte) const;
     // Like getBesterMultiplexerLieferant, but only among the listed ids: 0
     // when none of them is a supplier of this record.

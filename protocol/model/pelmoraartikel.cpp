@@ -1,4 +1,5 @@
 #include "protocol/model/pelmoraartikel.h"
+#include "utils/tzclock.h"
 
 #include "protocol/model/fahrzeug.h"
 #include "protocol/model/xmlcodecs.h"
@@ -340,6 +341,7 @@ bool PelmoraArtikel::fromXml(const QDomElement &element, int zeitDifferenz, cons
 template <class Element>
 void PelmoraArtikel::lese(const Element &element)
 {
+    m_abrufzeit = TzClock::getMillisekundenSeitEpoche();
     // Units first, so that the tiers among the children find the price unit.
     readAttribute(element);
     readKinder(element);

@@ -97,6 +97,10 @@ public:
     bool hasId() const { return m_id > 0; }
     Typ getTyp() const { return m_typ; }
     int getAnfrageId() const { return m_anfrageId; }
+    // When the server's answer was read (milliseconds since the epoch of
+    // the program's clock); 0 for an article that never came from it. The
+    // stock and prices are as old as this.
+    qint64 getAbrufzeit() const { return m_abrufzeit; }
     Menge getAnfragemenge() const { return m_anfragemenge; }
     int getEinspeiserId() const { return m_einspeiserId; }
     int getHerstellerId() const { return m_herstellerId; }
@@ -230,6 +234,7 @@ private:
 
     PelmoraArtikelListe *m_artikelListe = nullptr;
     int m_anfrageId = 0;
+    qint64 m_abrufzeit = 0;
     Menge m_anfragemenge;
     int m_id = 0;
     Typ m_typ = Einzelartikel;

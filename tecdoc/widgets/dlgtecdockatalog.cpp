@@ -183,10 +183,12 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     connect(ui->But_fahrzeug_auswahl, &QToolButton::clicked, this, &DlgTecDocKatalog::slotFahrzeugAuswahl);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeSelected, this, &DlgTecDocKatalog::slotBaugruppeSelected);
-    connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), ui->But_suchen,
-            [this]() { ui->But_suchen->animateClick(); });
-    connect(ui->Combo_artikelnummer->lineEdit(), &QLineEdit::returnPressed, ui->But_suchen,
-            [this]() { ui->But_suchen->animateClick(); });
+    const auto sucheAnimiert = [this]() {
+        m_suchtextBeiEnter = ui->Combo_artikelnummer->currentText();
+        ui->But_suchen->animateClick();
+    };
+    connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), ui->But_suchen, sucheAnimiert);
+    connect(ui->Combo_artikelnummer->lineEdit(), &QLineEdit::returnPressed, ui->But_suchen, sucheAnimiert);
     connect(ui->But_suchen, &QPushButton::clicked, this, &DlgTecDocKatalog::slotArtikelSuche);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocKatalog::accept);
     connect(ui->But_warenkorb_verkaufen, &QPushButton::clicked, this, &DlgTecDocKatalog::slotWarenkorbVerkauf);
@@ -587,6 +589,8 @@ void DlgTecDocKatalog::slotSucheMitAllenEinspeisern()
 
 void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
 {
+    const QString beiEnter = m_suchtextBeiEnter;
+    m_suchtextBeiEnter = QString();
     TecDocSettings *settings = getSettings();
     const TecDocFahrzeug fahrzeug = ui->WidFahrzeugInfo->getFahrzeug();
     bool suchen = false;
@@ -598,7 +602,7 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         ui->Group_hauptfavoriten->hide();
         ui->Group_favoriten->hide();
         ui->Baugruppen->deselectBaugruppe();
-        suchtext = ui->Combo_artikelnummer->currentText().simplified();
+        suchtext = (beiEnter.isNull() ? ui->Combo_artikelnummer->currentText() : beiEnter).simplified();
         if (!suchtext.isEmpty()) {
             if (settings) {
                 settings->addSuchnummer(suchtext);

@@ -166,6 +166,10 @@ private:
     int m_kundennummer = 0;
     QList<PelmoraConfigFahrzeugSuche> m_kundenFahrzeuge;
     bool m_sucheMitAllenEinspeisern = false;
+    // The number in the field when Enter started the animated click of
+    // "Suchen": keys typed during the animation (a scanner's next code)
+    // change neither the search nor the history. Null when none is waiting.
+    QString m_suchtextBeiEnter;
     int m_busyZaehler = 0;
     int m_sucheZaehler = 0;
     QList<int> m_einspeiserIDs;

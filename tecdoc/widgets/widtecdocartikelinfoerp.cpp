@@ -41,11 +41,19 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
 
     if (!info || !m_artikel->hasArtikelInfo(true)) {
         stack->setCurrentWidget(mini ? ui->page_keine_daten_mini : ui->page_keine_daten);
-        if (!beimAufbau && !isStuecklistenGrafik() && !isPseudo()) {
+        QLabel *keineDaten = mini ? ui->Lblv_keine_daten_mini : ui->Lblv_keine_daten;
+        if (info && info->hasFehler() && !isStuecklistenGrafik() && !isPseudo()) {
+            // A question that did not reach the server is no answer: the
+            // article may well be carried, at a price nobody knows now.
+            keineDaten->setText((isClientModus() ? tr("Lieferant nicht erreichbar") : tr("Kesvan nicht erreichbar"))
+                                + QLatin1Char('\n') + tr("Preis und Bestand unbekannt"));
+            keineDaten->setToolTip(info->getFehler());
+        } else if (!beimAufbau && !isStuecklistenGrafik() && !isPseudo()) {
             const QString text = isClientModus() ? tr("Artikel beim Lieferanten") + QLatin1Char('\n')
                                                        + tr("nicht vorhanden")
                                                  : tr("Artikel in Kesvan") + QLatin1Char('\n') + tr("nicht vorhanden");
-            (mini ? ui->Lblv_keine_daten_mini : ui->Lblv_keine_daten)->setText(text);
+            keineDaten->setText(text);
+            keineDaten->setToolTip(QString());
         }
         emit minimumSizeChanged();
         return;

@@ -4,6 +4,8 @@
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/dlgkordoabout.h"
+#include "client/dlgkordoimportbericht.h"
+#include "client/kordoimportbericht.h"
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
@@ -42,6 +44,7 @@
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzimage.h"
 #include "utils/tzmeldung.h"
 #include "client/basket/dlgkordolagerinfo.h"
 #include "tecdoc/widgets/dlgtecdocartikelliste.h"
@@ -50,6 +53,7 @@
 #include "tests/widgets/import/dlgfiltertesthilfe.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/dlglagerinfo.h"
+#include "widgets/widmultiplexerlagerinfo.h"
 #include "widgets/tzblockdialog.h"
 #include "widgets/tzprogressdialog.h"
 #include "widgets/tzwidgetdialog.h"
@@ -76,6 +80,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTimer>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -140,11 +146,16 @@ private slots:
     void meldung();
     void tastatur_data();
     void tastatur();
+    void auswahl_data();
+    void auswahl();
+    void multiplexer();
 
 private:
     // What the windows of these tests replace of their session.
     KordoSitzung::Vorgaben m_vorgaben;
     void pruefe(QWidget *fenster, const QString &name);
+    void pruefeBelege(QWidget *fenster, QWidget *tab, QTreeView *baum, const QString &name);
+    void pruefeDruckMenue(QWidget *tab, const QString &name);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -179,11 +190,30 @@ void TestClientAlleFenster::initTestCase()
              qPrintable(fehler));
     KordoSettings *settings = KordoSettings::instance();
 
+    // A remark with a picture on a pending order, as the documents tab shows
+    // it with its date.
+    {
+        PelmoraClientRequest anfrage(settings->getAktuellesProfil(), ClientKordo);
+        const PelmoraBelegWrapper auftrag = anfrage.getWartezustandBelege(1, Datum()).getBelege().value(0);
+        QVERIFY(!auftrag.isNull());
+        QVERIFY2(!anfrage
+                      .setBelegBemerkung(auftrag,
+                                         QStringLiteral("Bitte bis 10 Uhr liefern, der Hof ist ab Mittag gesperrt."),
+                                         {TzImage(TestTecDocKatalog::bild(7001, 0, 0, 1, 200))})
+                      .isNull(),
+                 qPrintable(anfrage.getServerMeldung()));
+    }
     m_fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
     m_fenster->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
     m_fenster->slotAnmelden();
     QApplication::setActiveWindow(m_fenster.get());
+    // The other demo customers as profiles of the same server, as the demo
+    // writes them: a document can move to one of them ("Kunde wechseln...").
+    const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+    for (int i = 1; i < kunden.size(); ++i)
+        settings->setProfil(QStringLiteral("Demo %1").arg(kunden.at(i).name), kunden.at(i).nummer, kunden.at(i).passwort,
+                            m_server.serverText(), false, nullptr);
     m_connector = std::make_unique<KordoTecDocConnector>(settings->getConfig().getTecDocZugangsdaten(),
                                                          PelmoraClientSettings::getTzSettings());
 }
@@ -217,11 +247,34 @@ void TestClientAlleFenster::hauptfenster()
     QVERIFY(reiter);
     auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
     QVERIFY(feld);
-    m_funde << FensterPruefung::waechst(fenster, [feld, reiter]() {
+    m_funde << FensterPruefung::waechst(fenster, [this, feld, reiter]() {
         feld->setFocus();
         WidgetEingabe::tippe(feld, QStringLiteral("C30005"));
         QTest::keyClick(feld, Qt::Key_Return);
         QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
+        // The brake disc with the demo's longest prices and texts; its
+        // quantity tiers are taken as offered.
+        bool staffel = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(
+            reiter,
+            [](DlgKordoStaffelInfo *dlg) {
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &staffel);
+        // Its add-on articles are offered, and left.
+        bool zusatz = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(
+            reiter,
+            [this](DlgKordoArtikelAuswahl *dlg) {
+                pruefe(dlg, QStringLiteral("zusatzartikel"));
+                dlg->findChild<QTableView *>(QStringLiteral("Tab"))->selectAll();
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &zusatz);
+        WidgetEingabe::tippe(feld, QStringLiteral("0986479R58"));
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 1);
+        QVERIFY(zusatz);
     });
     // A second basket, as a workshop's order is collected beside the own.
     m_funde << FensterPruefung::waechst(
@@ -252,9 +305,79 @@ void TestClientAlleFenster::hauptfenster()
             });
         }
         pruefe(fenster, name);
+        if (auto *baum = unten->widget(i)->findChild<QTreeView *>(QStringLiteral("TreeView"))) {
+            pruefeBelege(fenster, unten->widget(i), baum, name);
+            pruefeDruckMenue(unten->widget(i), name);
+        }
     }
     unten->setCurrentIndex(0);
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// Every document of a documents tab in its detail panel, as the user goes
+// through the list: captions, numbers, amounts and remarks whole.
+void TestClientAlleFenster::pruefeBelege(QWidget *fenster, QWidget *tab, QTreeView *baum, const QString &name)
+{
+    QAbstractItemModel *modell = baum->model();
+    int nummer = 0;
+    for (int g = 0; g < modell->rowCount(); ++g) {
+        const QModelIndex gruppe = modell->index(g, 0);
+        for (int b = 0; b < modell->rowCount(gruppe); ++b) {
+            baum->setCurrentIndex(modell->index(b, 0, gruppe));
+            const auto zeilen = [baum, tab]() {
+                for (QAbstractItemView *ansicht : tab->findChildren<QAbstractItemView *>()) {
+                    if (ansicht != baum && ansicht->isVisible() && ansicht->model() && ansicht->model()->rowCount() > 0)
+                        return true;
+                }
+                return false;
+            };
+            QTRY_VERIFY(zeilen());
+            const QString bild = QStringLiteral("%1-beleg-%2").arg(name).arg(++nummer);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const QStringList funde = FensterPruefung::abgeschnitteneTexte(fenster)
+                                      + FensterPruefung::abgeschnitteneZellen(fenster);
+            QVERIFY(!FensterPruefung::speichereBild(fenster, bild).isEmpty());
+            for (const QString &fund : funde) {
+                m_funde << bild + QStringLiteral(": ") + fund;
+                qInfo("%s", qPrintable(m_funde.last()));
+            }
+        }
+    }
+}
+
+// The print menu of a documents tab drops down within the screen.
+void TestClientAlleFenster::pruefeDruckMenue(QWidget *tab, const QString &name)
+{
+    auto *drucken = tab->findChild<QToolButton *>(QStringLiteral("But_drucken"));
+    if (!drucken || !drucken->isVisible() || !drucken->isEnabled() || !drucken->menu())
+        return;
+    // The window at the right edge of the screen, where a maximised one
+    // has its button too.
+    QWidget *fenster = tab->window();
+    const QRect vorher = fenster->geometry();
+    const QRect schirm = drucken->screen()->availableGeometry();
+    fenster->move(schirm.right() - fenster->frameGeometry().width() + 1, fenster->y());
+    QTRY_COMPARE(fenster->frameGeometry().right(), schirm.right());
+    QRect lage;
+    QTimer::singleShot(0, drucken, [drucken, &lage]() {
+        QTRY_VERIFY(drucken->menu()->isVisible());
+        lage = drucken->menu()->geometry();
+        QVERIFY(!FensterPruefung::speichereBild(drucken->menu(), QStringLiteral("druckmenue")).isEmpty());
+        drucken->menu()->close();
+    });
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    fenster->setGeometry(vorher);
+    const QRect frei = drucken->screen()->availableGeometry();
+    if (!frei.contains(lage))
+        m_funde << QStringLiteral("%1: the menu of \"Drucken\" lies at %2,%3 %4×%5, beyond the screen's %6×%7")
+                       .arg(name)
+                       .arg(lage.x())
+                       .arg(lage.y())
+                       .arg(lage.width())
+                       .arg(lage.height())
+                       .arg(frei.width())
+                       .arg(frei.height());
 }
 
 // The catalogue window as the main window opens it.
@@ -627,6 +750,33 @@ void TestClientAlleFenster::dialoge_data()
         return new DlgTecDocFahrzeugSuchenAuswahl(KordoSettings::instance()->getConfig().getKordo().getFahrzeugSuchen(),
                                                   QStringLiteral("Für welches Fahrzeug des Kunden wird gesucht?"), f);
     });
+    neu("importbericht", [](QWidget *f) {
+        // Everything taken over: the summary alone.
+        KordoImportBericht bericht;
+        for (int i = 0; i < 3; ++i) {
+            KordoImportBericht::Zeile zeile;
+            zeile.zeile = i + 2;
+            zeile.nummer = QStringLiteral("C30005");
+            zeile.hersteller = QStringLiteral("Mann-Filter");
+            zeile.menge = QStringLiteral("1");
+            bericht.addAnfrage(i, zeile);
+            bericht.setImportiert(i);
+        }
+        return new DlgKordoImportBericht(bericht, f);
+    });
+    neu("importbericht-zeilen", [](QWidget *f) {
+        KordoImportBericht bericht;
+        KordoImportBericht::Zeile scheibe;
+        scheibe.zeile = 2;
+        scheibe.nummer = QStringLiteral("0986479R58");
+        scheibe.hersteller = QStringLiteral("Bosch");
+        scheibe.menge = QStringLiteral("2");
+        bericht.addAnfrage(0, scheibe);
+        bericht.setImportiert(0, QStringLiteral("Menge auf die Verkaufseinheit 4 gerundet"));
+        bericht.addZeile({3, QStringLiteral("XY-0815"), QString(), QStringLiteral("zwei"),
+                          KordoImportBericht::NichtImportiert, QStringLiteral("Die Menge ist keine Zahl.")});
+        return new DlgKordoImportBericht(bericht, f);
+    });
     neu("csvimport", [](QWidget *f) {
         return new DlgCSVImport(QList<QPair<int, QString>>{{1, QStringLiteral("Artikelnummer")},
                                                            {2, QStringLiteral("Menge")},
@@ -658,6 +808,9 @@ void TestClientAlleFenster::dialoge()
     }
     m_funde << FensterPruefung::waechst(dialog.get(), []() { QCoreApplication::processEvents(); });
     pruefe(dialog.get(), QString::fromLatin1(QTest::currentDataTag()));
+    // The import's summary alone needs a window of a sentence, not of a table.
+    if (qstrcmp(QTest::currentDataTag(), "importbericht") == 0 && (dialog->width() > 640 || dialog->height() > 200))
+        m_funde << QStringLiteral("importbericht: %1×%2 px for one sentence").arg(dialog->width()).arg(dialog->height());
     dialog->close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
@@ -777,13 +930,127 @@ void TestClientAlleFenster::tastatur()
     QApplication::setActiveWindow(fenster);
     QVERIFY(QTest::qWaitForWindowActive(fenster));
     QStringList funde = FensterPruefung::doppelteKuerzel(fenster);
+    funde << FensterPruefung::wirkungsloseKuerzel(fenster);
     funde << FensterPruefung::enterDruecktAnderenKnopf(fenster);
     funde << FensterPruefung::tastaturLuecken(fenster, bereich);
+    if (qstrcmp(QTest::currentDataTag(), "bestellen") == 0) {
+        // Tab in reading order: the fields top to bottom, the desired date
+        // beside "Zustellung" right after it, then the buttons, then the tabs.
+        QStringList erwartet;
+        for (const char *name : {"Radio_bestellung", "Combo_besteller", "Combo_kommission", "Lineed_bestellnummer",
+                                 "Combo_bemerkung", "Combo_zustellung", "Check_wunschlieferdatum",
+                                 "DateEdit_wunschlieferdatum", "But_wunschtour", "Combo_drucker",
+                                 "Check_ersatzartikel_erlaubt", "But_senden", "But_abbrechen", "TabWid"}) {
+            auto *w = fenster->findChild<QWidget *>(QLatin1String(name));
+            if (w && w->isVisible() && w->isEnabled())
+                erwartet << QLatin1String(name);
+        }
+        const QStringList folge =
+            FensterPruefung::tabFolge(fenster, fenster->findChild<QWidget *>(QStringLiteral("Radio_bestellung")));
+        if (folge != erwartet)
+            funde << QStringLiteral("Tab walks %1, not %2").arg(folge.join(QLatin1Char(' ')), erwartet.join(QLatin1Char(' ')));
+        // Each tab of the dialog: its keys, the address captions' among them.
+        auto *reiter = fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        for (int i = 1; reiter && i < reiter->count(); ++i) {
+            reiter->setCurrentIndex(i);
+            funde << FensterPruefung::doppelteKuerzel(fenster) << FensterPruefung::wirkungsloseKuerzel(fenster);
+            funde << FensterPruefung::tastaturLuecken(fenster, reiter->currentWidget());
+        }
+    }
     for (const QString &fund : funde)
         qInfo("%s", qPrintable(fund));
     if (dialog)
         dialog->close();
     QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+}
+
+void TestClientAlleFenster::auswahl_data()
+{
+    QTest::addColumn<QString>("nummer");
+    // The batteries with the demo's highest prices, the brake pads with its
+    // longest texts, each found by the beginning of the number.
+    QTest::newRow("auswahl-bt-7") << QStringLiteral("BT-7");
+    QTest::newRow("auswahl-0986494") << QStringLiteral("0986494");
+}
+
+// The article choice as the basket tab opens it for a number that several
+// of the demo's articles begin with.
+void TestClientAlleFenster::auswahl()
+{
+    QFETCH(QString, nummer);
+    m_funde.clear();
+    WidKordoArtikelAnfrage *reiter = m_fenster->getWarenkorbReiter().value(0);
+    QVERIFY(reiter);
+    auto *unten = m_fenster->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+    unten->setCurrentWidget(reiter);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    auto *exakt = reiter->findChild<QCheckBox *>(QStringLiteral("Check_exakt"));
+    QVERIFY(feld && exakt);
+    if (exakt->isChecked())
+        WidgetEingabe::klicke(exakt);
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(
+        m_fenster.get(), [this](DlgKordoArtikelAuswahl *dlg) { pruefe(dlg, QString::fromLatin1(QTest::currentDataTag())); },
+        &gesehen);
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    WidgetEingabe::tippe(feld, nummer);
+    QTest::keyClick(feld, Qt::Key_Return);
+    QTRY_VERIFY(gesehen);
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// The multiplexer customer of the demo: the stock dialog with the outside
+// suppliers' rows, and the basket with a line from one of them.
+void TestClientAlleFenster::multiplexer()
+{
+    m_funde.clear();
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    QString fehler;
+    QVERIFY2(settings->setProfil(QStringLiteral("Demo Werkstatt Nord"), 4713, QStringLiteral("demo"),
+                                 m_server.serverText(), false, &fehler),
+             qPrintable(fehler));
+    settings->setAktuellesProfil(QStringLiteral("Demo Werkstatt Nord"));
+    m_fenster.reset();
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    fenster.slotAnmelden();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(settings->getConfig().getKordo().isMultiplexer());
+
+    // The brake disc, whose stock dialog lists both suppliers.
+    WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().value(0);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoLagerInfo>(
+        &fenster,
+        [this](DlgKordoLagerInfo *dlg) {
+            pruefe(dlg, QStringLiteral("lagerinfo-lieferanten"));
+            // Ordered from the first supplier, whose name the basket then shows.
+            QVERIFY(!dlg->getLieferantenBloecke().isEmpty());
+            QTest::mouseClick(dlg->getLieferantenBloecke().first()->getBestellenButton(), Qt::LeftButton);
+        },
+        &gesehen);
+    // Then its quantity tiers, as offered, and its add-on articles, left.
+    WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(&fenster, [](DlgKordoStaffelInfo *dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+    });
+    WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(&fenster, [](DlgKordoArtikelAuswahl *dlg) { dlg->reject(); });
+    feld->setFocus();
+    WidgetEingabe::tippe(feld, QStringLiteral("0986479R58"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    QTRY_VERIFY(gesehen);
+    QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
+
+    // The basket with the supplier's line.
+    pruefe(&fenster, QStringLiteral("multiplexer-warenkorb"));
+    fenster.close();
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestClientAlleFenster)

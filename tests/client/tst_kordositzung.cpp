@@ -25,7 +25,7 @@ using WidgetEingabe::imNaechstenDialog;
 // between a new log-in and working on.
 namespace {
 
-const QString kLaden = QStringLiteral("Ja, Warenkorb laden");
+const QString kLaden = QStringLiteral("&Ja, Warenkorb laden");
 const QString kErneut = QStringLiteral("&Erneut anmelden");
 
 TzSettings *store()
@@ -129,7 +129,7 @@ private slots:
             m_boxen << box;
             if (!m_antworten.isEmpty())
                 return m_antworten.takeFirst()(box);
-            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+            if (box.buttons.value(0).startsWith(QLatin1String("&Ja, Warenk")))
                 return m_korbAntwort;
             if (box.buttons.value(0) == kErneut)
                 return m_neustartAntwort;

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,6 +46,26 @@ QList<TecDocArtikelWrapper> katalogArtikel(const QStringList &kennungen)
         liste << katalogArtikel(kennung);
     return liste;
 }
+
+// The article dialog of the catalogue's brake disc, which asks the ordering
+// server through the main window of a session.
+struct KartenDialog
+{
+    KartenDialog(const KordoSitzung::Vorgaben &vorgaben, const ArtikelInfoTest::Katalog &katalog)
+        : fenster(vorgaben)
+        , connector(katalog.connector())
+        , artikel(new TecDocArtikel(0, katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()))
+        , dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug())
+    {
+        QObject::connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
+                         &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    }
+
+    PelmoraKordo fenster;
+    std::unique_ptr<TecDocConnector> connector;
+    TecDocArtikelWrapper artikel;
+    DlgTecDocArtikelInfo dialog;
+};
 
 // Takes the fetcher's reports in the shape of the catalogue's windows. What
 // it hears lands in a protocol that outlives it: "info:", "start:" or
@@ -102,6 +123,8 @@ private slots:
 
     void imThreadUeberDasHauptfenster();
     void preiseImDialog();
+    void serverNichtErreichbarInDerKarte_data();
+    void serverNichtErreichbarInDerKarte();
     void dialogWegErreichtNiemanden();
 
 private:
@@ -204,7 +227,8 @@ void TestKordoTecDocArtikelInfoFetcher::datensatz()
     fetcher.slotStart();
 
     // The brake disc: the second answer of its query (the first is another
-    // supplier's), the branch's remaining stock, prices as sent and the
+    // supplier's), the branch's own stock as the basket shows it under
+    // "Bestand" (not the 7 with its substitutes), prices as sent and the
     // external place.
     const TecDocArtikel::ArtikelInfo *scheibe = liste.at(0)->getArtikelInfo();
     QVERIFY(scheibe->hasDaten());
@@ -328,6 +352,8 @@ void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
     QCOMPARE(liste.at(1)->getArtikelInfo()->getStatus(), int(LagerInfo::Teilweise));
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
     QVERIFY(serverThread == QThread::currentThreadId());
+    // The server answered: the window's status says so.
+    QTRY_COMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
 
     // The single article's slot asks the same way.
     protokoll.clear();
@@ -339,13 +365,10 @@ void TestKordoTecDocArtikelInfoFetcher::imThreadUeberDasHauptfenster()
 
 void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 {
-    PelmoraKordo fenster(m_vorgaben);
-    auto connector = m_katalog.connector();
-    TecDocArtikelWrapper artikel(new TecDocArtikel(
-        0, m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), connector.get()));
-    DlgTecDocArtikelInfo dialog(artikel, 0, connector.get(), 0, TecDocFahrzeug());
-    connect(&dialog, &DlgTecDocArtikelInfo::wantKesvanArtikelInformation, &fenster,
-            &PelmoraKordo::slotFetchKesvanArtikelInformation);
+    KartenDialog karte(m_vorgaben, m_katalog);
+    // Stock shown as a figure.
+    karte.connector->getSettings()->setBestandAnzeige(2);
+    DlgTecDocArtikelInfo &dialog = karte.dialog;
     WidTecDocArtikelInfo *widget = dialog.getArtikelWidget();
     auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
     QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_keine_daten"));
@@ -354,7 +377,8 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
 
     QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_kesvan_daten"));
     QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"))->text(), QStringLiteral("61,50 €"));
-    QVERIFY(!widget->findChild<QLabel *>(QStringLiteral("Lblv_bestand"))->text().isEmpty());
+    // The stock the basket shows as "Bestand", not the 7 with the substitutes.
+    QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_bestand"))->text(), QStringLiteral("5"));
     QCOMPARE(widget->findChild<QStackedWidget *>(QStringLiteral("Stack_online_bestand"))->currentWidget()->objectName(),
              QStringLiteral("page_online_bestand_finished"));
     QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_online_status"))->text(), QStringLiteral("morgen"));
@@ -365,6 +389,63 @@ void TestKordoTecDocArtikelInfoFetcher::preiseImDialog()
     dialog.fetchKesvanArtikelInformation();
     QTest::qWait(0);
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
+}
+
+void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte_data()
+{
+    QTest::addColumn<int>("fall");
+    QTest::newRow("server not reachable") << 0;
+    QTest::newRow("server message") << 1;
+}
+
+// A question that did not reach the server is no answer: the card says that
+// the supplier is not reachable, never that the article is not carried, and
+// holds no figures; asked again once the server is back, it shows them.
+void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte()
+{
+    QFETCH(int, fall);
+    KartenDialog karte(m_vorgaben, m_katalog);
+    // The catalogue of the ordering client.
+    karte.connector->getSettings()->setModus(1);
+    PelmoraKordo &fenster = karte.fenster;
+    DlgTecDocArtikelInfo &dialog = karte.dialog;
+    const TecDocArtikelWrapper &artikel = karte.artikel;
+    WidTecDocArtikelInfo *widget = dialog.getArtikelWidget();
+    auto *daten = widget->findChild<QStackedWidget *>(QStringLiteral("Stack_kesvan_infos"));
+    auto *keineDaten = widget->findChild<QLabel *>(QStringLiteral("Lblv_keine_daten"));
+
+    if (fall == 0) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
+    } else {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
+    }
+    // The window's status from a failure before.
+    const QString keineVerbindung = QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" "
+                                                   "→ \"Verbindungen\" möglich.");
+    fenster.slotStateChanged(PelmoraClientConnector::Info, keineVerbindung);
+    starteUndWarte([&] { dialog.fetchKesvanArtikelInformation(); });
+    QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_keine_daten"));
+    QTest::qWait(0);
+    QCOMPARE(fenster.getStatusMeldung(), keineVerbindung);
+    QCOMPARE(keineDaten->text(), QStringLiteral("Lieferant nicht erreichbar\nPreis und Bestand unbekannt"));
+    QVERIFY(artikel->getArtikelInfo()->hasFehler());
+    if (fall == 1)
+        QVERIFY2(keineDaten->toolTip().endsWith(QStringLiteral("Gesperrt")), qPrintable(keineDaten->toolTip()));
+    else
+        QVERIFY(!keineDaten->toolTip().isEmpty());
+    QVERIFY(!artikel->getArtikelInfo()->isGeladen());
+
+    // The server back: asked again, the card shows the figures, and the
+    // window's status no longer says that the server cannot be reached.
+    init();
+    starteUndWarte([&] { dialog.fetchKesvanArtikelInformation(); });
+    QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_kesvan_daten"));
+    QTRY_COMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
+    QVERIFY(!artikel->getArtikelInfo()->hasFehler());
+    QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("Lblv_ekpreis"))->text(), QStringLiteral("61,50 €"));
 }
 
 void TestKordoTecDocArtikelInfoFetcher::dialogWegErreichtNiemanden()

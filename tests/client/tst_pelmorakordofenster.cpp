@@ -1,11 +1,13 @@
 #include "client/dlgkordoabout.h"
 #include "client/pelmorakordo.h"
+#include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -23,6 +27,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -187,6 +192,23 @@ private slots:
         QVERIFY(!action->isChecked());
         QCOMPARE(action->text(), QStringLiteral("&Warenkorb verbergen"));
         QCOMPARE(unten->maximumHeight(), QWIDGETSIZE_MAX);
+
+        // Tab walks past the corner button; the mouse still clicks it.
+        auto *knopf = qobject_cast<QToolButton *>(unten->cornerWidget(Qt::TopRightCorner));
+        QVERIFY(knopf);
+        QCOMPARE(knopf->defaultAction(), action);
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        leiste->setFocus(Qt::TabFocusReason);
+        QSet<QWidget *> erreicht;
+        for (int i = 0; i < 80; ++i) {
+            erreicht.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(erreicht.size() > 1);
+        QVERIFY(!erreicht.contains(knopf));
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QVERIFY(action->isChecked());
     }
 
     void schliessenMitRueckgaben_data()
@@ -254,7 +276,10 @@ private slots:
         QTest::addColumn<double>("betrag");
         QTest::addColumn<bool>("offenePosten");
         QTest::addColumn<QString>("text");
-        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150 €)";
+        // Every amount with two decimals.
+        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150,00 €)";
+        QTest::newRow("offen, eine Stelle") << 734.9 << true << "Rechnungen (Noch offen: 734,90 €)";
+        QTest::newRow("offen, Tausender") << 1822.86 << true << "Rechnungen (Noch offen: 1.822,86 €)";
         QTest::newRow("nichts offen") << 0.0 << true << "Rechnungen";
         QTest::newRow("abgeschaltet") << 150.0 << false << "Rechnungen";
     }
@@ -653,6 +678,8 @@ private slots:
         PelmoraKordo fenster(m_vorgaben);
         QStringList offen = eingaben;
         QStringList titel;
+        QStringList tasten;
+        QStringList knoepfe;
         QTimer spieler;
         spieler.setInterval(5);
         connect(&spieler, &QTimer::timeout, this, [&]() {
@@ -661,6 +688,10 @@ private slots:
                 return;
             titel << dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
             QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+            // Alt+K reaches the field, Alt+O and Alt+A the buttons.
+            tasten << FensterPruefung::doppelteKuerzel(dialog) << FensterPruefung::wirkungsloseKuerzel(dialog);
+            for (QAbstractButton *knopf : dialog->findChildren<QAbstractButton *>())
+                knoepfe << knopf->text();
             const QString eingabe = offen.takeFirst();
             if (eingabe.isNull()) {
                 dialog->reject();
@@ -672,7 +703,11 @@ private slots:
         spieler.start();
         QCOMPARE(fenster.checkKundenpasswort(), ergebnis);
         QVERIFY(offen.isEmpty());
-        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben Sie das Kundenpasswort ein:"));
+        QCOMPARE(titel.first(), QStringLiteral("Kundenpasswort|Bitte geben Sie das &Kundenpasswort ein:"));
+        QVERIFY2(tasten.isEmpty(), qPrintable(tasten.join(QLatin1Char('\n'))));
+        knoepfe.removeDuplicates();
+        knoepfe.sort();
+        QCOMPARE(knoepfe.mid(0, 2), (QStringList{QStringLiteral("&Abbrechen"), QStringLiteral("&OK")}));
         QCOMPARE(boxen.gezeigt.size(), warnungen);
         if (warnungen)
             QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));
@@ -831,6 +866,110 @@ private slots:
         store->sync();
         QCOMPARE(QSettings(store->fileName(), QSettings::IniFormat).value(QStringLiteral("Profiles/Test/Passwort")).toString(),
                  referenz);
+    }
+
+    // "Verbindungen" with the real profiles dialog while a basket holds a
+    // line: another customer number confirmed takes effect only when the
+    // restart goes ahead. "Abbrechen" at the basket question keeps the
+    // dialog open with the edit; cancelled then, the stored profile, the
+    // session and the window stay as they were, and the next request still
+    // goes out as the customer on the screen. Every profile deleted ends
+    // the session.
+    void verbindungenBearbeitet_data()
+    {
+        QTest::addColumn<QString>("aenderung"); // a customer number, or "loeschen"
+        QTest::addColumn<int>("korbAntwort");   // 0 store, 1 throw away, 2 cancel
+        QTest::addColumn<QString>("kunde");     // of the next request; empty: none goes out
+        QTest::newRow("another customer, cancelled at the baskets") << "4712" << 2 << "4711";
+        QTest::newRow("another customer, lines thrown away") << "4712" << 1 << "4712";
+        QTest::newRow("every profile deleted, cancelled at the baskets") << "loeschen" << 2 << "4711";
+        QTest::newRow("every profile deleted") << "loeschen" << 1 << "";
+    }
+
+    void verbindungenBearbeitet()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(int, korbAntwort);
+        QFETCH(QString, kunde);
+        KordoSitzung::Vorgaben vorgaben = m_vorgaben;
+        vorgaben.profilDialog = nullptr; // the program's own dialog
+        Boxen boxen;
+        PelmoraKordo fenster(vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        auto *nummer = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        const auto frageArtikel = [&]() {
+            nummer->setFocus();
+            nummer->clear();
+            WidgetEingabe::tippe(nummer, QStringLiteral("OC90"));
+            QTest::keyClick(nummer, Qt::Key_Return);
+        };
+        frageArtikel();
+        QVERIFY(reiter->hasPositionen());
+        QCOMPARE(m_server.letzterEmpfang().attribut(QStringLiteral("username")), QStringLiteral("4711"));
+        m_server.clearEmpfangen();
+        boxen.gezeigt.clear();
+        boxen.antworten = { korbAntwort };
+
+        bool gesehen = false;
+        bool nachDerFrageOffen = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoEinstellungen>(
+            &fenster,
+            [&](DlgKordoEinstellungen *dialog) {
+                if (aenderung == QLatin1String("loeschen")) {
+                    auto *loeschen = dialog->findChild<QPushButton *>(QStringLiteral("But_loeschen"));
+                    QTest::mouseClick(loeschen, Qt::LeftButton);
+                    QCOMPARE(dialog->findChild<QListWidget *>(QStringLiteral("ListWidget"))->count(), 0);
+                } else {
+                    auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_kundennummer"));
+                    feld->selectAll();
+                    WidgetEingabe::tippe(feld, aenderung);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+                nachDerFrageOffen = dialog->isVisible();
+                if (dialog->isVisible())
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")),
+                                      Qt::LeftButton);
+            },
+            &gesehen);
+        menue(fenster, QStringLiteral("&Pelmora"))->actions().first()->trigger();
+        QVERIFY(gesehen);
+        QCOMPARE(boxen.texte(), QStringList{ QStringLiteral("Es befinden sich noch Positionen im Warenkorb. Wie "
+                                                            "soll mit diesen Positionen verfahren werden?") });
+        QCOMPARE(nachDerFrageOffen, korbAntwort == 2);
+
+        KordoSettings *settings = KordoSettings::instance();
+        if (korbAntwort == 2) {
+            // Nothing changed: the profile, the session, the window.
+            QCOMPARE(settings->getProfilAnzahl(), 1);
+            QCOMPARE(settings->getProfil(QStringLiteral("Test")).kundennummer, 4711);
+            QCOMPARE(settings->getAktuellesProfil().kundennummer, 4711);
+            QCOMPARE(fenster.getProfilText(), QStringLiteral("Aktuelles Profil: Test"));
+            QVERIFY(reiter->hasPositionen());
+            QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        } else if (kunde.isEmpty()) {
+            QCOMPARE(settings->getProfilAnzahl(), 0);
+            QVERIFY(settings->getAktuellesProfil().server.isEmpty());
+            QCOMPARE(fenster.getProfilText(), QStringLiteral("Kein Profil angemeldet"));
+            QVERIFY(!fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->isEnabled());
+            QCOMPARE(fenster.getStatusMeldung(),
+                     QStringLiteral("Kein Verbindungsprofil vorhanden. Die Anmeldung ist über \"Pelmora\" → "
+                                    "\"Verbindungen\" möglich."));
+            QCOMPARE(m_server.anzahlEmpfangen(), 0);
+            return;
+        } else {
+            QCOMPARE(settings->getProfil(QStringLiteral("Test")).kundennummer, kunde.toInt());
+            // Logged in again, as the new customer only.
+            QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("config"));
+            for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+                QCOMPARE(empfang.attribut(QStringLiteral("username")), kunde);
+            reiter = fenster.getWarenkorbReiter().first();
+            nummer = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+        }
+        frageArtikel();
+        QCOMPARE(m_server.letzterEmpfang().requestKey, QStringLiteral("artikelanfrage"));
+        QCOMPARE(m_server.letzterEmpfang().attribut(QStringLiteral("username")), kunde);
     }
 
 private:

@@ -587,18 +587,18 @@ private slots:
         const QString eine = QStringLiteral("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. "
                                             "Soll diese nun geladen werden?");
         QTest::newRow("one position, loaded")
-            << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "Ja, Warenkorb laden"
+            << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "&Ja, Warenkorb laden"
             << QStringList{ "Warenkorb 2" } << QStringList{ "\"Warenkorb 2\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("several baskets, loaded")
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
             << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
-            << "Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
+            << "&Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
             << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
                             "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
                                   << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
                                      "diese nun geladen werden?"
-                                  << "Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
+                                  << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
                                   << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
                                                   "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
@@ -632,7 +632,7 @@ private slots:
             QVERIFY(boxen.gezeigt.isEmpty());
         } else {
             QCOMPARE(boxen.texte(), QStringList{ text + Tz::listToHtml(punkte, Tz::HtmlListePunkte) });
-            QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "Nein" }));
+            QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ knopf, "&Nein" }));
             QCOMPARE(boxen.gezeigt.first().defaultButton, 0);
             QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
         }
@@ -1379,7 +1379,7 @@ private slots:
         boxen.antworten << antwort;
         warenkoerbe.bieteGespeicherteWarenkoerbeAn();
         QCOMPARE(boxen.gezeigt.size(), 1);
-        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ "Ja, Warenkorb laden", "Nein" }));
+        QCOMPARE(boxen.gezeigt.first().buttons.mid(0, 2), (QStringList{ "&Ja, Warenkorb laden", "&Nein" }));
         if (antwort != 0) {
             QCOMPARE(reiterTexte(warenkoerbe, &tabs), QStringList{ "Warenkorb" });
             QCOMPARE(settings->getWarenkorbNamen(), QStringList{ "Werkstatt Berg" });
@@ -1483,7 +1483,7 @@ private:
     {
         setzeStand(stand);
         const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([](const TzMeldung::Box &box) {
-            if (box.buttons.value(0).startsWith(QLatin1String("Ja, Warenk")))
+            if (box.buttons.value(0).startsWith(QLatin1String("&Ja, Warenk")))
                 return 0;
             if (box.buttons.value(1).startsWith(QStringLiteral("Für Kunden")))
                 return 1;

@@ -8,12 +8,14 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzsettings.h"
+#include "widgets/widmultiplexerlagerinfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,8 +163,12 @@ private slots:
     void articleEnteredTwice_data();
     void articleEnteredTwice();
     void raisedQuantityRedrawsOnlyItsRow();
+    void lineGrossAgreesWithTheTotal();
+    void quantityAboveTheStockAsksAgain();
     void deliveryTimeCell_data();
     void deliveryTimeCell();
+    void deliveryTimeOfTheLinesSupplier_data();
+    void deliveryTimeOfTheLinesSupplier();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -179,6 +185,8 @@ private slots:
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
+    void functionKeyAndMnemonicBothPress_data();
+    void functionKeyAndMnemonicBothPress();
     void refusedQuantityIsPutBack();
     void typedTextThatIsNoQuantity_data();
     void typedTextThatIsNoQuantity();
@@ -190,10 +198,14 @@ private slots:
     void columnSetsFollowTheConfiguration();
     void supplierRuleButton_data();
     void supplierRuleButton();
+    void stockDialogSaysWhenItsFiguresAreOld_data();
+    void stockDialogSaysWhenItsFiguresAreOld();
     void stockDialogKeepsTheOwnWholesaler_data();
     void stockDialogKeepsTheOwnWholesaler();
     void savedBasketComesBack();
     void catalogueSaleComesIntoTheTab();
+    void catalogueSaleWithoutAnswerOfTheCard_data();
+    void catalogueSaleWithoutAnswerOfTheCard();
     void answerForAnotherArticleIsNotTaken_data();
     void answerForAnotherArticleIsNotTaken();
     void makerCellWithoutMakerNumber();
@@ -218,6 +230,9 @@ private:
     // Takes the rows of those article numbers in the choice dialog.
     static void waehle(DlgKordoArtikelAuswahl *dlg, const QStringList &nummern);
     QStringList menuEintraege(int row, const QString &wahl = QString());
+    // The next article request fails: 0 with the server's message, 1 without
+    // a connection, 2 without an answer in time (the time-out made short).
+    bool stoereServer(int fall, const QString &meldung);
     // The text of the net (column 22) or gross (23) sum of the totals panel.
     QString summenText(int spalte) const;
 
@@ -333,12 +348,14 @@ void TestWidKordoArtikelAnfrage::formOfTheTab()
     }
     auto *senden = kind<QToolButton>(m_tab, "But_senden");
     QCOMPARE(senden->text(), QStringLiteral("&Senden... (F12)"));
-    QCOMPARE(senden->shortcut(), QKeySequence(Qt::Key_F12));
     QCOMPARE(senden->popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(senden->menu()->actions().size(), 1);
     QCOMPARE(senden->menu()->actions().first()->text(), QStringLiteral("Nur markierte Positionen..."));
     QCOMPARE(senden->menu()->actions().first()->shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_F12));
-    QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
+    // Every mnemonic of the tab reaches its control, the two beside a
+    // function key among them.
+    const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_reiter);
+    QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
     auto *warenkorb = kind<QToolButton>(m_tab, "But_warenkorb");
     QCOMPARE(warenkorb->text(), QStringLiteral("E&xterne Warenkörbe"));
     QCOMPARE(warenkorb->popupMode(), QToolButton::InstantPopup);
@@ -519,18 +536,7 @@ void TestWidKordoArtikelAnfrage::failedLookupChangesNothing()
     suche(QStringLiteral("OF 100"));
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 1);
 
-    if (fall == 0) {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(meldung));
-    } else if (fall == 1) {
-        PelmoraClientSettings::Profil profil = m_server.profil();
-        profil.server = TestPelmoraServer::unerreichbarerServer();
-        QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    } else {
-        m_server.setAntwortHandler({});
-        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
-        KordoSettings::instance()->setServerTimeOut(300);
-    }
+    QVERIFY(stoereServer(fall, meldung));
     Boxen boxen;
     bool manuell = false;
     WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
@@ -719,6 +725,38 @@ void TestWidKordoArtikelAnfrage::raisedQuantityRedrawsOnlyItsRow()
     QCOMPARE(summenText(W::SpalteGesamtNetto), QStringLiteral("Summe: 50,00 €"));
 }
 
+// A line's "Gesamt-Brutto" is its net amount plus VAT, as the totals and the
+// server work it out: 5 × 14,62 net at 19 % is 73,10 + 13,89 = 86,99 in the
+// line and in "Summe (brutto)", not 5 × 17,40 = 87,00.
+void TestWidKordoArtikelAnfrage::lineGrossAgreesWithTheTotal()
+{
+    m_katalog.add(88, artikel(QStringLiteral("IF 1"), QStringLiteral("Innenraumfilter"), QStringLiteral("14,62"), 20));
+    zeige();
+    suche(QStringLiteral("IF 1"));
+    m_katalog = katalog();
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("5"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(5.0));
+    QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("73,10"));
+    QCOMPARE(text(0, W::SpalteGesamtBrutto), QStringLiteral("86,99"));
+    QCOMPARE(summenText(W::SpalteGesamtBrutto), QStringLiteral("Summe (brutto): 86,99 €"));
+}
+
+// A quantity above the stock the line shows as "Bestand" (5; 8 with the
+// substitutes') asks the server for the article again.
+void TestWidKordoArtikelAnfrage::quantityAboveTheStockAsksAgain()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteBestand), Menge(5.0));
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("6"));
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(6.0));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:OF 100:1", "2:11:6"}));
+}
+
 void TestWidKordoArtikelAnfrage::deliveryTimeCell_data()
 {
     QTest::addColumn<QString>("lieferung"); // attribute of the branch's stock element
@@ -750,6 +788,61 @@ void TestWidKordoArtikelAnfrage::deliveryTimeCell()
     suche(QStringLiteral("LZ 1"));
     m_katalog = katalog();
     QCOMPARE(artikelnummern(), QStringList{"LZ 1"});
+    QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
+}
+
+void TestWidKordoArtikelAnfrage::deliveryTimeOfTheLinesSupplier_data()
+{
+    QTest::addColumn<int>("lieferant"); // clicked in the stock dialog; 0: closed without a choice
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("own wholesaler") << 0 << "Heute 12:00 Uhr";
+    QTest::newRow("supplier 7") << 7 << "Heute 15:00 Uhr";
+    QTest::newRow("supplier 9") << 9 << "Morgen 07:15 Uhr";
+}
+
+// A multiplexer line shows the delivery time of the supplier it is ordered
+// from, not the wholesaler's.
+void TestWidKordoArtikelAnfrage::deliveryTimeOfTheLinesSupplier()
+{
+    QFETCH(int, lieferant);
+    QFETCH(QString, erwartet);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(10, 0))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    WarenkorbTest::setConfig(
+        QStringLiteral(R"(<verhalten bestand="nur_bei_mangel"/><kordo><verkaufspreis show="T"/></kordo>)"
+                       R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90"><lieferant id="7" name="Alpha"/>)"
+                       R"(<lieferant id="9" name="Gamma"/></zustellgebuehr>)"));
+    AnfrageTest::Eintrag eintrag =
+        artikel(QStringLiteral("LZ 2"), QStringLiteral("Bremsbelag"), QStringLiteral("10,00"), 2, QString(),
+                QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                               R"(<multiplexerlagerinfo status="ja" lieferdauer="300" meldung="5"/>)"
+                               R"(</multiplexerlieferant>)"
+                               R"(<multiplexerlieferant id="9" name="Gamma" nettopreis="9,00">)"
+                               R"(<multiplexerlagerinfo status="ja" lieferzeit="2026-10-25 07:10:00" meldung="3"/>)"
+                               R"(</multiplexerlieferant>)"));
+    eintrag.kinder.replace(QStringLiteral(R"(standard="T")"), QStringLiteral(R"(standard="T" lieferdauer="120")"));
+    m_katalog.add(86, eintrag);
+    m_tab->updateConfig();
+    zeige();
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        if (lieferant == 0) {
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_schliessen"), Qt::LeftButton);
+            return;
+        }
+        for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+            if (block->getLieferantId() == lieferant)
+                QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!dlg->isVisible());
+    });
+    suche(QStringLiteral("LZ 2"));
+    m_katalog = katalog();
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(artikelnummern(), QStringList{"LZ 2"});
+    QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
     QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
 }
 
@@ -824,6 +917,23 @@ void TestWidKordoArtikelAnfrage::waehle(DlgKordoArtikelAuswahl *dlg, const QStri
     }
     tab->selectRows(rows);
     QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+}
+
+bool TestWidKordoArtikelAnfrage::stoereServer(int fall, const QString &meldung)
+{
+    if (fall == 1) {
+        PelmoraClientSettings::Profil profil = m_server.profil();
+        profil.server = TestPelmoraServer::unerreichbarerServer();
+        return WarenkorbTest::setAktuellesProfil(profil);
+    }
+    m_server.setAntwortHandler({});
+    if (fall == 0) {
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(meldung));
+    } else {
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+        KordoSettings::instance()->setServerTimeOut(300);
+    }
+    return true;
 }
 
 QStringList TestWidKordoArtikelAnfrage::menuEintraege(int row, const QString &wahl)
@@ -1067,6 +1177,34 @@ void TestWidKordoArtikelAnfrage::deleteWithoutCurrentRow()
     QCOMPARE(boxen.texte(), QStringList{"Es ist keine Zeile zum Löschen markiert."});
 }
 
+void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress_data()
+{
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("modifikator");
+    QTest::addColumn<QString>("meldung");
+    const QString leer = QStringLiteral("Es befinden sich keine Artikel im Warenkorb.");
+    const QString keineZeile = QStringLiteral("Es ist keine Zeile zum Löschen markiert.");
+    QTest::newRow("F12 sends") << int(Qt::Key_F12) << int(Qt::NoModifier) << leer;
+    QTest::newRow("Alt+S sends") << int(Qt::Key_S) << int(Qt::AltModifier) << leer;
+    QTest::newRow("Delete deletes") << int(Qt::Key_Delete) << int(Qt::NoModifier) << keineZeile;
+    QTest::newRow("Alt+L deletes") << int(Qt::Key_L) << int(Qt::AltModifier) << keineZeile;
+}
+
+// The function keys of "Senden" and "Löschen" and their mnemonics press
+// the buttons; neither types into the number field.
+void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress()
+{
+    QFETCH(int, taste);
+    QFETCH(int, modifikator);
+    QFETCH(QString, meldung);
+    zeige();
+    tabelle()->setFocus();
+    Boxen boxen;
+    QTest::keyClick(tabelle(), Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
+    QTRY_COMPARE(boxen.texte(), QStringList{meldung});
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
 void TestWidKordoArtikelAnfrage::refusedQuantityIsPutBack()
 {
     zeige();
@@ -1271,18 +1409,75 @@ void TestWidKordoArtikelAnfrage::supplierRuleButton()
     QCOMPARE(knopf->text(), text);
 }
 
+void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld_data()
+{
+    QTest::addColumn<bool>("erreichbar");
+    QTest::newRow("server reachable") << true;
+    QTest::newRow("server not reachable") << false;
+}
+
+// "Lagerinformation und Hinweise" asks the server for the line's figures
+// first; when it cannot be reached, the dialog shows the last ones and says
+// how old they are.
+void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
+{
+    QFETCH(bool, erreichbar);
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(9, 5))); }
+        ~Uhr() { TzClock::reset(); }
+    } uhr;
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(11, 40)));
+    if (!erreichbar)
+        QVERIFY(stoereServer(1, QString()));
+    m_server.clearEmpfangen();
+    QString lieferinfo;
+    bool sichtbar = false;
+    bool ganz = false;
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        auto *label = kind<QLabel>(dlg, "Lblv_lieferinfo");
+        lieferinfo = label->text();
+        sichtbar = kind<QWidget>(dlg, "Group_lieferinfo")->isVisible();
+        // The wrapped hint is shown whole, and the branches beside it.
+        auto *filialen = kind<QWidget>(dlg, "Group_filialen");
+        ganz = label->height() >= label->heightForWidth(label->width())
+               && filialen->height() >= filialen->minimumSizeHint().height();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    menuEintraege(0, QStringLiteral("Lagerinformation und Hinweise..."));
+    QVERIFY(spieler->gespielt());
+    const QString hinweis = QStringLiteral("Keine Verbindung zum Server: die Angaben sind vom 24.10.2026 09:05 Uhr "
+                                           "und können veraltet sein.");
+    if (erreichbar) {
+        QCOMPARE(anfragen(m_server), QStringList{"2:11:1"});
+        QVERIFY2(!lieferinfo.contains(QStringLiteral("Keine Verbindung")), qPrintable(lieferinfo));
+    } else {
+        QVERIFY(sichtbar);
+        QVERIFY2(lieferinfo.contains(hinweis), qPrintable(lieferinfo));
+        QVERIFY(ganz);
+    }
+    QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+}
+
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()
 {
     QTest::addColumn<QList<int>>("zuletzt");
+    QTest::addColumn<QString>("aktion"); // "escape", "schliessen" or the supplier clicked
     QTest::addColumn<int>("lieferant");
-    // Nobody chosen before: the cheaper supplier 7 is offered, not ticked.
-    QTest::newRow("no supplier chosen before") << QList<int>{} << 0;
-    QTest::newRow("supplier 9 chosen before") << QList<int>{9} << 9;
+    // The line is on the own wholesaler, and its star is the filled one,
+    // whoever was chosen before; only a click on a star changes the line.
+    QTest::newRow("no supplier chosen before, Escape") << QList<int>{} << "escape" << 0;
+    QTest::newRow("supplier 9 chosen before, Escape") << QList<int>{9} << "escape" << 0;
+    QTest::newRow("supplier 9 chosen before, closed") << QList<int>{9} << "schliessen" << 0;
+    QTest::newRow("supplier 9 clicked") << QList<int>{} << "9" << 9;
 }
 
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
 {
     QFETCH(QList<int>, zuletzt);
+    QFETCH(QString, aktion);
     QFETCH(int, lieferant);
     // Multiplexer suppliers 7 and 9, both linked by a delivery charge.
     WarenkorbTest::setConfig(
@@ -1301,22 +1496,32 @@ void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
     m_tab->updateConfig();
     zeige();
 
-    // The new line has no supplier: the stock dialog opens by itself, and
-    // the user leaves it with Escape.
+    // The new line has no supplier: the stock dialog opens by itself.
     int angezeigt = -2;
     bool filiale = false;
     auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
         angezeigt = dlg->getBestellLieferant();
         filiale = kind<QToolButton>(dlg, "But_filiale_bestellen")->isChecked();
-        QTest::keyClick(dlg, Qt::Key_Escape);
+        if (aktion == QLatin1String("escape")) {
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        } else if (aktion == QLatin1String("schliessen")) {
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_schliessen"), Qt::LeftButton);
+        } else {
+            for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+                if (block->getLieferantId() == aktion.toInt())
+                    QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+            }
+            QTRY_VERIFY(!dlg->isVisible());
+        }
     });
     suche(QStringLiteral("MX 1"));
     QVERIFY(spieler->gespielt());
     QVERIFY(!spieler->offenGelassen());
-    QCOMPARE(angezeigt, lieferant);
-    QCOMPARE(filiale, lieferant == 0);
+    QCOMPARE(angezeigt, 0);
+    QVERIFY(filiale);
     QCOMPARE(artikelnummern(), QStringList{QStringLiteral("MX 1")});
     QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
+    QCOMPARE(text(0, W::SpalteEinzelpreis), lieferant == 9 ? QStringLiteral("9,00") : QStringLiteral("10,00"));
 }
 
 void TestWidKordoArtikelAnfrage::savedBasketComesBack()
@@ -1352,16 +1557,82 @@ void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
     QCOMPARE(artikelnummern(), QStringList{"OF 100"});
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(2.0));
 
-    // An article the wholesaler does not know is described by hand.
+    // An article the card holds no answer for is asked for first; the
+    // wholesaler does not know it, so it is described by hand.
     TecDocArtikelWrapper fremd(new TecDocArtikel(0, json, nullptr));
     m_tab->slotArtikelVerkaufen(fremd, TecDocFahrzeug(QJsonObject()), 0);
-    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    QCOMPARE(anfragen(m_server), (QStringList{"2:11:2", "1:W 712:1"}));
     QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
     QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getArtikelnummer(),
              fremd->getArtikelNummer());
     QVERIFY(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getId() < 0);
     QCOMPARE(tabelle()->currentRow(), 1);
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard_data()
+{
+    QTest::addColumn<int>("fall"); // as stoereServer takes it; -1: the server answers
+    QTest::addColumn<QStringList>("zeilen"); // article numbers of the rows afterwards
+    QTest::newRow("the server carries it") << -1 << QStringList{"0 986 479 R58"};
+    QTest::newRow("server message") << 0 << QStringList{};
+    QTest::newRow("server not reachable") << 1 << QStringList{};
+    QTest::newRow("no answer in time") << 2 << QStringList{};
+}
+
+// "Artikel in Warenkorb legen" on a card whose prices had not come (still on
+// the way, or the server was not reachable): the server is asked for the
+// article now. Found, it is the real article with its price; a question
+// that did not reach the server adds nothing, least of all a line of an
+// unknown article beside the real one, and the failure goes out as the
+// tab's report, which the session turns into "nicht erreichbar".
+void TestWidKordoArtikelAnfrage::catalogueSaleWithoutAnswerOfTheCard()
+{
+    QFETCH(int, fall);
+    QFETCH(QStringList, zeilen);
+    m_katalog.add(87, artikel(QStringLiteral("0 986 479 R58"), QStringLiteral("Bremsscheibe"),
+                              QStringLiteral("77,00"), 5,
+                              QStringLiteral(R"(herstellernummer="0 986 479 R58" einspeiserid="30")")));
+    zeige();
+    if (fall >= 0)
+        QVERIFY(stoereServer(fall, QStringLiteral("Gesperrt")));
+    const QJsonObject json{{"articleNumber", "0 986 479 R58"}, {"dataSupplierId", 30}, {"mfrName", "BOSCH"}};
+    TecDocArtikelWrapper karte(new TecDocArtikel(0, json, nullptr));
+    // The card's question had failed, or had not come back yet.
+    karte->getArtikelInfo()->setFehler(QStringLiteral("Die Verbindung wurde abgelehnt."));
+    QVERIFY(!karte->hasArtikelInfo(false));
+    QSignalSpy berichte(m_tab, &WidKordoReiter::stateChanged);
+    Boxen boxen;
+    bool manuell = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoManuellerArtikel>(m_tab, [](DlgKordoManuellerArtikel *) {}, &manuell);
+    m_tab->slotArtikelVerkaufen(karte, TecDocFahrzeug(QJsonObject()), 0);
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_katalog = katalog();
+
+    QVERIFY(!manuell);
+    QCOMPARE(artikelnummern(), zeilen);
+    if (fall < 0) {
+        QCOMPARE(anfragen(m_server), QStringList{"1:0 986 479 R58:1"});
+        QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getId(), 87);
+        QCOMPARE(text(0, W::SpalteEinzelpreis), QStringLiteral("77,00"));
+        QVERIFY(boxen.gezeigt.isEmpty());
+        return;
+    }
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 0);
+    if (fall == 0) {
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QVERIFY2(boxen.gezeigt.first().text.endsWith(QStringLiteral("Gesperrt")), qPrintable(boxen.texte().first()));
+        return;
+    }
+    // No box of the tab's own: the session tells.
+    QVERIFY(boxen.gezeigt.isEmpty());
+    bool fehlerGemeldet = false;
+    for (const QList<QVariant> &bericht : qAsConst(berichte)) {
+        const int zustand = bericht.first().toInt();
+        fehlerGemeldet = fehlerGemeldet || zustand == PelmoraClientConnector::Fehler
+                         || zustand == PelmoraClientConnector::TimeOut;
+    }
+    QVERIFY(fehlerGemeldet);
 }
 
 void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken_data()

@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorarechnung.h"
+#include "protocol/model/lagerinfo.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/requesttype.h"
@@ -726,6 +727,25 @@ void TestDemoBestellServer::multiplexer()
     const PelmoraArtikelWrapper artikel = nord.getArtikelListe(11, Menge(1.0), false).getArtikel(11).value(0);
     QCOMPARE(artikel->getLagerInfo()->getMultiplexerLieferantIds(0, {}), (QList<int>{ 501, 502 }));
     QCOMPARE(artikel->getLagerInfo()->getMultiplexerPreis(501).toDouble(), 62.14);
+    // A delivery time only where the supplier can deliver: "nicht lieferbar"
+    // names none.
+    int lieferbar = 0;
+    int nichtLieferbar = 0;
+    for (int id = 1; id <= 30; ++id) {
+        for (const PelmoraArtikelWrapper &eintrag : nord.getArtikelListe(id, Menge(1.0), false).getArtikel(id)) {
+            const LagerInfoWrapper lager = eintrag->getLagerInfo();
+            for (int lieferant : lager->getMultiplexerLieferantIds(0, {})) {
+                for (int i = 0; i < lager->getMultiplexerAnzahl(lieferant); ++i) {
+                    const bool kann = lager->getMultiplexerLagerStatus(lieferant, i) != LagerInfo::Nein;
+                    ++(kann ? lieferbar : nichtLieferbar);
+                    QCOMPARE(lager->getMultiplexerLieferdatum(lieferant, i).isValid(), kann);
+                    QCOMPARE(lager->getMultiplexerMeldung(lieferant, i),
+                             kann ? QStringLiteral("lieferbar") : QStringLiteral("nicht lieferbar"));
+                }
+            }
+        }
+    }
+    QVERIFY(lieferbar > 0 && nichtLieferbar > 0);
 
     PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Multiplexer);
     anfrage.setMultiplexerLieferantId(502);

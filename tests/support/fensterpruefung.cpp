@@ -25,6 +25,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QShortcutEvent>
+#include <QAction>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -752,6 +755,102 @@ QSet<QWidget *> laufe(QWidget *fenster, const QList<QWidget *> &liste, Qt::Key t
     return erreicht;
 }
 
+// A control of the window with a mnemonic: the object Qt hands the key to
+// (the button, the caption, the group box, the tab bar, the menu bar), the
+// key, how findings name the control, and whether its key is live (a
+// disabled control's key is dead by design).
+struct Kuerzel {
+    QObject *ziel;
+    QChar taste;
+    Qt::Key qtTaste;
+    QString wer;
+    bool aktiv;
+};
+
+QList<Kuerzel> kuerzelIn(QWidget *fenster)
+{
+    QList<Kuerzel> liste;
+    const auto nimm = [&liste](QObject *ziel, const QString &text, const QString &art, bool aktiv) {
+        const QChar taste = kuerzelVon(text);
+        const QKeySequence folge = QKeySequence::mnemonic(text);
+        if (taste.isNull() || folge.isEmpty())
+            return;
+        const auto qtTaste = Qt::Key(folge[0] & ~int(Qt::KeyboardModifierMask));
+        liste << Kuerzel{ziel, taste, qtTaste, QStringLiteral("%1 \"%2\"").arg(art, ohneKuerzel(text)), aktiv};
+    };
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!imFenster(w, fenster))
+            continue;
+        if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
+            nimm(knopf, knopf->text(), QLatin1String(knopf->metaObject()->className()), knopf->isEnabled());
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->buddy())
+                nimm(label, label->text(), QStringLiteral("QLabel"), label->isEnabled());
+        } else if (auto *gruppe = qobject_cast<QGroupBox *>(w)) {
+            nimm(gruppe, gruppe->title(), QStringLiteral("QGroupBox"), gruppe->isEnabled());
+        } else if (auto *leiste = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < leiste->count(); ++i) {
+                if (leiste->isTabVisible(i))
+                    nimm(leiste, leiste->tabText(i), QStringLiteral("tab"), leiste->isEnabled() && leiste->isTabEnabled(i));
+            }
+        } else if (auto *menues = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *aktion : menues->actions()) {
+                if (aktion->isVisible())
+                    nimm(menues, aktion->text(), QStringLiteral("menu"), menues->isEnabled() && aktion->isEnabled());
+            }
+        }
+    }
+    return liste;
+}
+
+QString beschreibeEmpfaenger(QObject *empfaenger, const QWidget *fenster)
+{
+    if (auto *aktion = qobject_cast<QAction *>(empfaenger))
+        return QStringLiteral("the action \"%1\"").arg(ohneKuerzel(aktion->text()));
+    if (auto *kurz = qobject_cast<QShortcut *>(empfaenger))
+        return QStringLiteral("a shortcut of %1")
+            .arg(kurz->parentWidget() ? beschreibe(kurz->parentWidget(), fenster) : QStringLiteral("nothing"));
+    if (auto *w = qobject_cast<QWidget *>(empfaenger)) {
+        QString text;
+        if (auto *knopf = qobject_cast<QAbstractButton *>(w))
+            text = knopf->text();
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *gruppe = qobject_cast<QGroupBox *>(w))
+            text = gruppe->title();
+        return text.isEmpty() ? beschreibe(w, fenster)
+                              : QStringLiteral("%1 \"%2\"").arg(beschreibe(w, fenster), ohneKuerzel(text));
+    }
+    return QLatin1String(empfaenger->metaObject()->className());
+}
+
+// Catches the shortcut events a key press sends and keeps them from acting:
+// no button is pressed, no tab changes, no menu opens, and no key lands in a
+// field as text.
+class KuerzelFaenger : public QObject
+{
+public:
+    QList<QObject *> empfaenger;
+    bool mehrdeutig = false;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override
+    {
+        switch (ereignis->type()) {
+        case QEvent::Shortcut:
+            if (!empfaenger.contains(objekt))
+                empfaenger << objekt;
+            mehrdeutig = mehrdeutig || static_cast<QShortcutEvent *>(ereignis)->isAmbiguous();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 QStringList abgeschnitteneZellen(QWidget *fenster)
@@ -807,48 +906,30 @@ QStringList doppelteKuerzel(QWidget *fenster)
     // The same control repeated in each card of a list counts once: its key
     // moves from card to card.
     std::map<QChar, QStringList> belegt;
-    const auto nimm = [&belegt](const QString &text, const QString &wer) {
-        const QChar taste = kuerzelVon(text);
-        const QString eintrag = QStringLiteral("%1 \"%2\"").arg(wer, ohneKuerzel(text));
-        if (!taste.isNull() && !belegt[taste].contains(eintrag))
-            belegt[taste] << eintrag;
-    };
     QStringList funde;
-    for (QWidget *w : fenster->findChildren<QWidget *>()) {
-        if (!imFenster(w, fenster))
+    for (const Kuerzel &kuerzel : kuerzelIn(fenster)) {
+        if (!belegt[kuerzel.taste].contains(kuerzel.wer))
+            belegt[kuerzel.taste] << kuerzel.wer;
+    }
+    for (QMenuBar *menues : fenster->findChildren<QMenuBar *>()) {
+        if (!imFenster(menues, fenster))
             continue;
-        if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
-            nimm(knopf->text(), QLatin1String(knopf->metaObject()->className()));
-        } else if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (label->buddy())
-                nimm(label->text(), QStringLiteral("QLabel"));
-        } else if (auto *gruppe = qobject_cast<QGroupBox *>(w)) {
-            nimm(gruppe->title(), QStringLiteral("QGroupBox"));
-        } else if (auto *leiste = qobject_cast<QTabBar *>(w)) {
-            for (int i = 0; i < leiste->count(); ++i) {
-                if (leiste->isTabVisible(i))
-                    nimm(leiste->tabText(i), QStringLiteral("tab"));
+        for (QAction *aktion : menues->actions()) {
+            // Within a menu its entries' keys must differ too.
+            QMenu *menue = aktion->menu();
+            if (!aktion->isVisible() || !menue)
+                continue;
+            std::map<QChar, QStringList> eintraege;
+            for (QAction *eintrag : menue->actions()) {
+                const QChar taste = kuerzelVon(eintrag->text());
+                if (eintrag->isVisible() && !taste.isNull())
+                    eintraege[taste] << QStringLiteral("\"%1\"").arg(ohneKuerzel(eintrag->text()));
             }
-        } else if (auto *menues = qobject_cast<QMenuBar *>(w)) {
-            for (QAction *aktion : menues->actions()) {
-                if (!aktion->isVisible())
-                    continue;
-                nimm(aktion->text(), QStringLiteral("menu"));
-                // Within a menu its entries' keys must differ too.
-                if (QMenu *menue = aktion->menu()) {
-                    std::map<QChar, QStringList> eintraege;
-                    for (QAction *eintrag : menue->actions()) {
-                        const QChar taste = kuerzelVon(eintrag->text());
-                        if (eintrag->isVisible() && !taste.isNull())
-                            eintraege[taste] << QStringLiteral("\"%1\"").arg(ohneKuerzel(eintrag->text()));
-                    }
-                    for (const auto &eintrag : eintraege) {
-                        if (eintrag.second.size() > 1)
-                            funde << QStringLiteral("menu \"%1\": Alt+%2 is the key of %3")
-                                         .arg(ohneKuerzel(aktion->text()), eintrag.first.toUpper(),
-                                              eintrag.second.join(QStringLiteral(", ")));
-                    }
-                }
+            for (const auto &eintrag : eintraege) {
+                if (eintrag.second.size() > 1)
+                    funde << QStringLiteral("menu \"%1\": Alt+%2 is the key of %3")
+                                 .arg(ohneKuerzel(aktion->text()), eintrag.first.toUpper(),
+                                      eintrag.second.join(QStringLiteral(", ")));
             }
         }
     }
@@ -859,6 +940,96 @@ QStringList doppelteKuerzel(QWidget *fenster)
                               eintrag.second.join(QStringLiteral(", ")));
     }
     return funde;
+}
+
+namespace {
+
+// The keys that more than one of the window's controls name (of differing
+// text: a card's button repeated in each card counts once).
+QSet<QChar> geteilteTasten(const QList<Kuerzel> &alle)
+{
+    std::map<QChar, QSet<QString>> wer;
+    for (const Kuerzel &kuerzel : alle)
+        wer[kuerzel.taste].insert(kuerzel.wer);
+    QSet<QChar> tasten;
+    for (const auto &eintrag : wer) {
+        if (eintrag.second.size() > 1)
+            tasten.insert(eintrag.first);
+    }
+    return tasten;
+}
+
+// wirkungsloseKuerzel; a key of bekannt (one the window's own controls
+// share, which doppelteKuerzel names) is not named again as shared.
+QStringList drueckeKuerzel(QWidget *fenster, const QSet<QChar> &bekannt)
+{
+    verarbeiteEreignisse();
+    // Qt hands a mnemonic only to the controls of the active window.
+    QWidget *vorher = QApplication::activeWindow();
+    if (vorher != fenster) {
+        QApplication::setActiveWindow(fenster);
+        verarbeiteEreignisse();
+    }
+    const QList<Kuerzel> alle = kuerzelIn(fenster);
+    QStringList funde;
+    KuerzelFaenger faenger;
+    qApp->installEventFilter(&faenger);
+    QSet<QPair<QObject *, QChar>> gedrueckt;
+    QSet<QChar> geteilt;
+    for (const Kuerzel &kuerzel : alle) {
+        // A tab bar takes the keys of all its tabs; each key once. A key
+        // found shared is named once.
+        if (!kuerzel.aktiv || gedrueckt.contains(qMakePair(kuerzel.ziel, kuerzel.taste)) || geteilt.contains(kuerzel.taste))
+            continue;
+        gedrueckt.insert(qMakePair(kuerzel.ziel, kuerzel.taste));
+        // Where the key is shared, Qt hands it to one control after the
+        // other: pressed as often as there are candidates, it has visited
+        // every one of them.
+        QSet<QObject *> erlaubt;
+        int kandidaten = 1;
+        for (const Kuerzel &anderer : alle) {
+            if (anderer.taste != kuerzel.taste || !anderer.aktiv)
+                continue;
+            ++kandidaten;
+            if (anderer.wer == kuerzel.wer)
+                erlaubt.insert(anderer.ziel);
+        }
+        faenger.empfaenger.clear();
+        faenger.mehrdeutig = false;
+        for (int i = 0; i < kandidaten; ++i) {
+            QWidget *empfaenger = QApplication::focusWidget() ? QApplication::focusWidget() : fenster;
+            QTest::keyClick(empfaenger, kuerzel.qtTaste, Qt::AltModifier);
+            if (!faenger.mehrdeutig)
+                break;
+        }
+        const QString name = QStringLiteral("%1: Alt+%2 of %3").arg(QLatin1String(fenster->metaObject()->className()),
+                                                                    kuerzel.taste.toUpper(), kuerzel.wer);
+        QStringList fremde;
+        for (QObject *empfaenger : qAsConst(faenger.empfaenger)) {
+            if (!erlaubt.contains(empfaenger))
+                fremde << beschreibeEmpfaenger(empfaenger, fenster);
+        }
+        if (faenger.empfaenger.isEmpty()) {
+            funde << name + QStringLiteral(" does nothing: the key is dead");
+        } else if (!faenger.empfaenger.contains(kuerzel.ziel) && !faenger.mehrdeutig) {
+            funde << name + QStringLiteral(" reaches %1 instead").arg(fremde.join(QStringLiteral(", ")));
+        } else if (!fremde.isEmpty() && !bekannt.contains(kuerzel.taste)) {
+            geteilt.insert(kuerzel.taste);
+            funde << name + QStringLiteral(" is shared with %1: the key moves between them instead of acting")
+                                .arg(fremde.join(QStringLiteral(", ")));
+        }
+    }
+    qApp->removeEventFilter(&faenger);
+    if (vorher && vorher != fenster)
+        QApplication::setActiveWindow(vorher);
+    return funde;
+}
+
+} // namespace
+
+QStringList wirkungsloseKuerzel(QWidget *fenster)
+{
+    return drueckeKuerzel(fenster, {});
 }
 
 QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
@@ -990,6 +1161,34 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
     return funde;
 }
 
+QStringList tabFolge(QWidget *fenster, QWidget *start)
+{
+    verarbeiteEreignisse();
+    if (start)
+        start->setFocus(Qt::TabFocusReason);
+    QWidget *anfang = fokus();
+    QStringList folge;
+    if (!anfang)
+        return folge;
+    const auto name = [](QWidget *w) {
+        if (w->objectName().startsWith(QLatin1String("qt_")) && w->parentWidget())
+            return w->parentWidget()->objectName();
+        return w->objectName();
+    };
+    folge << name(anfang);
+    const int runden = fenster->findChildren<QWidget *>().size();
+    for (int i = 0; i < runden; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster, Qt::Key_Tab);
+        QWidget *jetzt = fokus();
+        if (!jetzt || jetzt == anfang)
+            break;
+        // A date field walks its day, month and year first.
+        if (folge.last() != name(jetzt))
+            folge << name(jetzt);
+    }
+    return folge;
+}
+
 QStringList enterDruecktAnderenKnopf(QWidget *fenster)
 {
     QStringList funde;
@@ -1070,7 +1269,7 @@ QStringList pruefe(QWidget *fenster)
 {
     verarbeiteEreignisse();
     return zuGross(fenster) + abgeschnitteneTexte(fenster) + abgeschnitteneZellen(fenster) + grauerInhalt(fenster)
-           + doppelteKuerzel(fenster);
+           + doppelteKuerzel(fenster) + drueckeKuerzel(fenster, geteilteTasten(kuerzelIn(fenster)));
 }
 
 QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle)

@@ -37,12 +37,27 @@ QStringList grauerInhalt(QWidget *fenster);
 // such a key only moves between them instead of acting.
 QStringList doppelteKuerzel(QWidget *fenster);
 
+// Presses Alt with the mnemonic of every enabled control that doppelteKuerzel
+// looks at, in the active window (made active for it), and names each key
+// that does not reach its control: a dead key (a function key given with
+// setShortcut replaced the mnemonic), a key that another shortcut takes, or
+// one shared with another control, so that it only moves between them. The
+// keys are caught on their way: nothing is pressed, no tab changes.
+QStringList wirkungsloseKuerzel(QWidget *fenster);
+
 // The controls of the window (of bereich when given) that the keyboard does
 // not reach: not by Tab, not by Shift+Tab, or, for a button with a text or a
 // field with a caption, not by a mnemonic; and a control that Shift+Tab does
 // not leave. Walks the focus chain with real key presses, so the window must
 // be active. Buttons are not pressed.
 QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich = nullptr);
+
+// The controls Tab walks through from start (the focused control when null)
+// until it comes back there or has gone as far as the window has widgets:
+// their object names (a tab widget's tab bar by the tab widget's name), the
+// start first, each control once in a row (Tab walks the parts of a date
+// field). The window must be active.
+QStringList tabFolge(QWidget *fenster, QWidget *start = nullptr);
 
 // In a dialog with a default button: the other buttons that the keyboard
 // reaches but that are not auto-default, so Enter on them presses the
@@ -52,7 +67,8 @@ QStringList enterDruecktAnderenKnopf(QWidget *fenster);
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
 
-// The size, the cut texts and cells, the grey content and the mnemonics.
+// The size, the cut texts and cells, the grey content and the mnemonics,
+// shared and pressed.
 QStringList pruefe(QWidget *fenster);
 
 // The window's size before and after fuelle() changed its content and the

@@ -1,4 +1,8 @@
 #include "tests/support/fensterpruefung.h"
+#include "utils/tzwidgetutils.h"
+
+#include <QAction>
+#include <QSignalSpy>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -377,6 +381,86 @@ private slots:
         QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
         for (int i = 0; i < funde.size(); ++i)
             QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // Every mnemonic pressed: a key that does not reach its control is
+    // named, and nothing is pressed on the way.
+    void mnemonicsPressed_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("fund"); // part of the one finding; empty: none
+
+        QTest::newRow("button, caption, group and tab") << QStringLiteral("gut") << QString();
+        QTest::newRow("function key beside the mnemonic") << QStringLiteral("funktionstaste") << QString();
+        QTest::newRow("function key in place of the mnemonic")
+            << QStringLiteral("ersetzt")
+            << QStringLiteral("Alt+R of QPushButton \"Rückgabe... (F12)\" does nothing: the key is dead");
+        QTest::newRow("key taken by an action")
+            << QStringLiteral("aktion")
+            << QStringLiteral("Alt+R of QPushButton \"Rückgabe... (F12)\" is shared with the action \"Rabatt\"");
+        QTest::newRow("key of two buttons")
+            << QStringLiteral("doppelt")
+            << QStringLiteral("Alt+R of QPushButton \"Rückgabe... (F12)\" is shared with QPushButton \"Zweiter\" "
+                              "\"Reklamation\"");
+        QTest::newRow("disabled button") << QStringLiteral("aus") << QString();
+        QTest::newRow("the same button on each card") << QStringLiteral("karten") << QString();
+    }
+
+    void mnemonicsPressed()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, fund);
+        QWidget fenster;
+        fenster.setObjectName(QStringLiteral("Fenster"));
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *label = new QLabel(QStringLiteral("Bestell&nummer:"));
+        auto *nummer = new QLineEdit;
+        label->setBuddy(nummer);
+        auto *gruppe = new QGroupBox(QStringLiteral("&Kommission"));
+        (new QVBoxLayout(gruppe))->addWidget(new QLineEdit);
+        auto *reiter = new QTabWidget;
+        reiter->addTab(new QWidget, QStringLiteral("All&gemeines"));
+        reiter->addTab(new QWidget, QStringLiteral("&Lieferadresse"));
+        auto *knopf = new QPushButton(QStringLiteral("&Rückgabe... (F12)"));
+        for (QWidget *w : std::initializer_list<QWidget *>{label, nummer, gruppe, reiter, knopf})
+            layout->addWidget(w);
+        if (fall == QLatin1String("funktionstaste"))
+            Tz::setFunktionstaste(knopf, QKeySequence(Qt::Key_F12));
+        else if (fall == QLatin1String("ersetzt"))
+            knopf->setShortcut(QKeySequence(Qt::Key_F12));
+        else if (fall == QLatin1String("aus"))
+            knopf->setEnabled(false);
+        if (fall == QLatin1String("aktion")) {
+            auto *aktion = new QAction(QStringLiteral("Rabatt"), &fenster);
+            aktion->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+            fenster.addAction(aktion);
+        }
+        if (fall == QLatin1String("doppelt")) {
+            auto *zweiter = new QPushButton(QStringLiteral("&Reklamation"));
+            zweiter->setObjectName(QStringLiteral("Zweiter"));
+            layout->addWidget(zweiter);
+        }
+        if (fall == QLatin1String("karten")) {
+            for (int i = 0; i < 3; ++i)
+                layout->addWidget(new QPushButton(QStringLiteral("&Austauschartikel anzeigen")));
+        }
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        nummer->setFocus();
+        QSignalSpy gedrueckt(knopf, &QAbstractButton::pressed);
+        const QStringList funde = FensterPruefung::wirkungsloseKuerzel(&fenster);
+        if (fund.isEmpty()) {
+            QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY2(funde.size() == 1, qPrintable(funde.join(QLatin1Char('\n'))));
+            QVERIFY2(funde.first().contains(fund), qPrintable(funde.first()));
+        }
+        // Caught on the way: nothing pressed, no tab changed, no letter typed.
+        QCOMPARE(gedrueckt.size(), 0);
+        QCOMPARE(reiter->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(nummer));
+        QVERIFY(nummer->text().isEmpty());
     }
 
     // Enter on a button that is not auto-default presses the dialog's

@@ -317,7 +317,18 @@ void TestTecDocConnector::antworten()
     QCOMPARE(ergebnis.isNull(), !ok);
     QCOMPARE(c->getStatusCode(), code);
     QCOMPARE(c->getStatusText(), statusText);
-    QCOMPARE(c->getFehlerText(), fehlerText);
+    if (code == TecDocConnector::ZugriffsFehler) {
+        // The exchange did not reach the service: the text names the server
+        // and what happened.
+        const QString wie = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("HTTP"))
+                                ? QStringLiteral(" hat mit einem Fehler geantwortet: ")
+                                : QStringLiteral(" ist nicht erreichbar: ");
+        QVERIFY2(c->getFehlerText().startsWith(fehlerText + QStringLiteral(". Der TecDoc-Server ")
+                                               + m_server.getServer() + wie),
+                 qPrintable(c->getFehlerText()));
+    } else {
+        QCOMPARE(c->getFehlerText(), fehlerText);
+    }
     QCOMPARE(c->hasFehler(), !ok);
     QCOMPARE(fehler.count(), ok ? 0 : 1);
     if (!ok)
@@ -546,8 +557,13 @@ void TestTecDocConnector::zeitlimit()
     QCOMPARE(int(fehler.first().first().value<TecDocConnector::ErrorCode>()), -1);
     const QString log = TestTecDocServer::logInhalt().mid(logLaenge);
     QVERIFY2(log.contains(QStringLiteral("{error}")) && log.contains(QStringLiteral("TecDocConnector::sendRequest"))
-                 && log.contains(QStringLiteral("innerhalb von 0.3 s")),
+                 && log.contains(QStringLiteral("innerhalb von 0,3 s")),
              qPrintable(log));
+    // The user reads which server did not answer in time.
+    QCOMPARE(c->getFehlerText(),
+             QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von "
+                            "0,3 s geantwortet. Bitte versuchen Sie es später erneut.")
+                 .arg(m_server.getServer()));
 
     // The connector is usable afterwards; the time-out is read at every exchange.
     m_server.verbinden(m_store);

@@ -15,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QScreen>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -70,6 +74,8 @@ private slots:
     void fensterGeometrie_data();
     void fensterGeometrie();
     void removeTabDeletesPageLater();
+    void functionKeyBesideMnemonic_data();
+    void functionKeyBesideMnemonic();
     void comboDataInt_data();
     void comboDataInt();
     void ersteGroesse_data();
@@ -354,6 +360,53 @@ void TestTzWidgetUtils::fensterGeometrie()
     if (maximiert)
         naechstes.showNormal();
     QTRY_COMPARE(naechstes.geometry(), normal);
+}
+
+void TestTzWidgetUtils::functionKeyBesideMnemonic_data()
+{
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("modifikator");
+    QTest::addColumn<QString>("zustand"); // "sichtbar", "versteckt", "aus"
+    QTest::addColumn<bool>("klickt");
+    QTest::newRow("function key") << int(Qt::Key_F12) << int(Qt::NoModifier) << QStringLiteral("sichtbar") << true;
+    QTest::newRow("mnemonic") << int(Qt::Key_R) << int(Qt::AltModifier) << QStringLiteral("sichtbar") << true;
+    QTest::newRow("function key of a hidden button")
+        << int(Qt::Key_F12) << int(Qt::NoModifier) << QStringLiteral("versteckt") << false;
+    QTest::newRow("function key of a disabled button")
+        << int(Qt::Key_F12) << int(Qt::NoModifier) << QStringLiteral("aus") << false;
+}
+
+// The function key clicks the button while it can be clicked; its mnemonic
+// stays.
+void TestTzWidgetUtils::functionKeyBesideMnemonic()
+{
+    QFETCH(int, taste);
+    QFETCH(int, modifikator);
+    QFETCH(QString, zustand);
+    QFETCH(bool, klickt);
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *feld = new QLineEdit;
+    auto *knopf = new QPushButton(QStringLiteral("&Rückgabe... (F12)"));
+    layout->addWidget(feld);
+    layout->addWidget(knopf);
+    Tz::setFunktionstaste(knopf, QKeySequence(Qt::Key_F12));
+    knopf->setVisible(zustand != QLatin1String("versteckt"));
+    knopf->setEnabled(zustand != QLatin1String("aus"));
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    feld->setFocus();
+    QSignalSpy klicks(knopf, &QAbstractButton::clicked);
+    QTest::keyClick(feld, Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
+    if (klickt) {
+        QTRY_COMPARE(klicks.size(), 1);
+    } else {
+        // The click of an animated press would come at once.
+        QVERIFY(!knopf->isDown());
+        QCOMPARE(klicks.size(), 0);
+    }
+    QVERIFY(feld->text().isEmpty());
 }
 
 void TestTzWidgetUtils::removeTabDeletesPageLater()

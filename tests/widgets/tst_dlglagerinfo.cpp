@@ -27,16 +27,9 @@ namespace {
 class ProbeLagerInfo : public DlgLagerInfo
 {
 public:
-    QList<int> reihenfolge;
     QList<int> gemerkt;
-    int gefragt = 0;
 
 protected:
-    QList<int> getLieferantenReihenfolge() override
-    {
-        ++gefragt;
-        return reihenfolge;
-    }
     void rememberLieferant(int lieferantId) override { gemerkt.append(lieferantId); }
 };
 
@@ -175,6 +168,7 @@ private slots:
     void filialReihenfolgeSpeichern();
     void filialReihenfolgeAbbrechen();
     void hoheDialogeWerdenBegrenzt();
+    void lieferantenZeilenGanz();
     void ohneLagerInfo();
     void ersatzArtikelButton();
 };
@@ -354,13 +348,13 @@ void TestDlgLagerInfo::filialenExternUndLieferanten()
     QCOMPARE(alpha.at(1).caption, QStringLiteral("Zielbonus-EK:"));
     QCOMPARE(alpha.at(1).wert, QStringLiteral("22,50 €"));
     QCOMPARE(alpha.at(2).caption, QStringLiteral("Alpha Köln:"));
-    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (   Lieferung Heute 12:00 Uhr)"));
+    QCOMPARE(alpha.at(2).wert, QStringLiteral("5 (Lieferung Heute 12:00 Uhr)"));
 
     // A store without stock tells its earliest delivery; unnamed stores are numbered.
     const QList<Zeile> beta = sichtbareZeilen(bloecke.at(1)->getSpalten());
     QCOMPARE(beta.size(), 2);
     QCOMPARE(beta.at(1).caption, QStringLiteral("Lager 1:"));
-    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (   Früheste Lieferung Übermorgen 14:00 Uhr)"));
+    QCOMPARE(beta.at(1).wert, QStringLiteral("0 (Früheste Lieferung Übermorgen 14:00 Uhr)"));
     // Without a delivery date no parentheses.
     const QList<Zeile> gamma = sichtbareZeilen(bloecke.at(2)->getSpalten());
     QCOMPARE(gamma.last().wert, QStringLiteral("8"));
@@ -448,52 +442,43 @@ void TestDlgLagerInfo::nurLieferantenOhneFilialbestand()
 void TestDlgLagerInfo::lieferantenWahl_data()
 {
     QTest::addColumn<int>("gewaehlt");
-    QTest::addColumn<QList<int>>("reihenfolge");
     QTest::addColumn<int>("bonus20");
     QTest::addColumn<int>("erwartet");
-    QTest::addColumn<int>("gefragt");
 
-    QTest::newRow("eigener grosshandel") << 0 << QList<int>{40} << 0 << 0 << 0;
-    QTest::newRow("vorgegeben") << 30 << QList<int>{40} << 0 << 30 << 0;
-    QTest::newRow("unbekannter lieferant") << 99 << QList<int>{} << 0 << 0 << 0;
-    // The dialog chooses among the caller's suppliers only: cheapest with
-    // stock, the caller's order on equal prices. A supplier nobody listed is
-    // never preselected, however cheap.
-    QTest::newRow("dialog ohne vorlieben") << -1 << QList<int>{} << 0 << 0 << 1;
-    QTest::newRow("dialog ohne vorlieben mit bonus") << -1 << QList<int>{} << 10 << 0 << 1;
-    QTest::newRow("unbekannte vorliebe") << -1 << QList<int>{99} << 0 << 0 << 1;
-    QTest::newRow("dialog mit vorliebe") << -1 << QList<int>{40} << 0 << 40 << 1;
-    QTest::newRow("bonus schlaegt nicht gelistet") << -1 << QList<int>{40} << 10 << 40 << 1;
-    QTest::newRow("bonus unter den vorlieben") << -1 << QList<int>{40, 20} << 10 << 20 << 1;
-    QTest::newRow("vorliebe ohne bestand") << -1 << QList<int>{30} << 0 << 30 << 1;
+    QTest::newRow("eigener grosshandel") << 0 << 0 << 0;
+    QTest::newRow("vorgegeben") << 30 << 0 << 30;
+    QTest::newRow("unbekannter lieferant") << 99 << 0 << 0;
+    // A line without a supplier is ordered from the own wholesaler: its star
+    // is the filled one, whatever supplier is cheaper or has a bonus.
+    QTest::newRow("ohne lieferant") << -1 << 0 << 0;
+    QTest::newRow("ohne lieferant mit bonus") << -1 << 10 << 0;
 }
 
 void TestDlgLagerInfo::lieferantenWahl()
 {
     QFETCH(int, gewaehlt);
-    QFETCH(QList<int>, reihenfolge);
     QFETCH(int, bonus20);
     QFETCH(int, erwartet);
-    QFETCH(int, gefragt);
 
     QMap<int, Prozent> boni;
     if (bonus20)
         boni.insert(20, Prozent(double(bonus20)));
     ProbeLagerInfo dialog;
-    dialog.reihenfolge = reihenfolge;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, gewaehlt, boni);
 
-    QCOMPARE(dialog.gefragt, gefragt);
     QCOMPARE(dialog.getBestellLieferant(), erwartet);
+    QVERIFY(!dialog.isLieferantGewaehlt());
     // A supplier that the record does not hold leaves every button unchecked.
-    QCOMPARE(kind<QToolButton>(&dialog, "But_filiale_bestellen")->isChecked(), erwartet == 0 && gewaehlt < 1);
+    auto *filiale = kind<QToolButton>(&dialog, "But_filiale_bestellen");
+    QCOMPARE(filiale->isChecked(), erwartet == 0 && gewaehlt < 1);
+    QVERIFY(zeigtIcon(filiale, filiale->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     for (WidMultiplexerLagerInfo *block : dialog.getLieferantenBloecke()) {
         const bool aktiv = block->getLieferantId() == erwartet;
         QCOMPARE(block->isBestellenChecked(), aktiv);
         QVERIFY(zeigtIcon(block->getBestellenButton(),
                           aktiv ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
     }
-    // The dialog's own choice stays through the next fill.
+    // The choice stays through the next fill.
     dialog.setReihenfolgeButtonVisible(false);
     QCOMPARE(dialog.getBestellLieferant(), erwartet);
 }
@@ -529,6 +514,7 @@ void TestDlgLagerInfo::bestellButtonBeendetDialog()
     QCOMPARE(beendet.first().first().toInt(), int(QDialog::Accepted));
     QCOMPARE(dialog.gemerkt, QList<int>{lieferant});
     QCOMPARE(dialog.getBestellLieferant(), lieferant);
+    QVERIFY(dialog.isLieferantGewaehlt());
 }
 
 void TestDlgLagerInfo::schliessenOhneWahl()
@@ -537,21 +523,25 @@ void TestDlgLagerInfo::schliessenOhneWahl()
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, 30, {});
     QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    // Escape tells the hook nothing, but the choice can still be read.
+    // Escape tells the hook nothing, and nothing was chosen.
     QVERIFY(dialog.gemerkt.isEmpty());
     QCOMPARE(dialog.getBestellLieferant(), 30);
+    QVERIFY(!dialog.isLieferantGewaehlt());
 
+    // "Schließen" without a choice: no choice either.
     QTimer::singleShot(0, &dialog, [&dialog]() {
         QTest::mouseClick(kind<QPushButton>(&dialog, "But_schliessen"), Qt::LeftButton);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(dialog.gemerkt, QList<int>{30});
+    QVERIFY(dialog.gemerkt.isEmpty());
+    QCOMPARE(dialog.getBestellLieferant(), 30);
+    QVERIFY(!dialog.isLieferantGewaehlt());
 }
 
 void TestDlgLagerInfo::offeneWahlOhneVorliebeBleibtBeiFiliale()
 {
-    // The base dialog lists no preferred suppliers: left to choose, it
-    // keeps the order at the own wholesaler.
+    // A line without a supplier: the dialog keeps the order at the own
+    // wholesaler.
     DlgLagerInfo dialog;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, -1, {});
     QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
@@ -703,6 +693,41 @@ void TestDlgLagerInfo::hoheDialogeWerdenBegrenzt()
     klein.setLagerInfo(nurFilialen(2, true), Menge(1.0), 2, false, Preis(0.0), false, 0, {});
     QVERIFY(klein.height() < grenze);
     QCOMPARE(klein.size(), klein.minimumSizeHint());
+}
+
+// The supplier rows are as wide as their texts: the window grows to show
+// them whole, the order button included, instead of cutting them at the
+// width of the branch rows.
+void TestDlgLagerInfo::lieferantenZeilenGanz()
+{
+    auto *lager = new LagerInfo;
+    lager->setFiliale(1, QStringLiteral("Lager"), LagerInfo::Ja, QStringLiteral("6"), LagerInfo::Standardfiliale);
+    lager->setMultiplexerLieferant(20, QStringLiteral("Autoteile Nord"), QString(), Preis(62.14), {});
+    lager->addMultiplexerLager(20, LagerInfo::Nein, Datum(QDate(2026, 3, 12), QTime(14, 0)),
+                               QStringLiteral("derzeit nicht lieferbar, Nachlieferung angefragt"),
+                               QStringLiteral("Zentrallager Hannover-Langenhagen"));
+    DlgLagerInfo dialog;
+    dialog.setLagerInfo(LagerInfoWrapper(lager), Menge(1.0), 2, false, Preis(0.0), false, 0, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<WidMultiplexerLagerInfo *> bloecke = dialog.getLieferantenBloecke();
+    QCOMPARE(bloecke.size(), 1);
+    auto *bereich = kind<QScrollArea>(&dialog, "ScrollArea_multiplexer");
+    QWidget *sicht = bereich->viewport();
+    for (QWidget *teil : std::initializer_list<QWidget *>{bloecke.first()->getBestellenButton(),
+                                                          bloecke.first()->getSpalten()}) {
+        const QRect lage(teil->mapTo(sicht, QPoint()), teil->size());
+        QVERIFY2(sicht->rect().contains(lage),
+                 qPrintable(QStringLiteral("%1 at %2..%3, the view is %4 px wide")
+                                .arg(teil->metaObject()->className())
+                                .arg(lage.left())
+                                .arg(lage.right())
+                                .arg(sicht->width())));
+    }
+    for (QLabel *label : bloecke.first()->getSpalten()->getAllLabels()) {
+        if (label->isVisible() && !label->wordWrap())
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
 }
 
 void TestDlgLagerInfo::ohneLagerInfo()

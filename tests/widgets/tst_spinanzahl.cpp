@@ -39,7 +39,9 @@ void TestSpinAnzahl::suffix_data()
     QTest::newRow("mm") << 13 << 1 << QStringLiteral(" mm");
     QTest::newRow("km") << 14 << 250 << QStringLiteral(" km");
     QTest::newRow("no unit: a blank") << 0 << 7 << QStringLiteral(" ");
-    QTest::newRow("unknown unit: a blank") << 15 << 7 << QStringLiteral(" ");
+    QTest::newRow("1 day after \"ab\"") << 15 << 1 << QStringLiteral(" Tag");
+    QTest::newRow("2 days after \"ab\"") << 15 << 2 << QStringLiteral(" Tagen");
+    QTest::newRow("unknown unit: a blank") << 16 << 7 << QStringLiteral(" ");
 }
 
 void TestSpinAnzahl::suffix()

@@ -166,8 +166,8 @@ void TestWidIDDokumente::cleanup()
 void TestWidIDDokumente::form()
 {
     WidIDDokumente w;
-    QCOMPARE(knopf(w, "But_add")->text(), QStringLiteral("Dokument hinzufügen"));
-    QCOMPARE(knopf(w, "But_del")->text(), QStringLiteral("Dokument löschen"));
+    QCOMPARE(knopf(w, "But_add")->text(), QStringLiteral("Dokument &hinzufügen"));
+    QCOMPARE(knopf(w, "But_del")->text(), QStringLiteral("Dokument &löschen"));
     QVERIFY(!knopf(w, "But_add")->autoDefault());
     QVERIFY(!knopf(w, "But_del")->isDefault());
     QVERIFY(!knopf(w, "But_add")->icon().isNull());

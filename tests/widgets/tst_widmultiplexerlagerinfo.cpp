@@ -127,7 +127,7 @@ void TestWidMultiplexerLagerInfo::lagerZeilen_data()
     QTest::newRow("ohne lieferung") << QString() << int(LagerInfo::Ja) << QStringLiteral("12 Stück")
                                     << int(Tz::IconAmpelGruen);
     QTest::newRow("mit lieferung") << QStringLiteral("   Lieferung Morgen") << int(LagerInfo::Teilweise)
-                                   << QStringLiteral("12 Stück (   Lieferung Morgen)") << int(Tz::IconAmpelGelb);
+                                   << QStringLiteral("12 Stück (Lieferung Morgen)") << int(Tz::IconAmpelGelb);
     QTest::newRow("nein") << QString() << int(LagerInfo::Nein) << QStringLiteral("12 Stück")
                           << int(Tz::IconAmpelRot);
     QTest::newRow("unbekannt") << QString() << int(LagerInfo::Unbekannt) << QStringLiteral("12 Stück")

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
 #include <QtTest>
 
 using namespace ArtikelTest;
@@ -115,6 +117,7 @@ private slots:
     void selectArtikel();
     void positionsWithoutArticleAndRepeatedIds();
     void geometryKept();
+    void storedSizeDoesNotCutTheColumns();
     void hiddenPricesStayHidden_data();
     void hiddenPricesStayHidden();
 };
@@ -149,7 +152,7 @@ void TestDlgKordoArtikelAuswahl::form()
     QCOMPARE(abbrechen->text(), QStringLiteral("&Abbrechen"));
     QVERIFY(!abbrechen->icon().isNull());
     QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("Check_mehrfachauswahl"))->text(),
-             QStringLiteral("Mehrfachauswahl"));
+             QStringLiteral("&Mehrfachauswahl"));
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Lblv_info")));
 
     TzTable *tab = tabelle(dialog);
@@ -516,6 +519,33 @@ void TestDlgKordoArtikelAuswahl::geometryKept()
     QVERIFY(KordoSettings::getTzSettings()->contains(QStringLiteral("Anpassen/WindowSize/DlgKordoArtikelAuswahl")));
     D wieder(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer);
     QCOMPARE(wieder.size(), QSize(900, 420));
+}
+
+// A window stored smaller than the list (the size of an earlier, shorter
+// list) opens wide enough for every column, as far as the screen allows; the
+// price comes right after the stock, before the secondary columns.
+void TestDlgKordoArtikelAuswahl::storedSizeDoesNotCutTheColumns()
+{
+    {
+        D dialog(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resize(dialog.minimumSizeHint());
+        QTRY_COMPARE(dialog.size(), dialog.minimumSizeHint());
+    }
+    D wieder(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer);
+    wieder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wieder));
+    auto *tab = wieder.findChild<TzTable *>(QStringLiteral("Tab"));
+    QVERIFY(tab);
+    const int frei = wieder.screen()->availableGeometry().width() * 9 / 10;
+    QVERIFY2(tab->horizontalScrollBar()->maximum() == 0 || wieder.width() >= frei,
+             qPrintable(QStringLiteral("%1 px wide, the columns need %2 px").arg(wieder.width()).arg(tab->getColumnWidthSum())));
+    QHeaderView *kopf = tab->horizontalHeader();
+    QCOMPARE(kopf->visualIndex(D::SpalteBestand), kopf->visualIndex(D::SpalteHersteller) + 1);
+    QCOMPARE(kopf->visualIndex(D::SpaltePreis), kopf->visualIndex(D::SpalteBestand) + 1);
+    QVERIFY(kopf->visualIndex(D::SpaltePreis) < kopf->visualIndex(D::SpalteExtern));
+    QVERIFY(kopf->visualIndex(D::SpaltePreis) < kopf->visualIndex(D::SpalteErsatzbestand));
 }
 
 void TestDlgKordoArtikelAuswahl::hiddenPricesStayHidden_data()

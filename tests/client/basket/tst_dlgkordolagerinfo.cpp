@@ -118,8 +118,8 @@ private slots:
     void neededQuantity();
     void onlyWithSuppliers_data();
     void onlyWithSuppliers();
-    void rememberedSupplierPreselected_data();
-    void rememberedSupplierPreselected();
+    void lineSupplierMarked_data();
+    void lineSupplierMarked();
     void choiceRemembered_data();
     void choiceRemembered();
     void noBranchOrderButton();
@@ -257,34 +257,36 @@ void TestDlgKordoLagerInfo::onlyWithSuppliers()
         QCOMPARE(dialog.size(), dialog.minimumSizeHint());
 }
 
-void TestDlgKordoLagerInfo::rememberedSupplierPreselected_data()
+// The filled star marks the supplier the line is ordered from, the own
+// wholesaler for a line without one; the suppliers chosen before preselect
+// nothing, so closing without a choice changes nothing.
+void TestDlgKordoLagerInfo::lineSupplierMarked_data()
 {
     QTest::addColumn<QList<int>>("zuletzt");
     QTest::addColumn<int>("positionsLieferant");
-    QTest::addColumn<int>("vorgewaehlt");
+    QTest::addColumn<int>("markiert");
 
-    // Suppliers 9 and 12 both deliver at the same price: only the order of
-    // the remembered suppliers decides.
     QTest::newRow("nothing remembered") << QList<int>{} << -1 << 0;
-    QTest::newRow("12 remembered first") << QList<int>{12, 4, 7} << -1 << 12;
-    QTest::newRow("unknown ones skipped") << QList<int>{4, 7, 9, 12} << -1 << 9;
-    QTest::newRow("the position's supplier wins") << QList<int>{12} << 9 << 9;
+    QTest::newRow("12 remembered first") << QList<int>{12, 4, 7} << -1 << 0;
+    QTest::newRow("9 remembered") << QList<int>{4, 7, 9, 12} << -1 << 0;
+    QTest::newRow("the position's supplier") << QList<int>{12} << 9 << 9;
     QTest::newRow("the position's own wholesaler") << QList<int>{12} << 0 << 0;
 }
 
-void TestDlgKordoLagerInfo::rememberedSupplierPreselected()
+void TestDlgKordoLagerInfo::lineSupplierMarked()
 {
     QFETCH(QList<int>, zuletzt);
     QFETCH(int, positionsLieferant);
-    QFETCH(int, vorgewaehlt);
+    QFETCH(int, markiert);
 
     setGemerkt(zuletzt);
     const KordoVerkaufsPositionsWrapper pos = position(Batterie, 5.0);
     pos->setLieferantId(positionsLieferant);
     DlgKordoLagerInfo dialog(pos, false);
-    QCOMPARE(gewaehlterBlock(dialog), vorgewaehlt);
-    QCOMPARE(dialog.getBestellLieferant(), vorgewaehlt);
-    QCOMPARE(bestellButton(dialog, 0)->isChecked(), vorgewaehlt == 0);
+    QCOMPARE(gewaehlterBlock(dialog), markiert);
+    QCOMPARE(dialog.getBestellLieferant(), markiert);
+    QCOMPARE(bestellButton(dialog, 0)->isChecked(), markiert == 0);
+    QVERIFY(!dialog.isLieferantGewaehlt());
 }
 
 void TestDlgKordoLagerInfo::choiceRemembered_data()
@@ -294,11 +296,11 @@ void TestDlgKordoLagerInfo::choiceRemembered_data()
     QTest::addColumn<int>("lieferant");
     QTest::addColumn<QList<int>>("danach");
 
-    // Remembered before: 4, 12, 7; 12 is preselected.
+    // Remembered before: 4, 12, 7; the line is on the own wholesaler.
     QTest::newRow("user chooses 9") << "9" << 1 << 9 << QList<int>{9, 4, 12, 7};
-    QTest::newRow("user keeps 12 and closes") << "schliessen" << 1 << 12 << QList<int>{12, 4, 7};
+    QTest::newRow("user closes without a choice") << "schliessen" << 1 << 0 << QList<int>{4, 12, 7};
     QTest::newRow("user chooses the own wholesaler") << "0" << 1 << 0 << QList<int>{4, 12, 7};
-    QTest::newRow("Escape") << "escape" << 0 << 12 << QList<int>{4, 12, 7};
+    QTest::newRow("Escape") << "escape" << 0 << 0 << QList<int>{4, 12, 7};
 }
 
 void TestDlgKordoLagerInfo::choiceRemembered()
@@ -310,7 +312,7 @@ void TestDlgKordoLagerInfo::choiceRemembered()
 
     setGemerkt({4, 12, 7});
     DlgKordoLagerInfo dialog(position(Batterie, 5.0), false);
-    QCOMPARE(dialog.getBestellLieferant(), 12);
+    QCOMPARE(dialog.getBestellLieferant(), 0);
 
     bool offen = false;
     const int result = WidgetEingabe::fuehreAus(

@@ -49,10 +49,10 @@ void TestDlgKordoManuellerArtikel::form()
         const char *feld;
         int zeile, spalte, spalten;
     } zellen[] = {
-        {"Lblf_artikelnummer", "Artikelnummer:", "Lineed_artikelnummer", 0, 0, 1},
-        {"Lblf_hersteller", "Hersteller:", "Lineed_hersteller", 0, 2, 1},
-        {"Lblf_beschreibung", "Beschreibung:", "Lineed_beschreibung", 1, 0, 3},
-        {"Lblf_hinweis", "Hinweis:", "Lineed_hinweis", 2, 0, 3},
+        {"Lblf_artikelnummer", "Artikel&nummer:", "Lineed_artikelnummer", 0, 0, 1},
+        {"Lblf_hersteller", "&Hersteller:", "Lineed_hersteller", 0, 2, 1},
+        {"Lblf_beschreibung", "&Beschreibung:", "Lineed_beschreibung", 1, 0, 3},
+        {"Lblf_hinweis", "H&inweis:", "Lineed_hinweis", 2, 0, 3},
     };
     auto *grid = d.findChild<QGridLayout *>();
     QVERIFY(grid);

@@ -242,9 +242,11 @@ void TestKordoPositionsTableTecDoc::nichtGefunden_data()
         << TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "totalMatchingArticles", 0 },
                                                { "articles", QJsonArray() } })
         << QStringLiteral("Es konnten keine TecDoc-Daten gefunden werden.");
-    // The connector's own error text, with the service's status text.
+    // The connector's own error text, with the server and what happened.
     QTest::newRow("HTTP-Fehler") << TestHttpServer::Reply::withStatus(500)
-                                 << QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server");
+                                 << QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server. Der TecDoc-Server %1 "
+                                                   "hat mit einem Fehler geantwortet: ")
+                                        .arg(m_katalog.server.getServer());
     QTest::newRow("Zugang abgelehnt") << TestTecDocServer::fehler(401, QStringLiteral("Unauthorized"))
                                       << QStringLiteral("Ungültige TecDoc-Authentifizierung (Unauthorized)");
 }
@@ -261,7 +263,11 @@ void TestKordoPositionsTableTecDoc::nichtGefunden()
     klick(ArtikelMitGebuehr);
 
     QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getArticles")), 1);
-    QCOMPARE(m_katalog.meldungen, QStringList{ meldung });
+    QCOMPARE(m_katalog.meldungen.size(), 1);
+    if (meldung.endsWith(QLatin1Char(' ')))
+        QVERIFY2(m_katalog.meldungen.first().startsWith(meldung), qPrintable(m_katalog.meldungen.first()));
+    else
+        QCOMPARE(m_katalog.meldungen.first(), meldung);
     QVERIFY(m_katalog.boxen.first().art == TzMeldung::BoxArt::Warnung);
     QTest::qWait(300);
     QVERIFY(!gesehen);

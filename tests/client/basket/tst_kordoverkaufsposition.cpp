@@ -1,5 +1,6 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "client/basket/kordoverkaufsposition.h"
+#include "client/basket/kordowarenkorb.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/logmitschnitt.h"
 #include "utils/tzclock.h"
@@ -49,6 +50,8 @@ private slots:
     void lineWithoutArticle();
     void prices_data();
     void prices();
+    void lineGrossIsNetPlusVat_data();
+    void lineGrossIsNetPlusVat();
     void vatKindFollowsDeliveryCountry_data();
     void vatKindFollowsDeliveryCountry();
     void checkMenge_data();
@@ -183,8 +186,9 @@ void TestKordoVerkaufsPosition::prices_data()
     QTest::newRow("second tier, gross") << -1 << 12.0 << true << 9.52 << 114.24 << "";
     QTest::newRow("supplier 0 is no supplier") << 0 << 3.0 << false << 10.0 << 30.0 << "";
     QTest::newRow("supplier, net") << 7 << 3.0 << false << 9.8 << 29.4 << "Teilehandel Nord";
-    // Not rounded here: 9,80 * 1,19 = 11,662.
-    QTest::newRow("supplier, gross") << 7 << 3.0 << true << 11.662 << 34.986 << "Teilehandel Nord";
+    // The unit price is not rounded (9,80 * 1,19 = 11,662); the line is the
+    // net 29,40 plus VAT, in cents.
+    QTest::newRow("supplier, gross") << 7 << 3.0 << true << 11.662 << 34.99 << "Teilehandel Nord";
     QTest::newRow("supplier without entry") << 8 << 3.0 << true << 0.0 << 0.0 << "";
 }
 
@@ -204,6 +208,57 @@ void TestKordoVerkaufsPosition::prices()
     QCOMPARE(position.getGesamtpreis(brutto).toDouble(), gesamt);
     QVERIFY(position.getGesamtpreis(brutto).isValid());
     QCOMPARE(position.getLieferantName(), lieferantName);
+}
+
+// The line's gross amount is its net amount plus VAT, each in cents, as the
+// totals and the server work it out, not the rounded gross unit price times
+// the quantity; the totals of a basket of that one line agree with it.
+void TestKordoVerkaufsPosition::lineGrossIsNetPlusVat_data()
+{
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QString>("brutto");
+    QTest::addColumn<QString>("mwst");
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<qint64>("zeileNetto");
+    QTest::addColumn<qint64>("zeileBrutto");
+    QTest::addColumn<QString>("preiseinheit");
+
+    // 5 × 17,54 would be 87,70.
+    QTest::newRow("cabin filter, 5 pieces") << "14,62" << "17,54" << "20" << 5.0 << qint64(7310) << qint64(8772)
+                                            << "1";
+    // 5 × 114,73 would be 573,65.
+    QTest::newRow("battery, 5 pieces") << "95,61" << "114,73" << "20" << 5.0 << qint64(47805) << qint64(57366)
+                                       << "1";
+    QTest::newRow("one piece") << "14,62" << "17,54" << "20" << 1.0 << qint64(1462) << qint64(1754) << "1";
+    // A net unit price of more than two decimals: 12,50 per 100 pieces.
+    QTest::newRow("price per 100") << "12,50" << "14,88" << "19" << 7.0 << qint64(88) << qint64(105) << "100";
+}
+
+void TestKordoVerkaufsPosition::lineGrossIsNetPlusVat()
+{
+    QFETCH(QString, netto);
+    QFETCH(QString, brutto);
+    QFETCH(QString, mwst);
+    QFETCH(double, menge);
+    QFETCH(qint64, zeileNetto);
+    QFETCH(qint64, zeileBrutto);
+
+    QFETCH(QString, preiseinheit);
+    const PelmoraArtikelWrapper a = artikel(
+        QStringLiteral(R"(id="4712" mwst="%1" paketfaehig="T" preiseinheit="%2")").arg(mwst, preiseinheit),
+        QStringLiteral(R"(<staffel menge="1" nettopreis="%1" bruttopreis="%2"/>)").arg(netto, brutto));
+    const KordoVerkaufsPositionsWrapper position(new KordoVerkaufsPosition(a, Menge(menge)));
+    QCOMPARE(position->getGesamtpreis(false).toCent(), zeileNetto);
+    QCOMPARE(position->getGesamtpreis(true).toCent(), zeileBrutto);
+    // Exactly cents: a sum of lines is the sum of what they show.
+    QCOMPARE(position->getGesamtpreis(true).toDouble(), double(zeileBrutto) / 100.0);
+
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(position);
+    const SteuerSummen summen = warenkorb.getSteuerSummen();
+    QCOMPARE(summen.getSumme().toCent(), zeileNetto);
+    QCOMPARE(summen.getSummeBrutto().toCent(), zeileBrutto);
+    QCOMPARE(warenkorb.getWarenwert(false, false).toCent(), zeileBrutto);
 }
 
 void TestKordoVerkaufsPosition::vatKindFollowsDeliveryCountry_data()

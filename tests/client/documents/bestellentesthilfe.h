@@ -13,6 +13,7 @@
 #include "utils/tzsettings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,9 +257,23 @@ struct Form
         QTest::keyClick(feld, Qt::Key_Backspace);
         WidgetEingabe::tippe(feld, text);
     }
-    // Chooses the entry with that item data with the arrow keys, which
-    // activates it as a mouse choice does.
+    // Chooses the entry with that item data in the combo's open list, with
+    // Enter, which activates it as a mouse choice does.
     void waehle(const QString &name, int daten) const
+    {
+        QComboBox *box = combo(name);
+        box->setFocus();
+        const int ziel = box->findData(daten);
+        if (ziel < 0)
+            qFatal("no entry %d in %s", daten, qPrintable(name));
+        box->showPopup();
+        QAbstractItemView *liste = box->view();
+        liste->setCurrentIndex(box->model()->index(ziel, box->modelColumn(), box->rootModelIndex()));
+        QTest::keyClick(liste, Qt::Key_Return);
+    }
+    // Walks the closed combo with the arrow keys to the entry with that item
+    // data, as a user who settles on it step by step.
+    void blaettere(const QString &name, int daten) const
     {
         QComboBox *box = combo(name);
         box->setFocus();

@@ -1,6 +1,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordoadressen.h"
 #include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
@@ -64,6 +65,7 @@ private slots:
     void cleanupTestCase();
 
     void formOfAnOwnBranchBasket();
+    void supplierCombosInReadingOrder();
     void failedConfigurationEndsTheDialog_data();
     void failedConfigurationEndsTheDialog();
     void basketName_data();
@@ -86,6 +88,8 @@ private slots:
     void rememberedCharge_data();
     void rememberedCharge();
     void chargeHint();
+    void chargeHintAfterArrowKeys_data();
+    void chargeHintAfterArrowKeys();
     void tourPageFollowsTheCharge();
     void tourChoice_data();
     void tourChoice();
@@ -197,10 +201,13 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
         widget = widget->nextInFocusChain();
     }
     QCOMPARE(widget, form.w("Radio_bestellung"));
-    QCOMPARE(kette.mid(0, 11),
-             (QStringList{"Radio_bestellung", "Radio_anfrage", "Combo_besteller", "Lineed_bestellnummer",
-                          "Combo_bemerkung", "Combo_zustellung", "Combo_drucker", "Check_ersatzartikel_erlaubt",
-                          "But_senden", "But_abbrechen", "TabWid"}));
+    // In reading order: the desired date and tour beside "Zustellung" come
+    // right after it, before the buttons.
+    QCOMPARE(kette.mid(0, 15),
+             (QStringList{"Radio_bestellung", "Radio_anfrage", "Combo_besteller", "Combo_kommission",
+                          "Lineed_bestellnummer", "Combo_bemerkung", "Combo_zustellung", "Check_wunschlieferdatum",
+                          "DateEdit_wunschlieferdatum", "But_wunschtour", "Combo_drucker",
+                          "Check_ersatzartikel_erlaubt", "But_senden", "But_abbrechen", "TabWid"}));
     QCOMPARE(dlg.height(), dlg.minimumSizeHint().height());
     QVERIFY(dlg.width() >= dlg.minimumSizeHint().width());
     QVERIFY(m_boxen.isEmpty());
@@ -208,6 +215,44 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordobestellen"));
+
+    // Walked by the keyboard: the shown controls in that order.
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(FensterPruefung::tabFolge(&dlg, form.w("Radio_bestellung")),
+             (QStringList{"Radio_bestellung", "Combo_besteller", "Lineed_bestellnummer", "Combo_bemerkung",
+                          "Combo_zustellung", "Check_wunschlieferdatum", "DateEdit_wunschlieferdatum", "Combo_drucker",
+                          "Check_ersatzartikel_erlaubt", "But_senden", "But_abbrechen", "TabWid"}));
+    // Each of the dialog's keys and, on an address tab, each of its
+    // captions' keys reaches its control alone.
+    auto *reiter = form.w<QTabWidget>("TabWid");
+    for (int i = 0; i < reiter->count(); ++i) {
+        reiter->setCurrentIndex(i);
+        const QStringList funde = FensterPruefung::doppelteKuerzel(&dlg) + FensterPruefung::wirkungsloseKuerzel(&dlg);
+        QVERIFY2(funde.isEmpty(), qPrintable(reiter->widget(i)->objectName() + QLatin1String(": ")
+                                             + funde.join(QLatin1Char('\n'))));
+    }
+    dlg.close();
+}
+
+// With suppliers the combos of their delivery charges follow the own
+// branch's in the box, in reading order.
+void TestDlgKordoBestellen::supplierCombosInReadingOrder()
+{
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(100), 1.0),
+                                beiLieferant(position(einfacherArtikel(112), 1.0), 12),
+                                beiLieferant(position(einfacherArtikel(115), 1.0), 15)}),
+                          QStringLiteral("Warenkorb"));
+    Form form(&dlg);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const QStringList folge = FensterPruefung::tabFolge(&dlg, form.w("Combo_besteller"));
+    const int zustellung = folge.indexOf(QStringLiteral("Combo_zustellung"));
+    QVERIFY2(zustellung > 0, qPrintable(folge.join(QLatin1Char(' '))));
+    QCOMPARE(folge.mid(zustellung, 4), (QStringList{"Combo_zustellung", "Combo_zustellung_12", "Combo_zustellung_15",
+                                                    "Combo_drucker"}));
+    dlg.close();
 }
 
 void TestDlgKordoBestellen::failedConfigurationEndsTheDialog_data()
@@ -631,6 +676,59 @@ void TestDlgKordoBestellen::chargeHint()
     form.waehle("Combo_zustellung", 5);
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
+}
+
+// Arrowing through the closed combo chooses at every step; the hint comes
+// for the charge the user settles on, once the focus leaves the combo or
+// "Senden" is clicked, not for each charge passed.
+void TestDlgKordoBestellen::chargeHintAfterArrowKeys_data()
+{
+    QTest::addColumn<int>("ziel");       // the charge settled on
+    QTest::addColumn<QString>("danach"); // "tab", "senden"
+    QTest::addColumn<int>("hinweise");
+    QTest::newRow("passed, settled before it, Tab") << 3 << QStringLiteral("tab") << 0;
+    QTest::newRow("settled on it, Tab") << 5 << QStringLiteral("tab") << 1;
+    QTest::newRow("settled on it, Senden") << 5 << QStringLiteral("senden") << 1;
+}
+
+void TestDlgKordoBestellen::chargeHintAfterArrowKeys()
+{
+    QFETCH(int, ziel);
+    QFETCH(QString, danach);
+    QFETCH(int, hinweise);
+    DlgKordoBestellen dlg(eigenerKorb(), QStringLiteral("Warenkorb"));
+    Form form(&dlg);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(m_boxen.isEmpty());
+    // "Tour" (with the hint) lies beyond "Paketdienst": passed on the way
+    // there and back.
+    form.blaettere("Combo_zustellung", 5);
+    form.blaettere("Combo_zustellung", ziel);
+    QCOMPARE(form.combo("Combo_zustellung")->currentData().toInt(), ziel);
+    QVERIFY(m_boxen.isEmpty());
+    if (danach == QLatin1String("tab")) {
+        QTest::keyClick(form.combo("Combo_zustellung"), Qt::Key_Tab);
+        QVERIFY(!form.combo("Combo_zustellung")->hasFocus());
+    } else {
+        // The box comes before anything is sent.
+        m_boxen.clear();
+        int gesendetBeiHinweis = -1;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            m_boxen << box;
+            if (gesendetBeiHinweis < 0)
+                gesendetBeiHinweis = m_server.empfangen(QStringLiteral("createauftrag")).size();
+            return 0;
+        });
+        form.klicke("But_senden");
+        TzMeldung::setBoxHook(vorher);
+        QCOMPARE(gesendetBeiHinweis, 0);
+    }
+    QCOMPARE(m_boxen.size(), hinweise);
+    if (hinweise > 0)
+        QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
+    dlg.close();
 }
 
 void TestDlgKordoBestellen::tourPageFollowsTheCharge()

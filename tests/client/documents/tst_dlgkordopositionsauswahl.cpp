@@ -96,7 +96,7 @@ void TestDlgKordoPositionsAuswahl::form()
     QCOMPARE(f.info->text(),
              QStringLiteral("Es wurden mehrere Positionen mit der Artikelnummer \"<b>BP 100</b>\" gefunden."));
     QCOMPARE(f.info->textFormat(), Qt::PlainText);
-    QCOMPARE(f.mehrfach->text(), QStringLiteral("Mehrfachauswahl"));
+    QCOMPARE(f.mehrfach->text(), QStringLiteral("&Mehrfachauswahl"));
     QVERIFY(!f.mehrfach->isChecked());
     QCOMPARE(f.ok->text(), QStringLiteral("&OK"));
     QCOMPARE(f.abbrechen->text(), QStringLiteral("&Abbrechen"));

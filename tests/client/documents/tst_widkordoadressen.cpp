@@ -168,12 +168,14 @@ void TestWidKordoAdressen::form()
     QVERIFY(w.findChild<QFrame *>(QStringLiteral("line_3")));
     QVERIFY(w.findChild<QFrame *>(QStringLiteral("line_4")));
 
-    // Caption and the field it leads to.
+    // Caption and the field it leads to. The keys leave those of the order
+    // dialog around the editor free (Bes&tellung, An&frage, All&gemeines,
+    // &Rechnungsadresse, &Lieferadresse, &Senden, &Abbrechen).
     const QList<QPair<QString, QString>> zeilen{
-        {"Aus&wahl:", "Combo_auswahl"}, {"&Anrede:", "Combo_anrede"},     {"&Name:", "Lineed_name"},
-        {"&Zusatz:", "Lineed_name_zusatz"}, {"&Strasse:", "Lineed_strasse"}, {"&PLZ / Ort:", "Lineed_plz"},
-        {"&Land:", "Combo_land"},         {"&Telefon:", "Lineed_telefon"}, {"&Mobil:", "Lineed_mobil"},
-        {"Telefa&x:", "Lineed_telefax"},  {"&E-Mail:", "Lineed_email"}};
+        {"Aus&wahl:", "Combo_auswahl"}, {"Anre&de:", "Combo_anrede"},     {"Na&me:", "Lineed_name"},
+        {"&Zusatz:", "Lineed_name_zusatz"}, {"Strass&e:", "Lineed_strasse"}, {"&PLZ / Ort:", "Lineed_plz"},
+        {"La&nd:", "Combo_land"},         {"Telef&on:", "Lineed_telefon"}, {"Mo&bil:", "Lineed_mobil"},
+        {"Telefa&x:", "Lineed_telefax"},  {"E-Ma&il:", "Lineed_email"}};
     QStringList texte;
     for (QLabel *label : w.findChildren<QLabel *>())
         texte << label->text();

@@ -4,6 +4,7 @@
 #include "client/documents/widkordosummen.h"
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/widgeteingabe.h"
@@ -190,8 +191,9 @@ void TestWidKordoPfandteile::formOfTheTab()
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
-    QCOMPARE(kind<QPushButton>(m_tab, "But_reload")->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(kind<QPushButton>(m_tab, "But_rueckgabe")->shortcut(), QKeySequence(Qt::Key_F12));
+    // The function keys leave the mnemonics working.
+    const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_tab);
+    QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
     QCOMPARE(suchfeld()->nextInFocusChain(), static_cast<QWidget *>(kind<QPushButton>(m_tab, "But_reload")));
     QCOMPARE(tabelle()->getTabellenTyp(), int(T::TypPfandteile));
     QCOMPARE(tabelle()->selectionMode(), QAbstractItemView::ExtendedSelection);

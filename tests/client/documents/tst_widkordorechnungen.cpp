@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -233,6 +234,18 @@ void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
     QVERIFY(klicke(baum(&tab), QStringLiteral("R-9002")));
     QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
     QSignalSpy zustaende(&tab, &WidKordoReiter::stateChanged);
+    const auto summen = [&tab]() {
+        QStringList texte;
+        TzTreeView *tree = baum(&tab);
+        for (int row = 0; row < tree->rowCount(); ++row)
+            texte << tree->getTopLevelRecord(row)->getItem(WidKordoBelege::SpPreis)->getText();
+        return texte;
+    };
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(hinweis && !hinweis->isVisible());
+    const QStringList geladen = summen();
+    QCOMPARE(geladen.size(), 2);
+    QVERIFY(!geladen.contains(QString()));
 
     TestPelmoraServer::Antwort kaputt;
     kaputt.status = 500;
@@ -240,11 +253,19 @@ void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
     TzClock::setMonotonMillisekunden(1000000 + 30000);
     lade(tab);
 
-    // The tab is empty but keeps its groups; no amount is reported, and the
-    // failure went out through the tab's own reports.
+    // The tab is empty but keeps its groups, without sums (no 0,00 for what
+    // could not be loaded); the line above the list says why, the open
+    // amount is reported as none, and the failure went out through the tab's
+    // own reports.
     QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen Bezahlte Rechnungen"));
+    QCOMPARE(summen(), (QStringList{ QString(), QString() }));
+    QVERIFY(hinweis->isVisible());
+    QVERIFY2(hinweis->text().startsWith(QStringLiteral("Keine Verbindung zum Server, die Belege konnten nicht "
+                                                       "geladen werden: ")),
+             qPrintable(hinweis->text()));
     QVERIFY(tab.getAktuellerBeleg().isNull());
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().first().value<Preis>().toCent(), qint64(0));
     QVERIFY(m_boxen.isEmpty());
     QVERIFY(!zustaende.isEmpty());
     QCOMPARE(zustaende.last().first().toInt(), int(PelmoraClientConnector::Fehler));
@@ -252,6 +273,13 @@ void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
     // than a minute after it.
     TzClock::setMonotonMillisekunden(1000000 + 61000);
     QVERIFY(tab.isVeraltet());
+
+    // The server back: the sums and no hint.
+    m_server.clearAntworten();
+    m_server.setAntwortHandler(&fixtureAntwort);
+    lade(tab);
+    QCOMPARE(summen(), geladen);
+    QVERIFY(!hinweis->isVisible());
 }
 
 void TestWidKordoRechnungen::serverMessage()

@@ -2,6 +2,7 @@
 #include "client/documents/dlgkordopositionsauswahl.h"
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "client/documents/widkordoreklamationen.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -188,8 +189,9 @@ void TestWidKordoReklamationen::formOfTheTab()
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
-    QCOMPARE(kind<QPushButton>(m_tab, "But_anzeigen")->shortcut(), QKeySequence(Qt::Key_F12));
-    QCOMPARE(kind<QPushButton>(m_tab, "But_reload")->shortcut(), QKeySequence(Qt::Key_F5));
+    // The function keys leave the mnemonics working.
+    const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_tab);
+    QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
 
     TzTable *tab = tabelle();
     QCOMPARE(tab->columnCount(), int(W::SpAnzahl));

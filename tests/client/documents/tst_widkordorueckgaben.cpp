@@ -4,6 +4,7 @@
 #include "client/documents/widkordorueckgaben.h"
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/widgeteingabe.h"
@@ -182,8 +183,9 @@ void TestWidKordoRueckgaben::formOfTheTab()
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
     }
-    QCOMPARE(kind<QPushButton>(m_tab, "But_rueckgabe")->shortcut(), QKeySequence(Qt::Key_F12));
-    QCOMPARE(kind<QPushButton>(m_tab, "But_loeschen")->shortcut(), QKeySequence(Qt::Key_Delete));
+    // The function keys leave the mnemonics working.
+    const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_tab);
+    QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
 
     T *tab = tabelle();
     QCOMPARE(tab->getTabellenTyp(), int(T::TypRueckgaben));

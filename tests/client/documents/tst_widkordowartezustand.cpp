@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -235,6 +236,15 @@ void TestWidKordoWartezustand::failedLoadEmptiesTheTab()
     TzClock::setMonotonMillisekunden(1000000 + 30000);
     lade(tab);
     QCOMPARE(text(baum(&tab)), kLeer);
+    // No group shows a sum of 0,00 for what could not be loaded; the line
+    // above the list says why.
+    TzTreeView *tree = baum(&tab);
+    QVERIFY(tree->rowCount() > 0);
+    for (int row = 0; row < tree->rowCount(); ++row)
+        QCOMPARE(tree->getTopLevelRecord(row)->getItem(WidKordoBelege::SpPreis)->getText(), QString());
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(hinweis && hinweis->isVisible());
+    QVERIFY2(hinweis->text().startsWith(QStringLiteral("Keine Verbindung zum Server")), qPrintable(hinweis->text()));
     QVERIFY(tab.getAktuellerBeleg().isNull());
     QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
     QVERIFY(m_boxen.isEmpty());

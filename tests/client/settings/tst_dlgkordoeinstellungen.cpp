@@ -298,7 +298,10 @@ void TestDlgKordoEinstellungen::deleteAllStoresNothing()
     klicke(d, "But_ok");
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(gespeichert().isEmpty());
-    QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QStringLiteral("A"));
+    // No profile is current any more: nothing goes out in the name of "A".
+    QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QString());
+    QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QString());
+    QVERIFY(KordoSettings::instance()->getAktuellesProfil().server.isEmpty());
 }
 
 void TestDlgKordoEinstellungen::checksOnAccept_data()

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,6 +75,7 @@ private slots:
     void languagesOfferedAreShipped();
     void languageChangeAsksForRestart_data();
     void languageChangeAsksForRestart();
+    void okOnAForeignMachineAsksNothing();
     void holdsTecDocSettingsWhileOpen();
     void tecdocPageShownAndSaved_data();
     void tecdocPageShownAndSaved();
@@ -209,8 +211,8 @@ void TestDlgKordoVerhalten::form()
     QCOMPARE(waehrung->itemText(2), QStringLiteral("USD"));
     QCOMPARE(kind<QLabel>(d, "Lblv_kursdatum")->text(),
              QStringLiteral("Letzte Aktualisierung des Währungskurses am 02.03.2026"));
-    // The kind of the spin box's unit shows in its suffix.
-    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->suffix().trimmed(), QStringLiteral("Tage"));
+    // The kind of the spin box's unit shows in its suffix: "Lieferzeiten ab 2 Tagen".
+    QCOMPARE(kind<SpinAnzahl>(d, "Spin_tage_lieferzeit")->suffix().trimmed(), QStringLiteral("Tagen"));
     zeige(d);
     WidgetEingabe::bild(&d, QStringLiteral("dlgkordoverhalten"));
 }
@@ -579,10 +581,13 @@ void TestDlgKordoVerhalten::languageChangeAsksForRestart_data()
     QTest::addColumn<int>("neustarts");
 
     QTest::newRow("unchanged") << "de_DE" << "de_DE" << 0 << "de_DE" << 0;
-    QTest::newRow("Spanish shows German, restart now") << "es_ES" << "" << 0 << "de_DE" << 1;
-    // Stored before, but its catalogue is not shipped.
-    QTest::newRow("French shows German") << "fr_FR" << "" << 1 << "de_DE" << 0;
+    // Stored before, but its catalogue is not shipped: the client speaks
+    // German, the choice shows it, and "OK" without a change asks nothing.
+    QTest::newRow("Spanish shows German, nothing asked") << "es_ES" << "" << 0 << "es_ES" << 0;
+    QTest::newRow("French shows German, nothing asked") << "fr_FR" << "" << 1 << "fr_FR" << 0;
     QTest::newRow("English, restart later") << "de_DE" << "en_US" << 1 << "en_US" << 0;
+    QTest::newRow("English, restart now") << "de_DE" << "en_US" << 0 << "en_US" << 1;
+    QTest::newRow("German again, restart now") << "en_US" << "de_DE" << 0 << "de_DE" << 1;
 }
 
 void TestDlgKordoVerhalten::languageChangeAsksForRestart()
@@ -620,6 +625,42 @@ void TestDlgKordoVerhalten::languageChangeAsksForRestart()
     QVERIFY(box.buttons.value(2).isEmpty());
     QCOMPARE(box.defaultButton, 0);
     QCOMPARE(box.escapeButton, 1);
+}
+
+// On a machine whose locale is French (and nothing stored), the choice shows
+// German, which the client speaks there; "OK" without a change asks for no
+// restart and stores no language. The system's locale is read once per
+// process, so the case runs again in a process started on such a machine.
+void TestDlgKordoVerhalten::okOnAForeignMachineAsksNothing()
+{
+    if (QLocale::system().language() != QLocale::French) {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+            umgebung.remove(QString::fromLatin1(name));
+        umgebung.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        QProcess franzoesisch;
+        franzoesisch.setProcessEnvironment(umgebung);
+        franzoesisch.setProcessChannelMode(QProcess::MergedChannels);
+        franzoesisch.start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("okOnAForeignMachineAsksNothing")});
+        QVERIFY(franzoesisch.waitForFinished(120000));
+        const QByteArray ausgabe = franzoesisch.readAll();
+        QVERIFY2(franzoesisch.exitCode() == 0, ausgabe.constData());
+        QVERIFY2(ausgabe.contains("PASS   : TestDlgKordoVerhalten::okOnAForeignMachineAsksNothing()"),
+                 ausgabe.constData());
+        return;
+    }
+    TzSettings *store = KordoSettings::getTzSettings();
+    store->remove(QStringLiteral("Sprache"));
+    QCOMPARE(KordoSettings::instance()->getSprache().name(), QStringLiteral("fr_FR"));
+    DlgKordoVerhalten d;
+    zeige(d);
+    QCOMPARE(kind<QComboBox>(d, "Combo_sprache")->currentText(), QStringLiteral("Deutsch"));
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_neustarts, 0);
+    QVERIFY(!store->contains(QStringLiteral("Sprache")));
 }
 
 void TestDlgKordoVerhalten::holdsTecDocSettingsWhileOpen()

@@ -134,6 +134,8 @@ private slots:
     void favoriten();
     void nummernSuche_data();
     void nummernSuche();
+    void tastenNachEnterAendernNichts_data();
+    void tastenNachEnterAendernNichts();
     void sucheMitAllenEinspeisern();
     void oeNummer();
     void einzelverkauf_data();
@@ -144,6 +146,7 @@ private slots:
     void warenkorbAbgelehnt();
     void einstellungen();
     void fehlerEinmalProSchritt();
+    void gruppensucheOhneAntwort();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
     void bildschirmfoto();
@@ -641,6 +644,38 @@ void TestDlgTecDocKatalog::nummernSuche()
     QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986"));
 }
 
+void TestDlgTecDocKatalog::tastenNachEnterAendernNichts_data()
+{
+    QTest::addColumn<QString>("danach");
+    QTest::newRow("three backspaces") << QStringLiteral("\b\b\b");
+    QTest::newRow("the next code of a scanner") << QStringLiteral("098");
+}
+
+// Enter starts the animated click of "Suchen"; what is typed before it
+// ends (a scanner types that fast) changes neither the search nor the
+// recent numbers.
+void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
+{
+    QFETCH(QString, danach);
+    auto dlg = fenster();
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986 479\n"));
+    QVERIFY(artikelSuchen().isEmpty());
+    for (const QChar zeichen : danach) {
+        if (zeichen == QLatin1Char('\b'))
+            QTest::keyClick(nummer->lineEdit(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(nummer->lineEdit(), QString(zeichen));
+    }
+    QVERIFY(artikelSuchen().isEmpty());
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("searchQuery")).toString(),
+             QStringLiteral("0 986 479"));
+    QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
+    QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
+}
+
 void TestDlgTecDocKatalog::sucheMitAllenEinspeisern()
 {
     m_settings->setModus(0);
@@ -899,6 +934,32 @@ void TestDlgTecDocKatalog::fehlerEinmalProSchritt()
     QVERIFY(m_lauf.benutzer->meldungen.first().contains(QStringLiteral("&lt;b&gt;kaputt&lt;/b&gt;")));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
     QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_rechts"))->isEnabled());
+}
+
+// A group search the service does not answer in time: the message names
+// the server and the time it was given, not only that something failed.
+void TestDlgTecDocKatalog::gruppensucheOhneAntwort()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    m_lauf.benutzer->meldungen.clear();
+    m_server->verbinden(m_lauf.katalog.store, 0.3);
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [vorher](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("assemblyGroupNodeIds")))
+            return TestHttpServer::Reply::silent();
+        return vorher(p);
+    });
+    waehleBaugruppe(dlg.get(), 3);
+    QTRY_COMPARE(m_lauf.benutzer->meldungen.size(), 1);
+    m_server->verbinden(m_lauf.katalog.store);
+    m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
+    QCOMPARE(m_lauf.benutzer->meldungen.first(),
+             QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: Fehler beim Zugriff "
+                            "auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von 0,3 s geantwortet. "
+                            "Bitte versuchen Sie es später erneut.")
+                 .arg(m_server->getServer()));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
 }
 
 void TestDlgTecDocKatalog::schliessenBeendetBusy()

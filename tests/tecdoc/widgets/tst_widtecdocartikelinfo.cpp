@@ -585,7 +585,7 @@ void TestWidTecDocArtikelInfo::austauschMenue()
     WidTecDocArtikelInfo *w = widget(json, 2);
     auto *button = w->findChild<QToolButton *>(QStringLiteral("But_austauschartikel"));
     QCOMPARE(!button->isHidden(), anzahl > 0);
-    QCOMPARE(button->text(), QStringLiteral("&Austauschartikel anzeigen"));
+    QCOMPARE(button->text(), QStringLiteral("Aus&tauschartikel anzeigen"));
     if (anzahl < 2) {
         QVERIFY(!button->menu());
         return;
