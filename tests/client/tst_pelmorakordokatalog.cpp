@@ -12,6 +12,7 @@
 #include "widgets/tzcombobox.h"
 #include "widgets/tzinputdialog.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -71,6 +72,7 @@ private slots:
         m_vorgaben.anmeldungVerzoegerung = -1;
         QVERIFY(m_server.start());
         m_server.verbinden(PelmoraClientSettings::getTzSettings());
+        QVERIFY(m_bestellServer.start());
     }
 
     void init()
@@ -197,6 +199,7 @@ private slots:
     // one, or the one the user names; the tab's own button binds its tab.
     void verkaufInDenGewaehltenWarenkorb()
     {
+        QVERIFY(WarenkorbTest::setProfilFuer(m_bestellServer));
         PelmoraKordo fenster(m_vorgaben);
         auto *tabs = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         auto *action = fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"));
@@ -216,10 +219,11 @@ private slots:
         action->trigger();
         QCOMPARE(tabs->currentWidget(), erster);
         verkaufe();
-        // An article unknown to the wholesaler comes as a described line (and
-        // its notes); every later sale adds the same.
+        // An article the server says it does not carry comes as a described
+        // line (and its notes); every later sale adds the same.
         const int n = erster->getWarenkorb().getAnzahl();
         QVERIFY(n > 0);
+        QVERIFY(m_bestellServer.anzahlEmpfangen() > 0);
 
         // Several: the current basket tab.
         WidKordoArtikelAnfrage *zweiter = fenster.addWarenkorbReiter(QStringLiteral("Zweiter"));
@@ -356,6 +360,9 @@ private:
     // What the windows of these tests replace of their session.
     KordoSitzung::Vorgaben m_vorgaben;
     TestTecDocServer m_server;
+    // The ordering server, which the sale asks for an article the card holds
+    // no answer for; it knows none (an empty answer).
+    TestPelmoraServer m_bestellServer;
     QStringList m_meldungen;
 };
 

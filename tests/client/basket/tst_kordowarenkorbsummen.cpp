@@ -14,11 +14,12 @@ const QString Paket = QStringLiteral("Die Versandart kann nur für paketfähige 
 const QString Gefahr = QStringLiteral("Die Versandart kann nicht für Gefahrgut verwendet werden.");
 const QString Sperr = QStringLiteral("Die Versandart kann nicht für Sperrgut verwendet werden.");
 
-// An article of one gross unit price (net = gross / 1,19) with extra attributes.
-PelmoraArtikelWrapper ware(int id, const QString &brutto, const QString &extra = QString())
+// An article of one unit price without VAT (net = gross), so that a line's
+// amount is that price times the quantity in cents, with extra attributes.
+PelmoraArtikelWrapper ware(int id, const QString &preis, const QString &extra = QString())
 {
-    return artikel(QStringLiteral(R"(id="%1" mwst="19" paketfaehig="T" %2)").arg(id).arg(extra),
-                   QStringLiteral(R"(<staffel menge="1" nettopreis="1" bruttopreis="%1"/>)").arg(brutto));
+    return artikel(QStringLiteral(R"(id="%1" mwst="0" paketfaehig="T" %2)").arg(id).arg(extra),
+                   QStringLiteral(R"(<staffel menge="1" nettopreis="%1" bruttopreis="%1"/>)").arg(preis));
 }
 
 // A charge that allows everything unless told otherwise.
@@ -125,7 +126,7 @@ void TestKordoWarenkorbSummen::goodsValue_data()
     QTest::addColumn<bool>("ohneSperrgut");
     QTest::addColumn<double>("warenwert");
 
-    // 0,335 + 0,335 rounded after each addition, then 40 dangerous, 25 bulky
+    // 0,335 twice, each line rounded to 0,34, then 40 dangerous, 25 bulky
     // and 7 of both kinds.
     QTest::newRow("everything") << false << false << 72.68;
     QTest::newRow("without dangerous goods") << true << false << 25.68;

@@ -240,6 +240,7 @@ void TestDlgTecDocKatalogAnsicht::sucheNummer(DlgTecDocKatalog *dlg, const QStri
 
 void TestDlgTecDocKatalogAnsicht::ersteGroesse()
 {
+    QSize eigene;
     {
         auto dlg = fenster();
         // Without a stored geometry: as large as the window asks for, within
@@ -251,11 +252,13 @@ void TestDlgTecDocKatalogAnsicht::ersteGroesse()
         const QSize laptop = laptopGroesse(dlg.get(), DlgTecDocKatalog::ErsteGroesse);
         QVERIFY(laptop.width() >= kLaptop.width() * 9 / 10);
         QVERIFY(laptop.height() >= kLaptop.height() * 9 / 10);
-        dlg->resize(1000, 650);
+        // A size of the user's own, above what the window needs in this font.
+        eigene = QSize(qMax(1000, dlg->minimumSizeHint().width() + 20), 650);
+        dlg->resize(eigene);
     }
     // The user's size is kept from then on.
     auto wieder = fenster();
-    QCOMPARE(wieder->size(), QSize(1000, 650));
+    QCOMPARE(wieder->size(), eigene);
 }
 
 void TestDlgTecDocKatalogAnsicht::suchfeldNachFahrzeugwahl_data()
