@@ -30,6 +30,10 @@ TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const Test
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,
                     const std::function<QString(const QString &)> &inhaltAendern)
 {
+    // The demo serves for hours: a request it kept would keep its whole
+    // message (an order of 20,000 lines is hundreds of megabytes as a
+    // document) until the demo ends.
+    server.setEmpfangMerken(false);
     server.setAntwortHandler([&demo, inhaltAendern](const TestPelmoraServer::Empfang &empfang) {
         return beantworteMitDemo(demo, empfang, inhaltAendern);
     });

@@ -17,7 +17,8 @@ TestPelmoraServer::Antwort beantworteMitDemo(DemoBestellServer &demo, const Test
 // Lets the loopback Pelmora server answer with the demo's answering logic:
 // every request it receives goes, with the message's log-in and content, to
 // the demo server, whose content or message becomes the reply, which names
-// the client version the demo offers. The demo server must outlive the
+// the client version the demo offers; the loopback server keeps no request
+// (empfangen() stays empty). The demo server must outlive the
 // loopback server. A test may change the content of each reply on its way
 // (inhaltAendern gets and gives the content's XML).
 void bedieneMitDemo(TestPelmoraServer &server, DemoBestellServer &demo,

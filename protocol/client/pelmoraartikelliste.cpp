@@ -1,7 +1,7 @@
 #include "protocol/client/pelmoraartikelliste.h"
 
 #include "protocol/model/xmlcodecs.h"
-#include "utils/tzhtml.h"
+#include "protocol/model/xmlstromelement.h"
 
 #include <QXmlStreamReader>
 
@@ -114,7 +114,7 @@ bool PelmoraArtikelListe::fromXml(const QDomElement &element, int zeitDifferenz,
     for (int i = 0; i < liste.size(); ++i) {
         const QDomElement artikel = liste.at(i).toElement();
         if (!isHotSpot(artikel, element))
-            leseArtikel(artikel, QDomElement());
+            legeAb(new PelmoraArtikel(artikel));
     }
     return true;
 }
@@ -129,6 +129,7 @@ bool PelmoraArtikelListe::fromXml(QXmlStreamReader &reader)
     }
     const QString artikelName = elementName(XmlElement::Artikel);
     const QString grafikName = elementName(XmlElement::Artikelgrafik);
+    XmlStromBaum baum;
     for (int tiefe = 1; tiefe > 0 && !reader.atEnd();) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement) {
@@ -137,10 +138,10 @@ bool PelmoraArtikelListe::fromXml(QXmlStreamReader &reader)
             if (reader.qualifiedName() == grafikName) {
                 reader.skipCurrentElement();
             } else if (reader.qualifiedName() == artikelName) {
-                // One small document per article: freed as soon as it is read.
-                QDomDocument dokument;
-                const QDomElement artikel = Tz::readXmlElement(reader, dokument);
-                leseArtikel(artikel, artikel);
+                // The article with what it holds, read without a document;
+                // the next article reuses the storage.
+                baum.lese(reader);
+                leseArtikel(baum);
             } else {
                 ++tiefe;
             }
@@ -149,18 +150,25 @@ bool PelmoraArtikelListe::fromXml(QXmlStreamReader &reader)
     return true;
 }
 
-void PelmoraArtikelListe::leseArtikel(const QDomElement &element, const QDomElement &wurzel)
+void PelmoraArtikelListe::legeAb(PelmoraArtikel *neu)
 {
     // The list takes the new article over; the handle deletes it with the last copy.
-    PelmoraArtikelWrapper artikel(new PelmoraArtikel(element));
+    PelmoraArtikelWrapper artikel(neu);
     artikel->setArtikelListe(this);
     m_artikel[artikel->getAnfrageId()].append(artikel);
-    if (wurzel.isNull())
-        return;
-    const QDomNodeList innere = element.elementsByTagName(elementName(XmlElement::Artikel));
-    for (int i = 0; i < innere.size(); ++i) {
-        const QDomElement inneres = innere.at(i).toElement();
-        if (!isHotSpot(inneres, wurzel))
-            leseArtikel(inneres, QDomElement());
+}
+
+void PelmoraArtikelListe::leseArtikel(const XmlStromBaum &baum)
+{
+    legeAb(new PelmoraArtikel(baum.wurzel()));
+    for (int i = 1; i < baum.anzahl();) {
+        const XmlStromElement element = baum.element(i);
+        if (isXmlElement(element, XmlElement::Artikelgrafik)) {
+            i = baum.hinter(i);
+            continue;
+        }
+        if (isXmlElement(element, XmlElement::Artikel))
+            legeAb(new PelmoraArtikel(element));
+        ++i;
     }
 }

@@ -8,6 +8,7 @@
 #include <QMap>
 
 class QXmlStreamReader;
+class XmlStromBaum;
 
 // The answer to an article query: the articles the server found, each filed
 // under the number of the query that asked for it, so that the caller can
@@ -31,10 +32,10 @@ public:
     // each as its own writer writes it for that peer.
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
     // The same reading as the reader passes the list (it stands on the
-    // list's start and goes on to its end): each article is read from a
-    // document of its own elements only, so a reply of thousands of articles
-    // is never held as one document. The articles and their order are those
-    // of fromXml.
+    // list's start and goes on to its end): each article is read as it
+    // passes, without a document (XmlStromElement), so a reply of thousands
+    // of articles is never held as one. The articles, their fields and their
+    // order are those of fromXml.
     bool fromXml(QXmlStreamReader &reader);
 
     // Query index ascending, each index in arrival order.
@@ -56,9 +57,11 @@ public:
 
 private:
     void loeseArtikel();
-    // Files the article of the element and those nested in it that are no
-    // hot spots, in document order.
-    void leseArtikel(const QDomElement &element, const QDomElement &wurzel);
+    // Takes the article over and files it under its query.
+    void legeAb(PelmoraArtikel *artikel);
+    // Files the article read and those nested in it that are no hot spots,
+    // in document order.
+    void leseArtikel(const XmlStromBaum &baum);
 
     QMap<int, QList<PelmoraArtikelWrapper>> m_artikel;
     QMap<int, QList<PelmoraArtikelGrafik>> m_grafiken;

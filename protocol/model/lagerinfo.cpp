@@ -1,6 +1,7 @@
 #include "protocol/model/lagerinfo.h"
 
 #include "protocol/model/xmlcodecs.h"
+#include "protocol/model/xmlstromelement.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
@@ -988,14 +989,14 @@ void LagerInfo::writeMultiplexer(QDomDocument &doc, QDomElement &artikel, const 
     }
 }
 
-void LagerInfo::readFiliale(const QDomElement &element)
+template <class Element>
+void LagerInfo::readFiliale(const Element &element)
 {
     // A branch without stock figures is taken to have one piece.
     const QString eins = preisToXml(Menge::getEins());
     const int id = xmlInt(element, XmlAttribute::Filialid);
     const QString name = xmlAttribut(element, XmlAttribute::Filialname);
-    const Menge bestand =
-        mengeFromXml(element.attribute(attributeName(XmlAttribute::Bestand), eins), Menge::Stueck);
+    const Menge bestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Bestand, eins), Menge::Stueck);
     const bool standard = xmlBool(element, XmlAttribute::Standard);
     setFiliale(id, name, lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status)), bestand,
                standard ? Standardfiliale : Filiale);
@@ -1009,10 +1010,11 @@ void LagerInfo::readFiliale(const QDomElement &element)
         setLieferdauer(id, xmlInt(element, XmlAttribute::Lieferdauer));
 
     setErsatzbestand(id, name,
-                     mengeFromXml(element.attribute(attributeName(XmlAttribute::Ersatzbestand), eins), Menge::Stueck));
+                     mengeFromXml(xmlAttributOder(element, XmlAttribute::Ersatzbestand, eins), Menge::Stueck));
 }
 
-void LagerInfo::readExternLager(const QDomElement &element)
+template <class Element>
+void LagerInfo::readExternLager(const Element &element)
 {
     // Supplier places in the form of old peers are not external places.
     if (hasXmlAttribut(element, XmlAttribute::Lieferantid))
@@ -1020,7 +1022,8 @@ void LagerInfo::readExternLager(const QDomElement &element)
     readLagerEintrag(element, 0);
 }
 
-void LagerInfo::readMultiplexer(const QDomElement &element)
+template <class Element>
+void LagerInfo::readMultiplexer(const Element &element)
 {
     const int id = xmlInt(element, XmlAttribute::Id);
     // The server sends the steps as "staffel"; the writer above, like this
@@ -1028,10 +1031,8 @@ void LagerInfo::readMultiplexer(const QDomElement &element)
     // supplier written here keeps its steps when it is read back.
     QList<Menge> stufen;
     for (XmlElement name : {XmlElement::Staffel, XmlElement::Multiplexerstaffel}) {
-        const QDomNodeList staffeln = element.elementsByTagName(elementName(name));
-        for (int i = 0; i < staffeln.size(); ++i) {
-            const Menge menge =
-                mengeFromXml(xmlAttribut(staffeln.at(i).toElement(), XmlAttribute::Menge), Menge::Stueck);
+        for (const Element &staffel : xmlElementeUnter(element, name)) {
+            const Menge menge = mengeFromXml(xmlAttribut(staffel, XmlAttribute::Menge), Menge::Stueck);
             if (!menge.isNull())
                 stufen.append(menge);
         }
@@ -1039,12 +1040,12 @@ void LagerInfo::readMultiplexer(const QDomElement &element)
     setMultiplexerLieferant(id, xmlAttribut(element, XmlAttribute::Name), xmlAttribut(element, XmlAttribute::Hinweis),
                             preisFromXml(xmlAttribut(element, XmlAttribute::Nettopreis)), stufen);
 
-    const QDomNodeList plaetze = element.elementsByTagName(elementName(XmlElement::Multiplexerlagerinfo));
-    for (int i = 0; i < plaetze.size(); ++i)
-        readLagerEintrag(plaetze.at(i).toElement(), id);
+    for (const Element &platz : xmlElementeUnter(element, XmlElement::Multiplexerlagerinfo))
+        readLagerEintrag(platz, id);
 }
 
-void LagerInfo::readLagerEintrag(const QDomElement &element, int lieferantId)
+template <class Element>
+void LagerInfo::readLagerEintrag(const Element &element, int lieferantId)
 {
     const Status status = lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status));
     const QString meldung = xmlAttribut(element, XmlAttribute::Meldung);
@@ -1061,3 +1062,10 @@ void LagerInfo::readLagerEintrag(const QDomElement &element, int lieferantId)
         addMultiplexerEintrag(lieferantId, eintrag);
     }
 }
+
+template void LagerInfo::readFiliale(const QDomElement &element);
+template void LagerInfo::readFiliale(const XmlStromElement &element);
+template void LagerInfo::readExternLager(const QDomElement &element);
+template void LagerInfo::readExternLager(const XmlStromElement &element);
+template void LagerInfo::readMultiplexer(const QDomElement &element);
+template void LagerInfo::readMultiplexer(const XmlStromElement &element);

@@ -179,13 +179,17 @@ public:
 
     // The stock children of an article element. The writers append to the
     // article element (and set its "bestand" and "ersatzbestand" for the
-    // default branch); the readers take one child each.
+    // default branch); the readers take one child each, a QDomElement or an
+    // XmlStromElement.
     void writeFilialen(QDomDocument &doc, QDomElement &artikel, ClientType client) const;
     void writeExternLager(QDomDocument &doc, QDomElement &artikel) const;
     void writeMultiplexer(QDomDocument &doc, QDomElement &artikel, const TzVersion &version) const;
-    void readFiliale(const QDomElement &element);
-    void readExternLager(const QDomElement &element);
-    void readMultiplexer(const QDomElement &element);
+    template <class Element>
+    void readFiliale(const Element &element);
+    template <class Element>
+    void readExternLager(const Element &element);
+    template <class Element>
+    void readMultiplexer(const Element &element);
 
 private:
     static LagerEintrag neuerLagerEintrag(Status status, int minuten, const Datum &lieferzeit,
@@ -210,7 +214,8 @@ private:
                                          const QString &lieferantName = QString(),
                                          const QString &lieferantHinweis = QString(),
                                          const Preis &lieferantPreis = Preis());
-    void readLagerEintrag(const QDomElement &element, int lieferantId);
+    template <class Element>
+    void readLagerEintrag(const Element &element, int lieferantId);
 
     mutable QMutex m_mutex;
     int m_standardFiliale = 0;

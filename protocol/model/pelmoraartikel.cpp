@@ -3,6 +3,7 @@
 
 #include "protocol/model/fahrzeug.h"
 #include "protocol/model/xmlcodecs.h"
+#include "protocol/model/xmlstromelement.h"
 #include "utils/import/land.h"
 #include "utils/tzal.h"
 #include "utils/tzenums.h"
@@ -15,20 +16,16 @@
 
 namespace {
 
-// The attribute's text, or the given text when the element lacks it.
-QString attributOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend)
+template <class Element>
+Menge mengeOder(const Element &element, XmlAttribute attribut, const QString &fehlend)
 {
-    return element.attribute(attributeName(attribut), fehlend);
+    return mengeFromXml(xmlAttributOder(element, attribut, fehlend), Menge::Stueck);
 }
 
-Menge mengeOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend)
+template <class Element>
+bool flagOder(const Element &element, XmlAttribute attribut, const QString &fehlend)
 {
-    return mengeFromXml(attributOder(element, attribut, fehlend), Menge::Stueck);
-}
-
-bool flagOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend)
-{
-    return Tz::stringToBool(attributOder(element, attribut, fehlend));
+    return Tz::stringToBool(xmlAttributOder(element, attribut, fehlend));
 }
 
 QStringList sortiert(const QSet<QString> &werte)
@@ -62,6 +59,12 @@ PelmoraArtikel::PelmoraArtikel(const QDomElement &element)
     : PelmoraArtikel()
 {
     fromXml(element, 0, PelmoraContent::getProtokollVersion());
+}
+
+PelmoraArtikel::PelmoraArtikel(const XmlStromElement &element)
+    : PelmoraArtikel()
+{
+    lese(element);
 }
 
 // ---------------------------------------------------------------- texts and lists
@@ -328,15 +331,25 @@ QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, cons
 
 bool PelmoraArtikel::fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version)
 {
-    m_abrufzeit = TzClock::getMillisekundenSeitEpoche();
-    // Units first, so that the tiers among the children find the price unit.
-    readAttribute(element);
-    readKinder(element, zeitDifferenz, version);
-    readNachKindern(element);
+    // Nothing of an article depends on the peer's clock or version.
+    Q_UNUSED(zeitDifferenz)
+    Q_UNUSED(version)
+    lese(element);
     return true;
 }
 
-void PelmoraArtikel::readAttribute(const QDomElement &element)
+template <class Element>
+void PelmoraArtikel::lese(const Element &element)
+{
+    m_abrufzeit = TzClock::getMillisekundenSeitEpoche();
+    // Units first, so that the tiers among the children find the price unit.
+    readAttribute(element);
+    readKinder(element);
+    readNachKindern(element);
+}
+
+template <class Element>
+void PelmoraArtikel::readAttribute(const Element &element)
 {
     m_anfrageId = xmlInt(element, XmlAttribute::Anfrageid);
     m_anfragemenge = mengeOder(element, XmlAttribute::Anfragemenge, QStringLiteral("1"));
@@ -387,7 +400,7 @@ void PelmoraArtikel::readAttribute(const QDomElement &element)
     m_datumBis = dateFromXml(xmlAttribut(element, XmlAttribute::Datumbis));
     m_einzelgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Einzelgewicht));
     m_eancode = xmlAttribut(element, XmlAttribute::Eancode);
-    m_garantiejahre = attributOder(element, XmlAttribute::Garantiejahre, QStringLiteral("2")).toInt(nullptr, 10);
+    m_garantiejahre = xmlAttributOder(element, XmlAttribute::Garantiejahre, QStringLiteral("2")).toInt(nullptr, 10);
     m_garantiezusatztext = xmlAttribut(element, XmlAttribute::Garantiezusatztext);
     const int bildId = xmlInt(element, XmlAttribute::Bildid);
     if (bildId > 0)
@@ -395,9 +408,10 @@ void PelmoraArtikel::readAttribute(const QDomElement &element)
     m_kalkuliert = xmlBool(element, XmlAttribute::Kalkuliert);
 }
 
-void PelmoraArtikel::readKinder(const QDomElement &element, int zeitDifferenz, const TzVersion &version)
+template <class Element>
+void PelmoraArtikel::readKinder(const Element &element)
 {
-    for (QDomElement kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement()) {
+    for (Element kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement()) {
         if (isXmlElement(kind, XmlElement::Lagerinfo)) {
             m_lagerInfo->readFiliale(kind);
         } else if (isXmlElement(kind, XmlElement::Externlagerinfo)) {
@@ -406,7 +420,7 @@ void PelmoraArtikel::readKinder(const QDomElement &element, int zeitDifferenz, c
             m_lagerInfo->readMultiplexer(kind);
         } else if (isXmlElement(kind, XmlElement::Lagerort)) {
             PelmoraLagerOrt ort;
-            if (ort.fromXml(kind, zeitDifferenz, version))
+            if (ort.lese(kind))
                 m_lagerOrte.append(ort);
         } else if (isXmlElement(kind, XmlElement::Staffel)) {
             const Menge menge = mengeFromXml(xmlAttribut(kind, XmlAttribute::Menge), Menge::Stueck);
@@ -456,7 +470,8 @@ void PelmoraArtikel::readKinder(const QDomElement &element, int zeitDifferenz, c
     }
 }
 
-void PelmoraArtikel::readNachKindern(const QDomElement &element)
+template <class Element>
+void PelmoraArtikel::readNachKindern(const Element &element)
 {
     // The server may only say that there are replacements; 0 stands for them.
     if (xmlBool(element, XmlAttribute::Ersatzartikel) && m_ersatzartikelIds.isEmpty() && m_id != 0)

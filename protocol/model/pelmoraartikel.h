@@ -19,6 +19,7 @@
 #include <QUrl>
 
 class PelmoraArtikelListe;
+class XmlStromElement;
 
 // An article as the ordering server describes it in its answers to article
 // queries: numbers and texts, prices per price unit with quantity price tiers,
@@ -81,6 +82,8 @@ public:
     PelmoraArtikel();
     // Reads the element at protocol version 59 without looking at the result.
     explicit PelmoraArtikel(const QDomElement &element);
+    // The same reading of an element read from a stream, without a document.
+    explicit PelmoraArtikel(const XmlStromElement &element);
     PelmoraArtikel(const PelmoraArtikel &) = default;
     PelmoraArtikel &operator=(const PelmoraArtikel &) = default;
     ~PelmoraArtikel() override = default;
@@ -216,9 +219,15 @@ private:
     // The price unit the per-unit prices refer to; a unit that is not
     // positive counts as one piece, as a missing one does on the wire.
     Menge getWirksamePreiseinheit() const;
-    void readAttribute(const QDomElement &element);
-    void readKinder(const QDomElement &element, int zeitDifferenz, const TzVersion &version);
-    void readNachKindern(const QDomElement &element);
+    // The readers of a QDomElement or an XmlStromElement: one reading for both.
+    template <class Element>
+    void lese(const Element &element);
+    template <class Element>
+    void readAttribute(const Element &element);
+    template <class Element>
+    void readKinder(const Element &element);
+    template <class Element>
+    void readNachKindern(const Element &element);
     void writeAttribute(QDomElement &element, ClientType client) const;
     void writeKinder(QDomDocument &document, QDomElement &element, ClientType client,
                      const TzVersion &version) const;

@@ -1,11 +1,18 @@
 #include "protocol/model/pelmoralagerort.h"
 
 #include "protocol/model/xmlcodecs.h"
+#include "protocol/model/xmlstromelement.h"
 
 bool PelmoraLagerOrt::fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version)
 {
     Q_UNUSED(zeitDifferenz)
     Q_UNUSED(version)
+    return lese(element);
+}
+
+template <class Element>
+bool PelmoraLagerOrt::lese(const Element &element)
+{
     *this = PelmoraLagerOrt();
     if (!isXmlElement(element, XmlElement::Lagerort))
         return false;
@@ -17,6 +24,9 @@ bool PelmoraLagerOrt::fromXml(const QDomElement &element, int zeitDifferenz, con
     m_bestand = Menge(xmlAttribut(element, XmlAttribute::Bestand));
     return true;
 }
+
+template bool PelmoraLagerOrt::lese(const QDomElement &element);
+template bool PelmoraLagerOrt::lese(const XmlStromElement &element);
 
 QDomElement PelmoraLagerOrt::toXml(QDomDocument &document, ClientType client, const TzVersion &version) const
 {

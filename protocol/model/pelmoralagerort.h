@@ -17,6 +17,10 @@ public:
     ~PelmoraLagerOrt() override = default;
 
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
+    // The same reading of a QDomElement or an XmlStromElement: false, and
+    // the place empty, for an element of another name.
+    template <class Element>
+    bool lese(const Element &element);
     // A null element for peers other than branches (0) and the ERP app (7).
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
 

@@ -167,6 +167,20 @@ bool xmlBool(const QDomElement &element, XmlAttribute attribut)
     return Tz::stringToBool(xmlAttribut(element, attribut));
 }
 
+QString xmlAttributOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend)
+{
+    return element.attribute(attributeName(attribut), fehlend);
+}
+
+QList<QDomElement> xmlElementeUnter(const QDomElement &element, XmlElement name)
+{
+    QList<QDomElement> elemente;
+    const QDomNodeList knoten = element.elementsByTagName(elementName(name));
+    for (int i = 0; i < knoten.size(); ++i)
+        elemente.append(knoten.at(i).toElement());
+    return elemente;
+}
+
 void setXmlAttribut(QDomElement &element, XmlAttribute attribut, const QString &text)
 {
     element.setAttribute(attributeName(attribut), text);

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 // The text forms of values in protocol attributes, and the small helpers with
@@ -65,6 +66,10 @@ QString xmlAttribut(const QDomElement &element, XmlAttribute attribut);
 int xmlInt(const QDomElement &element, XmlAttribute attribut);
 // "T", "ja", "yes", "1" ... are true; anything else, a missing attribute too, false.
 bool xmlBool(const QDomElement &element, XmlAttribute attribut);
+// The attribute's text, or fehlend when the element lacks it.
+QString xmlAttributOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend);
+// Every element of that tag below the element, in document order.
+QList<QDomElement> xmlElementeUnter(const QDomElement &element, XmlElement name);
 
 void setXmlAttribut(QDomElement &element, XmlAttribute attribut, const QString &text);
 void setXmlAttribut(QDomElement &element, XmlAttribute attribut, int zahl);

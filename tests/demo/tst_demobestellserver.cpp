@@ -2,6 +2,7 @@
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/client/pelmoraclientconnector.h"
@@ -11,6 +12,8 @@
 #include "protocol/model/lagerinfo.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/requesttype.h"
+#include "tests/protocol/artikelvergleich.h"
 #include "tests/support/drucktext.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
@@ -22,6 +25,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +48,8 @@ private slots:
     void artikelNachId_data();
     void artikelNachId();
     void artikelDaten();
+    void artikelAntwortOhneDokument_data();
+    void artikelAntwortOhneDokument();
     void auftrag_data();
     void auftrag();
     void zustellgebuehr_data();
@@ -267,6 +273,65 @@ void TestDemoBestellServer::artikelDaten()
     QVERIFY(akku->isGefahrgut());
 
     QCOMPARE(liste.getArtikel(3).value(0)->getMaximalverkaufsmenge().toDouble(), 8.0);
+}
+
+void TestDemoBestellServer::artikelAntwortOhneDokument_data()
+{
+    QTest::addColumn<int>("kunde");
+    QTest::addColumn<QString>("tiefstes");
+
+    QTest::newRow("branches and outside stock") << 4711 << QStringLiteral("<externlagerinfo");
+    QTest::newRow("outside suppliers with their steps") << 4713 << QStringLiteral("<multiplexerlagerinfo");
+}
+
+// The answer for the whole assortment (every article, half of them with
+// their substitutes) is read as it passes, without a document: every article
+// with every field, stock list and tier exactly as the document reader reads
+// it, directly and over the wire; the server keeps nothing of the request.
+void TestDemoBestellServer::artikelAntwortOhneDokument()
+{
+    QFETCH(int, kunde);
+    QFETCH(QString, tiefstes);
+
+    PelmoraArtikelAnfrage anfrage;
+    int index = 0;
+    for (const DemoArtikel &artikel : m_demo->getSortiment().getArtikel()) {
+        anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
+        anfrage.setArtikelID(index, artikel.id);
+        anfrage.setErsatzartikelSuche(index, index % 2 == 1);
+        anfrage.setMenge(index, Menge(double(1 + index % 7)));
+        ++index;
+    }
+    QDomDocument inhalt;
+    inhalt.appendChild(anfrage.toXml(inhalt, ClientKordo, PelmoraContent::getProtokollVersion()));
+    const DemoBestellServer::Antwort antwort = m_demo->beantworte(
+        getRequestKey(RequestArtikelAnfrage), QString::number(kunde), QStringLiteral("demo"), inhalt);
+    QVERIFY2(antwort.fehlermeldung.isEmpty(), qPrintable(antwort.fehlermeldung));
+    QVERIFY(antwort.inhaltXml.contains(tiefstes));
+
+    QDomDocument dokument;
+    QVERIFY(dokument.setContent(antwort.inhaltXml));
+    PelmoraArtikelListe ausDokument;
+    QVERIFY(ausDokument.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion()));
+    QVERIFY(ausDokument.getAnzahl() > index);
+
+    QXmlStreamReader reader(antwort.inhaltXml);
+    QVERIFY(reader.readNextStartElement());
+    PelmoraArtikelListe ausStrom;
+    QVERIFY(ausStrom.fromXml(reader));
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+
+    const QList<QStringList> erwartet = ArtikelVergleich::artikelBaeume(ausDokument);
+    QCOMPARE(ausStrom.getIndizes(), ausDokument.getIndizes());
+    QCOMPARE(ArtikelVergleich::artikelBaeume(ausStrom), erwartet);
+
+    PelmoraClientRequest request(profil(kunde), ClientKordo);
+    const PelmoraArtikelListe ueberLeitung = request.getArtikelListe(anfrage);
+    QCOMPARE(ArtikelVergleich::artikelBaeume(ueberLeitung), erwartet);
+    // The demo keeps no request once answered (a long one would stay in
+    // memory until the demo ends).
+    QCOMPARE(m_server->anzahlEmpfangen(), 0);
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 void TestDemoBestellServer::auftrag_data()

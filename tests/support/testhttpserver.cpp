@@ -351,7 +351,8 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
         }
         if (auto *ssl = qobject_cast<QSslSocket *>(socket))
             request.encrypted = ssl->isEncrypted();
-        m_requests.append(request);
+        if (m_keepRequests)
+            m_requests.append(request);
         emit requestReceived(request);
 
         const Reply reply = replyFor(request);

@@ -109,6 +109,9 @@ public:
     // Answer for requests that match no route; by default 404 with an empty body.
     void setFallback(const Handler &handler);
 
+    // Every request is kept for requests() and the counts (the default); a
+    // server that runs long keeps none.
+    void setKeepRequests(bool keep) { m_keepRequests = keep; }
     QList<Request> requests() const { return m_requests; }
     Request lastRequest() const;
     // Number of requests received for a path (without query), or all of them.
@@ -149,6 +152,7 @@ private:
     QHash<QString, Handler> m_routes;
     Handler m_fallback;
     QList<Request> m_requests;
+    bool m_keepRequests = true;
     QHash<QTcpSocket *, Connection> m_connections;
 };
 

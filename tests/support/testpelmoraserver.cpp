@@ -289,7 +289,8 @@ QByteArray TestPelmoraServer::antwortNachricht(const Empfang &empfang, const Ant
 TestHttpServer::Reply TestPelmoraServer::beantworte(const TestHttpServer::Request &request)
 {
     const Empfang empfang = lese(request);
-    m_empfangen.append(empfang);
+    if (m_empfangMerken)
+        m_empfangen.append(empfang);
 
     Antwort antwort = m_standard;
     bool gefunden = false;

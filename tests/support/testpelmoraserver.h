@@ -100,6 +100,14 @@ public:
     // get the error message "Anmeldung fehlgeschlagen". Empty: no check.
     void setZugangsdaten(const QString &username, const QString &password);
 
+    // Every request received is kept for empfangen() (the default), with its
+    // body and documents. A server that runs long (the demo's) keeps none:
+    // each request and what it took is gone once it is answered.
+    void setEmpfangMerken(bool merken)
+    {
+        m_empfangMerken = merken;
+        setKeepRequests(merken);
+    }
     QList<Empfang> empfangen() const { return m_empfangen; }
     Empfang letzterEmpfang() const;
     int anzahlEmpfangen() const { return m_empfangen.size(); }
@@ -126,6 +134,7 @@ private:
     QString m_username;
     QString m_password;
     QList<Empfang> m_empfangen;
+    bool m_empfangMerken = true;
     QSslCertificate m_zertifikat;
     QSslKey m_schluessel;
 };

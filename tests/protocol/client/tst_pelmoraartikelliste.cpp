@@ -1,10 +1,12 @@
 #include "protocol/client/pelmoraartikelliste.h"
 #include "protocol/model/messagedocument.h"
+#include "tests/protocol/artikelvergleich.h"
 #include "tests/protocol/belegtesthilfe.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using namespace ArtikelVergleich;
 using namespace BelegTest;
 
 namespace {
@@ -23,17 +25,6 @@ bool leseFixture(PelmoraArtikelListe &liste)
     QDomDocument dokument;
     const QDomElement root = fixture(dokument, QStringLiteral("protocol/artikelliste.xml"));
     return !root.isNull() && liste.fromXml(root, 0, version(59));
-}
-
-// Every article as its writer writes it, in the list's order.
-QList<QStringList> artikelBaeume(const PelmoraArtikelListe &liste)
-{
-    QList<QStringList> baeume;
-    for (const PelmoraArtikelWrapper &artikel : liste.getAlleArtikel()) {
-        QDomDocument dokument;
-        baeume << TestXml::attributBaum(artikel->toXml(dokument, ClientKordo, version(59)));
-    }
-    return baeume;
 }
 
 QByteArray fixtureText()
@@ -324,6 +315,43 @@ void TestPelmoraArtikelListe::streamReadsAsTheDocument_data()
                       "<staffel menge=\"5\" nettopreis=\"1,50\"/></artikel><![CDATA[<artikel id=\"98\"/>]]>"
                       "</artikelliste>")
         << QStringLiteral("1:2");
+    QTest::newRow("every field and child")
+        << QByteArray(
+               "<artikelliste><artikel anfrageid=\"2\" anfragemenge=\"3\" id=\"10\" typ=\"set\" einspeiserid=\"21\" "
+               "artikelnummer=\" OC 90 \" kurznummer=\"K9\" herstellernummer=\"H-1\" hersteller=\"Knecht\" "
+               "herstellerhinweis=\"hh\" beschreibung=\"Öl  filter\" text=\"Text\" textintabelle=\"T\" "
+               "hinweis=\"Hin&lt;b&gt;weis\" verkaufstext=\" v \" lagermeldung=\"lm\" lieferzeithinweis=\"lz\" "
+               "hasonlinelieferant=\"T\" listenpreis=\"12,34\" pfand=\"5\" altteiltausch=\"ja\" "
+               "umweltbeitrag=\"0,5\" beschaffungskosten=\"1,25\" gefahrgut=\"T\" gefahrnummer=\"80\" "
+               "stoffnummer=\"1203\" wassergefahrenklasse=\"2\" sperrgut=\"T\" paketfaehig=\"F\" "
+               "kurzfristig_beschaffbar=\"T\" mwst=\"7\" preiseinheit=\"100\" verkaufseinheit=\"2\" "
+               "maximalverkaufsmenge=\"50\" verpackungseinheit=\"5\" mindestbestand=\"1\" herstellerid=\"33\" "
+               "gesperrt=\"T\" endverbraucher=\"F\" datumvon=\"2024-01-02\" datumbis=\"31.12.2030\" "
+               "einzelgewicht=\"250,4\" eancode=\"4000\" garantiejahre=\"3\" garantiezusatztext=\"gz\" "
+               "bildid=\"8\" kalkuliert=\"T\" ersatzartikel=\"T\" grundpreis=\"9,99\" grundeinheit=\"l\" "
+               "grundpreisinhalt=\"0,5\" grundpreisausweisung=\"T\" unbekannt=\"x\">"
+               "<lagerinfo filialid=\"1\" filialname=\"Nord\" bestand=\"4\" status=\"ja\" lieferdauer=\"90\" "
+               "ersatzbestand=\"6\" standard=\"T\"/>"
+               "<lagerinfo filialid=\"2\" filialname=\"Süd\" status=\"teilweise\" "
+               "lieferzeit=\"2031-05-06 07:08:00\"/>"
+               "<externlagerinfo status=\"ja\" lieferdauer=\"120\" lagername=\"Extern\" meldung=\"m\"/>"
+               "<externlagerinfo lieferantid=\"5\" status=\"ja\"/>"
+               "<multiplexerlieferant id=\"7\" name=\"Lief\" hinweis=\"hw\" nettopreis=\"3,5\">"
+               "<staffel menge=\"10\"/><gruppe><multiplexerstaffel menge=\"5\"/><staffel menge=\"x\"/>"
+               "<multiplexerlagerinfo status=\"nein\" lagername=\"ML\" lieferdauer=\"30\"/></gruppe>"
+               "<multiplexerlagerinfo status=\"ja\" lieferzeit=\"2031-01-01 10:00:00\"/></multiplexerlieferant>"
+               "<lagerort filialid=\"1\" filialname=\"Nord\" id=\"4\" name=\"Regal\" sektor=\"A\" bestand=\"2\"/>"
+               "<staffel menge=\"1\" nettopreis=\"10,00\" bruttopreis=\"10,70\"/>"
+               "<staffel menge=\"10\" nettopreis=\"9,00\" bruttopreis=\"9,63\"/>"
+               "<staffel menge=\"1\" nettopreis=\"9,50\" bruttopreis=\"10,17\"/><staffel nettopreis=\"1\"/>"
+               "<zusatzartikel id=\"70\" menge=\"2\"/><zusatzartikel id=\"0\"/><zusatzartikel id=\"71\"/>"
+               "<bild id=\"9\" url=\"https://bilder.example.test/a.png\"/><bild url=\"relativ/b.png\"/>"
+               "<pdf name=\"Blatt\" url=\"https://doc.example.test/a.pdf\"/><pdf name=\"leer\"/>"
+               "<fahrzeug name=\"Golf\"/><kba nummer=\"0603-123\"/><kba nummer=\"kein\"/>"
+               "<motor code=\" CAXA \"/><reifen breite=\"205\" hbprozent=\"55\" felgendurchmesser=\"16\"/>"
+               "<ersatzartikel id=\"11\"/><ersatzartikel id=\"10\"/><ersatzartikel id=\"12\"/>"
+               "</artikel><artikel anfrageid=\"2\" id=\"13\" ersatzartikel=\"T\"/></artikelliste>")
+        << QStringLiteral("2:10 2:13");
     QTest::newRow("declaration and line breaks")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<artikelliste>\n  <artikel anfrageid=\"4\" "
                       "id=\"1\"\n beschreibung=\"zwei&#10;Zeilen\"/>\n</artikelliste>\n")
