@@ -13,7 +13,7 @@ namespace {
 
 // The waits and their window live on the GUI thread only, so these need no
 // lock; the delay is read by waits of every thread.
-int aktiveWarten = 0;
+QList<TzWarten *> laufendeWarten;
 std::atomic<int> anzeigeVerzoegerung{ 1000 };
 
 TzWarten::Anzeige &wartenAnzeige()
@@ -79,7 +79,7 @@ bool TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
         return true;
 
     m_laeuft = true;
-    ++aktiveWarten;
+    laufendeWarten.append(this);
     if (wartenStatusAnzeige())
         wartenStatusAnzeige()(Tz::appendEllipsis(getText()));
 
@@ -106,7 +106,7 @@ bool TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
     // The window's own events are handled: it may go.
     delete m_fenster.data();
     m_laeuft = false;
-    --aktiveWarten;
+    laufendeWarten.removeOne(this);
     if (wartenStatusAnzeige())
         wartenStatusAnzeige()(QString());
     // An answer that came with the click counts.
@@ -124,7 +124,12 @@ void TzWarten::zeigeFenster()
 
 int TzWarten::getAktiveAnzahl()
 {
-    return aktiveWarten;
+    return laufendeWarten.size();
+}
+
+TzWarten *TzWarten::getInnerste()
+{
+    return laufendeWarten.isEmpty() ? nullptr : laufendeWarten.last();
 }
 
 TzWarten::Anzeige TzWarten::setAnzeige(Anzeige anzeige)

@@ -76,8 +76,10 @@ public:
     QString getText() const;
     QString getZeitText() const;
 
-    // Waits running on the GUI thread now.
+    // Waits running on the GUI thread now, and the one begun last of them
+    // (null when none runs).
     static int getAktiveAnzahl();
+    static TzWarten *getInnerste();
 
     // The window of a wait: the widget library installs a function that makes
     // and shows it for a running wait; the wait deletes it when it ends.
