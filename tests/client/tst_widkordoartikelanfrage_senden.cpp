@@ -1,10 +1,13 @@
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/documents/dlgkordobestellen.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
+#include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/support/logmitschnitt.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
@@ -16,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -141,11 +145,14 @@ private:
     QList<int> m_antworten;
     Ausgang m_ausgang;
     QTemporaryDir m_ordner;
+    // Where the printer writes what it printed.
+    QString m_druckDatei;
 };
 
 void TestWidKordoArtikelAnfrageSenden::initTestCase()
 {
     QVERIFY(m_ordner.isValid());
+    m_druckDatei = QDir::temp().absoluteFilePath(QStringLiteral("gedruckt.pdf"));
     QVERIFY(m_server.starte());
     ExternerWarenkorb::anmelden();
     BestellTest::setBoxHook(m_boxen, &m_antworten);
@@ -177,6 +184,26 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
                                       .arg(900 + lieferant)
                                       .arg(multiplexer, zeilen));
     };
+    // An order asked for printing comes with one printable page, which the
+    // printer writes into the test's folder.
+    m_server.weitere = [](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey != QLatin1String("beleganfrage"))
+            return Antwort::mitInhalt(QString());
+        PelmoraAuftrag beleg;
+        beleg.setId(empfang.inhalt.documentElement().firstChildElement().attribute(QStringLiteral("id")).toInt());
+        beleg.setBelegnummer(QStringLiteral("A-%1").arg(beleg.getId()));
+        beleg.setDruckausgaben({DruckseiteTestHilfe::druckseite(beleg.getBelegnummer())});
+        PelmoraBelegListe liste;
+        liste.addAuftrag(beleg);
+        QDomDocument dokument;
+        dokument.appendChild(liste.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+        return Antwort::mitInhalt(dokument.toString(-1));
+    };
+    KordoBelegAusgabe::setDruckerFunktion([this](QPrinter &drucker, int) {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(m_druckDatei);
+        return true;
+    });
 }
 
 void TestWidKordoArtikelAnfrageSenden::init()
@@ -196,6 +223,7 @@ void TestWidKordoArtikelAnfrageSenden::init()
     settings->setVerkaufspreiseAnzeigen(true);
     settings->setAutomatischerWarenkorbExport(false);
     settings->setLetzterDruckertyp(2);
+    QFile::remove(m_druckDatei);
     for (const QString &name : QDir(m_ordner.path()).entryList(QDir::Files))
         QFile::remove(QDir(m_ordner.path()).filePath(name));
 }
@@ -203,6 +231,7 @@ void TestWidKordoArtikelAnfrageSenden::init()
 void TestWidKordoArtikelAnfrageSenden::cleanupTestCase()
 {
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    KordoBelegAusgabe::setDruckerFunktion(KordoBelegAusgabe::DruckerFunktion());
     TzClock::reset();
 }
 
@@ -546,6 +575,7 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
         ids << anfrage.attribute(QStringLiteral("id")).toInt();
     }
     QCOMPARE(ids, gedruckt);
+    QCOMPARE(QFile::exists(m_druckDatei), !gedruckt.isEmpty());
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), letzter);
 }
 
