@@ -1012,14 +1012,8 @@ void TestClientAlleFenster::multiplexer()
 {
     m_funde.clear();
     KordoSettings *settings = KordoSettings::instance();
-    settings->removeAlleProfile();
-    for (const QString &name : settings->getWarenkorbNamen())
-        settings->removeWarenkorb(name);
     QString fehler;
-    QVERIFY2(settings->setProfil(QStringLiteral("Demo Werkstatt Nord"), 4713, QStringLiteral("demo"),
-                                 m_server.serverText(), false, &fehler),
-             qPrintable(fehler));
-    settings->setAktuellesProfil(QStringLiteral("Demo Werkstatt Nord"));
+    QVERIFY2(WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), &fehler), qPrintable(fehler));
     m_fenster.reset();
     PelmoraKordo fenster(m_vorgaben);
     fenster.show();

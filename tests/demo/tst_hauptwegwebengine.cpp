@@ -609,14 +609,8 @@ void TestDemoHauptweg::hauptweg()
 void TestDemoHauptweg::multiplexer()
 {
     KordoSettings *settings = KordoSettings::instance();
-    settings->removeAlleProfile();
-    for (const QString &name : settings->getWarenkorbNamen())
-        settings->removeWarenkorb(name);
     QString fehler;
-    QVERIFY2(settings->setProfil(QStringLiteral("Demo Werkstatt Nord"), 4713, QStringLiteral("demo"),
-                                 m_server.serverText(), false, &fehler),
-             qPrintable(fehler));
-    settings->setAktuellesProfil(QStringLiteral("Demo Werkstatt Nord"));
+    QVERIFY2(WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), &fehler), qPrintable(fehler));
     m_boxen.clear();
     m_antworten.clear();
 

@@ -107,6 +107,22 @@ inline bool setProfilFuer(const TestPelmoraServer &server)
     return setAktuellesProfil(server.profil());
 }
 
+// The demo's multiplexer customer ("Demo Werkstatt Nord", 4713, password
+// "demo") at that server as the one and current profile, with no basket
+// kept; false with the reason in fehler when the profile cannot be written.
+inline bool setDemoMultiplexerKunde(const QString &serverText, QString *fehler)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    const QString name = QStringLiteral("Demo Werkstatt Nord");
+    if (!settings->setProfil(name, 4713, QStringLiteral("demo"), serverText, false, fehler))
+        return false;
+    settings->setAktuellesProfil(name);
+    return true;
+}
+
 
 // The configuration of the session, read from the children of "config".
 inline void setConfig(const QString &inhalt, int serverVersion = 59)
