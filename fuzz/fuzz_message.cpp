@@ -37,6 +37,10 @@
 #include "protocol/model/webzustellgebuehr.h"
 #include "utils/tzxmlausgabe.h"
 
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzHilfe::start(argc, argv);
@@ -44,6 +48,29 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 }
 
 namespace {
+
+// An article list read as the stream passes it gives the articles of the
+// document reading, in the same order.
+void leseArtikelStrom(const QDomDocument &content, int zeit, const TzVersion &version)
+{
+    QXmlStreamReader leser(content.toByteArray(-1));
+    while (!leser.atEnd() && !leser.isStartElement())
+        leser.readNext();
+    if (!leser.isStartElement())
+        return;
+    PelmoraArtikelListe strom;
+    PelmoraArtikelListe dokument;
+    if (!strom.fromXml(leser) || !dokument.fromXml(content.documentElement(), zeit, version))
+        return;
+    const QList<PelmoraArtikelWrapper> a = strom.getAlleArtikel();
+    const QList<PelmoraArtikelWrapper> b = dokument.getAlleArtikel();
+    if (a.size() != b.size())
+        abort();
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i)->getArtikelnummer() != b.at(i)->getArtikelnummer() || a.at(i)->getId() != b.at(i)->getId())
+            abort();
+    }
+}
 
 void wieQt(const QDomDocument &dokument)
 {
@@ -92,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QDomElement element = content.documentElement();
     lese<PelmoraArtikel>(element, zeit, version);
     lese<PelmoraArtikelListe>(element, zeit, version);
+    leseArtikelStrom(content, zeit, version);
     lese<PelmoraArtikelAnfrage>(element, zeit, version);
     lese<PelmoraArtikelGrafik>(element, zeit, version);
     lese<PelmoraAuftrag>(element, zeit, version);
