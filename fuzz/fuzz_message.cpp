@@ -53,7 +53,9 @@ namespace {
 // document reading, in the same order.
 void leseArtikelStrom(const QDomDocument &content, int zeit, const TzVersion &version)
 {
+    // As the reply is read: names with a colon are names, not namespaces.
     QXmlStreamReader leser(content.toByteArray(-1));
+    leser.setNamespaceProcessing(false);
     while (!leser.atEnd() && !leser.isStartElement())
         leser.readNext();
     if (!leser.isStartElement())
