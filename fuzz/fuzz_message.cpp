@@ -62,7 +62,9 @@ void leseArtikelStrom(const QDomDocument &content, int zeit, const TzVersion &ve
         return;
     PelmoraArtikelListe strom;
     PelmoraArtikelListe dokument;
-    if (!strom.fromXml(leser) || !dokument.fromXml(content.documentElement(), zeit, version))
+    // The document reading takes characters that XML forbids (control
+    // characters in a text); the stream refuses such a reply as broken.
+    if (!strom.fromXml(leser) || leser.hasError() || !dokument.fromXml(content.documentElement(), zeit, version))
         return;
     const QList<PelmoraArtikelWrapper> a = strom.getAlleArtikel();
     const QList<PelmoraArtikelWrapper> b = dokument.getAlleArtikel();

@@ -427,8 +427,10 @@ QTEST_MAIN(TestTzProgram)
 // event loop.
 void TestTzProgram::speicherZurueck()
 {
-#ifndef __GLIBC__
+#if !defined(__GLIBC__)
     QSKIP("glibc's heap only");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator keeps what is freed; glibc's heap is not used");
 #else
     const auto residentMB = []() {
         QFile status(QStringLiteral("/proc/self/status"));

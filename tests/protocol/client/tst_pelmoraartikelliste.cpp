@@ -352,6 +352,12 @@ void TestPelmoraArtikelListe::streamReadsAsTheDocument_data()
                "<ersatzartikel id=\"11\"/><ersatzartikel id=\"10\"/><ersatzartikel id=\"12\"/>"
                "</artikel><artikel anfrageid=\"2\" id=\"13\" ersatzartikel=\"T\"/></artikelliste>")
         << QStringLiteral("2:10 2:13");
+    QTest::newRow("text beside a picture's hot spots")
+        << QByteArray("<artikelliste><artikelgrafik anfrageid=\"1\"><artikel id=\"11\" x1=\"10\"/>\n"
+                      "    artikel id=\"14\" x1=\"130\"/>\n  </artikelgrafik>"
+                      "<artikel anfrageid=\"2\" id=\"10\"/><artikel anfrageid=\"1\" id=\"11\"/>"
+                      "<artikel anfrageid=\"1\" id=\"14\"/></artikelliste>")
+        << QStringLiteral("1:11 1:14 2:10");
     QTest::newRow("declaration and line breaks")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<artikelliste>\n  <artikel anfrageid=\"4\" "
                       "id=\"1\"\n beschreibung=\"zwei&#10;Zeilen\"/>\n</artikelliste>\n")
