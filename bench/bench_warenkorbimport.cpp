@@ -93,17 +93,10 @@ constexpr double ZielServerMB = 400.0;
 constexpr int ZusatzZeilen = 20;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double prozessSpeicherMB(qint64 pid, const char *feld);
 double speicherMB(const char *feld)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(feld) + ':';
-    for (const QByteArray &zeile : status.readAll().split('\n')) {
-        if (zeile.startsWith(name))
-            return zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
+    return prozessSpeicherMB(QCoreApplication::applicationPid(), feld);
 }
 
 // A line of /proc/PID/status of another process in MB.
