@@ -23,7 +23,9 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
     m_ui->But_suche->setIcon(Tz::getIcon(Tz::IconStyleOrdnerOeffnen));
     Tz::saveTextColor(m_ui->Lineed_pfad);
     connect(m_ui->Lineed_pfad, &QLineEdit::textChanged, this, &WidDateiSystemAuswahl::slotTextChanged);
+    connect(m_ui->Lineed_pfad, &QLineEdit::textEdited, this, [this]() { m_getippt = true; });
     connect(m_ui->Lineed_pfad, &QLineEdit::editingFinished, this, &WidDateiSystemAuswahl::editingFinished);
+    connect(m_ui->Lineed_pfad, &QLineEdit::editingFinished, this, [this]() { m_getippt = false; });
     connect(m_ui->But_suche, &QPushButton::clicked, this, &WidDateiSystemAuswahl::slotSuchen);
 }
 
@@ -165,6 +167,7 @@ void WidDateiSystemAuswahl::schreibePfad(const QString &pfad)
 {
     // The owner set the path itself; only what the user does is reported.
     const bool alt = blockSignals(true);
+    m_getippt = false;
     m_ui->Lineed_pfad->setText(QDir::toNativeSeparators(pfad));
     blockSignals(alt);
 }

@@ -42,6 +42,9 @@ public:
     QFileInfo getFileInfo() const;
     bool isEmpty() const;
     bool isGueltig() const;
+    // The user is typing the path: a key changed it since the field was
+    // written or last left.
+    bool isGetippt() const { return m_getippt; }
 
 signals:
     void directoryChanged(const QDir &dir);
@@ -69,6 +72,7 @@ private:
 
     Ui::WidDateiSystemAuswahl *m_ui;
     int m_modus = Verzeichnis;
+    bool m_getippt = false;
     int m_optionen = 0;
     QString m_caption;
     QString m_filter;

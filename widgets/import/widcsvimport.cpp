@@ -367,11 +367,14 @@ void WidCSVImport::slotZweiteDatei()
 
 void WidCSVImport::slotQuellDateiManuellChanged()
 {
-    // Every keystroke arrives here. A path typed half-way names no file yet:
-    // asking now would take the rest of the typing, and reloading would throw
-    // the assigned columns away before the file is there. A file that cannot
-    // be read is said once the user has finished with the path.
+    // Every keystroke arrives here. A typed path is taken when the user has
+    // finished with it (Enter or leaving the field): asked at the keystroke
+    // that completes it, the question about the assigned columns would get
+    // the Enter meant for the field, answered "Nein" unread. A path written
+    // otherwise (the browse dialog) is taken at once.
     WidDateiSystemAuswahl *auswahl = m_ui->DateiSystemAuswahl_quelldatei;
+    if (auswahl->isGetippt())
+        return;
     if (auswahl->isGueltig() && DateiBase::pruefeDatei(auswahl->getPfad()).isEmpty())
         wechsleQuellDatei();
 }

@@ -367,8 +367,9 @@ void TestWidCSVImport::getippterPfad_data()
 }
 
 // The path of the next file typed key by key over the old one: the question
-// comes once, when the field names the file, and the half-typed paths before
-// change nothing.
+// comes once, when the user has finished with the path (Enter), not at the
+// keystroke that completes it, where the Enter meant for the field would
+// answer it unread; the half-typed paths before change nothing.
 void TestWidCSVImport::getippterPfad()
 {
     QFETCH(int, antwort);
@@ -405,6 +406,9 @@ void TestWidCSVImport::getippterPfad()
     }
     QTest::keyClicks(feld, ziel.mid(mitte));
     QCOMPARE(feld->text(), QDir::toNativeSeparators(ziel));
+    QVERIFY2(boxen.gesehen.isEmpty(), qPrintable(boxen.texte().join(QLatin1Char('|'))));
+    QCOMPARE(m_seite->getSpaltenAttribut(table, 1), int(AttrMenge));
+    QTest::keyClick(feld, Qt::Key_Return);
 
     QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Im Moment sind Spaltenzuweisungen festgelegt. Sollen diese "
                                                        "für die neue Datei weiterhin genutzt werden?")});
