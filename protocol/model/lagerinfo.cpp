@@ -993,7 +993,7 @@ template <class Element>
 void LagerInfo::readFiliale(const Element &element)
 {
     // A branch without stock figures is taken to have one piece.
-    const QString eins = preisToXml(Menge::getEins());
+    static const QString eins = preisToXml(Menge::getEins());
     const int id = xmlInt(element, XmlAttribute::Filialid);
     const QString name = xmlAttribut(element, XmlAttribute::Filialname);
     const Menge bestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Bestand, eins), Menge::Stueck);

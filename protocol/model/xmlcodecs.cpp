@@ -83,6 +83,33 @@ Gewicht gewichtFromXml(const QString &text)
     return Gewicht(text, Gewicht::Gramm);
 }
 
+int intFromXml(QStringView text)
+{
+    // Plain digits, as peers write ids, counts and minutes, are read here;
+    // nine of them always fit. Signs, blanks and longer texts take the
+    // general way.
+    if (!text.isEmpty() && text.size() <= 9) {
+        int wert = 0;
+        for (const QChar zeichen : text) {
+            const ushort c = zeichen.unicode();
+            if (c < '0' || c > '9')
+                return text.toInt(nullptr, 10);
+            wert = wert * 10 + int(c - '0');
+        }
+        return wert;
+    }
+    return text.toInt(nullptr, 10);
+}
+
+bool boolFromXml(QStringView text)
+{
+    // The flags peers write, "T" and "F", without the copy, trimming and
+    // lower-casing of the general reading, which gives the same for them.
+    if (text.size() == 1 && (text.front() == QLatin1Char('T') || text.front() == QLatin1Char('F')))
+        return text.front() == QLatin1Char('T');
+    return Tz::stringToBool(text.toString());
+}
+
 QDate dateFromXml(const QString &text)
 {
     return Tz::stringToDate(text);
@@ -159,12 +186,12 @@ QString xmlAttribut(const QDomElement &element, XmlAttribute attribut)
 
 int xmlInt(const QDomElement &element, XmlAttribute attribut)
 {
-    return xmlAttribut(element, attribut).toInt(nullptr, 10);
+    return intFromXml(xmlAttribut(element, attribut));
 }
 
 bool xmlBool(const QDomElement &element, XmlAttribute attribut)
 {
-    return Tz::stringToBool(xmlAttribut(element, attribut));
+    return boolFromXml(xmlAttribut(element, attribut));
 }
 
 QString xmlAttributOder(const QDomElement &element, XmlAttribute attribut, const QString &fehlend)

@@ -14,6 +14,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The text forms of values in protocol attributes, and the small helpers with
 // which content classes read and write their attributes by vocabulary name.
@@ -32,6 +33,10 @@ MehrwertSteuer mwstFromXml(const QString &text);
 Menge mengeFromXml(const QString &text, Menge::Einheit einheit);
 // Whole grams, rounded half away from zero.
 Gewicht gewichtFromXml(const QString &text);
+// A base-10 whole number, 0 when it is none (as QString::toInt).
+int intFromXml(QStringView text);
+// "T", "ja", "yes", "1" ... are true; anything else, the empty text too, false.
+bool boolFromXml(QStringView text);
 // "yyyy-MM-dd", "dd.MM.yy(yy)" or "yyyyMMdd"; a null date otherwise.
 QDate dateFromXml(const QString &text);
 // A date-time of the peer's clock moved to the local clock: zeitDifferenz is

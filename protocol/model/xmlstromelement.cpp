@@ -1,6 +1,6 @@
 #include "protocol/model/xmlstromelement.h"
 
-#include "utils/tznumbers.h"
+#include "protocol/model/xmlcodecs.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -205,12 +205,12 @@ QString xmlAttribut(const XmlStromElement &element, XmlAttribute attribut)
 
 int xmlInt(const XmlStromElement &element, XmlAttribute attribut)
 {
-    return element.attributeView(attribut).toInt(nullptr, 10);
+    return intFromXml(element.attributeView(attribut));
 }
 
 bool xmlBool(const XmlStromElement &element, XmlAttribute attribut)
 {
-    return Tz::stringToBool(element.attribute(attribut));
+    return boolFromXml(element.attributeView(attribut));
 }
 
 QString xmlAttributOder(const XmlStromElement &element, XmlAttribute attribut, const QString &fehlend)

@@ -32,6 +32,8 @@ private slots:
     void amountRoundTrip_data();
     void amountRoundTrip();
     void attributes();
+    void wholeNumbersAndFlags_data();
+    void wholeNumbersAndFlags();
     void vkEkPreis();
 };
 
@@ -345,6 +347,57 @@ void TestXmlCodecs::attributes()
         element.setAttribute(QStringLiteral("gefahrgut"), text);
         QVERIFY2(!xmlBool(element, XmlAttribute::Gefahrgut), qPrintable(text));
     }
+}
+
+// Ids, counts and flags are read without a copy of the text: every text
+// gives what the general reading (QString::toInt, Tz::stringToBool) gives.
+void TestXmlCodecs::wholeNumbersAndFlags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zahl");
+    QTest::addColumn<bool>("flag");
+
+    QTest::newRow("digit") << "7" << 7 << false;
+    QTest::newRow("leading zeros") << "0090" << 90 << false;
+    QTest::newRow("nine digits") << "999999999" << 999999999 << false;
+    QTest::newRow("largest int") << "2147483647" << 2147483647 << false;
+    QTest::newRow("beyond int") << "2147483648" << 0 << false;
+    QTest::newRow("negative") << "-42" << -42 << false;
+    QTest::newRow("plus sign") << "+5" << 5 << false;
+    QTest::newRow("blanks") << " 12 " << 12 << false;
+    QTest::newRow("letters after digits") << "12a" << 0 << false;
+    QTest::newRow("decimal comma") << "1,5" << 0 << false;
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << QStringLiteral("\u0661\u0662").toInt() << false;
+    QTest::newRow("empty") << "" << 0 << false;
+    QTest::newRow("null") << QString() << 0 << false;
+    QTest::newRow("T") << "T" << 0 << true;
+    QTest::newRow("F") << "F" << 0 << false;
+    QTest::newRow("t") << "t" << 0 << true;
+    QTest::newRow("f") << "f" << 0 << false;
+    QTest::newRow("T with blank") << " T" << 0 << true;
+    QTest::newRow("one") << "1" << 1 << true;
+    QTest::newRow("zero") << "0" << 0 << false;
+    QTest::newRow("ja") << "Ja" << 0 << true;
+    QTest::newRow("X") << "X" << 0 << false;
+}
+
+void TestXmlCodecs::wholeNumbersAndFlags()
+{
+    QFETCH(QString, text);
+    QFETCH(int, zahl);
+    QFETCH(bool, flag);
+
+    QCOMPARE(intFromXml(text), zahl);
+    QCOMPARE(intFromXml(text), text.toInt(nullptr, 10));
+    QCOMPARE(boolFromXml(text), flag);
+    QCOMPARE(boolFromXml(text), Tz::stringToBool(text));
+
+    QDomDocument document;
+    QDomElement element = createXmlElement(document, XmlElement::Artikel);
+    element.setAttribute(QStringLiteral("id"), text);
+    element.setAttribute(QStringLiteral("gefahrgut"), text);
+    QCOMPARE(xmlInt(element, XmlAttribute::Id), zahl);
+    QCOMPARE(xmlBool(element, XmlAttribute::Gefahrgut), flag);
 }
 
 void TestXmlCodecs::vkEkPreis()
