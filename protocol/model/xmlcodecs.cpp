@@ -105,6 +105,8 @@ bool boolFromXml(QStringView text)
 {
     // The flags peers write, "T" and "F", without the copy, trimming and
     // lower-casing of the general reading, which gives the same for them.
+    if (text.isEmpty())
+        return false;
     if (text.size() == 1 && (text.front() == QLatin1Char('T') || text.front() == QLatin1Char('F')))
         return text.front() == QLatin1Char('T');
     return Tz::stringToBool(text.toString());

@@ -64,6 +64,7 @@ int elementEintrag(XmlElement element)
 
 bool XmlStromBaum::lese(QXmlStreamReader &reader)
 {
+    verzeichne(-1);
     m_knoten.clear();
     m_attribute.clear();
     m_texte.resize(0);
@@ -116,16 +117,34 @@ XmlStromElement XmlStromBaum::element(int position) const
     return XmlStromElement(this, position);
 }
 
+void XmlStromBaum::verzeichne(int position) const
+{
+    if (position == m_verzeichnet)
+        return;
+    if (m_verzeichnis.empty())
+        m_verzeichnis.assign(size_t(XmlAttributeAnzahl), 0);
+    if (m_verzeichnet >= 0) {
+        const Knoten &alt = m_knoten[size_t(m_verzeichnet)];
+        for (int i = alt.ersterAttribut; i < alt.ersterAttribut + alt.attributAnzahl; ++i)
+            m_verzeichnis[size_t(m_attribute[size_t(i)].name)] = 0;
+    }
+    m_verzeichnet = position;
+    if (position < 0)
+        return;
+    const Knoten &knoten = m_knoten[size_t(position)];
+    // Backwards, so that of a name given twice the first counts, as in a walk.
+    for (int i = knoten.ersterAttribut + knoten.attributAnzahl - 1; i >= knoten.ersterAttribut; --i)
+        m_verzeichnis[size_t(m_attribute[size_t(i)].name)] = i + 1;
+}
+
 const XmlStromBaum::Attribut *XmlStromBaum::finde(int position, XmlAttribute attribut) const
 {
     const int name = attributEintrag(attribut);
-    const Knoten &knoten = m_knoten[size_t(position)];
-    const Attribut *anfang = m_attribute.data() + knoten.ersterAttribut;
-    for (const Attribut *a = anfang; a != anfang + knoten.attributAnzahl; ++a) {
-        if (a->name == name)
-            return a;
-    }
-    return nullptr;
+    if (name < 0)
+        return nullptr;
+    verzeichne(position);
+    const int index = m_verzeichnis[size_t(name)];
+    return index > 0 ? &m_attribute[size_t(index - 1)] : nullptr;
 }
 
 XmlStromElement XmlStromElement::firstChildElement() const

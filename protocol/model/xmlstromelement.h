@@ -91,12 +91,21 @@ private:
         int anfang = 0;
         int laenge = 0;
     };
+    // Makes m_verzeichnis that of the element at position (-1: of none).
+    void verzeichne(int position) const;
     // The attribute of that vocabulary entry of the element; null without.
     const Attribut *finde(int position, XmlAttribute attribut) const;
 
     std::vector<Knoten> m_knoten;
     std::vector<Attribut> m_attribute;
     QString m_texte;
+    // Where the attributes of one element are found by vocabulary entry:
+    // an article is asked for some fifty names, most of which it lacks, and
+    // a walk over its attributes for each cost more than the reading. Made
+    // for the element last asked (position m_verzeichnet); an entry is the
+    // attribute's index plus one, 0 for none.
+    mutable std::vector<int> m_verzeichnis;
+    mutable int m_verzeichnet = -1;
 };
 
 // The calls of xmlcodecs.h for elements read from a stream.
