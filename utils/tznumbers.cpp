@@ -32,6 +32,22 @@ QLocale &applicationLocale()
     return locale;
 }
 
+// The application locale's separators as texts, made when the locale is set
+// instead of for every number written (a table of thousands of lines writes
+// hundreds of thousands). Guarded by localeMutex like the locale.
+struct ZahlTrenner
+{
+    QString dezimal;
+    QString tausender;
+};
+
+ZahlTrenner &zahlTrenner()
+{
+    static ZahlTrenner trenner{QString(applicationLocale().decimalPoint()),
+                               QString(applicationLocale().groupSeparator())};
+    return trenner;
+}
+
 QList<QLocale> &parseLocales()
 {
     static QList<QLocale> locales{QLocale(QLocale::German), QLocale::c()};
@@ -252,17 +268,20 @@ QLocale getLocale(const QLocale &neueLocale)
 {
     QMutexLocker lock(&localeMutex());
     applicationLocale() = neueLocale;
+    zahlTrenner() = {QString(neueLocale.decimalPoint()), QString(neueLocale.groupSeparator())};
     return applicationLocale();
 }
 
 QString getDezimalTrenner()
 {
-    return QString(getLocale().decimalPoint());
+    QMutexLocker lock(&localeMutex());
+    return zahlTrenner().dezimal;
 }
 
 QString getTausenderTrenner()
 {
-    return QString(getLocale().groupSeparator());
+    QMutexLocker lock(&localeMutex());
+    return zahlTrenner().tausender;
 }
 
 QString getZahlTrennerEscaped()

@@ -145,6 +145,16 @@ void TestTzNumbers::separators()
     const QRegularExpression klasse(QStringLiteral("^[0-9") + Tz::getZahlTrennerEscaped() + QStringLiteral("]+$"));
     QVERIFY(klasse.match(QStringLiteral("1.234,5")).hasMatch());
     QVERIFY(!klasse.match(QStringLiteral("1 234")).hasMatch());
+
+    // Another application locale brings its separators at once, to every
+    // number written afterwards, and the German ones come back with it.
+    Tz::getLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(Tz::getDezimalTrenner(), QStringLiteral("."));
+    QCOMPARE(Tz::getTausenderTrenner(), QStringLiteral(","));
+    QCOMPARE(Tz::numberToString(1234.5, 2), QStringLiteral("1,234.50"));
+    Tz::getLocale(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(Tz::getDezimalTrenner(), QStringLiteral(","));
+    QCOMPARE(Tz::numberToString(1234.5, 2), QStringLiteral("1.234,50"));
 }
 
 void TestTzNumbers::stringToDouble_data()
