@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -481,28 +482,71 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorb(const QString
 
 QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonObject &objekt)
 {
+    // The keys are a field's name and the entry's number ("pos12",
+    // "menge12"). They are sorted out by number in one walk over the object:
+    // asking the object for every field of every entry searched it each time,
+    // which for a basket of 20,000 lines cost more than the rest of reading it.
+    struct Felder
+    {
+        // Undefined, as the object answers for a key it lacks.
+        QJsonValue pos{QJsonValue::Undefined};
+        QJsonValue einheit{QJsonValue::Undefined};
+        QJsonValue menge{QJsonValue::Undefined};
+        QJsonValue artikel{QJsonValue::Undefined};
+        QJsonValue artikelnummer{QJsonValue::Undefined};
+        QJsonValue hersteller{QJsonValue::Undefined};
+    };
+    // An entry is read only when every number before it has one, so no
+    // number reaches the count of keys.
+    std::vector<Felder> felder(size_t(objekt.size()));
+    for (auto it = objekt.constBegin(); it != objekt.constEnd(); ++it) {
+        const QString schluessel = it.key();
+        int anfang = schluessel.size();
+        while (anfang > 0 && schluessel.at(anfang - 1) >= QLatin1Char('0') && schluessel.at(anfang - 1) <= QLatin1Char('9'))
+            --anfang;
+        const QStringRef nummerText = schluessel.midRef(anfang);
+        // Only the numbers as written ("7", not "07").
+        if (nummerText.isEmpty() || nummerText.size() > 9 || (nummerText.size() > 1 && nummerText.at(0) == QLatin1Char('0')))
+            continue;
+        const int nummer = nummerText.toInt();
+        if (nummer >= int(felder.size()))
+            continue;
+        Felder &eintrag = felder[size_t(nummer)];
+        const QStringRef name = schluessel.leftRef(anfang);
+        if (name == QLatin1String("pos"))
+            eintrag.pos = it.value();
+        else if (name == QLatin1String("einheit"))
+            eintrag.einheit = it.value();
+        else if (name == QLatin1String("menge"))
+            eintrag.menge = it.value();
+        else if (name == QLatin1String("artikel"))
+            eintrag.artikel = it.value();
+        else if (name == QLatin1String("artikelnummer"))
+            eintrag.artikelnummer = it.value();
+        else if (name == QLatin1String("hersteller"))
+            eintrag.hersteller = it.value();
+    }
+
     QList<Warenkorbeintrag> eintraege;
-    for (int i = 0;; ++i) {
-        const QString nummer = QString::number(i);
-        const QJsonValue pos = objekt.value(QStringLiteral("pos") + nummer);
+    for (const Felder &eintrag : felder) {
+        const QJsonValue &pos = eintrag.pos;
         if (pos.isUndefined())
             break;
-        const auto einheit = static_cast<Menge::Einheit>(objekt.value(QStringLiteral("einheit") + nummer).toInt(0));
-        const Menge menge = Menge::fromCentString(objekt.value(QStringLiteral("menge") + nummer).toString(), einheit);
-        const QJsonValue hand = objekt.value(QStringLiteral("artikel") + nummer);
+        const auto einheit = static_cast<Menge::Einheit>(eintrag.einheit.toInt(0));
+        const Menge menge = Menge::fromCentString(eintrag.menge.toString(), einheit);
         if (pos.isString()) {
             eintraege << Warenkorbeintrag(pos.toString(), menge);
-        } else if (hand.isObject()) {
-            const QJsonObject daten = hand.toObject();
+        } else if (eintrag.artikel.isObject()) {
+            const QJsonObject daten = eintrag.artikel.toObject();
             eintraege << Warenkorbeintrag(handArtikelEintrag(pos.toInt(0), daten.value(QStringLiteral("artikelnummer")).toString(),
                                                              daten.value(QStringLiteral("beschreibung")).toString(),
                                                              daten.value(QStringLiteral("hersteller")).toString()),
                                           menge);
         } else {
-            Warenkorbeintrag eintrag(pos.toInt(0), menge);
-            eintrag.artikelnummer = objekt.value(QStringLiteral("artikelnummer") + nummer).toString();
-            eintrag.hersteller = objekt.value(QStringLiteral("hersteller") + nummer).toString();
-            eintraege << eintrag;
+            Warenkorbeintrag neu(pos.toInt(0), menge);
+            neu.artikelnummer = eintrag.artikelnummer.toString();
+            neu.hersteller = eintrag.hersteller.toString();
+            eintraege << neu;
         }
     }
     return eintraege;

@@ -794,6 +794,27 @@ void TestKordoSettings::basketReadBack_data()
                           << QVariantList{7, 8} << QList<double>{2.5, 1.0} << QList<int>{2, 0};
     QTest::newRow("starts at one") << QByteArray(R"({"pos1":1,"menge1":"100"})") << QVariantList{}
                                    << QList<double>{} << QList<int>{};
+    QTest::newRow("numbers with leading zeros are no entries")
+        << QByteArray(R"({"pos0":1,"menge0":"100","pos01":2,"menge01":"200","pos1":3,"menge1":"300","menge001":"1"})")
+        << QVariantList{1, 3} << QList<double>{1.0, 3.0} << QList<int>{0, 0};
+    QTest::newRow("other keys beside the entries")
+        << QByteArray(R"({"name":"Nord","versand":["a"],"pos0":5,"menge0":"100","hersteller0":"Bosch","pos":9,"menge":"7"})")
+        << QVariantList{5} << QList<double>{1.0} << QList<int>{0};
+    // Twelve entries: "pos10" sorts before "pos2" among the keys.
+    QByteArray zwoelf = "{";
+    QVariantList zwoelfIds;
+    QList<double> zwoelfMengen;
+    QList<int> zwoelfEinheiten;
+    for (int i = 11; i >= 0; --i) {
+        zwoelf += "\"pos" + QByteArray::number(i) + "\":" + QByteArray::number(100 + i) + ",\"menge" + QByteArray::number(i)
+                  + "\":\"" + QByteArray::number(100 * (i + 1)) + "\"" + (i > 0 ? "," : "}");
+    }
+    for (int i = 0; i < 12; ++i) {
+        zwoelfIds << 100 + i;
+        zwoelfMengen << double(i + 1);
+        zwoelfEinheiten << 0;
+    }
+    QTest::newRow("entries in the order of their numbers") << zwoelf << zwoelfIds << zwoelfMengen << zwoelfEinheiten;
     QTest::newRow("not an object") << QByteArray(R"([1,2])") << QVariantList{} << QList<double>{} << QList<int>{};
     QTest::newRow("broken") << QByteArray("{pos0") << QVariantList{} << QList<double>{} << QList<int>{};
 }
