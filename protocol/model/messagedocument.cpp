@@ -10,6 +10,7 @@
 #include "utils/tzversion.h"
 #include "utils/tzxmlausgabe.h"
 
+#include <QBuffer>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
@@ -105,7 +106,14 @@ MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeser &les
         *this = MessageDocument(bytes);
         return;
     }
-    QXmlStreamReader xml(bytes);
+    // Read through a device, the reader decodes the text a few kilobytes at
+    // a time into the same buffer; given the bytes themselves, it decodes
+    // the whole reply at once into a string twice its size, whose fresh
+    // pages cost more than the decoding.
+    QBuffer geraet;
+    geraet.setData(bytes);
+    geraet.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&geraet);
     xml.setNamespaceProcessing(false);
     bool fremd = false;
     bool gelesen = false;
