@@ -13,6 +13,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -21,6 +22,8 @@ namespace Tz {
 namespace {
 
 constexpr int ZlibPuffer = 32768;
+// The most gunzip reserves ahead of inflating.
+constexpr qint64 MaxReservierung = 256 * 1024 * 1024;
 
 // Creates an empty, so far unused file in the temporary folder and returns its
 // path; empty when none could be created. Never takes over an existing file.
@@ -129,6 +132,17 @@ bool gunzip(const QByteArray &input, QByteArray &output)
     if (inflateInit2(&strom, 31) != Z_OK)
         return false;
 
+    // The size the trailer states (that of the last member, modulo 4 GiB) is
+    // reserved at once, as far as deflate can give it from this input:
+    // growing a reply of megabytes piece by piece copied it again and again.
+    // A stated size that turns out too large is given back at the end.
+    if (input.size() >= 18) {
+        const quint32 angegeben = qFromLittleEndian<quint32>(input.constData() + input.size() - 4);
+        const qint64 hoechstens = qMin<qint64>(qint64(input.size()) * 1032, MaxReservierung);
+        if (angegeben > 0 && qint64(angegeben) <= hoechstens)
+            output.reserve(int(angegeben));
+    }
+
     char puffer[ZlibPuffer];
     bool ende = false;
     for (qsizetype pos = 0; pos < input.size() && !ende; pos += ZlibPuffer) {
@@ -151,6 +165,8 @@ bool gunzip(const QByteArray &input, QByteArray &output)
         } while (strom.avail_out == 0);
     }
     inflateEnd(&strom);
+    if (output.capacity() - output.size() > ZlibPuffer)
+        output.squeeze();
     return ende;
 }
 

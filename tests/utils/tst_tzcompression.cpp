@@ -129,6 +129,8 @@ private slots:
     void gunzipDamagedInput_data();
     void gunzipDamagedInput();
     void gunzipStopsAfterFirstMember();
+    void gunzipWhateverTheTrailerStates_data();
+    void gunzipWhateverTheTrailerStates();
 
     void packedRoundTrip_data();
     void packedRoundTrip();
@@ -281,6 +283,35 @@ void TestTzCompression::gunzipStopsAfterFirstMember()
     QCOMPARE(ausgabe, QByteArray("erstes Mitglied"));
     QVERIFY(Tz::gunzip(QByteArray(), ausgabe));
     QCOMPARE(ausgabe, QByteArray());
+}
+
+// The size a member's trailer states is only a hint for the output's room:
+// a trailer that states more or less than the member holds (data or a
+// second member after it) gives the same output, and no room is kept.
+void TestTzCompression::gunzipWhateverTheTrailerStates_data()
+{
+    QTest::addColumn<QByteArray>("eingabe");
+    QTest::addColumn<QByteArray>("erwartet");
+    const QByteArray daten = textBytes(300000);
+    QByteArray gepackt;
+    Tz::gzip(daten, gepackt);
+    QByteArray klein;
+    Tz::gzip(QByteArray("klein"), klein);
+    QTest::newRow("as stated") << gepackt << daten;
+    QTest::newRow("states far more") << gepackt + QByteArray("\xff\xff\xff\x7f", 4) << daten;
+    QTest::newRow("states a little more") << gepackt + QByteArray("\x00\x00\x08\x00", 4) << daten;
+    QTest::newRow("states less") << gepackt + klein << daten;
+    QTest::newRow("states nothing") << gepackt + QByteArray(4, '\0') << daten;
+}
+
+void TestTzCompression::gunzipWhateverTheTrailerStates()
+{
+    QFETCH(QByteArray, eingabe);
+    QFETCH(QByteArray, erwartet);
+    QByteArray ausgabe;
+    QVERIFY(Tz::gunzip(eingabe, ausgabe));
+    QCOMPARE(ausgabe, erwartet);
+    QVERIFY2(ausgabe.capacity() - ausgabe.size() <= 32768, qPrintable(QString::number(ausgabe.capacity())));
 }
 
 void TestTzCompression::packedRoundTrip_data()
