@@ -101,9 +101,10 @@ private:
     QString m_texte;
     // Where the attributes of one element are found by vocabulary entry:
     // an article is asked for some fifty names, most of which it lacks, and
-    // a walk over its attributes for each cost more than the reading. Made
-    // for the element last asked (position m_verzeichnet); an entry is the
-    // attribute's index plus one, 0 for none.
+    // each used to cost a walk over all its attributes. Made for the element
+    // last asked (position m_verzeichnet), so a tree, though read through
+    // const calls, serves one thread at a time; an entry is the attribute's
+    // index plus one, 0 for none.
     mutable std::vector<int> m_verzeichnis;
     mutable int m_verzeichnet = -1;
 };
