@@ -25,6 +25,7 @@ private slots:
     void derivedValues();
     void runden_data();
     void runden();
+    void rundenUnterAugenblick();
     void jetztPlusMinuten();
     void texts();
     void relativText_data();
@@ -307,6 +308,54 @@ void TestDatum::runden()
     text.runden(modus);
     QCOMPARE(text.toQDateTime(), erwartet);
     QVERIFY(!text.getText().isEmpty());
+}
+
+void TestDatum::rundenUnterAugenblick()
+{
+    // While the clock is held, a table's lines round the same few values
+    // again and again; each must come out as it does unheld, also where
+    // values share a wall clock (the hour that comes twice, 25 October 2026
+    // in Europe/Berlin) or are rounded by both modes, and on the day the
+    // clock skips an hour (29 March 2026).
+    const QDateTime sommerzeit = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toLocalTime();
+    const QDateTime winterzeit = sommerzeit.addSecs(3600);
+    QCOMPARE(sommerzeit.time(), winterzeit.time());
+    const QList<QDateTime> werte{sommerzeit,
+                                 winterzeit,
+                                 sommerzeit.addSecs(-20 * 60),
+                                 winterzeit.addSecs(25 * 60),
+                                 QDateTime(QDate(2026, 3, 29), QTime(1, 40)),
+                                 QDateTime(QDate(2026, 3, 29), QTime(1, 54)),
+                                 QDateTime(QDate(2026, 3, 29), QTime(3, 10)),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30)),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30), Qt::UTC),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30), Qt::OffsetFromUTC, 7200)};
+    QList<QDateTime> erwartet;
+    for (int rundung : {int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+        for (const QDateTime &wert : werte) {
+            Datum datum(wert);
+            datum.runden(rundung);
+            erwartet << datum.toQDateTime();
+        }
+    }
+    QVERIFY(erwartet.at(0).toMSecsSinceEpoch() != erwartet.at(1).toMSecsSinceEpoch()
+            || erwartet.at(werte.size()).toMSecsSinceEpoch() != erwartet.at(werte.size() + 1).toMSecsSinceEpoch());
+
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        const TzClock::Augenblick augenblick;
+        int n = 0;
+        for (int rundung : {int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+            for (const QDateTime &wert : werte) {
+                Datum datum(wert);
+                datum.runden(rundung);
+                const QDateTime gerundet = datum.toQDateTime();
+                QCOMPARE(gerundet, erwartet.at(n));
+                QCOMPARE(gerundet.timeSpec(), erwartet.at(n).timeSpec());
+                QCOMPARE(gerundet.offsetFromUtc(), erwartet.at(n).offsetFromUtc());
+                ++n;
+            }
+        }
+    }
 }
 
 void TestDatum::jetztPlusMinuten()
