@@ -336,11 +336,16 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
     KordoTable *tab = ui->Tab_artikel;
     // Rows in front of the first changed one keep their caption: a new row
     // at the end captions only itself.
-    for (int row = zeilenBuch.getTitelGueltig(); row < tab->rowCount(); ++row) {
+    const int erste = zeilenBuch.getTitelGueltig();
+    const QString textTitel = tr("Text");
+    const QString artikelTitel = tr("Artikel");
+    QStringList titel;
+    for (int row = erste; row < tab->rowCount(); ++row) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
         const bool text = !position.isNull() && position->isText();
-        tab->setRowHeaderText(row, QStringLiteral("%1. %2").arg(row + 1).arg(text ? tr("Text") : tr("Artikel")));
+        titel << QStringLiteral("%1. %2").arg(row + 1).arg(text ? textTitel : artikelTitel);
     }
+    tab->setRowHeaderTexts(erste, titel);
     zeilenBuch.setTitelGueltig(tab->rowCount());
     tab->verticalHeader()->show();
 }
