@@ -302,6 +302,8 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     tab->setRowCount(anzahl);
     zeilenBuch.setAnzahl(anzahl);
     summenBuch.verwerfe();
+    // Each refresh shows the settings as they are now.
+    m_bestandsAnzeige.augenblick = 0;
     {
         const TzClock::Augenblick augenblick;
         for (int row = 0; row < anzahl; ++row)
