@@ -83,6 +83,25 @@ GerundeteWerte &gerundeteWerte()
     return werte;
 }
 
+// The texts getRelativText gave while an Augenblick holds the clock, for
+// the moment it holds.
+struct RelativeTexte
+{
+    quint64 augenblick = 0;
+    QDateTime jetzt;
+    // By the wall clock a value shows, its daylight-saving state, the
+    // capital and the mode.
+    QHash<qint64, QString> texte;
+};
+
+RelativeTexte &relativeTexte()
+{
+    static thread_local RelativeTexte texte;
+    return texte;
+}
+
+QString relativText(const QDateTime &jetzt, Datum datum, int rundung, bool grossErsterBuchstabe);
+
 // To the quarter or full hour; any other mode leaves the value alone.
 void rundeZeitpunkt(QDateTime &wert, int rundung)
 {
@@ -459,6 +478,32 @@ QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstab
 {
     const QDateTime jetzt = TzClock::jetzt();
     const QDateTime &wert = datum.zeitpunkt();
+    // The delivery times of a table's lines share a few values: while the
+    // clock is held, each text is made once.
+    const quint64 augenblick = TzClock::getAugenblickNummer();
+    if (augenblick == 0 || !wert.isValid() || wert.timeSpec() != Qt::LocalTime || rundung < Keine || rundung > Stunde)
+        return relativText(jetzt, datum, rundung, grossErsterBuchstabe);
+    RelativeTexte &texte = relativeTexte();
+    if (texte.augenblick != augenblick || texte.jetzt != jetzt) {
+        texte.texte.clear();
+        texte.augenblick = augenblick;
+        texte.jetzt = jetzt;
+    }
+    const qint64 wand = QDateTime(wert.date(), wert.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 schluessel = wand * 16 + (wert.isDaylightTime() ? 8 : 0) + (grossErsterBuchstabe ? 4 : 0) + rundung;
+    const auto bekannt = texte.texte.constFind(schluessel);
+    if (bekannt != texte.texte.constEnd())
+        return bekannt.value();
+    const QString text = relativText(jetzt, datum, rundung, grossErsterBuchstabe);
+    texte.texte.insert(schluessel, text);
+    return text;
+}
+
+namespace {
+
+QString relativText(const QDateTime &jetzt, Datum datum, int rundung, bool grossErsterBuchstabe)
+{
+    const QDateTime wert = datum.toQDateTime();
     // Tables call this for every line: two local values are rounded and
     // compared by their wall clocks. A rounding into the next hour may
     // cross a clock change, and values around a change may share a wall
@@ -477,5 +522,7 @@ QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstab
     QDateTime jetztGerundet = jetzt;
     rundeZeitpunkt(jetztGerundet, rundung);
     datum.runden(rundung);
-    return relativTextVon(jetztGerundet, datum.zeitpunkt(), rundung, grossErsterBuchstabe);
+    return relativTextVon(jetztGerundet, datum.toQDateTime(), rundung, grossErsterBuchstabe);
 }
+
+} // namespace

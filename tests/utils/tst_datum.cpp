@@ -30,6 +30,7 @@ private slots:
     void texts();
     void relativText_data();
     void relativText();
+    void relativeTexteUnterAugenblick();
 };
 
 void TestDatum::cleanup()
@@ -444,6 +445,48 @@ void TestDatum::relativText()
     // Tables hold the moment over their lines; the text stays the same.
     const TzClock::Augenblick augenblick;
     QCOMPARE(Datum::getRelativText(Datum(wert), rundung, gross), erwartet);
+}
+
+void TestDatum::relativeTexteUnterAugenblick()
+{
+    // The lines of a table ask for the texts of a few values again and
+    // again while the clock is held; each text must be the one the value
+    // gets unheld, whatever was asked before it: values that share a wall
+    // clock (the hour that comes twice on 25 October 2026), both modes,
+    // both capitals, and another moment set during the hold.
+    const QDateTime sommerzeit = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toLocalTime();
+    const QList<QDateTime> werte{sommerzeit,
+                                 sommerzeit.addSecs(3600),
+                                 QDateTime(QDate(2026, 10, 25), QTime(9, 5)),
+                                 QDateTime(QDate(2026, 10, 27), QTime(16, 40)),
+                                 QDateTime(QDate(2026, 10, 24), QTime(23, 55)),
+                                 QDateTime(QDate(2026, 10, 25), QTime(9, 5), Qt::UTC)};
+    const QList<QDateTime> momente{QDateTime(QDate(2026, 10, 24), QTime(22, 0)),
+                                   QDateTime(QDate(2026, 10, 25), QTime(2, 40))};
+    const auto alleTexte = [&]() {
+        QStringList texte;
+        for (int rundung : {int(Datum::Keine), int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+            for (bool gross : {false, true}) {
+                for (const QDateTime &wert : werte)
+                    texte << Datum::getRelativText(Datum(wert), rundung, gross);
+            }
+        }
+        return texte;
+    };
+    QList<QStringList> erwartet;
+    for (const QDateTime &moment : momente) {
+        TzClock::setJetzt(moment);
+        erwartet << alleTexte();
+    }
+    QVERIFY(erwartet.at(0) != erwartet.at(1));
+
+    const TzClock::Augenblick augenblick;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        for (int i = 0; i < momente.size(); ++i) {
+            TzClock::setJetzt(momente.at(i));
+            QCOMPARE(alleTexte(), erwartet.at(i));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatum)
