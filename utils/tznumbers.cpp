@@ -32,6 +32,21 @@ QLocale &applicationLocale()
     return locale;
 }
 
+// The separators of the application locale, as texts: every number written
+// asks for them. Kept with the locale, under its mutex.
+struct ZahlTrenner
+{
+    QString dezimal;
+    QString tausender;
+};
+
+ZahlTrenner &anwendungsTrenner()
+{
+    static ZahlTrenner trenner{QString(applicationLocale().decimalPoint()),
+                               QString(applicationLocale().groupSeparator())};
+    return trenner;
+}
+
 QList<QLocale> &parseLocales()
 {
     static QList<QLocale> locales{QLocale(QLocale::German), QLocale::c()};
@@ -252,17 +267,20 @@ QLocale getLocale(const QLocale &neueLocale)
 {
     QMutexLocker lock(&localeMutex());
     applicationLocale() = neueLocale;
+    anwendungsTrenner() = {QString(neueLocale.decimalPoint()), QString(neueLocale.groupSeparator())};
     return applicationLocale();
 }
 
 QString getDezimalTrenner()
 {
-    return QString(getLocale().decimalPoint());
+    QMutexLocker lock(&localeMutex());
+    return anwendungsTrenner().dezimal;
 }
 
 QString getTausenderTrenner()
 {
-    return QString(getLocale().groupSeparator());
+    QMutexLocker lock(&localeMutex());
+    return anwendungsTrenner().tausender;
 }
 
 QString getZahlTrennerEscaped()
