@@ -249,13 +249,15 @@ WidKordoArtikelAnfrage::Sammellauf::~Sammellauf()
     if (--m_tab->sammelEbenen > 0)
         return;
     m_tab->zeichneTabelle(true);
+    if (m_tab->sammelTitel)
+        m_tab->refreshZeilenTitel();
     if (m_tab->sammelSpalten)
         m_tab->refreshSpalten();
     else if (m_tab->sammelBreiten)
         m_tab->passeSpaltenAn();
     if (m_tab->sammelSummen)
         m_tab->refreshSummen();
-    m_tab->sammelSpalten = m_tab->sammelBreiten = m_tab->sammelSummen = false;
+    m_tab->sammelSpalten = m_tab->sammelBreiten = m_tab->sammelSummen = m_tab->sammelTitel = false;
     const int row = m_tab->sammelFokus;
     m_tab->sammelFokus = -1;
     m_tab->focusMengeNachEingabe(row);
@@ -335,6 +337,10 @@ void WidKordoArtikelAnfrage::refreshPosition(int row, bool mitSummen)
 
 void WidKordoArtikelAnfrage::refreshZeilenTitel()
 {
+    if (sammelEbenen > 0) {
+        sammelTitel = true;
+        return;
+    }
     KordoTable *tab = ui->Tab_artikel;
     // Rows in front of the first changed one keep their caption: a new row
     // at the end captions only itself.

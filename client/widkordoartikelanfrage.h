@@ -299,6 +299,7 @@ private:
     bool sammelSummen = false;
     bool sammelSpalten = false;
     bool sammelBreiten = false;
+    bool sammelTitel = false;
     // The table is drawn (false while a bulk run holds it back).
     void zeichneTabelle(bool an);
     QString warenkorbName;
