@@ -32,21 +32,6 @@ QLocale &applicationLocale()
     return locale;
 }
 
-// The separators of the application locale, as texts: every number written
-// asks for them. Kept with the locale, under its mutex.
-struct ZahlTrenner
-{
-    QString dezimal;
-    QString tausender;
-};
-
-ZahlTrenner &anwendungsTrenner()
-{
-    static ZahlTrenner trenner{QString(applicationLocale().decimalPoint()),
-                               QString(applicationLocale().groupSeparator())};
-    return trenner;
-}
-
 QList<QLocale> &parseLocales()
 {
     static QList<QLocale> locales{QLocale(QLocale::German), QLocale::c()};
@@ -267,20 +252,17 @@ QLocale getLocale(const QLocale &neueLocale)
 {
     QMutexLocker lock(&localeMutex());
     applicationLocale() = neueLocale;
-    anwendungsTrenner() = {QString(neueLocale.decimalPoint()), QString(neueLocale.groupSeparator())};
     return applicationLocale();
 }
 
 QString getDezimalTrenner()
 {
-    QMutexLocker lock(&localeMutex());
-    return anwendungsTrenner().dezimal;
+    return QString(getLocale().decimalPoint());
 }
 
 QString getTausenderTrenner()
 {
-    QMutexLocker lock(&localeMutex());
-    return anwendungsTrenner().tausender;
+    return QString(getLocale().groupSeparator());
 }
 
 QString getZahlTrennerEscaped()

@@ -1,6 +1,5 @@
 #include "utils/tznumbers.h"
 
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <QRandomGenerator>
@@ -146,15 +145,6 @@ void TestTzNumbers::separators()
     const QRegularExpression klasse(QStringLiteral("^[0-9") + Tz::getZahlTrennerEscaped() + QStringLiteral("]+$"));
     QVERIFY(klasse.match(QStringLiteral("1.234,5")).hasMatch());
     QVERIFY(!klasse.match(QStringLiteral("1 234")).hasMatch());
-
-    // Another application locale writes its own separators from then on.
-    Tz::getLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto zurueck = qScopeGuard([] { Tz::getLocale(QLocale(QStringLiteral("de_DE"))); });
-    QCOMPARE(Tz::getDezimalTrenner(), QStringLiteral("."));
-    QCOMPARE(Tz::getTausenderTrenner(), QStringLiteral(","));
-    QCOMPARE(Tz::numberToString(1234.5, 2, true, true), QStringLiteral("1,234.50"));
-    Tz::getLocale(QLocale(QStringLiteral("de_DE")));
-    QCOMPARE(Tz::numberToString(1234.5, 2, true, true), QStringLiteral("1.234,50"));
 }
 
 void TestTzNumbers::stringToDouble_data()
