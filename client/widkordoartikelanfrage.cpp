@@ -249,13 +249,15 @@ WidKordoArtikelAnfrage::Sammellauf::~Sammellauf()
     if (--m_tab->sammelEbenen > 0)
         return;
     m_tab->zeichneTabelle(true);
+    if (m_tab->sammelTitel)
+        m_tab->refreshZeilenTitel();
     if (m_tab->sammelSpalten)
         m_tab->refreshSpalten();
     else if (m_tab->sammelBreiten)
         m_tab->passeSpaltenAn();
     if (m_tab->sammelSummen)
         m_tab->refreshSummen();
-    m_tab->sammelSpalten = m_tab->sammelBreiten = m_tab->sammelSummen = false;
+    m_tab->sammelSpalten = m_tab->sammelBreiten = m_tab->sammelSummen = m_tab->sammelTitel = false;
     const int row = m_tab->sammelFokus;
     m_tab->sammelFokus = -1;
     m_tab->focusMengeNachEingabe(row);
@@ -302,6 +304,8 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     tab->setRowCount(anzahl);
     zeilenBuch.setAnzahl(anzahl);
     summenBuch.verwerfe();
+    // Each refresh shows the settings as they are now.
+    m_bestandsAnzeige.augenblick = 0;
     {
         const TzClock::Augenblick augenblick;
         for (int row = 0; row < anzahl; ++row)
@@ -333,14 +337,23 @@ void WidKordoArtikelAnfrage::refreshPosition(int row, bool mitSummen)
 
 void WidKordoArtikelAnfrage::refreshZeilenTitel()
 {
+    if (sammelEbenen > 0) {
+        sammelTitel = true;
+        return;
+    }
     KordoTable *tab = ui->Tab_artikel;
     // Rows in front of the first changed one keep their caption: a new row
     // at the end captions only itself.
-    for (int row = zeilenBuch.getTitelGueltig(); row < tab->rowCount(); ++row) {
+    const int erste = zeilenBuch.getTitelGueltig();
+    const QString textTitel = tr("Text");
+    const QString artikelTitel = tr("Artikel");
+    QStringList titel;
+    for (int row = erste; row < tab->rowCount(); ++row) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
         const bool text = !position.isNull() && position->isText();
-        tab->setRowHeaderText(row, QStringLiteral("%1. %2").arg(row + 1).arg(text ? tr("Text") : tr("Artikel")));
+        titel << QStringLiteral("%1. %2").arg(row + 1).arg(text ? textTitel : artikelTitel);
     }
+    tab->setRowHeaderTexts(erste, titel);
     zeilenBuch.setTitelGueltig(tab->rowCount());
     tab->verticalHeader()->show();
 }

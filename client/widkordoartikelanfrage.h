@@ -176,6 +176,23 @@ public:
 
     void setPositionZeile(const KordoVerkaufsPositionsWrapper &position, int row);
     void setBestandsZellen(int row);
+    // How the stock cells show, as the settings say. Read once while the
+    // clock is held (over the rows of a batch of an import, which is over
+    // computation only: the settings cannot change meanwhile) and at the
+    // start of each refresh of the whole table.
+    struct BestandsAnzeige
+    {
+        quint64 augenblick = 0;
+        int modus = 0;
+        bool sichtbar = false;
+        bool farbeBestand = false;
+        bool farbeLieferzeit = false;
+        int lieferzeitTage = 0;
+        bool farbeFilialBestand = false;
+        bool farbeExternBestand = false;
+    };
+    const BestandsAnzeige &getBestandsAnzeige();
+    BestandsAnzeige m_bestandsAnzeige;
 
 signals:
     void neueAuftraegeErzeugt(QList<int> auftragsids);
@@ -282,6 +299,7 @@ private:
     bool sammelSummen = false;
     bool sammelSpalten = false;
     bool sammelBreiten = false;
+    bool sammelTitel = false;
     // The table is drawn (false while a bulk run holds it back).
     void zeichneTabelle(bool an);
     QString warenkorbName;

@@ -38,6 +38,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -293,10 +294,16 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     // few times a second: after each batch of ten lines that was a quarter of
     // a long import's time, the table laid out anew each time.
     QElapsedTimer angezeigt;
+    // Between two showings of the dialog the lines of a batch without
+    // questions are measured against one moment (their delivery dates ask
+    // the system's clock and zone otherwise, line by line); it is let go
+    // before events are handled, and never held while a question is open.
+    std::optional<TzClock::Augenblick> augenblick;
     const auto zeige = [&](const QString &text, int schritt) {
         erledigt += schritt;
         if (angezeigt.isValid() && angezeigt.elapsed() < FortschrittAbstand && erledigt < 2 * zeilen)
             return;
+        augenblick.reset();
         angezeigt.start();
         fortschritt.setLabelText(text.arg(qMin(erledigt, 2 * zeilen) / 2).arg(zeilen));
         fortschritt.setValue(erledigt);
@@ -345,6 +352,8 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             // questions keeps it.
             if (interaktiv)
                 setBusy(false);
+            else if (!augenblick)
+                augenblick.emplace();
             const bool weiter = addAnfrageErgebnis(antwort.anfrage, antwort.liste, interaktiv, live, 0);
             if (interaktiv)
                 setBusy(true);
@@ -356,6 +365,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
                 break;
             zeige(tr("Zeile %1 von %2 wurde in den Warenkorb übernommen."), antwort.anfrage.getAnzahl());
         }
+        augenblick.reset();
     }
     setBusy(false);
     beende();

@@ -182,6 +182,24 @@ void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrappe
     tab->refreshRow(row);
 }
 
+const WidKordoArtikelAnfrage::BestandsAnzeige &WidKordoArtikelAnfrage::getBestandsAnzeige()
+{
+    const quint64 augenblick = TzClock::getAugenblickNummer();
+    if (augenblick != 0 && augenblick == m_bestandsAnzeige.augenblick)
+        return m_bestandsAnzeige;
+    KordoSettings *settings = KordoSettings::instance();
+    BestandsAnzeige &anzeige = m_bestandsAnzeige;
+    anzeige.augenblick = augenblick;
+    anzeige.modus = settings->getConfig().getVerhalten().getBestandAnzeige();
+    anzeige.sichtbar = anzeige.modus != 0 && settings->isBestaendeAnzeigen();
+    anzeige.farbeBestand = settings->isColorBestand();
+    anzeige.farbeLieferzeit = settings->isColorLieferZeitTage();
+    anzeige.lieferzeitTage = settings->getColorLieferZeitTage();
+    anzeige.farbeFilialBestand = settings->isColorFilialBestand();
+    anzeige.farbeExternBestand = settings->isColorExternBestand();
+    return anzeige;
+}
+
 void WidKordoArtikelAnfrage::setBestandsZellen(int row)
 {
     KordoTable *tab = ui->Tab_artikel;
@@ -198,14 +216,14 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
     // The delivery texts of a line ask for "now" several times; the table's
     // refresh holds one moment for all its lines.
     const TzClock::Augenblick augenblick;
-    KordoSettings *settings = KordoSettings::instance();
+    const BestandsAnzeige &anzeige = getBestandsAnzeige();
     const int filiale = lager.getStandardFiliale();
     for (int column : {SpalteBestand, SpalteFilialBestand, SpalteExternBestand})
         tab->resetColors(row, column);
 
     const Menge benoetigt = tab->getMenge(row, SpalteMenge);
-    const int modus = settings->getConfig().getVerhalten().getBestandAnzeige();
-    const bool bestandSichtbar = modus != 0 && settings->isBestaendeAnzeigen();
+    const int modus = anzeige.modus;
+    const bool bestandSichtbar = anzeige.sichtbar;
     // The stock the branch has on the shelf, and what it can get besides.
     const Menge bestand = lager.getBestand(filiale);
     const Menge ersatzbestand = lager.getErsatzbestand(filiale, true);
@@ -226,7 +244,7 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
         tab->setDisplayText(row, SpalteBestand,
                             Tz::getVerfuegbarkeitsText(benoetigt, bestand, false, extern_, modus));
         lager.updateStatus(benoetigt);
-        if (settings->isColorBestand()) {
+        if (anzeige.farbeBestand) {
             const int status = lager.getStatus(filiale);
             if (status == LagerInfo::Teilweise)
                 tab->setBackgroundColors(row, SpalteBestand, Tz::getFarbeGelb());
@@ -261,8 +279,8 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
                                   : lager.getLieferdatum(15, false);
     const QString lieferzeit = LagerInfo::getLieferdatumText(lieferdatum);
     tab->setString(row, SpalteLieferzeit, lieferzeit);
-    const int tage = settings->getColorLieferZeitTage();
-    if (settings->isColorLieferZeitTage() && lieferdatum.isValid()
+    const int tage = anzeige.lieferzeitTage;
+    if (anzeige.farbeLieferzeit && lieferdatum.isValid()
         && Datum::getJetzt().getDate().daysTo(lieferdatum.getDate()) >= tage)
         tab->setBackgroundColors(row, SpalteLieferzeit, Tz::getFarbeGelb());
     else
@@ -275,7 +293,7 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
     tab->setDisplayText(row, SpalteFilialBestand, filialen.second.join(LagerInfo::getMeldungTrenner()));
     if (!filialen.second.isEmpty() && bestandSichtbar)
         tab->setColumnVisible(SpalteFilialBestand, true);
-    if (settings->isColorFilialBestand() && filialen.first.isPositive()) {
+    if (anzeige.farbeFilialBestand && filialen.first.isPositive()) {
         tab->setBackgroundColors(row, SpalteFilialBestand,
                                  filialen.first < benoetigt ? Tz::getFarbeGelb() : Tz::getFarbeGruen());
     }
@@ -288,7 +306,7 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
         tab->removeButton(row, SpalteExternBestand, true);
         tab->resetColors(row, SpalteExternBestand);
     } else if (kurzfristig) {
-        if (settings->isColorExternBestand())
+        if (anzeige.farbeExternBestand)
             tab->setBackgroundColors(row, SpalteExternBestand, Tz::getFarbeGruen());
     } else if (bestandSichtbar) {
         if (artikel->needsOnlineCheck()) {
@@ -301,7 +319,7 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
             const int status = lager.getExternStatus(kurzfristig);
             if (status == LagerInfo::Teilweise || status == LagerInfo::Ja) {
                 tab->setColumnVisible(SpalteExternBestand, true);
-                if (settings->isColorExternBestand())
+                if (anzeige.farbeExternBestand)
                     tab->setBackgroundColors(row, SpalteExternBestand,
                                              status == LagerInfo::Ja ? Tz::getFarbeGruen() : Tz::getFarbeGelb());
                 else

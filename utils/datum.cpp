@@ -5,6 +5,7 @@
 #include "utils/tztexts.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
 
 #include <limits>
@@ -40,12 +41,9 @@ QDateTime ueberLueckeHinweg(const QDateTime &wert)
     return inBezug(alsUtc.addSecs(-offsetVorher));
 }
 
-// To the quarter or full hour; any other mode leaves the value alone.
-void rundeZeitpunkt(QDateTime &wert, int rundung)
+// To the quarter or full hour, as rundeZeitpunkt does.
+void rundeWert(QDateTime &wert, int rundung)
 {
-    if (!wert.isValid() || (rundung != Datum::Viertelstunde && rundung != Datum::Stunde))
-        return;
-
     const int stunde = wert.time().hour();
     const int minute = wert.time().minute();
     const int weiterAb = rundung == Datum::Viertelstunde ? 53 : 30;
@@ -66,6 +64,68 @@ void rundeZeitpunkt(QDateTime &wert, int rundung)
             viertel = 15;
     }
     wert.setTime(QTime(stunde, viertel, 0, 0));
+}
+
+// The local values a table rounds, while an Augenblick holds the clock: a
+// local value is rounded through the system's time zone, and the lines of
+// a table round the same few delivery times again and again.
+struct GerundeteWerte
+{
+    quint64 augenblick = 0;
+    // By the wall clock a value shows, its daylight-saving state (which
+    // tells the hour that comes twice apart) and the mode.
+    QHash<qint64, QDateTime> werte;
+};
+
+GerundeteWerte &gerundeteWerte()
+{
+    static thread_local GerundeteWerte werte;
+    return werte;
+}
+
+// The texts getRelativText gave while an Augenblick holds the clock, for
+// the moment it holds.
+struct RelativeTexte
+{
+    quint64 augenblick = 0;
+    QDateTime jetzt;
+    // By the wall clock a value shows, its daylight-saving state, the
+    // capital and the mode.
+    QHash<qint64, QString> texte;
+};
+
+RelativeTexte &relativeTexte()
+{
+    static thread_local RelativeTexte texte;
+    return texte;
+}
+
+QString relativText(const QDateTime &jetzt, Datum datum, int rundung, bool grossErsterBuchstabe);
+
+// To the quarter or full hour; any other mode leaves the value alone.
+void rundeZeitpunkt(QDateTime &wert, int rundung)
+{
+    if (!wert.isValid() || (rundung != Datum::Viertelstunde && rundung != Datum::Stunde))
+        return;
+    const quint64 augenblick = TzClock::getAugenblickNummer();
+    if (augenblick == 0 || wert.timeSpec() != Qt::LocalTime) {
+        rundeWert(wert, rundung);
+        return;
+    }
+    GerundeteWerte &gerundet = gerundeteWerte();
+    if (gerundet.augenblick != augenblick) {
+        gerundet.werte.clear();
+        gerundet.augenblick = augenblick;
+    }
+    const qint64 wand = QDateTime(wert.date(), wert.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 schluessel = wand * 8 + (wert.isDaylightTime() ? 4 : 0) + rundung;
+    const auto bekannt = gerundet.werte.constFind(schluessel);
+    if (bekannt != gerundet.werte.constEnd()) {
+        wert = bekannt.value();
+        return;
+    }
+    rundeWert(wert, rundung);
+    gerundet.werte.insert(schluessel, wert);
 }
 
 // The date and time a local value shows, as a value without clock changes
@@ -418,6 +478,32 @@ QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstab
 {
     const QDateTime jetzt = TzClock::jetzt();
     const QDateTime &wert = datum.zeitpunkt();
+    // The delivery times of a table's lines share a few values: while the
+    // clock is held, each text is made once.
+    const quint64 augenblick = TzClock::getAugenblickNummer();
+    if (augenblick == 0 || !wert.isValid() || wert.timeSpec() != Qt::LocalTime || rundung < Keine || rundung > Stunde)
+        return relativText(jetzt, datum, rundung, grossErsterBuchstabe);
+    RelativeTexte &texte = relativeTexte();
+    if (texte.augenblick != augenblick || texte.jetzt != jetzt) {
+        texte.texte.clear();
+        texte.augenblick = augenblick;
+        texte.jetzt = jetzt;
+    }
+    const qint64 wand = QDateTime(wert.date(), wert.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 schluessel = wand * 16 + (wert.isDaylightTime() ? 8 : 0) + (grossErsterBuchstabe ? 4 : 0) + rundung;
+    const auto bekannt = texte.texte.constFind(schluessel);
+    if (bekannt != texte.texte.constEnd())
+        return bekannt.value();
+    const QString text = relativText(jetzt, datum, rundung, grossErsterBuchstabe);
+    texte.texte.insert(schluessel, text);
+    return text;
+}
+
+namespace {
+
+QString relativText(const QDateTime &jetzt, Datum datum, int rundung, bool grossErsterBuchstabe)
+{
+    const QDateTime wert = datum.toQDateTime();
     // Tables call this for every line: two local values are rounded and
     // compared by their wall clocks. A rounding into the next hour may
     // cross a clock change, and values around a change may share a wall
@@ -436,5 +522,7 @@ QString Datum::getRelativText(Datum datum, int rundung, bool grossErsterBuchstab
     QDateTime jetztGerundet = jetzt;
     rundeZeitpunkt(jetztGerundet, rundung);
     datum.runden(rundung);
-    return relativTextVon(jetztGerundet, datum.zeitpunkt(), rundung, grossErsterBuchstabe);
+    return relativTextVon(jetztGerundet, datum.toQDateTime(), rundung, grossErsterBuchstabe);
 }
+
+} // namespace

@@ -34,6 +34,8 @@ qint64 &festerMonotonWert()
 struct GehaltenerAugenblick
 {
     int ebenen = 0;
+    quint64 nummer = 0;
+    quint64 letzteNummer = 0;
     QDateTime jetzt;
     QDateTime basisDerDistanzen;
     QHash<qint64, QDateTime> distanzen;
@@ -84,8 +86,10 @@ QDateTime TzClock::jetztPlusSekunden(qint64 sekunden)
 TzClock::Augenblick::Augenblick()
 {
     GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
-    if (augenblick.ebenen == 0)
+    if (augenblick.ebenen == 0) {
         augenblick.jetzt = jetzt();
+        augenblick.nummer = ++augenblick.letzteNummer;
+    }
     ++augenblick.ebenen;
 }
 
@@ -95,8 +99,14 @@ TzClock::Augenblick::~Augenblick()
     if (--augenblick.ebenen > 0)
         return;
     augenblick.jetzt = QDateTime();
+    augenblick.nummer = 0;
     augenblick.basisDerDistanzen = QDateTime();
     augenblick.distanzen.clear();
+}
+
+quint64 TzClock::getAugenblickNummer()
+{
+    return gehaltenerAugenblick().nummer;
 }
 
 QDate TzClock::heute()

@@ -42,6 +42,11 @@ public:
         Augenblick(const Augenblick &) = delete;
         Augenblick &operator=(const Augenblick &) = delete;
     };
+    // Which outermost Augenblick holds the clock on this thread: 0 while
+    // none does, a number of its own for each one. What is derived from the
+    // time zone (a local value rounded) may be kept under it and must be
+    // made anew once the number changes.
+    static quint64 getAugenblickNummer();
 
     // Test hooks: freeze the clock at a moment, and go back to the system clock.
     static void setJetzt(const QDateTime &zeitpunkt);

@@ -259,8 +259,15 @@ int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) co
         // The button stands one pixel inside the cell on each side.
         return style()->sizeFromContents(QStyle::CT_PushButton, &knopf, inhalt, this).width() + 3;
     }
-    if (item->isButton() || item->isCheckable() || item->isRichText() || item->isIndented() || indexWidget(index))
-        return sizeHintForIndex(index).width();
+    if (item->isButton() || item->isCheckable() || item->isRichText() || item->isIndented() || indexWidget(index)) {
+        QAbstractItemDelegate *delegate = itemDelegate(index);
+        if (!gemessen || !delegate)
+            return sizeHintForIndex(index).width();
+        // As sizeHintForIndex, with the view's options made once per pass.
+        if (!gemessen->ansicht)
+            gemessen->ansicht = viewOptions();
+        return delegate->sizeHint(*gemessen->ansicht, index).width();
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     QHash<QString, int> *bekannt = gemessen ? (item->isBold() ? &gemessen->fett : &gemessen->normal) : nullptr;
     auto textBreite = bekannt ? bekannt->constFind(text) : QHash<QString, int>::const_iterator();
@@ -272,13 +279,16 @@ int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) co
             return getZellenRand(item, neu);
         textBreite = bekannt->insert(text, neu);
     }
-    return getZellenRand(item, *textBreite);
+    if (gemessen->rand < 0)
+        gemessen->rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return getZellenRand(item, *textBreite, gemessen->rand);
 }
 
-int KordoTable::getZellenRand(const TzItem *item, int textBreite) const
+int KordoTable::getZellenRand(const TzItem *item, int textBreite, int rand) const
 {
     // The delegate keeps a margin on either side of the text and of a picture.
-    const int rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    if (rand < 0)
+        rand = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     int breite = textBreite + 2 * rand + 2;
     if (item->hasPixmap())
         breite += item->getPixmap().width() + 2 * rand;

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStyleOptionViewItem>
+
+#include <optional>
 
 // The client's own table: the article table of the request tab and every
 // table of document lines build on it. Long texts wrap, the rows scroll by
@@ -78,14 +81,18 @@ private:
     // Plain cell texts already measured in one pass over a column, by
     // weight: the lines of a long basket repeat the same few quantities,
     // prices and names, and shaping each text again was most of the pass.
+    // What the view's style gives every cell alike is asked for once.
     struct TextBreiten {
         QHash<QString, int> normal;
         QHash<QString, int> fett;
+        std::optional<QStyleOptionViewItem> ansicht;
+        int rand = -1;
     };
     // The width the cell needs for its text (and button or picture).
     int getZellenBreite(int zeile, int spalte, TextBreiten *gemessen = nullptr) const;
-    // A plain cell of that text width with the delegate's margins and picture.
-    int getZellenRand(const TzItem *item, int textBreite) const;
+    // A plain cell of that text width with the delegate's margins (rand,
+    // when known) and picture.
+    int getZellenRand(const TzItem *item, int textBreite, int rand = -1) const;
     // The width the cells of all rows need, as last measured.
     int getInhaltsBreite(int spalte);
     void setKopfZeilen(int spalte, bool zweiZeilen);

@@ -14,6 +14,7 @@
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzclock.h"
+#include "utils/tzfarben.h"
 #include "utils/tzsettings.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 
@@ -169,6 +170,7 @@ private slots:
     void deliveryTimeCell();
     void deliveryTimeOfTheLinesSupplier_data();
     void deliveryTimeOfTheLinesSupplier();
+    void stockColoursFollowTheSettings();
     void unpricedArticleIsAskedForById();
     void priceTiersChooseTheQuantity();
     void quantityFromTheHandOverIsRounded();
@@ -797,6 +799,61 @@ void TestWidKordoArtikelAnfrage::deliveryTimeCell()
     m_katalog = katalog();
     QCOMPARE(artikelnummern(), QStringList{"LZ 1"});
     QCOMPARE(text(0, W::SpalteLieferzeit), erwartet);
+}
+
+// The colours of the stock and delivery cells follow the settings at each
+// refresh of the table, also when several refreshes hold one moment.
+void TestWidKordoArtikelAnfrage::stockColoursFollowTheSettings()
+{
+    struct Uhr
+    {
+        Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(10, 0))); }
+        ~Uhr()
+        {
+            TzClock::reset();
+            KordoSettings::instance()->setColorBestand(true);
+            KordoSettings::instance()->setColorLieferZeitTage(0);
+        }
+    } uhr;
+    AnfrageTest::Eintrag eintrag = artikel(QStringLiteral("LZ 3"), QStringLiteral("Lieferteil"), QStringLiteral("4,00"), 5);
+    eintrag.kinder.replace(QStringLiteral(R"(standard="T")"), QStringLiteral(R"(standard="T" lieferdauer="2880")"));
+    m_katalog.add(87, eintrag);
+    zeige();
+    suche(QStringLiteral("LZ 3"));
+    m_katalog = katalog();
+    QCOMPARE(artikelnummern(), QStringList{"LZ 3"});
+    const auto farben = [&]() {
+        QStringList gesehen;
+        for (int spalte : {int(W::SpalteBestand), int(W::SpalteLieferzeit)}) {
+            const TzItem *item = tabelle()->getItem(0, spalte);
+            gesehen << (!item->hasBackgroundColor()                        ? QStringLiteral("-")
+                        : item->getBackgroundColor() == Tz::getFarbeGruen() ? QStringLiteral("gruen")
+                        : item->getBackgroundColor() == Tz::getFarbeGelb()  ? QStringLiteral("gelb")
+                                                                            : QStringLiteral("?"));
+        }
+        return gesehen.join(QLatin1Char(' '));
+    };
+    KordoSettings *settings = KordoSettings::instance();
+    const struct
+    {
+        bool bestand;
+        int tage;
+        const char *erwartet;
+    } schritte[] = {{true, 1, "gruen gelb"}, {false, 1, "- gelb"}, {false, 0, "- -"}, {true, 3, "gruen -"}};
+    for (const auto &schritt : schritte) {
+        settings->setColorBestand(schritt.bestand);
+        settings->setColorLieferZeitTage(schritt.tage);
+        m_tab->refreshPositionen();
+        QCOMPARE(farben(), QString::fromLatin1(schritt.erwartet));
+        // A refresh inside a held moment reads the settings as they are now.
+        const TzClock::Augenblick augenblick;
+        m_tab->refreshPositionen();
+        QCOMPARE(farben(), QString::fromLatin1(schritt.erwartet));
+        settings->setColorBestand(!schritt.bestand);
+        m_tab->refreshPositionen();
+        QCOMPARE(farben().section(QLatin1Char(' '), 0, 0), QString::fromLatin1(schritt.bestand ? "-" : "gruen"));
+        settings->setColorBestand(schritt.bestand);
+    }
 }
 
 void TestWidKordoArtikelAnfrage::deliveryTimeOfTheLinesSupplier_data()

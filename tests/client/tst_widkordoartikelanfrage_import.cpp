@@ -1,4 +1,5 @@
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
+#include "client/basket/kordotable.h"
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/dlgkordoimportbericht.h"
@@ -357,6 +358,15 @@ void TestWidKordoArtikelAnfrageImport::csvImport()
     QCOMPARE(nummern.size(), zeilen);
     QCOMPARE(nummern.first(), QStringLiteral("N-11"));
     QCOMPARE(nummern.at(1), QString(eintraege.isEmpty() ? "C-0" : "A-1"));
+    // Every row has its caption once the lines are in.
+    const QAbstractItemModel *modell = reiter.tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"))->model();
+    QStringList titel;
+    QStringList erwarteteTitel;
+    for (int row = 0; row < modell->rowCount(); ++row) {
+        titel << modell->headerData(row, Qt::Vertical).toString();
+        erwarteteTitel << QStringLiteral("%1. Artikel").arg(row + 1);
+    }
+    QCOMPARE(titel, erwarteteTitel);
 
     // The set-up is kept for the next import of this tab kind.
     const QDomDocument format = KordoSettings::instance()->getCSVImportFormat(QStringLiteral("Artikelanfrage"));

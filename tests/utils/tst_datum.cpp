@@ -25,10 +25,12 @@ private slots:
     void derivedValues();
     void runden_data();
     void runden();
+    void rundenUnterAugenblick();
     void jetztPlusMinuten();
     void texts();
     void relativText_data();
     void relativText();
+    void relativeTexteUnterAugenblick();
 };
 
 void TestDatum::cleanup()
@@ -309,6 +311,54 @@ void TestDatum::runden()
     QVERIFY(!text.getText().isEmpty());
 }
 
+void TestDatum::rundenUnterAugenblick()
+{
+    // While the clock is held, a table's lines round the same few values
+    // again and again; each must come out as it does unheld, also where
+    // values share a wall clock (the hour that comes twice, 25 October 2026
+    // in Europe/Berlin) or are rounded by both modes, and on the day the
+    // clock skips an hour (29 March 2026).
+    const QDateTime sommerzeit = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toLocalTime();
+    const QDateTime winterzeit = sommerzeit.addSecs(3600);
+    QCOMPARE(sommerzeit.time(), winterzeit.time());
+    const QList<QDateTime> werte{sommerzeit,
+                                 winterzeit,
+                                 sommerzeit.addSecs(-20 * 60),
+                                 winterzeit.addSecs(25 * 60),
+                                 QDateTime(QDate(2026, 3, 29), QTime(1, 40)),
+                                 QDateTime(QDate(2026, 3, 29), QTime(1, 54)),
+                                 QDateTime(QDate(2026, 3, 29), QTime(3, 10)),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30)),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30), Qt::UTC),
+                                 QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30), Qt::OffsetFromUTC, 7200)};
+    QList<QDateTime> erwartet;
+    for (int rundung : {int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+        for (const QDateTime &wert : werte) {
+            Datum datum(wert);
+            datum.runden(rundung);
+            erwartet << datum.toQDateTime();
+        }
+    }
+    QVERIFY(erwartet.at(0).toMSecsSinceEpoch() != erwartet.at(1).toMSecsSinceEpoch()
+            || erwartet.at(werte.size()).toMSecsSinceEpoch() != erwartet.at(werte.size() + 1).toMSecsSinceEpoch());
+
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        const TzClock::Augenblick augenblick;
+        int n = 0;
+        for (int rundung : {int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+            for (const QDateTime &wert : werte) {
+                Datum datum(wert);
+                datum.runden(rundung);
+                const QDateTime gerundet = datum.toQDateTime();
+                QCOMPARE(gerundet, erwartet.at(n));
+                QCOMPARE(gerundet.timeSpec(), erwartet.at(n).timeSpec());
+                QCOMPARE(gerundet.offsetFromUtc(), erwartet.at(n).offsetFromUtc());
+                ++n;
+            }
+        }
+    }
+}
+
 void TestDatum::jetztPlusMinuten()
 {
     TzClock::setJetzt(QDateTime(QDate(2026, 10, 21), QTime(14, 3, 5, 123)));
@@ -395,6 +445,48 @@ void TestDatum::relativText()
     // Tables hold the moment over their lines; the text stays the same.
     const TzClock::Augenblick augenblick;
     QCOMPARE(Datum::getRelativText(Datum(wert), rundung, gross), erwartet);
+}
+
+void TestDatum::relativeTexteUnterAugenblick()
+{
+    // The lines of a table ask for the texts of a few values again and
+    // again while the clock is held; each text must be the one the value
+    // gets unheld, whatever was asked before it: values that share a wall
+    // clock (the hour that comes twice on 25 October 2026), both modes,
+    // both capitals, and another moment set during the hold.
+    const QDateTime sommerzeit = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toLocalTime();
+    const QList<QDateTime> werte{sommerzeit,
+                                 sommerzeit.addSecs(3600),
+                                 QDateTime(QDate(2026, 10, 25), QTime(9, 5)),
+                                 QDateTime(QDate(2026, 10, 27), QTime(16, 40)),
+                                 QDateTime(QDate(2026, 10, 24), QTime(23, 55)),
+                                 QDateTime(QDate(2026, 10, 25), QTime(9, 5), Qt::UTC)};
+    const QList<QDateTime> momente{QDateTime(QDate(2026, 10, 24), QTime(22, 0)),
+                                   QDateTime(QDate(2026, 10, 25), QTime(2, 40))};
+    const auto alleTexte = [&]() {
+        QStringList texte;
+        for (int rundung : {int(Datum::Keine), int(Datum::Viertelstunde), int(Datum::Stunde)}) {
+            for (bool gross : {false, true}) {
+                for (const QDateTime &wert : werte)
+                    texte << Datum::getRelativText(Datum(wert), rundung, gross);
+            }
+        }
+        return texte;
+    };
+    QList<QStringList> erwartet;
+    for (const QDateTime &moment : momente) {
+        TzClock::setJetzt(moment);
+        erwartet << alleTexte();
+    }
+    QVERIFY(erwartet.at(0) != erwartet.at(1));
+
+    const TzClock::Augenblick augenblick;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        for (int i = 0; i < momente.size(); ++i) {
+            TzClock::setJetzt(momente.at(i));
+            QCOMPARE(alleTexte(), erwartet.at(i));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatum)

@@ -5,6 +5,7 @@
 #include "utils/tznumbers.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QPixmapCache>
 #include <QTimeZone>
@@ -404,7 +405,20 @@ void TzItem::setIcon(int icon, int height)
         clearPixmap();
         return;
     }
-    setPixmap(Tz::getPixmap(icon, height), Tz::getIconCacheKey(icon, height));
+    // A table sets the same few icons on thousands of cells: each size of
+    // an icon is looked up (its key written, the pixmap cache asked) once.
+    // Pixmaps live on the GUI thread only.
+    static QHash<quint64, QPixmap> gesetzt;
+    const quint64 schluessel = (quint64(quint32(icon)) << 32) | quint32(height);
+    auto bekannt = gesetzt.constFind(schluessel);
+    if (bekannt == gesetzt.constEnd()) {
+        setPixmap(Tz::getPixmap(icon, height), Tz::getIconCacheKey(icon, height));
+        bekannt = gesetzt.insert(schluessel, hasPixmap() ? getPixmap() : QPixmap());
+        return;
+    }
+    clearPixmap();
+    if (!bekannt.value().isNull())
+        zusatz().pixmap = bekannt.value();
 }
 
 void TzItem::clearPixmap()

@@ -200,6 +200,7 @@ public:
     bool hasRowColor(int row) const;
     void setRowDarkerFactor(int row, int factor);
     void setRowHeaderText(int row, const QString &text);
+    void setRowHeaderTexts(int ersteZeile, const QStringList &texte);
 
     // Columns of the model.
     void setColumnType(int column, int typ);

@@ -348,6 +348,11 @@ void TzTable::setRowHeaderText(int row, const QString &text)
     m_model->setRowHeaderText(row, text);
 }
 
+void TzTable::setRowHeaderTexts(int ersteZeile, const QStringList &texte)
+{
+    m_model->setRowHeaderTexts(ersteZeile, texte);
+}
+
 // ---------------------------------------------------------------- columns
 
 void TzTable::setColumnType(int column, int typ)

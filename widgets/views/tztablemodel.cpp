@@ -686,8 +686,29 @@ void TzTableModel::setRowHeaderText(int row, const QString &text)
 {
     if (row < 0 || row >= m_rowHeaderTexts.size())
         return;
+    if (m_rowHeaderTexts.at(row) == text)
+        return;
     m_rowHeaderTexts[row] = text;
     emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void TzTableModel::setRowHeaderTexts(int ersteZeile, const QStringList &texte)
+{
+    // One change for the rows whose caption changed: the header measures
+    // itself anew after each one it is told of.
+    int erste = -1;
+    int letzte = -1;
+    for (int i = 0; i < texte.size(); ++i) {
+        const int row = ersteZeile + i;
+        if (row < 0 || row >= m_rowHeaderTexts.size() || m_rowHeaderTexts.at(row) == texte.at(i))
+            continue;
+        m_rowHeaderTexts[row] = texte.at(i);
+        if (erste < 0)
+            erste = row;
+        letzte = row;
+    }
+    if (erste >= 0)
+        emit headerDataChanged(Qt::Vertical, erste, letzte);
 }
 
 void TzTableModel::refreshHeaders()

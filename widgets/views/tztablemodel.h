@@ -150,6 +150,8 @@ public:
     void setColumnName(int column, const QString &text);
     QString getRowHeaderText(int row) const;
     void setRowHeaderText(int row, const QString &text);
+    // The captions of the rows from ersteZeile on, in one change.
+    void setRowHeaderTexts(int ersteZeile, const QStringList &texte);
     void refreshHeaders();
 
     // Colours, alignment and darkening.

@@ -717,6 +717,20 @@ void TestTzItem::pixmap()
     QCOMPARE(zweites.getPixmap().height(), 16);
     QPixmap gecacht;
     QVERIFY(QPixmapCache::find(Tz::getIconCacheKey(Tz::IconOk, 16), &gecacht));
+    // Cells given the same icon share its pixmap, also after the pixmap
+    // cache was emptied; each size is its own.
+    QCOMPARE(zweites.getPixmap().cacheKey(), gecacht.cacheKey());
+    QPixmapCache::clear();
+    TzItemString drittes;
+    drittes.setIcon(Tz::IconOk, 16);
+    QCOMPARE(drittes.getPixmap().cacheKey(), zweites.getPixmap().cacheKey());
+    QCOMPARE(drittes.getPixmap().toImage(), Tz::getPixmap(Tz::IconOk, 16).toImage());
+    drittes.setIcon(Tz::IconOk, 11);
+    QCOMPARE(drittes.getPixmap().height(), 11);
+    QCOMPARE(drittes.getPixmap().toImage(), Tz::getPixmap(Tz::IconOk, 11).toImage());
+    drittes.setIcon(Tz::IconFehler, 16);
+    QCOMPARE(drittes.getPixmap().toImage(), Tz::getPixmap(Tz::IconFehler, 16).toImage());
+    QVERIFY(drittes.getPixmap().toImage() != zweites.getPixmap().toImage());
     zweites.setIcon(0, 16);
     QVERIFY(!zweites.hasPixmap());
 

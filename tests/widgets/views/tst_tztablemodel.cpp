@@ -377,8 +377,29 @@ void TestTzTableModel::kopfzeilen()
     QCOMPARE(kopf.first().at(0).value<Qt::Orientation>(), Qt::Vertical);
     QCOMPARE(kopf.takeFirst().mid(1), (QVariantList{1, 1}));
     QCOMPARE(model.headerData(1, Qt::Vertical), QVariant(QStringLiteral("2.")));
+    // The same caption again is no change.
+    model.setRowHeaderText(1, QStringLiteral("2."));
+    QCOMPARE(kopf.count(), 0);
     model.refreshHeaders();
     QCOMPARE(kopf.count(), 2);
+    kopf.clear();
+
+    // Captions of many rows at once: one change, over the rows whose
+    // caption changed; rows beyond the table are left out.
+    model.setRowCount(6);
+    kopf.clear();
+    model.setRowHeaderTexts(1, {QStringLiteral("2."), QStringLiteral("3."), QStringLiteral("4."), QString(),
+                                QStringLiteral("6."), QStringLiteral("7.")});
+    QCOMPARE(kopf.count(), 1);
+    QCOMPARE(kopf.first().at(0).value<Qt::Orientation>(), Qt::Vertical);
+    QCOMPARE(kopf.takeFirst().mid(1), (QVariantList{2, 5}));
+    QStringList gezeigt;
+    for (int row = 0; row < model.rowCount(); ++row)
+        gezeigt << model.headerData(row, Qt::Vertical).toString();
+    QCOMPARE(gezeigt, (QStringList{QString(), QStringLiteral("2."), QStringLiteral("3."), QStringLiteral("4."),
+                                   QString(), QStringLiteral("6.")}));
+    model.setRowHeaderTexts(2, {QStringLiteral("3."), QStringLiteral("4.")});
+    QCOMPARE(kopf.count(), 0);
 }
 
 void TestTzTableModel::sortierSchluessel()
