@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 Datum inZeitform(const Datum &datum, int zeitform)
@@ -409,6 +411,13 @@ bool PelmoraBeleg::hasNeueServerBemerkung() const
 QList<PelmoraPosition> PelmoraBeleg::getPositionen(const QList<PelmoraPosition> &positionen, int flag)
 {
     if (flag == 0)
+        return positionen;
+    // Without any line below another the list is already complete; handing
+    // it on shares it instead of copying every line of a large document.
+    const bool mitUnterpositionen =
+        std::any_of(positionen.cbegin(), positionen.cend(),
+                    [](const PelmoraPosition &position) { return !position.getUnterpositionen().isEmpty(); });
+    if (!mitUnterpositionen)
         return positionen;
     QList<PelmoraPosition> alle;
     for (const PelmoraPosition &position : positionen) {
