@@ -14,6 +14,10 @@
 
 namespace {
 
+// The element that stands for the lines while the rest of a document is
+// written as text; no element of the protocol has this name.
+constexpr const char *kZeilenStellvertreter = "zeilen-stellvertreter";
+
 Datum inZeitform(const Datum &datum, int zeitform)
 {
     if (zeitform == 0)
@@ -312,11 +316,41 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
         bilderToXml(document, kind, bemerkung.bilder, version);
         element.appendChild(kind);
     }
-    for (const PelmoraPosition &position : m_positionen)
-        element.appendChild(position.toXml(document, client, version, true));
+    if (m_zeilenErsetzt) {
+        element.appendChild(document.createElement(QLatin1String(kZeilenStellvertreter)));
+    } else {
+        for (const PelmoraPosition &position : m_positionen)
+            element.appendChild(position.toXml(document, client, version, true));
+    }
     if (!m_pdf.isEmpty())
         Tz::appendTextElement(document, element, elementName(XmlElement::Pdf), QString::fromLatin1(m_pdf.toBase64()));
     return element;
+}
+
+QString PelmoraBeleg::toXmlText(ClientType client, const TzVersion &version) const
+{
+    // The document without its lines, an empty element where they go; as
+    // every '<' of a text or attribute is written escaped, the stand-in's
+    // tag occurs only there.
+    QDomDocument kopf;
+    // Without lines the element may end empty ("<beleg .../>"), as toXml's.
+    m_zeilenErsetzt = !m_positionen.isEmpty();
+    kopf.appendChild(toXml(kopf, client, version));
+    m_zeilenErsetzt = false;
+    const QString text = kopf.toString(-1);
+    const QString stellvertreter = QLatin1Char('<') + QLatin1String(kZeilenStellvertreter) + QStringLiteral("/>");
+    const int stelle = text.indexOf(stellvertreter);
+    if (stelle < 0)
+        return text;
+
+    QString ergebnis = text.left(stelle);
+    for (const PelmoraPosition &position : m_positionen) {
+        QDomDocument zeile;
+        zeile.appendChild(position.toXml(zeile, client, version, true));
+        ergebnis += zeile.toString(-1);
+    }
+    ergebnis += text.midRef(stelle + stellvertreter.size());
+    return ergebnis;
 }
 
 void PelmoraBeleg::setAdresse(const WebAdresse &adresse)
