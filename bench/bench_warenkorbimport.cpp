@@ -26,9 +26,12 @@
 // most 5 times, at most 200 MB resident after the sent basket's tab is
 // discarded and its documents closed, the demo server at most 400 MB.
 //
-// Run from build/bench: ./bench_warenkorbimport [sizes ...]
-// (internally also "--server", "--import N PORT", "--restore N PORT" and
-// "--speicher N PORT").
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [sizes ...]
+// With --loaded, N busy processes (by default two fewer than the cores: a
+// load of 6 on 8 cores) spin beside the roads for the whole run, as other
+// work would on a loaded machine; the aims are the same.
+// (Internally also "--server", "--import N PORT", "--restore N PORT",
+// "--speicher N PORT" and "--busy".)
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
@@ -64,12 +67,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <malloc.h>
 
@@ -428,10 +433,31 @@ Ergebnis starteClient(const QString &weg, int anzahl, int port)
     return ergebnis;
 }
 
+// A process that does nothing but use one core until it is ended.
+int beschaeftigt()
+{
+    volatile unsigned long long zaehler = 0;
+    for (;;)
+        zaehler = zaehler + 1;
+}
+
+// The load average of the last minute, as uptime prints it.
+QString lastMittel()
+{
+    QFile datei(QStringLiteral("/proc/loadavg"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(datei.readAll()).section(QLatin1Char(' '), 0, 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before anything is set up: it is ended with a kill, which would leave
+    // a temporary folder behind.
+    if (argc > 1 && qstrcmp(argv[1], "--busy") == 0)
+        return beschaeftigt();
     QTemporaryDir home;
     if (!BenchUmgebung::richteEin(home))
         return 1;
@@ -444,9 +470,16 @@ int main(int argc, char **argv)
     if (argumente.value(1) == QLatin1String("--speicher"))
         return speicher(argumente.value(2).toInt(), argumente.value(3).toInt());
 
+    int belastet = 0;
     QList<int> groessen;
-    for (int i = 1; i < argumente.size(); ++i)
-        groessen << qMax(1, argumente.at(i).toInt());
+    for (int i = 1; i < argumente.size(); ++i) {
+        if (argumente.at(i) == QLatin1String("--loaded"))
+            belastet = qMax(1, QThread::idealThreadCount() - 2);
+        else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
+            belastet = qMax(1, argumente.at(i).section(QLatin1Char('='), 1).toInt());
+        else
+            groessen << qMax(1, argumente.at(i).toInt());
+    }
     if (groessen.isEmpty())
         groessen = {1000, 5000, 20000};
 
@@ -458,6 +491,16 @@ int main(int argc, char **argv)
         return 1;
     }
     const int port = QString::fromUtf8(server.readLine()).section(QLatin1Char(' '), 1).toInt();
+
+    // Other work on the machine.
+    std::vector<std::unique_ptr<QProcess>> last;
+    if (belastet > 0) {
+        for (int i = 0; i < belastet; ++i) {
+            last.push_back(std::make_unique<QProcess>());
+            last.back()->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--busy")});
+        }
+        std::printf("loaded: %d busy processes beside the roads\n", int(last.size()));
+    }
 
     bool gut = true;
     bool imZiel = true;
@@ -509,6 +552,12 @@ int main(int argc, char **argv)
         std::printf("memory   demo server peak resident %.1f MB%s\n", serverSpitze, fertig ? "" : "  FAILED");
         gut = gut && fertig;
         speicherImZiel = danach <= ZielSpeicherDanachMB && serverSpitze <= ZielServerMB;
+    }
+    if (belastet > 0)
+        std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
+    for (const std::unique_ptr<QProcess> &prozess : last) {
+        prozess->kill();
+        prozess->waitForFinished(10000);
     }
     server.terminate();
     if (!server.waitForFinished(10000))
