@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTextDocument>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <utility>
@@ -81,19 +82,64 @@ QString alsInhalt(const PelmoraContent &content)
 
 QString belegXml(const PelmoraBeleg &beleg)
 {
-    QDomDocument dokument;
-    dokument.appendChild(beleg.toXml(dokument, ClientKordo, version()));
-    return alsText(dokument);
+    return beleg.toXmlText(ClientKordo, version());
 }
 
+// A stored document (one "beleg" element) read line by line: each line as
+// nodes of its own while the text streams by, then the document without its
+// lines. The same as reading it whole as nodes, which for a document of
+// twenty thousand lines took 220 MB.
 PelmoraBelegWrapper leseBeleg(const QString &xml)
 {
-    QDomDocument dokument;
-    if (!dokument.setContent(QStringLiteral("<belegliste>") + xml + QStringLiteral("</belegliste>")))
+    const QString zeilenName = elementName(XmlElement::Position);
+    QXmlStreamReader leser(xml);
+    QString kopf;
+    QXmlStreamWriter kopfSchreiber(&kopf);
+    QString zeile;
+    QXmlStreamWriter zeilenSchreiber(&zeile);
+    QList<PelmoraPosition> positionen;
+    int tiefe = 0;
+    bool inZeile = false;
+    while (!leser.atEnd()) {
+        const QXmlStreamReader::TokenType art = leser.readNext();
+        if (art == QXmlStreamReader::StartElement) {
+            ++tiefe;
+            if (tiefe == 2 && leser.name() == zeilenName) {
+                inZeile = true;
+                zeile.clear();
+            }
+        }
+        (inZeile ? zeilenSchreiber : kopfSchreiber).writeCurrentToken(leser);
+        if (art != QXmlStreamReader::EndElement)
+            continue;
+        --tiefe;
+        if (!inZeile || tiefe != 1)
+            continue;
+        inZeile = false;
+        QDomDocument dokument;
+        PelmoraPosition position;
+        if (!dokument.setContent(zeile) || !position.fromXml(dokument.documentElement(), 0, version()))
+            return PelmoraBelegWrapper();
+        positionen.append(position);
+    }
+    if (leser.hasError())
         return PelmoraBelegWrapper();
+
+    QDomDocument dokument;
+    if (!dokument.setContent(kopf))
+        return PelmoraBelegWrapper();
+    const QDomElement element = dokument.documentElement();
+    QDomElement belegliste = dokument.createElement(QStringLiteral("belegliste"));
+    dokument.replaceChild(belegliste, element);
+    belegliste.appendChild(element);
     PelmoraBelegListe liste;
     liste.fromXml(dokument.documentElement(), 0, version());
-    return liste.getAnzahl() == 1 ? liste.getBelege().constFirst() : PelmoraBelegWrapper();
+    if (liste.getAnzahl() != 1)
+        return PelmoraBelegWrapper();
+    PelmoraBelegWrapper beleg = liste.getBelege().constFirst();
+    for (const PelmoraPosition &position : qAsConst(positionen))
+        beleg.data()->addPosition(position);
+    return beleg;
 }
 
 Preis mal(const Preis &preis, double faktor)
@@ -219,8 +265,11 @@ int DemoBestellServer::naechsteId()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet)
+bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml)
 {
+    const QString text = belegXml(beleg);
+    if (xml)
+        *xml = text;
     QSqlQuery q(QSqlDatabase::database(m_verbindung));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO beleg (id, kunde, typ, datum, geaendert, verrechnet, xml) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -230,7 +279,7 @@ bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool ver
     q.addBindValue(beleg.getBelegdatum().toString(Qt::ISODate));
     q.addBindValue(TzClock::jetzt().toString(Qt::ISODate));
     q.addBindValue(verrechnet ? 1 : 0);
-    q.addBindValue(belegXml(beleg));
+    q.addBindValue(text);
     return q.exec();
 }
 
@@ -763,12 +812,17 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
                 continue;
             genommen.insert(schluessel);
             PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+            if (beleg.isNull())
+                continue;
             const int druck = anfrage.getDruckausgabe(index);
             if (druck == 1 || druck == 2)
                 beleg.data()->setPdf(pdf(*beleg));
             else if (druck == 3)
                 beleg.data()->setDruckausgaben(druckseiten(*beleg));
-            liste += belegXml(*beleg);
+            // The document goes before its text joins the list.
+            const QString xml = belegXml(*beleg);
+            beleg = PelmoraBelegWrapper();
+            liste += xml;
         }
     }
     liste += QStringLiteral("</belegliste>");
@@ -984,11 +1038,12 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
         auftrag.addBemerkung(b);
     }
     setzeSummen(auftrag);
-    if (!speichere(auftrag, kunde.nummer, false))
+    // The answer is the order as stored, in a list: written once, not built
+    // as a document a second time.
+    QString xml;
+    if (!speichere(auftrag, kunde.nummer, false, &xml))
         return { QString(), QStringLiteral("Der Auftrag konnte nicht gespeichert werden.") };
-    PelmoraBelegListe liste;
-    liste.addAuftrag(auftrag);
-    return { alsInhalt(liste), QString() };
+    return { QStringLiteral("<belegliste>") + xml + QStringLiteral("</belegliste>"), QString(), true };
 }
 
 void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage,

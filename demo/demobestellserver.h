@@ -108,7 +108,8 @@ private:
     // The documents: stored as the protocol's "beleg" element.
     bool legeBelegeAn(const Kunde &kunde, QString *fehler);
     int naechsteId();
-    bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet);
+    // xml: when given, receives the text stored.
+    bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml = nullptr);
     QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;
     bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index) const;

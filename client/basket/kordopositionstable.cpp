@@ -163,12 +163,14 @@ void KordoPositionsTable::setTabellenTyp(int typ)
 
 void KordoPositionsTable::setPositionen(const QList<PelmoraPosition> &positionen)
 {
-    if (&positionen != &m_positionen)
-        m_positionen = positionen;
+    // A copy: the caller may hand in the table's own list, which emptying
+    // the table clears.
+    const QList<PelmoraPosition> neu = positionen;
     // Rows of an earlier filling go first, so that none keeps the span,
     // height or hidden state of the line it showed before.
     setRowCount(0);
-    setRowCount(m_positionen.size());
+    m_positionen = neu;
+    KordoTable::setRowCount(m_positionen.size());
     m_zeilenSchluessel.clear();
     for (int row = 0; row < m_positionen.size(); ++row) {
         m_zeilenSchluessel.append(getZeilenSchluessel(row));
@@ -178,6 +180,15 @@ void KordoPositionsTable::setPositionen(const QList<PelmoraPosition> &positionen
     if (rowCount() > 0)
         setCurrentCell(0, SpArtikelnummer);
     adjustAllColumns(0, -1);
+}
+
+void KordoPositionsTable::setRowCount(int rows)
+{
+    if (rows <= 0) {
+        m_positionen.clear();
+        m_zeilenSchluessel.clear();
+    }
+    KordoTable::setRowCount(rows);
 }
 
 bool KordoPositionsTable::fuegeHinzu(const PelmoraPosition &position)

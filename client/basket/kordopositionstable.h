@@ -67,6 +67,9 @@ public:
 
     // Replaces the table's lines and rows; the first row becomes current.
     void setPositionen(const QList<PelmoraPosition> &positionen);
+    // Emptying the table forgets its lines too: a closed document of many
+    // lines is not kept behind an empty table.
+    void setRowCount(int rows) override;
     // A line stored on the server that is already listed is not added again.
     void addPosition(const PelmoraPosition &position);
     // The first added row becomes current.

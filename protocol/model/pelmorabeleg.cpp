@@ -10,7 +10,13 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
+
+// The element that stands for the lines while the rest of a document is
+// written as text; no element of the protocol has this name.
+constexpr const char *kZeilenStellvertreter = "zeilen-stellvertreter";
 
 Datum inZeitform(const Datum &datum, int zeitform)
 {
@@ -310,11 +316,41 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
         bilderToXml(document, kind, bemerkung.bilder, version);
         element.appendChild(kind);
     }
-    for (const PelmoraPosition &position : m_positionen)
-        element.appendChild(position.toXml(document, client, version, true));
+    if (m_zeilenErsetzt) {
+        element.appendChild(document.createElement(QLatin1String(kZeilenStellvertreter)));
+    } else {
+        for (const PelmoraPosition &position : m_positionen)
+            element.appendChild(position.toXml(document, client, version, true));
+    }
     if (!m_pdf.isEmpty())
         Tz::appendTextElement(document, element, elementName(XmlElement::Pdf), QString::fromLatin1(m_pdf.toBase64()));
     return element;
+}
+
+QString PelmoraBeleg::toXmlText(ClientType client, const TzVersion &version) const
+{
+    // The document without its lines, an empty element where they go; as
+    // every '<' of a text or attribute is written escaped, the stand-in's
+    // tag occurs only there.
+    QDomDocument kopf;
+    // Without lines the element may end empty ("<beleg .../>"), as toXml's.
+    m_zeilenErsetzt = !m_positionen.isEmpty();
+    kopf.appendChild(toXml(kopf, client, version));
+    m_zeilenErsetzt = false;
+    const QString text = kopf.toString(-1);
+    const QString stellvertreter = QLatin1Char('<') + QLatin1String(kZeilenStellvertreter) + QStringLiteral("/>");
+    const int stelle = text.indexOf(stellvertreter);
+    if (stelle < 0)
+        return text;
+
+    QString ergebnis = text.left(stelle);
+    for (const PelmoraPosition &position : m_positionen) {
+        QDomDocument zeile;
+        zeile.appendChild(position.toXml(zeile, client, version, true));
+        ergebnis += zeile.toString(-1);
+    }
+    ergebnis += text.midRef(stelle + stellvertreter.size());
+    return ergebnis;
 }
 
 void PelmoraBeleg::setAdresse(const WebAdresse &adresse)
@@ -409,6 +445,13 @@ bool PelmoraBeleg::hasNeueServerBemerkung() const
 QList<PelmoraPosition> PelmoraBeleg::getPositionen(const QList<PelmoraPosition> &positionen, int flag)
 {
     if (flag == 0)
+        return positionen;
+    // Without any line below another the list is already complete; handing
+    // it on shares it instead of copying every line of a large document.
+    const bool mitUnterpositionen =
+        std::any_of(positionen.cbegin(), positionen.cend(),
+                    [](const PelmoraPosition &position) { return !position.getUnterpositionen().isEmpty(); });
+    if (!mitUnterpositionen)
         return positionen;
     QList<PelmoraPosition> alle;
     for (const PelmoraPosition &position : positionen) {

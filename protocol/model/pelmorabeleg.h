@@ -98,6 +98,10 @@ public:
     // Reads the common part into a freshly made document.
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
+    // The text of the element toXml makes, the same character for character,
+    // with the lines written one at a time: a document of twenty thousand
+    // lines as nodes takes some 150 MB, its text a fifth of that.
+    QString toXmlText(ClientType client, const TzVersion &version) const;
 
     virtual Typ getTyp() const = 0;
     // The base keeps any address as the invoice address.
@@ -258,6 +262,8 @@ private:
     QList<Verlauf> m_verlauf;
     QList<Bemerkung> m_bemerkungen;
     QList<PelmoraPosition> m_positionen;
+    // Set while toXmlText has toXml write an empty stand-in for the lines.
+    mutable bool m_zeilenErsetzt = false;
 };
 
 Q_DECLARE_METATYPE(PelmoraBeleg::Typ)

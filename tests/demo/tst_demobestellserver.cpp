@@ -11,6 +11,7 @@
 #include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/lagerinfo.h"
 #include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/requesttype.h"
 #include "tests/protocol/artikelvergleich.h"
@@ -24,6 +25,8 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -73,6 +76,7 @@ private slots:
     void pdf();
     void tourfahrten();
     void bleibtNachNeustart();
+    void belegeWieGespeichert();
     void fremdeAnmeldung();
     void updateDienst_data();
     void updateDienst();
@@ -108,6 +112,23 @@ QStringList nummern(const QList<PelmoraArtikelWrapper> &artikel)
     for (const PelmoraArtikelWrapper &a : artikel)
         liste << a->getArtikelnummer();
     return liste;
+}
+
+// An element as text with its attributes in name order, whatever order its
+// nodes keep them in.
+QString kanonisch(const QDomElement &element)
+{
+    QMap<QString, QString> attribute;
+    const QDomNamedNodeMap liste = element.attributes();
+    for (int i = 0; i < liste.count(); ++i)
+        attribute.insert(liste.item(i).nodeName(), liste.item(i).nodeValue());
+    QString text = QLatin1Char('<') + element.tagName();
+    for (auto it = attribute.cbegin(); it != attribute.cend(); ++it)
+        text += QStringLiteral(" %1=\"%2\"").arg(it.key(), it.value());
+    text += QLatin1Char('>');
+    for (QDomNode kind = element.firstChild(); !kind.isNull(); kind = kind.nextSibling())
+        text += kind.isElement() ? kanonisch(kind.toElement()) : kind.nodeValue();
+    return text + QStringLiteral("</") + element.tagName() + QLatin1Char('>');
 }
 
 } // namespace
@@ -1038,6 +1059,61 @@ void TestDemoBestellServer::bleibtNachNeustart()
     QCOMPARE(beleg->getPosition(0, 0).getArtikelnummer(), QStringLiteral("W712/75"));
     // New documents get new numbers after the restart.
     QVERIFY(request.createAuftrag(anfrage).getId() > id);
+}
+
+// Every stored document is answered as reading it whole and writing it
+// again gives: reading and writing its lines one at a time change nothing.
+void TestDemoBestellServer::belegeWieGespeichert()
+{
+    // An order with a text line below an article, a refused line and a
+    // remark, its texts to be escaped.
+    PelmoraAuftragsAnfrage bestellung(PelmoraAuftragsAnfrage::Bestellung);
+    bestellung.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QStringLiteral("Bremsscheibe"),
+                                  QStringLiteral("Bosch"), { QStringLiteral("bitte <nicht> knicken & \"stapeln\"") });
+    bestellung.addArtikelPosition(2, 999999, Menge(1.0), QStringLiteral("GIBT-ES-NICHT"), QStringLiteral("Teil"),
+                                  QString(), {});
+    bestellung.setBemerkung(QStringLiteral("Bis Mittag"));
+    PelmoraClientRequest request(profil(), ClientKordo);
+    QVERIFY(request.createAuftrag(bestellung).getId() > 0);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("belegeWieGespeichert"));
+    db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo.db")));
+    QVERIFY(db.open());
+    QSqlQuery q(QStringLiteral("SELECT kunde, typ, id, xml FROM beleg ORDER BY id"), db);
+    int belege = 0;
+    int mitUnterzeilen = 0;
+    int mitBemerkung = 0;
+    while (q.next()) {
+        const int kunde = q.value(0).toInt();
+        const int typ = q.value(1).toInt();
+        const int id = q.value(2).toInt();
+        QDomDocument ganz;
+        QVERIFY(ganz.setContent(QStringLiteral("<belegliste>") + q.value(3).toString()
+                                + QStringLiteral("</belegliste>")));
+        PelmoraBelegListe gelesen;
+        QVERIFY(gelesen.fromXml(ganz.documentElement(), 0, PelmoraContent::getProtokollVersion()));
+        QCOMPARE(gelesen.getAnzahl(), 1);
+        const PelmoraBeleg &beleg = *gelesen.getBelege().constFirst().data();
+        QDomDocument erwartet;
+        erwartet.appendChild(beleg.toXml(erwartet, ClientKordo, PelmoraContent::getProtokollVersion()));
+        ++belege;
+        mitUnterzeilen += beleg.getPositionen(1).size() > beleg.getPositionen(0).size() ? 1 : 0;
+        mitBemerkung += beleg.getBemerkungAnzahl() > 0 ? 1 : 0;
+
+        PelmoraBelegAnfrage anfrage;
+        anfrage.addAnfrage(0, typ);
+        anfrage.setId(0, id);
+        MessageDocument nachricht(ClientKordo, 0);
+        nachricht.setContent(&anfrage, PelmoraContent::getProtokollVersion());
+        PelmoraClientConnector connector(profil(kunde), nachricht);
+        QVERIFY2(connector.send(RequestBelegAnfrage), qPrintable(connector.getFehler()));
+        const QDomElement antwort =
+            connector.getResponse().getContentElement().firstChildElement().firstChildElement();
+        QCOMPARE(kanonisch(antwort), kanonisch(erwartet.documentElement()));
+    }
+    QVERIFY(belege > 3);
+    QVERIFY(mitUnterzeilen > 0);
+    QVERIFY(mitBemerkung > 0);
 }
 
 void TestDemoBestellServer::fremdeAnmeldung()

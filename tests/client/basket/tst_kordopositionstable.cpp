@@ -545,6 +545,22 @@ void TestKordoPositionsTable::removingLines()
     m_table->removePositionen({artikel(999, QStringLiteral("X"))});
     QCOMPARE(m_table->rowCount(), 2);
     QCOMPARE(ids(m_table->getPositionen()), (QList<int>{602, 607}));
+
+    // Emptying the table lets its lines go: none is kept, and a line shown
+    // before is shown again when it is added anew.
+    m_table->setRowCount(0);
+    QVERIFY(m_table->getPositionen().isEmpty());
+    QCOMPARE(m_table->getPosition(0), nullptr);
+    m_table->addPosition(m_fixture.at(ArtikelTeurer));
+    QCOMPARE(m_table->rowCount(), 1);
+    QCOMPARE(m_table->getPositionsID(0), 602);
+    QCOMPARE(ids(m_table->getPositionen()), (QList<int>{602}));
+
+    // Filled again from its own lines, it keeps them.
+    m_table->setPositionen(m_table->getPositionen());
+    QCOMPARE(m_table->rowCount(), 1);
+    QCOMPARE(ids(m_table->getPositionen()), (QList<int>{602}));
+    QCOMPARE(m_table->getString(0, T::SpArtikelnummer), m_fixture.at(ArtikelTeurer).getArtikelnummer());
 }
 
 void TestKordoPositionsTable::markedLinesAndSelection()

@@ -414,6 +414,8 @@ void TestWidKordoBelege::showBeleg()
     // Something shown before, which must go when the document is unknown.
     tab.showBeleg(PelmoraBeleg::Angebot, 8001);
     QCOMPARE(tab.getAktuellerBeleg()->getId(), 8001);
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QVERIFY(!tabelle->getPositionen().isEmpty());
 
     tab.showBeleg(PelmoraBeleg::Typ(typ), id);
     TzTreeView *tree = baum(&tab);
@@ -425,6 +427,9 @@ void TestWidKordoBelege::showBeleg()
         QVERIFY(tab.getAktuellerBeleg().isNull());
         QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
         QVERIFY(tab.findChild<QGroupBox *>(QStringLiteral("Group_belegdaten"))->isHidden());
+        // The lines of the document shown before go with it.
+        QCOMPARE(tabelle->rowCount(), 0);
+        QVERIFY(tabelle->getPositionen().isEmpty());
     }
 }
 

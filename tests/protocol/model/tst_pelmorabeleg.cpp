@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace BelegTest;
 
 namespace {
@@ -74,6 +76,8 @@ private slots:
     void printPagesByVersion();
     void roundTripPerVersion_data();
     void roundTripPerVersion();
+    void textWrittenLineByLine_data();
+    void textWrittenLineByLine();
     void unknownKeysOnReading();
     void failingLineStopsTheReader();
     void failingAddressStopsTheReader();
@@ -487,6 +491,57 @@ void TestPelmoraBeleg::roundTripPerVersion()
     QCOMPARE(bild.attribute(QStringLiteral("id")), QStringLiteral("901"));
     QCOMPARE(bild.hasAttribute(QStringLiteral("data")), peer < 48);
     QCOMPARE(bild.text().startsWith(QLatin1Char('\n')), peer >= 48);
+}
+
+void TestPelmoraBeleg::textWrittenLineByLine_data()
+{
+    QTest::addColumn<QString>("beleg");
+    QTest::addColumn<int>("peer");
+
+    // The order: remarks with pictures, addresses, tracking numbers, lines
+    // with lines below them, the PDF after the lines.
+    QTest::newRow("order, 59") << QString() << 59;
+    QTest::newRow("order, 47: pictures as attributes") << QString() << 47;
+    QTest::newRow("offer without any child") << QStringLiteral("<beleg typ=\"angebot\" id=\"9\" status=\"aktiv\"/>")
+                                             << 59;
+    QTest::newRow("delivery note of lines only, texts to escape")
+        << QStringLiteral("<beleg typ=\"lieferschein\" id=\"3\">"
+                          "<position id=\"1\" typ=\"artikel\" menge=\"2\" artikelnummer=\"A&lt;1&gt;\" "
+                          "beschreibung=\"&quot;Zeilen-Stellvertreter&quot; &amp; &lt;zeilen-stellvertreter/&gt;\"/>"
+                          "<position id=\"2\" typ=\"text\" beschreibung=\"zwei\">"
+                          "<position id=\"3\" typ=\"text\" beschreibung=\"darunter\"/></position></beleg>")
+        << 59;
+}
+
+// A document's text with its lines written one at a time is, character for
+// character, the text of its whole element.
+void TestPelmoraBeleg::textWrittenLineByLine()
+{
+    QFETCH(QString, beleg);
+    QFETCH(int, peer);
+
+    std::unique_ptr<PelmoraBeleg> gelesen;
+    if (beleg.isEmpty()) {
+        gelesen = std::make_unique<PelmoraAuftrag>(ladeAuftrag(0));
+        QCOMPARE(gelesen->getPositionen(1).size(), 5);
+        QVERIFY(!gelesen->getPdf().isEmpty());
+    } else {
+        QDomDocument dokument;
+        const QDomElement element = TestXml::parse(dokument, beleg);
+        gelesen.reset(element.attribute(QStringLiteral("typ")) == QLatin1String("angebot")
+                          ? static_cast<PelmoraBeleg *>(new PelmoraAngebot)
+                          : static_cast<PelmoraBeleg *>(new PelmoraLieferschein));
+        QVERIFY(gelesen->fromXml(element, 0, version(peer)));
+    }
+
+    QDomDocument ganz;
+    ganz.appendChild(gelesen->toXml(ganz, ClientKordo, version(peer)));
+    const QString erwartet = ganz.toString(-1);
+    QCOMPARE(gelesen->toXmlText(ClientKordo, version(peer)), erwartet);
+    // Writing the text left the document's own element as it was.
+    QDomDocument danach;
+    danach.appendChild(gelesen->toXml(danach, ClientKordo, version(peer)));
+    QCOMPARE(danach.toString(-1), erwartet);
 }
 
 void TestPelmoraBeleg::unknownKeysOnReading()
