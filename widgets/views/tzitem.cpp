@@ -12,11 +12,11 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 struct TzItem::Zusatz
 {
-    std::optional<QString> text;
     std::optional<QString> editText;
     std::optional<QColor> textColor;
     std::optional<QColor> backgroundColor;
@@ -113,36 +113,70 @@ TzItem::Zusatz &TzItem::zusatz()
     return *m_zusatz;
 }
 
+namespace {
+
+// A cell in the given room, or on the heap without one.
+template<class T, class... Args>
+TzItem *neueZelle(void *platz, Args... args)
+{
+    static_assert(alignof(T) <= TzItem::BlockAusrichtung, "cells are placed at this alignment");
+    return platz ? new (platz) T(args...) : new T(args...);
+}
+
+template<class T>
+constexpr std::size_t blockGroesse()
+{
+    return (sizeof(T) + TzItem::BlockAusrichtung - 1) / TzItem::BlockAusrichtung * TzItem::BlockAusrichtung;
+}
+
+} // namespace
+
 TzItem *TzItem::create(Typ typ)
+{
+    return createIn(typ, nullptr);
+}
+
+TzItem *TzItem::createIn(Typ typ, void *platz)
 {
     switch (typ) {
     case TypString:
-        return new TzItemString;
+        return neueZelle<TzItemString>(platz);
     case TypInteger:
-        return new TzItemInteger;
+        return neueZelle<TzItemInteger>(platz);
     case TypDouble:
-        return new TzItemDouble;
+        return neueZelle<TzItemDouble>(platz);
     case TypMenge:
-        return new TzItemMenge;
+        return neueZelle<TzItemMenge>(platz);
     case TypProzent:
-        return new TzItemProzent;
+        return neueZelle<TzItemProzent>(platz);
     case TypPreis:
-        return new TzItemPreis;
+        return neueZelle<TzItemPreis>(platz);
     case TypDatum:
-        return new TzItemDatum;
+        return neueZelle<TzItemDatum>(platz);
     case TypDatumZeit:
-        return new TzItemDatumZeit(0);
+        return neueZelle<TzItemDatumZeit>(platz, 0);
     case TypDatumZeitSekunden:
-        return new TzItemDatumZeit(1);
+        return neueZelle<TzItemDatumZeit>(platz, 1);
     case TypZeit:
-        return new TzItemZeit(0);
+        return neueZelle<TzItemZeit>(platz, 0);
     case TypZeitSekunden:
-        return new TzItemZeit(1);
+        return neueZelle<TzItemZeit>(platz, 1);
     case TypGewicht:
-        return new TzItemGewicht;
+        return neueZelle<TzItemGewicht>(platz);
     default:
         return nullptr;
     }
+}
+
+std::size_t TzItem::getBlockGroesse(Typ typ)
+{
+    // By type code.
+    static constexpr std::size_t groessen[TypAnzahl] = {
+        blockGroesse<TzItemString>(),    blockGroesse<TzItemInteger>(),   blockGroesse<TzItemDouble>(),
+        blockGroesse<TzItemMenge>(),     blockGroesse<TzItemProzent>(),   blockGroesse<TzItemPreis>(),
+        blockGroesse<TzItemDatum>(),     blockGroesse<TzItemDatumZeit>(), blockGroesse<TzItemDatumZeit>(),
+        blockGroesse<TzItemZeit>(),      blockGroesse<TzItemZeit>(),      blockGroesse<TzItemGewicht>()};
+    return isGueltigerTyp(typ) ? groessen[typ] : 0;
 }
 
 int TzItem::getDefaultAlignment(Typ typ)
@@ -192,13 +226,11 @@ QVariant TzItem::eigenerTextWennSichtbar() const
 
 QString TzItem::getText() const
 {
-    if (m_zusatz && m_zusatz->text)
-        return *m_zusatz->text;
-    if (!m_eigenerTextGueltig) {
-        m_eigenerText = toString();
-        m_eigenerTextGueltig = true;
+    if (m_textArt == KeinText) {
+        m_text = toString();
+        m_textArt = EigenerText;
     }
-    return m_eigenerText;
+    return m_text;
 }
 
 QVariant TzItem::getDisplayValue() const
@@ -217,17 +249,17 @@ void TzItem::setText(const QString &text, const QString &editText)
 {
     if (getText() == text)
         return;
-    Zusatz &z = zusatz();
-    z.text = text;
-    if (editText.isNull())
-        z.editText.reset();
-    else
-        z.editText = editText;
+    m_text = text;
+    m_textArt = AnzeigeText;
+    if (!editText.isNull())
+        zusatz().editText = editText;
+    else if (m_zusatz)
+        m_zusatz->editText.reset();
 }
 
 bool TzItem::textContains(const QString &muster, Qt::CaseSensitivity cs) const
 {
-    if (!hasOwnText() && !m_eigenerTextGueltig) {
+    if (m_textArt == KeinText) {
         // A quantity in pieces has no unit text.
         const bool ohneEinheit = m_klasse == TypMenge
             && Menge::getEinheitText(static_cast<const TzItemMenge *>(this)->getMenge().getEinheit(), Menge::Symbol)
@@ -257,7 +289,7 @@ bool TzItem::textContains(const QString &muster, Qt::CaseSensitivity cs) const
 
 bool TzItem::hasOwnText() const
 {
-    return m_zusatz && m_zusatz->text;
+    return m_textArt == AnzeigeText;
 }
 
 bool TzItem::hasEditText() const
@@ -272,14 +304,12 @@ QString TzItem::getEditText() const
 
 void TzItem::resetText()
 {
-    if (m_eigenerTextGueltig) {
-        m_eigenerText.clear();
-        m_eigenerTextGueltig = false;
+    if (m_textArt != KeinText) {
+        m_text.clear();
+        m_textArt = KeinText;
     }
-    if (!m_zusatz)
-        return;
-    m_zusatz->text.reset();
-    m_zusatz->editText.reset();
+    if (m_zusatz)
+        m_zusatz->editText.reset();
 }
 
 void TzItem::setEnabled(bool enabled)

@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <cstddef>
 #include <memory>
 
 // One cell of a table row or a tree record. The cell holds one typed value
@@ -86,6 +87,14 @@ public:
 
     // A new cell of the class for the code, or null for a code outside 0 to 11.
     static TzItem *create(Typ typ);
+    // For an owner that keeps many cells in one block of memory (a table
+    // row): the room a cell of the code takes there, a multiple of
+    // BlockAusrichtung (0 for a code outside 0 to 11), and the cell made in
+    // room of that size and alignment. Such a cell is ended by calling its
+    // destructor, never by delete.
+    static constexpr std::size_t BlockAusrichtung = 8;
+    static std::size_t getBlockGroesse(Typ typ);
+    static TzItem *createIn(Typ typ, void *platz);
     // Horizontal alignment of the type combined with vertical centring.
     static int getDefaultAlignment(Typ typ);
     static bool isGueltigerTyp(Typ typ) { return typ >= TypString && typ < TypAnzahl; }
@@ -174,16 +183,21 @@ private:
     struct Zusatz;
     Zusatz &zusatz();
 
+    // What m_text holds.
+    enum TextArt : quint8 { KeinText, EigenerText, AnzeigeText };
+
+    // Edit text, colours and pixmap: most cells have none of them, so they
+    // live apart and cost one pointer.
+    std::unique_ptr<Zusatz> m_zusatz;
+    // The display text when one is set; else the value's own text, made on
+    // first request: views and the table search ask for it again and again,
+    // and number texts are costly to format. A table sets a display text on
+    // many of its cells, so it lives here rather than apart. Every value
+    // setter drops both through resetText.
+    mutable QString m_text;
     quint16 m_flags = StandardFlags;
     const quint8 m_klasse;
-    // Display text, edit text, colours and pixmap: most cells have none of
-    // them, so they live apart and cost one pointer.
-    std::unique_ptr<Zusatz> m_zusatz;
-    // The value's own text, made on first request: views and the table search
-    // ask for it again and again, and number texts are costly to format.
-    // Every value setter drops it through resetText.
-    mutable QString m_eigenerText;
-    mutable bool m_eigenerTextGueltig = false;
+    mutable TextArt m_textArt = KeinText;
 };
 
 // Code 0: a text, with the key of the entry chosen in a keyed choice editor.
@@ -206,8 +220,9 @@ public:
     void setItemEnum(int itemEnum) { m_itemEnum = itemEnum; }
 
 private:
-    QString m_string;
+    // The key first: it fills the room the base class leaves at its end.
     int m_itemEnum = 0;
+    QString m_string;
 };
 
 // Code 1: a whole number.
@@ -314,8 +329,9 @@ public:
     QString getWertText() const;
 
 private:
-    Preis m_preis{0.0};
+    // The flag first: it fills the room the base class leaves at its end.
     bool m_mitWaehrungsSymbol = false;
+    Preis m_preis{0.0};
 };
 
 // Code 6: a date, with the bounds the date editor keeps to.
@@ -362,8 +378,9 @@ public:
     int getUnterArt() const { return m_unterArt; }
 
 private:
-    Datum m_datum;
+    // The sub-kind first: it fills the room the base class leaves at its end.
     int m_unterArt;
+    Datum m_datum;
 };
 
 // Codes 9 and 10: a time of day; sub-kind 1 (code 10) shows seconds.
@@ -384,8 +401,9 @@ public:
     int getUnterArt() const { return m_unterArt; }
 
 private:
-    Zeit m_zeit;
+    // The sub-kind first: it fills the room the base class leaves at its end.
     int m_unterArt;
+    Zeit m_zeit;
 };
 
 // Code 11: a weight in whole grams, shown in kg from 1000 g on.

@@ -9,6 +9,8 @@
 #include <QLinearGradient>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 
 namespace {
 
@@ -52,16 +54,42 @@ TzTableModelRecord::~TzTableModelRecord()
 void TzTableModelRecord::createItems(const QList<int> &typen)
 {
     m_items.reserve(m_items.size() + typen.size());
-    for (int typ : typen) {
-        TzItem *item = TzItem::create(typ);
-        m_items.append(item ? item : TzItem::create(TzItem::TypString));
+    std::size_t groesse = 0;
+    if (!m_block && typen.size() > 1) {
+        for (int typ : typen) {
+            const std::size_t zelle = TzItem::getBlockGroesse(typ);
+            groesse += zelle > 0 ? zelle : TzItem::getBlockGroesse(TzItem::TypString);
+        }
+        m_block.reset(static_cast<char *>(::operator new(groesse)));
+        m_blockGroesse = groesse;
     }
+    char *platz = groesse > 0 ? m_block.get() : nullptr;
+    for (int typ : typen) {
+        if (!TzItem::isGueltigerTyp(typ))
+            typ = TzItem::TypString;
+        m_items.append(TzItem::createIn(typ, platz));
+        if (platz)
+            platz += TzItem::getBlockGroesse(typ);
+    }
+}
+
+void TzTableModelRecord::entferne(TzItem *item)
+{
+    const char *adresse = reinterpret_cast<const char *>(item);
+    const std::less<const char *> vor;
+    if (m_block && !vor(adresse, m_block.get()) && vor(adresse, m_block.get() + m_blockGroesse))
+        item->~TzItem();
+    else
+        delete item;
 }
 
 void TzTableModelRecord::deleteItems()
 {
-    qDeleteAll(m_items);
+    for (TzItem *item : qAsConst(m_items))
+        entferne(item);
     m_items.clear();
+    m_block.reset();
+    m_blockGroesse = 0;
 }
 
 void TzTableModelRecord::removeItems(int column, int count)
@@ -70,7 +98,7 @@ void TzTableModelRecord::removeItems(int column, int count)
         return;
     const int ende = qMin(column + count, m_items.size());
     for (int i = column; i < ende; ++i)
-        delete m_items.at(i);
+        entferne(m_items.at(i));
     m_items.remove(column, ende - column);
 }
 
@@ -84,7 +112,7 @@ void TzTableModelRecord::convertItem(int column, int typ)
     TzItem *alt = m_items.at(column);
     neu->setValue(alt->getDisplayValue());
     m_items[column] = neu;
-    delete alt;
+    entferne(alt);
 }
 
 void TzTableModelRecord::appendItem(TzItem *item)

@@ -46,7 +46,8 @@ public:
     TzItemZeit *getItemZeit(int column) const { return static_cast<TzItemZeit *>(getItem(column)); }
     TzItemGewicht *getItemGewicht(int column) const { return static_cast<TzItemGewicht *>(getItem(column)); }
 
-    // Appends one new cell per type code, each with its value after creation.
+    // Appends one new cell per type code, each with its value after creation;
+    // an unknown code gets a text cell.
     void createItems(const QList<int> &typen);
     void deleteItems();
     void removeItems(int column, int count);
@@ -83,7 +84,19 @@ public:
     bool lessThan(const TzTableModelRecord &other) const;
 
 private:
+    // Ends a cell of the row, in the block or on the heap.
+    void entferne(TzItem *item);
+
     QVector<TzItem *> m_items;
+    // The cells a row is made with share one block of memory: a long table
+    // then costs one allocation per row rather than one per cell. Cells
+    // appended or converted later live on the heap; the room of a removed
+    // cell stays unused until the row's cells all go.
+    struct BlockFreigabe {
+        void operator()(char *block) const { ::operator delete(block); }
+    };
+    std::unique_ptr<char, BlockFreigabe> m_block;
+    std::size_t m_blockGroesse = 0;
     TzTableModel *m_model;
     std::unique_ptr<QColor> m_textColor;
     int m_darkerFactor = 100;

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 // The table model as the table widget drives it: roles per cell, price input
 // as formulas, sorting by up to three keys in both directions with a stable
 // tie-break, colours and flags, and the signals views rely on when rows and
@@ -36,6 +38,7 @@ private slots:
     void zeilenSignale();
     void spaltenSignale();
     void spaltenTypWandeln();
+    void zellenAllerTypenNebeneinander();
     void zeilenIds();
     void modellTester();
 };
@@ -701,6 +704,114 @@ void TestTzTableModel::spaltenTypWandeln()
     model.setItemEnum(1, 1, 42);
     QCOMPARE(model.getItemEnum(1, 1), 42);
     QCOMPARE(model.getItemEnum(1, 0), 0);
+}
+
+namespace {
+
+// A value each type code reads, different for each n.
+QVariant zellenEingabe(int typ, int n)
+{
+    switch (typ) {
+    case TzItem::TypString:
+        return QStringLiteral("Text %1").arg(n);
+    case TzItem::TypDatum:
+        return QStringLiteral("%1.05.2026").arg(n + 1);
+    case TzItem::TypDatumZeit:
+    case TzItem::TypDatumZeitSekunden:
+        return QStringLiteral("%1.05.2026 10:%2:07").arg(n + 1).arg(n + 10);
+    case TzItem::TypZeit:
+    case TzItem::TypZeitSekunden:
+        return QStringLiteral("%1:15:%2").arg(n + 1).arg(n + 10);
+    default:
+        return QStringLiteral("%1,5").arg(n + 1);
+    }
+}
+
+// Each cell of the row as a cell of its type on its own shows after the same input.
+void vergleicheZeile(const TzTableModel &model, int row, int ersteEingabe)
+{
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const int typ = model.getColumnType(column);
+        const std::unique_ptr<TzItem> vorbild(TzItem::create(typ));
+        vorbild->setValue(zellenEingabe(typ, ersteEingabe + column));
+        const TzItem *item = model.getItem(row, column);
+        QVERIFY(item);
+        QCOMPARE(item->getTyp(), typ);
+        QCOMPARE(item->getText(), vorbild->getText());
+        QVERIFY(item->equals(*vorbild));
+    }
+}
+
+} // namespace
+
+// The cells of a row are made together; each keeps its own value, whatever
+// its neighbours hold, also once columns are converted, removed and added.
+void TestTzTableModel::zellenAllerTypenNebeneinander()
+{
+    TzTableModel model;
+    for (int runde = 0; runde < 2; ++runde) {
+        for (int typ = 0; typ < TzItem::TypAnzahl; ++typ)
+            model.appendColumn(typ);
+    }
+    model.setRowCount(3);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            TzItem *item = model.getItem(row, column);
+            item->setValue(zellenEingabe(model.getColumnType(column), 100 * row + column));
+            item->setBold(column % 2 == 1);
+        }
+        model.getItem(row, 5)->setBackgroundColors(Qt::yellow);
+        model.getItem(row, 6)->setText(QStringLiteral("eigen"));
+    }
+    // The same type twice in one row: two different values.
+    QVERIFY(model.getItem(1, 3)->getText() != model.getItem(1, 3 + TzItem::TypAnzahl)->getText());
+    QCOMPARE(model.getItem(2, 6)->getText(), QStringLiteral("eigen"));
+    QCOMPARE(model.getItem(2, 5)->getBackgroundColor(), QColor(Qt::yellow));
+    QVERIFY(model.getItem(2, 3)->isBold());
+    QVERIFY(!model.getItem(2, 4)->isBold());
+    for (int row = 0; row < 3; ++row) {
+        model.getItem(row, 6)->resetText();
+        vergleicheZeile(model, row, 100 * row);
+    }
+
+    // A converted cell, removed columns and a column added later.
+    model.setColumnType(0, TzItem::TypInteger);
+    QCOMPARE(model.getItem(1, 0)->getTyp(), int(TzItem::TypInteger));
+    model.getItem(1, 0)->setValue(zellenEingabe(TzItem::TypString, 100));
+    model.setColumnType(0, TzItem::TypString);
+    QVERIFY(model.removeColumns(3, 4));
+    model.appendColumn(TzItem::TypPreis);
+    QCOMPARE(model.columnCount(), 2 * TzItem::TypAnzahl - 3);
+    const int letzte = model.columnCount() - 1;
+    for (int row = 0; row < 3; ++row)
+        model.getItem(row, letzte)->setValue(zellenEingabe(TzItem::TypPreis, 100 * row + letzte + 4));
+    // Columns 1, 2 and from 7 on kept their cells; the others follow the
+    // removed columns by four.
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 1; column < model.columnCount(); ++column) {
+            const int typ = model.getColumnType(column);
+            const int eingabe = 100 * row + (column < 3 ? column : column + 4);
+            const std::unique_ptr<TzItem> vorbild(TzItem::create(typ));
+            vorbild->setValue(zellenEingabe(typ, eingabe));
+            QCOMPARE(model.getItem(row, column)->getText(), vorbild->getText());
+        }
+    }
+
+    // Rows going and all cells made anew for a record.
+    model.setRowCount(1);
+    TzTableModelRecord *record = model.getRecord(0);
+    record->deleteItems();
+    QCOMPARE(record->getItemCount(), 0);
+    record->createItems(model.getColumnTypes());
+    QCOMPARE(record->getItemCount(), model.columnCount());
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const std::unique_ptr<TzItem> leer(TzItem::create(model.getColumnType(column)));
+        QCOMPARE(record->getItem(column)->getTyp(), leer->getTyp());
+        QVERIFY(record->getItem(column)->equals(*leer));
+        QCOMPARE(record->getItem(column)->getText(), leer->getText());
+    }
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestTzTableModel::zeilenIds()
