@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTimeEdit>
 
+#include <optional>
 
 namespace {
 
@@ -504,20 +505,19 @@ QSize TzTableItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     // button, its row's height. A check box placed by the cell's width and
     // rich text are measured each time.
     TzItem *vorab = m_messlaeufe > 0 ? itemAt(index) : nullptr;
-    QString art;
+    std::optional<Zellenart> art;
     if (vorab && !vorab->isCheckable() && !vorab->isRichText()
         && m_table->columnSpan(index.row(), index.column()) < 2) {
         const qint64 bild = vorab->hasPixmap() ? vorab->getPixmap().cacheKey() : 0;
-        art = QString::number(vorab->getFlags()) + QLatin1Char(':') + QString::number(m_table->rowHeight(index.row()))
-              + QLatin1Char(':') + QString::number(bild) + QLatin1Char(':')
-              + index.data(Qt::DisplayRole).toString();
-        const auto bekannt = m_masse.constFind(art);
+        art = Zellenart{vorab->getFlags(), m_table->rowHeight(index.row()), bild,
+                        index.data(Qt::DisplayRole).toString()};
+        const auto bekannt = m_masse.constFind(*art);
         if (bekannt != m_masse.constEnd())
             return *bekannt;
     }
     const QSize size = gemesseneGroesse(option, index);
-    if (!art.isNull())
-        m_masse.insert(art, size);
+    if (art)
+        m_masse.insert(*art, size);
     return size;
 }
 

@@ -93,7 +93,24 @@ private:
     mutable std::unique_ptr<QTextDocument> m_textDocument;
     mutable QPointer<QWidget> m_openEditor;
     bool m_hideCurrentCellSelection = true;
+    // What sets a cell's size apart from another's in a Messlauf.
+    struct Zellenart {
+        quint16 flags;
+        int zeilenHoehe;
+        qint64 bild;
+        QString text;
+        bool operator==(const Zellenart &andere) const
+        {
+            return flags == andere.flags && zeilenHoehe == andere.zeilenHoehe && bild == andere.bild
+                && text == andere.text;
+        }
+    };
+    friend uint qHash(const Zellenart &art, uint seed)
+    {
+        return qHash(art.text, seed) ^ qHash(art.bild, seed) ^ (uint(art.flags) << 16) ^ uint(art.zeilenHoehe);
+    }
+
     // The sizes of the running Messlauf, by kind of cell.
     mutable int m_messlaeufe = 0;
-    mutable QHash<QString, QSize> m_masse;
+    mutable QHash<Zellenart, QSize> m_masse;
 };
