@@ -268,7 +268,7 @@ int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) co
             gemessen->ansicht = viewOptions();
         return delegate->sizeHint(*gemessen->ansicht, index).width();
     }
-    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = gemessen && gemessen->eigenesModell ? item->getText() : index.data(Qt::DisplayRole).toString();
     QHash<QString, int> *bekannt = gemessen ? (item->isBold() ? &gemessen->fett : &gemessen->normal) : nullptr;
     auto textBreite = bekannt ? bekannt->constFind(text) : QHash<QString, int>::const_iterator();
     if (!bekannt || textBreite == bekannt->constEnd()) {
@@ -295,18 +295,33 @@ int KordoTable::getZellenRand(const TzItem *item, int textBreite, int rand) cons
     return breite;
 }
 
+void KordoTable::messeInhalte(const QList<int> &spalten)
+{
+    QList<int> offen;
+    for (int spalte : spalten) {
+        if (!m_inhalt.contains(spalte) && !offen.contains(spalte))
+            offen.append(spalte);
+    }
+    if (offen.isEmpty())
+        return;
+    QVector<int> breiten(offen.size(), 0);
+    TextBreiten gemessen;
+    gemessen.eigenesModell = kopfModell(this) != nullptr;
+    const TzTableItemDelegate::Messlauf messlauf(getDelegate());
+    for (int zeile = 0; zeile < rowCount(); ++zeile) {
+        if (isRowHidden(zeile))
+            continue;
+        for (int i = 0; i < offen.size(); ++i)
+            breiten[i] = qMax(breiten.at(i), getZellenBreite(zeile, offen.at(i), &gemessen));
+    }
+    for (int i = 0; i < offen.size(); ++i)
+        m_inhalt.insert(offen.at(i), breiten.at(i));
+}
+
 int KordoTable::getInhaltsBreite(int spalte)
 {
-    const auto bekannt = m_inhalt.constFind(spalte);
-    if (bekannt != m_inhalt.constEnd())
-        return *bekannt;
-    int breite = 0;
-    TextBreiten gemessen;
-    const TzTableItemDelegate::Messlauf messlauf(getDelegate());
-    for (int zeile = 0; zeile < rowCount(); ++zeile)
-        breite = qMax(breite, getZellenBreite(zeile, spalte, &gemessen));
-    m_inhalt.insert(spalte, breite);
-    return breite;
+    messeInhalte({spalte});
+    return m_inhalt.value(spalte);
 }
 
 void KordoTable::applySpaltenRegel()
@@ -340,6 +355,12 @@ void KordoTable::applySpaltenRegel()
         // The others keep only the room their texts need: the fitted widths
         // carry generous margins, and one taken from a text shown while a
         // row was loading may be wider than anything shown now.
+        QList<int> gemessen;
+        for (int spalte = 0; spalte < columnCount(); ++spalte) {
+            if (spalte != m_stretchSpalte && isRegelSpalte(spalte))
+                gemessen.append(spalte);
+        }
+        messeInhalte(gemessen);
         QHash<int, int> inhalt;
         for (int spalte = 0; spalte < columnCount(); ++spalte) {
             if (spalte == m_stretchSpalte || !isRegelSpalte(spalte))

@@ -87,13 +87,21 @@ private:
         QHash<QString, int> fett;
         std::optional<QStyleOptionViewItem> ansicht;
         int rand = -1;
+        // The table's own model shows each cell's text as it is: it is read
+        // from the cell without the model's detour through a QVariant.
+        bool eigenesModell = false;
     };
     // The width the cell needs for its text (and button or picture).
     int getZellenBreite(int zeile, int spalte, TextBreiten *gemessen = nullptr) const;
     // A plain cell of that text width with the delegate's margins (rand,
     // when known) and picture.
     int getZellenRand(const TzItem *item, int textBreite, int rand = -1) const;
-    // The width the cells of all rows need, as last measured.
+    // The widths the cells of all rows need in these columns, as last
+    // measured; the columns not measured yet are measured together in one
+    // pass over the rows, which visits each row once instead of once per
+    // column.
+    void messeInhalte(const QList<int> &spalten);
+    // As last measured (messeInhalte), else measured now.
     int getInhaltsBreite(int spalte);
     void setKopfZeilen(int spalte, bool zweiZeilen);
     void setEigeneBreite(int spalte, int breite);

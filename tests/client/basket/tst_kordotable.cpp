@@ -54,6 +54,8 @@ private slots:
     void secondaryColumnsGiveWayLast();
     void repeatedTextKeepsItsWeight_data();
     void repeatedTextKeepsItsWeight();
+    void columnsMeasuredTogether_data();
+    void columnsMeasuredTogether();
 };
 
 void TestKordoTable::initTestCase()
@@ -419,6 +421,74 @@ void TestKordoTable::repeatedTextKeepsItsWeight()
     QVERIFY(table->getColumnWidthSum() > table->viewport()->width());
     QVERIFY2(table->columnWidth(0) >= fettBreite + 6,
              qPrintable(QStringLiteral("%1 px for %2 px of bold text").arg(table->columnWidth(0)).arg(fettBreite)));
+}
+
+void TestKordoTable::columnsMeasuredTogether_data()
+{
+    QTest::addColumn<int>("fettSpalte");
+    QTest::newRow("bold on the left") << 0;
+    QTest::newRow("bold on the right") << 2;
+}
+
+// The texts of all columns are measured together: a text keeps its weight
+// from one column to the next, and a hidden row takes no room.
+void TestKordoTable::columnsMeasuredTogether()
+{
+    QFETCH(int, fettSpalte);
+
+    const QString text(30, QLatin1Char('W'));
+    const auto zeige = [&](QWidget &fenster, bool mitVersteckterZeile) {
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *table = new KordoTable(&fenster);
+        layout->addWidget(table);
+        // Too wide for the view even with the description at its minimum.
+        fuelle(table, text, QString(120, QLatin1Char('M')), text);
+        // Captions wider than the texts on one line and narrower on two:
+        // broken, they leave each outer column as wide as its text needs.
+        const QString wort(12, QLatin1Char('W'));
+        for (int column : {0, 2})
+            table->setColumnName(column, QStringList{wort, wort, wort}.join(QLatin1Char(' ')));
+        table->setBold(0, fettSpalte, true);
+        if (mitVersteckterZeile) {
+            table->setRowCount(2);
+            table->setString(1, 0, QString(80, QLatin1Char('X')));
+            table->setString(1, 1, QStringLiteral("M"));
+            table->setString(1, 2, QString(80, QLatin1Char('X')));
+            table->setRowHidden(1, true);
+        }
+        table->setStretchSpalte(1);
+        fenster.resize(500, 200);
+        fenster.show();
+        return table;
+    };
+    QWidget fenster;
+    KordoTable *table = zeige(fenster, true);
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns(0, -1);
+
+    QFont fett = table->font();
+    fett.setBold(true);
+    const int fettBreite = QFontMetrics(fett).horizontalAdvance(text);
+    const int normalBreite = table->fontMetrics().horizontalAdvance(text);
+    QVERIFY(fettBreite > normalBreite + 2);
+    QVERIFY(table->getColumnWidthSum() > table->viewport()->width());
+    QVERIFY(table->isKopfUmgebrochen(0));
+    QVERIFY(table->isKopfUmgebrochen(2));
+    const int normalSpalte = 2 - fettSpalte;
+    QVERIFY(table->columnWidth(fettSpalte) >= fettBreite + 6);
+    // Measured in its own weight, not in the bold one of the other column.
+    QVERIFY2(table->columnWidth(normalSpalte) < fettBreite + 6,
+             qPrintable(QStringLiteral("%1 px for %2 px of text")
+                            .arg(table->columnWidth(normalSpalte))
+                            .arg(normalBreite)));
+    QVERIFY(table->columnWidth(normalSpalte) >= normalBreite + 6);
+
+    // The same widths as without the hidden row.
+    QWidget ohne;
+    KordoTable *vergleich = zeige(ohne, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&ohne));
+    vergleich->adjustAllColumns(0, -1);
+    QCOMPARE(breiten(table), breiten(vergleich));
 }
 
 QTEST_MAIN(TestKordoTable)
