@@ -521,10 +521,23 @@ QSize TzTableItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     return size;
 }
 
-QSize TzTableItemDelegate::gemesseneGroesse(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize TzTableItemDelegate::gemesseneGroesse(const QStyleOptionViewItem &ansicht, const QModelIndex &index) const
 {
-    QSize size = QItemDelegate::sizeHint(option, index);
     TzItem *item = itemAt(index);
+    // Measured in the font the cell is painted in: a bold or italic text
+    // measured in the plain font was given too little room and cut.
+    QStyleOptionViewItem option = ansicht;
+    if (item && (!item->isButton() || item->isSmallButton())) {
+        QFont schrift = option.font;
+        schrift.setWeight(item->isBold() ? 75 : 50);
+        schrift.setItalic(item->isItalic());
+        schrift.setStrikeOut(item->isStrikeOut());
+        if (schrift != option.font) {
+            option.font = schrift;
+            option.fontMetrics = QFontMetrics(schrift);
+        }
+    }
+    QSize size = QItemDelegate::sizeHint(option, index);
     if (!size.isValid() || !item)
         return size;
 

@@ -521,6 +521,20 @@ void TestTzTableItemDelegate::sizeHints()
 
     m_table->setSpan(0, SpArtikel, 1, 2);
     QCOMPARE(delegate->sizeHint(option, index).width(), 0);
+
+    // A bold text gets the room it is painted in.
+    const QString text(30, QLatin1Char('W'));
+    m_table->setString(1, SpArtikel, text);
+    const QModelIndex lang = m_table->getModel()->index(1, SpArtikel);
+    const int normal = delegate->sizeHint(option, lang).width();
+    m_table->getItem(1, SpArtikel)->setBold(true);
+    QFont fett = option.font;
+    fett.setBold(true);
+    const int mehr = QFontMetrics(fett).horizontalAdvance(text) - option.fontMetrics.horizontalAdvance(text);
+    QVERIFY(mehr > 10);
+    QCOMPARE(delegate->sizeHint(option, lang).width(), normal + mehr);
+    m_table->getItem(1, SpArtikel)->setBold(false);
+    QCOMPARE(delegate->sizeHint(option, lang).width(), normal);
 }
 
 // Measuring many cells at once (fitting a column) measures each kind of cell
