@@ -305,7 +305,8 @@ void PelmoraArtikel::updateGrundpreis()
 
 bool PelmoraArtikel::needsOnlineCheck() const
 {
-    return m_lagerInfo->getStatus(m_lagerInfo->getStandardFiliale()) != LagerInfo::Ja && m_hasOnlineLieferant
+    // The article's own flag first: most articles have no online supplier.
+    return m_hasOnlineLieferant && m_lagerInfo->getStatus(m_lagerInfo->getStandardFiliale()) != LagerInfo::Ja
         && m_lagerInfo->getExternAnzahl() == 0;
 }
 
@@ -317,14 +318,16 @@ QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, cons
 QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, const Menge &benoetigt,
                                                                    int filialId) const
 {
+    // One look at the branches gives both the texts and the sum.
+    const QVarLengthArray<Menge, 8> bestaende = m_lagerInfo->getAndereBestaende(filialId);
     QStringList texte;
-    for (int filiale : m_lagerInfo->getFilialIds(true)) {
-        if (filiale != filialId) {
-            texte.append(
-                Tz::getVerfuegbarkeitsText(benoetigt, m_lagerInfo->getBestand(filiale), false, QString(), art));
-        }
+    texte.reserve(bestaende.size());
+    Menge summe(Menge::Stueck);
+    for (const Menge &bestand : bestaende) {
+        texte.append(Tz::getVerfuegbarkeitsText(benoetigt, bestand, false, QString(), art));
+        summe = summe + bestand;
     }
-    return qMakePair(m_lagerInfo->getBestandSumme(filialId), texte);
+    return qMakePair(summe, texte);
 }
 
 // ---------------------------------------------------------------- reading
