@@ -82,10 +82,10 @@ LagerInfo::FilialEintrag LagerInfo::neuerFilialEintrag(int filialId, const QStri
 {
     FilialEintrag eintrag;
     eintrag.filialId = filialId;
-    eintrag.name = name.simplified();
+    eintrag.name = Tz::simplified(name);
     eintrag.status = status;
     eintrag.ersatzbestand = Menge(Menge::Stueck);
-    eintrag.bestandText = (bestandText.isEmpty() ? getStatusText(status) : bestandText).simplified();
+    eintrag.bestandText = Tz::simplified(bestandText.isEmpty() ? getStatusText(status) : bestandText);
     // The quantity is the one the text shows, read once here.
     eintrag.bestand = Menge(eintrag.bestandText);
     return eintrag;
@@ -179,7 +179,7 @@ void LagerInfo::setErsatzbestand(int filialId, const QString &name, const Menge 
     QMutexLocker sperre(&m_mutex);
     for (FilialEintrag &eintrag : m_filialen) {
         if (eintrag.filialId == filialId) {
-            eintrag.name = name.simplified();
+            eintrag.name = Tz::simplified(name);
             eintrag.ersatzbestand = ersatzbestand;
             return;
         }
@@ -198,9 +198,9 @@ LagerInfo::LagerEintrag LagerInfo::neuerLagerEintrag(Status status, int minuten,
     } else {
         eintrag.status = status;
         eintrag.lieferdauer = minuten;
-        eintrag.meldung = meldung.simplified();
+        eintrag.meldung = Tz::simplified(meldung);
     }
-    eintrag.lagername = lagername.simplified();
+    eintrag.lagername = Tz::simplified(lagername);
     if (lieferzeit.isValid()) {
         eintrag.lieferzeitTyp = Zeitpunkt;
         eintrag.lieferzeit = lieferzeit;

@@ -71,7 +71,7 @@ PelmoraArtikel::PelmoraArtikel(const XmlStromElement &element)
 
 QString PelmoraArtikel::getHerstellernummer(bool ersatzweiseArtikelnummer) const
 {
-    const QString nummer = m_herstellernummer.simplified();
+    const QString nummer = Tz::simplified(m_herstellernummer);
     if (ersatzweiseArtikelnummer && nummer.isEmpty())
         return getArtikelnummer();
     return nummer;
