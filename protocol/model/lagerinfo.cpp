@@ -1056,7 +1056,7 @@ void LagerInfo::readFiliale(const Element &element)
     const Menge bestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Bestand, eins), Menge::Stueck);
     // The entry is made whole before it is stored: one lock for the branch.
     FilialEintrag eintrag = neuerFilialEintrag(xmlInt(element, XmlAttribute::Filialid),
-                                               xmlAttribut(element, XmlAttribute::Filialname),
+                                               xmlAttributGeteilt(element, XmlAttribute::Filialname),
                                                lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status)),
                                                bestandTextVon(bestand));
     Datum lieferzeit;
@@ -1105,8 +1105,8 @@ template <class Element>
 void LagerInfo::readLagerEintrag(const Element &element, int lieferantId)
 {
     const Status status = lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status));
-    const QString meldung = xmlAttribut(element, XmlAttribute::Meldung);
-    const QString lagername = xmlAttribut(element, XmlAttribute::Lagername);
+    const QString meldung = xmlAttributGeteilt(element, XmlAttribute::Meldung);
+    const QString lagername = xmlAttributGeteilt(element, XmlAttribute::Lagername);
     Datum lieferzeit;
     if (hasXmlAttribut(element, XmlAttribute::Lieferzeit))
         lieferzeit = Datum(xmlAttribut(element, XmlAttribute::Lieferzeit));

@@ -362,7 +362,7 @@ void PelmoraArtikel::readAttribute(const Element &element)
     m_artikelnummer = xmlAttribut(element, XmlAttribute::Artikelnummer);
     m_kurznummer = xmlAttribut(element, XmlAttribute::Kurznummer);
     m_herstellernummer = xmlAttribut(element, XmlAttribute::Herstellernummer);
-    m_hersteller = xmlAttribut(element, XmlAttribute::Hersteller);
+    m_hersteller = xmlAttributGeteilt(element, XmlAttribute::Hersteller);
     m_herstellerhinweis = xmlAttribut(element, XmlAttribute::Herstellerhinweis);
     m_beschreibung = xmlAttribut(element, XmlAttribute::Beschreibung);
     m_text = xmlAttribut(element, XmlAttribute::Text);
