@@ -44,6 +44,7 @@
 #include "demo/demosortiment.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmoraconfig.h"
 #include "protocol/model/messagedocument.h"
 #include "tests/client/documents/reitertesthilfe.h"
@@ -291,6 +292,10 @@ int client(const QString &weg, int anzahl, int port)
                                                            Menge(double(1 + i % 3)));
         if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
             return 1;
+        // A stored basket was written long before it is restored: the store
+        // goes to disk now, not in the restore's first return to the event
+        // loop.
+        PelmoraClientSettings::getTzSettings()->sync();
         cpuStart = cpuSekunden();
         uhr.start();
         tab->loadWarenkorb(QStringLiteral("gross"));

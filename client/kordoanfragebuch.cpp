@@ -51,9 +51,12 @@ const SteuerSummen &KordoSummenBuch::getSummen(const KordoWarenkorb &warenkorb)
         m_gezaehlt = 0;
         m_gueltig = true;
     }
+    if (m_gezaehlt >= anzahl)
+        return m_summen;
+    const KordoWarenkorb::SteuerRahmen rahmen;
     for (; m_gezaehlt < anzahl; ++m_gezaehlt) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(m_gezaehlt);
-        KordoWarenkorb::addSteuerSummen(m_summen, position);
+        KordoWarenkorb::addSteuerSummen(m_summen, position, rahmen);
         m_gewicht += KordoWarenkorb::getGewicht(position);
     }
     return m_summen;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QVector>
 
 // The totals of a basket: net and gross sums after the basket discount, the
 // list-price sums and the old-part tax of exchange parts. Lines are grouped by
@@ -74,7 +75,7 @@ public:
     Preis getAltteilsteuer() const;
 
     QList<Schluessel> getSchluessel() const { return m_gruppen.keys(); }
-    QList<Eintrag> getEintraege(const Schluessel &schluessel) const { return m_gruppen.value(schluessel); }
+    QVector<Eintrag> getEintraege(const Schluessel &schluessel) const { return m_gruppen.value(schluessel); }
     Preis getNetto(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
     Preis getMwst(const Schluessel &schluessel, int preisModus, bool mitRabatt) const;
     // The group's amounts of one price mode, summed per discountable share,
@@ -99,7 +100,7 @@ private:
     Prozent m_rabatt;
     Preis m_listenpreis;
     QMap<MehrwertSteuer, Preis> m_altteile;
-    QMap<Schluessel, QList<Eintrag>> m_gruppen;
+    QMap<Schluessel, QVector<Eintrag>> m_gruppen;
     // By group, then by price mode.
     QMap<Schluessel, QMap<int, AnteilSummen>> m_anteilSummen;
     // The gross list total without old-part tax, while it is known.

@@ -228,6 +228,22 @@ QString worteOhneVorzeichen(qint64 zahl)
 
 } // namespace
 
+namespace {
+
+// 10^n: exact as a double up to n = 22. Rounding is asked for once or twice
+// per price and quantity shown, and std::pow was a good part of filling a
+// large table.
+double zehnHoch(int n)
+{
+    static constexpr double tabelle[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n < int(sizeof(tabelle) / sizeof(tabelle[0])))
+        return tabelle[n];
+    return std::pow(10.0, n);
+}
+
+} // namespace
+
 qint64 round(double wert, int nachkommastellen, bool abschneiden)
 {
     if (std::isnan(wert))
@@ -239,7 +255,7 @@ qint64 round(double wert, int nachkommastellen, bool abschneiden)
         else if (wert < 0)
             bias = -0.5001;
     }
-    const double skaliert = std::pow(10.0, nachkommastellen) * wert + bias;
+    const double skaliert = zehnHoch(nachkommastellen) * wert + bias;
     // 2^63 is exact as a double; anything at or beyond it does not fit.
     constexpr double grenze = 9223372036854775808.0;
     if (skaliert >= grenze)
@@ -253,8 +269,8 @@ double roundToDouble(double wert, int nachkommastellen, bool abschneiden)
 {
     const qint64 einheiten = round(wert, nachkommastellen, abschneiden);
     if (nachkommastellen < 0)
-        return double(einheiten) / std::pow(10.0, nachkommastellen);
-    const qint64 teiler = static_cast<qint64>(std::pow(10.0, nachkommastellen));
+        return double(einheiten) / zehnHoch(nachkommastellen);
+    const qint64 teiler = static_cast<qint64>(zehnHoch(nachkommastellen));
     return double(einheiten) / double(teiler);
 }
 

@@ -68,13 +68,21 @@ MehrwertSteuer KordoVerkaufsPosition::getMwst() const
     return isArtikel() ? m_artikel->getMwst() : MehrwertSteuer();
 }
 
+QString KordoVerkaufsPosition::getLieferLand()
+{
+    const QList<WebAdresse> adressen = KordoSettings::instance()->getConfig().getLieferAdressen();
+    return adressen.isEmpty() ? Land::getStandardLandCode() : adressen.first().getLand();
+}
+
 int KordoVerkaufsPosition::getSteuerSatz() const
 {
-    // VAT follows the country the goods go to: the customer's first delivery
-    // address, else the program's standard country.
-    const QList<WebAdresse> adressen = KordoSettings::instance()->getConfig().getLieferAdressen();
-    const QString land = adressen.isEmpty() ? Land::getStandardLandCode() : adressen.first().getLand();
-    return MehrwertSteuer::getSteuerSatzFromDefaultSteuerWert(getMwst(), Land(land), Datum());
+    // VAT follows the country the goods go to.
+    return getSteuerSatz(getLieferLand());
+}
+
+int KordoVerkaufsPosition::getSteuerSatz(const QString &lieferLand) const
+{
+    return MehrwertSteuer::getSteuerSatzFromDefaultSteuerWert(getMwst(), Land(lieferLand), Datum());
 }
 
 Preis KordoVerkaufsPosition::getBasisPreis(bool brutto) const

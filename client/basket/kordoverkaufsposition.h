@@ -64,6 +64,12 @@ public:
     MehrwertSteuer getMwst() const;
     // The VAT rate kind of the article's rate in the customer's country today.
     int getSteuerSatz() const;
+    // The same in the given country (getLieferLand), for callers that ask
+    // every line of a basket in turn.
+    int getSteuerSatz(const QString &lieferLand) const;
+    // The country the goods go to: the customer's first delivery address,
+    // else the program's standard country.
+    static QString getLieferLand();
     Preis getEinzelpreis(bool brutto) const;
     // The line's amount in cents: net, or net plus VAT (the rule of the
     // totals and the server; see the definition).

@@ -145,9 +145,19 @@ public:
     QList<WebZustellGebuehr> getZustellGebuehren() const;
     QList<WebZustellGebuehr> getMoeglicheZustellGebuehren() const;
     SteuerSummen getSteuerSummen() const;
+    // What the totals of every line take from the configuration, read once
+    // for a run over many lines.
+    struct SteuerRahmen {
+        SteuerRahmen();
+        int preisModus;
+        Prozent nebenkostenAnteil;
+        QString lieferLand;
+    };
     // Adds one line to totals, as getSteuerSummen does for each line in turn;
     // a tab that only appends lines keeps its totals up to date this way.
     static void addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position);
+    static void addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position,
+                                const SteuerRahmen &rahmen);
 
     // Tour departures ---------------------------------------------------------
 

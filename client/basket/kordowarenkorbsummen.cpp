@@ -220,26 +220,40 @@ SteuerSummen KordoWarenkorb::getSteuerSummen() const
 {
     SteuerSummen summen;
     summen.setRabatt(m_rabatt);
+    const SteuerRahmen rahmen;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen)
-        addSteuerSummen(summen, position);
+        addSteuerSummen(summen, position, rahmen);
     return summen;
+}
+
+KordoWarenkorb::SteuerRahmen::SteuerRahmen()
+{
+    const PelmoraConfig::Verhalten &verhalten = KordoSettings::instance()->getConfig().getVerhalten();
+    preisModus = verhalten.getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto ? SteuerSummen::Brutto
+                                                                                           : SteuerSummen::Netto;
+    nebenkostenAnteil = verhalten.isPfandUmweltbeitragRabattierbar() ? Prozent::getHundert() : Prozent::getNull();
+    lieferLand = KordoVerkaufsPosition::getLieferLand();
 }
 
 void KordoWarenkorb::addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position)
 {
     if (position.isNull() || !position->isArtikel())
         return;
-    const PelmoraConfig::Verhalten &verhalten = KordoSettings::instance()->getConfig().getVerhalten();
-    const int preisModus = verhalten.getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto
-        ? SteuerSummen::Brutto
-        : SteuerSummen::Netto;
-    const Prozent nebenkostenAnteil =
-        verhalten.isPfandUmweltbeitragRabattierbar() ? Prozent::getHundert() : Prozent::getNull();
+    addSteuerSummen(summen, position, SteuerRahmen());
+}
+
+void KordoWarenkorb::addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position,
+                                     const SteuerRahmen &rahmen)
+{
+    if (position.isNull() || !position->isArtikel())
+        return;
+    const int preisModus = rahmen.preisModus;
+    const Prozent &nebenkostenAnteil = rahmen.nebenkostenAnteil;
 
     const PelmoraArtikelWrapper artikel = position->getArtikel();
     const Menge menge = position->getMenge();
     const MehrwertSteuer satz = artikel->getMwst();
-    const int steuerSatz = position->getSteuerSatz();
+    const int steuerSatz = position->getSteuerSatz(rahmen.lieferLand);
 
     summen.addPosition(KordoVerkaufsPosition::Artikel, preisModus, position->getEinzelpreis(false),
                        position->getGesamtpreis(true), menge, satz, steuerSatz, artikel->getListenpreis(0),

@@ -584,37 +584,47 @@ KordoSettings::WarenkorbBesitzer KordoSettings::getAktuellerBesitzer() const
 
 QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eintraege)
 {
-    QJsonObject objekt;
+    // The object keeps its keys sorted and moves all after the place of a
+    // new key: the keys are gathered first and inserted in their order, each
+    // at the end, which keeps a basket of many lines from costing the square
+    // of its length.
+    std::vector<std::pair<QString, QJsonValue>> felder;
+    felder.reserve(size_t(eintraege.size()) * 2);
+    const auto insert = [&felder](const QString &key, const QJsonValue &wert) { felder.emplace_back(key, wert); };
     for (int i = 0; i < eintraege.size(); ++i) {
         const QString nummer = QString::number(i);
         const Warenkorbeintrag &eintrag = eintraege.at(i);
         const bool hand = eintrag.first.type() == QVariant::Map;
         if (eintrag.first.type() == QVariant::Int || hand) {
             const QVariantMap daten = eintrag.first.toMap();
-            objekt.insert(QStringLiteral("pos") + nummer, hand ? daten.value(QStringLiteral("id")).toInt() : eintrag.first.toInt());
+            insert(QStringLiteral("pos") + nummer, hand ? daten.value(QStringLiteral("id")).toInt() : eintrag.first.toInt());
             // A hand-entered article is known to no server: what the user
             // typed is kept beside the entry, which older clients ignore.
             if (hand) {
                 QJsonObject artikel;
                 for (const char *feld : {"artikelnummer", "beschreibung", "hersteller"})
                     artikel.insert(QLatin1String(feld), daten.value(QLatin1String(feld)).toString());
-                objekt.insert(QStringLiteral("artikel") + nummer, artikel);
+                insert(QStringLiteral("artikel") + nummer, artikel);
             }
             // How the user knew the article, beside the entry, which older
             // clients ignore.
             if (!hand && !eintrag.artikelnummer.isEmpty())
-                objekt.insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
+                insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
             if (!hand && !eintrag.hersteller.isEmpty())
-                objekt.insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
-            objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
+                insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
+            insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
             // Pieces, by far the most common unit, need no key, so such a
             // basket reads the same in every version of the client.
             if (eintrag.second.getEinheit() != Menge::Stueck)
-                objekt.insert(QStringLiteral("einheit") + nummer, int(eintrag.second.getEinheit()));
+                insert(QStringLiteral("einheit") + nummer, int(eintrag.second.getEinheit()));
         } else {
-            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
+            insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
         }
     }
+    std::sort(felder.begin(), felder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QJsonObject objekt;
+    for (const auto &feld : felder)
+        objekt.insert(feld.first, feld.second);
     return objekt;
 }
 

@@ -524,9 +524,12 @@ QUuid PelmoraClientSettings::getUUID()
 void PelmoraClientSettings::setServerUTCOffsetSekunden(int sekunden)
 {
     // Every exchange reports the offset; the settings file is written only
-    // when it changed, not after every request.
+    // when it changed, not after every request. The server's time stamp has
+    // whole seconds, so the offset measured flips by one second from one
+    // exchange to the next: such a flip is no change, and writing the file
+    // again (with every stored basket in it) for it is not worth it.
     TzSettings *settings = getTzSettings();
-    if (settings->contains(kServerUtcOffset) && settings->getInt(kServerUtcOffset) == sekunden)
+    if (settings->contains(kServerUtcOffset) && qAbs(settings->getInt(kServerUtcOffset) - sekunden) <= 1)
         return;
     settings->setInt(kServerUtcOffset, sekunden);
 }

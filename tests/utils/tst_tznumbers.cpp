@@ -91,6 +91,9 @@ void TestTzNumbers::round_data()
     QTest::newRow("truncate negative toward zero") << -2.999 << 2 << true << qint64(-299);
     QTest::newRow("largest amount") << 21474836.47 << 2 << false << qint64(2147483647);
     QTest::newRow("smallest amount") << -21474836.48 << 2 << false << qint64(-2147483648LL);
+    QTest::newRow("to tens") << 1235.0 << -1 << false << qint64(124);
+    QTest::newRow("eighteen decimals") << 1.5 << 18 << false << qint64(1500000000000000000LL);
+    QTest::newRow("beyond 64 bits by its decimals") << 1.0 << 23 << false << std::numeric_limits<qint64>::max();
 }
 
 void TestTzNumbers::round()
@@ -123,6 +126,8 @@ void TestTzNumbers::roundToDouble_data()
     QTest::newRow("truncate") << 2.679 << 2 << true << 2.67;
     QTest::newRow("whole") << -7.5 << 0 << false << -8.0;
     QTest::newRow("three decimals") << 0.0004999 << 3 << false << 0.001;
+    QTest::newRow("to hundreds") << 1250.0 << -2 << false << 1300.0;
+    QTest::newRow("six decimals") << 0.1234565 << 6 << false << 0.123457;
 }
 
 void TestTzNumbers::roundToDouble()

@@ -408,7 +408,7 @@ void TestKordoWarenkorbSummen::vatTotals()
     QCOMPARE(schluessel.steuerSatz, int(MehrwertSteuer::Normal));
     QCOMPARE(schluessel.satz.toDouble(), 19.0);
 
-    const QList<SteuerSummen::Eintrag> eintraege = summen.getEintraege(schluessel);
+    const QVector<SteuerSummen::Eintrag> eintraege = summen.getEintraege(schluessel);
     QStringList zeilen;
     for (const SteuerSummen::Eintrag &e : eintraege) {
         QCOMPARE(e.preisModus, preisModus);

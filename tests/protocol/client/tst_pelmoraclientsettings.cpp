@@ -507,6 +507,15 @@ void TestPelmoraClientSettings::listsPerNumber()
 
     m_settings.setServerUTCOffsetSekunden(-3600);
     QCOMPARE(store()->getInt(QStringLiteral("ServerUTCOffsetSekunden")), -3600);
+    // The time stamp's whole seconds make the offset flip by one: kept.
+    for (const int flip : {-3599, -3601}) {
+        m_settings.setServerUTCOffsetSekunden(flip);
+        QCOMPARE(store()->getInt(QStringLiteral("ServerUTCOffsetSekunden")), -3600);
+    }
+    m_settings.setServerUTCOffsetSekunden(-3598);
+    QCOMPARE(store()->getInt(QStringLiteral("ServerUTCOffsetSekunden")), -3598);
+    m_settings.setServerUTCOffsetSekunden(3600);
+    QCOMPARE(store()->getInt(QStringLiteral("ServerUTCOffsetSekunden")), 3600);
 }
 
 void TestPelmoraClientSettings::serverTimeOut_data()
