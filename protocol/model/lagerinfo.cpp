@@ -132,24 +132,22 @@ void LagerInfo::setFiliale(int filialId, const QString &name, Status status, con
     speichereFiliale(neuerFilialEintrag(filialId, name, status, bestandText), typ);
 }
 
-bool LagerInfo::setzeLieferdauer(FilialEintrag &eintrag, int minuten)
+void LagerInfo::setzeLieferdauer(FilialEintrag &eintrag, int minuten)
 {
     if (minuten <= 0)
-        return false;
+        return;
     eintrag.lieferzeitTyp = Dauer;
     eintrag.lieferdauer = minuten;
     eintrag.lieferzeit = Datum();
-    return true;
 }
 
-bool LagerInfo::setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit)
+void LagerInfo::setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit)
 {
     if (!lieferzeit.isValid() || !(lieferzeit > Datum::getJetzt()))
-        return false;
+        return;
     eintrag.lieferzeitTyp = Zeitpunkt;
     eintrag.lieferdauer = 0;
     eintrag.lieferzeit = lieferzeit;
-    return true;
 }
 
 void LagerInfo::setLieferdauer(int filialId, int minuten)

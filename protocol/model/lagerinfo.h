@@ -211,8 +211,9 @@ private:
                                             const QString &bestandText);
     static QString bestandTextVon(const Menge &bestand);
     void speichereFiliale(const FilialEintrag &eintrag, FilialTyp typ);
-    static bool setzeLieferdauer(FilialEintrag &eintrag, int minuten);
-    static bool setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit);
+    // Keep the entry as it is for no duration and for no future moment.
+    static void setzeLieferdauer(FilialEintrag &eintrag, int minuten);
+    static void setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit);
     // These expect the mutex to be held. findeFiliale gives the entry in
     // place (null without one); fuerJedeFiliale calls aktion(id, entry or
     // null) for every branch in the order of getFilialIds.
