@@ -288,7 +288,7 @@ void WidKordoArtikelAnfrage::setBestandsZellen(int row)
     zeilenBuch.setMerkmal(row, KordoZeilenBuch::Lieferzeit, !lieferzeit.isEmpty());
 
     // Stock of the other branches
-    const QPair<Menge, QStringList> filialen = artikel->getAndereFilialenBestand(modus, benoetigt);
+    const QPair<Menge, QStringList> filialen = artikel->getAndereFilialenBestand(modus, benoetigt, filiale);
     tab->setMenge(row, SpalteFilialBestand, filialen.first);
     tab->setDisplayText(row, SpalteFilialBestand, filialen.second.join(LagerInfo::getMeldungTrenner()));
     if (!filialen.second.isEmpty() && bestandSichtbar)

@@ -332,11 +332,17 @@ QDateTime Datum::parse(const QString &text, const QTimeZone &zone)
 
 bool Datum::isValid() const
 {
+    // An empty value (no delivery time, say) is asked about often; it is no
+    // moment, and answering that needs no parsed value on the heap.
+    if (m_zeitpunkt == nullptr && m_text.isEmpty())
+        return false;
     return zeitpunkt().isValid();
 }
 
 bool Datum::isNull() const
 {
+    if (m_zeitpunkt == nullptr && m_text.isEmpty())
+        return true;
     return zeitpunkt().isNull();
 }
 

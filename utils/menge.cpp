@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+
 Menge::Menge(const QString &text)
 {
     QString zahl = text.trimmed();
@@ -165,6 +167,21 @@ const char *const einheitCodes[13][7] = {
     {"t", "TNE", "TNE", "KG", "", "T", "TNE"},
 };
 
+// The same texts as strings, made once: a quantity is written with its
+// symbol for every cell of a basket's table.
+const QString &einheitCode(int einheit, int spalte)
+{
+    static const std::array<std::array<QString, 7>, 13> texte = [] {
+        std::array<std::array<QString, 7>, 13> t;
+        for (size_t e = 0; e < t.size(); ++e) {
+            for (size_t s = 0; s < t[e].size(); ++s)
+                t[e][s] = QString::fromUtf8(einheitCodes[e][s]);
+        }
+        return t;
+    }();
+    return texte[size_t(einheit)][size_t(spalte)];
+}
+
 } // namespace
 
 QString Menge::getEinheitText(int einheit, int textArt, bool singular)
@@ -173,7 +190,7 @@ QString Menge::getEinheitText(int einheit, int textArt, bool singular)
         return QString();
     switch (textArt) {
     case Symbol:
-        return QString::fromUtf8(einheitCodes[einheit][0]);
+        return einheitCode(einheit, 0);
     case Name:
         return einheitName(einheit, singular);
     case CodeUnece:
@@ -182,7 +199,7 @@ QString Menge::getEinheitText(int einheit, int textArt, bool singular)
     case CodeKlein:
     case CodeLang:
     case CodeUneceH87:
-        return QString::fromUtf8(einheitCodes[einheit][textArt - 2]);
+        return einheitCode(einheit, textArt - 2);
     default:
         return QString();
     }

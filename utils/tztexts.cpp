@@ -360,4 +360,18 @@ QSet<int> splitToIntSet(const QString &text, const QString &trenner)
     return QSet<int>(zahlen.cbegin(), zahlen.cend());
 }
 
+QString simplified(const QString &text)
+{
+    const int laenge = text.size();
+    for (int i = 0; i < laenge; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSpace())
+            continue;
+        // Only single blanks between words may stay as they are.
+        if (c != QLatin1Char(' ') || i == 0 || i + 1 == laenge || text.at(i + 1).isSpace())
+            return text.simplified();
+    }
+    return text;
+}
+
 } // namespace Tz

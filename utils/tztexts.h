@@ -74,4 +74,10 @@ inline bool hasText(const QString &text)
     return !text.isEmpty();
 }
 
+// The same as text.simplified(), without the copy Qt makes of a text that is
+// already simple: the stored texts of articles and stock are asked for in
+// their simplified form for every line of a basket, and nearly all of them
+// are simple already.
+QString simplified(const QString &text);
+
 } // namespace Tz

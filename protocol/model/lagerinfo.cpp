@@ -21,29 +21,79 @@ LagerInfo::Status besserer(LagerInfo::Status a, LagerInfo::Status b)
 
 } // namespace
 
+// ---------------------------------------------------------------- branch list
+
+const LagerInfo::FilialEintrag *LagerInfo::findeFiliale(int filialId) const
+{
+    for (const FilialEintrag &eintrag : m_filialen) {
+        if (eintrag.filialId == filialId)
+            return &eintrag;
+    }
+    return nullptr;
+}
+
+template <class Aktion>
+void LagerInfo::fuerJedeFiliale(bool mitNull, Aktion aktion) const
+{
+    // The default branch always leads, even without an entry of its own;
+    // without a default branch the central store does, if it has an entry.
+    int erste = m_standardFiliale;
+    if (erste == 0 && m_zentrallager != 0 && findeFiliale(m_zentrallager) != nullptr)
+        erste = m_zentrallager;
+    if (erste != 0)
+        aktion(erste, findeFiliale(erste));
+    for (const FilialEintrag &eintrag : m_filialen) {
+        if ((erste != 0 && eintrag.filialId == erste) || (!mitNull && eintrag.filialId == 0))
+            continue;
+        aktion(eintrag.filialId, &eintrag);
+    }
+}
+
+LagerInfo::Status LagerInfo::besterStatusGesperrt(int ohneFilialId) const
+{
+    Status bester = Unbekannt;
+    fuerJedeFiliale(true, [&bester, ohneFilialId](int id, const FilialEintrag *eintrag) {
+        if (id != ohneFilialId)
+            bester = besserer(bester, eintrag != nullptr ? eintrag->status : Unbekannt);
+    });
+    return bester;
+}
+
+LagerInfo::Status LagerInfo::besterExternStatusGesperrt() const
+{
+    Status bester = Unbekannt;
+    for (const LagerEintrag &eintrag : m_externLager)
+        bester = besserer(bester, eintrag.status);
+    return bester;
+}
+
 // ---------------------------------------------------------------- changes
 
-void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const Menge &bestand, FilialTyp typ)
+QString LagerInfo::bestandTextVon(const Menge &bestand)
 {
     Menge wert = bestand;
     if (wert.isNegative())
         wert = Menge(0.0, bestand.getEinheit());
-    setFiliale(filialId, name, status, wert.toString(Menge::Symbol, -1), typ);
+    return wert.toString(Menge::Symbol, -1);
 }
 
-void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const QString &bestandText,
-                           FilialTyp typ)
+LagerInfo::FilialEintrag LagerInfo::neuerFilialEintrag(int filialId, const QString &name, Status status,
+                                                       const QString &bestandText)
 {
-    if (typ == KeineFiliale)
-        return;
-
     FilialEintrag eintrag;
     eintrag.filialId = filialId;
-    eintrag.name = name.simplified();
+    eintrag.name = Tz::simplified(name);
     eintrag.status = status;
     eintrag.ersatzbestand = Menge(Menge::Stueck);
-    eintrag.bestandText = (bestandText.isEmpty() ? getStatusText(status) : bestandText).simplified();
+    eintrag.bestandText = Tz::simplified(bestandText.isEmpty() ? getStatusText(status) : bestandText);
+    // The quantity is the one the text shows, read once here.
+    eintrag.bestand = Menge(eintrag.bestandText);
+    return eintrag;
+}
 
+void LagerInfo::speichereFiliale(const FilialEintrag &eintrag, FilialTyp typ)
+{
+    const int filialId = eintrag.filialId;
     QMutexLocker sperre(&m_mutex);
     if (typ == Standardfiliale)
         m_standardFiliale = filialId;
@@ -69,16 +119,43 @@ void LagerInfo::setFiliale(int filialId, const QString &name, Status status, con
     }
 }
 
-void LagerInfo::setLieferdauer(int filialId, int minuten)
+void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const Menge &bestand, FilialTyp typ)
+{
+    setFiliale(filialId, name, status, bestandTextVon(bestand), typ);
+}
+
+void LagerInfo::setFiliale(int filialId, const QString &name, Status status, const QString &bestandText,
+                           FilialTyp typ)
+{
+    if (typ == KeineFiliale)
+        return;
+    speichereFiliale(neuerFilialEintrag(filialId, name, status, bestandText), typ);
+}
+
+void LagerInfo::setzeLieferdauer(FilialEintrag &eintrag, int minuten)
 {
     if (minuten <= 0)
         return;
+    eintrag.lieferzeitTyp = Dauer;
+    eintrag.lieferdauer = minuten;
+    eintrag.lieferzeit = Datum();
+}
+
+void LagerInfo::setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit)
+{
+    if (!lieferzeit.isValid() || !(lieferzeit > Datum::getJetzt()))
+        return;
+    eintrag.lieferzeitTyp = Zeitpunkt;
+    eintrag.lieferdauer = 0;
+    eintrag.lieferzeit = lieferzeit;
+}
+
+void LagerInfo::setLieferdauer(int filialId, int minuten)
+{
     QMutexLocker sperre(&m_mutex);
     for (FilialEintrag &eintrag : m_filialen) {
         if (eintrag.filialId == filialId) {
-            eintrag.lieferzeitTyp = Dauer;
-            eintrag.lieferdauer = minuten;
-            eintrag.lieferzeit = Datum();
+            setzeLieferdauer(eintrag, minuten);
             return;
         }
     }
@@ -86,14 +163,10 @@ void LagerInfo::setLieferdauer(int filialId, int minuten)
 
 void LagerInfo::setLieferzeit(int filialId, const Datum &lieferzeit)
 {
-    if (!lieferzeit.isValid() || !(lieferzeit > Datum::getJetzt()))
-        return;
     QMutexLocker sperre(&m_mutex);
     for (FilialEintrag &eintrag : m_filialen) {
         if (eintrag.filialId == filialId) {
-            eintrag.lieferzeitTyp = Zeitpunkt;
-            eintrag.lieferdauer = 0;
-            eintrag.lieferzeit = lieferzeit;
+            setzeLieferzeit(eintrag, lieferzeit);
             return;
         }
     }
@@ -104,7 +177,7 @@ void LagerInfo::setErsatzbestand(int filialId, const QString &name, const Menge 
     QMutexLocker sperre(&m_mutex);
     for (FilialEintrag &eintrag : m_filialen) {
         if (eintrag.filialId == filialId) {
-            eintrag.name = name.simplified();
+            eintrag.name = Tz::simplified(name);
             eintrag.ersatzbestand = ersatzbestand;
             return;
         }
@@ -123,9 +196,9 @@ LagerInfo::LagerEintrag LagerInfo::neuerLagerEintrag(Status status, int minuten,
     } else {
         eintrag.status = status;
         eintrag.lieferdauer = minuten;
-        eintrag.meldung = meldung.simplified();
+        eintrag.meldung = Tz::simplified(meldung);
     }
-    eintrag.lagername = lagername.simplified();
+    eintrag.lagername = Tz::simplified(lagername);
     if (lieferzeit.isValid()) {
         eintrag.lieferzeitTyp = Zeitpunkt;
         eintrag.lieferzeit = lieferzeit;
@@ -193,7 +266,7 @@ void LagerInfo::setFilialReihenfolge(const QList<int> &filialIds)
     if (aktuell == filialIds)
         return;
 
-    QList<FilialEintrag> rest = m_filialen;
+    QVector<FilialEintrag> rest = m_filialen;
     m_filialen.clear();
     for (int id : filialIds) {
         const auto gleicheId = [id](const FilialEintrag &e) { return e.filialId == id; };
@@ -208,16 +281,9 @@ void LagerInfo::setFilialReihenfolge(const QList<int> &filialIds)
 
 void LagerInfo::updateStatus(const Menge &benoetigt)
 {
-    QMap<int, Status> neu;
-    for (int id : getFilialIds(true))
-        neu.insert(id, getStatusFuerMenge(benoetigt, getBestand(id)));
-
     QMutexLocker sperre(&m_mutex);
-    for (FilialEintrag &eintrag : m_filialen) {
-        auto it = neu.constFind(eintrag.filialId);
-        if (it != neu.constEnd())
-            eintrag.status = it.value();
-    }
+    for (FilialEintrag &eintrag : m_filialen)
+        eintrag.status = getStatusFuerMenge(benoetigt, eintrag.bestand);
 }
 
 void LagerInfo::retainMultiplexerLieferanten(const QSet<int> &lieferantIds)
@@ -250,57 +316,30 @@ int LagerInfo::getZentrallager() const
 QList<int> LagerInfo::getFilialIds(bool mitNull) const
 {
     QList<int> ids;
-    int standard = 0;
-    int zentral = 0;
-    {
-        QMutexLocker sperre(&m_mutex);
-        for (const FilialEintrag &eintrag : m_filialen)
-            ids.append(eintrag.filialId);
-        standard = m_standardFiliale;
-        zentral = m_zentrallager;
-    }
-    if (!mitNull)
-        ids.removeAll(0);
-    if (zentral != 0 && standard == 0 && ids.contains(zentral)) {
-        ids.removeAll(zentral);
-        ids.prepend(zentral);
-    }
-    // The default branch always leads, even without an entry of its own.
-    if (standard != 0) {
-        ids.removeAll(standard);
-        ids.prepend(standard);
-    }
+    QMutexLocker sperre(&m_mutex);
+    ids.reserve(m_filialen.size() + 1);
+    fuerJedeFiliale(mitNull, [&ids](int id, const FilialEintrag *) { ids.append(id); });
     return ids;
 }
 
 int LagerInfo::getFilialAnzahl(bool mitNull) const
 {
-    return getFilialIds(mitNull).size();
-}
-
-bool LagerInfo::getFilialEintrag(int filialId, FilialEintrag &eintrag) const
-{
+    int anzahl = 0;
     QMutexLocker sperre(&m_mutex);
-    for (const FilialEintrag &vorhanden : m_filialen) {
-        if (vorhanden.filialId == filialId) {
-            eintrag = vorhanden;
-            return true;
-        }
-    }
-    return false;
+    fuerJedeFiliale(mitNull, [&anzahl](int, const FilialEintrag *) { ++anzahl; });
+    return anzahl;
 }
 
 QString LagerInfo::getFilialName(int filialId, bool mitStandardName) const
 {
-    FilialEintrag eintrag;
-    getFilialEintrag(filialId, eintrag);
-    if (!eintrag.name.isEmpty() || !mitStandardName)
-        return eintrag.name;
-
     int standard = 0;
     int zentral = 0;
     {
         QMutexLocker sperre(&m_mutex);
+        const FilialEintrag *eintrag = findeFiliale(filialId);
+        const QString name = eintrag != nullptr ? eintrag->name : QString();
+        if (!name.isEmpty() || !mitStandardName)
+            return name;
         standard = m_standardFiliale > 0 ? m_standardFiliale : qMax(m_zentrallager, 0);
         if (m_standardFiliale >= 1 && m_zentrallager >= 1)
             zentral = m_zentrallager;
@@ -314,26 +353,22 @@ QString LagerInfo::getFilialName(int filialId, bool mitStandardName) const
 
 LagerInfo::Status LagerInfo::getStatus(int filialId) const
 {
-    FilialEintrag eintrag;
-    return getFilialEintrag(filialId, eintrag) ? eintrag.status : Unbekannt;
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    return eintrag != nullptr ? eintrag->status : Unbekannt;
 }
 
 LagerInfo::Status LagerInfo::getBesterStatus(int ohneFilialId) const
 {
-    Status bester = Unbekannt;
-    for (int id : getFilialIds(true)) {
-        if (id != ohneFilialId)
-            bester = besserer(bester, getStatus(id));
-    }
-    return bester;
+    QMutexLocker sperre(&m_mutex);
+    return besterStatusGesperrt(ohneFilialId);
 }
 
 Menge LagerInfo::getBestand(int filialId) const
 {
-    FilialEintrag eintrag;
-    if (!getFilialEintrag(filialId, eintrag))
-        return Menge(Menge::Stueck);
-    return Menge(eintrag.bestandText);
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    return eintrag != nullptr ? eintrag->bestand : Menge(Menge::Stueck);
 }
 
 bool LagerInfo::isBestandGueltig(int filialId) const
@@ -343,29 +378,37 @@ bool LagerInfo::isBestandGueltig(int filialId) const
 
 QString LagerInfo::getBestandText(int filialId) const
 {
-    FilialEintrag eintrag;
-    getFilialEintrag(filialId, eintrag);
-    return eintrag.bestandText;
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    return eintrag != nullptr ? eintrag->bestandText : QString();
+}
+
+QVarLengthArray<Menge, 8> LagerInfo::getAndereBestaende(int ohneFilialId) const
+{
+    QVarLengthArray<Menge, 8> bestaende;
+    QMutexLocker sperre(&m_mutex);
+    fuerJedeFiliale(true, [&bestaende, ohneFilialId](int id, const FilialEintrag *eintrag) {
+        if (id != ohneFilialId)
+            bestaende.append(eintrag != nullptr ? eintrag->bestand : Menge(Menge::Stueck));
+    });
+    return bestaende;
 }
 
 Menge LagerInfo::getBestandSumme(int ohneFilialId) const
 {
     Menge summe(Menge::Stueck);
-    for (int id : getFilialIds(true)) {
-        if (id != ohneFilialId)
-            summe = summe + getBestand(id);
-    }
+    for (const Menge &bestand : getAndereBestaende(ohneFilialId))
+        summe = summe + bestand;
     return summe;
 }
 
 Menge LagerInfo::getErsatzbestand(int filialId, bool ohneBestand) const
 {
-    FilialEintrag eintrag;
-    if (!getFilialEintrag(filialId, eintrag))
-        eintrag.ersatzbestand = Menge(Menge::Stueck);
-    Menge ergebnis = eintrag.ersatzbestand;
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    Menge ergebnis = eintrag != nullptr ? eintrag->ersatzbestand : Menge(Menge::Stueck);
     if (ohneBestand) {
-        ergebnis = ergebnis - getBestand(filialId);
+        ergebnis = ergebnis - (eintrag != nullptr ? eintrag->bestand : Menge(Menge::Stueck));
         if (ergebnis.isNegative())
             ergebnis = Menge(0.0, ergebnis.getEinheit());
     }
@@ -392,40 +435,43 @@ Datum LagerInfo::lieferdatumVon(int lieferzeitTyp, int lieferdauer, const Datum 
 
 int LagerInfo::getLieferdauer(int filialId) const
 {
-    FilialEintrag eintrag;
-    if (!getFilialEintrag(filialId, eintrag))
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    if (eintrag == nullptr)
         return 0;
-    return lieferdauerVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+    return lieferdauerVon(eintrag->lieferzeitTyp, eintrag->lieferdauer, eintrag->lieferzeit);
 }
 
 Datum LagerInfo::getFilialLieferdatum(int filialId) const
 {
-    FilialEintrag eintrag;
-    if (!getFilialEintrag(filialId, eintrag))
+    QMutexLocker sperre(&m_mutex);
+    const FilialEintrag *eintrag = findeFiliale(filialId);
+    if (eintrag == nullptr)
         return Datum();
-    return lieferdatumVon(eintrag.lieferzeitTyp, eintrag.lieferdauer, eintrag.lieferzeit);
+    return lieferdatumVon(eintrag->lieferzeitTyp, eintrag->lieferdauer, eintrag->lieferzeit);
 }
 
 Datum LagerInfo::getLieferdatum(int rundung, bool mitExtern) const
 {
-    const Status bester = getBesterStatus(0);
     Datum ergebnis;
-    for (int id : getFilialIds(true)) {
-        if (getStatus(id) != bester)
-            continue;
-        const Datum datum = getFilialLieferdatum(id);
+    const auto frueher = [&ergebnis](const Datum &datum) {
         if (datum.isValid() && (!ergebnis.isValid() || datum < ergebnis))
             ergebnis = datum;
-    }
-    if (!ergebnis.isValid() && mitExtern) {
-        const Status externBester = getExternStatus(false);
-        const int anzahl = getExternAnzahl();
-        for (int i = 0; i < anzahl; ++i) {
-            if (getExternLagerStatus(i) != externBester)
-                continue;
-            const Datum datum = getExternLieferdatum(i);
-            if (datum.isValid() && (!ergebnis.isValid() || datum < ergebnis))
-                ergebnis = datum;
+    };
+    {
+        QMutexLocker sperre(&m_mutex);
+        const Status bester = besterStatusGesperrt(0);
+        // A branch without an entry has no delivery date.
+        fuerJedeFiliale(true, [bester, &frueher](int, const FilialEintrag *eintrag) {
+            if (eintrag != nullptr && eintrag->status == bester)
+                frueher(lieferdatumVon(eintrag->lieferzeitTyp, eintrag->lieferdauer, eintrag->lieferzeit));
+        });
+        if (!ergebnis.isValid() && mitExtern) {
+            const Status externBester = besterExternStatusGesperrt();
+            for (const LagerEintrag &platz : m_externLager) {
+                if (platz.status == externBester)
+                    frueher(lieferdatumVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit));
+            }
         }
     }
     if (rundung != 0)
@@ -451,10 +497,7 @@ LagerInfo::Status LagerInfo::getExternStatus(bool alsJa) const
     if (alsJa)
         return Ja;
     QMutexLocker sperre(&m_mutex);
-    Status bester = Unbekannt;
-    for (const LagerEintrag &eintrag : m_externLager)
-        bester = besserer(bester, eintrag.status);
-    return bester;
+    return besterExternStatusGesperrt();
 }
 
 bool LagerInfo::getExternEintrag(int index, LagerEintrag &eintrag) const
@@ -504,41 +547,55 @@ Datum LagerInfo::getExternLieferdatum(int index) const
 
 QStringList LagerInfo::getExternMeldungen(bool alsJa) const
 {
-    const Status bester = getExternStatus(alsJa);
-    QList<LagerEintrag> plaetze;
+    // Taken as available, every place of the best status reads "ja" (at
+    // least one does): the same text each, so their order does not matter.
+    if (alsJa) {
+        int anzahl = 0;
+        {
+            QMutexLocker sperre(&m_mutex);
+            for (const LagerEintrag &platz : m_externLager)
+                anzahl += platz.status == Ja ? 1 : 0;
+        }
+        const QString ja = tzText("ja");
+        QStringList texte;
+        texte.reserve(qMax(anzahl, 1));
+        for (int i = 0; i < qMax(anzahl, 1); ++i)
+            texte.append(ja);
+        return texte;
+    }
+
+    // The messages of the places of the best status, the soonest first; of
+    // places without stock only the first.
+    QVarLengthArray<QPair<int, QString>, 4> paare;
     {
         QMutexLocker sperre(&m_mutex);
-        plaetze = m_externLager;
-    }
-
-    QList<const LagerEintrag *> genommen;
-    for (const LagerEintrag &platz : qAsConst(plaetze)) {
-        const bool nehmen = bester <= Nein ? genommen.isEmpty() : (platz.status == bester);
-        if (!nehmen)
-            continue;
-        genommen.append(&platz);
-        if (bester <= Nein)
-            break;
-    }
-    QList<QPair<int, QString>> paare;
-    for (const LagerEintrag *platz : qAsConst(genommen)) {
+        const Status bester = besterExternStatusGesperrt();
+        if (bester <= Nein) {
+            if (m_externLager.isEmpty())
+                return QStringList();
+            return QStringList(m_externLager.first().meldung);
+        }
+        for (const LagerEintrag &platz : m_externLager) {
+            if (platz.status == bester)
+                paare.append(qMakePair(0, platz.meldung));
+        }
         // A single place is not sorted: its duration, which for a fixed date
         // asks the system for the local time, is not needed then.
-        const int dauer = genommen.size() < 2 ? 0
-                                              : lieferdauerVon(platz->lieferzeitTyp, platz->lieferdauer, platz->lieferzeit);
-        paare.append(qMakePair(dauer, alsJa ? tzText("ja") : platz->meldung));
+        if (paare.size() >= 2) {
+            int i = 0;
+            for (const LagerEintrag &platz : m_externLager) {
+                if (platz.status == bester)
+                    paare[i++].first = lieferdauerVon(platz.lieferzeitTyp, platz.lieferdauer, platz.lieferzeit);
+            }
+        }
     }
-    if (paare.isEmpty() && alsJa)
-        paare.append(qMakePair(0, tzText("ja")));
-
-    QSet<int> dauern;
-    for (const auto &paar : qAsConst(paare))
-        dauern.insert(paar.first);
-    if (dauern.size() >= 2)
+    const auto andereDauer = [&paare](const QPair<int, QString> &paar) { return paar.first != paare.front().first; };
+    if (std::any_of(paare.cbegin(), paare.cend(), andereDauer))
         std::stable_sort(paare.begin(), paare.end());
 
     QStringList texte;
-    for (const auto &paar : qAsConst(paare))
+    texte.reserve(paare.size());
+    for (const auto &paar : paare)
         texte.append(paar.second);
     return texte;
 }
@@ -994,23 +1051,21 @@ void LagerInfo::readFiliale(const Element &element)
 {
     // A branch without stock figures is taken to have one piece.
     static const QString eins = preisToXml(Menge::getEins());
-    const int id = xmlInt(element, XmlAttribute::Filialid);
-    const QString name = xmlAttribut(element, XmlAttribute::Filialname);
     const Menge bestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Bestand, eins), Menge::Stueck);
-    const bool standard = xmlBool(element, XmlAttribute::Standard);
-    setFiliale(id, name, lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status)), bestand,
-               standard ? Standardfiliale : Filiale);
-
+    // The entry is made whole before it is stored: one lock for the branch.
+    FilialEintrag eintrag = neuerFilialEintrag(xmlInt(element, XmlAttribute::Filialid),
+                                               xmlAttributGeteilt(element, XmlAttribute::Filialname),
+                                               lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status)),
+                                               bestandTextVon(bestand));
     Datum lieferzeit;
     if (hasXmlAttribut(element, XmlAttribute::Lieferzeit))
         lieferzeit = Datum(xmlAttribut(element, XmlAttribute::Lieferzeit));
     if (lieferzeit.isValid())
-        setLieferzeit(id, lieferzeit);
+        setzeLieferzeit(eintrag, lieferzeit);
     else
-        setLieferdauer(id, xmlInt(element, XmlAttribute::Lieferdauer));
-
-    setErsatzbestand(id, name,
-                     mengeFromXml(xmlAttributOder(element, XmlAttribute::Ersatzbestand, eins), Menge::Stueck));
+        setzeLieferdauer(eintrag, xmlInt(element, XmlAttribute::Lieferdauer));
+    eintrag.ersatzbestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Ersatzbestand, eins), Menge::Stueck);
+    speichereFiliale(eintrag, xmlBool(element, XmlAttribute::Standard) ? Standardfiliale : Filiale);
 }
 
 template <class Element>
@@ -1048,8 +1103,8 @@ template <class Element>
 void LagerInfo::readLagerEintrag(const Element &element, int lieferantId)
 {
     const Status status = lagerStatusFromKey(xmlAttribut(element, XmlAttribute::Status));
-    const QString meldung = xmlAttribut(element, XmlAttribute::Meldung);
-    const QString lagername = xmlAttribut(element, XmlAttribute::Lagername);
+    const QString meldung = xmlAttributGeteilt(element, XmlAttribute::Meldung);
+    const QString lagername = xmlAttributGeteilt(element, XmlAttribute::Lagername);
     Datum lieferzeit;
     if (hasXmlAttribut(element, XmlAttribute::Lieferzeit))
         lieferzeit = Datum(xmlAttribut(element, XmlAttribute::Lieferzeit));

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <QVector>
 
 // The stock and availability record of one article as the server reports it:
 // per branch of the wholesaler the status, stock, replacement stock and
@@ -27,8 +29,10 @@
 // One record is shared by every copy of its article and every LagerInfoWrapper
 // handed out, and is read from the GUI thread and from the worker that fetches
 // article information. Every operation therefore takes the record's mutex
-// around its own list accesses and copies entries out; compound questions
-// (best status, delivery date, supplier choice) are not atomic as a whole.
+// around its own list accesses. The questions about branches answer from one
+// look at the list under one lock, reading the entries in place: the basket
+// asks some ten of them for each of its lines. Compound questions about
+// supplier places (the supplier choice) are not atomic as a whole.
 class LagerInfo
 {
 public:
@@ -61,9 +65,11 @@ public:
         int lieferzeitTyp = Dauer;
         int lieferdauer = 0;
         Datum lieferzeit;
-        // The stock as display text ("12", "2,5 m" or a status word); the
-        // quantity is parsed back from it on demand.
+        // The stock as display text ("12", "2,5 m" or a status word), and
+        // the quantity read from that text when it was set (invalid for a
+        // status word): asked for far more often than set.
         QString bestandText;
+        Menge bestand = Menge(Menge::Stueck);
         Menge ersatzbestand;
     };
 
@@ -127,6 +133,9 @@ public:
     bool isBestandGueltig(int filialId) const;
     QString getBestandText(int filialId) const;
     Menge getBestandSumme(int ohneFilialId) const;
+    // The stock of every branch but that one, in the order of getFilialIds;
+    // getBestandSumme is their sum.
+    QVarLengthArray<Menge, 8> getAndereBestaende(int ohneFilialId) const;
     Menge getErsatzbestand(int filialId, bool ohneBestand) const;
     int getLieferdauer(int filialId) const;
     Datum getFilialLieferdatum(int filialId) const;
@@ -197,8 +206,23 @@ private:
     static int lieferdauerVon(int lieferzeitTyp, int lieferdauer, const Datum &lieferzeit);
     static Datum lieferdatumVon(int lieferzeitTyp, int lieferdauer, const Datum &lieferzeit);
     void addMultiplexerEintrag(int lieferantId, const LagerEintrag &eintrag);
+    // A new branch entry as setFiliale makes it, and its storing.
+    static FilialEintrag neuerFilialEintrag(int filialId, const QString &name, Status status,
+                                            const QString &bestandText);
+    static QString bestandTextVon(const Menge &bestand);
+    void speichereFiliale(const FilialEintrag &eintrag, FilialTyp typ);
+    // Keep the entry as it is for no duration and for no future moment.
+    static void setzeLieferdauer(FilialEintrag &eintrag, int minuten);
+    static void setzeLieferzeit(FilialEintrag &eintrag, const Datum &lieferzeit);
+    // These expect the mutex to be held. findeFiliale gives the entry in
+    // place (null without one); fuerJedeFiliale calls aktion(id, entry or
+    // null) for every branch in the order of getFilialIds.
+    const FilialEintrag *findeFiliale(int filialId) const;
+    template <class Aktion>
+    void fuerJedeFiliale(bool mitNull, Aktion aktion) const;
+    Status besterStatusGesperrt(int ohneFilialId) const;
+    Status besterExternStatusGesperrt() const;
     // Copies taken under the lock.
-    bool getFilialEintrag(int filialId, FilialEintrag &eintrag) const;
     bool getExternEintrag(int index, LagerEintrag &eintrag) const;
     bool getMultiplexerEintrag(int lieferantId, int index, LagerEintrag &eintrag) const;
     QList<LagerEintrag> getMultiplexerEintraege(int lieferantId) const;
@@ -220,7 +244,7 @@ private:
     mutable QMutex m_mutex;
     int m_standardFiliale = 0;
     int m_zentrallager = 0;
-    QList<FilialEintrag> m_filialen;
+    QVector<FilialEintrag> m_filialen;
     QList<LagerEintrag> m_externLager;
     QMap<int, MultiplexerDaten> m_multiplexer;
 };

@@ -71,7 +71,7 @@ PelmoraArtikel::PelmoraArtikel(const XmlStromElement &element)
 
 QString PelmoraArtikel::getHerstellernummer(bool ersatzweiseArtikelnummer) const
 {
-    const QString nummer = m_herstellernummer.simplified();
+    const QString nummer = Tz::simplified(m_herstellernummer);
     if (ersatzweiseArtikelnummer && nummer.isEmpty())
         return getArtikelnummer();
     return nummer;
@@ -305,7 +305,8 @@ void PelmoraArtikel::updateGrundpreis()
 
 bool PelmoraArtikel::needsOnlineCheck() const
 {
-    return m_lagerInfo->getStatus(m_lagerInfo->getStandardFiliale()) != LagerInfo::Ja && m_hasOnlineLieferant
+    // The article's own flag first: most articles have no online supplier.
+    return m_hasOnlineLieferant && m_lagerInfo->getStatus(m_lagerInfo->getStandardFiliale()) != LagerInfo::Ja
         && m_lagerInfo->getExternAnzahl() == 0;
 }
 
@@ -317,14 +318,16 @@ QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, cons
 QPair<Menge, QStringList> PelmoraArtikel::getAndereFilialenBestand(int art, const Menge &benoetigt,
                                                                    int filialId) const
 {
+    // One look at the branches gives both the texts and the sum.
+    const QVarLengthArray<Menge, 8> bestaende = m_lagerInfo->getAndereBestaende(filialId);
     QStringList texte;
-    for (int filiale : m_lagerInfo->getFilialIds(true)) {
-        if (filiale != filialId) {
-            texte.append(
-                Tz::getVerfuegbarkeitsText(benoetigt, m_lagerInfo->getBestand(filiale), false, QString(), art));
-        }
+    texte.reserve(bestaende.size());
+    Menge summe(Menge::Stueck);
+    for (const Menge &bestand : bestaende) {
+        texte.append(Tz::getVerfuegbarkeitsText(benoetigt, bestand, false, QString(), art));
+        summe = summe + bestand;
     }
-    return qMakePair(m_lagerInfo->getBestandSumme(filialId), texte);
+    return qMakePair(summe, texte);
 }
 
 // ---------------------------------------------------------------- reading
@@ -359,7 +362,7 @@ void PelmoraArtikel::readAttribute(const Element &element)
     m_artikelnummer = xmlAttribut(element, XmlAttribute::Artikelnummer);
     m_kurznummer = xmlAttribut(element, XmlAttribute::Kurznummer);
     m_herstellernummer = xmlAttribut(element, XmlAttribute::Herstellernummer);
-    m_hersteller = xmlAttribut(element, XmlAttribute::Hersteller);
+    m_hersteller = xmlAttributGeteilt(element, XmlAttribute::Hersteller);
     m_herstellerhinweis = xmlAttribut(element, XmlAttribute::Herstellerhinweis);
     m_beschreibung = xmlAttribut(element, XmlAttribute::Beschreibung);
     m_text = xmlAttribut(element, XmlAttribute::Text);

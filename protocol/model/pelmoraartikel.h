@@ -8,6 +8,7 @@
 #include "utils/menge.h"
 #include "utils/preis.h"
 #include "utils/tzsmartpointer.h"
+#include "utils/tztexts.h"
 
 #include <QDate>
 #include <QList>
@@ -104,19 +105,19 @@ public:
     Menge getAnfragemenge() const { return m_anfragemenge; }
     int getEinspeiserId() const { return m_einspeiserId; }
     int getHerstellerId() const { return m_herstellerId; }
-    QString getArtikelnummer() const { return m_artikelnummer.simplified(); }
-    QString getHersteller() const { return m_hersteller.simplified(); }
+    QString getArtikelnummer() const { return Tz::simplified(m_artikelnummer); }
+    QString getHersteller() const { return Tz::simplified(m_hersteller); }
     QString getHerstellerhinweis() const { return m_herstellerhinweis; }
     QString getHerstellernummer(bool ersatzweiseArtikelnummer) const;
-    QString getKurznummer() const { return m_kurznummer.simplified(); }
-    QString getBeschreibung() const { return m_beschreibung.simplified(); }
+    QString getKurznummer() const { return Tz::simplified(m_kurznummer); }
+    QString getBeschreibung() const { return Tz::simplified(m_beschreibung); }
     QString getText() const { return m_text; }
     bool isTextInTabelle() const { return m_textInTabelle; }
     QString getHinweis(bool html) const;
     QString getVerkaufstext() const { return m_verkaufstext.trimmed(); }
-    QString getLagermeldung() const { return m_lagermeldung.simplified(); }
-    QString getLieferzeithinweis() const { return m_lieferzeithinweis.simplified(); }
-    QString getEancode() const { return m_eancode.simplified(); }
+    QString getLagermeldung() const { return Tz::simplified(m_lagermeldung); }
+    QString getLieferzeithinweis() const { return Tz::simplified(m_lieferzeithinweis); }
+    QString getEancode() const { return Tz::simplified(m_eancode); }
     QString getGefahrnummer() const { return m_gefahrnummer.trimmed(); }
     QString getStoffnummer() const { return m_stoffnummer.trimmed(); }
     QString getWassergefahrenklasse() const { return m_wassergefahrenklasse.trimmed(); }

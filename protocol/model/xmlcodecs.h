@@ -67,6 +67,14 @@ bool isXmlElement(const QDomElement &element, XmlElement name);
 bool hasXmlAttribut(const QDomElement &element, XmlAttribute attribut);
 // The empty text when the attribute is missing.
 QString xmlAttribut(const QDomElement &element, XmlAttribute attribut);
+// For attributes whose few values repeat in every article of an answer
+// (branch names, makers): of an element read from a stream, an equal text
+// read before on this thread is handed out again instead of a new string.
+// A document's element answers as xmlAttribut.
+inline QString xmlAttributGeteilt(const QDomElement &element, XmlAttribute attribut)
+{
+    return xmlAttribut(element, attribut);
+}
 // Base-10 whole number; 0 when missing or not a number.
 int xmlInt(const QDomElement &element, XmlAttribute attribut);
 // "T", "ja", "yes", "1" ... are true; anything else, a missing attribute too, false.

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // The protocol's names and their vocabulary entries; a name listed twice
@@ -220,6 +223,32 @@ bool hasXmlAttribut(const XmlStromElement &element, XmlAttribute attribut)
 QString xmlAttribut(const XmlStromElement &element, XmlAttribute attribut)
 {
     return element.attribute(attribut);
+}
+
+QString xmlAttributGeteilt(const XmlStromElement &element, XmlAttribute attribut)
+{
+    // Per attribute the last few distinct texts, replaced in turn; per
+    // thread, as answers are read on workers too. An empty or missing
+    // attribute is answered as by xmlAttribut.
+    struct Bekannte
+    {
+        std::array<QString, 8> texte;
+        size_t naechster = 0;
+    };
+    thread_local std::vector<Bekannte> jeAttribut = std::vector<Bekannte>(size_t(XmlAttributeAnzahl));
+
+    const QStringView text = element.attributeView(attribut);
+    if (text.isEmpty())
+        return element.attribute(attribut);
+    Bekannte &bekannte = jeAttribut[size_t(attribut)];
+    for (const QString &bekannt : bekannte.texte) {
+        if (QStringView(bekannt) == text)
+            return bekannt;
+    }
+    QString &neu = bekannte.texte[bekannte.naechster];
+    bekannte.naechster = (bekannte.naechster + 1) % bekannte.texte.size();
+    neu = text.toString();
+    return neu;
 }
 
 int xmlInt(const XmlStromElement &element, XmlAttribute attribut)

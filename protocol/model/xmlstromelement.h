@@ -113,6 +113,7 @@ private:
 bool isXmlElement(const XmlStromElement &element, XmlElement name);
 bool hasXmlAttribut(const XmlStromElement &element, XmlAttribute attribut);
 QString xmlAttribut(const XmlStromElement &element, XmlAttribute attribut);
+QString xmlAttributGeteilt(const XmlStromElement &element, XmlAttribute attribut);
 int xmlInt(const XmlStromElement &element, XmlAttribute attribut);
 bool xmlBool(const XmlStromElement &element, XmlAttribute attribut);
 QString xmlAttributOder(const XmlStromElement &element, XmlAttribute attribut, const QString &fehlend);

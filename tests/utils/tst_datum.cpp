@@ -193,6 +193,10 @@ void TestDatum::emptyValues()
     const Datum unlesbar(QStringLiteral("irgendwann"));
     QVERIFY(!leer.isValid());
     QVERIFY(leer.isNull());
+    QVERIFY(!auchLeer.isValid());
+    // Empty values are answered without a parsed value.
+    QVERIFY(!leer.isGeparst());
+    QVERIFY(!auchLeer.isGeparst());
     QVERIFY(leer == auchLeer);
     QVERIFY(!unlesbar.isValid());
     QCOMPARE(leer.toIsoString(), QStringLiteral("0000-00-00 "));

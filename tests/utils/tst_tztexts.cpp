@@ -36,6 +36,8 @@ private slots:
     void intLists();
     void stringListToIntList();
     void hasText();
+    void simplified_data();
+    void simplified();
     void sortNummerNamen_data();
     void sortNummerNamen();
 };
@@ -407,6 +409,35 @@ void TestTzTexts::hasText()
     QVERIFY(!Tz::hasText(QString()));
     QVERIFY(!Tz::hasText(QStringLiteral("")));
     QVERIFY(Tz::hasText(QStringLiteral(" ")));
+}
+
+void TestTzTexts::simplified_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("schonEinfach");
+    QTest::newRow("null") << QString() << true;
+    QTest::newRow("empty") << QStringLiteral("") << true;
+    QTest::newRow("one word") << QStringLiteral("Hauptlager") << true;
+    QTest::newRow("words") << QStringLiteral("Filiale Wels 2") << true;
+    QTest::newRow("blank only") << QStringLiteral(" ") << false;
+    QTest::newRow("leading") << QStringLiteral(" Wels") << false;
+    QTest::newRow("trailing") << QStringLiteral("Wels ") << false;
+    QTest::newRow("two blanks") << QStringLiteral("Filiale  Wels") << false;
+    QTest::newRow("tab") << QStringLiteral("Filiale\tWels") << false;
+    QTest::newRow("line break at the end") << QStringLiteral("Wels\n") << false;
+    QTest::newRow("no-break space") << QStringLiteral("2\u00a0m") << false;
+}
+
+// The result is always that of QString::simplified; a text that is simple
+// already comes back as the same string, without a copy.
+void TestTzTexts::simplified()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, schonEinfach);
+    const QString ergebnis = Tz::simplified(text);
+    QCOMPARE(ergebnis, text.simplified());
+    QCOMPARE(ergebnis.isNull(), text.simplified().isNull());
+    QCOMPARE(ergebnis.constData() == text.constData(), schonEinfach);
 }
 
 QTEST_GUILESS_MAIN(TestTzTexts)

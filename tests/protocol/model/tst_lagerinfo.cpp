@@ -51,6 +51,7 @@ private slots:
     void bestand_data();
     void bestand();
     void ersatzbestand();
+    void bestandNeuGesetzt();
     void lieferzeiten();
     void lieferdatum();
     void lieferdatumText();
@@ -70,6 +71,7 @@ private slots:
     void statusKeys();
     void wrapperTeiltDenSatz();
     void parallelesLesenUndRetain();
+    void parallelesLesenDerFilialen();
 
     void xmlFiliale();
     void xmlFilialeLieferzeitWeitVoraus();
@@ -233,6 +235,56 @@ void TestLagerInfo::ersatzbestand()
     QCOMPARE(info.getBestandSumme(1).toDouble(), 0.0);
     QCOMPARE(info.getBestand(99).toDouble(), 0.0);
     QVERIFY(info.isBestandGueltig(99));
+}
+
+// The stock of a branch is read from its text once, when it is set: every
+// later question must follow a branch set again (by quantity, by text, by the
+// server's element) and a new order of the branches.
+void TestLagerInfo::bestandNeuGesetzt()
+{
+    LagerInfo info;
+    info.setFiliale(1, QString(), LagerInfo::Ja, Menge(5.0), LagerInfo::Standardfiliale);
+    info.setFiliale(2, QString(), LagerInfo::Ja, Menge(4.0), LagerInfo::Filiale);
+    info.setFiliale(3, QString(), LagerInfo::Ja, Menge(1.0), LagerInfo::Filiale);
+    info.setErsatzbestand(1, QString(), Menge(9.0));
+    QCOMPARE(info.getBestandSumme(1).toDouble(), 5.0);
+    QCOMPARE(info.getErsatzbestand(1, true).toDouble(), 4.0);
+    info.updateStatus(Menge(3.0));
+    QCOMPARE(info.getStatus(2), LagerInfo::Ja);
+
+    info.setFiliale(2, QString(), LagerInfo::Ja, Menge(2.0), LagerInfo::Filiale);
+    QCOMPARE(info.getBestand(2).toDouble(), 2.0);
+    QCOMPARE(info.getBestandSumme(1).toDouble(), 3.0);
+    info.updateStatus(Menge(3.0));
+    QCOMPARE(info.getStatus(2), LagerInfo::Teilweise);
+    QCOMPARE(info.getBesterStatus(1), LagerInfo::Teilweise);
+
+    // A status word instead of a figure: no valid stock, nothing to add.
+    info.setFiliale(1, QString(), LagerInfo::Ja, QStringLiteral("auf Anfrage"), LagerInfo::Standardfiliale);
+    QVERIFY(!info.isBestandGueltig(1));
+    QCOMPARE(info.getBestandSumme(2).toDouble(), 1.0);
+    info.updateStatus(Menge(1.0));
+    QCOMPARE(info.getStatus(1), LagerInfo::Nein);
+    info.setFiliale(1, QString(), LagerInfo::Ja, QStringLiteral("1.500 m"), LagerInfo::Standardfiliale);
+    QVERIFY(info.isBestandGueltig(1));
+    QCOMPARE(info.getBestand(1).toDouble(), 1500.0);
+    QCOMPARE(info.getBestand(1).getEinheit(), Menge::Meter);
+    QCOMPARE(info.getBestandSumme(3).toDouble(), 1502.0);
+
+    QDomDocument doc;
+    info.readFiliale(TestXml::parse(doc, QStringLiteral("<lagerinfo filialid=\"3\" bestand=\"6\" status=\"ja\"/>")));
+    QCOMPARE(info.getBestand(3).toDouble(), 6.0);
+    QCOMPARE(info.getBestandText(3), QStringLiteral("6"));
+
+    // Reordered, each branch keeps its own stock; the default branch leads.
+    info.setFilialReihenfolge({3, 2, 1});
+    QCOMPARE(info.getFilialIds(true), (QList<int>{1, 3, 2}));
+    QList<double> andere;
+    for (const Menge &bestand : info.getAndereBestaende(1))
+        andere.append(bestand.toDouble());
+    QCOMPARE(andere, (QList<double>{6.0, 2.0}));
+    QCOMPARE(info.getAndereBestaende(0).size(), 3);
+    QCOMPARE(info.getBestandSumme(1).toDouble(), 8.0);
 }
 
 void TestLagerInfo::lieferzeiten()
@@ -642,6 +694,52 @@ void TestLagerInfo::parallelesLesenUndRetain()
     zweiter.join();
     QCOMPARE(fehler.load(), 0);
     QCOMPARE(info.getMultiplexerLieferantIds(0, {}).size(), 6);
+}
+
+// The basket's questions about the branches run on the GUI thread while the
+// record may be read elsewhere and its branches set again (a placeholder
+// coming and going, a new order): every answer must come from one whole
+// list, never from storage given up meanwhile.
+void TestLagerInfo::parallelesLesenDerFilialen()
+{
+    LagerInfo info;
+    for (int id = 1; id <= 4; ++id)
+        info.setFiliale(id, QString(), LagerInfo::Ja, Menge(1.0), LagerInfo::Filiale);
+    std::atomic<bool> fertig(false);
+    std::atomic<int> fehler(0);
+
+    auto leser = [&]() {
+        while (!fertig.load()) {
+            const QVarLengthArray<Menge, 8> bestaende = info.getAndereBestaende(0);
+            // A branch holds its number as stock; the placeholder holds 0.
+            for (const Menge &bestand : bestaende) {
+                if (bestand.toDouble() < 0.0 || bestand.toDouble() > 4.0)
+                    ++fehler;
+            }
+            if (bestaende.size() < 4 || bestaende.size() > 5)
+                ++fehler;
+            info.getLieferdatum(15, true);
+            info.getBesterStatus(2);
+            info.getFilialName(3, true);
+            info.getErsatzbestand(2, true);
+        }
+    };
+
+    std::thread erster(leser);
+    std::thread zweiter(leser);
+    for (int runde = 1; runde < 5000; ++runde) {
+        info.setFiliale(0, QString(), LagerInfo::Ja, Menge(0.0), LagerInfo::Filiale);
+        const int id = runde % 4 + 1;
+        info.setFiliale(id, QString(), LagerInfo::Ja, Menge(double(id)), LagerInfo::Filiale);
+        info.setLieferdauer(id, runde);
+        info.setFilialReihenfolge(runde % 2 == 0 ? QList<int>{4, 3, 2, 1} : QList<int>{1, 2, 3, 4});
+        info.updateStatus(Menge(2.0));
+    }
+    fertig = true;
+    erster.join();
+    zweiter.join();
+    QCOMPARE(fehler.load(), 0);
+    QCOMPARE(info.getBestandSumme(0).toDouble(), 10.0);
 }
 
 // A delivery time thousands of years ahead, as a server's (or a damaged)

@@ -25,11 +25,14 @@ QStringList antworten(const Element &element)
     for (int i = 0; i < XmlAttributeAnzahl; ++i) {
         const XmlAttribute attribut = XmlAttribute(i);
         if (!hasXmlAttribut(element, attribut)) {
-            if (!xmlAttribut(element, attribut).isNull() || xmlInt(element, attribut) != 0
+            if (!xmlAttribut(element, attribut).isNull() || !xmlAttributGeteilt(element, attribut).isNull()
+                || xmlInt(element, attribut) != 0
                 || xmlBool(element, attribut) || xmlAttributOder(element, attribut, QStringLiteral("?")) != QLatin1String("?"))
                 zeilen << QStringLiteral("missing %1 reads as given").arg(i);
             continue;
         }
+        if (xmlAttributGeteilt(element, attribut) != xmlAttribut(element, attribut))
+            zeilen << QStringLiteral("shared %1 reads otherwise").arg(i);
         zeilen << QStringLiteral("%1=[%2] %3 %4 %5")
                       .arg(i)
                       .arg(xmlAttribut(element, attribut))
@@ -73,6 +76,7 @@ private slots:
     void answersAsTheDocument();
     void brokenText();
     void reusedForTheNextElement();
+    void sharedTexts();
 };
 
 void TestXmlStromElement::answersAsTheDocument_data()
@@ -188,6 +192,45 @@ void TestXmlStromElement::reusedForTheNextElement()
     QVERIFY(baum.wurzel().firstChildElement().isNull());
     QVERIFY(!reader.readNextStartElement());
     QCOMPARE(reader.name().toString(), QStringLiteral("artikelliste"));
+}
+
+// Makers and branch names repeat in every article of an answer: read shared,
+// an equal text of the same attribute is the same string, however many other
+// texts other attributes had between; texts too many to keep, and the empty
+// and missing ones, read as without sharing.
+void TestXmlStromElement::sharedTexts()
+{
+    QByteArray xml("<artikelliste>");
+    for (int i = 0; i < 100; ++i) {
+        xml += QStringLiteral("<artikel hersteller=\"Hersteller %1\" beschreibung=\"Hersteller %2\"/>")
+                   .arg(i % 5)
+                   .arg(i)
+                   .toUtf8();
+    }
+    xml += "<artikel hersteller=\"\"/><artikel/></artikelliste>";
+    QXmlStreamReader reader(xml);
+    reader.readNextStartElement();
+
+    XmlStromBaum baum;
+    QList<QString> ersteHersteller;
+    for (int i = 0; i < 100; ++i) {
+        QVERIFY(reader.readNextStartElement());
+        QVERIFY(baum.lese(reader));
+        const QString hersteller = xmlAttributGeteilt(baum.wurzel(), XmlAttribute::Hersteller);
+        QCOMPARE(hersteller, QStringLiteral("Hersteller %1").arg(i % 5));
+        QCOMPARE(xmlAttributGeteilt(baum.wurzel(), XmlAttribute::Beschreibung), QStringLiteral("Hersteller %1").arg(i));
+        if (i < 5)
+            ersteHersteller.append(hersteller);
+        else
+            QCOMPARE(hersteller.constData(), ersteHersteller.at(i % 5).constData());
+    }
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(baum.lese(reader));
+    QVERIFY(!xmlAttributGeteilt(baum.wurzel(), XmlAttribute::Hersteller).isNull());
+    QVERIFY(xmlAttributGeteilt(baum.wurzel(), XmlAttribute::Hersteller).isEmpty());
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(baum.lese(reader));
+    QVERIFY(xmlAttributGeteilt(baum.wurzel(), XmlAttribute::Hersteller).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXmlStromElement)
