@@ -551,8 +551,12 @@ void TestMessageDocument::clientTypeCheck()
 void TestMessageDocument::peerIdCheck()
 {
     // Made today, checked today and on the neighbouring days; not two days on.
-    const QString token = Tz::createPeerId();
-    QVERIFY(token.size() >= 6 && token.size() <= 9);
+    const QString neu = Tz::createPeerId();
+    QVERIFY(neu.size() >= 6 && neu.size() <= 9);
+    QVERIFY(Tz::checkPeerId(neu));
+    // A random one may, once in some thousand times, carry the check number
+    // of another day by chance: the days are tried with a fixed one.
+    const QString token = Tz::makePeerId(4711, TzClock::heute());
     QVERIFY(Tz::checkPeerId(token));
     TzClock::setJetzt(berlin(2026, 1, 16, 0, 0, 5));
     QVERIFY(Tz::checkPeerId(token));
