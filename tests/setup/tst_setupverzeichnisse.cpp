@@ -35,6 +35,7 @@ private slots:
     void kopierFehler();
     void entfernen_data();
     void entfernen();
+    void entfernenOrdnerBleibt();
     void entfernenLinks();
     void entfernenMitFortschritt();
     void uninstallEintrag_data();
@@ -363,18 +364,23 @@ void TestSetupVerzeichnisse::entfernen_data()
     QTest::newRow("entfernt") << baum << false << true << "" << QStringList{};
     QTest::newRow("schreibgeschuetzte Datei") << QStringList{"a", "nurlesen!"} << false << true << ""
                                               << QStringList{};
+    // All or nothing: an entry that cannot go keeps the whole tree as it was.
     QTest::newRow("Datei in gesperrtem Ordner")
-        << QStringList{"a", "eins/b", "zu/x", "zu#", "z"} << true << false << "x" << QStringList{"zu/", "zu/x"};
+        << QStringList{"a", "eins/b", "zu/x", "zu#", "z"} << true << false << "x"
+        << QStringList{"a", "eins/", "eins/b", "z", "zu/", "zu/x"};
     QTest::newRow("tief gesperrt")
         << QStringList{"a", "eins/zwei/zu/x", "eins/zwei/zu#"} << false << false << "x"
-        << QStringList{"eins/", "eins/zwei/", "eins/zwei/zu/", "eins/zwei/zu/x"};
+        << QStringList{"a", "eins/", "eins/zwei/", "eins/zwei/zu/", "eins/zwei/zu/x"};
     QTest::newRow("Ordner in gesperrtem Ordner")
         << QStringList{"zu/leer/", "zu#"} << true << false << "leer" << QStringList{"zu/", "zu/leer/"};
+    QTest::newRow("versteckte Eintraege gesperrt")
+        << QStringList{".a", "eins/.b", "zu/.x", "zu#"} << false << false << ".x"
+        << QStringList{".a", "eins/", "eins/.b", "zu/", "zu/.x"};
+    // Hidden entries go with the rest; the folder is reported removed only when it is gone.
     QTest::newRow("versteckte Datei im Unterordner")
-        << QStringList{"a", "eins/.versteckt", "zwei/b"} << true << false << "eins"
-        << QStringList{"eins/", "eins/.versteckt"};
-    QTest::newRow("versteckte Datei oben") << QStringList{"a", ".versteckt"} << false << true << ""
-                                           << QStringList{".versteckt"};
+        << QStringList{"a", "eins/.versteckt", "zwei/b"} << true << true << "" << QStringList{};
+    QTest::newRow("versteckte Datei oben") << QStringList{"a", ".versteckt", ".ordner/.x"} << false << true << ""
+                                           << QStringList{};
     QTest::newRow("Thumbs.db ueberall")
         << QStringList{"Thumbs.db", "eins/Thumbs.db", "zwei/drei/Thumbs.db", "zwei/drei/f"} << false << true << ""
         << QStringList{};
@@ -424,6 +430,36 @@ void TestSetupVerzeichnisse::entfernen()
     QString nichts;
     QVERIFY(SetupVerzeichnisse::removeDirectory(QDir(pfad(QStringLiteral("fehlt"))), false, nichts));
     QVERIFY(nichts.isEmpty());
+}
+
+void TestSetupVerzeichnisse::entfernenOrdnerBleibt()
+{
+    // The folder's own folder refuses its removal: nothing inside goes
+    // either, and the removal says so instead of reporting it removed.
+    const QString ordner = pfad(QStringLiteral("eltern/Kesvan"));
+    baue(ordner, {QStringLiteral("a"), QStringLiteral(".b"), QStringLiteral("eins/c")});
+    const QStringList vorher = inhalt(ordner);
+    QVERIFY(QFile::setPermissions(pfad(QStringLiteral("eltern")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString fehler;
+    bool entfernt = true;
+    {
+        OhneDateiRechte ohneRechte;
+        QVERIFY2(OhneDateiRechte::wirkt(pfad()), "the permission bits cannot be tested here");
+        entfernt = SetupVerzeichnisse::removeDirectory(QDir(ordner), false, fehler);
+    }
+    QVERIFY(!entfernt);
+    QCOMPARE(fehler, QStringLiteral("Kesvan"));
+    QCOMPARE(inhalt(ordner), vorher);
+
+    // Kept, the folder may stay where it is: its content goes.
+    {
+        OhneDateiRechte ohneRechte;
+        fehler.clear();
+        entfernt = SetupVerzeichnisse::removeDirectory(QDir(ordner), true, fehler);
+    }
+    QVERIFY(entfernt);
+    QVERIFY(fehler.isEmpty());
+    QCOMPARE(inhalt(ordner), QStringList());
 }
 
 void TestSetupVerzeichnisse::entfernenLinks()
