@@ -1062,7 +1062,10 @@ void TestSetupLaeufe::installiereKesvanAnOrt()
 void TestSetupLaeufe::deinstalliereClient()
 {
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    // An installation older than the record goes whole, hidden entries
+    // included: the folder reported removed is gone.
     lege({QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("ziel/PelmoraKordo/data/x.csv"),
+          QStringLiteral("ziel/PelmoraKordo/.versteckt"), QStringLiteral("ziel/PelmoraKordo/data/.cache/x"),
           QStringLiteral("ziel/daneben.txt")});
     {
         const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
