@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -406,6 +407,13 @@ void sammleAlles(const QDir &verzeichnis, const QString &praefix, QStringList &a
             alles << relativ;
         }
     }
+}
+
+// Whether the entry's folder, links resolved, lies inside the folder.
+bool isImOrdner(const QDir &ordner, const QString &eintrag)
+{
+    const QString darin = QFileInfo(QFileInfo(ordner.absoluteFilePath(eintrag)).absolutePath()).canonicalFilePath();
+    return !darin.isEmpty() && SetupVerzeichnisse::liegtIn(darin, ordner.canonicalPath());
 }
 
 // A free name for a file of the user's that stands where the new
@@ -871,13 +879,18 @@ QString findeUnloeschbareInstallation(const QDir &ordner)
     if (!leseInstallationsListe(ordner, nullptr, &liste))
         return findeUnloeschbar(ordner);
     liste << getListenName();
+    // One probe per folder, however many files of the installation it holds.
+    QHash<QString, bool> loeschbar;
     for (const QString &eintrag : qAsConst(liste)) {
         if (eintrag.endsWith(QLatin1Char('/')))
             continue;
         const QFileInfo info(ordner.absoluteFilePath(eintrag));
-        if (!info.exists() && !info.isSymLink())
+        if ((!info.exists() && !info.isSymLink()) || !isImOrdner(ordner, eintrag))
             continue;
-        if (!kannDarinLoeschen(info.absolutePath()) || isFestgelegt(info.absoluteFilePath(), info.absolutePath()))
+        const QString darin = info.absolutePath();
+        if (!loeschbar.contains(darin))
+            loeschbar.insert(darin, kannDarinLoeschen(darin));
+        if (!loeschbar.value(darin) || isFestgelegt(info.absoluteFilePath(), darin))
             return eintrag;
     }
     return QString();
@@ -897,8 +910,12 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
     }
     QStringList dateien;
     QStringList ordnerListe;
-    for (const QString &eintrag : qAsConst(liste))
+    for (const QString &eintrag : qAsConst(liste)) {
+        // Never through a link out of the folder, whatever the record says.
+        if (!isImOrdner(ordner, eintrag))
+            continue;
         (eintrag.endsWith(QLatin1Char('/')) ? ordnerListe : dateien) << eintrag;
+    }
     if (uninstallPage)
         uninstallPage->setProgressRange(int(dateien.size() + ordnerListe.size()) + 1);
     bool ergebnis = true;

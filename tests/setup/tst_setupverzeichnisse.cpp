@@ -37,6 +37,8 @@ private slots:
     void entfernen();
     void entfernenOrdnerBleibt();
     void entfernenLinks();
+    void installationEntfernen_data();
+    void installationEntfernen();
     void entfernenMitFortschritt();
     void uninstallEintrag_data();
     void uninstallEintrag();
@@ -481,6 +483,51 @@ void TestSetupVerzeichnisse::entfernenLinks()
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("Kesvan"))));
     QCOMPARE(inhalt(draussen),
              (QStringList{QStringLiteral("unter/"), QStringLiteral("unter/auch.txt"), QStringLiteral("wichtig.txt")}));
+}
+
+void TestSetupVerzeichnisse::installationEntfernen_data()
+{
+    QTest::addColumn<QStringList>("baum");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QStringList>("bleibt");
+
+    const QString kopf = QStringLiteral("#Vellgrund-Setup PelmoraKordo\n");
+    QTest::newRow("nur die Installation")
+        << QStringList{"bin/prog", "data/x"} << kopf + "bin/\nbin/prog\ndata/\ndata/x\n" << QStringList{};
+    QTest::newRow("eigene Dateien bleiben")
+        << QStringList{"bin/prog", "bin/eigen", ".versteckt", "notizen.txt", "leer/"}
+        << kopf + "bin/\nbin/prog\n" << QStringList{".versteckt", "bin/eigen", "leer/", "notizen.txt"};
+    // What the record says never reaches out of the folder.
+    QTest::newRow("Wege hinaus") << QStringList{"bin/prog", "aussen -> ../draussen"}
+                                 << kopf + "bin/\nbin/prog\n../draussen/wichtig.txt\n/etc/x\naussen/wichtig.txt\n"
+                                 << QStringList{"aussen"};
+}
+
+void TestSetupVerzeichnisse::installationEntfernen()
+{
+    QFETCH(QStringList, baum);
+    QFETCH(QString, liste);
+    QFETCH(QStringList, bleibt);
+
+    baue(pfad(QStringLiteral("draussen")), {QStringLiteral("wichtig.txt")});
+    const QString ordner = pfad(QStringLiteral("PelmoraKordo"));
+    baue(ordner, baum);
+    QFile datei(ordner + QStringLiteral("/Installation.lst"));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(liste.toUtf8());
+    datei.close();
+
+    QStringList geblieben;
+    QStringList geloescht;
+    QString fehler;
+    QVERIFY(SetupVerzeichnisse::entferneInstallation(QDir(ordner), geblieben, fehler, nullptr, &geloescht));
+    QVERIFY(fehler.isEmpty());
+    QCOMPARE(geblieben, bleibt);
+    QCOMPARE(QFileInfo(ordner).isDir(), !bleibt.isEmpty());
+    QVERIFY(!QFileInfo::exists(ordner + QStringLiteral("/Installation.lst")));
+    QVERIFY(!QFileInfo::exists(ordner + QStringLiteral("/bin/prog")));
+    QVERIFY(geloescht.contains(QStringLiteral("Installation.lst")));
+    QCOMPARE(inhalt(pfad(QStringLiteral("draussen"))), QStringList{QStringLiteral("wichtig.txt")});
 }
 
 void TestSetupVerzeichnisse::entfernenMitFortschritt()
