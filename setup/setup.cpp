@@ -1,6 +1,7 @@
 #include "setup/setup.h"
 
 #include "setup/dlgcodeeingabe.h"
+#include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
@@ -353,6 +354,8 @@ void Setup::initUninstall()
     hasPostgreSQL = false;
 
     introPage = createIntroPage(false);
+    if (!deinstallationsOrdner.isEmpty())
+        introPage->setOrdner(deinstallationsOrdner);
     setPage(IntroPageId, introPage);
     uninstallPage = createUninstallPage();
     setPage(UninstallPageId, uninstallPage);
@@ -632,10 +635,29 @@ WidWizDirectory *Setup::createDirectoryPage(const QString &displayName, const QS
     seite->setApplicationDirName(getFolderName(folderBase, version, QStringLiteral("-")));
     seite->setTitle(title);
     seite->setPixmap(QPixmap(pixmap));
-    const QString verzeichnis =
-        getTargetDirectory(folderBase, setupSettings->getString(directoryKey, QString()), version);
+    const QString installiert = getVorhandeneInstallation(folderBase, directoryKey);
+    const QString verzeichnis = installiert.isEmpty()
+        ? getTargetDirectory(folderBase, setupSettings->getString(directoryKey, QString()), version)
+        : installiert;
     seite->setDirectory(QDir(verzeichnis), true);
+    if (!installiert.isEmpty())
+        seite->setVorhandeneInstallation(QDir(installiert));
     return seite;
+}
+
+QString Setup::getVorhandeneInstallation(const QString &produkt, const QString &directoryKey) const
+{
+    // On the maker's own machines each version has a folder of its own.
+    if (Tz::isTzOffice())
+        return QString();
+    QStringList orte{QDir::fromNativeSeparators(setupSettings->getString(directoryKey, QString()))};
+    for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, produkt))
+        orte << QDir::fromNativeSeparators(uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString());
+    for (const QString &ort : qAsConst(orte)) {
+        if (!ort.isEmpty() && SetupLauf::isInstallation(QDir(ort), produkt, uninstallRegistry))
+            return QDir::cleanPath(QDir(ort).absolutePath());
+    }
+    return QString();
 }
 
 WidWizDirectory *Setup::createKesvanDirectoryPage()
@@ -646,15 +668,23 @@ WidWizDirectory *Setup::createKesvanDirectoryPage()
     seite->setTitle(tr("Verzeichnis für %1").arg(nameKesvan));
     seite->setPixmap(QPixmap(panelKesvan));
     QString verzeichnis;
+    QString vorhanden;
     if (inPlace) {
         QDir oben = programDir;
         oben.cdUp();
         verzeichnis = oben.absolutePath();
     } else {
-        verzeichnis = getTargetDirectory(QStringLiteral("Kesvan"),
-                                         setupSettings->getString(QStringLiteral("KesvanDirectory"), QString()), version);
+        verzeichnis = getVorhandeneInstallation(QStringLiteral("Kesvan"), QStringLiteral("KesvanDirectory"));
+        if (!verzeichnis.isEmpty())
+            vorhanden = verzeichnis;
+        else
+            verzeichnis = getTargetDirectory(QStringLiteral("Kesvan"),
+                                             setupSettings->getString(QStringLiteral("KesvanDirectory"), QString()),
+                                             version);
     }
     seite->setDirectory(QDir(verzeichnis), hasKesvan);
+    if (!vorhanden.isEmpty())
+        seite->setVorhandeneInstallation(QDir(vorhanden));
     return seite;
 }
 

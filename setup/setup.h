@@ -80,11 +80,18 @@ public:
         QStringList fehlgeschlagen;
         // Of those, the ones whose previous installation is still in place, untouched.
         QStringList erhalten;
+        // The chosen products not installed because the user kept their
+        // folder as it was, each with the folder.
+        QStringList behalten;
         // While a database is replaced: the folder beside it that holds the
         // old database until the new one runs, and the program registered
         // for the service before the run.
         QString datenbankBeiseite;
         QString vorherigesDatenbankProgramm;
+        // The new database's folder was there before the run (empty), and the
+        // folders the run made for it, deepest first.
+        bool datenbankWarDa = false;
+        QStringList datenbankAngelegt;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -98,6 +105,9 @@ public:
         // The folders removed, and the products that could not be removed.
         QStringList entfernt;
         QStringList fehlgeschlagen;
+        // Per folder that stays because it holds what no installation
+        // brought: the sentence that names it and those entries.
+        QStringList geblieben;
     };
 
     // Constructed by main with the command line's "-complete" flag. Checks
@@ -109,6 +119,7 @@ public:
     // While a run works, the wizard cannot be closed (Escape, the window's
     // close button): the run would be cut off halfway.
     void reject() override;
+    void done(int result) override;
 
     // Writes the settings stores to disk.
     void syncSettings();
@@ -176,6 +187,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Keeps "Zurück" and "Abbrechen" hidden and "Beenden" disabled while a run goes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected slots:
     void slotCurrentChanged(int id);
@@ -209,6 +222,9 @@ private:
     QString readEulaText(const QString &resource, const QString &errorMessage);
     WidWizDirectory *createDirectoryPage(const QString &displayName, const QString &title, const QString &folderBase,
                                          const QString &directoryKey, const QString &pixmap);
+    // The folder of an installation of the product that the stored key or
+    // an uninstall entry names; empty when there is none.
+    QString getVorhandeneInstallation(const QString &produkt, const QString &directoryKey) const;
     // A product is chosen when its licence page exists and was agreed to.
     static bool isChosen(const WidWizLizenz *page);
 
@@ -243,6 +259,9 @@ private:
     // nothing stays registered for it and the server registered before is
     // registered again. The user reads grund and what became of the old one.
     void verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
+    // Stops the new database that this run made where none was before and
+    // removes it; the sentence that tells the user so.
+    QString entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQL &server);
     // Puts the old database back in place of the new one that this run made,
     // registers its server again and starts it.
     void stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
@@ -253,7 +272,11 @@ private:
     void schliesseDatenbankErsatzAb(InstallResult &result);
     // A run that was cut off while it replaced the database in ziel left the
     // old one beside it: it goes back in place of what that run made.
-    void nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
+    // True when it put the old database back.
+    bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
+    // The same for the stored database folder when this run does not install
+    // the database; the database put back is started through its service.
+    void stelleAbgebrocheneDatenbankWiederHer();
     // A database folder that an earlier run began and never completed: the
     // user is asked to clear it (0), to choose another folder (1, then true
     // is returned when one was chosen) or to keep it (2). With 0 the folder
@@ -291,6 +314,10 @@ private:
     // Removes the product's uninstall entry and its shortcuts, but only those
     // that belong to the removed folder.
     void entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner);
+    // What the installation in the folder brought goes; the folder goes
+    // when nothing else is in it (result names it as removed, or as staying
+    // with what it holds). False when a file of the installation stays.
+    bool entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result);
     // Kesvan's services stopped and unregistered, its folder removed.
     void uninstallKesvan(UninstallResult &result);
     // The database after the typed confirmation: service stopped and
@@ -337,7 +364,8 @@ private:
     bool installProduct(const ProductBlock &block, InstallResult &result);
     // Puts the package's files in place of a product folder; a failure
     // leaves the folder as it was (see SetupVerzeichnisse).
-    bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler);
+    bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
+                            bool fremdeLoeschen);
     // What the user reads after a failed replacement: what went wrong, what
     // to do, and that a previous installation is still there and works.
     static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
@@ -355,11 +383,14 @@ private:
     // Old files that stayed beside a completed update or removal, where they lie and why.
     void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste);
     static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
+    // The first ten names of a list, and how many more there are.
+    static QStringList getKurzliste(const QStringList &eintraege);
     // A folder that holds entries that are not of the product (nothing of an
     // installation of it): the user sees them and decides. True to go on
     // into the folder the page names (kept as it is, another one chosen, or
     // replaced at the user's word); false when the product is not installed.
-    bool pruefeFremdenInhalt(const QString &displayName, const QString &programm, WidWizDirectory *seite);
+    bool pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
+                             bool &fremdeLoeschen);
     bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);
@@ -377,6 +408,8 @@ private:
     void imHintergrund(const std::function<void()> &arbeit);
 
     bool laufAktiv = false;
+    // Set with the first run: "Zurück" and "Abbrechen" do not come back.
+    bool laufKnoepfeVerborgen = false;
     QTimer *endeTimer = nullptr;
     std::unique_ptr<QLockFile> laufSperre;
 };

@@ -28,6 +28,26 @@ using SetupVerzeichnisse::nativ;
 
 const QString produktDatenbank = QStringLiteral("PostgreSQL");
 
+// Takes back what a run made for a database: a folder that was there before
+// stays, emptied (it was empty before); the folders the run made go
+// (angelegt, deepest first). False, with the first entry that stayed, when
+// something could not be deleted.
+bool entferneAngelegtes(const QDir &ziel, bool warDa, const QStringList &angelegt, QString *nichtGeloescht = nullptr)
+{
+    bool ok = true;
+    if (warDa) {
+        const QFileInfoList eintraege =
+            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &eintrag : eintraege)
+            ok = SetupVerzeichnisse::loescheGanz(eintrag.absoluteFilePath(), nichtGeloescht) && ok;
+    } else {
+        ok = SetupVerzeichnisse::loescheGanz(ziel.absolutePath(), nichtGeloescht);
+    }
+    for (const QString &ordner : angelegt)
+        QDir().rmdir(ordner);
+    return ok;
+}
+
 } // namespace
 
 bool Setup::confirmPostgreSQL(const QString &notice)
@@ -35,7 +55,12 @@ bool Setup::confirmPostgreSQL(const QString &notice)
     if (!postgreSQLConfirmation)
         postgreSQLConfirmation.reset(new DlgCodeEingabe(QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR"), notice,
                                                         Qt::CaseSensitive, 0, nullptr));
-    return postgreSQLConfirmation->exec() == QDialog::Accepted;
+    const bool bestaetigt = postgreSQLConfirmation->exec() == QDialog::Accepted;
+    // What the user said to giving up a database belongs in the log.
+    Tz::logInfo(bestaetigt ? QStringLiteral("Das Löschen der Datenbank wurde bestätigt")
+                           : QStringLiteral("Das Löschen der Datenbank wurde abgelehnt"),
+                notice);
+    return bestaetigt;
 }
 
 void Setup::installPostgreSQL(InstallResult &result)
@@ -211,8 +236,11 @@ void Setup::installPostgreSQL(InstallResult &result)
                     grund = server.getFehler();
             }
         }
-        if (eingerichtet)
+        if (eingerichtet) {
+            result.datenbankWarDa = warDa;
+            result.datenbankAngelegt = angelegt;
             break;
+        }
         Tz::logError(QStringLiteral("Die Datenbank konnte nicht installiert werden"), nativ(ziel), grund);
         if (!result.datenbankBeiseite.isEmpty()) {
             // The old database takes its place again; what this run made goes.
@@ -294,12 +322,32 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
     return false;
 }
 
-void Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
+void Setup::stelleAbgebrocheneDatenbankWiederHer()
+{
+    // Whatever is chosen in this run: a database that a cut-off run had put
+    // aside comes back and runs again, not only when the database is ticked.
+    if (hasPostgreSQL && isChosen(postgreSQLEulaPage) && postgreSQLDirectoryPage)
+        return;
+    const QString gespeichert = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString());
+    if (gespeichert.isEmpty())
+        return;
+    const QDir ziel(QDir::fromNativeSeparators(gespeichert));
+    if (!nimmUnterbrochenenErsatzZurueck(ziel))
+        return;
+    if (SetupPostgreSQL::getRegistrierterOrdner() != SetupPostgreSQL(ziel.absolutePath()).getDatenbankOrdner()
+        || !SetupPlattform::instance()->isAdministrator())
+        return;
+    const QString fehler = starteDatenbankDienst();
+    if (!fehler.isEmpty())
+        zeigeFehler(fehler);
+}
+
+bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
 {
     QDir eltern(QDir::cleanPath(ziel.absolutePath()));
     const QString name = eltern.dirName();
     if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
-        return;
+        return false;
     static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.bisher-(\\d+)-\\d+$"));
     const SetupPostgreSQL neu(ziel.absolutePath());
     const QFileInfoList daneben =
@@ -318,7 +366,7 @@ void Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                             "Lauf des Setups durch sie ersetzt hat. Das Setup löscht sie nicht; löschen Sie den Ordner "
                             "von Hand, wenn Sie sie nicht mehr brauchen.")
                              .arg(nativ(ziel), QDir::toNativeSeparators(alt)));
-            return;
+            return false;
         }
         // What that run made in the folder goes; the old database comes back.
         QString nichtGeloescht;
@@ -339,8 +387,9 @@ void Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                            "Die bisherige Datenbank liegt unverändert in %2, konnte aber nicht an ihren Platz "
                            "zurückgelegt werden, weil sich %3 nicht löschen lässt.")
                             .arg(nativ(ziel), QDir::toNativeSeparators(alt), QDir::toNativeSeparators(nichtGeloescht)));
-        return;
+        return zurueck;
     }
+    return false;
 }
 
 bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
@@ -364,19 +413,7 @@ bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &a
         Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), nativ(ziel));
         return false;
     }
-    // A folder that was there before stays, emptied of what this run put
-    // into it (it was empty before); folders made by this run go.
-    bool ok = true;
-    if (warDa) {
-        const QFileInfoList eintraege =
-            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &eintrag : eintraege)
-            ok = SetupVerzeichnisse::loescheGanz(eintrag.absoluteFilePath()) && ok;
-    } else {
-        ok = SetupVerzeichnisse::loescheGanz(ziel.absolutePath());
-    }
-    for (const QString &ordner : angelegt)
-        QDir().rmdir(ordner);
+    const bool ok = entferneAngelegtes(ziel, warDa, angelegt);
     Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
                 ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
     if (!ok && antwort == 1)
@@ -444,10 +481,11 @@ void Setup::verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server
             zeigeFehler(fehler);
         return;
     }
-    zeigeFehler(grund);
-    // Nothing stays registered for a database that does not run; the server
+    // Nothing stays registered for a database that does not run, and nothing
+    // of it stays on disk: no uninstaller would know of it. The server
     // registered before takes its place again.
     server.entferneRegistrierung();
+    zeigeFehler(grund + QStringLiteral("\n\n") + entferneNeueDatenbank(result, server));
     const QString vorher = result.vorherigesDatenbankProgramm;
     if (!starten || vorher.isEmpty() || SetupPostgreSQL::getOrdnerZuProgramm(vorher) == server.getDatenbankOrdner()
         || !SetupDienst::install(SetupPostgreSQL::getDienstName(), vorher, QString(), QString()))
@@ -455,6 +493,25 @@ void Setup::verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server
     const QString fehler = starteDatenbankDienst();
     if (!fehler.isEmpty())
         zeigeFehler(fehler);
+}
+
+QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQL &server)
+{
+    const QDir ziel(server.getDatenbankOrdner());
+    installPage->setTask(tr("Die neue Datenbank wird wieder entfernt"));
+    bool ok = false;
+    QString nichtGeloescht;
+    imHintergrund([&] {
+        server.stoppe();
+        ok = entferneAngelegtes(ziel, result.datenbankWarDa, result.datenbankAngelegt, &nichtGeloescht);
+    });
+    Tz::logInfo(QStringLiteral("Die neue Datenbank wurde wieder entfernt"), nativ(ziel),
+                ok ? QStringLiteral("vollständig") : nichtGeloescht);
+    if (ok)
+        return tr("Was das Setup dafür in %1 angelegt hatte, wurde wieder entfernt.").arg(nativ(ziel));
+    return tr("Was das Setup dafür in %1 angelegt hatte, ließ sich nicht ganz entfernen (%2). Bitte löschen Sie den "
+              "Ordner von Hand.")
+        .arg(nativ(ziel), QDir::toNativeSeparators(nichtGeloescht));
 }
 
 void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund)
@@ -540,13 +597,14 @@ bool Setup::waehleAnderenOrdner(WidWizDirectory *seite)
     // The page's own chooser and checks: the folder must be writable and may
     // not lie in the folder of Kesvan, as on the way forward.
     const bool gewaehlt = seite->waehleVerzeichnis() && seite->validatePage();
-    // A page that changes makes the wizard lay its buttons out anew, which
-    // shows "Zurück" and "Abbrechen" again in the middle of the run.
-    hideRunButtons();
     if (gewaehlt)
         Tz::logInfo(QStringLiteral("Ein anderes Verzeichnis wird versucht"), nativ(seite->getDirectory()));
     else
         seite->setDirectory(vorher, true);
+    // A page that changes makes the wizard lay its buttons out anew, which
+    // shows "Zurück" and "Abbrechen" again in the middle of the run: hidden
+    // again after the last change.
+    hideRunButtons();
     return gewaehlt;
 }
 

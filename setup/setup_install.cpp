@@ -132,11 +132,60 @@ QStringList Setup::InstallResult::getInstalliert() const
 
 void Setup::hideRunButtons()
 {
-    // From here on the run leads: no way back, no cancelling halfway.
+    // From here on the run leads: no way back, no cancelling halfway. The
+    // wizard lays its buttons out anew whenever a page changes (a folder
+    // chosen or given back during the run): the filter keeps them out of
+    // reach until the run ends.
     laufAktiv = true;
+    laufKnoepfeVerborgen = true;
+    for (QWizard::WizardButton welcher : {QWizard::CancelButton, QWizard::BackButton, QWizard::FinishButton})
+        button(welcher)->installEventFilter(this);
     button(QWizard::CancelButton)->hide();
     button(QWizard::BackButton)->hide();
     button(QWizard::FinishButton)->setEnabled(false);
+}
+
+bool Setup::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool laufKnopf = watched == button(QWizard::CancelButton) || watched == button(QWizard::BackButton);
+    // No way back after a run either: hidden once the showing is done, never in its middle.
+    if (laufKnoepfeVerborgen && laufKnopf && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                button(QWizard::CancelButton)->hide();
+                button(QWizard::BackButton)->hide();
+            },
+            Qt::QueuedConnection);
+    if (!laufAktiv)
+        return QWizard::eventFilter(watched, event);
+    QAbstractButton *beenden = button(QWizard::FinishButton);
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        if (watched == beenden && beenden->isEnabled())
+            beenden->setEnabled(false);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        // Not even a button shown for a moment acts while the run goes.
+        return true;
+    default:
+        break;
+    }
+    return QWizard::eventFilter(watched, event);
+}
+
+void Setup::done(int result)
+{
+    // Whatever asks the wizard to close while a run goes: the run ends first
+    // and shows its summary.
+    if (laufAktiv)
+        return;
+    QWizard::done(result);
 }
 
 int Setup::zeigeFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
@@ -221,9 +270,10 @@ void Setup::install()
                                                                                         : QString());
     for (WidWizDirectory *seite : {kesvanDirectoryPage, postgreSQLDirectoryPage, pelmoraKordoDirectoryPage}) {
         if (seite)
-            Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->objectName(), nativ(seite->getDirectory()));
+            Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->getApplicationName(), nativ(seite->getDirectory()));
     }
     InstallResult result;
+    stelleAbgebrocheneDatenbankWiederHer();
     installKesvan(result);
     installPostgreSQL(result);
     installPelmoraKordo(result);
@@ -243,17 +293,22 @@ void Setup::install()
             result.fehlgeschlagen << QStringLiteral("PostgreSQL");
         }
     }
-    const bool gelungen = result.fehlgeschlagen.isEmpty();
+    // A folder kept at the user's word is no failure, but the run did not
+    // do all that was chosen either: the page says which and why.
+    const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty();
     Tz::logInfo(QStringLiteral("Installation beendet"),
                 QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
-                QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", ")));
+                QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "))
+                    + (result.behalten.isEmpty() ? QString()
+                                                 : QStringLiteral("; Verzeichnis auf Wunsch behalten: ")
+                               + result.behalten.join(QStringLiteral(", "))));
     if (gelungen) {
         // The page has no words of its own for the app of Kesvan: it is the
         // merchandise-management system to the user.
         installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo,
                                     result.kordoApp);
     } else {
-        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten);
+        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten);
     }
     // A program is started only after a run without failure; the page stays
     // readable until the user closes the wizard or the delay has passed.
@@ -307,8 +362,10 @@ void Setup::installKesvan(InstallResult &result)
         return;
     // A folder that holds something else stays as the user decides, before
     // any service is touched.
-    if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("kesvan"), kesvanDirectoryPage)) {
-        result.fehlgeschlagen << QStringLiteral("Kesvan");
+    bool fremdeLoeschen = false;
+    if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), kesvanDirectoryPage,
+                                         fremdeLoeschen)) {
+        result.behalten << QStringLiteral("Kesvan (%1)").arg(nativ(kesvanDirectoryPage->getDirectory()));
         return;
     }
     installPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt. Dies kann einige Sekunden dauern."));
@@ -331,7 +388,7 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler);
+    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler, fremdeLoeschen);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
@@ -414,8 +471,9 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
     WidWizDirectory *seite =
         block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
-    if (!pruefeFremdenInhalt(block.displayName, block.program, seite)) {
-        result.fehlgeschlagen << block.displayName;
+    bool fremdeLoeschen = false;
+    if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremdeLoeschen)) {
+        result.behalten << QStringLiteral("%1 (%2)").arg(block.displayName, nativ(seite->getDirectory()));
         return false;
     }
     const QDir ziel = seite->getDirectory();
@@ -432,7 +490,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(quelle, ziel, fehler)) {
+    if (!ersetzeVerzeichnis(quelle, ziel, fehler, fremdeLoeschen)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
@@ -473,14 +531,16 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
     }
 }
 
-bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler)
+bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
+                               bool fremdeLoeschen)
 {
-    const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(quelle, ziel, fehler, installPage,
-                                                           [this](const std::function<void()> &arbeit) {
-                                                               imHintergrund(arbeit);
-                                                           });
+    const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
+    const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
+        quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
+        fremdeLoeschen);
     if (ok)
-        Tz::logInfo(QStringLiteral("Installation ersetzt"), nativ(ziel));
+        Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
+                    nativ(ziel));
     else
         Tz::logError(QStringLiteral("Installation nicht ersetzt"), nativ(ziel),
                      QStringLiteral("Grund: ") + SetupVerzeichnisse::KopierFehler::getArtName(fehler.art)
@@ -581,21 +641,29 @@ void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste)
     zeigeWarnung(getRestText(reste));
 }
 
-bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &programm, WidWizDirectory *seite)
+QStringList Setup::getKurzliste(const QStringList &eintraege)
 {
+    const int gezeigt = 10;
+    QStringList liste = eintraege.mid(0, gezeigt);
+    if (eintraege.size() > gezeigt)
+        liste << tr("… und %1 weitere").arg(eintraege.size() - gezeigt);
+    return liste;
+}
+
+bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
+                                bool &fremdeLoeschen)
+{
+    fremdeLoeschen = false;
     for (;;) {
         const QDir ziel = seite->getDirectory();
         // An installation of the product (an older version) is replaced as
         // an update; an empty folder holds nothing to lose.
-        if (!QFileInfo(ziel.absolutePath()).isDir() || SetupLauf::isInstallation(ziel, programm))
+        if (!QFileInfo(ziel.absolutePath()).isDir() || SetupLauf::isInstallation(ziel, produkt, uninstallRegistry))
             return true;
         const QStringList eintraege = SetupLauf::getEintragsNamen(ziel);
         if (eintraege.isEmpty())
             return true;
-        const int gezeigt = 10;
-        QStringList liste = eintraege.mid(0, gezeigt);
-        if (eintraege.size() > gezeigt)
-            liste << tr("… und %1 weitere").arg(eintraege.size() - gezeigt);
+        const QStringList liste = getKurzliste(eintraege);
         Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), nativ(ziel),
                        eintraege.join(QStringLiteral(", ")));
         const int antwort = zeigeWarnung(
@@ -607,6 +675,7 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &progr
             tr("&Behalten"), tr("Anderes &Verzeichnis …"), tr("&Löschen und installieren"), 0, 0);
         if (antwort == 2) {
             Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
+            fremdeLoeschen = true;
             return true;
         }
         if (antwort != 1) {

@@ -16,13 +16,8 @@
 
 namespace {
 
-// A folder as the assistant compares it: absolute, cleaned, links resolved
-// where the folder exists.
-QString getVergleichsPfad(const QDir &verzeichnis)
-{
-    const QString kanonisch = verzeichnis.canonicalPath();
-    return QDir::cleanPath(kanonisch.isEmpty() ? verzeichnis.absolutePath() : kanonisch);
-}
+using SetupLauf::getVergleichsPfad;
+using SetupVerzeichnisse::nativ;
 
 // Whether the program lies inside the folder (links resolved on both sides).
 bool liegtImOrdner(const QString &programm, const QDir &ordner)
@@ -34,15 +29,6 @@ bool liegtImOrdner(const QString &programm, const QDir &ordner)
     const QString pfad = QDir::cleanPath(kanonisch.isEmpty() ? info.absoluteFilePath() : kanonisch);
     return pfad.startsWith(getVergleichsPfad(ordner) + QLatin1Char('/'));
 }
-
-// Whether a recorded path (native separators) names that very folder.
-bool istDerOrdner(const QString &aufgezeichnet, const QDir &ordner)
-{
-    return !aufgezeichnet.isEmpty()
-        && getVergleichsPfad(QDir(QDir::fromNativeSeparators(aufgezeichnet))) == getVergleichsPfad(ordner);
-}
-
-using SetupVerzeichnisse::nativ;
 
 } // namespace
 
@@ -73,7 +59,7 @@ void Setup::uninstall()
                 result.entfernt.isEmpty() ? QString()
                                           : QStringLiteral("entfernte Verzeichnisse: ") + result.entfernt.join(QStringLiteral(", ")));
     uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo, result.entfernt,
-                                  result.fehlgeschlagen);
+                                  result.fehlgeschlagen, result.geblieben);
     // A run that failed in part waits for the user to read what stays.
     finishRun(result.fehlgeschlagen.isEmpty());
 }
@@ -104,19 +90,50 @@ void Setup::entferneEintraege(const QString &name, const QString &unlinkScript, 
     // Both were written for the installation last made: the entry and the
     // shortcuts of another installation of the product stay.
     if (uninstallRegistry) {
-        const QString gruppe = getFolderName(name, getReleaseVersion(), QStringLiteral("-"));
-        const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
-        if (ort.isEmpty() || istDerOrdner(ort, ordner))
-            uninstallRegistry->remove(gruppe);
-        else
-            Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme gehört zu einer anderen "
-                                       "Installation und bleibt"),
-                        ort);
+        const QString basis = getFolderName(name, getReleaseVersion(), QStringLiteral("-"));
+        for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, name)) {
+            const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
+            if ((ort.isEmpty() && gruppe == basis) || SetupLauf::isDerOrdner(ort, ordner)) {
+                uninstallRegistry->remove(gruppe);
+                Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme wurde entfernt"), gruppe);
+            } else {
+                Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme gehört zu einer "
+                                           "anderen Installation und bleibt"),
+                            gruppe, ort);
+            }
+        }
     }
     if (unlinkScript.isEmpty())
         return;
     uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
     SetupLauf::fuehreSkriptAus(programDir, unlinkScript, {nativ(ordner)});
+}
+
+bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result)
+{
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
+    QStringList bleibt;
+    QStringList geloescht;
+    const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht);
+    if (!geloescht.isEmpty())
+        Tz::logInfo(QStringLiteral("Gelöscht"), nativ(ordner), geloescht.join(QStringLiteral(", ")));
+    if (!ok)
+        return false;
+    if (bleibt.isEmpty()) {
+        Tz::logInfo(QStringLiteral("Das Verzeichnis ist entfernt"), nativ(ordner));
+        result.entfernt << nativ(ordner);
+        return true;
+    }
+    // What the installation did not bring stays, and the folder with it.
+    Tz::logInfo(QStringLiteral("Die Dateien der Installation wurden gelöscht; es bleiben"), nativ(ordner),
+                bleibt.join(QStringLiteral(", ")));
+    QStringList liste;
+    for (const QString &eintrag : bleibt)
+        liste << QDir::toNativeSeparators(eintrag);
+    liste = getKurzliste(liste);
+    result.geblieben << tr("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation stammen: %2.")
+                            .arg(nativ(ordner), liste.join(QStringLiteral(", ")));
+    return true;
 }
 
 void Setup::uninstallKesvan(UninstallResult &result)
@@ -131,7 +148,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
     // Nothing goes, not even a service, unless every file can go.
     uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(QStringLiteral("Kesvan")));
     QString unloeschbar;
-    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
+    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbareInstallation(ordner); });
     if (!unloeschbar.isEmpty()) {
         zeigeFehler(fehlerText.arg(QDir::toNativeSeparators(unloeschbar)) + QStringLiteral("\n\n")
                     + tr("Es wurde nichts gelöscht; die Installation in %1 ist unverändert erhalten.")
@@ -158,16 +175,14 @@ void Setup::uninstallKesvan(UninstallResult &result)
         imHintergrund(&SetupLauf::warteAufDienste);
 
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
-    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
-    if (!removeDirectory(ordner, false, failedName)) {
+    if (!entferneInstallation(ordner, failedName, result)) {
         zeigeFehler(fehlerText.arg(failedName));
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
     entferneEintraege(QStringLiteral("Kesvan"), QStringLiteral("unlink"), ordner);
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
-    result.entfernt << nativ(ordner);
     result.kesvan = true;
 }
 
@@ -262,7 +277,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     // neither run nor be removed again by its own uninstaller.
     uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(block.displayName));
     QString unloeschbar;
-    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ordner); });
+    imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbareInstallation(ordner); });
     if (!unloeschbar.isEmpty()) {
         zeigeFehler(tr(block.deleteError).arg(QDir::toNativeSeparators(unloeschbar)) + QStringLiteral("\n\n")
                     + tr("Es wurde nichts gelöscht; die Installation in %1 ist unverändert erhalten.")
@@ -271,16 +286,14 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         return false;
     }
     uninstallPage->setTask(tr(block.deleteTask));
-    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;
-    if (!removeDirectory(ordner, false, failedName)) {
+    if (!entferneInstallation(ordner, failedName, result)) {
         zeigeFehler(tr(block.deleteError).arg(failedName));
         result.fehlgeschlagen << block.displayName;
         return false;
     }
     entferneEintraege(block.name, block.unlinkScript, ordner);
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
-    result.entfernt << nativ(ordner);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QEventLoop>
 #include <QThread>
 
@@ -128,9 +129,46 @@ QList<qint64> findeLaufendeClients(const QDir &produktOrdner)
     return SetupPlattform::findeProzesseIn(produktOrdner.absolutePath());
 }
 
-bool isInstallation(const QDir &ordner, const QString &programm)
+bool isInstallation(const QDir &ordner, const QString &produkt, QSettings *uninstallRegistry)
 {
-    return QFileInfo(ordner.absoluteFilePath(QStringLiteral("bin/") + Setup::getExeName(programm))).isFile();
+    // An entry may outlive its folder.
+    if (!QFileInfo(ordner.absolutePath()).isDir())
+        return false;
+    QString aufgezeichnet;
+    if (SetupVerzeichnisse::leseInstallationsListe(ordner, &aufgezeichnet, nullptr))
+        return aufgezeichnet == produkt;
+    if (!uninstallRegistry)
+        return false;
+    for (const QString &gruppe : getEintragsGruppen(uninstallRegistry, produkt)) {
+        if (isDerOrdner(uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString(), ordner))
+            return true;
+    }
+    return false;
+}
+
+QStringList getEintragsGruppen(QSettings *uninstallRegistry, const QString &produkt)
+{
+    QStringList gruppen;
+    if (!uninstallRegistry)
+        return gruppen;
+    const QString name = SetupVerzeichnisse::getFolderName(produkt, Setup::getReleaseVersion(), QStringLiteral("-"));
+    for (const QString &gruppe : uninstallRegistry->childGroups()) {
+        if (gruppe == name || gruppe.startsWith(name + QLatin1Char('-')))
+            gruppen << gruppe;
+    }
+    return gruppen;
+}
+
+QString getVergleichsPfad(const QDir &verzeichnis)
+{
+    const QString kanonisch = verzeichnis.canonicalPath();
+    return QDir::cleanPath(kanonisch.isEmpty() ? verzeichnis.absolutePath() : kanonisch);
+}
+
+bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner)
+{
+    return !aufgezeichnet.isEmpty()
+        && getVergleichsPfad(QDir(QDir::fromNativeSeparators(aufgezeichnet))) == getVergleichsPfad(ordner);
 }
 
 QStringList getEintragsNamen(const QDir &ordner)

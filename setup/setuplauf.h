@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QSettings;
+
 // What the install and uninstall runs share beyond the wizard: the shortcut
 // scripts that lie beside the assistant, the wait for stopping services, the
 // delay before the wizard closes itself, and the check that a folder about to
@@ -50,9 +52,18 @@ bool isLeer(const QDir &ordner);
 // temporary folder, its user's runtime folder or its single-instance lock
 // are; processes of other users count where this process may see them.
 QList<qint64> findeLaufendeClients(const QDir &produktOrdner);
-// Whether the folder holds an installation of the product: its program in
-// the folder "bin".
-bool isInstallation(const QDir &ordner, const QString &programm);
+// Whether the folder holds an installation of the product (its key name):
+// the assistant's record in it names the product, or, for an installation
+// made before the record, an uninstall entry of the product names the
+// folder. A folder that merely holds the product's program is none.
+bool isInstallation(const QDir &ordner, const QString &produkt, QSettings *uninstallRegistry);
+// The groups of the product's uninstall entries: one per installation folder.
+QStringList getEintragsGruppen(QSettings *uninstallRegistry, const QString &produkt);
+// A folder as the assistant compares it: absolute, cleaned, links resolved
+// where the folder exists.
+QString getVergleichsPfad(const QDir &verzeichnis);
+// Whether a recorded path (native separators) names that very folder.
+bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner);
 // The visible entries of the folder, folders marked by a trailing "/", in
 // name order.
 QStringList getEintragsNamen(const QDir &ordner);

@@ -1,5 +1,7 @@
 #include "setup/setupverzeichnisse.h"
 
+#include "setup/setup.h"
+#include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizuninstall.h"
@@ -11,12 +13,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -203,6 +208,14 @@ bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, K
     return true;
 }
 
+// Every entry of the folder, hidden ones included, in the order of the
+// default listing.
+QFileInfoList getAlleEintraege(const QDir &verzeichnis)
+{
+    return verzeichnis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name | QDir::IgnoreCase);
+}
+
 bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, WidWizUninstall *uninstallPage)
 {
     const Tiefe tiefe(loeschTiefe);
@@ -212,7 +225,7 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
 
     // The picture cache of the file browser, also when it is hidden.
     QFile::remove(verzeichnis.absoluteFilePath(QStringLiteral("Thumbs.db")));
-    const QFileInfoList eintraege = SetupVerzeichnisse::getEintraege(verzeichnis);
+    const QFileInfoList eintraege = getAlleEintraege(verzeichnis);
     if (uninstallPage) {
         if (tiefe.isAussen())
             uninstallPage->setProgressRange(SetupVerzeichnisse::countDirectoryEntries(verzeichnis));
@@ -232,7 +245,7 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
                 ergebnis = false;
             }
         } else {
-            if (uninstallPage)
+            if (uninstallPage && !eintrag.isHidden())
                 uninstallPage->decProgress();
             // A link goes as a link: what it points to is not part of the tree.
             if (!QFile::remove(eintrag.absoluteFilePath())) {
@@ -242,15 +255,17 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
         }
     }
 
-    if (!keepDirectory) {
+    // A folder that stays is no folder removed.
+    if (!keepDirectory && ergebnis) {
         QDir eltern(verzeichnis.absolutePath());
         const QString name = eltern.dirName();
-        if (eltern.cdUp())
-            eltern.rmdir(name);
+        if (!eltern.cdUp() || !eltern.rmdir(name)) {
+            failedName = name;
+            ergebnis = false;
+        }
     }
     return ergebnis;
 }
-
 
 // Whether entries of the folder can be deleted: a new file can be made and
 // removed there (the same rights), whoever runs the assistant.
@@ -295,9 +310,7 @@ bool isFestgelegt(const QString &pfad, const QString &ordner)
 
 QString findeUnloeschbarIn(const QDir &verzeichnis, const QString &praefix)
 {
-    const QFileInfoList alle = verzeichnis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot,
-                                                         QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList alle = getAlleEintraege(verzeichnis);
     if (!alle.isEmpty() && !kannDarinLoeschen(verzeichnis.absolutePath()))
         return praefix + alle.first().fileName();
     for (const QFileInfo &eintrag : alle) {
@@ -363,17 +376,90 @@ bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
     return false;
 }
 
-// Hidden entries of the product folder (made by the user or by other
-// programs) are no part of the old installation: they stay in the folder.
-void uebernehmeVersteckte(const QDir &alt, const QDir &neu)
+// The first line of an installation's record: who wrote it, for which product.
+const QString listenKopf = QStringLiteral("#Vellgrund-Setup ");
+
+// The tree below the folder as the copy walks it, relative to it; folders end with "/".
+void sammleBaum(const QDir &verzeichnis, const QString &praefix, QStringList &baum)
 {
-    const QFileInfoList versteckte = alt.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &eintrag : versteckte) {
-        if (!eintrag.isHidden() || eintrag.fileName() == QLatin1String("Thumbs.db")
-            || neu.exists(eintrag.fileName()))
+    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(verzeichnis)) {
+        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag)) {
+            baum << praefix + eintrag.fileName() + QLatin1Char('/');
+            sammleBaum(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'), baum);
+        } else {
+            baum << praefix + eintrag.fileName();
+        }
+    }
+}
+
+// Every entry below the folder that is no folder, and every empty folder,
+// relative to it, hidden ones included.
+void sammleAlles(const QDir &verzeichnis, const QString &praefix, QStringList &alles)
+{
+    for (const QFileInfo &eintrag : getAlleEintraege(verzeichnis)) {
+        const QString relativ = praefix + eintrag.fileName();
+        if (eintrag.isDir() && !eintrag.isSymLink()) {
+            const int vorher = alles.size();
+            sammleAlles(QDir(eintrag.absoluteFilePath()), relativ + QLatin1Char('/'), alles);
+            if (alles.size() == vorher)
+                alles << relativ + QLatin1Char('/');
+        } else {
+            alles << relativ;
+        }
+    }
+}
+
+// Whether the entry's folder, links resolved, lies inside the folder.
+bool isImOrdner(const QDir &ordner, const QString &eintrag)
+{
+    const QString darin = QFileInfo(QFileInfo(ordner.absoluteFilePath(eintrag)).absolutePath()).canonicalFilePath();
+    return !darin.isEmpty() && SetupVerzeichnisse::liegtIn(darin, ordner.canonicalPath());
+}
+
+// A free name for a file of the user's that stands where the new
+// installation brings a file of the same name.
+QString getFreienNamen(const QString &pfad)
+{
+    QString frei = pfad + QStringLiteral(".bisher");
+    for (int n = 2; QFileInfo::exists(frei) || QFileInfo(frei).isSymLink(); ++n)
+        frei = pfad + QStringLiteral(".bisher") + QString::number(n);
+    return frei;
+}
+
+// Moves every entry of the folder alt that the installation did not bring
+// (not in liste, hidden ones included) to the same place below neu: what
+// the user or other programs put into the product folder stays with it.
+// Folders of the installation are walked; a folder of the user's goes whole.
+void uebernehmeFremde(const QDir &alt, const QDir &neu, const QSet<QString> &liste, const QString &praefix,
+                      QStringList &uebernommen)
+{
+    for (const QFileInfo &eintrag : getAlleEintraege(alt)) {
+        const QString relativ = praefix + eintrag.fileName();
+        const bool ordner = eintrag.isDir() && !eintrag.isSymLink();
+        if (relativ == SetupVerzeichnisse::getListenName() || relativ == QLatin1String("Thumbs.db"))
             continue;
-        if (!QDir().rename(eintrag.absoluteFilePath(), neu.absoluteFilePath(eintrag.fileName())))
-            Tz::logWarning(QStringLiteral("Ein verborgener Eintrag blieb im alten Ordner"), eintrag.absoluteFilePath());
+        const QString daneben = neu.absoluteFilePath(eintrag.fileName());
+        if (ordner && (liste.contains(relativ + QLatin1Char('/')) || QFileInfo(daneben).isDir())) {
+            // Made below neu only when something of the user's is in it.
+            uebernehmeFremde(QDir(eintrag.absoluteFilePath()), QDir(daneben), liste, relativ + QLatin1Char('/'),
+                             uebernommen);
+            continue;
+        }
+        if (!ordner && liste.contains(relativ))
+            continue;
+        QDir().mkpath(neu.absolutePath());
+        QString ziel = daneben;
+        if (QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink())
+            ziel = getFreienNamen(ziel);
+        if (QDir().rename(eintrag.absoluteFilePath(), ziel)) {
+            uebernommen << relativ + (ordner ? QStringLiteral("/") : QString());
+            if (QFileInfo(ziel).fileName() != eintrag.fileName())
+                Tz::logWarning(QStringLiteral("Eine eigene Datei steht der neuen Installation im Weg und wurde "
+                                              "umbenannt"),
+                               relativ, ziel);
+        } else {
+            Tz::logWarning(QStringLiteral("Ein Eintrag blieb im alten Ordner"), eintrag.absoluteFilePath());
+        }
     }
 }
 
@@ -458,6 +544,18 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
                            eintrag.absoluteFilePath(), zielPfad);
             continue;
         }
+        // A run cut off before its swap had moved the user's entries into its
+        // new folder: they go back to the installation that is in place.
+        QStringList liste;
+        if (treffer.captured(2) == QLatin1String("neu") && QFileInfo(zielPfad).isDir()
+            && leseInstallationsListe(QDir(eintrag.absoluteFilePath()), nullptr, &liste)) {
+            QStringList zurueck;
+            uebernehmeFremde(QDir(eintrag.absoluteFilePath()), QDir(zielPfad),
+                             QSet<QString>(liste.cbegin(), liste.cend()), QString(), zurueck);
+            if (!zurueck.isEmpty())
+                Tz::logWarning(QStringLiteral("Eigene Dateien eines abgebrochenen Laufs wurden zurückgelegt"),
+                               zurueck.join(QStringLiteral(", ")));
+        }
         QString nichtGeloescht;
         if (loescheGanz(eintrag.absoluteFilePath(), &nichtGeloescht)) {
             Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), eintrag.absoluteFilePath());
@@ -470,6 +568,56 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
     return reste;
 }
 
+
+QString getListenName()
+{
+    return QStringLiteral("Installation.lst");
+}
+
+QStringList getBaum(const QDir &verzeichnis)
+{
+    QStringList baum;
+    if (verzeichnis.exists())
+        sammleBaum(verzeichnis, QString(), baum);
+    return baum;
+}
+
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege)
+{
+    QFile datei(ordner.absoluteFilePath(getListenName()));
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray text = (listenKopf + produkt + QLatin1Char('\n')).toUtf8();
+    for (const QString &eintrag : eintraege)
+        text += eintrag.toUtf8() + '\n';
+    const bool ok = datei.write(text) == text.size() && datei.flush();
+    datei.close();
+    return ok && datei.error() == QFileDevice::NoError;
+}
+
+bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege)
+{
+    const QFileInfo info(ordner.absoluteFilePath(getListenName()));
+    QFile datei(info.absoluteFilePath());
+    if (!info.isFile() || info.isSymLink() || !datei.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList zeilen = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.isEmpty() || !zeilen.first().startsWith(listenKopf))
+        return false;
+    if (produkt)
+        *produkt = zeilen.first().mid(listenKopf.size()).trimmed();
+    if (eintraege) {
+        eintraege->clear();
+        for (int i = 1; i < zeilen.size(); ++i) {
+            // Only paths inside the folder: nothing a record says reaches out of it.
+            const QString &zeile = zeilen.at(i);
+            if (zeile.startsWith(QLatin1Char('/')) || zeile.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+                continue;
+            eintraege->append(zeile);
+        }
+    }
+    return true;
+}
 
 QString getDefaultDirectory(const QString &name)
 {
@@ -566,7 +714,7 @@ void setSchreibSeam(std::function<int(const QString &datei)> seam)
 }
 
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
-                        const std::function<void(const std::function<void()> &)> &imHintergrund)
+                        const std::function<void(const std::function<void()> &)> &imHintergrund, bool fremdeLoeschen)
 {
     const auto ausfuehren = [&imHintergrund](const std::function<void()> &arbeit) {
         if (imHintergrund)
@@ -651,6 +799,28 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         }
         return false;
     }
+    // The record goes in with the files it lists: an installation is never without it.
+    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), getBaum(quelle))) {
+        loescheGanz(neu);
+        setzeFehler(&fehler, KopierFehler::Rechte, neu + QLatin1Char('/') + getListenName(), eltern);
+        return false;
+    }
+    QStringList alteListe;
+    if (zielInfo.exists() && !fremdeLoeschen) {
+        // What the previous installation did not bring moves into the new
+        // one before the swap; a run cut off before the swap gives it back
+        // (raeumeResteAuf). Without a record of its own (an installation
+        // older than the record) only what the new one brings is replaced.
+        if (!leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
+            alteListe = getBaum(quelle);
+        QStringList uebernommen;
+        ausfuehren([&] {
+            uebernehmeFremde(QDir(zielPfad), QDir(neu), QSet<QString>(alteListe.cbegin(), alteListe.cend()),
+                             QString(), uebernommen);
+        });
+        if (!uebernommen.isEmpty())
+            Tz::logInfo(QStringLiteral("In die neue Installation übernommen"), uebernommen.join(QStringLiteral(", ")));
+    }
     QString altPfad;
     if (!zielInfo.exists()) {
         if (!QDir().rename(neu, zielPfad)) {
@@ -670,10 +840,11 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     fehler = KopierFehler();
     fehler.reste = reste;
-    uebernehmeVersteckte(QDir(altPfad), QDir(zielPfad));
     QString nichtGeloescht;
     bool entfernt = false;
     ausfuehren([&] { entfernt = loescheGanz(altPfad, &nichtGeloescht); });
+    Tz::logInfo(QStringLiteral("Ersetzt oder entfernt"), zielPfad,
+                fremdeLoeschen ? QStringLiteral("der ganze bisherige Inhalt") : alteListe.join(QStringLiteral(", ")));
     if (!entfernt) {
         Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad,
                        nichtGeloescht);
@@ -684,7 +855,129 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
 
 bool removeDirectory(const QDir &verzeichnis, bool keepDirectory, QString &failedName, WidWizUninstall *uninstallPage)
 {
+    if (!verzeichnis.exists())
+        return true;
+    // All or nothing: a tree that cannot go whole is left as it is, so that
+    // what the user is told was removed is really gone.
+    QString unloeschbar = findeUnloeschbar(verzeichnis);
+    if (unloeschbar.isEmpty() && !keepDirectory) {
+        const QFileInfo selbst(QDir::cleanPath(verzeichnis.absolutePath()));
+        if (selbst.isRoot() || !kannDarinLoeschen(selbst.absolutePath())
+            || isFestgelegt(selbst.absoluteFilePath(), selbst.absolutePath()))
+            unloeschbar = selbst.fileName();
+    }
+    if (!unloeschbar.isEmpty()) {
+        failedName = QFileInfo(unloeschbar).fileName();
+        return false;
+    }
     return entferne(verzeichnis, keepDirectory, failedName, uninstallPage);
+}
+
+QString findeUnloeschbareInstallation(const QDir &ordner)
+{
+    QStringList liste;
+    if (!leseInstallationsListe(ordner, nullptr, &liste))
+        return findeUnloeschbar(ordner);
+    liste << getListenName();
+    // One probe per folder, however many files of the installation it holds.
+    QHash<QString, bool> loeschbar;
+    for (const QString &eintrag : qAsConst(liste)) {
+        if (eintrag.endsWith(QLatin1Char('/')))
+            continue;
+        const QFileInfo info(ordner.absoluteFilePath(eintrag));
+        if ((!info.exists() && !info.isSymLink()) || !isImOrdner(ordner, eintrag))
+            continue;
+        const QString darin = info.absolutePath();
+        if (!loeschbar.contains(darin))
+            loeschbar.insert(darin, kannDarinLoeschen(darin));
+        if (!loeschbar.value(darin) || isFestgelegt(info.absoluteFilePath(), darin))
+            return eintrag;
+    }
+    return QString();
+}
+
+bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName, WidWizUninstall *uninstallPage,
+                          QStringList *geloescht)
+{
+    bleibt.clear();
+    QStringList liste;
+    if (!leseInstallationsListe(ordner, nullptr, &liste))
+        return removeDirectory(ordner, false, failedName, uninstallPage);
+    const QString unloeschbar = findeUnloeschbareInstallation(ordner);
+    if (!unloeschbar.isEmpty()) {
+        failedName = QFileInfo(unloeschbar).fileName();
+        return false;
+    }
+    QStringList dateien;
+    QStringList ordnerListe;
+    for (const QString &eintrag : qAsConst(liste)) {
+        // Never through a link out of the folder, whatever the record says.
+        if (!isImOrdner(ordner, eintrag))
+            continue;
+        (eintrag.endsWith(QLatin1Char('/')) ? ordnerListe : dateien) << eintrag;
+    }
+    if (uninstallPage)
+        uninstallPage->setProgressRange(int(dateien.size() + ordnerListe.size()) + 1);
+    bool ergebnis = true;
+    // The record last: a removal cut off halfway can be run again.
+    for (const QString &eintrag : dateien + QStringList{getListenName()}) {
+        if (uninstallPage)
+            uninstallPage->decProgress();
+        const QString pfad = ordner.absoluteFilePath(eintrag);
+        if (!QFileInfo::exists(pfad) && !QFileInfo(pfad).isSymLink())
+            continue;
+        if (QFileInfo(pfad).isDir() && !QFileInfo(pfad).isSymLink())
+            continue;
+        if (!QFile::remove(pfad)) {
+            failedName = QFileInfo(pfad).fileName();
+            ergebnis = false;
+        } else if (geloescht) {
+            geloescht->append(eintrag);
+        }
+    }
+    // Deepest first; a folder that holds something else stays with it.
+    std::sort(ordnerListe.begin(), ordnerListe.end(),
+              [](const QString &a, const QString &b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+    for (const QString &eintrag : qAsConst(ordnerListe)) {
+        if (uninstallPage)
+            uninstallPage->decProgress();
+        const QDir unter(ordner.absoluteFilePath(eintrag));
+        if (unter.exists() && SetupLauf::isLeer(unter) && ordner.rmdir(eintrag) && geloescht)
+            geloescht->append(eintrag);
+    }
+    sammleAlles(ordner, QString(), bleibt);
+    if (bleibt.isEmpty()) {
+        QDir eltern(ordner.absolutePath());
+        const QString name = eltern.dirName();
+        if (!eltern.cdUp() || !eltern.rmdir(name)) {
+            failedName = name;
+            return false;
+        }
+    }
+    return ergebnis;
+}
+
+QString getEintragsGruppe(QSettings *uninstallRegistry, const QString &keyName, const QDir &directory)
+{
+    const QString basis = getFolderName(keyName, Setup::getReleaseVersion(), QStringLiteral("-"));
+    if (!uninstallRegistry)
+        return basis;
+    const auto ort = [uninstallRegistry](const QString &gruppe) {
+        return uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
+    };
+    for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, keyName)) {
+        if (SetupLauf::isDerOrdner(ort(gruppe), directory))
+            return gruppe;
+    }
+    // The first entry is taken over when the installation it named is gone.
+    const QString basisOrt = ort(basis);
+    if (basisOrt.isEmpty() || !QFileInfo(QDir::fromNativeSeparators(basisOrt)).isDir())
+        return basis;
+    for (int n = 2;; ++n) {
+        const QString gruppe = basis + QLatin1Char('-') + QString::number(n);
+        if (ort(gruppe).isEmpty())
+            return gruppe;
+    }
 }
 
 void writeUninstallEntry(QSettings *uninstallRegistry, const QString &keyName, const QDir &directory,
@@ -697,10 +990,17 @@ void writeUninstallEntry(QSettings *uninstallRegistry, const QString &keyName, c
     if (!QFileInfo(bin).isDir())
         return;
 
-    uninstallRegistry->beginGroup(getFolderName(keyName, version, QStringLiteral("-")));
+    // One entry per installation folder: a second installation of the
+    // product gets an entry of its own, named with its folder.
+    const QString basis = getFolderName(keyName, version, QStringLiteral("-"));
+    const QString gruppe = getEintragsGruppe(uninstallRegistry, keyName, directory);
+    uninstallRegistry->beginGroup(gruppe);
     uninstallRegistry->setValue(QStringLiteral("InstallLocation"), QDir::toNativeSeparators(directory.absolutePath()));
     uninstallRegistry->setValue(QStringLiteral("DisplayIcon"), QDir::toNativeSeparators(bin + QLatin1Char('/') + exeName));
-    uninstallRegistry->setValue(QStringLiteral("DisplayName"), getFolderName(displayName, version, QStringLiteral(" ")));
+    uninstallRegistry->setValue(QStringLiteral("DisplayName"),
+                                getFolderName(displayName, version, QStringLiteral(" "))
+                                    + (gruppe == basis ? QString()
+                                                       : QStringLiteral(" (") + nativ(directory) + QLatin1Char(')')));
     uninstallRegistry->setValue(QStringLiteral("InstallDate"), TzClock::heute().toString(QStringLiteral("yyyyMMdd")));
     uninstallRegistry->setValue(QStringLiteral("DisplayVersion"), version.toString(0));
     uninstallRegistry->setValue(QStringLiteral("Publisher"), herstellerOrdner);

@@ -94,18 +94,35 @@ struct KopierFehler
 // false (and, with fehler, the reason), never the process.
 bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage = nullptr,
                    KopierFehler *fehler = nullptr);
+// The record of an installation: a file at the top of the product folder,
+// written with the installation, that names the product and lists every
+// entry the installation brought (relative paths, folders ending with "/").
+// What it does not list is not the installation's: an update carries it
+// over and the uninstaller leaves it.
+QString getListenName();
+// The tree below the folder as the copy walks it, in the record's form.
+QStringList getBaum(const QDir &verzeichnis);
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege);
+// False when the folder holds no record of the assistant's; entries that
+// would lead out of the folder are left out.
+bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege);
+
 // Puts a copy of the tree quelle in the place of the folder ziel so that a
 // failure at any point leaves a previous installation in ziel exactly as it
 // was: first what earlier runs left beside ziel is cleared (raeumeResteAuf),
 // then every old file must be deletable and the disk must have room,
 // then the new files go into a folder beside ziel, and only a complete copy
-// is swapped in for the old folder, which is deleted afterwards. False with
-// the reason in fehler; nothing in ziel has changed then.
+// is swapped in for the old folder, which is deleted afterwards. The new
+// folder gets its record (named after quelle's folder), and, unless
+// fremdeLoeschen, everything of the old folder that its record does not
+// list (without a record: that the new files do not replace) is carried
+// over into it. False with the reason in fehler; nothing in ziel has changed then.
 // The checks before and the removal of the old folder after the copy are
 // handed to imHintergrund, which runs them off the window's thread.
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
                         WidWizInstall *installPage = nullptr,
-                        const std::function<void(const std::function<void()> &)> &imHintergrund = {});
+                        const std::function<void(const std::function<void()> &)> &imHintergrund = {},
+                        bool fremdeLoeschen = false);
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);
@@ -134,11 +151,33 @@ QString getNameDaneben(const QDir &ziel, const QString &zweck);
 // is returned.
 QList<Rest> raeumeResteAuf(const QDir &ziel);
 
-// Empties the directory and, unless it is to be kept, removes it. False when
-// an entry anywhere in the tree cannot be removed; failedName then names the
-// last such entry. With an uninstall page the removal shows its progress there.
+// Empties the directory, hidden entries included, and, unless it is to be
+// kept, removes it. All or nothing: when an entry anywhere in the tree (or
+// the directory itself) cannot go, nothing is deleted, the result is false
+// and failedName names that entry. True only when everything asked for is
+// gone. With an uninstall page the removal shows its progress there.
 bool removeDirectory(const QDir &verzeichnis, bool keepDirectory, QString &failedName,
                      WidWizUninstall *uninstallPage = nullptr);
+
+// The first entry of the installation in the folder that could not be
+// deleted, as a path relative to the folder; empty when all can go. With
+// the record only its entries count, without one the whole folder
+// (findeUnloeschbar).
+QString findeUnloeschbareInstallation(const QDir &ordner);
+// Removes what the installation in the folder brought. With its record: the
+// entries it lists and the record, then the listed folders left empty, then
+// the folder itself when nothing else is in it; bleibt names what stays
+// (relative paths, folders with "/"). Without a record: the whole folder
+// (removeDirectory). False, with the entry in failedName, when something of
+// the installation could not go; nothing is deleted when that is known
+// beforehand. geloescht receives what the record listed and is gone.
+bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName,
+                          WidWizUninstall *uninstallPage = nullptr, QStringList *geloescht = nullptr);
+
+// The group of the product's uninstall entry for the installation in the
+// folder: the one that names the folder, else the product's first group
+// while it names no installation, else a new one ("<name>-2", …).
+QString getEintragsGruppe(QSettings *uninstallRegistry, const QString &keyName, const QDir &directory);
 
 // Writes the product's entry (a group named by its folder name) into the
 // store of the uninstall entries; nothing without a store or when the

@@ -61,7 +61,20 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
     ui->Lblv_directory->setPfad(QDir::toNativeSeparators(pfad));
     ui->But_suchen->setEnabled(changeable);
     if (changeable) {
-        ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+        // Where the product is installed already: updated there, or left
+        // standing beside a new installation.
+        const QString &installiert = vorhandeneInstallation;
+        if (installiert.isEmpty())
+            ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+        else if (installiert == QDir::cleanPath(pfad))
+            ui->Lblv_application->setText(
+                text(tr("%1 ist bereits im unten angegebenen Verzeichnis installiert; diese Installation wird "
+                        "aktualisiert.")));
+        else
+            ui->Lblv_application->setText(
+                text(tr("%1 wird in das unten angegebene Verzeichnis installiert. Die Installation von %1 in %2 "
+                        "bleibt daneben bestehen."))
+                    .replace(QStringLiteral("%2"), QDir::toNativeSeparators(installiert)));
         ui->Group_verzeichnis->setTitle(tr("Zielverzeichnis"));
     } else {
         ui->Lblv_application->setText(
@@ -70,6 +83,12 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
     }
     emit directoryPathChanged(pfad);
     emit completeChanged();
+}
+
+void WidWizDirectory::setVorhandeneInstallation(const QDir &ordner)
+{
+    vorhandeneInstallation = QDir::cleanPath(ordner.absolutePath());
+    setDirectory(directory, ui->But_suchen->isEnabled());
 }
 
 void WidWizDirectory::setExecApplicationVisible(bool visible)

@@ -34,8 +34,13 @@ public:
     // keeps the name before.
     void setApplicationDirName(const QString &name);
     QString getApplicationDirName() const { return applicationDirName; }
+    // The product's name as the page shows it.
+    QString getApplicationName() const { return applicationName; }
     void setDirectory(const QDir &directory, bool changeable);
     QDir getDirectory() const { return directory; }
+    // The folder of an installation of the product that exists already; the
+    // page tells whether the chosen folder updates it or stands beside it.
+    void setVorhandeneInstallation(const QDir &ordner);
     void setExecApplicationVisible(bool visible);
     bool isExecApplicationChecked() const;
     // Whether a new file can be created in the directory or, when it does not
@@ -66,4 +71,5 @@ private:
     QDir directory;
     QString applicationDirName;
     QString invalidDirectoryPath;
+    QString vorhandeneInstallation;
 };

@@ -74,7 +74,7 @@ void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool
 }
 
 void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
-                                   const QStringList &erhalten)
+                                   const QStringList &erhalten, const QStringList &behalten)
 {
     const auto liste = [](const QStringList &namen) {
         QStringList escaped;
@@ -82,18 +82,30 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
             escaped << name.toHtmlEscaped();
         return escaped.join(QStringLiteral(", "));
     };
-    QString text = QStringLiteral("<b>") + tr("Die Installation konnte nicht vollständig durchgeführt werden.")
+    QString text = QStringLiteral("<b>")
+        + (fehlgeschlagen.isEmpty() ? tr("Nicht alle ausgewählten Komponenten wurden installiert.")
+                                    : tr("Die Installation konnte nicht vollständig durchgeführt werden."))
         + QStringLiteral("</b><br><br>");
     text += installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")
                                   : tr("Installiert wurde: %1").arg(liste(installiert));
-    text += QStringLiteral("<br>") + tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
+    if (!fehlgeschlagen.isEmpty())
+        text += QStringLiteral("<br>") + tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
+    // The user's own choice is no failure with a reason to mend.
+    if (!behalten.isEmpty())
+        text += QStringLiteral("<br>")
+            + tr("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten wollten: %1")
+                  .arg(liste(behalten));
     if (!erhalten.isEmpty())
         text += QStringLiteral("<br>")
             + tr("Die bisherige Installation ist unverändert erhalten und kann weiter verwendet werden: %1")
                   .arg(liste(erhalten));
-    text += QStringLiteral("<br><br>")
-        + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
-             "danach erneut.")
-        + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
+    if (!fehlgeschlagen.isEmpty())
+        text += QStringLiteral("<br><br>")
+            + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
+                 "danach erneut.")
+            + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
+    else
+        text += QStringLiteral("<br><br>")
+            + tr("Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die Komponente installieren möchten.");
     fortschritt->showFinishText(text);
 }

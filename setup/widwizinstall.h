@@ -31,10 +31,11 @@ public:
     int getProgressValue() const;
     int getProgressMaximum() const;
     void showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp);
-    // The end of a run in which chosen products failed: what was installed
-    // and what was not, by display name.
+    // The end of a run in which chosen products failed or were left out
+    // because the user kept their folder (behalten): what was installed and
+    // what was not, by display name.
     void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
-                        const QStringList &erhalten = QStringList());
+                        const QStringList &erhalten = QStringList(), const QStringList &behalten = QStringList());
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

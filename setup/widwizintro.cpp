@@ -1,6 +1,8 @@
 #include "setup/widwizintro.h"
 #include "ui_widwizintro.h"
 
+#include <QDir>
+
 WidWizIntro::WidWizIntro(bool installModus, QWidget *parent)
     : QWizardPage(parent)
     , ui(new Ui::WidWizIntro)
@@ -15,6 +17,19 @@ WidWizIntro::~WidWizIntro() = default;
 
 void WidWizIntro::setApplicationName(const QString &name)
 {
+    applicationName = name;
+    zeigeText();
+}
+
+void WidWizIntro::setOrdner(const QString &ordner)
+{
+    this->ordner = ordner;
+    zeigeText();
+}
+
+void WidWizIntro::zeigeText()
+{
+    const QString &name = applicationName;
     QString text = install ? tr("Herzlich willkommen zum Setup von %1. Dieses Programm installiert %1 auf diesem "
                                 "Computer.")
                            : tr("Dieses Programm entfernt %1 von diesem Computer. Es werden alle Daten und auch "
@@ -25,6 +40,12 @@ void WidWizIntro::setApplicationName(const QString &name)
                 + QLatin1Char(' ')
                 + tr("Erhalten bleiben die persönlichen Einstellungen und Protokolldateien der Benutzer in ihren "
                      "eigenen Ordnern; sie können bei Bedarf von Hand gelöscht werden.");
+    // Which installation goes, where several may stand side by side.
+    if (!install && !ordner.isEmpty())
+        text += QLatin1Char(' ')
+            + tr("Entfernt wird die Installation im Verzeichnis %2; Dateien darin, die nicht mit der Installation "
+                 "kamen, bleiben erhalten.")
+                  .replace(QStringLiteral("%2"), QDir::toNativeSeparators(ordner));
     text.replace(QStringLiteral("%1"), name);
     ui->Lblv_greeting->setText(text);
 }

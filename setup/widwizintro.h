@@ -23,9 +23,15 @@ public:
     ~WidWizIntro() override;
 
     void setApplicationName(const QString &name);
+    // The folder of the installation that the uninstaller removes.
+    void setOrdner(const QString &ordner);
     void setPixmap(const QPixmap &pixmap);
 
 private:
+    void zeigeText();
+
     std::unique_ptr<Ui::WidWizIntro> ui;
     const bool install;
+    QString applicationName;
+    QString ordner;
 };

@@ -53,7 +53,7 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo)
 }
 
 void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
-                                     const QStringList &fehlgeschlagen)
+                                     const QStringList &fehlgeschlagen, const QStringList &geblieben)
 {
     const QString ordner = entfernt.size() == 1
         ? tr("Entfernt wurde das Verzeichnis %1.").arg(entfernt.first())
@@ -64,6 +64,8 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
             + tr("Nicht entfernt werden konnte: %1").arg(fehlgeschlagen.join(QStringLiteral(", ")).toHtmlEscaped());
         if (!entfernt.isEmpty())
             text += QStringLiteral("<br>") + ordner.toHtmlEscaped();
+        for (const QString &satz : geblieben)
+            text += QStringLiteral("<br>") + satz.toHtmlEscaped();
         text += QStringLiteral("<br><br>")
             + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie die "
                  "Deinstallation danach erneut.")
@@ -84,5 +86,7 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
         text = tr("Es wurden keine Komponenten zur Deinstallation ausgewählt.");
     if (!entfernt.isEmpty())
         text += QStringLiteral("\n\n") + ordner;
+    for (const QString &satz : geblieben)
+        text += QStringLiteral("\n\n") + satz;
     fortschritt->showFinishText(text);
 }

@@ -31,10 +31,11 @@ public:
     int getProgressMaximum() const;
     // kesvan: Kesvan or its app, kordo: the client or its app.
     void showFinishText(bool kesvan, bool datenbank, bool kordo);
-    // The same, naming the folders that were removed; when products could
-    // not be removed, the page says which, and where the log lies.
+    // The same, naming the folders that were removed and, in sentences of
+    // their own, the folders that stay with what they hold; when products
+    // could not be removed, the page says which, and where the log lies.
     void showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
-                        const QStringList &fehlgeschlagen);
+                        const QStringList &fehlgeschlagen, const QStringList &geblieben = QStringList());
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

@@ -11,17 +11,37 @@ exec_pfad() {
     printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g'
 }
 
+# The entry of the product's installation in ORDNER among NAME's entries in
+# FOLDER (the menu or the desktop), or nothing.
+eintrag_fuer() {
+    for datei in "$3/vellgrund-$1.desktop" "$3/vellgrund-$1-"*.desktop; do
+        [ -e "$datei" ] && grep -qxF "Path=$2/bin" "$datei" && { printf '%s' "$datei"; return 0; }
+    done
+    return 0
+}
+
 # anlegen NAME TITEL PROGRAMM [SYMBOL]
 # SYMBOL names the product's picture in its folder "images_qt5/256"; the
-# entry shows it when the installation holds it.
+# entry shows it when the installation holds it. Each installation folder has
+# entries of its own: the first is named after the product, a further one
+# after the product and its folder, and the entry of another installation of
+# the product stays as it is.
 anlegen() {
     name=$1
     titel=$2
     programm=$3
-    symbol="$(dirname "$(dirname "$programm")")/images_qt5/256/${4:-}"
+    ordner=$(dirname "$(dirname "$programm")")
+    symbol="$ordner/images_qt5/256/${4:-}"
     [ -x "$programm" ] || { echo "Das Programm $programm fehlt." >&2; exit 1; }
     mkdir -p "$anwendungen"
-    datei="$anwendungen/vellgrund-$name.desktop"
+    datei=$(eintrag_fuer "$name" "$ordner" "$anwendungen")
+    if [ -z "$datei" ]; then
+        datei="$anwendungen/vellgrund-$name.desktop"
+        if [ -e "$datei" ]; then
+            datei="$anwendungen/vellgrund-$name-$(printf '%s' "$ordner" | cksum | cut -d' ' -f1).desktop"
+        fi
+    fi
+    [ "$datei" = "$anwendungen/vellgrund-$name.desktop" ] || titel="$titel ($ordner)"
     {
         printf '[Desktop Entry]\nType=Application\nName=%s\n' "$titel"
         printf 'Exec="%s"\n' "$(exec_pfad "$programm")"
@@ -31,16 +51,20 @@ anlegen() {
         fi
     } > "$datei"
     if [ -d "$schreibtisch" ]; then
-        cp "$datei" "$schreibtisch/vellgrund-$name.desktop"
-        chmod +x "$schreibtisch/vellgrund-$name.desktop"
+        # The desktop symbol of this installation, under the menu entry's name.
+        alt=$(eintrag_fuer "$name" "$ordner" "$schreibtisch")
+        [ -z "$alt" ] || rm -f "$alt"
+        cp "$datei" "$schreibtisch/$(basename "$datei")"
+        chmod +x "$schreibtisch/$(basename "$datei")"
     fi
 }
 
 # entfernen NAME [ORDNER]
-# With ORDNER only an entry that starts the program of the installation in
-# that folder goes; the entry of another installation of the product stays.
+# With ORDNER only the entries that start the program of the installation in
+# that folder go; those of another installation of the product stay.
 entfernen() {
-    for datei in "$anwendungen/vellgrund-$1.desktop" "$schreibtisch/vellgrund-$1.desktop"; do
+    for datei in "$anwendungen/vellgrund-$1.desktop" "$anwendungen/vellgrund-$1-"*.desktop \
+        "$schreibtisch/vellgrund-$1.desktop" "$schreibtisch/vellgrund-$1-"*.desktop; do
         [ -e "$datei" ] || continue
         if [ -n "${2:-}" ] && ! grep -qxF "Path=$2/bin" "$datei"; then
             continue

@@ -9,6 +9,7 @@
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
+#include "setup/widwizintro.h"
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/postgresqltesthilfe.h"
@@ -124,6 +125,10 @@ protected:
     void installiereDatenbankInGewaehltem(Setup &setup, const QString &ziel, const QString &gewaehlt,
                                          bool *bestaetigt = nullptr);
 
+    // The files of an installation made before the assistant kept its
+    // record: laid out, with the uninstall entry of the product naming the folder.
+    void legeAlteInstallation(const QString &ziel, const QStringList &dateien,
+                              const QString &produkt = QStringLiteral("PelmoraKordo"));
     // Installs the client of "quelle" into the folder (the earlier version of
     // an update), with the program printing the version.
     void installiereVersion(const QString &ziel, const QString &version);
@@ -395,6 +400,15 @@ inline QMap<QString, QByteArray> SetupLaufBasis::abbild(const QString &ordner) c
     for (const QString &daneben : eltern.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         ergebnis.insert(QStringLiteral("daneben:") + daneben, QByteArray());
     return ergebnis;
+}
+
+inline void SetupLaufBasis::legeAlteInstallation(const QString &ziel, const QStringList &dateien, const QString &produkt)
+{
+    for (const QString &datei : dateien)
+        lege({ziel + QLatin1Char('/') + datei});
+    QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
+    registry.setValue(produkt + QStringLiteral("/InstallLocation"), QDir::toNativeSeparators(pfad(ziel)));
+    registry.sync();
 }
 
 inline void SetupLaufBasis::installiereVersion(const QString &ziel, const QString &version)

@@ -2,6 +2,7 @@
 #include "setup/setup.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
+#include "setup/widwizintro.h"
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/setuptesthilfe.h"
@@ -113,6 +114,8 @@ void TestSetupAlleFenster::installation()
             const QString gezeigt = verzeichnis->findChild<QLabel *>(QStringLiteral("Lblv_directory"))->text();
             QVERIFY2(gezeigt.startsWith(QDir::toNativeSeparators(ueblichesZiel)), qPrintable(gezeigt));
             verzeichnis->setDirectory(QDir(langesZiel + QString::number(id)), true);
+            // The page says where the product is installed already, beside the chosen folder.
+            verzeichnis->setVorhandeneInstallation(QDir(langesZiel + QStringLiteral("bisher")));
         }
         pruefe(setup.get(), QStringLiteral("setup-seite-%1").arg(id));
         bool hinweis = false;
@@ -139,6 +142,9 @@ void TestSetupAlleFenster::installation()
     pruefe(setup.get(), QStringLiteral("setup-installation-laeuft"));
     seite->showFinishText(true, true, true, false);
     pruefe(setup.get(), QStringLiteral("setup-installation-fertig"));
+    seite->showFinishText({QStringLiteral("Kesvan"), QStringLiteral("PostgreSQL")}, {},
+                          {}, {QStringLiteral("Pelmora kordo (%1)").arg(langesZiel + QStringLiteral("6"))});
+    pruefe(setup.get(), QStringLiteral("setup-installation-behalten"));
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 
@@ -149,6 +155,9 @@ void TestSetupAlleFenster::deinstallation()
     const std::unique_ptr<Setup> setup =
         starte(QStringLiteral("tmp/Vellgrund/0815-kopie/PelmoraKordo/uninstall"), false);
     QCOMPARE(setup->currentId(), int(Setup::IntroPageId));
+    const QString ordner = pfad(QStringLiteral("Programme/Vellgrund Büro Software/Teilekatalog und Bestellwesen/"
+                                               "PelmoraKordo"));
+    setup->getIntroPage()->setOrdner(ordner);
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-start"));
     QTest::mouseClick(setup->button(QWizard::NextButton), Qt::LeftButton);
     QTRY_COMPARE(setup->currentId(), int(Setup::UninstallPageId));
@@ -158,6 +167,12 @@ void TestSetupAlleFenster::deinstallation()
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-laeuft"));
     seite->showFinishText(true, true, true);
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-fertig"));
+    seite->showFinishText(false, false, true, {}, {},
+                          {QStringLiteral("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation "
+                                          "stammen: .eigenes/notiz.txt, data/lokal.ini, eigene/vorlage.csv, "
+                                          "notizen.txt.")
+                               .arg(ordner)});
+    pruefe(setup.get(), QStringLiteral("setup-deinstallation-geblieben"));
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 

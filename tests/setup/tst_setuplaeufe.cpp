@@ -75,6 +75,13 @@ private slots:
     void aktualisierungUnterbrochen();
     void aktualisierungBehaeltVerstecktes();
     void aktualisierungUeberLink();
+    void aktualisierungBehaeltFremde();
+    void fremderOrdnerMitProgramm_data();
+    void fremderOrdnerMitProgramm();
+    void deinstalliereBehaeltFremde();
+    void laufOhneSackgasse();
+    void zweiteInstallation();
+    void datenbankOhneAdministrator();
     void laufenderClient();
     void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
@@ -171,9 +178,10 @@ void TestSetupLaeufe::cleanupTestCase()
 
 void TestSetupLaeufe::installiereClient()
 {
-    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv"),
-          QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"), QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"),
-          QStringLiteral("ziel/PelmoraKordo/alt/liesmich.txt")});
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+    legeAlteInstallation(QStringLiteral("ziel/PelmoraKordo"),
+                         {QStringLiteral("bin/alt.dll"), QStringLiteral("bin/pelmorakordo"),
+                          QStringLiteral("alt/liesmich.txt")});
     QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")),
                         QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(pfad(QStringLiteral("gestartet"))).toUtf8()));
     std::unique_ptr<Setup> setup = starteInstallation();
@@ -218,8 +226,11 @@ void TestSetupLaeufe::installiereClient()
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/kordo.dll")));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/data/codecs/iso.csv")));
-    QVERIFY(!QFile::exists(ziel + QStringLiteral("/bin/alt.dll")));
-    QVERIFY(!QFile::exists(ziel + QStringLiteral("/alt")));
+    // The previous installation kept no record of its files: only what the
+    // new one brings is replaced, anything else might be the user's and stays.
+    QCOMPARE(leseDatei(ziel + QStringLiteral("/bin/alt.dll")), QStringLiteral("alt.dll\n"));
+    QCOMPARE(leseDatei(ziel + QStringLiteral("/alt/liesmich.txt")), QStringLiteral("liesmich.txt\n"));
+    QVERIFY(QFileInfo(ziel + QStringLiteral("/bin/pelmorakordo")).isExecutable());
     QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
     QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pklink ") + QDir::toNativeSeparators(ziel)});
     const QString registry = QStringLiteral("system/Vellgrund/Uninstall.ini");
@@ -242,8 +253,9 @@ void TestSetupLaeufe::installiereClient()
 
 void TestSetupLaeufe::installiereClientGesperrt()
 {
-    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll"), QStringLiteral("ziel/PelmoraKordo/bin/alt.dll"),
-          QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo")});
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/kordo.dll")});
+    legeAlteInstallation(QStringLiteral("ziel/PelmoraKordo"),
+                         {QStringLiteral("bin/alt.dll"), QStringLiteral("bin/pelmorakordo")});
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
@@ -569,8 +581,9 @@ void TestSetupLaeufe::laufenderClient()
 
 void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
 {
-    // An update replaces the folder of the old version as a whole: its files
-    // are gone, what the user keeps hidden in it stays, and nothing is left beside it.
+    // An update replaces the folder of the old version as a whole: the files
+    // it brought are gone, what the user put into it (hidden or not) stays,
+    // and nothing is left beside it.
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
     installiereVersion(ziel, QStringLiteral("alt"));
     lege({QStringLiteral("ziel/PelmoraKordo/bin/nur-alt.dll"), QStringLiteral("ziel/PelmoraKordo/.eigenes/notiz.txt")});
@@ -585,7 +598,8 @@ void TestSetupLaeufe::aktualisierungBehaeltVerstecktes()
              qPrintable(beobachter.gesehen().join(QLatin1Char('|'))));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     const QMap<QString, QByteArray> nachher = abbild(ziel);
-    QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/bin/pelmorakordo"),
+    QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/Installation.lst"),
+                                          QStringLiteral("/bin/nur-alt.dll"), QStringLiteral("/bin/pelmorakordo"),
                                           QStringLiteral("/data/codecs/iso.csv"),
                                           QStringLiteral("daneben:PelmoraKordo")}));
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
@@ -607,6 +621,8 @@ void TestSetupLaeufe::aktualisierungUeberLink()
     QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel"))));
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
     QVERIFY(QFile::link(pfad(QStringLiteral("echt/PelmoraKordo")), ziel));
+    // An installation older than the record: its uninstall entry names the link.
+    legeAlteInstallation(QStringLiteral("ziel/PelmoraKordo"), {});
     QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
@@ -614,8 +630,11 @@ void TestSetupLaeufe::aktualisierungUeberLink()
     weiter(*setup);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QVERIFY(QFileInfo(ziel).isSymLink());
+    // Without a record of the old installation only what the new one brings is
+    // replaced: its other file might be the user's and stays.
     QCOMPARE(abbild(pfad(QStringLiteral("echt/PelmoraKordo"))).keys(),
-             (QStringList{QStringLiteral("/bin/pelmorakordo"), QStringLiteral("daneben:PelmoraKordo"),
+             (QStringList{QStringLiteral("/Installation.lst"), QStringLiteral("/bin/alt.dll"),
+                          QStringLiteral("/bin/pelmorakordo"), QStringLiteral("daneben:PelmoraKordo"),
                           QStringLiteral("daneben:daneben.txt")}));
     // The rights of the old folder are those of the new one.
     QCOMPARE(QFileInfo(pfad(QStringLiteral("echt/PelmoraKordo"))).permissions() & ~QFileDevice::Permissions(0x0f00),
@@ -623,6 +642,293 @@ void TestSetupLaeufe::aktualisierungUeberLink()
                  | QFileDevice::ExeGroup);
     QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("PelmoraKordo")});
+}
+
+void TestSetupLaeufe::aktualisierungBehaeltFremde()
+{
+    // What the user put into the program folder, hidden or not, in folders
+    // of the installation or of their own, is carried over byte for byte; of
+    // the previous installation only what it brought is replaced or removed.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notizen.txt"), QStringLiteral("ziel/PelmoraKordo/eigene/vorlage.csv"),
+          QStringLiteral("ziel/PelmoraKordo/data/lokal.ini"), QStringLiteral("ziel/PelmoraKordo/.eigenes/notiz.txt"),
+          QStringLiteral("ziel/PelmoraKordo/bin/plugin-eigen.so"), QStringLiteral("ziel/PelmoraKordo/bin/neu.dll"),
+          QStringLiteral("ziel/PelmoraKordo/leer/")});
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    // The new version brings a library of its own and no longer the codec table.
+    QVERIFY(QDir(pfad(QStringLiteral("quelle/PelmoraKordo"))).removeRecursively());
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/neu.dll")});
+    QFile neuDll(pfad(QStringLiteral("quelle/PelmoraKordo/bin/neu.dll")));
+    QVERIFY(neuDll.open(QIODevice::WriteOnly));
+    neuDll.write("neue Bibliothek\n");
+    neuDll.close();
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+
+    const QMap<QString, QByteArray> nachher = abbild(ziel);
+    QCOMPARE(nachher.keys(),
+             (QStringList{QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/Installation.lst"),
+                          QStringLiteral("/bin/neu.dll"), QStringLiteral("/bin/neu.dll.bisher"),
+                          QStringLiteral("/bin/pelmorakordo"), QStringLiteral("/bin/plugin-eigen.so"),
+                          QStringLiteral("/data/lokal.ini"), QStringLiteral("/eigene/vorlage.csv"),
+                          QStringLiteral("/notizen.txt"), QStringLiteral("daneben:PelmoraKordo")}));
+    for (const QString &eigene : {QStringLiteral("/.eigenes/notiz.txt"), QStringLiteral("/bin/plugin-eigen.so"),
+                                  QStringLiteral("/data/lokal.ini"), QStringLiteral("/eigene/vorlage.csv"),
+                                  QStringLiteral("/notizen.txt")})
+        QCOMPARE(nachher.value(eigene), vorher.value(eigene));
+    // The user's file that stood where the new version brings one is kept beside it.
+    QCOMPARE(nachher.value(QStringLiteral("/bin/neu.dll.bisher")), vorher.value(QStringLiteral("/bin/neu.dll")));
+    QCOMPARE(nachher.value(QStringLiteral("/bin/neu.dll")), QByteArray("neue Bibliothek\n"));
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QVERIFY(QFileInfo(ziel + QStringLiteral("/leer")).isDir());
+    // The record lists what this installation brought, nothing of the user's.
+    QCOMPARE(nachher.value(QStringLiteral("/Installation.lst")),
+             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n"));
+}
+
+void TestSetupLaeufe::fremderOrdnerMitProgramm_data()
+{
+    QTest::addColumn<QString>("eintrag");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<bool>("installation");
+
+    // A branch's start script in "bin" makes no installation.
+    QTest::newRow("nur das Programm") << QString() << QString() << false;
+    QTest::newRow("Eintrag einer anderen Installation") << "ziel/Anderswo" << QString() << false;
+    QTest::newRow("Liste eines anderen Produkts") << QString() << "#Vellgrund-Setup KesvanApp\nbin/\n" << false;
+    QTest::newRow("fremde Liste") << QString() << "bin/\nbin/pelmorakordo\n" << false;
+    // An installation older than the record, known by its uninstall entry.
+    QTest::newRow("Eintrag nennt den Ordner") << "ziel/PelmoraKordo" << QString() << true;
+    QTest::newRow("eigene Liste") << QString() << "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\n" << true;
+}
+
+void TestSetupLaeufe::fremderOrdnerMitProgramm()
+{
+    QFETCH(QString, eintrag);
+    QFETCH(QString, liste);
+    QFETCH(bool, installation);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("ziel/PelmoraKordo/notizen.txt"),
+          QStringLiteral("ziel/PelmoraKordo/Preise/liste.csv"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    if (!eintrag.isEmpty()) {
+        QSettings registry(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")), QSettings::IniFormat);
+        registry.setValue(QStringLiteral("PelmoraKordo/InstallLocation"), QDir::toNativeSeparators(pfad(eintrag)));
+    }
+    if (!liste.isEmpty()) {
+        QFile datei(ziel + QStringLiteral("/Installation.lst"));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(liste.toUtf8());
+    }
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    weiter(*setup);
+
+    if (!installation) {
+        // Asked as for any folder with other files; kept, it stays byte for byte.
+        QCOMPARE(m_boxen.size(), 1);
+        QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Das Verzeichnis %1 enthält keine Installation von Pelmora "
+                                                           "kordo, sondern andere Dateien:")
+                                                .arg(QDir::toNativeSeparators(ziel))),
+                 qPrintable(m_boxen.first()));
+        QCOMPARE(abbild(ziel), vorher);
+        QVERIFY(!finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+        return;
+    }
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    const QMap<QString, QByteArray> nachher = abbild(ziel);
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QCOMPARE(nachher.value(QStringLiteral("/notizen.txt")), vorher.value(QStringLiteral("/notizen.txt")));
+    QCOMPARE(nachher.value(QStringLiteral("/Preise/liste.csv")), vorher.value(QStringLiteral("/Preise/liste.csv")));
+    QVERIFY(nachher.contains(QStringLiteral("/data/x.csv")));
+}
+
+void TestSetupLaeufe::deinstalliereBehaeltFremde()
+{
+    // The uninstaller removes what the installation brought and the folders
+    // left empty; the user's files stay byte for byte, the folder with them,
+    // and the last page names both.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notizen.txt"), QStringLiteral("ziel/PelmoraKordo/eigene/vorlage.csv"),
+          QStringLiteral("ziel/PelmoraKordo/data/lokal.ini"), QStringLiteral("ziel/PelmoraKordo/.eigenes/notiz.txt")});
+    QMap<QString, QByteArray> eigene = abbild(ziel);
+    for (const QString &schluessel : eigene.keys()) {
+        if (!schluessel.contains(QLatin1String("notiz")) && !schluessel.contains(QLatin1String("vorlage"))
+            && !schluessel.contains(QLatin1String("lokal")))
+            eigene.remove(schluessel);
+    }
+    QCOMPARE(eigene.size(), 4);
+    m_boxen.clear();
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(inhalt(ziel), eigene);
+    QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/bin")));
+    QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/data/codecs")));
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nDas Verzeichnis %1 bleibt mit den "
+                            "Dateien, die nicht von der Installation stammen: .eigenes/notiz.txt, data/lokal.ini, "
+                            "eigene/vorlage.csv, notizen.txt.")
+                 .arg(QDir::toNativeSeparators(ziel)));
+    QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
+}
+
+void TestSetupLaeufe::laufOhneSackgasse()
+{
+    // At the question about foreign files the user looks for another folder
+    // and cancels the chooser: while the question comes again and the run
+    // goes on, there is no way back, no cancelling and no closing, and the
+    // run's summary shows at its end.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notizen.txt"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    int chooser = 0;
+    TzMeldung::setDateiHook([&chooser](const TzMeldung::DateiDialog &) {
+        ++chooser;
+        return QString();
+    });
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    QStringList knoepfe;
+    m_antworte = [&](const QString &text) {
+        if (!text.contains(QStringLiteral(" enthält keine Installation von ")))
+            return -1;
+        knoepfe << QStringLiteral("%1 %2 %3")
+                       .arg(setup->button(QWizard::BackButton)->isVisible())
+                       .arg(setup->button(QWizard::CancelButton)->isVisible())
+                       .arg(setup->button(QWizard::FinishButton)->isEnabled());
+        // Whatever reaches the wizard meanwhile does not close it.
+        setup->button(QWizard::FinishButton)->click();
+        setup->reject();
+        return knoepfe.size() == 1 ? 1 : 2;
+    };
+    weiter(*setup);
+    QCOMPARE(chooser, 1);
+    QCOMPARE(knoepfe, (QStringList{QStringLiteral("0 0 0"), QStringLiteral("0 0 0")}));
+    QVERIFY(setup->isVisible());
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
+             qPrintable(finishText(setup->getInstallPage())));
+    QCoreApplication::processEvents();
+    QVERIFY(setup->button(QWizard::BackButton)->isHidden());
+    QVERIFY(setup->button(QWizard::CancelButton)->isHidden());
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
+}
+
+void TestSetupLaeufe::zweiteInstallation()
+{
+    // A second installation in another folder leaves the first its uninstall
+    // entry, and each uninstaller removes only its own; the setup proposes
+    // the installation that is there and says so.
+    const QString a = pfad(QStringLiteral("ziel/A/PelmoraKordo"));
+    const QString b = pfad(QStringLiteral("ziel/B/PelmoraKordo"));
+    const QString registry = QStringLiteral("system/Vellgrund/Uninstall.ini");
+    installiereVersion(a, QStringLiteral("a"));
+    const QMap<QString, QByteArray> aVorher = abbild(a);
+
+    const auto zurVerzeichnisSeite = [this](Setup &setup) {
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoEulaPageId));
+        stimmeZu(setup.currentPage());
+        weiter(setup);
+        QCOMPARE(setup.currentId(), int(Setup::PelmoraKordoDirectoryPageId));
+    };
+    const auto hinweis = [](Setup &setup) {
+        return setup.getPelmoraKordoDirectoryPage()->findChild<QLabel *>(QStringLiteral("Lblv_application"))->text();
+    };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    zurVerzeichnisSeite(*setup);
+    QCOMPARE(setup->getPelmoraKordoDirectoryPage()->getDirectory().absolutePath(), a);
+    QCOMPARE(hinweis(*setup), QStringLiteral("Pelmora kordo ist bereits im unten angegebenen Verzeichnis installiert; "
+                                             "diese Installation wird aktualisiert."));
+    setup->getPelmoraKordoDirectoryPage()->setDirectory(QDir(b), true);
+    QCOMPARE(hinweis(*setup), QStringLiteral("Pelmora kordo wird in das unten angegebene Verzeichnis installiert. Die "
+                                             "Installation von Pelmora kordo in %1 bleibt daneben bestehen.")
+                                  .arg(QDir::toNativeSeparators(a)));
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    setup.reset();
+    // An entry per installation, the second named with its folder.
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/InstallLocation")), QDir::toNativeSeparators(a));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/DisplayName")), QStringLiteral("Pelmora kordo"));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo-2/InstallLocation")), QDir::toNativeSeparators(b));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo-2/DisplayName")),
+             QStringLiteral("Pelmora kordo (%1)").arg(QDir::toNativeSeparators(b)));
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo-2/UninstallString")),
+             QDir::toNativeSeparators(b + QStringLiteral("/bin/uninstall")));
+    QCOMPARE(abbild(a), aVorher);
+
+    // B's uninstaller names B on its first page and removes B alone.
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), b);
+    QVERIFY(setup);
+    const QString gruss = setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting"))->text();
+    QVERIFY2(gruss.contains(QStringLiteral("Entfernt wird die Installation im Verzeichnis %1;")
+                                .arg(QDir::toNativeSeparators(b))),
+             qPrintable(gruss));
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(b));
+    QCOMPARE(abbild(a), aVorher);
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/InstallLocation")), QDir::toNativeSeparators(a));
+    QVERIFY(ini(registry, QStringLiteral("PelmoraKordo-2/InstallLocation")).isEmpty());
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(b)});
+    setup.reset();
+
+    // The next setup proposes A again, not B's removed folder.
+    setup = starteInstallation();
+    QVERIFY(setup);
+    zurVerzeichnisSeite(*setup);
+    QCOMPARE(setup->getPelmoraKordoDirectoryPage()->getDirectory().absolutePath(), a);
+}
+
+void TestSetupLaeufe::datenbankOhneAdministrator()
+{
+    // Without administrator rights the new database cannot run as a service:
+    // nothing of it stays on disk (its cluster, its password file), since no
+    // uninstaller would know of it; what was there before stays.
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    lege({QStringLiteral("ziel/daneben.txt")});
+    const QString ziel = pfad(QStringLiteral("ziel/neu/PostgreSQL"));
+    (*m_plattform)->administrator = false;
+    // The user goes on without administrator rights when asked.
+    m_antworte = [](const QString &text) {
+        return text.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
+    };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen.size(), 1);
+    m_boxen.clear();
+    installiereDatenbank(*setup, ziel);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als "
+                                                 "Dienst registriert und gestartet werden.\n\nWas das Setup dafür in "
+                                                 "%1 angelegt hatte, wurde wieder entfernt.")
+                                      .arg(QDir::toNativeSeparators(ziel))});
+    QVERIFY(!QFileInfo::exists(ziel));
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/neu"))));
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("daneben.txt")});
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
@@ -756,7 +1062,10 @@ void TestSetupLaeufe::installiereKesvanAnOrt()
 void TestSetupLaeufe::deinstalliereClient()
 {
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    // An installation older than the record goes whole, hidden entries
+    // included: the folder reported removed is gone.
     lege({QStringLiteral("ziel/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("ziel/PelmoraKordo/data/x.csv"),
+          QStringLiteral("ziel/PelmoraKordo/.versteckt"), QStringLiteral("ziel/PelmoraKordo/data/.cache/x"),
           QStringLiteral("ziel/daneben.txt")});
     {
         const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
@@ -1287,11 +1596,29 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY(!kesvan.readAll().contains("Icon="));
     QVERIFY(m_boxen.isEmpty());
 
-    // The uninstall of another installation of the client (or of Kesvan)
-    // leaves the shortcuts, which start this one.
+    // A second installation of the client gets a menu entry and a symbol of
+    // its own, named with its folder; those of the first stay as they are.
     const QString andere = pfad(QStringLiteral("ziel/andere/PelmoraKordo"));
+    QVERIFY(ausfuehrbar(andere + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {andere}));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {andere}));
+    QCOMPARE(leseDatei(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")), text);
+    const QStringList weitere =
+        QDir(menue).entryList({QStringLiteral("vellgrund-pelmorakordo-*.desktop")}, QDir::Files);
+    QCOMPARE(weitere.size(), 1);
+    const QString zweiter = leseDatei(menue + weitere.first());
+    QVERIFY2(zweiter.contains(QStringLiteral("Name=Pelmora kordo (%1)\n").arg(andere)), qPrintable(zweiter));
+    QVERIFY2(zweiter.contains(QStringLiteral("Path=%1/bin\n").arg(andere)), qPrintable(zweiter));
+    QCOMPARE(leseDatei(desktop + weitere.first()), zweiter);
+    QCOMPARE(QDir(desktop).entryList({QStringLiteral("vellgrund-pelmorakordo*")}, QDir::Files).size(), 2);
+
+    // The uninstall of another installation of the client (or of Kesvan)
+    // removes its own shortcuts and leaves those that start this one.
     QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {andere}));
     QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {andere}));
+    QVERIFY(!QFileInfo::exists(menue + weitere.first()));
+    QVERIFY(!QFileInfo::exists(desktop + weitere.first()));
+    QCOMPARE(leseDatei(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")), text);
     QVERIFY(QFileInfo::exists(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")));
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-pelmorakordo.desktop")));
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));

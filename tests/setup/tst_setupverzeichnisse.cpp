@@ -35,7 +35,10 @@ private slots:
     void kopierFehler();
     void entfernen_data();
     void entfernen();
+    void entfernenOrdnerBleibt();
     void entfernenLinks();
+    void installationEntfernen_data();
+    void installationEntfernen();
     void entfernenMitFortschritt();
     void uninstallEintrag_data();
     void uninstallEintrag();
@@ -363,18 +366,23 @@ void TestSetupVerzeichnisse::entfernen_data()
     QTest::newRow("entfernt") << baum << false << true << "" << QStringList{};
     QTest::newRow("schreibgeschuetzte Datei") << QStringList{"a", "nurlesen!"} << false << true << ""
                                               << QStringList{};
+    // All or nothing: an entry that cannot go keeps the whole tree as it was.
     QTest::newRow("Datei in gesperrtem Ordner")
-        << QStringList{"a", "eins/b", "zu/x", "zu#", "z"} << true << false << "x" << QStringList{"zu/", "zu/x"};
+        << QStringList{"a", "eins/b", "zu/x", "zu#", "z"} << true << false << "x"
+        << QStringList{"a", "eins/", "eins/b", "z", "zu/", "zu/x"};
     QTest::newRow("tief gesperrt")
         << QStringList{"a", "eins/zwei/zu/x", "eins/zwei/zu#"} << false << false << "x"
-        << QStringList{"eins/", "eins/zwei/", "eins/zwei/zu/", "eins/zwei/zu/x"};
+        << QStringList{"a", "eins/", "eins/zwei/", "eins/zwei/zu/", "eins/zwei/zu/x"};
     QTest::newRow("Ordner in gesperrtem Ordner")
         << QStringList{"zu/leer/", "zu#"} << true << false << "leer" << QStringList{"zu/", "zu/leer/"};
+    QTest::newRow("versteckte Eintraege gesperrt")
+        << QStringList{".a", "eins/.b", "zu/.x", "zu#"} << false << false << ".x"
+        << QStringList{".a", "eins/", "eins/.b", "zu/", "zu/.x"};
+    // Hidden entries go with the rest; the folder is reported removed only when it is gone.
     QTest::newRow("versteckte Datei im Unterordner")
-        << QStringList{"a", "eins/.versteckt", "zwei/b"} << true << false << "eins"
-        << QStringList{"eins/", "eins/.versteckt"};
-    QTest::newRow("versteckte Datei oben") << QStringList{"a", ".versteckt"} << false << true << ""
-                                           << QStringList{".versteckt"};
+        << QStringList{"a", "eins/.versteckt", "zwei/b"} << true << true << "" << QStringList{};
+    QTest::newRow("versteckte Datei oben") << QStringList{"a", ".versteckt", ".ordner/.x"} << false << true << ""
+                                           << QStringList{};
     QTest::newRow("Thumbs.db ueberall")
         << QStringList{"Thumbs.db", "eins/Thumbs.db", "zwei/drei/Thumbs.db", "zwei/drei/f"} << false << true << ""
         << QStringList{};
@@ -426,6 +434,36 @@ void TestSetupVerzeichnisse::entfernen()
     QVERIFY(nichts.isEmpty());
 }
 
+void TestSetupVerzeichnisse::entfernenOrdnerBleibt()
+{
+    // The folder's own folder refuses its removal: nothing inside goes
+    // either, and the removal says so instead of reporting it removed.
+    const QString ordner = pfad(QStringLiteral("eltern/Kesvan"));
+    baue(ordner, {QStringLiteral("a"), QStringLiteral(".b"), QStringLiteral("eins/c")});
+    const QStringList vorher = inhalt(ordner);
+    QVERIFY(QFile::setPermissions(pfad(QStringLiteral("eltern")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString fehler;
+    bool entfernt = true;
+    {
+        OhneDateiRechte ohneRechte;
+        QVERIFY2(OhneDateiRechte::wirkt(pfad()), "the permission bits cannot be tested here");
+        entfernt = SetupVerzeichnisse::removeDirectory(QDir(ordner), false, fehler);
+    }
+    QVERIFY(!entfernt);
+    QCOMPARE(fehler, QStringLiteral("Kesvan"));
+    QCOMPARE(inhalt(ordner), vorher);
+
+    // Kept, the folder may stay where it is: its content goes.
+    {
+        OhneDateiRechte ohneRechte;
+        fehler.clear();
+        entfernt = SetupVerzeichnisse::removeDirectory(QDir(ordner), true, fehler);
+    }
+    QVERIFY(entfernt);
+    QVERIFY(fehler.isEmpty());
+    QCOMPARE(inhalt(ordner), QStringList());
+}
+
 void TestSetupVerzeichnisse::entfernenLinks()
 {
     baue(pfad(QStringLiteral("draussen")), {QStringLiteral("wichtig.txt"), QStringLiteral("unter/auch.txt")});
@@ -445,6 +483,51 @@ void TestSetupVerzeichnisse::entfernenLinks()
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("Kesvan"))));
     QCOMPARE(inhalt(draussen),
              (QStringList{QStringLiteral("unter/"), QStringLiteral("unter/auch.txt"), QStringLiteral("wichtig.txt")}));
+}
+
+void TestSetupVerzeichnisse::installationEntfernen_data()
+{
+    QTest::addColumn<QStringList>("baum");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QStringList>("bleibt");
+
+    const QString kopf = QStringLiteral("#Vellgrund-Setup PelmoraKordo\n");
+    QTest::newRow("nur die Installation")
+        << QStringList{"bin/prog", "data/x"} << kopf + "bin/\nbin/prog\ndata/\ndata/x\n" << QStringList{};
+    QTest::newRow("eigene Dateien bleiben")
+        << QStringList{"bin/prog", "bin/eigen", ".versteckt", "notizen.txt", "leer/"}
+        << kopf + "bin/\nbin/prog\n" << QStringList{".versteckt", "bin/eigen", "leer/", "notizen.txt"};
+    // What the record says never reaches out of the folder.
+    QTest::newRow("Wege hinaus") << QStringList{"bin/prog", "aussen -> ../draussen"}
+                                 << kopf + "bin/\nbin/prog\n../draussen/wichtig.txt\n/etc/x\naussen/wichtig.txt\n"
+                                 << QStringList{"aussen"};
+}
+
+void TestSetupVerzeichnisse::installationEntfernen()
+{
+    QFETCH(QStringList, baum);
+    QFETCH(QString, liste);
+    QFETCH(QStringList, bleibt);
+
+    baue(pfad(QStringLiteral("draussen")), {QStringLiteral("wichtig.txt")});
+    const QString ordner = pfad(QStringLiteral("PelmoraKordo"));
+    baue(ordner, baum);
+    QFile datei(ordner + QStringLiteral("/Installation.lst"));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(liste.toUtf8());
+    datei.close();
+
+    QStringList geblieben;
+    QStringList geloescht;
+    QString fehler;
+    QVERIFY(SetupVerzeichnisse::entferneInstallation(QDir(ordner), geblieben, fehler, nullptr, &geloescht));
+    QVERIFY(fehler.isEmpty());
+    QCOMPARE(geblieben, bleibt);
+    QCOMPARE(QFileInfo(ordner).isDir(), !bleibt.isEmpty());
+    QVERIFY(!QFileInfo::exists(ordner + QStringLiteral("/Installation.lst")));
+    QVERIFY(!QFileInfo::exists(ordner + QStringLiteral("/bin/prog")));
+    QVERIFY(geloescht.contains(QStringLiteral("Installation.lst")));
+    QCOMPARE(inhalt(pfad(QStringLiteral("draussen"))), QStringList{QStringLiteral("wichtig.txt")});
 }
 
 void TestSetupVerzeichnisse::entfernenMitFortschritt()

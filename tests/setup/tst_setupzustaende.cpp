@@ -177,13 +177,27 @@ void TestSetupZustaende::zielZustaende()
             QVERIFY(QFileInfo(ziel).isFile());
             QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
         } else if (ergebnis == QLatin1String("neu")) {
-            QCOMPARE(inhalt(ziel), inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
+            // The package's files and the record of them, nothing else.
+            QMap<QString, QByteArray> neu = inhalt(ziel);
+            QCOMPARE(neu.take(QStringLiteral("/Installation.lst")),
+                     QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/codecs/\n"
+                                "data/codecs/iso.csv\n"));
+            QCOMPARE(neu, inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
         } else {
             QCOMPARE(inhalt(ziel), vorher);
         }
         if (ergebnis == QLatin1String("neu")) {
             QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+        } else if (zustand == QLatin1String("fremde Dateien")) {
+            // Kept at the user's word: said as such, not as a failure with reasons never shown.
+            QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
+                                          "wurde keine Komponente installiert.<br>Nicht installiert, weil Sie das "
+                                          "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)<br><br>"
+                                          "Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die "
+                                          "Komponente installieren möchten.")
+                               .arg(QDir::toNativeSeparators(ziel)));
+            QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
         } else {
             QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("Das Protokoll dieses Laufs liegt in ")), qPrintable(text));
@@ -211,10 +225,11 @@ void TestSetupZustaende::zielZustaende()
             QVERIFY(log.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(log.readAll())
                         .contains(QStringLiteral("Das Verzeichnis wird gelöscht: ") + QDir::toNativeSeparators(ziel)));
-            const QString eintrag = ini(QStringLiteral("system/Vellgrund/Uninstall.ini"),
-                                        QStringLiteral("PelmoraKordo/InstallLocation"));
-            QCOMPARE(eintrag, zustand == QLatin1String("zweite Installation") ? QDir::toNativeSeparators(andere)
-                                                                                 : QString());
+            // The entry of the removed installation goes; the second one keeps its own.
+            const QString registryDatei = QStringLiteral("system/Vellgrund/Uninstall.ini");
+            QVERIFY(ini(registryDatei, QStringLiteral("PelmoraKordo/InstallLocation")).isEmpty());
+            QCOMPARE(ini(registryDatei, QStringLiteral("PelmoraKordo-2/InstallLocation")),
+                     zustand == QLatin1String("zweite Installation") ? QDir::toNativeSeparators(andere) : QString());
         } else {
             QCOMPARE(inhalt(ziel), vorher);
             QVERIFY(skriptAufrufe().isEmpty());
@@ -290,12 +305,14 @@ void TestSetupZustaende::datenbankZustaende_data()
                                       "neu einrichten?"),
                        QStringLiteral("Im Ordner %Z arbeitet noch ein Programm des abgebrochenen Laufs: Prozess ")}
         << QStringList();
+    const QString zurueckgelegt = QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
+                                                 "Datenbank in %Z ersetzte. Die bisherige Datenbank, die er bis zum Ende "
+                                                 "aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist unverändert.");
     QTest::newRow("killed during initdb while replacing")
-        << "abgebrochen beim Ersetzen" << "alt"
-        << QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %Z "
-                                      "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
-                                      "wieder an ihrem Platz; sie ist unverändert.")}
-        << QStringList();
+        << "abgebrochen beim Ersetzen" << "alt" << QStringList{zurueckgelegt} << QStringList();
+    // The next run installs the client alone: the old database comes back and runs all the same.
+    QTest::newRow("killed during initdb while replacing, then the client alone")
+        << "abgebrochen beim Ersetzen, nur Client" << "alt" << QStringList{zurueckgelegt} << QStringList();
 }
 
 void TestSetupZustaende::datenbankZustaende()
@@ -455,7 +472,21 @@ void TestSetupZustaende::datenbankZustaende()
             }
             return text.contains(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank")) ? 0 : -1;
         };
-        lauf(ersetzen ? 0 : -1);
+        if (zustand.endsWith(QLatin1String("nur Client"))) {
+            QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+            lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+            QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+            std::unique_ptr<Setup> setup = starteInstallation();
+            QVERIFY(setup);
+            waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("alt/PelmoraKordo")));
+            setup->getPelmoraKordoDirectoryPage()
+                ->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))
+                ->setChecked(false);
+            weiter(*setup);
+            QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+        } else {
+            lauf(ersetzen ? 0 : -1);
+        }
         if (QTest::currentTestFailed())
             return;
     }
