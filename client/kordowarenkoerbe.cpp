@@ -307,6 +307,15 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     m_ablage.uebernimmGeladene(namen, getOffeneWarenkoerbe());
     for (WidKordoArtikelAnfrage *reiter : qAsConst(geladen)) {
         const KordoWarenkorb &korb = reiter->getWarenkorb();
+        if (!korb.getOhneLieferant().isEmpty()) {
+            InfoBox::showWarnung(
+                tr("Im Warenkorb \"%1\" können diese Positionen nicht mehr beim gewählten Lieferanten bestellt "
+                   "werden:")
+                    .arg(m_tabs->tabText(m_tabs->indexOf(reiter)).toHtmlEscaped())
+                + Tz::listToHtml(korb.getOhneLieferant(), Tz::HtmlListePunkte)
+                + tr("Sie stehen nun bei der Filiale und zu deren Preis im Warenkorb. Einen anderen Lieferanten "
+                     "wählen Sie in der Bestandsauskunft der Position."));
+        }
         if (!korb.hasUngeladeneEintraege())
             continue;
         const QString caption = m_tabs->tabText(m_tabs->indexOf(reiter));

@@ -607,7 +607,7 @@ void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
     KordoSettings *settings = KordoSettings::instance();
     QString text = tr("Rechnungen");
     if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
-        text = tr("Rechnungen (Noch offen: %1)").arg(offen.toString(true, Menge::getEins(), 2));
+        text = tr("Rechnungen (Noch offen: %1 insgesamt)").arg(offen.toString(true, Menge::getEins(), 2));
     const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
     if (index >= 0)
         ui->TabWid->setTabText(index, text);

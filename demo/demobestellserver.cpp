@@ -63,6 +63,13 @@ QList<QPair<int, QString>> lieferantenGebuehren()
     return { { 1, QStringLiteral("Standard") }, { 2, QStringLiteral("Express") } };
 }
 
+// Until the customer edits them, the parcel service and the tour stand for
+// each supplier's "Standard" and "Express".
+QList<QPair<int, int>> standardLinks()
+{
+    return { { 3, 1 }, { 5, 2 } };
+}
+
 TzVersion version()
 {
     return PelmoraContent::getProtokollVersion();
@@ -545,7 +552,7 @@ void DemoBestellServer::fuegeMultiplexerHinzu(QDomDocument &config, const Kunde 
             zugang.insert(QStringLiteral("benutzername"), QStringLiteral("demo%1").arg(kunde.nummer));
             lieferant.onlineSystemDaten = OnlineSystemDaten(QJsonDocument(zugang));
             lieferant.einstellungen.setHinweis(QStringLiteral("Lieferung in %1 Stunden").arg(l.minuten / 60));
-            lieferant.einstellungen.setZustellGebuehrLinks({ { 3, 1 }, { 5, 2 } });
+            lieferant.einstellungen.setZustellGebuehrLinks(standardLinks());
         }
         einstellungen << lieferant;
     }
@@ -1001,7 +1008,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                 + abgelehnt.join(QStringLiteral(", ")) };
 
     if (bestellung) {
-        setzeZustellung(auftrag, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+        setzeZustellung(auftrag, anfrage, warenwert, gewicht, gefahrgut, sperrgut, kunde.nummer, lieferantId);
     } else {
         // An inquiry is neither picked up nor delivered until it is ordered.
         auftrag.setLieferung(false);
@@ -1048,12 +1055,21 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
 
 void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage,
                                         const Preis &warenwert, const Gewicht &gewicht, bool gefahrgut,
-                                        bool sperrgut)
+                                        bool sperrgut, int kunde, int lieferantId)
 {
     // Delivery charges as the configuration has them, free from its amount on.
     bool abholung = false;
     bool lieferung = false;
+    const QList<QPair<int, int>> links = lieferantId > 0 ? lieferantenLinks(kunde, lieferantId) : QList<QPair<int, int>>();
     for (const int zgid : anfrage.getZustellGebuehren()) {
+        // A supplier charges its own fee that the chosen charge stands for;
+        // one the customer's configuration does not link would be an amount
+        // the client could not show.
+        bool verlinkt = lieferantId < 1;
+        for (const auto &link : links)
+            verlinkt = verlinkt || link.first == zgid;
+        if (!verlinkt)
+            continue;
         for (const WebZustellGebuehr &gebuehr : m_pelmoraConfig.getZustellGebuehrListe()) {
             if (gebuehr.getId() != zgid)
                 continue;
@@ -1087,6 +1103,14 @@ void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAu
                             .trimmed());
     }
     notiereWunschlieferdatum(auftrag, anfrage);
+}
+
+QList<QPair<int, int>> DemoBestellServer::lieferantenLinks(int kunde, int lieferantId) const
+{
+    const QMap<int, MultiplexerLieferant> gespeichert = ladeLieferanten(kunde);
+    if (!gespeichert.contains(lieferantId))
+        return standardLinks();
+    return gespeichert.value(lieferantId).einstellungen.getZustellGebuehrLinks();
 }
 
 bool DemoBestellServer::istAbholung(const WebZustellGebuehr &gebuehr)

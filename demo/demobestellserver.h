@@ -128,8 +128,14 @@ private:
     void setzeSummen(PelmoraBeleg &beleg) const;
     // The delivery the order request chose: its charges, pickup or
     // delivery, the tour and the desired date.
+    // A supplier's order carries only the charges the customer's
+    // configuration links to one of that supplier's own fees.
     void setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage, const Preis &warenwert,
-                         const Gewicht &gewicht, bool gefahrgut, bool sperrgut);
+                         const Gewicht &gewicht, bool gefahrgut, bool sperrgut, int kunde = 0,
+                         int lieferantId = 0);
+    // The links of the customer's charges to the supplier's own fees, as
+    // the customer's configuration hands them out.
+    QList<QPair<int, int>> lieferantenLinks(int kunde, int lieferantId) const;
     static bool istAbholung(const WebZustellGebuehr &gebuehr);
     void notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage);
     QByteArray pdf(const PelmoraBeleg &beleg) const;

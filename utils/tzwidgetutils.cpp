@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
@@ -365,10 +366,60 @@ QString getVierstelligesJahrFormat(const QString &format)
     return QString(format).replace(zweistellig, QStringLiteral("yyyy"));
 }
 
+namespace {
+
+// Reads a typed date as written. The field moves on to the next section by
+// itself once a section is full ("18" in the day); the separator the user
+// types next ("18.12.2026") would move it once more, and the month's digits
+// would land in the year. A separator right after such a move is taken as
+// the one the move already stood for.
+class DatumsTrennerFilter : public QObject
+{
+public:
+    explicit DatumsTrennerFilter(QDateTimeEdit *feld) : QObject(feld), m_feld(feld) { feld->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override
+    {
+        if (objekt != m_feld)
+            return false;
+        if (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::MouseButtonPress) {
+            m_nachZiffer = false;
+            return false;
+        }
+        if (ereignis->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent *>(ereignis)->text();
+        const bool weitergerueckt = m_nachZiffer && m_feld->currentSection() != m_abschnitt;
+        m_nachZiffer = false;
+        if (text.size() != 1)
+            return false;
+        const QChar zeichen = text.at(0);
+        if (zeichen.isDigit()) {
+            m_nachZiffer = true;
+            m_abschnitt = m_feld->currentSection();
+            return false;
+        }
+        const bool trenner = zeichen.isPunct() || zeichen.isSpace();
+        return trenner && weitergerueckt;
+    }
+
+private:
+    QDateTimeEdit *m_feld;
+    bool m_nachZiffer = false;
+    QDateTimeEdit::Section m_abschnitt = QDateTimeEdit::NoSection;
+};
+
+} // namespace
+
 void initDatumsFeld(QDateTimeEdit *feld)
 {
     if (!feld)
         return;
+    if (!feld->findChild<QObject *>(QStringLiteral("DatumsTrennerFilter"), Qt::FindDirectChildrenOnly)) {
+        auto *filter = new DatumsTrennerFilter(feld);
+        filter->setObjectName(QStringLiteral("DatumsTrennerFilter"));
+    }
     const QString format = getVierstelligesJahrFormat(feld->displayFormat());
     if (format != feld->displayFormat())
         feld->setDisplayFormat(format);

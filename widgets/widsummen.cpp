@@ -27,12 +27,25 @@ public:
         updateTooltip();
     }
 
+    // Too narrow for caption and figure side by side: the figure stands
+    // under its caption, whole, instead of being shortened.
+    void setZweiZeilen(bool zweiZeilen)
+    {
+        if (zweiZeilen == m_zweiZeilen)
+            return;
+        m_zweiZeilen = zweiZeilen;
+        updateGeometry();
+        updateTooltip();
+        update();
+    }
+
     QSize minimumSizeHint() const override
     {
         const QSize voll = QLabel::minimumSizeHint();
         const QMargins rand = contentsMargins();
         const int kurz = fontMetrics().horizontalAdvance(text().left(3) + QChar(0x2026)) + rand.left() + rand.right();
-        return QSize(qMin(voll.width(), kurz), voll.height());
+        const int hoehe = m_zweiZeilen ? voll.height() + fontMetrics().lineSpacing() : voll.height();
+        return QSize(qMin(voll.width(), kurz), hoehe);
     }
 
 protected:
@@ -51,9 +64,25 @@ protected:
     }
 
 private:
-    QString gekuerzt(int breite) const { return fontMetrics().elidedText(text(), Qt::ElideRight, breite); }
+    QString gekuerzt(int breite) const
+    {
+        const QString ganz = text();
+        const int trenner = ganz.indexOf(QLatin1String(": "));
+        if (!m_zweiZeilen || trenner < 1 || fontMetrics().horizontalAdvance(ganz) <= breite)
+            return fontMetrics().elidedText(ganz, Qt::ElideRight, breite);
+        return fontMetrics().elidedText(ganz.left(trenner + 1), Qt::ElideRight, breite) + QLatin1Char('\n')
+               + fontMetrics().elidedText(ganz.mid(trenner + 2), Qt::ElideRight, breite);
+    }
 
-    void updateTooltip() { setToolTip(gekuerzt(contentsRect().width()) == text() ? QString() : text()); }
+    void updateTooltip()
+    {
+        // What the field shows, for whoever checks that a figure is whole.
+        const QString gezeigt = gekuerzt(contentsRect().width());
+        setProperty("angezeigterText", gezeigt);
+        setToolTip(gezeigt.contains(QChar(0x2026)) ? text() : QString());
+    }
+
+    bool m_zweiZeilen = false;
 };
 
 // Availability as the owner reports it: the owner has a value for the kind.
@@ -272,6 +301,38 @@ void WidSummen::updateSichtbarkeit(int summe)
     updateAnteile();
 }
 
+void WidSummen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateZeilen();
+}
+
+void WidSummen::updateZeilen()
+{
+    // Whether every shown field holds its text on one line; if not, each
+    // field puts its figure under its caption.
+    const QBoxLayout *reihe = m_ui->Layout;
+    int noetig = 0;
+    int felder = 0;
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
+        const QFrame *rahmen = it.value().first;
+        if (istAusgeblendet(rahmen))
+            continue;
+        const QMargins rand = rahmen->layout()->contentsMargins();
+        const QLabel *label = it.value().second;
+        noetig += label->fontMetrics().horizontalAdvance(label->text()) + rand.left() + rand.right()
+                  + 2 * rahmen->frameWidth() + 2;
+        ++felder;
+    }
+    noetig += qMax(0, felder - 1) * qMax(0, reihe->spacing());
+    const QMargins innen = reihe->contentsMargins();
+    const int vorhanden = m_ui->Widget->contentsRect().width() - innen.left() - innen.right();
+    const bool zweiZeilen = felder > 0 && vorhanden > 0 && noetig > vorhanden;
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it)
+        static_cast<SummenLabel *>(it.value().second)->setZweiZeilen(zweiZeilen);
+    updateMindestHoehe();
+}
+
 void WidSummen::updateAnteile()
 {
     // The fields share the bar in proportion to their texts: a long total is
@@ -282,6 +343,7 @@ void WidSummen::updateAnteile()
         if (index >= 0)
             m_ui->Layout->setStretch(index, qMax(1, label->fontMetrics().horizontalAdvance(label->text())));
     }
+    updateZeilen();
 }
 
 void WidSummen::updateKeineSumme()

@@ -64,6 +64,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void addSummenFeld(int summe);
@@ -72,6 +73,9 @@ private:
     void updateSichtbarkeit(int summe);
     void updateKeineSumme();
     void updateAnteile();
+    // Figures under their captions while the bar cannot hold every field on
+    // one line.
+    void updateZeilen();
 
     Ui::WidSummen *m_ui;
     QMap<int, int> m_verfuegbar;

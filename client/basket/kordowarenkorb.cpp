@@ -44,6 +44,7 @@ void KordoWarenkorb::clear()
     m_tourCache.clear();
     m_ungeladen.clear();
     m_ungeladeneZeilen.clear();
+    m_ohneLieferant.clear();
     m_fehler.clear();
     m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
 }
@@ -320,6 +321,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
             KordoSettings::Warenkorbeintrag eintrag(artikel->getId(), position->getMenge());
             eintrag.artikelnummer = artikel->getArtikelnummer();
             eintrag.hersteller = artikel->getHersteller();
+            eintrag.lieferantId = position->getLieferantId();
             eintraege.append(eintrag);
         } else if (position->getTyp() == KordoVerkaufsPosition::Text) {
             // A line standing in for an article that did not come back is
@@ -465,9 +467,38 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
             m_positionen.append(zeile);
             continue;
         }
-        m_positionen.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel.first(), eintrag.second)));
+        const KordoVerkaufsPositionsWrapper zeile(new KordoVerkaufsPosition(artikel.first(), eintrag.second));
+        setGespeichertenLieferanten(zeile, eintrag.lieferantId);
+        m_positionen.append(zeile);
     }
     return true;
+}
+
+void KordoWarenkorb::setGespeichertenLieferanten(const KordoVerkaufsPositionsWrapper &zeile, int lieferantId)
+{
+    if (lieferantId < 1) {
+        zeile->setLieferantId(lieferantId);
+        return;
+    }
+    // The supplier must still be offered for the article and be one the
+    // configuration delivers from; else the line goes to the own branch at
+    // its price, and the user is told.
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    const LagerInfoWrapper lager = zeile->getArtikel()->getLagerInfo();
+    const bool angeboten = !lager.isNull() && lager->getMultiplexerLieferantIds(0, {}).contains(lieferantId);
+    if (angeboten && config.getZustellGebuehrLieferantIDs().contains(lieferantId)) {
+        zeile->setLieferantId(lieferantId);
+        return;
+    }
+    QString name = config.getZustellGebuehrLieferantName(lieferantId);
+    if (name.isEmpty() && !lager.isNull())
+        name = lager->getMultiplexerLieferantName(lieferantId);
+    if (name.isEmpty())
+        name = QCoreApplication::translate("KordoWarenkorb", "Lieferant %1").arg(lieferantId);
+    const PelmoraArtikelWrapper artikel = zeile->getArtikel();
+    m_ohneLieferant << QCoreApplication::translate("KordoWarenkorb", "%1 (bisher bei %2)")
+                           .arg((artikel->getArtikelnummer() + QLatin1Char(' ') + artikel->getBeschreibung()).trimmed(),
+                                name);
 }
 
 void KordoWarenkorb::verbindeMelder(PelmoraClientRequest &request, QObject *melder)

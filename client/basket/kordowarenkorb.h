@@ -120,6 +120,10 @@ public:
     QList<KordoSettings::Warenkorbeintrag> getUngeladeneEintraege() const;
     // Those articles as the user knows them: number and maker, or the id.
     QStringList getUngeladeneArtikel() const;
+    // Lines whose stored supplier can no longer be had: they came back for
+    // the own branch. As the user knows them: number, description and the
+    // supplier they were chosen at.
+    QStringList getOhneLieferant() const { return m_ohneLieferant; }
     // The entries save would store.
     QList<KordoSettings::Warenkorbeintrag> getEintraege() const;
     QString getFehler() const { return m_fehler; }
@@ -190,6 +194,10 @@ private:
     QList<KordoSettings::Warenkorbeintrag> m_ungeladen;
     // By line id: the stored article a text line stands in for.
     QHash<int, KordoSettings::Warenkorbeintrag> m_ungeladeneZeilen;
+    QStringList m_ohneLieferant;
+    // Gives a loaded line the supplier it was stored with, where it can
+    // still be had.
+    void setGespeichertenLieferanten(const KordoVerkaufsPositionsWrapper &zeile, int lieferantId);
     QString m_fehler;
 };
 

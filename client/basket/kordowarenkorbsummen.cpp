@@ -105,6 +105,11 @@ static QString gefahrgutMeldung()
     return QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.");
 }
 
+static QString nurPaketfaehigMeldung()
+{
+    return QCoreApplication::translate("Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.");
+}
+
 KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht,
                                                 const Preis &warenwert, bool nichtPaketfaehig, bool gefahrgut,
                                                 bool sperrgut)
@@ -121,7 +126,7 @@ KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustell
                          .arg(zustellGebuehr.getMaximalgewicht().toString(Menge::Symbol), 0, QLatin1Char(' '));
     }
     if (nichtPaketfaehig && zustellGebuehr.isPaketfaehig())
-        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.");
+        meldungen << nurPaketfaehigMeldung();
     if (gefahrgut && !zustellGebuehr.isGefahrgut())
         meldungen << gefahrgutMeldung();
     if (sperrgut && !zustellGebuehr.isSperrgut())
@@ -147,15 +152,23 @@ KordoWarenkorb::VersandPruefung KordoWarenkorb::checkVersandart(const WebZustell
     VersandPruefung pruefung = ::checkVersandart(zustellGebuehr, getGewicht(), getWarenwert(false, false),
                                                  hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut());
     // The user has to find the lines to take out or send another way.
-    if (!pruefung.first && pruefung.second == gefahrgutMeldung()) {
+    const auto zeilenMit = [this](const std::function<bool(const PelmoraArtikelWrapper &)> &trifft) {
         QStringList zeilen;
         for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
-            if (p->isArtikel() && p->getArtikel()->isGefahrgut())
+            if (p->isArtikel() && trifft(p->getArtikel()))
                 zeilen << (p->getArtikel()->getArtikelnummer() + QLatin1Char(' ') + p->getArtikel()->getBeschreibung())
                               .trimmed();
         }
+        return zeilen.join(QStringLiteral("; "));
+    };
+    if (!pruefung.first && pruefung.second == gefahrgutMeldung()) {
         pruefung.second += QLatin1Char(' ')
-                           + QCoreApplication::translate("Tz", "Gefahrgut ist: %1.").arg(zeilen.join(QStringLiteral("; ")));
+                           + QCoreApplication::translate("Tz", "Gefahrgut ist: %1.")
+                                 .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return a->isGefahrgut(); }));
+    } else if (!pruefung.first && pruefung.second == nurPaketfaehigMeldung()) {
+        pruefung.second += QLatin1Char(' ')
+                           + QCoreApplication::translate("Tz", "Nicht paketfähig ist: %1.")
+                                 .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return !a->isPaketfaehig(); }));
     }
     return pruefung;
 }

@@ -9,12 +9,15 @@
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QLayout>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -64,6 +67,30 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
 
     if (Tz::isTzOffice())
         ui->Check_clearwarenkorb->setChecked(false);
+    setzeErsteGroesse();
+}
+
+void DlgKordoWarenkorb::setzeErsteGroesse()
+{
+    TzTable *tab = ui->Tab;
+    layout()->activate();
+    const QSize rand = size() - tab->size();
+    const int chrom = 2 * tab->frameWidth() + tab->verticalScrollBar()->sizeHint().width();
+    int spalten = 0;
+    for (int spalte = 0; spalte < tab->columnCount(); ++spalte) {
+        if (!tab->isColumnHidden(spalte))
+            spalten += tab->columnWidth(spalte);
+    }
+    const int zeilen = tab->horizontalHeader()->sizeHint().height()
+                       + qMin(tab->rowCount(), 1000) * tab->verticalHeader()->defaultSectionSize()
+                       + 2 * tab->frameWidth();
+    Tz::setErsteGroesse(this, (QSize(spalten + chrom, zeilen) + rand).expandedTo(size()));
+    // What the screen left for the columns: the description gives way.
+    const int uebrig = width() - rand.width() - chrom - spalten;
+    if (uebrig < 0) {
+        const int beschreibung = tab->columnWidth(SpalteBeschreibung);
+        tab->setColumnWidth(SpalteBeschreibung, qMax(beschreibung / 3, beschreibung + uebrig));
+    }
 }
 
 DlgKordoWarenkorb::~DlgKordoWarenkorb()

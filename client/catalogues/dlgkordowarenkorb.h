@@ -101,6 +101,10 @@ private slots:
 
 private:
     void fuelleTabelle();
+    // The first size: every column in view, "Menge" last, and as many rows
+    // as the screen holds; the form's size at least. A description too long
+    // for the screen gives way, not the quantity.
+    void setzeErsteGroesse();
     int getZeile(int n) const;
     // By outside basket: its rows among the ticked articles (n) given, or
     // among all ticked ones without a list.

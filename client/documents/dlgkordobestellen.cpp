@@ -213,9 +213,13 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     }
 
     Tz::initDatumsFeld(ui->DateEdit_wunschlieferdatum);
-    ui->DateEdit_wunschlieferdatum->setMinimumDate(Tz::getHeute());
+    // No minimum: the field would drop a typed day below today's while the
+    // month is still this one ("1.5." became the 10th). "Senden" refuses a
+    // date in the past with a sentence instead.
     ui->DateEdit_wunschlieferdatum->setDate(Tz::getHeute());
     slotWunschLieferdatum();
+
+    updateKosten();
 
     const QSize hinweis = minimumSizeHint();
     resize(qMax(width(), hinweis.width()), hinweis.height());
@@ -297,6 +301,7 @@ void DlgKordoBestellen::slotAuftragsTypChanged()
     ui->Lblf_zustellung->setEnabled(zustellung);
     ui->Combo_zustellung->setEnabled(zustellung);
     ui->Stack_lieferdatum->setEnabled(zustellung);
+    updateKosten();
 }
 
 void DlgKordoBestellen::slotCheckHinweis()

@@ -136,6 +136,19 @@ private:
     KordoVersandVermerk beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
     // Finds the basket lines behind the order's lines not sold.
     void merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag);
+    // What the order will cost per supplier, shown before "Senden": the
+    // goods, each chosen charge as priced for the supplier's part, and where
+    // a supplier may add a fee of its own whose amount no data tell.
+    void updateKosten();
+    // The price of the supplier's chosen charge; false when none is chosen
+    // or the dialog has no price for it.
+    bool getZustellPreis(int lieferantId, Preis &preis) const;
+    // The chosen charge is linked to none of the supplier's own fees, so the
+    // supplier may charge one the client cannot price.
+    bool isLieferantenGebuehrUnbekannt(int lieferantId) const;
+    // Lines ordered from a supplier whose stock answer said it cannot
+    // deliver them: the user is asked first; false stops.
+    bool pruefeNichtLieferbar();
     // The message when the server was not reached while building; empty
     // when it was, or when nothing more needs saying.
     QString getOhneServerText(int verbindung) const;
@@ -151,6 +164,8 @@ private:
     QMap<int, bool> m_gefahrgut;
     Datum m_spaetesteLieferung;
     QMap<int, QComboBox *> m_zustellCombos;
+    // Per supplier: charge id -> what it costs that supplier's part.
+    QMap<int, QMap<int, Preis>> m_zustellPreise;
     PelmoraBelegListe m_auftraege;
     QSet<int> m_fehlerLieferanten;
     QSet<int> m_bestaetigteLieferanten;

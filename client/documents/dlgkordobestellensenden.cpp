@@ -41,7 +41,7 @@ void DlgKordoBestellen::accept()
         reject();
         return;
     }
-    if (!pruefeZustellungen() || !pruefeWunschlieferdatum())
+    if (!pruefeZustellungen() || !pruefeWunschlieferdatum() || !pruefeNichtLieferbar())
         return;
 
     QList<QPair<int, PelmoraAuftragsAnfrage>> anfragen;
@@ -111,9 +111,25 @@ bool DlgKordoBestellen::pruefeZustellungen()
 bool DlgKordoBestellen::pruefeWunschlieferdatum()
 {
     if (ui->Stack_lieferdatum->currentWidget() != ui->page_wunschlieferdatum
-        || !ui->Check_wunschlieferdatum->isChecked() || !m_spaetesteLieferung.isValid())
+        || !ui->Check_wunschlieferdatum->isChecked())
         return true;
     const QDate wunsch = Tz::getValidDate(ui->DateEdit_wunschlieferdatum->date());
+    // A date typed with a slip (a year of 2202) must not go out unnoticed.
+    const QDate heute = Tz::getHeute();
+    QString fehler;
+    if (wunsch.isValid() && wunsch < heute)
+        fehler = tr("Das Wunschlieferdatum %1 liegt in der Vergangenheit. Bitte wählen Sie ein Datum ab heute.")
+                     .arg(Tz::dateToString(wunsch));
+    else if (wunsch.isValid() && wunsch > heute.addYears(1))
+        fehler = tr("Das Wunschlieferdatum %1 liegt mehr als ein Jahr in der Zukunft. Bitte prüfen Sie das Datum.")
+                     .arg(Tz::dateToString(wunsch));
+    if (!fehler.isEmpty()) {
+        InfoBox::showWarnung(fehler);
+        ui->DateEdit_wunschlieferdatum->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!m_spaetesteLieferung.isValid())
+        return true;
     const QDate spaetestens = m_spaetesteLieferung.getDate();
     if (!wunsch.isValid() || !(wunsch < spaetestens))
         return true;
@@ -140,8 +156,15 @@ bool DlgKordoBestellen::setZustellung(int lieferantId, PelmoraAuftragsAnfrage &a
         const Wunschtour wunschtour = m_wunschtouren.value(zustellGebuehrId);
         anfrage.setTourFahrt(wunschtour.tourFahrtId, wunschtour.abfahrtAm);
     }
-    if (isZustellungGewaehlt(lieferantId) && zustellGebuehrId != 0)
-        anfrage.addZustellGebuehr(zustellGebuehrId);
+    // The charge goes with the price the dialog showed, so the order
+    // carries no other amount than the one the user saw.
+    Preis preis;
+    if (isZustellungGewaehlt(lieferantId) && zustellGebuehrId != 0) {
+        if (getZustellPreis(lieferantId, preis))
+            anfrage.addZustellGebuehr(zustellGebuehrId, false, preis);
+        else
+            anfrage.addZustellGebuehr(zustellGebuehrId);
+    }
     return true;
 }
 

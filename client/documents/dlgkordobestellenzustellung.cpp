@@ -159,6 +159,7 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
             ui->Stack_lieferdatum->hide();
         }
         new ZustellHinweisAufschub(combo, ui->But_senden);
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DlgKordoBestellen::updateKosten);
         connect(combo, QOverload<int>::of(&QComboBox::activated), this,
                 [this, combo](int index) { slotZustellCombo(index, combo); });
     }
@@ -169,7 +170,15 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
 void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebuehr &zustellGebuehr, int lieferantId)
 {
     QString text = zustellGebuehr.getName().trimmed();
-    if (lieferantId == 0) {
+    m_zustellPreise[lieferantId].insert(zustellGebuehr.getId(), zustellGebuehr.getPreis());
+    if (lieferantId > 0) {
+        // A supplier's charge costs as much as the own branch's: the user
+        // sees the amount while choosing.
+        text += QStringLiteral(" (")
+                + (zustellGebuehr.getPreis().isNull() ? tr("kostenlos")
+                                                       : zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2))
+                + QLatin1Char(')');
+    } else {
         QStringList notizen;
         if (zustellGebuehr.getPreis().isNull())
             notizen << tr("kostenlos");

@@ -267,8 +267,24 @@ void DlgKordoReklamationsAntrag::slotButtonClicked()
     QTabWidget *tabs = ui->TabWid;
     if (sender() == ui->But_zurueck)
         tabs->setCurrentIndex(tabs->currentIndex() - 1);
-    else if (sender() == ui->But_weiter)
+    else if (sender() == ui->But_weiter && checkSeite(tabs->currentIndex()))
         tabs->setCurrentIndex(tabs->currentIndex() + 1);
+}
+
+bool DlgKordoReklamationsAntrag::checkSeite(int seite)
+{
+    // A mistake is told on the page that holds it, not only at "Senden". A
+    // complaint only looked at is checked by no one.
+    if (!isNeuanlage())
+        return true;
+    switch (seite) {
+    case SeiteArtikel:
+        return checkMenge();
+    case SeiteReklamation:
+        return checkDaten();
+    default:
+        return true;
+    }
 }
 
 void DlgKordoReklamationsAntrag::slotCheckButtons(int index)
@@ -318,6 +334,11 @@ void DlgKordoReklamationsAntrag::slotCheckWidgets()
 
 bool DlgKordoReklamationsAntrag::checkEingaben()
 {
+    return checkMenge() && checkDaten();
+}
+
+bool DlgKordoReklamationsAntrag::checkMenge()
+{
     const Menge offen = position.getOffeneGutschriftsmenge();
     const Menge menge(ui->Lineed_menge->text());
     QString mengenFehler = Tz::pruefeMengenEingabe(ui->Lineed_menge->text());
@@ -337,7 +358,11 @@ bool DlgKordoReklamationsAntrag::checkEingaben()
         ui->Lineed_menge->selectAll();
         return false;
     }
+    return true;
+}
 
+bool DlgKordoReklamationsAntrag::checkDaten()
+{
     QString reklamationsFehler;
     if (ui->DateEdit_ausbaudatum->date() < ui->DateEdit_einbaudatum->date())
         reklamationsFehler = tr("Das Einbaudatum kann nicht später als das Ausbaudatum sein.");

@@ -67,6 +67,11 @@ private:
     void zeigeFahrzeug(const Fahrzeug &fahrzeug);
     // The first failing check shows its message on its page and ends with false.
     bool checkEingaben();
+    // The checks of one page, run when "Weiter" leaves it; checkEingaben
+    // runs those of every page.
+    bool checkSeite(int seite);
+    bool checkMenge();
+    bool checkDaten();
     PelmoraReklamation buildReklamation() const;
     bool isNeuanlage() const { return position.hasId(); }
     // After a send without answer: whether the server lists a complaint

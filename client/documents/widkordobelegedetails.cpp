@@ -17,6 +17,7 @@
 #include "widgets/infobox.h"
 
 #include <QMenu>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QUrl>
@@ -28,9 +29,17 @@ constexpr int kBildHoehe = 100;
 // Lines of remark text the panel keeps room for.
 constexpr int kBemerkungZeilen = 3;
 
+// A figure or a moment is read whole: the panel's values wrap at their
+// blanks, and a wrap inside "1.052,81 €" or "15.12.2026 14:32" would leave
+// its last part on a line of its own.
+QString ungebrochen(QString text)
+{
+    return text.replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString zeitText(const Datum &datum)
 {
-    return datum.toDisplayString(0);
+    return ungebrochen(datum.toDisplayString(0));
 }
 
 const PelmoraAuftrag *alsAuftrag(const PelmoraBelegWrapper &beleg)
@@ -105,10 +114,10 @@ QList<QPair<QString, QString>> WidKordoBelege::getRechteSpalte(const PelmoraBele
 
     const QString bezahlt = beleg.getBezahltText();
     if (!bezahlt.isEmpty())
-        zeilen << qMakePair(tr("Bezahlt"), bezahlt);
+        zeilen << qMakePair(tr("Bezahlt"), ungebrochen(bezahlt));
     const QString offen = beleg.getOffenText();
     if (!offen.isEmpty())
-        zeilen << qMakePair(tr("Offen"), offen);
+        zeilen << qMakePair(tr("Offen"), ungebrochen(offen));
 
     if (isMultiplexerAuftrag(beleg)) {
         const PelmoraAuftrag *auftrag = alsAuftrag(beleg);
@@ -169,12 +178,19 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     ui->Spalte_links->clear();
     ui->Spalte_rechts->clear();
 
-    const QList<QPair<QString, QString>> links = getLinkeSpalte(beleg);
-    for (const auto &zeile : links)
-        ui->Spalte_links->addRow(zeile.first, zeile.second);
-    const QList<QPair<QString, QString>> rechts = getRechteSpalte(beleg);
-    for (const auto &zeile : rechts)
-        ui->Spalte_rechts->addRow(zeile.first, zeile.second);
+    // A value kept whole (a figure, a moment) does not wrap at all: the
+    // label would still break it after a dot ("8." over "346.200,00 €"),
+    // and only a label that does not wrap asks the panel for its width.
+    const auto fuelle = [](WidSpaltenLabels *spalte, const QList<QPair<QString, QString>> &zeilen) {
+        for (const auto &zeile : zeilen) {
+            const int row = spalte->addRow(zeile.first, zeile.second);
+            QLabel *wert = spalte->getValueLabel(row);
+            if (wert && zeile.second.contains(QChar(0x00A0)))
+                wert->setWordWrap(false);
+        }
+    };
+    fuelle(ui->Spalte_links, getLinkeSpalte(beleg));
+    fuelle(ui->Spalte_rechts, getRechteSpalte(beleg));
     const QString tracking = getTrackingHtml(*beleg.data());
     if (!tracking.isEmpty()) {
         ui->Spalte_rechts->setLinkifyUrls(false);

@@ -495,6 +495,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonO
         QJsonValue artikel{QJsonValue::Undefined};
         QJsonValue artikelnummer{QJsonValue::Undefined};
         QJsonValue hersteller{QJsonValue::Undefined};
+        QJsonValue lieferant{QJsonValue::Undefined};
     };
     // An entry is read only when every number before it has one, so no
     // number reaches the count of keys.
@@ -525,6 +526,8 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonO
             eintrag.artikelnummer = it.value();
         else if (name == QLatin1String("hersteller"))
             eintrag.hersteller = it.value();
+        else if (name == QLatin1String("lieferant"))
+            eintrag.lieferant = it.value();
     }
 
     QList<Warenkorbeintrag> eintraege;
@@ -546,6 +549,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::leseEintraege(const QJsonO
             Warenkorbeintrag neu(pos.toInt(0), menge);
             neu.artikelnummer = eintrag.artikelnummer.toString();
             neu.hersteller = eintrag.hersteller.toString();
+            neu.lieferantId = eintrag.lieferant.toInt(-1);
             eintraege << neu;
         }
     }
@@ -612,6 +616,10 @@ QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eint
                 insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
             if (!hand && !eintrag.hersteller.isEmpty())
                 insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
+            // The supplier the user chose, likewise beside the entry; a line
+            // without a choice has no key, as older entries.
+            if (!hand && eintrag.lieferantId >= 0)
+                insert(QStringLiteral("lieferant") + nummer, eintrag.lieferantId);
             insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
             // Pieces, by far the most common unit, need no key, so such a
             // basket reads the same in every version of the client.

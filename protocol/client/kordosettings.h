@@ -35,10 +35,13 @@ public:
         Warenkorbeintrag() = default;
         QString artikelnummer;
         QString hersteller;
+        // The supplier the user chose for the line (0 the own branch); -1
+        // when none was chosen, as entries stored before it was kept read.
+        int lieferantId = -1;
         bool operator==(const Warenkorbeintrag &other) const
         {
             return first == other.first && second == other.second && artikelnummer == other.artikelnummer
-                   && hersteller == other.hersteller;
+                   && hersteller == other.hersteller && lieferantId == other.lieferantId;
         }
     };
     // The stored description of a hand-entered article: "artikelnummer",

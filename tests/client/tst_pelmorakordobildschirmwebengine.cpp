@@ -31,10 +31,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWindow>
 #include <QToolTip>
@@ -74,6 +76,8 @@ private slots:
     void gewichtImSummenBalken();
     void belegSpaltenImBlick_data();
     void belegSpaltenImBlick();
+    void grosseBetraegeGanz_data();
+    void grosseBetraegeGanz();
     void bilder();
 
 private:
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<ReiterTest::Boxen> m_boxen;
     bool m_langeTexte = false;
     bool m_langeBeschreibung = false;
+    bool m_grosseBetraege = false;
 };
 
 namespace {
@@ -140,6 +145,71 @@ QString mitLangerBeschreibung(const QString &xml)
         }
     }
     return geaendert ? dokument.toString(-1) : xml;
+}
+
+// The demo's documents with the amounts of a large order: every price and
+// amount times 10,000, so the largest document of the demo has eight digits
+// before the comma.
+QString mitGrossenBetraegen(const QString &xml)
+{
+    QDomDocument dokument;
+    if (!dokument.setContent(xml))
+        return xml;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    bool geaendert = false;
+    const std::function<void(QDomElement)> skaliere = [&](QDomElement element) {
+        if (element.tagName() == QLatin1String("beleg") || element.tagName() == QLatin1String("position")) {
+            const QDomNamedNodeMap attribute = element.attributes();
+            for (int a = 0; a < attribute.size(); ++a) {
+                QDomAttr attribut = attribute.item(a).toAttr();
+                const QString name = attribut.name();
+                if (!name.contains(QLatin1String("preis")) && !name.contains(QLatin1String("betrag"))
+                    && name != QLatin1String("bezahlt"))
+                    continue;
+                bool zahl = false;
+                const double wert = deutsch.toDouble(attribut.value(), &zahl);
+                if (!zahl)
+                    continue;
+                attribut.setValue(deutsch.toString(wert * 10000.0, 'f', 2).remove(deutsch.groupSeparator()));
+                geaendert = true;
+            }
+        }
+        for (QDomElement kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement())
+            skaliere(kind);
+    };
+    skaliere(dokument.documentElement());
+    return geaendert ? dokument.toString(-1) : xml;
+}
+
+// The labels below the widget whose text holds a figure that is not shown
+// whole: shortened ("…"), wider than the label, or broken over two lines.
+QStringList geschnitteneZahlen(QWidget *bereich)
+{
+    QStringList funde;
+    static const QRegularExpression ziffer(QStringLiteral("\\d"));
+    for (QLabel *label : bereich->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(bereich->window()) || !label->isVisible())
+            continue;
+        QString text = label->text();
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument dokument;
+            dokument.setHtml(text);
+            text = dokument.toPlainText();
+        }
+        if (!text.contains(ziffer))
+            continue;
+        // A field of the totals bar says what it shows (its figure may stand
+        // under its caption).
+        const QVariant angezeigt = label->property("angezeigterText");
+        const QString gezeigt = angezeigt.isValid() ? angezeigt.toString() : text;
+        const int hat = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+        int noetig = 0;
+        for (const QString &zeile : gezeigt.split(QLatin1Char('\n')))
+            noetig = qMax(noetig, label->fontMetrics().horizontalAdvance(zeile));
+        if (gezeigt.contains(QChar(0x2026)) || noetig > hat)
+            funde << QStringLiteral("%1 \"%2\": %3 of %4 px").arg(label->objectName(), gezeigt).arg(noetig).arg(hat);
+    }
+    return funde;
 }
 
 // The shown columns of the list that do not lie wholly inside the table's
@@ -222,7 +292,9 @@ void TestPelmoraKordoBildschirm::initTestCase()
     QString fehler;
     QVERIFY2(starteDemoServer(m_server, m_demo, m_ordner.filePath(QStringLiteral("demo.db")), &fehler,
                               [this](const QString &xml) {
-                                  const QString text = m_langeTexte ? mitLangenTexten(xml) : xml;
+                                  QString text = m_langeTexte ? mitLangenTexten(xml) : xml;
+                                  if (m_grosseBetraege)
+                                      text = mitGrossenBetraegen(text);
                                   return m_langeBeschreibung ? mitLangerBeschreibung(text) : text;
                               }),
              qPrintable(fehler));
@@ -233,6 +305,7 @@ void TestPelmoraKordoBildschirm::init()
     vergissGeometrie();
     m_langeTexte = false;
     m_langeBeschreibung = false;
+    m_grosseBetraege = false;
     // One hook at a time: the old one goes before the new one comes.
     m_boxen.reset();
     m_boxen = std::make_unique<ReiterTest::Boxen>();
@@ -774,6 +847,37 @@ void TestPelmoraKordoBildschirm::belegSpaltenImBlick()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(getestet > 0);
+}
+
+void TestPelmoraKordoBildschirm::grosseBetraegeGanz_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::newRow("pending documents") << QStringLiteral("Wartezustand");
+    QTest::newRow("invoices") << QStringLiteral("Rechnungen");
+}
+
+// Documents with eight digits before the comma: every figure of the totals
+// and of the detail panel shows whole at the window's first size.
+void TestPelmoraKordoBildschirm::grosseBetraegeGanz()
+{
+    QFETCH(QString, reiter);
+    m_grosseBetraege = true;
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    auto *seite = fenster->findChild<WidKordoBelege *>(reiter);
+    QVERIFY(seite);
+    zeigeReiter(*fenster, seite->parentWidget());
+    QTRY_VERIFY(seite->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+    QStringList funde;
+    waehleBelege(seite, [&](const QString &beleg) {
+        for (const QString &fund : geschnitteneZahlen(seite))
+            funde << beleg + QStringLiteral(": ") + fund;
+        WidgetEingabe::bild(fenster.get(), QStringLiteral("grosse-betraege-%1-%2").arg(reiter, beleg));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    funde.removeDuplicates();
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
 }
 
 void TestPelmoraKordoBildschirm::bilder()

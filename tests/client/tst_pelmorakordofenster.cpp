@@ -285,9 +285,9 @@ private slots:
         QTest::addColumn<bool>("offenePosten");
         QTest::addColumn<QString>("text");
         // Every amount with two decimals.
-        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150,00 €)";
-        QTest::newRow("offen, eine Stelle") << 734.9 << true << "Rechnungen (Noch offen: 734,90 €)";
-        QTest::newRow("offen, Tausender") << 1822.86 << true << "Rechnungen (Noch offen: 1.822,86 €)";
+        QTest::newRow("offen") << 150.0 << true << "Rechnungen (Noch offen: 150,00 € insgesamt)";
+        QTest::newRow("offen, eine Stelle") << 734.9 << true << "Rechnungen (Noch offen: 734,90 € insgesamt)";
+        QTest::newRow("offen, Tausender") << 1822.86 << true << "Rechnungen (Noch offen: 1.822,86 € insgesamt)";
         QTest::newRow("nichts offen") << 0.0 << true << "Rechnungen";
         QTest::newRow("abgeschaltet") << 150.0 << false << "Rechnungen";
     }

@@ -781,6 +781,34 @@ private slots:
         }
     }
 
+    // A line stored with a supplier that can no longer be had (the server
+    // offers it no longer, the configuration delivers from none) comes back
+    // for the own branch, and the user is told which line and where it was.
+    void gespeicherterLieferantWeg()
+    {
+        KordoSettings::Warenkorbeintrag beimLieferanten(501, Menge(4.0));
+        beimLieferanten.artikelnummer = QStringLiteral("A501");
+        beimLieferanten.lieferantId = 502;
+        QVERIFY(KordoSettings::instance()->setWarenkorb(QStringLiteral("Lager"), { beimLieferanten }));
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.slotAnmelden();
+
+        QCOMPARE(boxen.texte().size(), 2);
+        const QString text = boxen.texte().at(1);
+        QVERIFY2(text.startsWith(QStringLiteral("Im Warenkorb \"Lager\" können diese Positionen nicht mehr beim "
+                                                "gewählten Lieferanten bestellt werden:")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(bisher bei Lieferant 502)")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Sie stehen nun bei der Filiale und zu deren Preis im Warenkorb. Einen "
+                                              "anderen Lieferanten wählen Sie in der Bestandsauskunft der Position.")),
+                 qPrintable(text));
+        const KordoWarenkorb &korb = fenster.getWarenkorbReiter().first()->getWarenkorb();
+        QCOMPARE(korb.getAnzahl(), 1);
+        QVERIFY(!korb.getPosition(0)->hasLieferant());
+    }
+
     // A kill at any moment of such a load, or later before the next save,
     // leaves each line once in the file: what did not come back stays
     // stored, the crash copy holds the rest, and the next start brings every

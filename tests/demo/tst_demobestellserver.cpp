@@ -808,6 +808,20 @@ void TestDemoBestellServer::multiplexer()
         }
     }
 
+    // A supplier's order carries the charge at the amount the client showed
+    // and sent, and none that the customer's links do not give the supplier
+    // (pickup is linked to no fee of its own).
+    for (const int zgid : { 3, 4 }) {
+        PelmoraAuftragsAnfrage mitGebuehr(PelmoraAuftragsAnfrage::Multiplexer);
+        mitGebuehr.setMultiplexerLieferantId(501);
+        mitGebuehr.addArtikelPosition(1, 11, Menge(1.0), QStringLiteral("0986479R58"), QString(), QString(), {});
+        mitGebuehr.addZustellGebuehr(zgid, false, Preis(4.90));
+        const PelmoraAuftrag bestellt = nord.createAuftrag(mitGebuehr);
+        QCOMPARE(bestellt.getPositionAnzahl(0), zgid == 3 ? 2 : 1);
+        if (zgid == 3)
+            QCOMPARE(bestellt.getPosition(1, 0).getPositionspreisNetto().toDouble(), 4.90);
+    }
+
     PelmoraClientRequest berg(profil(), ClientKordo);
     QVERIFY(!konfiguration(profil()).getKordo().isMultiplexer());
     QVERIFY(konfiguration(profil()).getZustellGebuehrLieferantIDs().isEmpty());

@@ -96,6 +96,7 @@ private slots:
     void refusedNameKeepsStoredBasket();
     void saveAndLoadRoundTrip();
     void handEnteredArticlesComeBack();
+    void chosenSupplierComesBack();
     void loadKeepsArticlesTheServerCannotName();
     void loadOfUnknownNameAsksNothing();
     void failedLoadKeepsEveryEntry_data();
@@ -254,6 +255,67 @@ void TestKordoWarenkorbSpeicher::saveAndLoadRoundTrip()
     QCOMPARE(gespeichert(QStringLiteral("Montag")),
              QStringLiteral(R"({"artikelnummer0":"A-11","artikelnummer2":"A-12","artikelnummer4":"A-11",)")
                  + text.mid(1));
+}
+
+// A line keeps the supplier the user chose over a save (an added key that
+// entries without a choice, and older ones, lack); a supplier that can no
+// longer be had is named and the line goes to the own branch.
+void TestKordoWarenkorbSpeicher::chosenSupplierComesBack()
+{
+    // Only "Teileprofi Süd" is still delivered from.
+    setConfig(QStringLiteral(R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90">)"
+                             R"(<lieferant id="502" name="Teileprofi Süd"/></zustellgebuehr>)"));
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &empfang) {
+        PelmoraArtikelAnfrage anfrage;
+        anfrage.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
+        QString xml = QStringLiteral("<artikelliste>");
+        for (const int index : anfrage.getIndizes()) {
+            xml += QStringLiteral(R"(<artikel anfrageid="%1" id="%2" artikelnummer="A-%2" mwst="19">)"
+                                  R"(<staffel menge="1" nettopreis="17,06"/>)")
+                       .arg(index)
+                       .arg(anfrage.getArtikelID(index));
+            for (const auto &lieferant : {qMakePair(501, QStringLiteral("Autoteile Nord")),
+                                          qMakePair(502, QStringLiteral("Teileprofi Süd"))}) {
+                xml += QStringLiteral(R"(<multiplexerlieferant id="%1" name="%2" nettopreis="17,57">)"
+                                      R"(<multiplexerlagerinfo status="ja" lieferdauer="60" lagername="%2"/>)"
+                                      R"(</multiplexerlieferant>)")
+                           .arg(lieferant.first)
+                           .arg(lieferant.second);
+            }
+            xml += QStringLiteral("</artikel>");
+        }
+        return TestPelmoraServer::Antwort::mitInhalt(xml + QStringLiteral("</artikelliste>"));
+    });
+
+    KordoWarenkorb korb;
+    korb.addPosition(position(einfacherArtikel(11), 1.0));
+    korb.addPosition(position(einfacherArtikel(12), 1.0));
+    korb.addPosition(position(einfacherArtikel(13), 1.0));
+    korb.addPosition(position(einfacherArtikel(14), 1.0));
+    korb.getPosition(0)->setLieferantId(502);
+    korb.getPosition(1)->setLieferantId(501);
+    korb.getPosition(2)->setLieferantId(0);
+    QVERIFY(korb.save(QStringLiteral("Montag")));
+    QCOMPARE(gespeichert(QStringLiteral("Montag")),
+             QStringLiteral(R"({"lieferant0":502,"lieferant1":501,"lieferant2":0,"menge0":"100","menge1":"100",)"
+                            R"("menge2":"100","menge3":"100","pos0":11,"pos1":12,"pos2":13,"pos3":14})"));
+
+    KordoWarenkorb geladen;
+    QVERIFY(geladen.load(QStringLiteral("Montag")));
+    QCOMPARE(geladen.getAnzahl(), 4);
+    QList<int> lieferanten;
+    for (const KordoVerkaufsPositionsWrapper &p : geladen.getPositionen())
+        lieferanten << p->getLieferantId();
+    QCOMPARE(lieferanten, (QList<int>{502, -1, 0, -1}));
+    QCOMPARE(geladen.getOhneLieferant(), QStringList{"A-12 (bisher bei Autoteile Nord)"});
+    // The supplier's price, as chosen.
+    QCOMPARE(geladen.getPosition(0)->getGesamtpreis(false).toDouble(), 17.57);
+
+    // An entry stored before the supplier was kept comes back without one.
+    store()->setString(Gruppe + QStringLiteral("Alt"), QStringLiteral(R"({"menge0":"100","pos0":11})"));
+    QVERIFY(geladen.load(QStringLiteral("Alt")));
+    QCOMPARE(geladen.getPosition(0)->getLieferantId(), -1);
+    QVERIFY(geladen.getOhneLieferant().isEmpty());
 }
 
 void TestKordoWarenkorbSpeicher::handEnteredArticlesComeBack()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -169,7 +170,9 @@ void TestDlgKordoWarenkorb::zeilen()
     konfiguriere({datei(1, tecDoc()), datei(2, centro())});
     D dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Warenkorb"));
-    QCOMPARE(dlg.size(), QSize(502, 300));
+    // At least the form's size; at its first size every shown column, the
+    // quantity last, lies in view, and the window on its screen.
+    QVERIFY(dlg.width() >= 502 && dlg.height() >= 300);
     TzTable *tab = tabelle(dlg);
     QCOMPARE(tab->rowCount(), 5);
     QCOMPARE(dlg.getAnzahl(), 5);
@@ -190,6 +193,11 @@ void TestDlgKordoWarenkorb::zeilen()
     QCOMPARE(dlg.getArtikelnummer(5), QString());
     QCOMPARE(dlg.getEinspeiserID(-1), 0);
     dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const int rechts = tab->horizontalHeader()->sectionViewportPosition(D::SpalteMenge) + tab->columnWidth(D::SpalteMenge);
+    QVERIFY2(rechts <= tab->viewport()->width(),
+             qPrintable(QStringLiteral("Menge ends at %1 of %2 px").arg(rechts).arg(tab->viewport()->width())));
+    QVERIFY(dlg.screen()->availableGeometry().contains(dlg.frameGeometry()));
     WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb"));
 }
 

@@ -182,14 +182,12 @@ void TestDlgKordoBestellen::formOfAnOwnBranchBasket()
 
     // The desired date starts today, switched off.
     auto *datum = form.w<QDateEdit>("DateEdit_wunschlieferdatum");
-    QCOMPARE(datum->minimumDate(), QDate(2026, 3, 10));
+    QCOMPARE(datum->date(), QDate(2026, 3, 10));
     QVERIFY(!datum->isEnabled());
     QVERIFY(datum->calendarPopup());
     form.klickeCheck("Check_wunschlieferdatum");
     QVERIFY(datum->isEnabled());
-    // Nothing earlier than today can be typed in.
-    datum->setDate(QDate(2026, 3, 1));
-    QCOMPARE(datum->date(), QDate(2026, 3, 10));
+    // A date earlier than today is refused by "Senden" (typedDesiredDate).
 
     // Tab walks the whole form once and comes back.
     QStringList kette;
@@ -349,18 +347,18 @@ void TestDlgKordoBestellen::suppliers_data()
     // One piece of 11,90 stays below the parcel service's minimum.
     const QStringList eigene = {"Abholung (kostenlos)", "Paketdienst (4,90 €, Mindestbestellwert: 20,00 €)",
                                 "Spedition (25,00 €)", "Tour (kostenlos)"};
+    // A supplier's choices name their amounts too.
+    const QString bremsen = QStringLiteral("Bremsen AG: Abholung (kostenlos)|Spedition (25,00 €)");
+    const QString filter = QStringLiteral("Filter KG: Abholung (kostenlos)");
     QTest::newRow("own branch and one supplier")
-        << QList<int>{0, 12} << QStringList{"tab_allgemeines"} << true << eigene
-        << QStringList{"Bremsen AG: Abholung|Spedition"};
+        << QList<int>{0, 12} << QStringList{"tab_allgemeines"} << true << eigene << QStringList{bremsen};
     QTest::newRow("one supplier only") << QList<int>{12} << QStringList{"tab_allgemeines"} << false
-                                       << QStringList{"Abholung", "Spedition"} << QStringList();
+                                       << QStringList{"Abholung (kostenlos)", "Spedition (25,00 €)"} << QStringList();
     QTest::newRow("two suppliers, own branch last in the basket")
         << QList<int>{15, 12, 0} << QStringList{"tab_allgemeines"} << true << eigene
-        << QStringList{"Bremsen AG: Abholung|Spedition", "Filter KG: Abholung"};
+        << QStringList{bremsen, filter};
     QTest::newRow("two suppliers without own branch") << QList<int>{12, 15} << QStringList{"tab_allgemeines"}
-                                                      << false << QStringList()
-                                                      << QStringList{"Bremsen AG: Abholung|Spedition",
-                                                                     "Filter KG: Abholung"};
+                                                      << false << QStringList() << QStringList{bremsen, filter};
 }
 
 void TestDlgKordoBestellen::suppliers()

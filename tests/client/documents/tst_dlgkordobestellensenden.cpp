@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -93,12 +94,19 @@ private slots:
     void missingDeliveryKind_data();
     void missingDeliveryKind();
     void shippingMethodOfTheOwnBranch();
+    void dangerousGoodsByParcelNamesTheLine_data();
     void dangerousGoodsByParcelNamesTheLine();
+    void chargesShownBeforeSending();
+    void chargesOfAnInquiry();
+    void undeliverableLineAsksFirst_data();
+    void undeliverableLineAsksFirst();
     void tourLeavesBeforeTheLatestDelivery_data();
     void tourLeavesBeforeTheLatestDelivery();
     void desiredDateBeforeTheLatestDelivery_data();
     void desiredDateBeforeTheLatestDelivery();
     void forcedTourOpensTheTourChoice();
+    void typedDesiredDate_data();
+    void typedDesiredDate();
 
     void onePerSupplier();
     void ownBranchWithAddressesCommissionAndDate();
@@ -256,23 +264,217 @@ void TestDlgKordoBestellenSenden::shippingMethodOfTheOwnBranch()
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
 }
 
-// The parcel service refuses dangerous goods and names the lines that are.
+void TestDlgKordoBestellenSenden::dangerousGoodsByParcelNamesTheLine_data()
+{
+    QTest::addColumn<QString>("merkmal"); // of the second line
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("dangerous goods") << R"(gefahrgut="T")"
+                                     << "Die Versandart kann nicht für Gefahrgut verwendet werden. "
+                                        "Gefahrgut ist: BF-4 Bremsflüssigkeit.";
+    QTest::newRow("not parcel-capable") << R"(paketfaehig="F")"
+                                        << "Die Versandart kann nur für paketfähige Artikel verwendet werden. "
+                                           "Nicht paketfähig ist: BF-4 Bremsflüssigkeit.";
+}
+
+// The parcel service refuses dangerous goods and goods that are no parcel,
+// and names the lines that are.
 void TestDlgKordoBestellenSenden::dangerousGoodsByParcelNamesTheLine()
 {
+    QFETCH(QString, merkmal);
+    QFETCH(QString, meldung);
+    // The later attribute wins over the ordinary article's own.
+    const PelmoraArtikelWrapper zweiter = WarenkorbTest::artikel(
+        QStringLiteral(R"(id="12" mwst="19" artikelnummer="BF-4" beschreibung="Bremsflüssigkeit" %1)").arg(merkmal)
+            + (merkmal.contains(QLatin1String("paketfaehig")) ? QString() : QStringLiteral(R"( paketfaehig="T")")),
+        QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"));
     DlgKordoBestellen dlg(
         korb({position(einfacherArtikel(11, QStringLiteral(R"(artikelnummer="OC 90" beschreibung="Ölfilter")")), 1.0),
-              position(einfacherArtikel(12, QStringLiteral(R"(artikelnummer="BF-4" beschreibung="Bremsflüssigkeit" )"
-                                                           R"(gefahrgut="T")")),
-                       2.0)}),
+              position(zweiter, 2.0)}),
         QStringLiteral("Warenkorb"));
     bool offen = false;
     sende(dlg, [](Form &form) { form.waehle("Combo_zustellung", 3); }, &offen);
     QVERIFY(offen);
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
-    QCOMPARE(m_boxen.first().text, QStringLiteral("Die Versandart kann nicht für Gefahrgut verwendet werden. "
-                                                  "Gefahrgut ist: BF-4 Bremsflüssigkeit."));
+    QCOMPARE(m_boxen.first().text, meldung);
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+// Before "Senden" the dialog names every charge per supplier as priced for
+// its part, with the total, and the orders carry those amounts; a supplier
+// whose chosen charge is linked to no fee of its own may charge one, and the
+// dialog says so.
+void TestDlgKordoBestellenSenden::chargesShownBeforeSending()
+{
+    // Supplier 12 passes its "Standard" on as the forwarding charge 6;
+    // supplier 15 links nothing.
+    m_server.setKonfiguration(konfiguration(QStringLiteral(
+        R"(<multiplexer><lieferant id="12" name="Bremsen AG"><lieferantzustellgebuehr id="1" name="Standard"/>)"
+        R"(<zustellgebuehrlink vkid="6" ekid="1"/></lieferant>)"
+        R"(<lieferant id="15" name="Filter KG"><lieferantzustellgebuehr id="1" name="Standard"/></lieferant>)"
+        R"(</multiplexer>)")));
+    // A supplier's line costs what the supplier quoted.
+    const auto beim = [](int id, int lieferant) {
+        return WarenkorbTest::artikel(
+            QStringLiteral(R"(id="%1" mwst="19" paketfaehig="T")").arg(id),
+            QStringLiteral(R"(<staffel menge="1" nettopreis="12,00" bruttopreis="14,28"/>)"
+                           R"(<multiplexerlieferant id="%1" name="L" nettopreis="10,00">)"
+                           R"(<multiplexerlagerinfo status="ja" lieferdauer="60" lagername="L"/>)"
+                           R"(</multiplexerlieferant>)")
+                .arg(lieferant));
+    };
+    KordoWarenkorb warenkorb;
+    warenkorb.addPosition(position(einfacherArtikel(11), 2.0));
+    warenkorb.addPosition(beiLieferant(position(beim(60, 12), 3.0), 12));
+    warenkorb.addPosition(beiLieferant(position(beim(61, 15), 1.0), 15));
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    QString gezeigt;
+    QStringList eintraege12;
+    QCOMPARE(sende(dlg,
+                   [&gezeigt, &eintraege12](Form &form) {
+                       form.waehle("Combo_zustellung", 3);
+                       form.waehle("Combo_zustellung_12", 6);
+                       form.waehle("Combo_zustellung_15", 4);
+                       QVERIFY(form.w("GroupBox_kosten")->isVisible());
+                       gezeigt = form.label("Lblv_kosten")->text();
+                       eintraege12 = form.eintraege("Combo_zustellung_12");
+                   }),
+             1);
+    // The supplier's choices name their amounts as the own branch's do.
+    QCOMPARE(eintraege12, (QStringList{"Abholung (kostenlos)", "Spedition (25,00 €)"}));
+    QCOMPARE(gezeigt, QStringLiteral("Filiale: Waren 20,00 €, Paketdienst 4,90 €\n"
+                                     "Bremsen AG: Waren 30,00 €, Spedition 25,00 €\n"
+                                     "Filter KG: Waren 10,00 €, Abholung kostenlos; der Lieferant kann eine eigene "
+                                     "Versandgebühr berechnen, deren Höhe nicht bekannt ist\n"
+                                     "Gesamt (netto): 89,90 €, zuzüglich möglicher Versandgebühren der Lieferanten"));
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 3);
+    const QList<QPair<int, double>> erwartet{{3, 4.90}, {6, 25.00}, {4, 0.0}};
+    for (int i = 0; i < 3; ++i) {
+        const PelmoraAuftragsAnfrage anfrage = anfrageAus(auftraege.at(i));
+        QCOMPARE(anfrage.getZustellGebuehren(), QList<int>{erwartet.at(i).first});
+        const QPair<bool, Preis> preis = anfrage.getZustellGebuehrPreise().value(erwartet.at(i).first);
+        QVERIFY(!preis.first);
+        QCOMPARE(preis.second.toDouble(), erwartet.at(i).second);
+    }
+}
+
+void TestDlgKordoBestellenSenden::chargesOfAnInquiry()
+{
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    Form form(&dlg);
+    form.waehle("Combo_zustellung", 3);
+    QCOMPARE(form.label("Lblv_kosten")->text(),
+             QStringLiteral("Filiale: Waren 20,00 €, Paketdienst 4,90 €\nGesamt (netto): 24,90 €"));
+    // A request carries no charge.
+    form.klickeCheck("Radio_anfrage");
+    QCOMPARE(form.label("Lblv_kosten")->text(), QStringLiteral("Filiale: Waren 20,00 €\nGesamt (netto): 20,00 €"));
+}
+
+void TestDlgKordoBestellenSenden::typedDesiredDate_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QDate>("gesendet"); // invalid: refused
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("as written") << "18.12.2026" << QDate(2026, 12, 18) << QString();
+    QTest::newRow("short day and month") << "1.5.2026" << QDate(2026, 5, 1) << QString();
+    QTest::newRow("without separators") << "18122026" << QDate(2026, 12, 18) << QString();
+    QTest::newRow("in the past") << "01.03.2026" << QDate()
+                                 << "Das Wunschlieferdatum 01.03.2026 liegt in der Vergangenheit. Bitte wählen Sie "
+                                    "ein Datum ab heute.";
+    QTest::newRow("years ahead") << "18.12.2202" << QDate()
+                                 << "Das Wunschlieferdatum 18.12.2202 liegt mehr als ein Jahr in der Zukunft. "
+                                    "Bitte prüfen Sie das Datum.";
+}
+
+// A date typed into "Wunschlieferdatum" is read as written, section by
+// section with or without the separators; one years ahead is refused with
+// a sentence and nothing is sent.
+void TestDlgKordoBestellenSenden::typedDesiredDate()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QDate, gesendet);
+    QFETCH(QString, meldung);
+    // The field writes dates as the program does, in German ("dd.MM.yyyy").
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto zurueck = qScopeGuard([&vorher]() { QLocale::setDefault(vorher); });
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    QCOMPARE(dlg.findChild<QDateEdit *>(QStringLiteral("DateEdit_wunschlieferdatum"))->displayFormat(),
+             QStringLiteral("dd.MM.yyyy"));
+    QDate gezeigt;
+    bool offen = false;
+    sende(
+        dlg,
+        [&getippt, &gezeigt](Form &form) {
+            form.waehle("Combo_zustellung", 4);
+            form.klickeCheck("Check_wunschlieferdatum");
+            // Into the field by Tab, as the user comes: the day is selected.
+            auto *feld = form.w<QDateEdit>("DateEdit_wunschlieferdatum");
+            form.check("Check_wunschlieferdatum")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), feld);
+            QTest::keyClicks(feld, getippt);
+            gezeigt = feld->date();
+        },
+        &offen);
+    if (gesendet.isValid()) {
+        QCOMPARE(gezeigt, gesendet);
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
+        QCOMPARE(anfrageAus(m_server.empfangen(QStringLiteral("createauftrag")).first()).getWunschlieferdatum(),
+                 gesendet);
+        return;
+    }
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text, meldung);
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+void TestDlgKordoBestellenSenden::undeliverableLineAsksFirst_data()
+{
+    QTest::addColumn<QList<int>>("antworten");
+    QTest::addColumn<int>("gesendet");
+
+    QTest::newRow("not sent") << QList<int>{1} << 0;
+    QTest::newRow("ordered all the same") << QList<int>{0} << 1;
+}
+
+// A line ordered from a supplier whose stock answer said it cannot deliver
+// it is named, and the user decides before anything goes out.
+void TestDlgKordoBestellenSenden::undeliverableLineAsksFirst()
+{
+    QFETCH(QList<int>, antworten);
+    QFETCH(int, gesendet);
+    const PelmoraArtikelWrapper artikel = WarenkorbTest::artikel(
+        QStringLiteral(R"(id="60" mwst="19" paketfaehig="T" artikelnummer="C30006" beschreibung="Bremsbelag")"),
+        QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"
+                       R"(<multiplexerlieferant id="12" name="Bremsen AG" nettopreis="10,00">)"
+                       R"(<multiplexerlagerinfo status="nein" lagername="Bremsen AG" meldung="nicht lieferbar"/>)"
+                       R"(</multiplexerlieferant>)"));
+    const PelmoraArtikelWrapper lieferbar = WarenkorbTest::artikel(
+        QStringLiteral(R"(id="61" mwst="19" paketfaehig="T" artikelnummer="OC 90")"),
+        QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"
+                       R"(<multiplexerlieferant id="12" name="Bremsen AG" nettopreis="10,00">)"
+                       R"(<multiplexerlagerinfo status="ja" lieferdauer="60" lagername="Bremsen AG"/>)"
+                       R"(</multiplexerlieferant>)"));
+    m_antworten = antworten;
+    DlgKordoBestellen dlg(korb({beiLieferant(position(artikel, 2.0), 12), beiLieferant(position(lieferbar, 1.0), 12)}),
+                          QStringLiteral("Warenkorb"));
+    bool offen = false;
+    sende(dlg, [](Form &form) { form.waehle("Combo_zustellung", 6); }, &offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Laut Bestandsauskunft kann der gewählte Lieferant diese Positionen nicht liefern:\n"
+                            "Bremsen AG: C30006 Bremsbelag, 2 Stück\n\nSollen sie trotzdem dort bestellt werden?"));
+    QCOMPARE(m_boxen.first().buttons.mid(0, 2), (QStringList{"Trotzdem bestellen", "Nicht senden"}));
+    QCOMPARE(offen, gesendet == 0);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), gesendet);
 }
 
 void TestDlgKordoBestellenSenden::tourLeavesBeforeTheLatestDelivery_data()

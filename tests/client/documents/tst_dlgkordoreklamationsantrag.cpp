@@ -568,8 +568,13 @@ void TestDlgKordoReklamationsAntrag::checks()
     f.datum("DateEdit_ausbaudatum")->setDate(ausbau);
     f.ersetze("Lineed_einbau_kmstand", einbauKm);
     f.ersetze("Lineed_ausbau_kmstand", ausbauKm);
-    f.zurLetztenSeite();
-    f.klicke("But_senden");
+    // "Weiter" checks the page it leaves: a mistake is told on its page,
+    // before the last one is reached.
+    for (int i = f.tabs()->currentIndex(); i < 3 && m_boxen.isEmpty(); ++i)
+        f.klicke("But_weiter");
+    const bool bisSenden = m_boxen.isEmpty();
+    if (bisSenden)
+        f.klicke("But_senden");
 
     if (art < 0) {
         QVERIFY(m_boxen.isEmpty());
@@ -578,6 +583,7 @@ void TestDlgKordoReklamationsAntrag::checks()
         QVERIFY(!dlg.isVisible());
         return;
     }
+    QVERIFY(!bisSenden);
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(int(m_boxen.first().art), art);
     QCOMPARE(m_boxen.first().text, meldung);
@@ -846,9 +852,10 @@ void TestDlgKordoReklamationsAntrag::orderingSwitchedOff()
     DlgKordoReklamationsAntrag dlg(stueckZeile());
     dlg.show();
     Form f(&dlg);
-    // Even entries that would fail the checks do not matter any more.
-    f.edit("Lineed_menge")->setText(QStringLiteral("0"));
+    // Even entries that would fail the checks of "Senden" do not matter any
+    // more ("Weiter" would have told the quantity on its page).
     f.zurLetztenSeite();
+    f.edit("Lineed_menge")->setText(QStringLiteral("0"));
     f.klicke("But_senden");
 
     QCOMPARE(m_boxen.size(), 1);
