@@ -2,6 +2,7 @@
 
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "protocol/model/pelmorareklamation.h"
 #include "utils/menge.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,13 @@ public:
         QString artikelnummer;
         Menge menge;
         int positionsId = 0;
+        // Of a document line (credit note): its maker, whether it is a
+        // deposit part, and how much of it was open for credit when the
+        // first send began; what the server says is open now is compared
+        // with this, never with a copy of the line read since.
+        QString hersteller;
+        bool pfand = false;
+        Menge offen;
     };
 
     KordoVersandVermerk() = default;
@@ -101,6 +109,16 @@ public:
     QString getServer() const { return m_server; }
     QList<Zeile> getZeilen() const { return m_zeilen; }
     void addZeile(int artikelId, const QString &artikelnummer, const Menge &menge, int positionsId = 0);
+    void addZeile(const Zeile &zeile) { m_zeilen.append(zeile); }
+    // Of a complaint: the complaints about its line the clerk's list held
+    // when the first send began; one the server lists besides them is the
+    // one sent.
+    QList<int> getVorhandene() const { return m_vorhandene; }
+    void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
+    // The outcome was named to the user at a log-in; the record stays for
+    // the look before the same lines are sent again.
+    bool isGemeldet() const { return m_gemeldet; }
+    void setGemeldet();
     Zustand getZustand() const { return m_zustand; }
     bool isUnbekannt() const { return m_zustand == Unbekannt; }
     // Why the outcome is unknown (the connector's text, or that the client
@@ -159,6 +177,32 @@ public:
     // inquiries) through the request, then as above.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
 
+    // What the server's documents say about a credit note or complaint whose
+    // outcome is unknown.
+    struct Befund
+    {
+        enum Stand {
+            NichtErfasst = 0,     // nothing of it arrived
+            Erfasst = 1,          // every line sent was credited / the complaint is there
+            TeilweiseErfasst = 2, // some of the lines were credited
+            NichtPruefbar = 3     // the server could not be asked
+        };
+        Stand stand = NichtPruefbar;
+        QString grund; // why the server could not be asked
+        // Per credited line "OC 90 von Acme: noch 2 Stück offen statt 3 Stück";
+        // for a complaint its number.
+        QStringList texte;
+        // The lines (ids) credited.
+        QList<int> positionsIds;
+        PelmoraReklamation reklamation;
+        // One sentence for the user. HTML-free.
+        QString getText(Art art) const;
+    };
+    // Asks the server what became of this credit note or complaint: the
+    // open quantities of its lines against those when the first send began,
+    // or the complaints about its line besides those known then.
+    Befund pruefe(PelmoraClientRequest &request) const;
+
     // How much earlier than the send a document may have been created: the
     // server's clock may run behind by up to ten minutes.
     static constexpr int ZeitToleranzSekunden = 15 * 60;
@@ -180,4 +224,6 @@ private:
     QList<Zeile> m_zeilen;
     Zustand m_zustand = Unterwegs;
     QString m_grund;
+    QList<int> m_vorhandene;
+    bool m_gemeldet = false;
 };

@@ -60,7 +60,9 @@ enum Ausfall {
 // What the clerk does after the failure.
 enum Danach {
     ImDialogErneut = 0, // "Senden" again in the same dialog, once the server is back
-    NeuGeoeffnet = 1    // cancels, and sends again from a new dialog later
+    NeuGeoeffnet = 1,   // cancels, and sends again from a new dialog later
+    NeuGesucht = 2      // cancels, refreshes the list (the line deleted and
+                        // searched again), then sends from a new dialog
 };
 
 // Chooses "Als PDF öffnen" (print kind 1) in the print menu once it opens.
@@ -261,6 +263,11 @@ void TestBelegeServerAusfall::gutschrift_data()
         << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
     QTest::newRow("wait left, new dialog")
         << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
+    // The line searched again shows what the server left open after it
+    // filed the credit note: only the record knows what was open before.
+    QTest::newRow("wait left, list refreshed")
+        << int(Verlassen) << int(NeuGesucht) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("hangs, list refreshed") << int(Haengt) << int(NeuGesucht) << 2 << erfasst << kUnbekanntGutschrift;
 }
 
 void TestBelegeServerAusfall::gutschrift()
@@ -317,11 +324,20 @@ void TestBelegeServerAusfall::gutschrift()
     // Only a send that may have arrived is looked up before the next.
     QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntGutschrift);
 
-    if (fall.danach == NeuGeoeffnet) {
+    if (fall.danach != ImDialogErneut) {
         // Cancelled: the line stays in the tab; a new dialog looks on the
         // server before it sends.
         QCOMPARE(boxen.gezeigt.size(), 1);
         QCOMPARE(tabelle->rowCount(), 1);
+        if (fall.danach == NeuGesucht) {
+            QVERIFY(zeigeAktiv(&tab, tab.size()));
+            tabelle->selectRow(0);
+            QTest::mouseClick(kind<QPushButton>(&tab, "But_loeschen"), Qt::LeftButton);
+            QCOMPARE(tabelle->rowCount(), 0);
+            ersetze(suchfeld, zeile.getArtikelnummer());
+            QTest::keyClick(suchfeld, Qt::Key_Return);
+            QTRY_COMPARE(tabelle->rowCount(), 1);
+        }
         const auto zweiterVersuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -400,6 +416,10 @@ void TestBelegeServerAusfall::reklamation_data()
     QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << aufgenommen << unbekannt;
     QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits << unbekannt;
     QTest::newRow("wait left, sent again") << int(Verlassen) << int(ImDialogErneut) << 1 << bereits << unbekannt;
+    // The new search reads the list again, which now holds the complaint
+    // that arrived; the clerk still wants one more.
+    QTest::newRow("wait left, new dialog") << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << unbekannt;
+    QTest::newRow("late answer, new dialog") << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << unbekannt;
 }
 
 void TestBelegeServerAusfall::reklamation()
@@ -416,8 +436,9 @@ void TestBelegeServerAusfall::reklamation()
     auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
 
     Boxen boxen;
-    // The failure's box, then the question whether to drop the complaint.
-    boxen.antworten << 0 << 0;
+    // The failure's box, then the question whether to drop the complaint,
+    // then whether to file one more beside the one the list shows.
+    boxen.antworten << 0 << 0 << 0;
     QStringList eingabeDanach;
     bool offenNachFehler = false;
     bool unbekanntNachFehler = false;
