@@ -190,15 +190,30 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     KordoSettings *settings = KordoSettings::instance();
     const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
     QList<KordoVersandVermerk> vermerke;
-    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(KordoVersandVermerk::Auftrag)) {
-        if (vermerk.getKunde() == aktuell.kunde && vermerk.getProfil() == aktuell.profil)
+    bool belege = false;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle()) {
+        if (vermerk.getKunde() != aktuell.kunde || vermerk.getProfil() != aktuell.profil)
+            continue;
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag)
             vermerke.append(vermerk);
+        else if (vermerk.isUnbekannt())
+            belege = true;
     }
-    if (vermerke.isEmpty())
+    if (vermerke.isEmpty() && !belege)
         return;
 
-    // Whether the server made the orders: its pending documents say.
     PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    // Credit notes and complaints: what the server filed of them.
+    const QString belegText = belege ? KordoVersandVermerk::meldeUnterbrocheneBelege(request, aktuell.profil,
+                                                                                      aktuell.kunde)
+                                     : QString();
+    if (vermerke.isEmpty()) {
+        if (!belegText.isEmpty())
+            InfoBox::showWarnung(belegText);
+        return;
+    }
+
+    // Whether the server made the orders: its pending documents say.
     const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
@@ -223,7 +238,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                ? tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
                     "fragt Pelmora kordo nach.")
                : tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr."));
-    InfoBox::showWarnung(text);
+    InfoBox::showWarnung(belegText.isEmpty() ? text : text + QStringLiteral("<br><br>") + belegText);
     KordoVersandVermerk::entferne(frei);
 }
 

@@ -351,6 +351,16 @@ QString KordoVersandVermerk::getBeschreibung() const
         was = tr("Reklamation");
         break;
     }
+    if (m_art != Auftrag) {
+        // The clerk knows a return by its articles.
+        QStringList nummern;
+        for (const Zeile &zeile : m_zeilen) {
+            if (!zeile.artikelnummer.isEmpty() && !nummern.contains(zeile.artikelnummer))
+                nummern << zeile.artikelnummer;
+        }
+        if (!nummern.isEmpty())
+            was += QLatin1Char(' ') + tr("über %1").arg(nummern.join(QStringLiteral(", ")));
+    }
     QString text = tr("%1 (%2), gesendet %3").arg(was, positionen, wann);
     if (!m_referenz.isEmpty())
         text += QLatin1String(", ") + tr("Bestellnummer \"%1\"").arg(m_referenz);
@@ -538,4 +548,36 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
         break;
     }
     return tr("Beim Lieferanten konnte nicht nachgesehen werden: %1").arg(grund.simplified());
+}
+
+QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde)
+{
+    const QDateTime grenze = TzClock::jetzt().toUTC().addDays(-AufbewahrungTage);
+    QStringList punkte;
+    QStringList alt;
+    for (KordoVersandVermerk &vermerk : getAlle()) {
+        if (vermerk.getArt() == Auftrag || !vermerk.isUnbekannt() || vermerk.getProfil() != profil
+            || vermerk.getKunde() != kunde)
+            continue;
+        if (vermerk.isGemeldet()) {
+            if (vermerk.getBeginn() < grenze)
+                alt << vermerk.getId();
+            continue;
+        }
+        const Befund befund = vermerk.pruefe(request);
+        QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
+        if (!vermerk.getGrund().isEmpty())
+            punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
+        punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
+        punkte << punkt;
+        // What the server could not tell is asked again at the next log-in.
+        if (befund.stand != Befund::NichtPruefbar)
+            vermerk.setGemeldet();
+    }
+    entferne(alt);
+    if (punkte.isEmpty())
+        return QString();
+    return tr("Bei folgenden Gutschriften und Reklamationen wurde das Senden unterbrochen:")
+           + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
+           + tr("Bevor dieselben Positionen erneut gesendet werden, sieht Pelmora kordo beim Lieferanten nach.");
 }

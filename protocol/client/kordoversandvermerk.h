@@ -198,6 +198,15 @@ public:
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
     };
+    // At a log-in: every credit note and complaint of this profile and
+    // customer whose outcome is unknown and was not named yet, one bullet
+    // each with what the server made of it (pruefe), HTML; empty when there
+    // is none. Those the server could be asked about are named once; the
+    // records stay for the look before the same lines go again, up to
+    // AufbewahrungTage days.
+    static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
+    static constexpr int AufbewahrungTage = 30;
+
     // Asks the server what became of this credit note or complaint: the
     // open quantities of its lines against those when the first send began,
     // or the complaints about its line besides those known then.
