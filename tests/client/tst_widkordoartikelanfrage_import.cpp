@@ -121,6 +121,8 @@ private slots:
     void uebernahmeLeertNurUebernommenes();
     void uebernahmeAbgebrochen();
     void uebernahmeNachAbsturz_data();
+    void hoechstmengeJeArtikel_data();
+    void hoechstmengeJeArtikel();
     void uebernahmeNachAbsturz();
 
 private:
@@ -1711,6 +1713,60 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz()
     for (const QString &name : settings->getWarenkorbNamen())
         settings->removeWarenkorb(name);
     settings->removeWarenkorbSicherung();
+}
+
+void TestWidKordoArtikelAnfrageImport::hoechstmengeJeArtikel_data()
+{
+    QTest::addColumn<bool>("interaktiv");
+    QTest::addColumn<QList<int>>("antworten");
+    const QList<int> ohne;
+    QTest::newRow("without questions") << false << ohne;
+    // "Ja, für alle weiteren": every repeat a line of its own.
+    QTest::newRow("with questions, every repeat a new line") << true << QList<int>{1};
+}
+
+// An article's maximum per sale holds for the whole basket: a file that
+// repeats the article, each line within the maximum, adds only what the
+// maximum leaves, and the report lists what was cut or left out.
+void TestWidKordoArtikelAnfrageImport::hoechstmengeJeArtikel()
+{
+    QFETCH(bool, interaktiv);
+    QFETCH(QList<int>, antworten);
+    m_server.extra.insert(QStringLiteral("MAX-8"), QStringLiteral(R"(maximalverkaufsmenge="8")"));
+    m_antworten = antworten;
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\n"
+                    "MAX-8;;;5\n"
+                    "N-1;;;2\n"
+                    "MAX-8;;;5\n"
+                    "MAX-8;;;3\n",
+                    {CSV::Artikelnummer, CSV::Hersteller, CSV::EanCode, CSV::AttrMenge}, interaktiv, &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+
+    QCOMPARE(mengen(reiter), (QStringList{"MAX-8:5", "N-1:2", "MAX-8:3"}));
+    const QString grenze = QStringLiteral("Bei diesem Artikel kann derzeit maximal eine Menge von 8 Stück bestellt "
+                                          "werden; %1 davon stehen bereits in anderen Positionen des Warenkorbs.");
+    QCOMPARE(ergebnis.zeilen,
+             (QStringList{"4|MAX-8||5|Abweichend übernommen|Menge 3 statt 5: " + grenze.arg("5 Stück"),
+                          "5|MAX-8||3|Nicht übernommen|Nicht übernommen: " + grenze.arg("8 Stück")}));
+
+    // Typed into a line, the article's total is held to its maximum too.
+    auto *tab = reiter.w<KordoTable>(QStringLiteral("Tab_artikel"));
+    reiter.reiter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reiter.reiter));
+    m_boxen.clear();
+    tab->setFocus();
+    tab->setCurrentCell(0, WidKordoArtikelAnfrage::SpalteMenge);
+    QTest::keyClicks(tab, QStringLiteral("6"));
+    QTest::keyClick(tab, Qt::Key_Return);
+    QCOMPARE(mengen(reiter), (QStringList{"MAX-8:5", "N-1:2", "MAX-8:3"}));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, grenze.arg("3 Stück"));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)
