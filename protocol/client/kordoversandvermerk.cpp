@@ -391,16 +391,68 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
 KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
                                                              PelmoraClientRequest &request)
 {
-    const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
-    if (request.hasFehler() || request.hasServerMeldung()) {
-        Abgleich abgleich;
-        abgleich.vermerke = vermerke;
-        for (int i = 0; i < vermerke.size(); ++i)
-            abgleich.belege.append(QList<PelmoraBelegWrapper>());
-        abgleich.fehler = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
-        return abgleich;
+    const PelmoraClientSettings::Profil aktuell = request.getProfil();
+    const auto istEigen = [&aktuell](const KordoVersandVermerk &vermerk) {
+        return (vermerk.getKunde() <= 0 || vermerk.getKunde() == aktuell.kundennummer)
+               && (vermerk.getProfil().isEmpty() || vermerk.getProfil() == aktuell.name);
+    };
+    Abgleich abgleich;
+    abgleich.vermerke = vermerke;
+    abgleich.geprueft = true;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        abgleich.belege.append(QList<PelmoraBelegWrapper>());
+        abgleich.ungeprueft.append(QString());
     }
-    return gleicheAb(vermerke, liste);
+    // The documents of each customer are read once.
+    QHash<QString, PelmoraBelegListe> gelesen;
+    QHash<QString, QString> fehler;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = vermerke.at(i);
+        const bool eigen = istEigen(vermerk);
+        const QString schluessel =
+            eigen ? QString() : vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
+        if (!gelesen.contains(schluessel) && !fehler.contains(schluessel)) {
+            if (eigen) {
+                const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
+                if (request.hasFehler() || request.hasServerMeldung()) {
+                    // Nothing of the session's own documents: as before, the
+                    // whole look failed.
+                    abgleich.geprueft = false;
+                    abgleich.fehler = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+                    fehler.insert(schluessel, abgleich.fehler);
+                } else {
+                    gelesen.insert(schluessel, liste);
+                }
+            } else {
+                const PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+                const PelmoraClientSettings::Profil profil =
+                    settings ? settings->getProfil(vermerk.getProfil()) : PelmoraClientSettings::Profil();
+                if (profil.name.isEmpty() || profil.kundennummer != vermerk.getKunde()
+                    || (!vermerk.getServer().isEmpty() && profil.server != vermerk.getServer())) {
+                    fehler.insert(schluessel, QString());
+                } else {
+                    PelmoraClientRequest andere(profil, request.getClientType());
+                    const PelmoraBelegListe liste = andere.getWartezustandBelege(1, Datum());
+                    if (andere.hasFehler() || andere.hasServerMeldung())
+                        fehler.insert(schluessel, andere.hasServerMeldung() ? andere.getServerMeldung()
+                                                                            : andere.getFehler());
+                    else
+                        gelesen.insert(schluessel, liste);
+                }
+            }
+        }
+        if (gelesen.contains(schluessel)) {
+            abgleich.belege[i] = vermerk.findeBelege(gelesen.value(schluessel));
+        } else if (!eigen) {
+            QString text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
+                              "wurde, konnte von hier aus nicht geprüft werden.")
+                               .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+            if (!fehler.value(schluessel).isEmpty())
+                text += QLatin1Char(' ') + tr("Grund: %1").arg(fehler.value(schluessel).simplified());
+            abgleich.ungeprueft[i] = text;
+        }
+    }
+    return abgleich;
 }
 
 QString KordoVersandVermerk::Abgleich::getHtml() const
@@ -411,7 +463,9 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
         QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
         if (!vermerk.getGrund().isEmpty())
             punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
-        if (geprueft) {
+        if (!ungeprueft.value(i).isEmpty()) {
+            punkt += QLatin1Char(' ') + ungeprueft.at(i);
+        } else if (geprueft) {
             const QList<PelmoraBelegWrapper> gefunden = belege.value(i);
             QStringList texte;
             for (const PelmoraBelegWrapper &beleg : gefunden)

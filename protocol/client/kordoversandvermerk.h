@@ -165,6 +165,10 @@ public:
         QString fehler;        // why not
         QList<KordoVersandVermerk> vermerke;
         QList<QList<PelmoraBelegWrapper>> belege; // found per record, in the same order
+        // Per record, in the same order: why its documents were not looked
+        // at (it went out for another profile or customer whose documents
+        // could not be read from here); empty when they were.
+        QStringList ungeprueft;
         // One bullet per record: what was sent, why its outcome is unknown,
         // and the document found or that none was; then why nothing could
         // be looked up, when so. HTML.
@@ -174,7 +178,10 @@ public:
     };
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, const PelmoraBelegListe &liste);
     // Reads the pending documents (orders in work, parked orders and
-    // inquiries) through the request, then as above.
+    // inquiries) through the request, then as above. A record of another
+    // profile or customer than the request's is looked up among that
+    // customer's documents, through its profile when the settings hold it;
+    // otherwise it is named as not checked, never as not found.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
 
     // What the server's documents say about a credit note or complaint whose
