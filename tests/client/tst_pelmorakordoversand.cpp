@@ -95,21 +95,7 @@ void TestPelmoraKordoVersand::initTestCase()
     m_vorgaben.beenden = [](int) {};
     m_vorgaben.profilDialog = [](QWidget *) { return false; };
     m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
-        const int id = 5144 + m_angelegt.size();
-        QString positionen;
-        const QDomNodeList liste = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
-        for (int i = 0; i < liste.size(); ++i) {
-            const QDomElement p = liste.at(i).toElement();
-            positionen += QStringLiteral(R"(<position id="%1" typ="artikel" status="bestellt" artikelid="%2" )"
-                                         R"(artikelnummer="%3" menge="%4"/>)")
-                              .arg(7000 + i)
-                              .arg(p.attribute(QStringLiteral("artikelid")), p.attribute(QStringLiteral("artikelnummer")),
-                                   p.attribute(QStringLiteral("menge")));
-        }
-        const QString beleg = QStringLiteral(R"(<beleg typ="auftrag" id="%1" belegnummer="A-%1" kundennummer="4711" )"
-                                             R"(erstellt="%2">%3</beleg>)")
-                                  .arg(id)
-                                  .arg(TzClock::jetzt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), positionen);
+        const QString beleg = AnfrageReiterTest::angelegterAuftrag(5144 + m_angelegt.size(), empfang);
         m_angelegt << beleg;
         if (m_haengt)
             return Antwort::stille();
