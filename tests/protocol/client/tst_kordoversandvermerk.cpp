@@ -126,10 +126,36 @@ void TestKordoVersandVermerk::gespeichertUndGelesen()
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
     QVERIFY(KordoVersandVermerk::get(vermerk.getId()).isUnbekannt());
     QCOMPARE(KordoVersandVermerk::get(vermerk.getId()).getGrund(), QStringLiteral("Zeitüberschreitung"));
-
     vermerk.entferne();
     QVERIFY(!KordoVersandVermerk::get(vermerk.getId()).isGueltig());
     QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+
+    // A credit note keeps of each line what was open when it began, and a
+    // complaint the complaints known then; named at a log-in, it says so.
+    KordoVersandVermerk gutschrift =
+        KordoVersandVermerk::erstelle(KordoVersandVermerk::Gutschrift, QStringLiteral("Rückgabe"));
+    KordoVersandVermerk::Zeile zeile;
+    zeile.artikelnummer = QStringLiteral("OC 90");
+    zeile.positionsId = 77;
+    zeile.menge = Menge(1.0);
+    zeile.hersteller = QStringLiteral("Knecht");
+    zeile.pfand = true;
+    zeile.offen = Menge(3.0);
+    gutschrift.addZeile(zeile);
+    gutschrift.setVorhandene({ 5, 9 });
+    gutschrift.beginne();
+    gutschrift.setGemeldet();
+    const KordoVersandVermerk zurueck = KordoVersandVermerk::get(gutschrift.getId());
+    QCOMPARE(zurueck.getZeilen().size(), 1);
+    QCOMPARE(zurueck.getZeilen().first().positionsId, 77);
+    QCOMPARE(zurueck.getZeilen().first().hersteller, QStringLiteral("Knecht"));
+    QVERIFY(zurueck.getZeilen().first().pfand);
+    QCOMPARE(zurueck.getZeilen().first().offen, Menge(3.0));
+    QCOMPARE(zurueck.getVorhandene(), (QList<int>{ 5, 9 }));
+    QVERIFY(zurueck.isGemeldet());
+    QCOMPARE(zurueck.getBeschreibung(), QStringLiteral("Gutschriftsantrag über OC 90 (1 Position), gesendet am "
+                                                       "10.03.2026 um 09:30 Uhr"));
+    gutschrift.entferne();
 }
 
 // A record still under way at the start belongs to a client that died in
