@@ -1,5 +1,9 @@
 #include "client/kordokommandozeile.h"
 
+#include "utils/tzmengeneingabe.h"
+
+#include <QCoreApplication>
+
 
 KordoKommandozeile KordoKommandozeile::parse(const QStringList &argumente)
 {
@@ -17,10 +21,26 @@ KordoKommandozeile KordoKommandozeile::parse(const QStringList &argumente)
             const int id = paar.second.toInt(&ok);
             ergebnis.einspeiserId = ok ? id : 0;
         } else if (paar.first == QLatin1String("menge")) {
-            const Menge menge(paar.second);
-            // Only a positive quantity replaces the one piece.
-            ergebnis.menge = menge.isPositive() ? menge : Menge::getEins();
+            const QString text = paar.second.trimmed();
+            QString grund = Tz::pruefeMengenEingabe(text);
+            const Menge menge(text);
+            if (grund.isEmpty() && !menge.isPositive())
+                grund = QCoreApplication::translate("KordoKommandozeile", "Es muss eine positive Menge angegeben werden.");
+            if (grund.isEmpty()) {
+                ergebnis.menge = menge;
+                ergebnis.fehler.clear();
+            } else {
+                ergebnis.menge = Menge::getEins();
+                ergebnis.fehler = QCoreApplication::translate("KordoKommandozeile",
+                                                              "Die übergebene Menge \"%1\" wurde nicht angenommen: %2")
+                                      .arg(text, grund);
+            }
         }
     }
+    if (!ergebnis.fehler.isEmpty() && !ergebnis.artikelnummer.isEmpty())
+        ergebnis.fehler += QLatin1Char(' ')
+                           + QCoreApplication::translate("KordoKommandozeile",
+                                                         "Der Artikel \"%1\" wurde nicht übernommen.")
+                                 .arg(ergebnis.artikelnummer);
     return ergebnis;
 }

@@ -5,6 +5,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzicons.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
@@ -190,19 +191,75 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     KordoSettings *settings = KordoSettings::instance();
     const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
     QList<KordoVersandVermerk> vermerke;
-    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(KordoVersandVermerk::Auftrag)) {
-        if (vermerk.getKunde() == aktuell.kunde && vermerk.getProfil() == aktuell.profil)
+    bool belege = false;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle()) {
+        if (vermerk.getKunde() != aktuell.kunde || vermerk.getProfil() != aktuell.profil)
+            continue;
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag)
             vermerke.append(vermerk);
+        else if (vermerk.isUnbekannt())
+            belege = true;
     }
-    if (vermerke.isEmpty())
+    if (vermerke.isEmpty() && !belege)
         return;
 
-    // Whether the server made the orders: its pending documents say.
     PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    // Credit notes and complaints: what the server filed of them.
+    const QString belegText = belege ? KordoVersandVermerk::meldeUnterbrocheneBelege(request, aktuell.profil,
+                                                                                      aktuell.kunde)
+                                     : QString();
+    if (vermerke.isEmpty()) {
+        if (!belegText.isEmpty())
+            InfoBox::showWarnung(belegText);
+        return;
+    }
+
+    // Whether the server made the orders: its pending documents say.
     const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
         emit wantAuftragAnzeigen(gefunden.first()->getId());
+
+    // An order found holds the record's lines with their quantities: they
+    // leave the stored basket as after a successful send, and the record
+    // goes, so the basket is not offered again for them at every start.
+    QStringList erhalten;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        if (abgleich.belege.value(i).isEmpty())
+            continue;
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        erhalten << vermerk.getId();
+        for (const QString &name : settings->getWarenkorbNamen()) {
+            QStringList versand = settings->getWarenkorbVersand(name);
+            if (!versand.removeAll(vermerk.getId()))
+                continue;
+            QList<KordoSettings::Warenkorbeintrag> eintraege = settings->getWarenkorb(name);
+            for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
+                for (int e = 0; e < eintraege.size(); ++e) {
+                    const KordoSettings::Warenkorbeintrag &eintrag = eintraege.at(e);
+                    const bool gleich =
+                        zeile.artikelId > 0
+                            ? eintrag.first.type() != QVariant::Map && eintrag.first.toInt() == zeile.artikelId
+                            : eintrag.first.type() == QVariant::Map
+                                  && eintrag.first.toMap().value(QStringLiteral("artikelnummer")).toString()
+                                         == zeile.artikelnummer;
+                    if (gleich && eintrag.second == zeile.menge) {
+                        eintraege.removeAt(e);
+                        break;
+                    }
+                }
+            }
+            Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), name,
+                        KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
+            if (eintraege.isEmpty()) {
+                settings->removeWarenkorb(name);
+            } else {
+                const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
+                settings->setWarenkorb(name, eintraege, nullptr, &besitzer);
+                settings->setWarenkorbVersand(name, versand);
+            }
+        }
+    }
 
     // The records of baskets still stored stay until the basket is sent or
     // thrown away; the others have nothing left to send again.
@@ -216,14 +273,21 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         if (!gebunden.contains(vermerk.getId()))
             frei << vermerk.getId();
     }
-    const QString text =
-        tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat.")
-        + abgleich.getHtml()
-        + (frei.size() < vermerke.size()
-               ? tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
-                    "fragt Pelmora kordo nach.")
-               : tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr."));
-    InfoBox::showWarnung(text);
+    const bool alleErhalten = erhalten.size() == vermerke.size();
+    QString text = (alleErhalten ? tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten.")
+                                 : tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der "
+                                      "Server sie angelegt hat."))
+                   + abgleich.getHtml();
+    if (!erhalten.isEmpty())
+        text += tr("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben genommen, wie nach "
+                   "einem erfolgreichen Senden.")
+                + QLatin1Char(' ');
+    if (frei.size() < vermerke.size())
+        text += tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
+                   "fragt Pelmora kordo nach.");
+    else if (erhalten.isEmpty())
+        text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
+    InfoBox::showWarnung(belegText.isEmpty() ? text : text + QStringLiteral("<br><br>") + belegText);
     KordoVersandVermerk::entferne(frei);
 }
 

@@ -5,6 +5,7 @@
 #include "client/kordowebsandbox.h"
 #include "client/pelmorakordo.h"
 #include "utils/tzlog.h"
+#include "widgets/infobox.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -43,7 +44,13 @@ int main(int argc, char *argv[])
     // The outside catalogues' basket readers, known to the catalogue settings.
     ExternerWarenkorb::anmelden();
 
-    const KordoKommandozeile anfrage = KordoKommandozeile::parse(Tz::getArgumente(argc, argv));
+    KordoKommandozeile anfrage = KordoKommandozeile::parse(Tz::getArgumente(argc, argv));
+    // A quantity the basket would refuse when typed is refused here too, and
+    // said: the article is not handed on with another quantity.
+    if (!anfrage.fehler.isEmpty()) {
+        InfoBox::showWarnung(anfrage.fehler);
+        anfrage.artikelnummer.clear();
+    }
     // Another client on these settings gets the article, or comes to the
     // front; decided before a window exists, so that this process can end
     // the ordinary way.

@@ -618,7 +618,7 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         // read, as the reader would make 25 of it.
         QString meldung =
             value.userType() == QMetaType::QString ? Tz::pruefeMengenEingabe(value.toString()) : QString();
-        if (meldung.isEmpty() && position->checkMenge(menge, &meldung)) {
+        if (meldung.isEmpty() && warenkorb.checkMenge(*position, menge, &meldung)) {
             position->setMenge(menge);
             const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
             const bool mitLieferanten = !lager.isNull() && !lager->getMultiplexerLieferantIds(0, {}).isEmpty();

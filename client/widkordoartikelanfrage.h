@@ -251,7 +251,11 @@ private:
     // their orders among the pending documents, shows them and asks; true
     // when the send may go on, with the records the user confirmed over in
     // bestaetigt (removed once the new send goes out).
-    bool pruefeUnterbrochenenVersand(QStringList &bestaetigt);
+    // angeboten: the lines about to be sent. erledigt gets the suppliers
+    // whose order of an interrupted send the server holds when the user
+    // chose to send only the other lines.
+    bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                     QSet<int> &erledigt);
     // With nurPositionen only the rows of those positions are written.
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
                          const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);

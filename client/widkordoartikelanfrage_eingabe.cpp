@@ -531,7 +531,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                                                    .arg(vorhanden + 1));
                             } else {
                                 QString grund;
-                                bisher->checkMenge(alt + position->getMenge(), &grund);
+                                warenkorb.checkMenge(*bisher, alt + position->getMenge(), &grund);
                                 const QString text =
                                     tr("Die Menge der Warenkorb-Position %1 wurde nicht erhöht: %2")
                                         .arg(vorhanden + 1)
@@ -570,6 +570,23 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     }
                 }
 
+                // The article's maximum holds for the whole basket: a line
+                // repeated in a file, or an article already in the basket,
+                // gets only what the maximum leaves.
+                QString gekuerzt;
+                if (!warenkorb.passeAnHoechstmenge(position, &gekuerzt)) {
+                    if (m_importBericht) {
+                        m_importBericht->setNichtImportiert(index, gekuerzt);
+                    } else if (interaktiver) {
+                        BusyPause pause(this);
+                        InfoBox::showInformation(artikelText(gewaehlt) + QStringLiteral(": ") + gekuerzt);
+                    }
+                    continue;
+                }
+                if (!gekuerzt.isEmpty()) {
+                    mengenHinweise.insert(position.data(), gekuerzt);
+                    begrenzte.insert(position.data());
+                }
                 neueZeile = warenkorb.getAnzahl();
                 warenkorb.addPosition(position);
                 const int neueAnzahl = warenkorb.getAnzahl();

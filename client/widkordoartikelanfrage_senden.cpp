@@ -210,7 +210,9 @@ void WidKordoArtikelAnfrage::slotSchliessen()
     emit schliessen(this);
 }
 
-bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt)
+bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt,
+                                                         const QList<KordoVerkaufsPositionsWrapper> &angeboten,
+                                                         QSet<int> &erledigt)
 {
     // Records whose lines are no longer in the basket concern it no more.
     const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
@@ -261,17 +263,65 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     if (!gefunden.isEmpty())
         emit wantAuftragAnzeigen(gefunden.first()->getId());
 
-    const QString text =
+    // The suppliers whose order the server holds, and the lines they hold.
+    QSet<int> gefundeneLieferanten;
+    QStringList gefundeneZeilen;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        const QList<PelmoraBelegWrapper> belege = abgleich.belege.value(i);
+        if (belege.isEmpty())
+            continue;
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        gefundeneLieferanten.insert(vermerk.getLieferantId());
+        QStringList zeilen;
+        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen())
+            zeilen << tr("%1 (%2)").arg(zeile.artikelnummer, zeile.menge.toString(Menge::Name));
+        gefundeneZeilen << tr("%1: %2").arg(belege.first()->getBelegnummer(), zeilen.join(QStringLiteral(", ")));
+    }
+    int artikelZeilen = 0;
+    for (const KordoVerkaufsPositionsWrapper &position : angeboten)
+        artikelZeilen += position->isArtikel() ? 1 : 0;
+    int erledigteZeilen = 0;
+    for (const KordoVerkaufsPositionsWrapper &position : KordoWarenkorb::getBestaetigte(angeboten, gefundeneLieferanten))
+        erledigteZeilen += position->isArtikel() ? 1 : 0;
+    // Some of the supplier orders are there, and lines of other suppliers
+    // wait: only those go, unless the user says otherwise.
+    const bool teilweise = !gefundeneLieferanten.isEmpty() && erledigteZeilen < artikelZeilen;
+
+    const QString kopf =
         tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den Auftrag "
            "angelegt hat:")
-        + abgleich.getHtml()
-        + (gefunden.isEmpty()
-               ? QString()
-               : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.") + QStringLiteral("<br>"))
-        + tr("Soll der Warenkorb trotzdem gesendet werden?");
-    const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
-    if (antwort != 0)
-        return false;
+        + abgleich.getHtml();
+    if (teilweise) {
+        const QString text = kopf
+                             + tr("Folgende Positionen stehen bereits in Aufträgen des Servers; sie werden aus dem "
+                                  "Warenkorb genommen wie nach einem erfolgreichen Senden:")
+                             + Tz::listToHtml(gefundeneZeilen, Tz::HtmlListePunkte)
+                             + tr("Sollen nur die übrigen Positionen gesendet werden?");
+        const int antwort = InfoBox::showWarnung(text, tr("Nur die &übrigen senden"), tr("Trotzdem &alle senden"),
+                                                 tr("&Nicht senden"), 0, 2);
+        if (antwort == 0) {
+            Tz::logInfo(QStringLiteral("Nach unbekanntem Ergebnis nur die übrigen Positionen gesendet"), warenkorbName,
+                        gefundeneZeilen.join(QStringLiteral("; ")));
+            erledigt = gefundeneLieferanten;
+            for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+                if (abgleich.belege.value(i).isEmpty())
+                    bestaetigt << abgleich.vermerke.at(i).getId();
+            }
+            return true;
+        }
+        if (antwort != 1)
+            return false;
+    } else {
+        const QString text =
+            kopf
+            + (gefunden.isEmpty() ? QString()
+                                  : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.")
+                                        + QStringLiteral("<br>"))
+            + tr("Soll der Warenkorb trotzdem gesendet werden?");
+        const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
+        if (antwort != 0)
+            return false;
+    }
     // The user decided with what the server says; the records go once the
     // send the user confirmed goes out (not when its dialog is cancelled).
     Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), warenkorbName);
@@ -291,8 +341,30 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // A send of this basket whose outcome is unknown may have made an order
     // already: the user sees first what the server says.
     QStringList bestaetigt;
-    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand(bestaetigt))
+    QSet<int> erledigt;
+    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand(bestaetigt, zuSenden.getPositionen(), erledigt))
         return;
+    if (!erledigt.isEmpty()) {
+        // The lines the server holds in its orders leave the basket as after
+        // a successful send, with the records of those orders.
+        const QList<KordoVerkaufsPositionsWrapper> vorher = zuSenden.getPositionen();
+        warenkorb.removeGesendete(vorher, erledigt);
+        if (&zuSenden != &warenkorb)
+            zuSenden.removeGesendete(vorher, erledigt);
+        refreshPositionen();
+        QStringList weg;
+        for (const QString &id : qAsConst(m_versandVermerke)) {
+            if (!bestaetigt.contains(id))
+                weg << id;
+        }
+        KordoVersandVermerk::entferne(weg, false);
+        for (const QString &id : qAsConst(weg))
+            m_versandVermerke.removeAll(id);
+        emit versandVermerkeChanged();
+        emit positionenGesendet();
+        if (zuSenden.isEmpty())
+            return;
+    }
 
     // Taken before anything changes: the basket sent may be the tab's own.
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();

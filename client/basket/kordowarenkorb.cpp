@@ -51,9 +51,77 @@ void KordoWarenkorb::clear()
 
 // Adding ---------------------------------------------------------------------------
 
+namespace {
+
+// What the basket's other lines of the article hold.
+Menge mengeDerAnderen(const QList<KordoVerkaufsPositionsWrapper> &positionen, const KordoVerkaufsPosition &position)
+{
+    Menge summe(0.0, position.getMenge().getEinheit());
+    const int id = position.getArtikel()->getId();
+    if (id <= 0)
+        return summe;
+    for (const KordoVerkaufsPositionsWrapper &andere : positionen) {
+        if (andere.data() != &position && andere->isArtikel() && andere->getArtikel()->getId() == id)
+            summe = summe + andere->getMenge();
+    }
+    return summe;
+}
+
+QString hoechstmengeText(const PelmoraArtikelWrapper &artikel, const Menge &anderswo)
+{
+    return QCoreApplication::translate("KordoWarenkorb",
+                                       "Bei diesem Artikel kann derzeit maximal eine Menge von %1 bestellt werden; "
+                                       "%2 davon stehen bereits in anderen Positionen des Warenkorbs.")
+        .arg(artikel->getMaximalverkaufsmenge().toString(Menge::Name), anderswo.toString(Menge::Name));
+}
+
+} // namespace
+
+bool KordoWarenkorb::checkMenge(const KordoVerkaufsPosition &position, const Menge &menge, QString *meldung) const
+{
+    if (!position.checkMenge(menge, meldung))
+        return false;
+    const PelmoraArtikelWrapper artikel = position.getArtikel();
+    if (artikel.isNull() || !artikel->hasMaximalverkaufsmenge() || !menge.isPositive())
+        return true;
+    const Menge anderswo = mengeDerAnderen(m_positionen, position);
+    if (!(menge + anderswo > artikel->getMaximalverkaufsmenge()))
+        return true;
+    if (meldung)
+        *meldung = hoechstmengeText(artikel, anderswo);
+    return false;
+}
+
+bool KordoWarenkorb::passeAnHoechstmenge(const KordoVerkaufsPositionsWrapper &position, QString *hinweis) const
+{
+    if (hinweis)
+        hinweis->clear();
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    const Menge menge = position->getMenge();
+    if (artikel.isNull() || !artikel->hasMaximalverkaufsmenge() || !menge.isPositive())
+        return true;
+    const Menge anderswo = mengeDerAnderen(m_positionen, *position);
+    const Menge rest = artikel->getMaximalverkaufsmenge() - anderswo;
+    if (!(menge > rest))
+        return true;
+    const Menge einheit = artikel->getVerkaufseinheit();
+    const Menge moeglich = einheit.isPositive() && rest.isPositive() ? rest - (rest % einheit) : rest;
+    if (!moeglich.isPositive() || !position->setMenge(moeglich)) {
+        if (hinweis)
+            *hinweis = QCoreApplication::translate("KordoWarenkorb", "Nicht übernommen: %1")
+                           .arg(hoechstmengeText(artikel, anderswo));
+        return false;
+    }
+    if (hinweis)
+        *hinweis = QCoreApplication::translate("KordoWarenkorb", "Menge %1 statt %2: %3")
+                       .arg(moeglich.toString(Menge::Symbol), menge.toString(Menge::Symbol),
+                            hoechstmengeText(artikel, anderswo));
+    return true;
+}
+
 int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position)
 {
-    if (position.isNull() || !position->isArtikel())
+    if (position.isNull() || !position->isArtikel() || !passeAnHoechstmenge(position))
         return -1;
     const int index = m_positionen.size();
     m_positionen.append(position);
@@ -110,7 +178,7 @@ bool KordoWarenkorb::addMenge(int artikelId, const Menge &menge)
         return false;
     const KordoVerkaufsPositionsWrapper &position = m_positionen.at(index);
     const Menge zuwachs = menge.aufrundenAufVielfaches(position->getArtikel()->getVerkaufseinheit());
-    return position->setMenge(position->getMenge() + zuwachs);
+    return checkMenge(*position, position->getMenge() + zuwachs) && position->setMenge(position->getMenge() + zuwachs);
 }
 
 void KordoWarenkorb::appendPosition(const KordoVerkaufsPositionsWrapper &position)

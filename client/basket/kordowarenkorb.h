@@ -47,8 +47,9 @@ public:
     // Empties the basket and takes the discount from the server configuration.
     void clear();
 
-    // -1 for a line that is not an article line; otherwise the index of the
-    // appended line. A sales text of the article follows it as its own line,
+    // -1 for a line that is not an article line or whose article's maximum
+    // the basket already holds; otherwise the index of the appended line,
+    // its quantity cut to what the maximum leaves (passeAnHoechstmenge). A sales text of the article follows it as its own line,
     // then the remark text when one is given.
     int addPosition(const KordoVerkaufsPositionsWrapper &position);
     int addPosition(const KordoVerkaufsPositionsWrapper &position, const QString &text);
@@ -63,6 +64,14 @@ public:
     // Adds to the first line of the article; false when there is none or the
     // article refuses the new total (the line then keeps its quantity).
     bool addMenge(int artikelId, const Menge &menge);
+    // An article's maximum per sale holds for the whole basket, whatever
+    // road adds to it: these say whether a line may hold the quantity
+    // beside the other lines of its article (with the reason when not) ...
+    bool checkMenge(const KordoVerkaufsPosition &position, const Menge &menge, QString *meldung = nullptr) const;
+    // ... and cut a line not yet in the basket to what its article's
+    // maximum leaves, in whole sales units. hinweis says what was cut; false
+    // when nothing is left for it (the line must not go in).
+    bool passeAnHoechstmenge(const KordoVerkaufsPositionsWrapper &position, QString *hinweis = nullptr) const;
     // Appends without any test and without a sales text line.
     void appendPosition(const KordoVerkaufsPositionsWrapper &position);
     // Inserts an empty remark behind the line at the index and behind the

@@ -3,6 +3,7 @@
 #include "ui_dlgkordowarenkorb.h"
 
 #include "client/catalogues/externerwarenkorb.h"
+#include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
@@ -20,6 +21,35 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// The lines of the client's baskets by article number: those kept for the
+// next session and those in the crash copy of the open baskets, where a
+// line is within half a second of reaching a basket.
+QHash<QString, int> zaehleKorbNummern()
+{
+    QHash<QString, int> anzahl;
+    const auto zaehle = [&anzahl](const QList<KordoSettings::Warenkorbeintrag> &eintraege) {
+        for (const KordoSettings::Warenkorbeintrag &eintrag : eintraege) {
+            const QString nummer = eintrag.first.type() == QVariant::Map
+                                       ? eintrag.first.toMap().value(QStringLiteral("artikelnummer")).toString()
+                                       : eintrag.artikelnummer;
+            const QString schluessel = ExternerWarenkorb::getVergleichsnummer(nummer);
+            if (!schluessel.isEmpty())
+                ++anzahl[schluessel];
+        }
+    };
+    KordoSettings *settings = KordoSettings::instance();
+    for (const QString &name : settings->getWarenkorbNamen())
+        zaehle(settings->getWarenkorb(name));
+    zaehle(settings->getWarenkorbSicherungEintraege());
+    return anzahl;
+}
+
+} // namespace
 
 DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     : QDialog(parent), ui(std::make_unique<Ui::DlgKordoWarenkorb>())
@@ -100,6 +130,17 @@ DlgKordoWarenkorb::~DlgKordoWarenkorb()
 
 void DlgKordoWarenkorb::fuelleTabelle()
 {
+    // A take-over that was killed on the way left its rows noted as on
+    // their way: those that reached a basket count as taken over, the
+    // others are offered again.
+    std::optional<QHash<QString, int>> imKorb;
+    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+        if (!korb->hasLaufende())
+            continue;
+        if (!imKorb)
+            imKorb = zaehleKorbNummern();
+        korb->gleicheLaufendeAb(*imKorb);
+    }
     TzTable *tab = ui->Tab;
     tab->setRowCount(0);
     m_quelle.clear();
@@ -265,8 +306,9 @@ void DlgKordoWarenkorb::vermerkeVorUebernahme()
     if (result() != QDialog::Accepted || !m_leeren)
         return;
     const QList<QList<int>> zeilen = getQuellZeilen(nullptr);
+    const QHash<QString, int> vorher = zaehleKorbNummern();
     for (int k = 0; k < m_warenkoerbe.size(); ++k)
-        m_warenkoerbe.at(k)->vermerkeUebernommen(zeilen.at(k));
+        m_warenkoerbe.at(k)->vermerkeLaufend(zeilen.at(k), vorher);
 }
 
 QList<QList<int>> DlgKordoWarenkorb::getQuellZeilen(const QList<int> *nur) const
@@ -317,8 +359,9 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
                 ++genommen;
         }
         // Only a basket whose every article is in the client's basket now is
-        // emptied: what the user left unticked stays at the source.
-        if (genommen == korb->count()) {
+        // emptied: what the user left unticked stays at the source. A
+        // take-over that took nothing of it never empties it.
+        if (genommen == korb->count() && !jetzt.isEmpty()) {
             if (korb->clearWarenkorb())
                 continue;
             // Which one, and why: the user has to empty it by hand.

@@ -66,9 +66,9 @@ public:
     int getZeilenNummer(int n) const;
 
     // To be called before the ticked articles go into the client's basket,
-    // when "Warenkorb leeren" was ticked: notes them as taken over at their
-    // sources, so that a take-over broken off by a crash does not offer
-    // them again unnoticed.
+    // when "Warenkorb leeren" was ticked: notes them at their sources as on
+    // their way, so that after a take-over killed on the way the next one
+    // offers again only those that did not reach a basket.
     void vermerkeVorUebernahme();
     // To be called once the articles are in the client's basket, with the
     // ticked articles (n) that came in, or without them when all did (or

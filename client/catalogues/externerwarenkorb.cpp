@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -138,45 +140,122 @@ QByteArray vermerkSchluessel(const ExternerWarenkorbArtikel &artikel)
 void ExternerWarenkorb::leseVermerk()
 {
     uebernommen = QVector<bool>(artikel.size(), false);
+    laufend = QVector<bool>(artikel.size(), false);
+    laufendVorher.clear();
     if (vermerkDatei.isEmpty() || !QFile::exists(vermerkDatei))
         return;
     QFile datei(vermerkDatei);
     if (!datei.open(QIODevice::ReadOnly))
         return;
-    QHash<QByteArray, int> offen;
-    for (const QJsonValue &wert : QJsonDocument::fromJson(datei.readAll()).array())
-        ++offen[wert.toString().toLatin1()];
-    for (int row = 0; row < artikel.size() && !offen.isEmpty(); ++row) {
-        const auto eintrag = offen.find(vermerkSchluessel(artikel.at(row)));
-        if (eintrag == offen.end())
-            continue;
-        uebernommen[row] = true;
-        if (--eintrag.value() == 0)
-            offen.erase(eintrag);
-    }
+    // An older note is a plain list of the rows taken over.
+    const QJsonDocument dokument = QJsonDocument::fromJson(datei.readAll());
+    const QJsonObject objekt = dokument.object();
+    const QJsonArray genommen = dokument.isArray() ? dokument.array() : objekt.value(QStringLiteral("uebernommen")).toArray();
+    const auto markiere = [this](const QJsonArray &liste, QVector<bool> &zeilen) {
+        QHash<QByteArray, int> offen;
+        for (const QJsonValue &wert : liste)
+            ++offen[wert.toString().toLatin1()];
+        for (int row = 0; row < artikel.size() && !offen.isEmpty(); ++row) {
+            if (uebernommen.at(row))
+                continue;
+            const auto eintrag = offen.find(vermerkSchluessel(artikel.at(row)));
+            if (eintrag == offen.end())
+                continue;
+            zeilen[row] = true;
+            if (--eintrag.value() == 0)
+                offen.erase(eintrag);
+        }
+    };
+    markiere(genommen, uebernommen);
+    markiere(objekt.value(QStringLiteral("laufend")).toArray(), laufend);
+    const QJsonObject vorher = objekt.value(QStringLiteral("vorher")).toObject();
+    for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
+        laufendVorher.insert(it.key(), it.value().toInt());
 }
 
-bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
+bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs,
+                                        const QHash<QString, int> &vorher)
 {
     // A basket that could not be read knows nothing of what the note names:
     // the note stays as it is for the next time the source answers.
     if (vermerkDatei.isEmpty() || !ok)
         return true;
     QJsonArray liste;
+    QJsonArray laufendListe;
     for (int row = 0; row < artikel.size(); ++row) {
         if (isUebernommen(row) || rows.contains(row))
             liste.append(QString::fromLatin1(vermerkSchluessel(artikel.at(row))));
+        else if (unterwegs.contains(row))
+            laufendListe.append(QString::fromLatin1(vermerkSchluessel(artikel.at(row))));
     }
-    if (liste.isEmpty())
+    if (liste.isEmpty() && laufendListe.isEmpty())
         return !QFile::exists(vermerkDatei) || QFile::remove(vermerkDatei);
+    QJsonObject objekt{ { QStringLiteral("uebernommen"), liste } };
+    if (!laufendListe.isEmpty()) {
+        objekt.insert(QStringLiteral("laufend"), laufendListe);
+        QJsonObject zahlen;
+        for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
+            zahlen.insert(it.key(), it.value());
+        objekt.insert(QStringLiteral("vorher"), zahlen);
+    }
     QDir().mkpath(getAblageVerzeichnis());
     QString fehler;
-    if (!Tz::writeDateiSicher(vermerkDatei, QJsonDocument(liste).toJson(QJsonDocument::Compact), &fehler)) {
+    if (!Tz::writeDateiSicher(vermerkDatei, QJsonDocument(objekt).toJson(QJsonDocument::Compact), &fehler)) {
         Tz::logError(QStringLiteral("Vermerk übernommener Artikel konnte nicht geschrieben werden"), vermerkDatei,
                      fehler);
         return false;
     }
     return true;
+}
+
+bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
+{
+    if (!schreibeVermerk(rows, {}, {}))
+        return false;
+    laufend.fill(false);
+    laufendVorher.clear();
+    return true;
+}
+
+bool ExternerWarenkorb::vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher)
+{
+    return schreibeVermerk({}, rows, vorher);
+}
+
+QString ExternerWarenkorb::getVergleichsnummer(const QString &nummer)
+{
+    QString ohne = nummer;
+    ohne.remove(QRegularExpression(QStringLiteral("\\s")));
+    return ohne.toUpper();
+}
+
+void ExternerWarenkorb::gleicheLaufendeAb(const QHash<QString, int> &imKorb)
+{
+    if (!hasLaufende())
+        return;
+    // What the baskets hold of a number beyond what they held before the
+    // take-over began came with it, row by row in the order of the basket.
+    QHash<QString, int> angekommen;
+    for (auto it = imKorb.constBegin(); it != imKorb.constEnd(); ++it)
+        angekommen.insert(it.key(), it.value() - laufendVorher.value(it.key()));
+    const auto nimm = [&angekommen](const QString &nummer) {
+        const QString schluessel = getVergleichsnummer(nummer);
+        if (schluessel.isEmpty() || angekommen.value(schluessel) <= 0)
+            return false;
+        --angekommen[schluessel];
+        return true;
+    };
+    QList<int> da;
+    for (int row = 0; row < laufend.size(); ++row) {
+        if (laufend.at(row) && (nimm(getArtikelnummer(row)) || nimm(getHaendlernummer(row))))
+            da << row;
+    }
+    Tz::logInfo(QStringLiteral("Abgebrochene Übernahme abgeglichen"), getBezeichnung(),
+                QStringLiteral("%1 von %2 angekommen").arg(da.size()).arg(laufend.count(true)));
+    if (vermerkeUebernommen(da)) {
+        for (const int row : qAsConst(da))
+            uebernommen[row] = true;
+    }
 }
 
 ExternerWarenkorb::~ExternerWarenkorb() = default;

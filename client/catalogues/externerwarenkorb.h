@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -128,6 +129,22 @@ public:
     // could not be written.
     bool vermerkeUebernommen(const QList<int> &rows);
 
+    // Before a take-over puts these rows into the client's basket they are
+    // noted as on their way, which is not taken over: a take-over killed on
+    // the way leaves the note behind, and the next reading of the basket
+    // asks the client's baskets which of them arrived (gleicheLaufendeAb).
+    // vorher holds how many lines of each article number (getVergleichsnummer)
+    // the client's baskets held before. vermerkeUebernommen ends the note.
+    bool vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher);
+    // Rows noted on their way by a take-over that never ended.
+    bool hasLaufende() const { return laufend.contains(true); }
+    // imKorb: the lines of the client's baskets now, by article number. A
+    // row on its way whose article is there beyond what was there before
+    // counts as taken over from now on; the others are offered again.
+    void gleicheLaufendeAb(const QHash<QString, int> &imKorb);
+    // An article number as the note compares it: without blanks, in capitals.
+    static QString getVergleichsnummer(const QString &nummer);
+
     bool exportieren(int art, const QString &bearbeiter, bool anhaengen);
 
     // The folder in which fetched baskets wait for their take-over.
@@ -181,4 +198,9 @@ private:
     // The note of articles taken over, and which rows it names.
     QString vermerkDatei;
     QVector<bool> uebernommen;
+    // The rows of a take-over that never ended, and the lines per number
+    // the client's baskets held when it began.
+    QVector<bool> laufend;
+    QHash<QString, int> laufendVorher;
+    bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, int> &vorher);
 };

@@ -21,6 +21,7 @@
 #include "widgets/views/tzvalidator.h"
 
 #include <QHeaderView>
+#include <QSet>
 
 namespace {
 
@@ -429,52 +430,32 @@ QList<int> DlgKordoGutschrift::getIds(const QList<PelmoraPosition> &zeilen)
 DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutgeschrieben, QString &grund)
 {
     const QList<PelmoraPosition> sendbar = getSendbarePositionen();
-    QStringList nummern;
-    bool pfand = false;
-    for (const PelmoraPosition &position : sendbar) {
-        if (position.getTyp() == PelmoraPosition::Pfand)
-            pfand = true;
-        else if (!nummern.contains(position.getArtikelnummer()))
-            nummern.append(position.getArtikelnummer());
-    }
-
-    // The server lists a line only while some of it is still open.
-    QHash<int, Menge> offen;
+    const QList<int> ids = getIds(sendbar);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::leiteFortschrittWeiter(request, this);
     const KordoSendeAusgang ausgang(request);
-    const auto merke = [&offen, &ausgang](const PelmoraPositionsListe &liste) {
-        if (ausgang.getAusgang() != KordoSendeAusgang::Erfasst)
-            return false;
-        for (const PelmoraPosition &zeile : liste.getPositionen())
-            offen.insert(zeile.getId(), zeile.getOffeneGutschriftsmenge());
-        return true;
-    };
+    // The records say what was open when the first send began: the lines the
+    // dialog holds now may have been searched again since, with what the
+    // server left open after it filed the credit note.
+    QSet<int> erfasst;
     Tz::setBusyStatus(true);
-    bool gelesen = true;
-    for (int i = 0; gelesen && i < nummern.size(); ++i)
-        gelesen = merke(request.getPositionsListe(nummern.at(i)));
-    if (gelesen && pfand)
-        gelesen = merke(request.getPfandPositionsListe());
+    for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, ids)) {
+        const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
+        if (befund.stand == KordoVersandVermerk::Befund::NichtPruefbar) {
+            Tz::setBusyStatus(false);
+            grund = ausgang.getGrund();
+            return NichtPruefbar;
+        }
+        gutgeschrieben << befund.texte;
+        for (const int id : befund.positionsIds) {
+            if (ids.contains(id))
+                erfasst.insert(id);
+        }
+    }
     Tz::setBusyStatus(false);
-    if (!gelesen) {
-        grund = ausgang.getGrund();
-        return NichtPruefbar;
-    }
-
-    for (const PelmoraPosition &position : sendbar) {
-        const Menge vorher = position.getOffeneGutschriftsmenge();
-        const bool weniger = offen.contains(position.getId()) ? offen.value(position.getId()) < vorher : true;
-        if (!weniger)
-            continue;
-        const Menge jetzt = offen.value(position.getId(), Menge(0.0, vorher.getEinheit()));
-        gutgeschrieben << tr("%1 von %2: noch %3 offen statt %4")
-                              .arg(position.getArtikelnummer(), position.getHersteller(),
-                                   jetzt.toString(Menge::Name), vorher.toString(Menge::Name));
-    }
     if (gutgeschrieben.isEmpty())
         return NichtErfasst;
-    return gutgeschrieben.size() == sendbar.size() ? Erfasst : TeilweiseErfasst;
+    return erfasst.size() == sendbar.size() ? Erfasst : TeilweiseErfasst;
 }
 
 void DlgKordoGutschrift::reject()

@@ -89,7 +89,8 @@ private:
     QList<PelmoraPosition> getSendbarePositionen() const;
     bool hatUnbekannteSendung() const;
     // Reads the open quantities of the lines from the server: a line whose
-    // quantity went down since the dialog got it was credited. gutgeschrieben
+    // quantity went down since the send of unknown outcome began (its
+    // record says how much was open then) was credited. gutgeschrieben
     // names those lines; grund says why the server could not be asked.
     Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
     static QList<int> getIds(const QList<PelmoraPosition> &zeilen);

@@ -459,8 +459,8 @@ void DlgKordoReklamationsAntrag::accept()
     const PelmoraReklamation antrag = buildReklamation();
     PelmoraPosition gesendet = position;
     gesendet.setIdMenge(positionsId, antrag.getMenge());
-    KordoVersandVermerk vermerk =
-        KordoSendeAusgang::beginne(KordoVersandVermerk::Reklamation, windowTitle(), { gesendet });
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginne(KordoVersandVermerk::Reklamation, windowTitle(),
+                                                             { gesendet }, m_vorhandeneIds);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Reklamation, this);
     const KordoSendeAusgang ausgang(request);
@@ -510,21 +510,22 @@ bool DlgKordoReklamationsAntrag::sucheEingegangene(PelmoraReklamation &gefunden,
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::leiteFortschrittWeiter(request, this);
     const KordoSendeAusgang ausgang(request);
+    // The complaints known when the first send began are in its record: the
+    // list the clerk refreshed since already holds the one that arrived.
     Tz::setBusyStatus(true);
-    const PelmoraReklamationsListe liste = request.getReklamationsListe();
+    const QList<KordoVersandVermerk> vermerke =
+        KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Reklamation, { position.getId() });
+    for (const KordoVersandVermerk &vermerk : vermerke) {
+        const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
+        if (befund.stand == KordoVersandVermerk::Befund::NichtPruefbar) {
+            Tz::setBusyStatus(false);
+            grund = ausgang.getGrund();
+            return false;
+        }
+        if (befund.reklamation.getReklamationsId() > gefunden.getReklamationsId())
+            gefunden = befund.reklamation;
+    }
     Tz::setBusyStatus(false);
-    if (ausgang.getAusgang() != KordoSendeAusgang::Erfasst) {
-        grund = ausgang.getGrund();
-        return false;
-    }
-    for (const PelmoraReklamation &eingegangen : liste.getReklamationen()) {
-        if (eingegangen.getPositionsId() != position.getId()
-            || m_vorhandeneIds.contains(eingegangen.getReklamationsId()))
-            continue;
-        // The newest of them is the one sent last.
-        if (eingegangen.getReklamationsId() > gefunden.getReklamationsId())
-            gefunden = eingegangen;
-    }
     return true;
 }
 

@@ -4,22 +4,11 @@
 
 namespace {
 
-// The records of unknown outcome of the current profile and customer that
-// hold a line of these ids.
 QStringList unbekannteVermerke(KordoVersandVermerk::Art art, const QList<int> &positionsIds)
 {
-    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
     QStringList ids;
-    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(art)) {
-        if (!vermerk.isUnbekannt() || vermerk.getProfil() != profil.name || vermerk.getKunde() != profil.kundennummer)
-            continue;
-        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
-            if (positionsIds.contains(zeile.positionsId)) {
-                ids.append(vermerk.getId());
-                break;
-            }
-        }
-    }
+    for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(art, positionsIds))
+        ids.append(vermerk.getId());
     return ids;
 }
 
@@ -106,12 +95,40 @@ QString KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Art art)
                     "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
 }
 
+QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Art art,
+                                                            const QList<int> &positionsIds)
+{
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QList<KordoVersandVermerk> vermerke;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(art)) {
+        if (!vermerk.isUnbekannt() || vermerk.getProfil() != profil.name || vermerk.getKunde() != profil.kundennummer)
+            continue;
+        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
+            if (positionsIds.contains(zeile.positionsId)) {
+                vermerke.append(vermerk);
+                break;
+            }
+        }
+    }
+    return vermerke;
+}
+
 KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, const QString &quelle,
-                                               const QList<PelmoraPosition> &zeilen)
+                                               const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene)
 {
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(art, quelle);
-    for (const PelmoraPosition &zeile : zeilen)
-        vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge(), zeile.getId());
+    for (const PelmoraPosition &position : zeilen) {
+        KordoVersandVermerk::Zeile zeile;
+        zeile.artikelId = position.getArtikelId();
+        zeile.artikelnummer = position.getArtikelnummer();
+        zeile.menge = position.getMenge();
+        zeile.positionsId = position.getId();
+        zeile.hersteller = position.getHersteller();
+        zeile.pfand = position.getTyp() == PelmoraPosition::Pfand;
+        zeile.offen = position.getOffeneGutschriftsmenge();
+        vermerk.addZeile(zeile);
+    }
+    vermerk.setVorhandene(vorhandene);
     vermerk.beginne();
     return vermerk;
 }

@@ -80,9 +80,14 @@ public:
     static QString getWarteHinweis(KordoVersandVermerk::Art art);
 
     // The record of a send of these lines (each with the quantity sent as
-    // its quantity), on disk before the request goes out.
+    // its quantity and the open quantity as the clerk's list had it), on
+    // disk before the request goes out. vorhandene: the complaints about the
+    // line the list knows.
     static KordoVersandVermerk beginne(KordoVersandVermerk::Art art, const QString &quelle,
-                                       const QList<PelmoraPosition> &zeilen);
+                                       const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene = {});
+    // The records of unknown outcome of the current profile and customer
+    // that hold a line of these ids.
+    static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art, const QList<int> &positionsIds);
     // After the request: the record stays only when the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
 

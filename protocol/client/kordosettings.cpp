@@ -682,6 +682,18 @@ bool KordoSettings::hasWarenkorbSicherung() const
     return vorhanden;
 }
 
+QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorbSicherungEintraege() const
+{
+    TzSettings *settings = store();
+    settings->beginGroup(SicherungGruppe);
+    const QStringList schluessel = settings->childKeys();
+    settings->endGroup();
+    QList<Warenkorbeintrag> eintraege;
+    for (const QString &nummer : schluessel)
+        eintraege.append(leseEintraege(leseWarenkorbObjekt(SicherungGruppe + QLatin1Char('/') + nummer)));
+    return eintraege;
+}
+
 void KordoSettings::removeWarenkorbSicherung()
 {
     store()->remove(SicherungGruppe);

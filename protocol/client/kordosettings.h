@@ -189,6 +189,8 @@ public:
                                const WarenkorbBesitzer *besitzer = nullptr,
                                const QList<QStringList> &versand = {});
     bool hasWarenkorbSicherung() const;
+    // Every entry of the crash copy, basket after basket.
+    QList<Warenkorbeintrag> getWarenkorbSicherungEintraege() const;
     void removeWarenkorbSicherung();
     // After a crash: the copied baskets become stored baskets (a name already
     // taken gets a number), the copy goes. Returns the names given.

@@ -2,7 +2,9 @@
 
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmoraclientsettings.h"
+#include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/model/pelmoraposition.h"
+#include "protocol/client/pelmorareklamationsliste.h"
 #include "utils/datum.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
@@ -116,6 +118,12 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         z.insert(QStringLiteral("menge"), zeile.menge.toCentString());
         if (zeile.menge.getEinheit() != Menge::Stueck)
             z.insert(QStringLiteral("einheit"), int(zeile.menge.getEinheit()));
+        if (!zeile.hersteller.isEmpty())
+            z.insert(QStringLiteral("hersteller"), zeile.hersteller);
+        if (zeile.pfand)
+            z.insert(QStringLiteral("pfand"), true);
+        if (!zeile.offen.isNull())
+            z.insert(QStringLiteral("offen"), zeile.offen.toCentString());
         zeilen.append(z);
     }
     QJsonObject objekt{ { QStringLiteral("art"), artKey(m_art) },
@@ -135,6 +143,14 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("anfrage"), true);
     if (!m_grund.isEmpty())
         objekt.insert(QStringLiteral("grund"), m_grund);
+    if (!m_vorhandene.isEmpty()) {
+        QJsonArray ids;
+        for (const int id : m_vorhandene)
+            ids.append(id);
+        objekt.insert(QStringLiteral("vorhanden"), ids);
+    }
+    if (m_gemeldet)
+        objekt.insert(QStringLiteral("gemeldet"), true);
     TzSettings *store = vermerkStore();
     store->setString(VermerkGruppe + QLatin1Char('/') + m_id,
                      QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
@@ -165,10 +181,20 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &wert : objekt.value(QStringLiteral("zeilen")).toArray()) {
         const QJsonObject z = wert.toObject();
         const auto einheit = static_cast<Menge::Einheit>(z.value(QStringLiteral("einheit")).toInt(Menge::Stueck));
-        vermerk.addZeile(z.value(QStringLiteral("artikelid")).toInt(), z.value(QStringLiteral("artikelnummer")).toString(),
-                         Menge::fromCentString(z.value(QStringLiteral("menge")).toString(), einheit),
-                         z.value(QStringLiteral("positionsid")).toInt());
+        Zeile zeile;
+        zeile.artikelId = z.value(QStringLiteral("artikelid")).toInt();
+        zeile.artikelnummer = z.value(QStringLiteral("artikelnummer")).toString();
+        zeile.menge = Menge::fromCentString(z.value(QStringLiteral("menge")).toString(), einheit);
+        zeile.positionsId = z.value(QStringLiteral("positionsid")).toInt();
+        zeile.hersteller = z.value(QStringLiteral("hersteller")).toString();
+        zeile.pfand = z.value(QStringLiteral("pfand")).toBool();
+        if (z.contains(QStringLiteral("offen")))
+            zeile.offen = Menge::fromCentString(z.value(QStringLiteral("offen")).toString(), einheit);
+        vermerk.addZeile(zeile);
     }
+    for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
+        vermerk.m_vorhandene.append(id.toInt());
+    vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     return vermerk;
 }
 
@@ -187,6 +213,12 @@ void KordoVersandVermerk::setUnbekannt(const QString &grund)
     schreibe(true);
     Tz::logWarning(QStringLiteral("Versand mit unbekanntem Ergebnis"), artKey(m_art) + QLatin1Char(' ') + m_quelle,
                    grund);
+}
+
+void KordoVersandVermerk::setGemeldet()
+{
+    m_gemeldet = true;
+    schreibe(true);
 }
 
 void KordoVersandVermerk::entferne(bool sofort)
@@ -319,6 +351,16 @@ QString KordoVersandVermerk::getBeschreibung() const
         was = tr("Reklamation");
         break;
     }
+    if (m_art != Auftrag) {
+        // The clerk knows a return by its articles.
+        QStringList nummern;
+        for (const Zeile &zeile : m_zeilen) {
+            if (!zeile.artikelnummer.isEmpty() && !nummern.contains(zeile.artikelnummer))
+                nummern << zeile.artikelnummer;
+        }
+        if (!nummern.isEmpty())
+            was += QLatin1Char(' ') + tr("über %1").arg(nummern.join(QStringLiteral(", ")));
+    }
     QString text = tr("%1 (%2), gesendet %3").arg(was, positionen, wann);
     if (!m_referenz.isEmpty())
         text += QLatin1String(", ") + tr("Bestellnummer \"%1\"").arg(m_referenz);
@@ -349,16 +391,68 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
 KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
                                                              PelmoraClientRequest &request)
 {
-    const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
-    if (request.hasFehler() || request.hasServerMeldung()) {
-        Abgleich abgleich;
-        abgleich.vermerke = vermerke;
-        for (int i = 0; i < vermerke.size(); ++i)
-            abgleich.belege.append(QList<PelmoraBelegWrapper>());
-        abgleich.fehler = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
-        return abgleich;
+    const PelmoraClientSettings::Profil aktuell = request.getProfil();
+    const auto istEigen = [&aktuell](const KordoVersandVermerk &vermerk) {
+        return (vermerk.getKunde() <= 0 || vermerk.getKunde() == aktuell.kundennummer)
+               && (vermerk.getProfil().isEmpty() || vermerk.getProfil() == aktuell.name);
+    };
+    Abgleich abgleich;
+    abgleich.vermerke = vermerke;
+    abgleich.geprueft = true;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        abgleich.belege.append(QList<PelmoraBelegWrapper>());
+        abgleich.ungeprueft.append(QString());
     }
-    return gleicheAb(vermerke, liste);
+    // The documents of each customer are read once.
+    QHash<QString, PelmoraBelegListe> gelesen;
+    QHash<QString, QString> fehler;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = vermerke.at(i);
+        const bool eigen = istEigen(vermerk);
+        const QString schluessel =
+            eigen ? QString() : vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
+        if (!gelesen.contains(schluessel) && !fehler.contains(schluessel)) {
+            if (eigen) {
+                const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
+                if (request.hasFehler() || request.hasServerMeldung()) {
+                    // Nothing of the session's own documents: as before, the
+                    // whole look failed.
+                    abgleich.geprueft = false;
+                    abgleich.fehler = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+                    fehler.insert(schluessel, abgleich.fehler);
+                } else {
+                    gelesen.insert(schluessel, liste);
+                }
+            } else {
+                const PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+                const PelmoraClientSettings::Profil profil =
+                    settings ? settings->getProfil(vermerk.getProfil()) : PelmoraClientSettings::Profil();
+                if (profil.name.isEmpty() || profil.kundennummer != vermerk.getKunde()
+                    || (!vermerk.getServer().isEmpty() && profil.server != vermerk.getServer())) {
+                    fehler.insert(schluessel, QString());
+                } else {
+                    PelmoraClientRequest andere(profil, request.getClientType());
+                    const PelmoraBelegListe liste = andere.getWartezustandBelege(1, Datum());
+                    if (andere.hasFehler() || andere.hasServerMeldung())
+                        fehler.insert(schluessel, andere.hasServerMeldung() ? andere.getServerMeldung()
+                                                                            : andere.getFehler());
+                    else
+                        gelesen.insert(schluessel, liste);
+                }
+            }
+        }
+        if (gelesen.contains(schluessel)) {
+            abgleich.belege[i] = vermerk.findeBelege(gelesen.value(schluessel));
+        } else if (!eigen) {
+            QString text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
+                              "wurde, konnte von hier aus nicht geprüft werden.")
+                               .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+            if (!fehler.value(schluessel).isEmpty())
+                text += QLatin1Char(' ') + tr("Grund: %1").arg(fehler.value(schluessel).simplified());
+            abgleich.ungeprueft[i] = text;
+        }
+    }
+    return abgleich;
 }
 
 QString KordoVersandVermerk::Abgleich::getHtml() const
@@ -369,7 +463,9 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
         QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
         if (!vermerk.getGrund().isEmpty())
             punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
-        if (geprueft) {
+        if (!ungeprueft.value(i).isEmpty()) {
+            punkt += QLatin1Char(' ') + ungeprueft.at(i);
+        } else if (geprueft) {
             const QList<PelmoraBelegWrapper> gefunden = belege.value(i);
             QStringList texte;
             for (const PelmoraBelegWrapper &beleg : gefunden)
@@ -405,4 +501,137 @@ QList<PelmoraBelegWrapper> KordoVersandVermerk::Abgleich::getGefundene() const
     for (const QList<PelmoraBelegWrapper> &gefunden : belege)
         alle.append(gefunden);
     return alle;
+}
+
+KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &request) const
+{
+    Befund befund;
+    const auto gelesen = [&request, &befund]() {
+        if (!request.hasFehler() && !request.hasServerMeldung())
+            return true;
+        befund.stand = Befund::NichtPruefbar;
+        befund.grund = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
+        return false;
+    };
+
+    if (m_art == Reklamation) {
+        const PelmoraReklamationsListe liste = request.getReklamationsListe();
+        if (!gelesen())
+            return befund;
+        QList<int> positionen;
+        for (const Zeile &zeile : m_zeilen)
+            positionen << zeile.positionsId;
+        for (const PelmoraReklamation &eingegangen : liste.getReklamationen()) {
+            if (!positionen.contains(eingegangen.getPositionsId())
+                || m_vorhandene.contains(eingegangen.getReklamationsId()))
+                continue;
+            // The newest of them is the one sent last.
+            if (eingegangen.getReklamationsId() > befund.reklamation.getReklamationsId())
+                befund.reklamation = eingegangen;
+        }
+        befund.stand = befund.reklamation.getReklamationsId() > 0 ? Befund::Erfasst : Befund::NichtErfasst;
+        if (befund.stand == Befund::Erfasst)
+            befund.texte << befund.reklamation.getBelegnummer();
+        return befund;
+    }
+
+    // A credit note: the server lists a line only while some of it is still
+    // open, and credits what it filed from the open quantity.
+    QStringList nummern;
+    bool pfand = false;
+    for (const Zeile &zeile : m_zeilen) {
+        if (zeile.pfand)
+            pfand = true;
+        else if (!nummern.contains(zeile.artikelnummer))
+            nummern.append(zeile.artikelnummer);
+    }
+    QHash<int, Menge> offen;
+    const auto merke = [&offen](const PelmoraPositionsListe &liste) {
+        for (const PelmoraPosition &zeile : liste.getPositionen())
+            offen.insert(zeile.getId(), zeile.getOffeneGutschriftsmenge());
+    };
+    for (const QString &nummer : qAsConst(nummern)) {
+        merke(request.getPositionsListe(nummer));
+        if (!gelesen())
+            return befund;
+    }
+    if (pfand) {
+        merke(request.getPfandPositionsListe());
+        if (!gelesen())
+            return befund;
+    }
+    int zeilen = 0;
+    for (const Zeile &zeile : m_zeilen) {
+        if (zeile.positionsId <= 0)
+            continue;
+        ++zeilen;
+        const Menge vorher = zeile.offen;
+        const Menge jetzt = offen.value(zeile.positionsId, Menge(0.0, vorher.getEinheit()));
+        // A record of an older client kept no open quantity: only a line
+        // the server no longer lists is known to be credited.
+        const bool gutgeschrieben = vorher.isNull() ? !offen.contains(zeile.positionsId) : jetzt < vorher;
+        if (!gutgeschrieben)
+            continue;
+        befund.positionsIds << zeile.positionsId;
+        befund.texte << tr("%1 von %2: noch %3 offen statt %4")
+                            .arg(zeile.artikelnummer, zeile.hersteller, jetzt.toString(Menge::Name),
+                                 vorher.toString(Menge::Name));
+    }
+    if (befund.positionsIds.isEmpty())
+        befund.stand = Befund::NichtErfasst;
+    else
+        befund.stand = befund.positionsIds.size() == zeilen ? Befund::Erfasst : Befund::TeilweiseErfasst;
+    return befund;
+}
+
+QString KordoVersandVermerk::Befund::getText(Art art) const
+{
+    const bool gutschrift = art == Gutschrift;
+    switch (stand) {
+    case Erfasst:
+    case TeilweiseErfasst:
+        if (!gutschrift)
+            return tr("Die Reklamation ist beim Lieferanten unter der Nummer %1 eingegangen.").arg(texte.value(0));
+        return (stand == Erfasst ? tr("Die Gutschrift ist beim Lieferanten erfasst: %1.")
+                                 : tr("Die Gutschrift ist beim Lieferanten für einen Teil der Positionen erfasst: %1."))
+            .arg(texte.join(QStringLiteral("; ")));
+    case NichtErfasst:
+        return gutschrift ? tr("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst.")
+                          : tr("Beim Lieferanten ist keine Reklamation dieser Position eingegangen.");
+    case NichtPruefbar:
+        break;
+    }
+    return tr("Beim Lieferanten konnte nicht nachgesehen werden: %1").arg(grund.simplified());
+}
+
+QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde)
+{
+    const QDateTime grenze = TzClock::jetzt().toUTC().addDays(-AufbewahrungTage);
+    QStringList punkte;
+    QStringList alt;
+    for (KordoVersandVermerk &vermerk : getAlle()) {
+        if (vermerk.getArt() == Auftrag || !vermerk.isUnbekannt() || vermerk.getProfil() != profil
+            || vermerk.getKunde() != kunde)
+            continue;
+        if (vermerk.isGemeldet()) {
+            if (vermerk.getBeginn() < grenze)
+                alt << vermerk.getId();
+            continue;
+        }
+        const Befund befund = vermerk.pruefe(request);
+        QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
+        if (!vermerk.getGrund().isEmpty())
+            punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
+        punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
+        punkte << punkt;
+        // What the server could not tell is asked again at the next log-in.
+        if (befund.stand != Befund::NichtPruefbar)
+            vermerk.setGemeldet();
+    }
+    entferne(alt);
+    if (punkte.isEmpty())
+        return QString();
+    return tr("Bei folgenden Gutschriften und Reklamationen wurde das Senden unterbrochen:")
+           + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
+           + tr("Bevor dieselben Positionen erneut gesendet werden, sieht Pelmora kordo beim Lieferanten nach.");
 }

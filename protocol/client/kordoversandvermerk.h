@@ -2,6 +2,7 @@
 
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "protocol/model/pelmorareklamation.h"
 #include "utils/menge.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,13 @@ public:
         QString artikelnummer;
         Menge menge;
         int positionsId = 0;
+        // Of a document line (credit note): its maker, whether it is a
+        // deposit part, and how much of it was open for credit when the
+        // first send began; what the server says is open now is compared
+        // with this, never with a copy of the line read since.
+        QString hersteller;
+        bool pfand = false;
+        Menge offen;
     };
 
     KordoVersandVermerk() = default;
@@ -101,6 +109,16 @@ public:
     QString getServer() const { return m_server; }
     QList<Zeile> getZeilen() const { return m_zeilen; }
     void addZeile(int artikelId, const QString &artikelnummer, const Menge &menge, int positionsId = 0);
+    void addZeile(const Zeile &zeile) { m_zeilen.append(zeile); }
+    // Of a complaint: the complaints about its line the clerk's list held
+    // when the first send began; one the server lists besides them is the
+    // one sent.
+    QList<int> getVorhandene() const { return m_vorhandene; }
+    void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
+    // The outcome was named to the user at a log-in; the record stays for
+    // the look before the same lines are sent again.
+    bool isGemeldet() const { return m_gemeldet; }
+    void setGemeldet();
     Zustand getZustand() const { return m_zustand; }
     bool isUnbekannt() const { return m_zustand == Unbekannt; }
     // Why the outcome is unknown (the connector's text, or that the client
@@ -147,6 +165,10 @@ public:
         QString fehler;        // why not
         QList<KordoVersandVermerk> vermerke;
         QList<QList<PelmoraBelegWrapper>> belege; // found per record, in the same order
+        // Per record, in the same order: why its documents were not looked
+        // at (it went out for another profile or customer whose documents
+        // could not be read from here); empty when they were.
+        QStringList ungeprueft;
         // One bullet per record: what was sent, why its outcome is unknown,
         // and the document found or that none was; then why nothing could
         // be looked up, when so. HTML.
@@ -156,8 +178,46 @@ public:
     };
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, const PelmoraBelegListe &liste);
     // Reads the pending documents (orders in work, parked orders and
-    // inquiries) through the request, then as above.
+    // inquiries) through the request, then as above. A record of another
+    // profile or customer than the request's is looked up among that
+    // customer's documents, through its profile when the settings hold it;
+    // otherwise it is named as not checked, never as not found.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
+
+    // What the server's documents say about a credit note or complaint whose
+    // outcome is unknown.
+    struct Befund
+    {
+        enum Stand {
+            NichtErfasst = 0,     // nothing of it arrived
+            Erfasst = 1,          // every line sent was credited / the complaint is there
+            TeilweiseErfasst = 2, // some of the lines were credited
+            NichtPruefbar = 3     // the server could not be asked
+        };
+        Stand stand = NichtPruefbar;
+        QString grund; // why the server could not be asked
+        // Per credited line "OC 90 von Acme: noch 2 Stück offen statt 3 Stück";
+        // for a complaint its number.
+        QStringList texte;
+        // The lines (ids) credited.
+        QList<int> positionsIds;
+        PelmoraReklamation reklamation;
+        // One sentence for the user. HTML-free.
+        QString getText(Art art) const;
+    };
+    // At a log-in: every credit note and complaint of this profile and
+    // customer whose outcome is unknown and was not named yet, one bullet
+    // each with what the server made of it (pruefe), HTML; empty when there
+    // is none. Those the server could be asked about are named once; the
+    // records stay for the look before the same lines go again, up to
+    // AufbewahrungTage days.
+    static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
+    static constexpr int AufbewahrungTage = 30;
+
+    // Asks the server what became of this credit note or complaint: the
+    // open quantities of its lines against those when the first send began,
+    // or the complaints about its line besides those known then.
+    Befund pruefe(PelmoraClientRequest &request) const;
 
     // How much earlier than the send a document may have been created: the
     // server's clock may run behind by up to ten minutes.
@@ -180,4 +240,6 @@ private:
     QList<Zeile> m_zeilen;
     Zustand m_zustand = Unterwegs;
     QString m_grund;
+    QList<int> m_vorhandene;
+    bool m_gemeldet = false;
 };

@@ -56,6 +56,10 @@ public:
     PelmoraClientRequest(const PelmoraClientSettings::Profil &profil, int clientType, QObject *parent = nullptr);
     ~PelmoraClientRequest() override;
 
+    // Whom the request logs in as, and for which client.
+    const PelmoraClientSettings::Profil &getProfil() const { return m_profil; }
+    int getClientType() const { return m_clientType; }
+
     // The texts of the last failed exchange; emptied when the next method starts.
     QString getServerMeldung() const { return m_serverMeldung; }
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }

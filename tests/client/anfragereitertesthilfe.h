@@ -9,6 +9,7 @@
 #include "protocol/client/pelmoraartikelliste.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "utils/katalogsystemsettings.h"
+#include "utils/tzclock.h"
 
 #include <QMap>
 #include <QSet>
@@ -30,6 +31,26 @@ inline QString artikelXml(int index, int id, const QString &nummer, const QStrin
         .arg(index)
         .arg(id)
         .arg(nummer, extra, kinder);
+}
+
+// The order the server makes of an order request, as it lists it among the
+// pending documents: of customer 4711, made now, with every line sent.
+inline QString angelegterAuftrag(int id, const TestPelmoraServer::Empfang &empfang)
+{
+    QString positionen;
+    const QDomNodeList liste = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
+    for (int i = 0; i < liste.size(); ++i) {
+        const QDomElement p = liste.at(i).toElement();
+        positionen += QStringLiteral(R"(<position id="%1" typ="artikel" status="bestellt" artikelid="%2" )"
+                                     R"(artikelnummer="%3" menge="%4"/>)")
+                          .arg(7000 + i)
+                          .arg(p.attribute(QStringLiteral("artikelid")), p.attribute(QStringLiteral("artikelnummer")),
+                               p.attribute(QStringLiteral("menge")));
+    }
+    return QStringLiteral(R"(<beleg typ="auftrag" id="%1" belegnummer="A-%1" kundennummer="4711" )"
+                          R"(erstellt="%2">%3</beleg>)")
+        .arg(id)
+        .arg(TzClock::jetzt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), positionen);
 }
 
 // The order server of the order dialog tests, which also answers article

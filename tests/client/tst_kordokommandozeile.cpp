@@ -14,29 +14,37 @@ private slots:
         QTest::addColumn<int>("einspeiser");
         QTest::addColumn<qint64>("mengeCent");
         QTest::addColumn<int>("einheit");
+        QTest::addColumn<QString>("fehler");
 
-        QTest::newRow("nichts") << QStringList() << QString() << 0 << qint64(100) << int(Menge::Stueck);
+        QTest::newRow("nichts") << QStringList() << QString() << 0 << qint64(100) << int(Menge::Stueck) << QString();
         QTest::newRow("alles") << QStringList{ "artikelnummer=4711", "einspeiserid=123", "menge=2" } << "4711" << 123
-                               << qint64(200) << int(Menge::Stueck);
+                               << qint64(200) << int(Menge::Stueck) << QString();
         QTest::newRow("gleichheitszeichen im wert") << QStringList{ "artikelnummer=4711=A" } << "4711=A" << 0
-                                                    << qint64(100) << int(Menge::Stueck);
+                                                    << qint64(100) << int(Menge::Stueck) << QString();
         QTest::newRow("gleichheitszeichen am wertanfang") << QStringList{ "artikelnummer==A" } << "=A" << 0
-                                                          << qint64(100) << int(Menge::Stueck);
+                                                          << qint64(100) << int(Menge::Stueck) << QString();
         QTest::newRow("grossgeschrieben") << QStringList{ "ARTIKELNUMMER=4711" } << QString() << 0 << qint64(100)
-                                          << int(Menge::Stueck);
+                                          << int(Menge::Stueck) << QString();
         QTest::newRow("einspeiser keine zahl") << QStringList{ "einspeiserid=12x" } << QString() << 0 << qint64(100)
-                                               << int(Menge::Stueck);
+                                               << int(Menge::Stueck) << QString();
+        // A refused quantity is said, never turned into one piece.
         QTest::newRow("menge abc") << QStringList{ "menge=abc" } << QString() << 0 << qint64(100)
-                                   << int(Menge::Stueck);
-        QTest::newRow("menge null") << QStringList{ "menge=0" } << QString() << 0 << qint64(100) << int(Menge::Stueck);
-        QTest::newRow("menge negativ") << QStringList{ "menge=-2" } << QString() << 0 << qint64(100)
-                                       << int(Menge::Stueck);
+                                   << int(Menge::Stueck) << "Die übergebene Menge \"abc\" wurde nicht angenommen: ";
+        QTest::newRow("menge null") << QStringList{ "artikelnummer=4711", "menge=0" } << "4711" << 0 << qint64(100)
+                                    << int(Menge::Stueck)
+                                    << "Die übergebene Menge \"0\" wurde nicht angenommen: Es muss eine positive "
+                                       "Menge angegeben werden. Der Artikel \"4711\" wurde nicht übernommen.";
+        QTest::newRow("menge negativ") << QStringList{ "menge=-1" } << QString() << 0 << qint64(100)
+                                       << int(Menge::Stueck) << "Die übergebene Menge \"-1\" wurde nicht angenommen: ";
+        QTest::newRow("menge 1e9") << QStringList{ "artikelnummer=BKR10E", "menge=1e9" } << "BKR10E" << 0
+                                   << qint64(100) << int(Menge::Stueck)
+                                   << "Die übergebene Menge \"1e9\" wurde nicht angenommen: ";
         QTest::newRow("menge mit einheit") << QStringList{ "menge=2,5 l" } << QString() << 0 << qint64(250)
-                                           << int(Menge::Liter);
+                                           << int(Menge::Liter) << QString();
         QTest::newRow("letzter wert zaehlt") << QStringList{ "artikelnummer=1", "artikelnummer=2" } << "2" << 0
-                                             << qint64(100) << int(Menge::Stueck);
+                                             << qint64(100) << int(Menge::Stueck) << QString();
         QTest::newRow("ohne gleichheitszeichen und fremde") << QStringList{ "artikelnummer", "--x=1", "foo" }
-                                                            << QString() << 0 << qint64(100) << int(Menge::Stueck);
+                                                            << QString() << 0 << qint64(100) << int(Menge::Stueck) << QString();
     }
 
     void parse()
@@ -46,7 +54,10 @@ private slots:
         QFETCH(int, einspeiser);
         QFETCH(qint64, mengeCent);
         QFETCH(int, einheit);
+        QFETCH(QString, fehler);
         const KordoKommandozeile anfrage = KordoKommandozeile::parse(argumente);
+        QVERIFY2(fehler.isEmpty() ? anfrage.fehler.isEmpty() : anfrage.fehler.startsWith(fehler),
+                 qPrintable(anfrage.fehler));
         QCOMPARE(anfrage.artikelnummer, artikelnummer);
         QCOMPARE(anfrage.einspeiserId, einspeiser);
         QCOMPARE(anfrage.menge.toCent(), mengeCent);

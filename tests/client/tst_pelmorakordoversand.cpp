@@ -95,21 +95,7 @@ void TestPelmoraKordoVersand::initTestCase()
     m_vorgaben.beenden = [](int) {};
     m_vorgaben.profilDialog = [](QWidget *) { return false; };
     m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
-        const int id = 5144 + m_angelegt.size();
-        QString positionen;
-        const QDomNodeList liste = empfang.inhalt.documentElement().elementsByTagName(QStringLiteral("position"));
-        for (int i = 0; i < liste.size(); ++i) {
-            const QDomElement p = liste.at(i).toElement();
-            positionen += QStringLiteral(R"(<position id="%1" typ="artikel" status="bestellt" artikelid="%2" )"
-                                         R"(artikelnummer="%3" menge="%4"/>)")
-                              .arg(7000 + i)
-                              .arg(p.attribute(QStringLiteral("artikelid")), p.attribute(QStringLiteral("artikelnummer")),
-                                   p.attribute(QStringLiteral("menge")));
-        }
-        const QString beleg = QStringLiteral(R"(<beleg typ="auftrag" id="%1" belegnummer="A-%1" kundennummer="4711" )"
-                                             R"(erstellt="%2">%3</beleg>)")
-                                  .arg(id)
-                                  .arg(TzClock::jetzt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), positionen);
+        const QString beleg = AnfrageReiterTest::angelegterAuftrag(5144 + m_angelegt.size(), empfang);
         m_angelegt << beleg;
         if (m_haengt)
             return Antwort::stille();
@@ -186,17 +172,22 @@ void TestPelmoraKordoVersand::unterbrochenerVersand_data()
     // When the client is killed, and what the next start then says of the send.
     QTest::addColumn<QString>("moment");
     QTest::addColumn<QString>("grund");
-    QTest::newRow("while it waits for the server")
-        << "warten" << "Grund: Pelmora kordo wurde während des Sendens beendet.";
-    QTest::newRow("while the result is shown")
-        << "ergebnis" << "Grund: Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der Server die "
-                         "Anfrage ausgeführt hat, ist unbekannt.";
+    // Whether the server still lists the order at the next start.
+    QTest::addColumn<bool>("angelegt");
+    const QString beendet = QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.");
+    const QString verlassen = QStringLiteral("Grund: Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob "
+                                             "der Server die Anfrage ausgeführt hat, ist unbekannt.");
+    QTest::newRow("while it waits for the server") << "warten" << beendet << true;
+    QTest::newRow("while the result is shown") << "ergebnis" << verlassen << true;
+    QTest::newRow("while it waits, order gone") << "warten" << beendet << false;
+    QTest::newRow("while the result is shown, order gone") << "ergebnis" << verlassen << false;
 }
 
 void TestPelmoraKordoVersand::unterbrochenerVersand()
 {
     QFETCH(QString, moment);
     QFETCH(QString, grund);
+    QFETCH(bool, angelegt);
     const QString server = m_server.serverText();
     if (grund.contains(QLatin1String("%1")))
         grund = grund.arg(server);
@@ -283,8 +274,45 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
     }
 
     // The next start after the kill during the send: the send under way is
-    // offered plainly as interrupted, with the order the server made.
+    // named plainly as interrupted, with the order the server made. Its
+    // lines are in that order: they leave the stored basket, which is not
+    // offered for them, neither now nor at a later start.
     setzeStand(getoetet);
+    if (angelegt) {
+        const int auftraege = m_server.empfangen(QStringLiteral("createauftrag")).size();
+        for (int start = 0; start < 2; ++start) {
+            Boxen boxen;
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.show();
+            fenster.slotAnmelden();
+            QVERIFY(zeilen(fenster).isEmpty());
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+            if (start == 1) {
+                QVERIFY2(boxen.gezeigt.isEmpty(), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+                break;
+            }
+            QVERIFY2(boxen.gezeigt.size() == 1, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+            WidgetEingabe::bildVonBox(boxen.gezeigt.at(0), QStringLiteral("versand_erhalten"));
+            const QString hinweis = boxen.texte().at(0);
+            for (const QString &teil :
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                   QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
+                                  "10.03.2026 um 09:30 Uhr."),
+                   grund,
+                   QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit diesen "
+                                  "Positionen."),
+                   QStringLiteral("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben "
+                                  "genommen, wie nach einem erfolgreichen Senden.") })
+                QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY2(!hinweis.contains(QStringLiteral("ist unbekannt, ob der Server")), qPrintable(hinweis));
+        }
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
+        return;
+    }
+
+    // The server lists no order of the send: it is offered again with its
+    // basket, and sent again only on the clerk's word.
+    m_angelegt.clear();
     {
         Boxen boxen;
         boxen.antworten = { 0, 0 };
@@ -302,7 +330,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
              { QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
                               "10.03.2026 um 09:30 Uhr."),
                grund,
-               QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit diesen Positionen."),
+               QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen Positionen."),
                QStringLiteral("Bevor sie erneut gesendet werden, fragt Pelmora kordo nach.") })
             QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
         QVERIFY2(boxen.texte().at(1).contains(QStringLiteral("2 Positionen, Senden unterbrochen, Ergebnis unbekannt")),
@@ -333,9 +361,11 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         frage.antworten = { 0 };
         QVERIFY(sende(reiter));
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege + 1);
-        QVERIFY2(frage.texte().first().contains(QStringLiteral("A-5144")), qPrintable(frage.texte().first()));
+        QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen "
+                                                               "Positionen.")),
+                 qPrintable(frage.texte().first()));
         WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("versand_nochmals"));
-        QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5145 wurde erfolgreich versendet."));
+        QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."));
         QVERIFY(zeilen(fenster).isEmpty());
         QVERIFY(reiter->getVersandVermerke().isEmpty());
         QVERIFY(KordoVersandVermerk::getAlle().isEmpty());

@@ -1130,6 +1130,68 @@ private slots:
         pruefeStaende(staende, erwartet);
     }
 
+    void kundenwechselRundgang_data()
+    {
+        // To the boxes in turn: the basket question at the change to 4713,
+        // the offer of 4711's baskets at its log-in ("Gespeichert lassen" /
+        // "Für Kunden 4713 übernehmen"), then at the change back the basket
+        // question when the tabs hold lines, and the offer at 4711's log-in.
+        QTest::addColumn<QList<int>>("antworten");
+        QTest::newRow("kept for 4711, loaded at its return") << QList<int>{ 0, 0, 0 };
+        QTest::newRow("kept for 4711, declined at its return") << QList<int>{ 0, 0, 1 };
+        QTest::newRow("taken over by 4713, kept for it") << QList<int>{ 0, 1, 0, 0 };
+        QTest::newRow("taken over by 4713, taken back by 4711") << QList<int>{ 0, 1, 0, 1 };
+    }
+
+    // Customer 4711 -> 4713 -> 4711 with "Speichern für die nächste
+    // Sitzung": at every box of the walk and after it, the file (kept
+    // baskets and crash copy) holds each line once, and a start after a kill
+    // at that moment brings back each line once, never a basket twice.
+    void kundenwechselRundgang()
+    {
+        QFETCH(QList<int>, antworten);
+        KordoSettings *settings = KordoSettings::instance();
+        const PelmoraClientSettings::Profil test = settings->getAktuellesProfil();
+        Staende staende;
+        QStringList erwartet;
+        {
+            Boxen boxen;
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.show();
+            fenster.slotAnmelden();
+            erwartet = fuelleZweiReiter(&fenster, Menge(1.0), Menge(3.0));
+            QCOMPARE(erwartet.size(), 2);
+            QTRY_COMPARE(zeilenImStand(leseDatei()), erwartet);
+            boxen.gezeigt.clear();
+            boxen.antworten = antworten;
+            const BoxMitschrift mitschrift(&staende, { kFrageGespeichert, kFrageNeustart });
+            for (const int kunde : { 4713, 4711 }) {
+                m_profilDialog = [settings, test, kunde](QWidget *) {
+                    PelmoraClientSettings::Profil profil = test;
+                    if (kunde == 4713) {
+                        profil.name = QStringLiteral("Nord");
+                        profil.kundennummer = 4713;
+                    }
+                    settings->removeAlleProfile();
+                    return WarenkorbTest::setAktuellesProfil(profil);
+                };
+                fenster.slotEinstellungen();
+                m_profilDialog = nullptr;
+                QCOMPARE(settings->getAktuellesProfil().kundennummer, kunde);
+                staende << qMakePair(QStringLiteral("as customer %1").arg(kunde), leseDatei());
+            }
+            QStringList gezaehlt = zeilenInReitern(fenster.getWarenkorbReiter());
+            for (const QString &name : settings->getWarenkorbNamen()) {
+                for (const KordoSettings::Warenkorbeintrag &eintrag : settings->getWarenkorb(name))
+                    gezaehlt << zeilenText(eintrag.first, eintrag.second.toCentString());
+            }
+            gezaehlt.sort();
+            QCOMPARE(gezaehlt, erwartet);
+            notiereEnde(&staende, &fenster);
+        }
+        pruefeStaende(staende, erwartet);
+    }
+
     // A connection error or time-out: once control is back in the event
     // loop the baskets with positions are stored and the user chooses. A new
     // log-in empties the tabs and offers the stored baskets again; working

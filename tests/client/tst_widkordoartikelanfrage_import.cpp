@@ -120,6 +120,10 @@ private slots:
     void uebernahmeDuplikateFuerAlle();
     void uebernahmeLeertNurUebernommenes();
     void uebernahmeAbgebrochen();
+    void uebernahmeNachAbsturz_data();
+    void hoechstmengeJeArtikel_data();
+    void hoechstmengeJeArtikel();
+    void uebernahmeNachAbsturz();
 
 private:
     // The report the import shows at its end: the summary and one text per
@@ -1546,6 +1550,223 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeAbgebrochen()
     QCOMPARE(gehakt, (QList<bool>{false, true, true}));
     QCOMPARE(mengen(reiter), (QStringList{"N-11:5", "A-1:1", "B-1:2"}));
     QVERIFY(!QFileInfo::exists(korb));
+}
+
+namespace {
+
+// Closes the report of a take-over, if one comes, while the tab lives.
+void schliesseBericht(QObject *reiter)
+{
+    imNaechstenDialog<DlgKordoImportBericht>(reiter, [](DlgKordoImportBericht *dlg) { dlg->reject(); });
+}
+
+} // namespace
+
+void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz_data()
+{
+    QTest::addColumn<bool>("nachErstemStapel");
+    QTest::addColumn<QString>("auswahl");
+    QTest::addColumn<bool>("leeren");
+    QTest::addColumn<QList<bool>>("gehakt");
+    QTest::addColumn<bool>("geleert");
+
+    const QList<bool> alleOffen{true, true, true, true};
+    const QList<bool> ohneErste{false, true, true, true};
+    QTest::newRow("vor dem ersten Stapel, nichts gewählt") << false << "keine" << true << alleOffen << false;
+    QTest::newRow("vor dem ersten Stapel, einige gewählt") << false << "einige" << true << alleOffen << false;
+    QTest::newRow("vor dem ersten Stapel, alle gewählt") << false << "alle" << true << alleOffen << true;
+    QTest::newRow("nach dem ersten Stapel, nichts gewählt") << true << "keine" << true << ohneErste << false;
+    QTest::newRow("nach dem ersten Stapel, einige gewählt") << true << "einige" << true << ohneErste << false;
+    QTest::newRow("nach dem ersten Stapel, alle gewählt") << true << "alle" << true << ohneErste << true;
+    QTest::newRow("ohne Leeren, vor dem ersten Stapel, nichts") << false << "keine" << false << alleOffen << false;
+    QTest::newRow("ohne Leeren, nach dem ersten Stapel, nichts") << true << "keine" << false << alleOffen << false;
+    QTest::newRow("ohne Leeren, nach dem ersten Stapel, alle") << true << "alle" << false << alleOffen << false;
+}
+
+// A take-over killed during its questions, then the client started again
+// and the take-over opened once more. The kill is simulated by the state it
+// leaves: at the moment of the question the notes at the source, the crash
+// copy of the basket (before the first batch: what the basket held before
+// the take-over; after it: what it held at the question) and the source
+// file are kept, and once the take-over has gone on they are put back; the
+// start turns the crash copy into a kept basket, as after a real kill, and
+// a fresh tab opens the take-over. Rows that reached no basket are offered
+// again, ticked; the source is emptied only when every row is in a basket,
+// and never by a take-over that took nothing.
+void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz()
+{
+    QFETCH(bool, nachErstemStapel);
+    QFETCH(QString, auswahl);
+    QFETCH(bool, leeren);
+    QFETCH(QList<bool>, gehakt);
+    QFETCH(bool, geleert);
+
+    const QStringList quellZeilen{"A-1:1:Filter", "N-11:3:Scheibe", "B-1:2:Belag", "C-1:4:Kerze"};
+    const QString korb = scaniaKorb(pfad(QStringLiteral("korb.ord")), quellZeilen);
+    const QByteArray quelle = KatalogTestHilfe::inhalt(korb);
+    setKatalogSysteme({{17, korb}});
+    m_server.ids.insert(QStringLiteral("N-11"), 11);
+    KordoSettings *settings = KordoSettings::instance();
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    QDir ablage(ExternerWarenkorb::getAblageVerzeichnis());
+
+    // The basket already holds N-11, and its crash copy says so, as the
+    // main window writes it.
+    QList<KordoSettings::Warenkorbeintrag> kopie;
+    QMap<QString, QByteArray> vermerke;
+    {
+        Reiter reiter;
+        QVERIFY(reiter.fuelle({"N-11"}));
+        const QList<KordoSettings::Warenkorbeintrag> vorher = reiter.tab->getWarenkorb().getEintraege();
+        settings->setWarenkorbSicherung({{QStringLiteral("Warenkorb"), vorher}});
+
+        bool gesehen = false;
+        imNaechstenDialog<DlgKordoWarenkorb>(
+            reiter.tab,
+            [leeren](DlgKordoWarenkorb *dlg) {
+                QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+                auto *check = dlg->findChild<QCheckBox *>(QStringLiteral("Check_clearwarenkorb"));
+                if (check->isChecked() != leeren)
+                    WidgetEingabe::klicke(check);
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            },
+            &gesehen);
+        // The duplicate question about N-11 is the moment of the kill.
+        bool gefragt = false;
+        TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            if (box.buttons.size() < 5)
+                return box.escapeButton;
+            gefragt = true;
+            for (const QString &name : ablage.entryList(QDir::Files))
+                vermerke.insert(name, KatalogTestHilfe::inhalt(ablage.filePath(name)));
+            kopie = nachErstemStapel ? reiter.tab->getWarenkorb().getEintraege() : vorher;
+            return 4; // "Import abbrechen"
+        });
+        schliesseBericht(reiter.tab);
+        reiter.tab->slotStartExternerWarenkorbImport();
+        BestellTest::setBoxHook(m_boxen, &m_antworten);
+        QVERIFY(gesehen);
+        QVERIFY(gefragt);
+        QCOMPARE(kopie.size(), nachErstemStapel ? 2 : 1);
+    }
+
+    // What the kill left, then the next start.
+    ablage.removeRecursively();
+    QDir().mkpath(ablage.path());
+    for (auto it = vermerke.constBegin(); it != vermerke.constEnd(); ++it) {
+        QFile datei(ablage.filePath(it.key()));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(it.value());
+    }
+    {
+        QFile datei(korb);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(quelle);
+    }
+    settings->setWarenkorbSicherung({{QStringLiteral("Warenkorb"), kopie}});
+    QCOMPARE(settings->uebernimmWarenkorbSicherung(), QStringList{"Warenkorb"});
+
+    Reiter reiter;
+    QList<bool> angeboten;
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoWarenkorb>(
+        reiter.tab,
+        [&angeboten, auswahl, leeren](DlgKordoWarenkorb *dlg) {
+            QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            for (int row = 0; row < tab->rowCount(); ++row)
+                angeboten << tab->isChecked(row, DlgKordoWarenkorb::SpalteArtikelnummer);
+            auto *check = dlg->findChild<QCheckBox *>(QStringLiteral("Check_clearwarenkorb"));
+            if (check->isChecked() != leeren)
+                WidgetEingabe::klicke(check);
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                const bool weg = auswahl == QLatin1String("keine") || (auswahl == QLatin1String("einige") && row == 3);
+                if (weg && tab->isChecked(row, DlgKordoWarenkorb::SpalteArtikelnummer))
+                    TabellenTest::klickeHaken(tab, row, DlgKordoWarenkorb::SpalteArtikelnummer);
+            }
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        },
+        &gesehen);
+    schliesseBericht(reiter.tab);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    QCOMPARE(angeboten, gehakt);
+
+    // Every row of the source is in a basket (the one kept at the kill or
+    // the new tab) or still at its source; with "Warenkorb leeren" none is
+    // in a basket twice.
+    QStringList inKoerben = reiter.nummern();
+    for (const KordoSettings::Warenkorbeintrag &eintrag : settings->getWarenkorb(QStringLiteral("Warenkorb")))
+        inKoerben << eintrag.artikelnummer;
+    inKoerben.removeOne(QStringLiteral("N-11")); // the line the basket held before
+    QCOMPARE(!QFileInfo::exists(korb), geleert);
+    const QString amOrt = QString::fromLatin1(KatalogTestHilfe::inhalt(korb));
+    if (!geleert)
+        QCOMPARE(amOrt.toLatin1(), quelle);
+    for (const QString &zeile : quellZeilen) {
+        const QString nummer = zeile.section(QLatin1Char(':'), 0, 0);
+        QVERIFY2(inKoerben.contains(nummer) || amOrt.contains(nummer), qPrintable(nummer));
+        if (leeren)
+            QVERIFY2(inKoerben.count(nummer) <= 1, qPrintable(inKoerben.join(' ')));
+    }
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    settings->removeWarenkorbSicherung();
+}
+
+void TestWidKordoArtikelAnfrageImport::hoechstmengeJeArtikel_data()
+{
+    QTest::addColumn<bool>("interaktiv");
+    QTest::addColumn<QList<int>>("antworten");
+    const QList<int> ohne;
+    QTest::newRow("without questions") << false << ohne;
+    // "Ja, für alle weiteren": every repeat a line of its own.
+    QTest::newRow("with questions, every repeat a new line") << true << QList<int>{1};
+}
+
+// An article's maximum per sale holds for the whole basket: a file that
+// repeats the article, each line within the maximum, adds only what the
+// maximum leaves, and the report lists what was cut or left out.
+void TestWidKordoArtikelAnfrageImport::hoechstmengeJeArtikel()
+{
+    QFETCH(bool, interaktiv);
+    QFETCH(QList<int>, antworten);
+    m_server.extra.insert(QStringLiteral("MAX-8"), QStringLiteral(R"(maximalverkaufsmenge="8")"));
+    m_antworten = antworten;
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\n"
+                    "MAX-8;;;5\n"
+                    "N-1;;;2\n"
+                    "MAX-8;;;5\n"
+                    "MAX-8;;;3\n",
+                    {CSV::Artikelnummer, CSV::Hersteller, CSV::EanCode, CSV::AttrMenge}, interaktiv, &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+
+    QCOMPARE(mengen(reiter), (QStringList{"MAX-8:5", "N-1:2", "MAX-8:3"}));
+    const QString grenze = QStringLiteral("Bei diesem Artikel kann derzeit maximal eine Menge von 8 Stück bestellt "
+                                          "werden; %1 davon stehen bereits in anderen Positionen des Warenkorbs.");
+    QCOMPARE(ergebnis.zeilen,
+             (QStringList{"4|MAX-8||5|Abweichend übernommen|Menge 3 statt 5: " + grenze.arg("5 Stück"),
+                          "5|MAX-8||3|Nicht übernommen|Nicht übernommen: " + grenze.arg("8 Stück")}));
+
+    // Typed into a line, the article's total is held to its maximum too.
+    auto *tab = reiter.w<KordoTable>(QStringLiteral("Tab_artikel"));
+    reiter.reiter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reiter.reiter));
+    m_boxen.clear();
+    tab->setFocus();
+    tab->setCurrentCell(0, WidKordoArtikelAnfrage::SpalteMenge);
+    QTest::keyClicks(tab, QStringLiteral("6"));
+    QTest::keyClick(tab, Qt::Key_Return);
+    QCOMPARE(mengen(reiter), (QStringList{"MAX-8:5", "N-1:2", "MAX-8:3"}));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, grenze.arg("3 Stück"));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)

@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include "protocol/client/kordoversandvermerk.h"
+#include "utils/tzclock.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -131,6 +134,7 @@ private slots:
     void exportNachTeilversand();
     void schliessen_data();
     void schliessen();
+    void teilweiseAngelegt();
 
 private:
     // Clicks "Senden" of the tab (or triggers the send menu's entry) and
@@ -144,6 +148,9 @@ private:
     QList<TzMeldung::Box> m_boxen;
     QList<int> m_antworten;
     Ausgang m_ausgang;
+    // The orders the server made without answering ("still"), as it lists
+    // them among the pending documents.
+    QStringList m_angelegt;
     QTemporaryDir m_ordner;
     // Where the printer writes what it printed.
     QString m_druckDatei;
@@ -159,6 +166,10 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
     m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
         const int lieferant = lieferantAus(empfang);
         const QString ausgang = m_ausgang.value(lieferant, QStringLiteral("ok"));
+        if (ausgang == QLatin1String("still")) {
+            m_angelegt << angelegterAuftrag(5155 + m_angelegt.size(), empfang);
+            return Antwort::stille();
+        }
         if (ausgang == QLatin1String("meldung"))
             return Antwort::mitFehlermeldung(QStringLiteral("Lieferant %1 nimmt nichts an").arg(lieferant));
         if (ausgang == QLatin1String("weg")) {
@@ -186,9 +197,13 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
     };
     // An order asked for printing comes with one printable page, which the
     // printer writes into the test's folder.
-    m_server.weitere = [](const TestPelmoraServer::Empfang &empfang) {
+    m_server.weitere = [this](const TestPelmoraServer::Empfang &empfang) {
         if (empfang.requestKey != QLatin1String("beleganfrage"))
             return Antwort::mitInhalt(QString());
+        // The pending documents are asked without an id.
+        if (empfang.inhalt.documentElement().firstChildElement().attribute(QStringLiteral("id")).isEmpty())
+            return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_angelegt.join(QString())
+                                      + QStringLiteral("</belegliste>"));
         PelmoraAuftrag beleg;
         beleg.setId(empfang.inhalt.documentElement().firstChildElement().attribute(QStringLiteral("id")).toInt());
         beleg.setBelegnummer(QStringLiteral("A-%1").arg(beleg.getId()));
@@ -217,6 +232,7 @@ void TestWidKordoArtikelAnfrageSenden::init()
     m_boxen.clear();
     m_antworten.clear();
     m_ausgang.clear();
+    m_angelegt.clear();
     BestellTest::vergissEingaben();
     setKatalogSysteme({});
     KordoSettings *settings = KordoSettings::instance();
@@ -812,6 +828,42 @@ void TestWidKordoArtikelAnfrageSenden::schliessen()
         QCOMPARE(spion.first().first().value<WidKordoArtikelAnfrage *>(), reiter.tab);
     // Closing neither empties nor saves the basket: that is the main window's.
     QCOMPARE(reiter.nummern().size(), zeilen ? 1 : 0);
+}
+
+// A basket of two suppliers sent while the server made the wholesaler's
+// order without answering: at the next "Senden" the order is found, its lines
+// are named and leave the basket, and only the other supplier's lines go.
+void TestWidKordoArtikelAnfrageSenden::teilweiseAngelegt()
+{
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(reiter.fuelle({"N-60"}, 12));
+    m_ausgang = {{0, "still"}, {12, "weg"}};
+    KordoSettings::instance()->setServerTimeOut(300);
+    QVERIFY(sende(reiter));
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    QCOMPARE(m_angelegt.size(), 1);
+    QCOMPARE(reiter.nummern(), (QStringList{"N-11", "N-60"}));
+    QVERIFY(!reiter.tab->getVersandVermerke().isEmpty());
+
+    m_ausgang.clear();
+    m_boxen.clear();
+    const int vorher = m_server.empfangen(QStringLiteral("createauftrag")).size();
+    m_antworten << 0; // "Nur die übrigen senden"
+    QVERIFY(sende(reiter));
+    const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag")).mid(vorher);
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(lieferantAus(gesendet.first()), 12);
+    QCOMPARE(artikelIdsAus(gesendet.first()), QList<int>{60});
+    QVERIFY(!m_boxen.isEmpty());
+    const TzMeldung::Box frage = m_boxen.first();
+    QCOMPARE(frage.buttons.mid(0, 3),
+             (QStringList{"Nur die &übrigen senden", "Trotzdem &alle senden", "&Nicht senden"}));
+    QCOMPARE(frage.escapeButton, 2);
+    QVERIFY2(frage.text.contains(QStringLiteral("A-5155: N-11 (2 Stück)")), qPrintable(frage.text));
+    QVERIFY(reiter.nummern().isEmpty());
+    QVERIFY(reiter.tab->getVersandVermerke().isEmpty());
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageSenden)

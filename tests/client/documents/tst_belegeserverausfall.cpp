@@ -14,6 +14,7 @@
 #include "client/documents/widkordoreklamationen.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/pelmoraclientrequest.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -60,7 +62,9 @@ enum Ausfall {
 // What the clerk does after the failure.
 enum Danach {
     ImDialogErneut = 0, // "Senden" again in the same dialog, once the server is back
-    NeuGeoeffnet = 1    // cancels, and sends again from a new dialog later
+    NeuGeoeffnet = 1,   // cancels, and sends again from a new dialog later
+    NeuGesucht = 2      // cancels, refreshes the list (the line deleted and
+                        // searched again), then sends from a new dialog
 };
 
 // Chooses "Als PDF öffnen" (print kind 1) in the print menu once it opens.
@@ -127,6 +131,8 @@ private slots:
     void reklamation_data();
     void reklamation();
     void vorhandeneReklamation();
+    void unterbrochenBeimAnmelden_data();
+    void unterbrochenBeimAnmelden();
     void belegAlsPdf_data();
     void belegAlsPdf();
     void sucheOhneServer_data();
@@ -163,7 +169,13 @@ void TestBelegeServerAusfall::initTestCase()
         const bool betroffen = m_ausfallAktiv && empfang.requestKey == m_ausfallKey;
         if (betroffen && m_ausfall == Haengt)
             return Antwort::stille();
-        const Antwort antwort = beantworteMitDemo(*m_demo, empfang);
+        // The main window shows no advertising page: web pages need a screen
+        // these tests do not have.
+        const Antwort antwort = beantworteMitDemo(*m_demo, empfang, [](const QString &inhalt) {
+            QString ohne = inhalt;
+            ohne.remove(QRegularExpression(QStringLiteral("<werbetext[^>]*>[^<]*</werbetext>")));
+            return ohne;
+        });
         if (antwort.fehlermeldung.isEmpty())
             ++m_ausgefuehrt[empfang.requestKey];
         return betroffen && (m_ausfall == Spaet || m_ausfall == Verlassen) ? Antwort::stille() : antwort;
@@ -261,6 +273,11 @@ void TestBelegeServerAusfall::gutschrift_data()
         << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
     QTest::newRow("wait left, new dialog")
         << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << kUnbekanntGutschrift;
+    // The line searched again shows what the server left open after it
+    // filed the credit note: only the record knows what was open before.
+    QTest::newRow("wait left, list refreshed")
+        << int(Verlassen) << int(NeuGesucht) << 1 << bereits << kUnbekanntGutschrift;
+    QTest::newRow("hangs, list refreshed") << int(Haengt) << int(NeuGesucht) << 2 << erfasst << kUnbekanntGutschrift;
 }
 
 void TestBelegeServerAusfall::gutschrift()
@@ -317,11 +334,20 @@ void TestBelegeServerAusfall::gutschrift()
     // Only a send that may have arrived is looked up before the next.
     QCOMPARE(unbekanntNachFehler, fall.folge == kUnbekanntGutschrift);
 
-    if (fall.danach == NeuGeoeffnet) {
+    if (fall.danach != ImDialogErneut) {
         // Cancelled: the line stays in the tab; a new dialog looks on the
         // server before it sends.
         QCOMPARE(boxen.gezeigt.size(), 1);
         QCOMPARE(tabelle->rowCount(), 1);
+        if (fall.danach == NeuGesucht) {
+            QVERIFY(zeigeAktiv(&tab, tab.size()));
+            tabelle->selectRow(0);
+            QTest::mouseClick(kind<QPushButton>(&tab, "But_loeschen"), Qt::LeftButton);
+            QCOMPARE(tabelle->rowCount(), 0);
+            ersetze(suchfeld, zeile.getArtikelnummer());
+            QTest::keyClick(suchfeld, Qt::Key_Return);
+            QTRY_COMPARE(tabelle->rowCount(), 1);
+        }
         const auto zweiterVersuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -400,6 +426,10 @@ void TestBelegeServerAusfall::reklamation_data()
     QTest::newRow("hangs, new dialog") << int(Haengt) << int(NeuGeoeffnet) << 2 << aufgenommen << unbekannt;
     QTest::newRow("late answer, sent again") << int(Spaet) << int(ImDialogErneut) << 1 << bereits << unbekannt;
     QTest::newRow("wait left, sent again") << int(Verlassen) << int(ImDialogErneut) << 1 << bereits << unbekannt;
+    // The new search reads the list again, which now holds the complaint
+    // that arrived; the clerk still wants one more.
+    QTest::newRow("wait left, new dialog") << int(Verlassen) << int(NeuGeoeffnet) << 1 << bereits << unbekannt;
+    QTest::newRow("late answer, new dialog") << int(Spaet) << int(NeuGeoeffnet) << 1 << bereits << unbekannt;
 }
 
 void TestBelegeServerAusfall::reklamation()
@@ -416,8 +446,9 @@ void TestBelegeServerAusfall::reklamation()
     auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
 
     Boxen boxen;
-    // The failure's box, then the question whether to drop the complaint.
-    boxen.antworten << 0 << 0;
+    // The failure's box, then the question whether to drop the complaint,
+    // then whether to file one more beside the one the list shows.
+    boxen.antworten << 0 << 0 << 0;
     QStringList eingabeDanach;
     bool offenNachFehler = false;
     bool unbekanntNachFehler = false;
@@ -541,6 +572,137 @@ void TestBelegeServerAusfall::vorhandeneReklamation()
     QTRY_VERIFY(weitere->gespielt());
     QCOMPARE(menge, (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Symbol, -1));
     QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), 1);
+}
+
+void TestBelegeServerAusfall::unterbrochenBeimAnmelden_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("erfasst");
+    QTest::addColumn<QString>("befund");
+    QTest::addColumn<QString>("zuletzt");
+    QTest::newRow("credit note filed")
+        << int(KordoVersandVermerk::Gutschrift) << true << "Die Gutschrift ist beim Lieferanten erfasst: %1 von %2: "
+        << "Die Gutschrift ist beim Lieferanten bereits erfasst";
+    QTest::newRow("credit note not filed")
+        << int(KordoVersandVermerk::Gutschrift) << false
+        << "Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst."
+        << "Die Gutschrift wurde erfolgreich im Auftrag RK-";
+    QTest::newRow("complaint filed") << int(KordoVersandVermerk::Reklamation) << true
+                                     << "Die Reklamation ist beim Lieferanten unter der Nummer RE-"
+                                     << "Die Reklamation war beim Lieferanten bereits unter der Nummer RE-";
+    QTest::newRow("complaint not filed")
+        << int(KordoVersandVermerk::Reklamation) << false
+        << "Beim Lieferanten ist keine Reklamation dieser Position eingegangen."
+        << "Die Reklamation wurde unter der Nummer RE-";
+}
+
+// The client was killed while a credit note or complaint waited for the
+// server; the kill is simulated by the state it leaves: the send's record
+// under way in the settings and, when the server got that far, the document
+// filed there. The next start names it at the log-in with what the server
+// made of it, once; where the clerk files it again, nothing goes twice.
+void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
+{
+    QFETCH(int, art);
+    QFETCH(bool, erfasst);
+    QFETCH(QString, befund);
+    QFETCH(QString, zuletzt);
+    const bool gutschrift = art == KordoVersandVermerk::Gutschrift;
+    const QString requestKey = gutschrift ? QStringLiteral("createauftrag") : QStringLiteral("reklamation");
+
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    PelmoraPosition gesendet = zeile;
+    gesendet.setIdMenge(zeile.getId(), Menge(1.0));
+    KordoSendeAusgang::beginne(KordoVersandVermerk::Art(art), QStringLiteral("Rückgabe"), {gesendet});
+    if (erfasst) {
+        PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        if (gutschrift) {
+            PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Gutschrift);
+            anfrage.setPositionsIds(true);
+            anfrage.addPositionsId(zeile.getId(), Menge(1.0));
+            QVERIFY(request.createAuftrag(anfrage).getId() > 0);
+        } else {
+            PelmoraReklamation reklamation(zeile);
+            reklamation.setMenge(Menge(1.0));
+            reklamation.setGrund(QStringLiteral("Geräusche"));
+            QVERIFY(request.createReklamation(reklamation).getReklamationsId() > 0);
+        }
+    }
+    const int vorher = anzahlAnfragen(m_server, requestKey);
+
+    KordoSitzung::Vorgaben vorgaben;
+    vorgaben.anmeldungVerzoegerung = -1;
+    vorgaben.beenden = [](int) {};
+    vorgaben.profilDialog = [](QWidget *) { return false; };
+    {
+        Boxen boxen;
+        PelmoraKordo fenster(vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        QVERIFY2(boxen.gezeigt.size() == 1, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        const QString hinweis = boxen.texte().first();
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("beleg_unterbrochen"));
+        const QString was = gutschrift ? QStringLiteral("Gutschriftsantrag über %1") : QStringLiteral("Reklamation über %1");
+        for (const QString &teil :
+             {QStringLiteral("Bei folgenden Gutschriften und Reklamationen wurde das Senden unterbrochen:"),
+              was.arg(zeile.getArtikelnummer().toHtmlEscaped())
+                  + QStringLiteral(" (1 Position), gesendet am 05.03.2026 um 10:00 Uhr."),
+              QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
+              befund.contains(QLatin1String("%1")) ? befund.arg(zeile.getArtikelnummer(), zeile.getHersteller())
+                                                    : befund})
+            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+    }
+    {
+        // Named once.
+        Boxen boxen;
+        PelmoraKordo fenster(vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        QVERIFY2(boxen.gezeigt.isEmpty(), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    }
+
+    // The clerk files it again where he would.
+    Boxen boxen;
+    boxen.antworten << 0;
+    if (gutschrift) {
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+        ersetze(suchfeld, zeile.getArtikelnummer());
+        QTest::keyClick(suchfeld, Qt::Key_Return);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+        const auto versuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+    } else {
+        WidKordoReklamationen tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+        auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+            while (weiter->isVisible())
+                QTest::mouseClick(weiter, Qt::LeftButton);
+            ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht"));
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        ersetze(suchfeld, zeile.getArtikelnummer());
+        QTest::keyClick(suchfeld, Qt::Key_Return);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+    }
+    QVERIFY2(boxen.texte().last().startsWith(zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    // Filed once in all.
+    QCOMPARE(ausgefuehrt(requestKey), 1);
+    QCOMPARE(anzahlAnfragen(m_server, requestKey) - vorher, erfasst ? 0 : 1);
+    QVERIFY(KordoVersandVermerk::getAlle(art).isEmpty());
 }
 
 void TestBelegeServerAusfall::belegAlsPdf_data()

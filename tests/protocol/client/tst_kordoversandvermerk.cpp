@@ -1,6 +1,9 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
 #include "tests/protocol/client/configtesthelfer.h"
+#include "tests/support/testpelmoraserver.h"
 #include "utils/tzclock.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
@@ -63,6 +66,8 @@ private slots:
     void passtZu_data();
     void passtZu();
     void abgleichText();
+    void andererKunde_data();
+    void andererKunde();
 };
 
 void TestKordoVersandVermerk::initTestCase()
@@ -121,10 +126,36 @@ void TestKordoVersandVermerk::gespeichertUndGelesen()
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
     QVERIFY(KordoVersandVermerk::get(vermerk.getId()).isUnbekannt());
     QCOMPARE(KordoVersandVermerk::get(vermerk.getId()).getGrund(), QStringLiteral("Zeitüberschreitung"));
-
     vermerk.entferne();
     QVERIFY(!KordoVersandVermerk::get(vermerk.getId()).isGueltig());
     QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+
+    // A credit note keeps of each line what was open when it began, and a
+    // complaint the complaints known then; named at a log-in, it says so.
+    KordoVersandVermerk gutschrift =
+        KordoVersandVermerk::erstelle(KordoVersandVermerk::Gutschrift, QStringLiteral("Rückgabe"));
+    KordoVersandVermerk::Zeile zeile;
+    zeile.artikelnummer = QStringLiteral("OC 90");
+    zeile.positionsId = 77;
+    zeile.menge = Menge(1.0);
+    zeile.hersteller = QStringLiteral("Knecht");
+    zeile.pfand = true;
+    zeile.offen = Menge(3.0);
+    gutschrift.addZeile(zeile);
+    gutschrift.setVorhandene({ 5, 9 });
+    gutschrift.beginne();
+    gutschrift.setGemeldet();
+    const KordoVersandVermerk zurueck = KordoVersandVermerk::get(gutschrift.getId());
+    QCOMPARE(zurueck.getZeilen().size(), 1);
+    QCOMPARE(zurueck.getZeilen().first().positionsId, 77);
+    QCOMPARE(zurueck.getZeilen().first().hersteller, QStringLiteral("Knecht"));
+    QVERIFY(zurueck.getZeilen().first().pfand);
+    QCOMPARE(zurueck.getZeilen().first().offen, Menge(3.0));
+    QCOMPARE(zurueck.getVorhandene(), (QList<int>{ 5, 9 }));
+    QVERIFY(zurueck.isGemeldet());
+    QCOMPARE(zurueck.getBeschreibung(), QStringLiteral("Gutschriftsantrag über OC 90 (1 Position), gesendet am "
+                                                       "10.03.2026 um 09:30 Uhr"));
+    gutschrift.entferne();
 }
 
 // A record still under way at the start belongs to a client that died in
@@ -221,6 +252,67 @@ void TestKordoVersandVermerk::abgleichText()
     QVERIFY(keiner.getGefundene().isEmpty());
     QVERIFY(keiner.getHtml().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen Positionen.")));
     vermerk.entferne();
+}
+
+void TestKordoVersandVermerk::andererKunde_data()
+{
+    QTest::addColumn<bool>("profilDa");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("its profile is kept")
+        << true << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit diesen Positionen.";
+    QTest::newRow("its profile is gone")
+        << false << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
+                    "angelegt wurde, konnte von hier aus nicht geprüft werden.";
+}
+
+// A basket of customer 4711 whose send was interrupted, taken over at the
+// log-in of customer 4713: its order is looked for among the documents of
+// 4711, through 4711's profile; where that cannot be done, the send is named
+// as not checked, never as one that made no order.
+void TestKordoVersandVermerk::andererKunde()
+{
+    QFETCH(bool, profilDa);
+    QFETCH(QString, erwartet);
+
+    TestPelmoraServer server;
+    QStringList kunden;
+    server.setAntwortHandler([&kunden](const TestPelmoraServer::Empfang &empfang) {
+        const QString kunde = empfang.attribut(QStringLiteral("username"));
+        kunden << kunde;
+        // Each customer sees only his own documents.
+        return TestPelmoraServer::Antwort::mitInhalt(
+            QStringLiteral("<belegliste>")
+            + (kunde == QLatin1String("4711") ? auftrag(5137, "09:30:05", { "11:N-11:2" }) : QString())
+            + QStringLiteral("</belegliste>"));
+    });
+    QVERIFY(server.start());
+    QVERIFY(settings()->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), server.serverText(), false));
+    QVERIFY(settings()->setProfil(QStringLiteral("Nord"), 4713, QStringLiteral("demo"), server.serverText(), false));
+    settings()->setAktuellesProfil(QStringLiteral("Demo"));
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    if (!profilDa) {
+        const QList<PelmoraClientSettings::Profil> profile = settings()->getProfile();
+        QList<PelmoraClientSettings::Profil> bleibende;
+        for (const PelmoraClientSettings::Profil &profil : profile) {
+            if (profil.name != QLatin1String("Demo"))
+                bleibende << profil;
+        }
+        settings()->removeAlleProfile(bleibende);
+    }
+    settings()->setAktuellesProfil(QStringLiteral("Nord"));
+
+    PelmoraClientRequest request(settings()->getAktuellesProfil(), ClientKordo);
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb({ vermerk }, request);
+    const QString html = abgleich.getHtml();
+    QVERIFY2(html.contains(erwartet), qPrintable(html));
+    QVERIFY2(!html.contains(QStringLiteral("kein Auftrag")), qPrintable(html));
+    QCOMPARE(abgleich.getGefundene().size(), profilDa ? 1 : 0);
+    // Never the other customer's documents under the session's log-in.
+    QCOMPARE(kunden, profilDa ? (QStringList{ "4711" }) : QStringList());
+    vermerk.entferne();
+    settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
 }
 
 QTEST_GUILESS_MAIN(TestKordoVersandVermerk)
