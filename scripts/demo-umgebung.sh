@@ -50,6 +50,23 @@ kordo_demo_client_laeuft() {
     kordo_demo_prozess "$1" >/dev/null
 }
 
+# Runs the demo server $1 alone, with the further arguments, in the
+# foreground (scripts/run --demo-server); while a demo server of this demo
+# runs already it starts none: a second one would take other ports and
+# rewrite the ports file and the client settings against the same database.
+kordo_demo_server_allein() {
+    local server="$1" laufend=""
+    shift
+    if laufend="$(kordo_demo_prozess "$server")"; then
+        echo "A demo server of this demo ($demohome) already runs (process $laufend): end it first" \
+             "(kill $laufend)." >&2
+        exit 1
+    fi
+    # The catalogue's certificate goes where the demo's clients look for it.
+    echo "Demo server (process $$); Ctrl+C ends it." >&2
+    exec "$server" --zertifikat "$demohome/katalog-zertifikat.pem" "$@"
+}
+
 # Starts the demo: the demo server $2, with the arguments up to "--", and
 # the client $1, with those after it, against it; the server ends when no
 # client of the demo runs any more. While a client of this demo runs, it

@@ -359,9 +359,7 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     allein.setProcessEnvironment(env);
     allein.setWorkingDirectory(TestEnv::sourceDir());
     allein.start(QStringLiteral("bash"),
-                 { QStringLiteral("-c"),
-                   QStringLiteral(". scripts/demo-umgebung.sh && exec \"$1\" --zertifikat "
-                                  "\"$demohome/katalog-zertifikat.pem\""),
+                 { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_server_allein \"$1\""),
                    QStringLiteral("bash"), server });
     struct Beenden
     {
@@ -404,6 +402,19 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     verbindung.connectToHost(QHostAddress::LocalHost, quint16(bestellPort.toUInt()));
     QVERIFY(verbindung.waitForConnected(10000));
     verbindung.close();
+
+    // A second server alone is refused: it would orphan the first.
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(env);
+    zweiter.setWorkingDirectory(TestEnv::sourceDir());
+    zweiter.start(QStringLiteral("bash"),
+                  { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_server_allein \"$1\""),
+                    QStringLiteral("bash"), server });
+    QVERIFY(zweiter.waitForFinished(60000));
+    QCOMPARE(zweiter.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(zweiter.readAllStandardError()).contains(QStringLiteral("already runs (process ")));
+    QCOMPARE(prozesse(server, home), vorher);
+    QCOMPARE(lies(ports), portsVorher);
 
     // The client logs in as that customer, at that server.
     QSettings einstellungen(demo + QStringLiteral("/config/Vellgrund/PelmoraKordo.conf"), QSettings::IniFormat);
