@@ -57,7 +57,7 @@ const SteuerSummen &KordoSummenBuch::getSummen(const KordoWarenkorb &warenkorb)
     for (; m_gezaehlt < anzahl; ++m_gezaehlt) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(m_gezaehlt);
         KordoWarenkorb::addSteuerSummen(m_summen, position, rahmen);
-        m_gewicht += KordoWarenkorb::getGewicht(position);
+        m_gewicht = KordoWarenkorb::addGewicht(m_gewicht, position);
     }
     return m_summen;
 }

@@ -626,6 +626,10 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
     if (auftragsids.isEmpty())
         return;
     QMetaObject::invokeMethod(ui->Wartezustand, "slotReload");
+    // The reload learnt today's orders anew: the lines still in the baskets
+    // show what is ordered of their articles now.
+    for (WidKordoArtikelAnfrage *reiter : getWarenkorbReiter())
+        reiter->refreshBestellt();
     ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
     ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
 }

@@ -108,6 +108,9 @@ public:
     void refreshSummen();
     void refreshSpalten();
     void refreshLieferantenVorgabe();
+    // The quantities ordered today beside the lines, after the documents tab
+    // has learnt them anew (a send made an order).
+    void refreshBestellt();
     // Empties the number field and puts the cursor into the quantity cell of
     // the row, so that the user can type the quantity of a new article and
     // return to the number field with Enter.
@@ -175,6 +178,7 @@ public:
     // Rows ------------------------------------------------------------------
 
     void setPositionZeile(const KordoVerkaufsPositionsWrapper &position, int row);
+    void setBestelltZelle(const KordoVerkaufsPositionsWrapper &position, int row);
     void setBestandsZellen(int row);
     // How the stock cells show, as the settings say. Read once while the
     // clock is held (over the rows of a batch of an import, which is over

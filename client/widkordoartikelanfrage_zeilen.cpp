@@ -33,6 +33,27 @@ bool hatMultiplexerLieferanten(const LagerInfo &lager)
 
 } // namespace
 
+void WidKordoArtikelAnfrage::setBestelltZelle(const KordoVerkaufsPositionsWrapper &position, int row)
+{
+    KordoTable *tab = ui->Tab_artikel;
+    const Menge bestellt = position->getHeuteBestellteMenge();
+    tab->setMenge(row, SpalteBestellt, bestellt);
+    if (bestellt.isPositive())
+        tab->setBackgroundColors(row, SpalteBestellt, Tz::getFarbeGelb());
+    else
+        tab->resetColors(row, SpalteBestellt);
+}
+
+void WidKordoArtikelAnfrage::refreshBestellt()
+{
+    const int anzahl = qMin(warenkorb.getAnzahl(), ui->Tab_artikel->rowCount());
+    for (int row = 0; row < anzahl; ++row) {
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        if (!position.isNull() && position->isArtikel())
+            setBestelltZelle(position, row);
+    }
+}
+
 void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrapper &position, int row)
 {
     KordoTable *tab = ui->Tab_artikel;
@@ -109,12 +130,7 @@ void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrappe
         tab->removeButton(row, SpalteMenge, true);
     }
     tab->setEditable(row, SpalteMenge, true, true);
-    const Menge bestellt = position->getHeuteBestellteMenge();
-    tab->setMenge(row, SpalteBestellt, bestellt);
-    if (bestellt.isPositive())
-        tab->setBackgroundColors(row, SpalteBestellt, Tz::getFarbeGelb());
-    else
-        tab->resetColors(row, SpalteBestellt);
+    setBestelltZelle(position, row);
 
     // Prices, each for one piece
     const Preis listenpreis = artikel->getListenpreis(0);

@@ -1185,6 +1185,8 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         beleg->setMitarbeiter(QStringLiteral("Pelmora"));
         beleg->setStatus(PelmoraBeleg::Aktiv);
         beleg->setBestellername(anfrage.getBestellername());
+        // The customer's own number of the return finds its documents again.
+        beleg->setBestellnummer(anfrage.getBestellnummer());
         for (const Rueckgabe &r : rueckgaben) {
             const Preis einzel =
                 runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));

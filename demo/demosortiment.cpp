@@ -177,8 +177,12 @@ bool DemoSortiment::leseArtikelZeile(const QStringList &felder, QString *fehler)
     const int ersteId = felder.value(0).toInt(&idOk);
     const int anzahl = felder.value(1).toInt(&anzahlOk);
     const Preis grundpreis = preisFromXml(felder.value(7));
-    if (felder.size() < 9 || !idOk || !anzahlOk || anzahl < 1 || !grundpreis.isValid() || !grundpreis.isPositive()) {
-        *fehler = QStringLiteral("(Id, Anzahl, Nummern, Hersteller, Beschreibung, Listenpreis, Eigenschaften)");
+    bool gewichtOk = false;
+    const int grundgewicht = felder.value(11).toInt(&gewichtOk);
+    if (felder.size() < 12 || !idOk || !anzahlOk || anzahl < 1 || !grundpreis.isValid() || !grundpreis.isPositive()
+        || !gewichtOk || grundgewicht < 1) {
+        *fehler = QStringLiteral("(Id, Anzahl, Nummern, Hersteller, Beschreibung, Listenpreis, Eigenschaften, "
+                                 "Zusatzartikel, Ersatzartikel, Gewicht)");
         return false;
     }
     const QString eigenschaften = felder.value(8);
@@ -213,7 +217,9 @@ bool DemoSortiment::leseArtikelZeile(const QStringList &felder, QString *fehler)
         if (eigenschaften.contains(QLatin1Char('T')) || (anzahl > 1 && h % 4 == 1))
             artikel.staffeln << qMakePair(Menge(5.0), netto2) << qMakePair(Menge(10.0), netto3);
         artikel.eancode = ean13(9120000000000LL / 10 + artikel.id);
-        artikel.gewicht = 150 + int(h % 4850);
+        // The weight of the kind of part: one line's articles vary a little
+        // around it, the first keeps it.
+        artikel.gewicht = k == 0 ? grundgewicht : int(grundgewicht * (0.92 + (h % 17) / 100.0));
         artikel.paketfaehig = eigenschaften.contains(QLatin1Char('P'));
         artikel.sperrgut = eigenschaften.contains(QLatin1Char('S'));
         artikel.gefahrgut = eigenschaften.contains(QLatin1Char('G'));

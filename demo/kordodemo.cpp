@@ -46,7 +46,10 @@
 // writes the catalogue's throw-away certificate to the file named after
 // "--zertifikat", so that only a client told to trust that file reaches it,
 // prints the line "bereit <port> <catalogue port> <customer>" and serves until it is
-// ended.
+// ended. With "--nur-profil" it starts no server: it writes the profile of
+// the customer "--kunde" names for the demo server of the same folder that
+// runs already (its port from the folder's ports file), prints "kunde
+// <customer>" and ends.
 namespace {
 
 QJsonObject liesKatalog()
@@ -108,6 +111,67 @@ QString profilName(const DemoBestellServer::Kunde &kunde, bool erster)
     return erster ? QStringLiteral("Demo") : QStringLiteral("Demo %1").arg(kunde.name);
 }
 
+// Writes the profile of the demo customer "--kunde" names (else of the one
+// last used, at first the first) for the ordering server at that address
+// into the client settings and returns the customer's index; -1 with the
+// reason on stderr when that fails.
+int schreibeProfil(const QStringList &argumente, const QString &server)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    QString fehler;
+    // One profile, so the client logs in at once (it asks for the profile
+    // when there are several): the customer "--kunde" names, else the one
+    // last used, at first the first. The other customers' profiles go, so
+    // that the next run starts with the customer this one chose.
+    const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+    const int kundeArgument = argumente.indexOf(QStringLiteral("--kunde"));
+    const QString gewuenscht = argumente.value(kundeArgument + 1);
+    int gewaehlt = -1;
+    for (int i = 0; i < kunden.size(); ++i) {
+        if (kundeArgument > 0 ? gewuenscht == QString::number(kunden.at(i).nummer)
+                              : settings->getGespeichertesProfil() == profilName(kunden.at(i), i == 0))
+            gewaehlt = i;
+    }
+    if (kundeArgument > 0 && gewaehlt < 0) {
+        QStringList nummern;
+        for (const DemoBestellServer::Kunde &kunde : kunden)
+            nummern << QString::number(kunde.nummer);
+        QTextStream(stderr) << "Die Demo kennt den Kunden \"" << gewuenscht << "\" nicht, nur "
+                            << nummern.join(QStringLiteral(", ")) << Qt::endl;
+        return -1;
+    }
+    gewaehlt = qMax(gewaehlt, 0);
+    // Profiles the user made in the demo stay.
+    QStringList demoProfile;
+    for (int i = 0; i < kunden.size(); ++i)
+        demoProfile << profilName(kunden.at(i), i == 0);
+    QList<PelmoraClientSettings::Profil> eigene;
+    for (const PelmoraClientSettings::Profil &profil : settings->getProfile()) {
+        if (!demoProfile.contains(profil.name))
+            eigene << profil;
+    }
+    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
+    // The password is written only when it is new or changed: one this
+    // process cannot read now (the desktop's keyring locked, or out of its
+    // reach) stays where it lies, reference and all.
+    PelmoraClientSettings::Profil demo = settings->getProfil(demoProfile.at(gewaehlt));
+    if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt)
+        demo.passwort = kunde.passwort;
+    demo.kundennummer = kunde.nummer;
+    demo.server = server;
+    demo.ssl = false;
+    demo.zertifikat.clear();
+    settings->removeAlleProfile(eigene + QList<PelmoraClientSettings::Profil>{ demo });
+    for (const PelmoraClientSettings::Profil &profil : eigene)
+        settings->setProfil(profil);
+    if (!settings->setProfil(demo, &fehler)) {
+        QTextStream(stderr) << fehler << Qt::endl;
+        return -1;
+    }
+    settings->setAktuellesProfil(demoProfile.at(gewaehlt));
+    return gewaehlt;
+}
+
 int beendenPipe[2];
 
 void beiSignal(int)
@@ -137,6 +201,22 @@ int main(int argc, char **argv)
                                + QStringLiteral("/kordo-demo");
         QDir().mkpath(ordner);
         datenbank = ordner + QStringLiteral("/demo.db");
+    }
+    // A demo server of this folder runs already and a client joins it: only
+    // the customer to log in as changes, for that server's port; its data and
+    // files stay as they are.
+    if (argumente.contains(QStringLiteral("--nur-profil"))) {
+        const quint16 port = liesPorts(QFileInfo(datenbank).absoluteDir().filePath(QStringLiteral("ports"))).value(0);
+        if (port == 0) {
+            QTextStream(stderr) << "Der laufende Demo-Server hat keine Ports hinterlegt" << Qt::endl;
+            return 1;
+        }
+        const int gewaehlt = schreibeProfil(argumente, QStringLiteral("127.0.0.1:%1").arg(port));
+        if (gewaehlt < 0)
+            return 1;
+        PelmoraClientSettings::getTzSettings()->sync();
+        QTextStream(stdout) << "kunde " << DemoBestellServer::getKunden().at(gewaehlt).nummer << Qt::endl;
+        return 0;
     }
     if (argumente.contains(QStringLiteral("--neu"))) {
         // With the database go its write-ahead log and index, or an old log
@@ -195,58 +275,9 @@ int main(int argc, char **argv)
     Tz::writeDateiSicher(portDatei,
                          QStringLiteral("%1 %2 %3\n").arg(server.port()).arg(katalog.port()).arg(updates.port()).toLatin1());
 
-    KordoSettings *settings = KordoSettings::instance();
-    QString fehler;
-    // One profile, so the client logs in at once (it asks for the profile
-    // when there are several): the customer "--kunde" names, else the one
-    // last used, at first the first. The other customers' profiles go, so
-    // that the next run starts with the customer this one chose.
-    const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
-    const int kundeArgument = argumente.indexOf(QStringLiteral("--kunde"));
-    const QString gewuenscht = argumente.value(kundeArgument + 1);
-    int gewaehlt = -1;
-    for (int i = 0; i < kunden.size(); ++i) {
-        if (kundeArgument > 0 ? gewuenscht == QString::number(kunden.at(i).nummer)
-                              : settings->getGespeichertesProfil() == profilName(kunden.at(i), i == 0))
-            gewaehlt = i;
-    }
-    if (kundeArgument > 0 && gewaehlt < 0) {
-        QStringList nummern;
-        for (const DemoBestellServer::Kunde &kunde : kunden)
-            nummern << QString::number(kunde.nummer);
-        QTextStream(stderr) << "Die Demo kennt den Kunden \"" << gewuenscht << "\" nicht, nur "
-                            << nummern.join(QStringLiteral(", ")) << Qt::endl;
+    const int gewaehlt = schreibeProfil(argumente, server.serverText());
+    if (gewaehlt < 0)
         return 1;
-    }
-    gewaehlt = qMax(gewaehlt, 0);
-    // Profiles the user made in the demo stay.
-    QStringList demoProfile;
-    for (int i = 0; i < kunden.size(); ++i)
-        demoProfile << profilName(kunden.at(i), i == 0);
-    QList<PelmoraClientSettings::Profil> eigene;
-    for (const PelmoraClientSettings::Profil &profil : settings->getProfile()) {
-        if (!demoProfile.contains(profil.name))
-            eigene << profil;
-    }
-    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
-    // The password is written only when it is new or changed: one this
-    // process cannot read now (the desktop's keyring locked, or out of its
-    // reach) stays where it lies, reference and all.
-    PelmoraClientSettings::Profil demo = settings->getProfil(demoProfile.at(gewaehlt));
-    if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt)
-        demo.passwort = kunde.passwort;
-    demo.kundennummer = kunde.nummer;
-    demo.server = server.serverText();
-    demo.ssl = false;
-    demo.zertifikat.clear();
-    settings->removeAlleProfile(eigene + QList<PelmoraClientSettings::Profil>{ demo });
-    for (const PelmoraClientSettings::Profil &profil : eigene)
-        settings->setProfil(profil);
-    if (!settings->setProfil(demo, &fehler)) {
-        QTextStream(stderr) << fehler << Qt::endl;
-        return 1;
-    }
-    settings->setAktuellesProfil(demoProfile.at(gewaehlt));
     // The usage ping of the session start goes to the demo server too.
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
                                                       server.url().toString());
@@ -266,7 +297,7 @@ int main(int argc, char **argv)
         std::signal(SIGINT, beiSignal);
     }
 
-    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' ' << kunden.at(gewaehlt).nummer
-                        << Qt::endl;
+    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' '
+                        << DemoBestellServer::getKunden().at(gewaehlt).nummer << Qt::endl;
     return app.exec();
 }

@@ -23,23 +23,48 @@ unset sprache
 # bus named here does not exist.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$demohome/kein-bus"
 
-# Whether a client of this demo still runs: the program $1 (its path), in the
-# demo's home. A client that restarts itself (after a change of language or
-# settings) starts its successor before it ends, so the demo server must not
-# end with the first client of the demo, only with the last.
-kordo_demo_client_laeuft() {
+# The process id of a running program $1 (its path) in the demo's home, the
+# first found; fails when none runs. A client that restarts itself (after a
+# change of language or settings) starts its successor before it ends, so
+# the demo server must not end with the first client of the demo, only with
+# the last; a demo server runs whoever started it (scripts/run --demo or
+# --demo-server).
+kordo_demo_prozess() {
     local programm prozess ziel
     programm="$(readlink -f "$1")"
     # One look at every process's program link: a command per process took
-    # tens of seconds on a busy machine. A client whose program was built
-    # anew meanwhile runs from the replaced file.
+    # tens of seconds on a busy machine. A program built anew meanwhile runs
+    # from the replaced file.
     while IFS=$'\t' read -r prozess ziel; do
         [ "$ziel" = "$programm" ] || [ "$ziel" = "$programm (deleted)" ] || continue
         if grep -qzxF "HOME=$demohome/home" "$prozess/environ" 2>/dev/null; then
+            echo "${prozess#/proc/}"
             return 0
         fi
     done < <(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -printf '%h\t%l\n' 2>/dev/null)
     return 1
+}
+
+# Whether a client of this demo still runs: the program $1 (its path).
+kordo_demo_client_laeuft() {
+    kordo_demo_prozess "$1" >/dev/null
+}
+
+# Runs the demo server $1 alone, with the further arguments, in the
+# foreground (scripts/run --demo-server); while a demo server of this demo
+# runs already it starts none: a second one would take other ports and
+# rewrite the ports file and the client settings against the same database.
+kordo_demo_server_allein() {
+    local server="$1" laufend=""
+    shift
+    if laufend="$(kordo_demo_prozess "$server")"; then
+        echo "A demo server of this demo ($demohome) already runs (process $laufend): end it first" \
+             "(kill $laufend)." >&2
+        exit 1
+    fi
+    # The catalogue's certificate goes where the demo's clients look for it.
+    echo "Demo server (process $$); Ctrl+C ends it." >&2
+    exec "$server" --zertifikat "$demohome/katalog-zertifikat.pem" "$@"
 }
 
 # Starts the demo: the demo server $2, with the arguments up to "--", and
@@ -48,13 +73,20 @@ kordo_demo_client_laeuft() {
 # starts no server and writes nothing (a second server would take new ports
 # and rewrite the ports file, the client settings and the certificate, and
 # the running client would move to it): only the client starts, which hands
-# over to the running one and ends.
+# over to the running one and ends. A demo server of this demo that runs
+# without a client (restarted alone with scripts/run --demo-server) is
+# joined: the client starts against it, logged in as the customer --kunde
+# names, and the server runs on after it.
 kordo_demo_starten() {
-    local client="$1" server="$2" zeile="" status=0
+    local client="$1" server="$2" zeile="" status=0 kunde="" neu=0 laufend=""
     local serverargumente=()
     shift 2
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
         serverargumente+=("$1")
+        case "$1" in
+            --kunde) kunde="${2:-}" ;;
+            --neu) neu=1 ;;
+        esac
         shift
     done
     if [ $# -gt 0 ]; then
@@ -68,6 +100,25 @@ kordo_demo_starten() {
     if kordo_demo_client_laeuft "$client"; then
         echo "A client of this demo ($demohome) already runs: it comes to the front;" \
              "no second demo server is started." >&2
+        if [ -n "$kunde" ] || [ "$neu" = 1 ]; then
+            echo "The running client keeps its customer and what was ordered: to log in as another" \
+                 "customer (--kunde) or start from the demo data (--neu), end that client first" \
+                 "(\"Pelmora\" → \"Beenden\") and run scripts/run --demo ${serverargumente[*]} again." >&2
+        fi
+        exec "$client" "$@"
+    fi
+    if laufend="$(kordo_demo_prozess "$server")"; then
+        if [ "$neu" = 1 ]; then
+            echo "The demo server of this demo ($demohome) runs (process $laufend): it keeps what was" \
+                 "ordered. To start from the demo data, end it (kill $laufend) and run" \
+                 "scripts/run --demo ${serverargumente[*]} again." >&2
+            exit 1
+        fi
+        if [ -n "$kunde" ]; then
+            "$server" --nur-profil --kunde "$kunde" >/dev/null || exit 1
+        fi
+        echo "The demo server of this demo ($demohome) already runs (process $laufend): the client" \
+             "joins it${kunde:+ as customer $kunde}; the server runs on after the client." >&2
         exec "$client" "$@"
     fi
     rm -f "$zertifikat"

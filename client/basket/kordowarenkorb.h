@@ -149,6 +149,9 @@ public:
     Gewicht getGewicht() const;
     // The weight of one line; 0 g for a text line.
     static Gewicht getGewicht(const KordoVerkaufsPositionsWrapper &position);
+    // The sum with the line's weight; a sum beyond the largest weight (999999
+    // batteries) stays the largest instead of running over into a negative one.
+    static Gewicht addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position);
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;

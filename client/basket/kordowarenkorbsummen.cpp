@@ -66,8 +66,14 @@ Gewicht KordoWarenkorb::getGewicht() const
 {
     Gewicht gewicht;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen)
-        gewicht += getGewicht(position);
+        gewicht = addGewicht(gewicht, position);
     return gewicht;
+}
+
+Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position)
+{
+    const qint64 gramm = qint64(summe.getGramm()) + getGewicht(position).getGramm();
+    return Gewicht(qint32(qBound(qint64(Gewicht::getMin().getGramm()), gramm, qint64(Gewicht::getMax().getGramm()))));
 }
 
 Gewicht KordoWarenkorb::getGewicht(const KordoVerkaufsPositionsWrapper &position)

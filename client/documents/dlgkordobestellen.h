@@ -105,6 +105,11 @@ public slots:
     void slotWunschLieferdatum();
     void slotWunschTour();
 
+protected:
+    // The hint of the charge the dialog starts with comes over the dialog,
+    // once it is on screen.
+    void showEvent(QShowEvent *event) override;
+
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
     // The record of a send from the basket was written and its request is
@@ -180,6 +185,10 @@ private:
     QStringList m_erledigteVermerke;
     QStringList m_unbekannteVermerke;
     QMap<int, Wunschtour> m_wunschtouren;
+    // The hint of the charge chosen while the dialog was built, shown once it
+    // is on screen; the flag is set while that choice is made.
+    QString m_hinweisNachAnzeige;
+    bool m_ersteZustellung = false;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
 };

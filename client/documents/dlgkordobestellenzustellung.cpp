@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Holds back the hint of a delivery charge while the user walks through the
@@ -163,8 +165,25 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
         connect(combo, QOverload<int>::of(&QComboBox::activated), this,
                 [this, combo](int index) { slotZustellCombo(index, combo); });
     }
-    if (m_zustellCombos.values().contains(ui->Combo_zustellung))
+    if (m_zustellCombos.values().contains(ui->Combo_zustellung)) {
+        m_ersteZustellung = true;
         slotZustellCombo(ui->Combo_zustellung->currentIndex(), ui->Combo_zustellung);
+        m_ersteZustellung = false;
+    }
+}
+
+void DlgKordoBestellen::showEvent(QShowEvent *event)
+{
+    TzDialog::showEvent(event);
+    if (m_hinweisNachAnzeige.isEmpty())
+        return;
+    // A box shown while the dialog was built stood alone over the window
+    // behind it, before the dialog it speaks of had appeared.
+    QTimer::singleShot(0, this, [this]() {
+        const QString hinweis = std::exchange(m_hinweisNachAnzeige, QString());
+        if (!hinweis.isEmpty() && isVisible())
+            InfoBox::showInformation(hinweis);
+    });
 }
 
 void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebuehr &zustellGebuehr, int lieferantId)
@@ -259,6 +278,11 @@ void DlgKordoBestellen::slotZustellCombo(int index, QComboBox *combo)
     }
     if (aufschub)
         aufschub->merke(QString());
+    if (m_ersteZustellung && !isVisible()) {
+        m_hinweisNachAnzeige = hinweis;
+        return;
+    }
+    m_hinweisNachAnzeige.clear();
     if (!hinweis.isEmpty())
         InfoBox::showInformation(hinweis);
 }

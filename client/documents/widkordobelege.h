@@ -56,7 +56,7 @@ public:
     // the last load did not bring it.
     void showBeleg(PelmoraBeleg::Typ belegtyp, int belegid);
     // Forgets every document and empties the panel.
-    void clear();
+    virtual void clear();
     // Colours of the totals again, and the next activation loads anew.
     void updateConfig() override;
 

@@ -281,9 +281,9 @@ void WidKordoBelege::fillKnoepfe(const PelmoraBelegWrapper &beleg)
     ui->But_in_warenkorb->setVisible(auftrag || typ == PelmoraBeleg::Angebot);
     ui->But_loeschen->setVisible(auftrag);
     ui->But_loeschen->setEnabled(!multiplexer);
-    // The server puts a supplier's order out too, naming the supplier: the
-    // clerk can keep a copy of what was ordered there.
-    ui->But_drucken->setEnabled(true);
+    // An order at a multiplexer supplier is the supplier's document, not the
+    // wholesaler's: it is not put out, as after its send.
+    ui->But_drucken->setEnabled(!multiplexer);
 }
 
 void WidKordoBelege::resetBelegDetails()

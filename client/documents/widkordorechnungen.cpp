@@ -36,6 +36,13 @@ WidKordoRechnungen::WidKordoRechnungen(QWidget *parent) : WidKordoBelege(parent)
 
 WidKordoRechnungen::~WidKordoRechnungen() = default;
 
+void WidKordoRechnungen::clear()
+{
+    WidKordoBelege::clear();
+    offenerBetrag = Preis(0.0);
+    emit offenerBetragChanged(offenerBetrag);
+}
+
 void WidKordoRechnungen::slotReload()
 {
     TzRekursionsSperre sperre(rechnungenReloadSperre);

@@ -16,6 +16,9 @@ public:
     ~WidKordoRechnungen() override;
 
     Preis getOffenerBetrag() const { return offenerBetrag; }
+    // Also what is still open: no one's amount stays in the tab's title
+    // while no one is logged in.
+    void clear() override;
 
 signals:
     void offenerBetragChanged(const Preis &offen);

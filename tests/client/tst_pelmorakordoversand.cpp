@@ -1,6 +1,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/pelmorakordo.h"
+#include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QAction>
 #include <QtTest>
 
 // A basket sent while the server hangs, in the main window against the
@@ -73,11 +75,15 @@ private slots:
 
     void unterbrochenerVersand_data();
     void unterbrochenerVersand();
+    void nachDemSendenDerNeueAuftrag();
 
 private:
     // Clicks "Senden" of the tab and plays the order dialog; with warten,
     // the wait for the order runs it once the server has the request.
     bool sende(WidKordoArtikelAnfrage *reiter, const std::function<void(TzWarteDialog *)> &warten = {});
+    // Shows the window, logs in and looks up two of N-11 and one of N-12
+    // in its basket, which it returns.
+    static WidKordoArtikelAnfrage *fuelleKorb(PelmoraKordo &fenster);
 
     AnfrageServer m_server;
     KordoSitzung::Vorgaben m_vorgaben;
@@ -167,6 +173,16 @@ bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::f
     return gesehen;
 }
 
+WidKordoArtikelAnfrage *TestPelmoraKordoVersand::fuelleKorb(PelmoraKordo &fenster)
+{
+    fenster.show();
+    fenster.slotAnmelden();
+    WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+    reiter->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    reiter->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+    return reiter;
+}
+
 void TestPelmoraKordoVersand::unterbrochenerVersand_data()
 {
     // When the client is killed, and what the next start then says of the send.
@@ -194,11 +210,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
     Dateistand getoetet;
     {
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        fenster.slotAnmelden();
-        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
-        reiter->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-        reiter->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+        WidKordoArtikelAnfrage *reiter = fuelleKorb(fenster);
         QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
 
         // The server makes the order and hangs: the clerk sees whom the
@@ -370,6 +382,53 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QVERIFY(reiter->getVersandVermerke().isEmpty());
         QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
     }
+}
+
+// The road of one order ends with the main window showing the new order in
+// "Wartezustand"; a line left in the basket shows what of its article is
+// ordered today, an earlier order of today included.
+void TestPelmoraKordoVersand::nachDemSendenDerNeueAuftrag()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    WidKordoArtikelAnfrage *reiter = fuelleKorb(fenster);
+    QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+    auto *tabelle = reiter->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    QCOMPARE(tabelle->getMenge(1, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("0"));
+    // Three of N-12 went out this morning.
+    m_angelegt << QStringLiteral(R"(<beleg typ="auftrag" id="5100" belegnummer="A-5100" kundennummer="4711" )"
+                                 R"(belegdatum="%1" erstellt="%1 07:15:00"><position id="6900" typ="artikel" )"
+                                 R"(status="bestellt" artikelid="%2" artikelnummer="N-12" menge="3"/></beleg>)")
+                      .arg(TzClock::heute().toString(Qt::ISODate))
+                      .arg(m_server.ids.value(QStringLiteral("N-12")));
+
+    // Only N-11 is sent, through "Nur markierte Positionen".
+    tabelle->selectRows({ 0 });
+    QAction *markierte = nullptr;
+    for (QAction *action : reiter->actions())
+        markierte = action->shortcut() == QKeySequence(Qt::SHIFT + Qt::Key_F12) ? action : markierte;
+    QVERIFY(markierte);
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle("Combo_zustellung", 4);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            form.klicke("But_senden");
+        },
+        &gesehen);
+    Boxen boxen;
+    markierte->trigger();
+    QVERIFY(gesehen);
+    QVERIFY2(boxen.texte().size() == 1 && boxen.texte().first().startsWith(QStringLiteral("Der Auftrag A-5145")),
+             qPrintable(boxen.texte().join(QLatin1Char('\n'))));
+    QCOMPARE(zeilen(fenster), QStringList{ "N-12 x 100" });
+
+    auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+    QCOMPARE(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->currentWidget(), wartezustand->parentWidget());
+    QVERIFY(!wartezustand->getAktuellerBeleg().isNull());
+    QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5145"));
+    QCOMPARE(tabelle->getMenge(0, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("300"));
 }
 
 QTEST_MAIN(TestPelmoraKordoVersand)

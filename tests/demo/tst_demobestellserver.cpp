@@ -1,4 +1,5 @@
 #include "client/basket/kordoconnector.h"
+#include "client/basket/kordowarenkorb.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
@@ -51,6 +52,8 @@ private slots:
     void artikelNachId_data();
     void artikelNachId();
     void artikelDaten();
+    void gewichte_data();
+    void gewichte();
     void artikelAntwortOhneDokument_data();
     void artikelAntwortOhneDokument();
     void auftrag_data();
@@ -294,6 +297,63 @@ void TestDemoBestellServer::artikelDaten()
     QVERIFY(akku->isGefahrgut());
 
     QCOMPARE(liste.getArtikel(3).value(0)->getMaximalverkaufsmenge().toDouble(), 8.0);
+}
+
+void TestDemoBestellServer::gewichte_data()
+{
+    QTest::addColumn<QStringList>("nummern");
+    QTest::addColumn<int>("vonGramm");
+    QTest::addColumn<int>("bisGramm");
+    QTest::addColumn<QString>("paketdienst"); // what the parcel service says, empty when it takes them
+
+    QTest::newRow("oil filter") << QStringList{ "OC90" } << 200 << 1000 << QString();
+    QTest::newRow("spark plug") << QStringList{ "0242135524" } << 30 << 150 << QString();
+    QTest::newRow("brake disc") << QStringList{ "0986479R58" } << 4000 << 10000 << QString();
+    QTest::newRow("a workshop's parcel") << QStringList{ "0986479R58", "0986479R59", "0986494660", "OC90", "W712/75",
+                                                         "C30005", "0242135524", "BR-1" }
+                                         << 5000 << 20000 << QString();
+    QTest::newRow("every oil filter of a line") << QStringList{ "OC91", "OC95", "OC99", "OC103", "OC115" } << 1000
+                                                << 3000 << QString();
+    QTest::newRow("the tow bar: too heavy for a parcel")
+        << QStringList{ "AHK-3100" } << 30001 << 40000
+        << QStringLiteral("Die Versandart kann nur bis maximal 30 kg verwendet werden.");
+}
+
+// The demo's articles weigh what such parts weigh: an ordinary parcel order
+// goes by the parcel service, as its hint says ("bis 30 kg je Paket"); one
+// heavy article shows the parcel service's refusal.
+void TestDemoBestellServer::gewichte()
+{
+    QFETCH(QStringList, nummern);
+    QFETCH(int, vonGramm);
+    QFETCH(int, bisGramm);
+    QFETCH(QString, paketdienst);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    QList<PelmoraClientRequest::ArtikelPosition> positionen;
+    for (const QString &nummer : nummern) {
+        const DemoArtikel *artikel = m_demo->getSortiment().findeNummer(nummer);
+        QVERIFY2(artikel, qPrintable(nummer));
+        positionen.append({ int(positionen.size()), artikel->id, Menge(1.0) });
+    }
+    const PelmoraArtikelListe liste = request.getArtikelListe(positionen, false);
+    QCOMPARE(liste.getAlleArtikel().size(), nummern.size());
+    Gewicht summe(0);
+    Preis warenwert(0.0);
+    bool nichtPaketfaehig = false;
+    for (int i = 0; i < nummern.size(); ++i) {
+        const PelmoraArtikelWrapper artikel = liste.getArtikel(i).value(0);
+        QVERIFY(!artikel.isNull());
+        summe += artikel->getEinzelgewicht();
+        warenwert = warenwert + artikel->getListenpreis(1);
+        nichtPaketfaehig = nichtPaketfaehig || !artikel->isPaketfaehig();
+    }
+    QVERIFY2(summe.getGramm() >= vonGramm && summe.getGramm() <= bisGramm, qPrintable(QString::number(summe.getGramm())));
+    const WebZustellGebuehr paket = konfiguration(profil()).getZustellGebuehr(3);
+    const KordoWarenkorb::VersandPruefung pruefung =
+        checkVersandart(paket, summe, warenwert, nichtPaketfaehig, false, false);
+    QCOMPARE(pruefung.second, paketdienst);
+    QCOMPARE(pruefung.first, paketdienst.isEmpty());
 }
 
 void TestDemoBestellServer::artikelAntwortOhneDokument_data()
@@ -624,14 +684,21 @@ void TestDemoBestellServer::rueckgabeErzeugtGutschrift()
     PelmoraAuftragsAnfrage gutschrift(PelmoraAuftragsAnfrage::Gutschrift);
     gutschrift.setPositionsIds(true);
     gutschrift.addPositionsId(zeile.getId(), Menge(1.0));
+    // The order number the user typed in the credit-note dialog.
+    gutschrift.setBestellnummer(QStringLiteral("RG-2026/17"));
+    gutschrift.setBestellername(QStringLiteral("Demo"));
     const PelmoraAuftrag rueckgabe = request.createAuftrag(gutschrift);
     QVERIFY2(rueckgabe.getId() > 0, qPrintable(request.getServerMeldung()));
+    QCOMPARE(rueckgabe.getBestellnummer(), QStringLiteral("RG-2026/17"));
 
     const PelmoraBelegListe heute = request.getRechnungen(kHeute, kHeute, false);
     QCOMPARE(heute.getRechnungen().size(), 1);
     const PelmoraRechnung neu = heute.getRechnungen().constFirst();
     QVERIFY(neu.isGutschrift());
     QCOMPARE(neu.getPosition(0, 0).getArtikelnummer(), zeile.getArtikelnummer());
+    // Both documents keep it, as they keep who returned.
+    QCOMPARE(neu.getBestellnummer(), QStringLiteral("RG-2026/17"));
+    QCOMPARE(neu.getBestellername(), QStringLiteral("Demo"));
 
     const Menge danach =
         request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();

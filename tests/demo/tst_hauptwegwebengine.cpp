@@ -434,9 +434,14 @@ void TestDemoHauptweg::hauptweg()
         auftragsnummer = text.mid(text.indexOf(QStringLiteral("A-"))).section(QLatin1Char(' '), 0, 0);
         QTRY_COMPARE(nummern(reiter), QStringList());
 
-        // The order waits in "Wartezustand" with its lines.
+        // The order waits in "Wartezustand" with its lines: the window shows
+        // it there once it is sent.
         auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
         QVERIFY(wartezustand);
+        QCOMPARE(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->currentWidget(),
+                 wartezustand->parentWidget());
+        QVERIFY(!wartezustand->getAktuellerBeleg().isNull());
+        QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), auftragsnummer);
         wartezustand->slotReload();
         bool gefunden = false;
         for (TzTreeView *baum : wartezustand->findChildren<TzTreeView *>()) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void serverStaysWhileAClientOfTheDemoRuns_data();
     void serverStaysWhileAClientOfTheDemoRuns();
     void secondStartOnlyHandsOver();
+    void aRunningServerIsJoined_data();
+    void aRunningServerIsJoined();
 
 private:
     // The environment after sourcing the script in a shell with the given one.
@@ -249,13 +252,14 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
-    const auto starte = [&](QProcess &shell, const QString &warten) {
+    const auto starte = [&](QProcess &shell, const QString &warten, const QStringList &serverArgumente = {}) {
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(TestEnv::sourceDir());
         shell.start(QStringLiteral("bash"),
-                    { QStringLiteral("-c"),
-                      QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$1\" \"$2\" -- \"$3\""),
-                      QStringLiteral("bash"), client, server, warten });
+                    QStringList{ QStringLiteral("-c"),
+                                 QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$@\""),
+                                 QStringLiteral("bash"), client, server }
+                        + serverArgumente + QStringList{ QStringLiteral("--"), warten });
     };
 
     QProcess erster;
@@ -272,8 +276,10 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
     const Datei zertifikatVorher = lies(zertifikat);
     QVERIFY(!portsVorher.inhalt.isEmpty() && !einstellungenVorher.inhalt.isEmpty() && !zertifikatVorher.inhalt.isEmpty());
 
+    // Another customer asked for: the running client keeps its own, and the
+    // user reads how to change it.
     QProcess zweiter;
-    starte(zweiter, QStringLiteral("0"));
+    starte(zweiter, QStringLiteral("0"), { QStringLiteral("--kunde"), QStringLiteral("4713") });
     const bool beendet = zweiter.waitForFinished(60000);
     const QString meldung = QString::fromUtf8(zweiter.readAllStandardError());
     if (!beendet) {
@@ -282,6 +288,9 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
     }
     QVERIFY2(beendet && zweiter.exitCode() == 0, qPrintable(meldung));
     QVERIFY2(meldung.contains(QStringLiteral("already runs")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("The running client keeps its customer")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("end that client first")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("scripts/run --demo --kunde 4713 again")), qPrintable(meldung));
 
     // The first server alone, still listening on its port; files untouched.
     QCOMPARE(prozesse(server, home), server1);
@@ -299,6 +308,120 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
         QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
     QVERIFY(erster.waitForFinished(30000));
     QTRY_VERIFY_WITH_TIMEOUT(prozesse(server, home).isEmpty(), 30000);
+}
+
+void TestDemoUmgebung::aRunningServerIsJoined_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("kunde");
+
+    QTest::newRow("the customer it has") << QStringList() << 0 << "the client joins it; the server runs on" << 4711;
+    QTest::newRow("another customer") << QStringList{ "--kunde", "4713" } << 0
+                                      << "the client joins it as customer 4713; the server runs on" << 4713;
+    QTest::newRow("an unknown customer") << QStringList{ "--kunde", "9999" } << 1
+                                         << "Die Demo kennt den Kunden \"9999\" nicht" << 4711;
+    QTest::newRow("the demo data again") << QStringList{ "--neu" } << 1
+                                         << "To start from the demo data, end it (kill " << 4711;
+}
+
+// The README's restart: the demo server started alone (scripts/run
+// --demo-server) runs without a client; a client started then with
+// scripts/run --demo joins it instead of starting a second server on other
+// ports against the same database, which would orphan the first. The
+// server runs on after the client, and what --kunde names is the customer
+// the client logs in as.
+void TestDemoUmgebung::aRunningServerIsJoined()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    QFETCH(int, kunde);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString demo = QDir(ordner.path()).canonicalPath();
+    const QString home = demo + QStringLiteral("/home");
+    const QString client = demo + QStringLiteral("/pelmorakordo");
+    QVERIFY(QFile::copy(QStringLiteral("/bin/true"), client));
+    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
+    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), demo);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+
+    // The server alone, as scripts/run --demo-server starts it.
+    QProcess allein;
+    allein.setProcessEnvironment(env);
+    allein.setWorkingDirectory(TestEnv::sourceDir());
+    allein.start(QStringLiteral("bash"),
+                 { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_server_allein \"$1\""),
+                   QStringLiteral("bash"), server });
+    struct Beenden
+    {
+        QProcess &prozess;
+        ~Beenden()
+        {
+            prozess.terminate();
+            if (!prozess.waitForFinished(10000))
+                prozess.kill();
+            prozess.waitForFinished();
+        }
+    } beenden{ allein };
+    QTRY_VERIFY_WITH_TIMEOUT(allein.canReadLine(), 60000);
+    QVERIFY(allein.readLine().startsWith("bereit "));
+    const QList<qint64> vorher = prozesse(server, home);
+    QCOMPARE(vorher, QList<qint64>{ allein.processId() });
+    const QString ports = demo + QStringLiteral("/data/kordo-demo/ports");
+    const Datei portsVorher = lies(ports);
+    const Datei datenbankVorher = lies(demo + QStringLiteral("/data/kordo-demo/demo.db"));
+    const QString bestellPort = QString::fromLatin1(portsVorher.inhalt).section(QLatin1Char(' '), 0, 0);
+
+    QProcess start;
+    start.setProcessEnvironment(env);
+    start.setWorkingDirectory(TestEnv::sourceDir());
+    start.start(QStringLiteral("bash"),
+                QStringList{ QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$@\""),
+                             QStringLiteral("bash"), client, server }
+                    + argumente + QStringList{ QStringLiteral("--") });
+    QVERIFY(start.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(start.readAllStandardError());
+    QVERIFY2(start.exitCode() == status, qPrintable(ausgabe));
+    QVERIFY2(ausgabe.contains(meldung), qPrintable(ausgabe));
+
+    // One server, the same, still on its ports, its data untouched.
+    QCOMPARE(prozesse(server, home), vorher);
+    QCOMPARE(allein.state(), QProcess::Running);
+    QCOMPARE(lies(ports), portsVorher);
+    QCOMPARE(lies(demo + QStringLiteral("/data/kordo-demo/demo.db")).inhalt, datenbankVorher.inhalt);
+    QTcpSocket verbindung;
+    verbindung.connectToHost(QHostAddress::LocalHost, quint16(bestellPort.toUInt()));
+    QVERIFY(verbindung.waitForConnected(10000));
+    verbindung.close();
+
+    // A second server alone is refused: it would orphan the first.
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(env);
+    zweiter.setWorkingDirectory(TestEnv::sourceDir());
+    zweiter.start(QStringLiteral("bash"),
+                  { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_server_allein \"$1\""),
+                    QStringLiteral("bash"), server });
+    QVERIFY(zweiter.waitForFinished(60000));
+    QCOMPARE(zweiter.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(zweiter.readAllStandardError()).contains(QStringLiteral("already runs (process ")));
+    QCOMPARE(prozesse(server, home), vorher);
+    QCOMPARE(lies(ports), portsVorher);
+
+    // The client logs in as that customer, at that server.
+    QSettings einstellungen(demo + QStringLiteral("/config/Vellgrund/PelmoraKordo.conf"), QSettings::IniFormat);
+    const QString profil = einstellungen.value(QStringLiteral("Profile")).toString();
+    QCOMPARE(einstellungen.value(QStringLiteral("Profiles/%1/Kundennummer").arg(profil)).toInt(), kunde);
+    QCOMPARE(einstellungen.value(QStringLiteral("Profiles/%1/Server").arg(profil)).toString(),
+             QStringLiteral("127.0.0.1:") + bestellPort);
 }
 
 QTEST_GUILESS_MAIN(TestDemoUmgebung)

@@ -73,6 +73,7 @@ private slots:
     void goodsValue_data();
     void goodsValue();
     void weightAndKindsOfGoods();
+    void weightBeyondTheLargest();
     void checkVersandart_data();
     void checkVersandart();
     void basketCheckUsesItsGoods();
@@ -169,6 +170,15 @@ void TestKordoWarenkorbSummen::weightAndKindsOfGoods()
     QVERIFY(!korb.hasSperrgut());
     korb.addPosition(position(ware(4, QStringLiteral("1"), QStringLiteral(R"(sperrgut="T")")), 1.0));
     QVERIFY(korb.hasSperrgut());
+}
+
+void TestKordoWarenkorbSummen::weightBeyondTheLargest()
+{
+    KordoWarenkorb korb;
+    korb.addPosition(position(ware(1, QStringLiteral("1"), QStringLiteral(R"(einzelgewicht="520")")), 1.0));
+    korb.addPosition(position(ware(2, QStringLiteral("1"), QStringLiteral(R"(einzelgewicht="17500")")), 999999.0));
+    // The largest weight, not a sum run over into a negative one.
+    QCOMPARE(korb.getGewicht().getGramm(), Gewicht::getMax().getGramm());
 }
 
 void TestKordoWarenkorbSummen::checkVersandart_data()

@@ -3,6 +3,7 @@
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterpruefung.h"
 #include "utils/tzclock.h"
+#include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 #include "widgets/views/tztable.h"
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace BestellTest;
@@ -90,6 +92,7 @@ private slots:
     void chargeHint();
     void chargeHintAfterArrowKeys_data();
     void chargeHintAfterArrowKeys();
+    void chargeHintOverTheShownDialog();
     void tourPageFollowsTheCharge();
     void tourChoice_data();
     void tourChoice();
@@ -655,11 +658,14 @@ void TestDlgKordoBestellen::rememberedCharge()
 
 void TestDlgKordoBestellen::chargeHint()
 {
-    // Chosen while the dialog is built: the hint comes at once.
+    // Chosen while the dialog is built: the hint comes once the dialog is
+    // on screen (chargeHintOverTheShownDialog: over it).
     KordoSettings::instance()->getTzSettings()->setInt(QStringLiteral("LetzteZustellgebuehrFFF"), 5);
     {
         DlgKordoBestellen dlg(eigenerKorb(), QStringLiteral("Warenkorb"));
-        QCOMPARE(m_boxen.size(), 1);
+        QVERIFY(m_boxen.isEmpty());
+        dlg.show();
+        QTRY_COMPARE(m_boxen.size(), 1);
         QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
         QCOMPARE(m_boxen.first().icon, QMessageBox::Information);
     }
@@ -727,6 +733,48 @@ void TestDlgKordoBestellen::chargeHintAfterArrowKeys()
     if (hinweise > 0)
         QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
     dlg.close();
+}
+
+// The charge last used has a hint: it shows once the dialog is on screen,
+// over the dialog, not alone over the window behind before the dialog has
+// appeared.
+void TestDlgKordoBestellen::chargeHintOverTheShownDialog()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    for (int art = 0; art < 8; ++art)
+        settings->setLetzteZustellgebuehr(art & 1, art & 2, art & 4, 5);
+    QWidget hauptfenster;
+    hauptfenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hauptfenster));
+
+    QList<bool> dialogSichtbar;
+    QList<QWidget *> ueber;
+    DlgKordoBestellen *offen = nullptr;
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        m_boxen << box;
+        dialogSichtbar << (offen && offen->isVisible());
+        ueber << Tz::getBezugsfenster();
+        if (offen)
+            QTimer::singleShot(0, offen, &QDialog::reject);
+        return 0;
+    });
+    DlgKordoBestellen dlg(eigenerKorb(), QStringLiteral("Warenkorb"), &hauptfenster);
+    offen = &dlg;
+    QCOMPARE(dlg.getZustellGebuehrId(0), 5);
+    // Should the box never come, the dialog still ends.
+    QTimer notfalls;
+    notfalls.setSingleShot(true);
+    connect(&notfalls, &QTimer::timeout, &dlg, &QDialog::reject);
+    notfalls.start(20000);
+    const bool schonGezeigt = !m_boxen.isEmpty();
+    dlg.exec();
+    TzMeldung::setBoxHook(vorher);
+
+    QVERIFY2(!schonGezeigt, "the hint came while the dialog was built");
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Lieferung nur werktags"));
+    QCOMPARE(dialogSichtbar, QList<bool>{ true });
+    QCOMPARE(ueber, QList<QWidget *>{ &dlg });
 }
 
 void TestDlgKordoBestellen::tourPageFollowsTheCharge()

@@ -613,7 +613,8 @@ void TestWidKordoBelege::buttons_data()
     QTest::newRow("order in work") << "A-5001" << true << "KLW-" << "LDB";
     QTest::newRow("order in work, one profile") << "A-5001" << false << "-LW-" << "LDB";
     QTest::newRow("inquiry") << "A-5002" << true << "KLWB" << "LDB";
-    QTest::newRow("multiplexer order") << "A-5003" << true << "-LW-" << "-D-";
+    // The supplier's order is not printed, like after its send.
+    QTest::newRow("multiplexer order") << "A-5003" << true << "-LW-" << "---";
     QTest::newRow("delivery note") << "L-7001" << true << "K---" << "-DB";
     QTest::newRow("offer") << "AN-8001" << true << "--WB" << "-DB";
 }

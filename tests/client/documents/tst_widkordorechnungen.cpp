@@ -44,6 +44,7 @@ private slots:
     void switchingCreditNotesApart();
     void periodOfTheRequest();
     void openAmountOfEveryPeriod();
+    void clearedWithoutOpenAmount();
     void connectionErrorKeepsTheLastLoad();
     void serverMessage();
     void shownInvoiceAfterAReload();
@@ -259,6 +260,27 @@ void TestWidKordoRechnungen::openAmountOfEveryPeriod()
     QVERIFY(offene.nuroffenerechnungen);
     QVERIFY(!offene.von.isValid());
     QVERIFY(!offene.bis.isValid());
+}
+
+// Emptied when the session ends (a log-out, another customer): what was
+// open goes with the documents, and the window's title of the tab with it.
+void TestWidKordoRechnungen::clearedWithoutOpenAmount()
+{
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &) {
+        return TestPelmoraServer::Antwort::mitInhalt(datei(QStringLiteral("rechnungen.xml")));
+    });
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    lade(tab);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(tab.getOffenerBetrag().isPositive());
+    QVERIFY(!text(baum(&tab)).isEmpty());
+
+    tab.clear();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.last().first().value<Preis>().toCentString(), QStringLiteral("0"));
+    QVERIFY(!tab.getOffenerBetrag().isPositive());
 }
 
 void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()

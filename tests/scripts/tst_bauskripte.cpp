@@ -1,0 +1,215 @@
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// scripts/build, scripts/test and scripts/fuzz as a newcomer calls them: what
+// they build, how many jobs they take, and two builds of one folder at once.
+// They run in a copy of the checkout's scripts with stand-ins for cmake and
+// ctest on PATH, which write down how they were called.
+class TestBauSkripte : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void testBuildsWhatItRuns_data();
+    void testBuildsWhatItRuns();
+    void fuzzFollowsTheJobs();
+    void twoBuildsOfOneFolderWait();
+
+private:
+    QProcessEnvironment umgebung(const QString &name) const;
+    QStringList protokoll() const;
+    static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    QString m_kopie;
+};
+
+bool TestBauSkripte::schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size())
+        return false;
+    datei.close();
+    if (ausfuehrbar)
+        datei.setPermissions(datei.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+void TestBauSkripte::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+    m_kopie = m_ordner->filePath(QStringLiteral("kordo"));
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/scripts")));
+    QVERIFY(QDir().mkpath(m_ordner->filePath(QStringLiteral("bin"))));
+    for (const char *skript : { "build", "test", "fuzz", "bausperre.sh", "sanitize.sh" }) {
+        const QString name = QString::fromLatin1(skript);
+        QVERIFY2(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/") + name,
+                             m_kopie + QStringLiteral("/scripts/") + name),
+                 skript);
+    }
+    // Nothing to install, and a database server that is not needed here.
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/install-deps"), "#!/bin/sh\nexit 0\n", true));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/pgtest"),
+                     "#!/bin/sh\n[ \"$1\" = start ] && printf 'KORDO_PG_HOST=127.0.0.1\\nKORDO_PG_PORT=1\\n'\nexit 0\n",
+                     true));
+    // cmake writes down what it was asked; a build waits for a line from
+    // the pipe KORDO_HALT names, when there is one.
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/cmake")),
+                     "#!/bin/bash\n"
+                     "if [ \"$1\" = --build ]; then\n"
+                     "    echo \"start $KORDO_NAME $*\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "    if [ -n \"${KORDO_HALT:-}\" ]; then read -r _ <\"$KORDO_HALT\"; fi\n"
+                     "    echo \"ende $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "else\n"
+                     "    echo \"konfiguriere $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "    mkdir -p build\n"
+                     "fi\n",
+                     true));
+    // ctest -N lists the tests the arguments select from four; a run is
+    // written down.
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/ctest")),
+                     "#!/bin/bash\n"
+                     "if [ \"$1\" = -N ]; then\n"
+                     "    shift\n"
+                     "    muster=.\n"
+                     "    while [ $# -gt 0 ]; do [ \"$1\" = -R ] && muster=\"$2\"; shift; done\n"
+                     "    n=0\n"
+                     "    for t in utils_menge utils_tzzahl client_kordositzung demo_kordodemo; do\n"
+                     "        if [[ $t =~ $muster ]]; then n=$((n + 1)); echo \"  Test  #$n: $t\"; fi\n"
+                     "    done\n"
+                     "    echo \"Total Tests: $n\"\n"
+                     "else\n"
+                     "    echo \"ctest $*\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "fi\n",
+                     true));
+}
+
+QProcessEnvironment TestBauSkripte::umgebung(const QString &name) const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), m_ordner->filePath(QStringLiteral("bin")) + QLatin1Char(':')
+                                           + qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), m_ordner->path());
+    env.insert(QStringLiteral("TMPDIR"), m_ordner->path());
+    env.insert(QStringLiteral("KORDO_PROTOKOLL"), m_ordner->filePath(QStringLiteral("protokoll")));
+    env.insert(QStringLiteral("KORDO_NAME"), name);
+    env.insert(QStringLiteral("KORDO_JOBS"), QStringLiteral("3"));
+    return env;
+}
+
+QStringList TestBauSkripte::protokoll() const
+{
+    QFile datei(m_ordner->filePath(QStringLiteral("protokoll")));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestBauSkripte::testBuildsWhatItRuns_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QStringList>("erwartet");
+
+    const QString alles = QStringLiteral("start - --build build --parallel 3");
+    QTest::newRow("everything") << QStringList() << QStringList{ "konfiguriere -", alles, "ende -", alles, "ende -",
+                                                                 "ctest --output-on-failure --parallel 3" };
+    const QString zwei = QStringLiteral("start - --build build --parallel 3 --target tst_utils_menge "
+                                        "--target tst_utils_tzzahl");
+    QTest::newRow("-R utils_: the two utils tests")
+        << QStringList{ "-R", "utils_" }
+        << QStringList{ "konfiguriere -", "konfiguriere -", zwei, "ende -", zwei, "ende -",
+                        "ctest --output-on-failure --parallel 3 -R utils_" };
+    // Nothing selected: nothing built, ctest says so.
+    QTest::newRow("-R nothing") << QStringList{ "-R", "gibtsnicht" }
+                                << QStringList{ "konfiguriere -",
+                                                "ctest --output-on-failure --parallel 3 -R gibtsnicht" };
+}
+
+// scripts/test with ctest's selection builds only the test programs it
+// names; ctest runs as many tests at once as KORDO_JOBS allows.
+void TestBauSkripte::testBuildsWhatItRuns()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(QStringList, erwartet);
+    QProcess skript;
+    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_kopie + QStringLiteral("/scripts/test"), argumente);
+    QVERIFY(skript.waitForFinished(60000));
+    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    QCOMPARE(protokoll(), erwartet);
+}
+
+void TestBauSkripte::fuzzFollowsTheJobs()
+{
+    QProcess skript;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_JOBS"), QStringLiteral("1"));
+    skript.setProcessEnvironment(env);
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_kopie + QStringLiteral("/scripts/fuzz"), { QStringLiteral("1"), QStringLiteral("fuzz_dateicsv") });
+    QVERIFY(skript.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(skript.readAllStandardOutput());
+    QVERIFY2(ausgabe.contains(QStringLiteral("fuzz_dateicsv")), qPrintable(ausgabe));
+    QVERIFY(protokoll().contains(QStringLiteral("start - --build build-fuzz --parallel 1 --target fuzz_dateicsv")));
+}
+
+// The demo started while the tests build: the second build of the folder
+// waits, says so, and starts only when the first has ended.
+void TestBauSkripte::twoBuildsOfOneFolderWait()
+{
+    const QByteArray rohr = QFile::encodeName(m_ordner->filePath(QStringLiteral("halt")));
+    QCOMPARE(::mkfifo(rohr.constData(), 0600), 0);
+
+    QProcess erster;
+    QProcessEnvironment env = umgebung(QStringLiteral("A"));
+    env.insert(QStringLiteral("KORDO_HALT"), QString::fromLocal8Bit(rohr));
+    erster.setProcessEnvironment(env);
+    erster.setWorkingDirectory(m_kopie);
+    erster.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("pelmorakordo") });
+    QTRY_VERIFY_WITH_TIMEOUT(protokoll().contains(QStringLiteral("start A --build build --parallel 3 --target pelmorakordo")),
+                             30000);
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(umgebung(QStringLiteral("B")));
+    zweiter.setWorkingDirectory(m_kopie);
+    zweiter.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("kordodemo") });
+    QString meldung;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (meldung += QString::fromUtf8(zweiter.readAllStandardError()))
+            .contains(QStringLiteral("Another build runs in build: waiting until it has ended.")),
+        30000);
+    QVERIFY(zweiter.state() == QProcess::Running);
+
+    // The first build's two passes go on; only then does the second start.
+    for (int pass = 0; pass < 2; ++pass) {
+        // One line for each pass, once it waits: a line written while the
+        // pass before still reads would be lost with its pipe.
+        QTRY_COMPARE_WITH_TIMEOUT(protokoll().filter(QStringLiteral("start A")).size(), pass + 1, 30000);
+        QFile halt(QString::fromLocal8Bit(rohr));
+        QVERIFY(halt.open(QIODevice::WriteOnly));
+        halt.write("weiter\n");
+    }
+    QVERIFY(erster.waitForFinished(30000));
+    QCOMPARE(erster.exitCode(), 0);
+    QVERIFY(zweiter.waitForFinished(30000));
+    QCOMPARE(zweiter.exitCode(), 0);
+
+    const QStringList zeilen = protokoll();
+    QCOMPARE(zeilen.filter(QStringLiteral(" A")).size(), 5);
+    QCOMPARE(zeilen.filter(QStringLiteral(" B")).size(), 5);
+    // Every line of the second comes after the last of the first.
+    QCOMPARE(zeilen.mid(0, 5).filter(QStringLiteral(" A")).size(), 5);
+}
+
+QTEST_GUILESS_MAIN(TestBauSkripte)
+#include "tst_bauskripte.moc"
