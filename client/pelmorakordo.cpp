@@ -728,8 +728,27 @@ void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
                            artikel.menge);
 }
 
+bool PelmoraKordo::kannArtikelNehmen() const
+{
+    // The poll runs inside every wait, dialog and message box loop: a
+    // look-up started from there would step into a send or an import under
+    // way, or raise the window over the dialog the user works in. The
+    // articles wait in the segment until nothing runs any more.
+    if (!m_sitzung->kannNeustarten())
+        return false;
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
+        if (reiter->isBeschaeftigt())
+            return false;
+    }
+    return true;
+}
+
 void PelmoraKordo::slotCheckSharedMemory()
 {
+    if (!kannArtikelNehmen()) {
+        m_pollTimer->start();
+        return;
+    }
     QList<KordoArtikelUebergabe> artikel;
     // A segment that cannot be locked now is tried again at the next poll;
     // ending here would lose the baskets of this window.
