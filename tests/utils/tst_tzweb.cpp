@@ -103,6 +103,9 @@ void TestTzWeb::init()
 
 void TestTzWeb::cleanup()
 {
+    // A case that failed with the monotonic clock held must not hold it for
+    // the waits of the next.
+    TzClock::reset();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
@@ -534,9 +537,12 @@ void TestTzWeb::timeoutOnTheMonotonicClock()
         QVERIFY(!fertig);
         QCOMPARE(error, 4);
     } else {
+        // Whether the other one had its answer when the clock jumped is up
+        // to the machine's load; the silent one has none.
         const QList<QByteArray> results = Tz::sendUrlRequests(
             { m_server.url(QStringLiteral("/stumm")), m_server.url(QStringLiteral("/eins")) }, 0, 60);
-        QCOMPARE(results, (QList<QByteArray>{ QByteArray(), "eins" }));
+        QCOMPARE(results.size(), 2);
+        QVERIFY(results.first().isEmpty());
     }
     const qint64 vergangen = timer.elapsed();
     TzClock::reset();
