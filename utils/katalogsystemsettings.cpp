@@ -340,6 +340,16 @@ QList<ExternerWarenkorb *> KatalogSystemSettings::createExterneWarenkoerbe(int i
     return leser;
 }
 
+ExternerWarenkorb *KatalogSystemSettings::createExternenWarenkorb(const ExternerWarenkorbParameter &parameter)
+{
+    WarenkorbFabrik f;
+    {
+        QMutexLocker lock(&s_fabrikMutex);
+        f = fabrik();
+    }
+    return f ? f(parameter) : nullptr;
+}
+
 void KatalogSystemSettings::setWarenkorbFabrik(const WarenkorbFabrik &neueFabrik)
 {
     QMutexLocker lock(&s_fabrikMutex);

@@ -78,6 +78,9 @@ public:
     QList<ExternerWarenkorb *> createExterneWarenkoerbe(int index) const;
     // What createExterneWarenkoerbe makes its readers from, in the same order.
     QList<ExternerWarenkorbParameter> getWarenkorbParameter(int index) const;
+    // One reader, made by the installed factory (null without one); callable
+    // from any thread.
+    static ExternerWarenkorb *createExternenWarenkorb(const ExternerWarenkorbParameter &parameter);
 
     // How the reader of a system type gets its basket (0 for unknown types,
     // 5 for systems that deliver no basket to read).
