@@ -303,7 +303,7 @@ void KordoSitzung::bearbeiteVerbindungen()
     bool freigegeben = false;
     m_profilFreigabe = [this, &gefragt, &freigegeben]() {
         gefragt = true;
-        freigegeben = !m_freigabe || m_freigabe();
+        freigegeben = freigabe();
         return freigegeben;
     };
     const bool angenommen = m_vorgaben.profilDialog(nullptr);
@@ -313,7 +313,7 @@ void KordoSitzung::bearbeiteVerbindungen()
     // A dialog that does not ask (one put in its place) is followed by the
     // question.
     if (!gefragt)
-        freigegeben = !m_freigabe || m_freigabe();
+        freigegeben = freigabe();
     if (!freigegeben)
         return;
     if (KordoSettings::instance()->getProfilAnzahl() == 0) {
@@ -335,10 +335,15 @@ void KordoSitzung::beendeOhneProfil()
                           "\"Verbindungen\" möglich."));
 }
 
-void KordoSitzung::neustartNachEinstellungen(const QString &anlass, bool versionsPruefung)
+bool KordoSitzung::freigabe()
 {
-    fordereNeustart(anlass, [this, versionsPruefung]() {
-        if (!m_freigabe || m_freigabe())
+    return !m_freigabe || m_freigabe();
+}
+
+void KordoSitzung::neustartNachEinstellungen(const QString &anlass, bool versionsPruefung, bool freigegeben)
+{
+    fordereNeustart(anlass, [this, versionsPruefung, freigegeben]() {
+        if (freigegeben || freigabe())
             starte(true, false, versionsPruefung);
     });
 }

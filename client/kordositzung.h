@@ -70,10 +70,15 @@ public:
     // when the program ends from the log-in.
     KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *parent);
 
-    // Whether a restart the user asked for (changed profiles or behaviour)
-    // may go now: the window asks about the open baskets and returns as
-    // when it closes. Without one it always may.
+    // The window's answer to "may the open baskets go?" (it asks about the
+    // open baskets and returns). Without one they always may.
     void setNeustartFreigabe(std::function<bool()> freigabe) { m_freigabe = std::move(freigabe); }
+    // The one gate every road that takes the open baskets away goes through:
+    // closing the window, a restart after changed profiles or behaviour, a
+    // new process for a new language. A dialog whose edits end in a restart
+    // asks it before it stores them, so that "Abbrechen" there changes
+    // nothing.
+    bool freigabe();
     // Before the question after a connection error the open baskets are
     // stored for the next log-in; should the user work on, the store is
     // put back as it was, or they would come twice.
@@ -94,8 +99,9 @@ public:
     // ends.
     void bearbeiteVerbindungen();
     // Changed settings take effect in a new session, which starts as soon as
-    // nothing stands in its way and the window agrees.
-    void neustartNachEinstellungen(const QString &anlass, bool versionsPruefung);
+    // nothing stands in its way and the window agrees (freigegeben: the
+    // settings dialog asked the gate already, before it stored).
+    void neustartNachEinstellungen(const QString &anlass, bool versionsPruefung, bool freigegeben = false);
     // Ends the program (or what a test put in its place).
     void beende(int code);
 

@@ -654,7 +654,6 @@ bool PelmoraKordo::checkKundenpasswort()
 
 bool PelmoraKordo::canClose()
 {
-    bool ergebnis = true;
     bool speichern = false;
     for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
         if (!reiter->hasPositionen())
@@ -662,9 +661,10 @@ bool PelmoraKordo::canClose()
         const int antwort = InfoBox::showWarnung(
             tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
             tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
-        speichern = antwort == 0;
+        // "Abbrechen" ends every question: the close or restart is off.
         if (antwort != 0 && antwort != 1)
-            ergebnis = false;
+            return false;
+        speichern = antwort == 0;
         break;
     }
     if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
@@ -682,11 +682,11 @@ bool PelmoraKordo::canClose()
     // Stored only once nothing can cancel any more: a basket saved for a
     // close or restart that then does not happen would be offered again
     // after it was sent.
-    if (ergebnis && speichern)
+    if (speichern)
         m_warenkoerbe->speichereWarenkoerbe();
-    else if (ergebnis)
+    else
         m_warenkoerbe->verwirf();
-    return ergebnis;
+    return true;
 }
 
 void PelmoraKordo::speichereGeometrie()
@@ -698,7 +698,7 @@ void PelmoraKordo::speichereGeometrie()
 
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
-    if (canClose()) {
+    if (m_sitzung->freigabe()) {
         m_warenkoerbe->beendeSicherung();
         speichereGeometrie();
         event->accept();
@@ -732,8 +732,27 @@ void PelmoraKordo::nimmArtikel(const KordoArtikelUebergabe &artikel)
                            artikel.menge);
 }
 
+bool PelmoraKordo::kannArtikelNehmen() const
+{
+    // The poll runs inside every wait, dialog and message box loop: a
+    // look-up started from there would step into a send or an import under
+    // way, or raise the window over the dialog the user works in. The
+    // articles wait in the segment until nothing runs any more.
+    if (!m_sitzung->kannNeustarten())
+        return false;
+    for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
+        if (reiter->isBeschaeftigt())
+            return false;
+    }
+    return true;
+}
+
 void PelmoraKordo::slotCheckSharedMemory()
 {
+    if (!kannArtikelNehmen()) {
+        m_pollTimer->start();
+        return;
+    }
     QList<KordoArtikelUebergabe> artikel;
     // A segment that cannot be locked now is tried again at the next poll;
     // ending here would lose the baskets of this window.
@@ -896,28 +915,24 @@ void PelmoraKordo::slotVerhalten()
     if (!checkKundenpasswort())
         return;
     DlgKordoVerhalten dialog(this);
-    // A new language needs a new process, and a new session empties the
-    // basket and returns tabs: the user decides first what becomes of their
-    // contents, as when closing the window.
-    bool neustartGefragt = false;
-    dialog.setNeustartFreigabe([this, &neustartGefragt]() {
-        neustartGefragt = true;
-        if (!canClose())
-            return false;
+    // A new session (or a new process for a new language) empties the
+    // basket and returns tabs: the user decides what becomes of their
+    // contents before anything is stored.
+    dialog.setFreigabe([this]() { return m_sitzung->freigabe(); });
+    dialog.setNeustartVorbereitung([this]() {
         // The baskets are stored or thrown away as the user said; the new
-        // process must not take the crash copy for one.
+        // process must not take the crash copy for one, and it is to become
+        // the receiver of articles from outside.
         m_warenkoerbe->beendeSicherung();
-        // The new process is to become the receiver of articles from outside.
         m_sperre.unlock();
-        return true;
     });
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Once the restart was asked for, this process either ends or runs on as
-    // the user left it: the new settings apply at the next start.
-    if (neustartGefragt)
+    // Once the restart was asked for, this process ends (or, where a test
+    // stands in for it, runs on as the user left it).
+    if (dialog.isNeustartGewuenscht())
         return;
-    m_sitzung->neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false);
+    m_sitzung->neustartNachEinstellungen(QStringLiteral("Verhalten geändert"), false, true);
 }
 
 void PelmoraKordo::slotMultiplexerEinstellungen()

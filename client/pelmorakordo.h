@@ -95,6 +95,8 @@ public:
     QString getProfilText() const;
     bool isAnfrageEmpfaenger() const { return m_sperre.isLocked(); }
     bool isPollAktiv() const;
+    // Whether an article handed over from outside may be looked up now.
+    bool kannArtikelNehmen() const;
     // Decides when a restart of the session may run.
     KordoSitzung *getSitzung() const { return m_sitzung; }
 

@@ -85,6 +85,9 @@ public:
     void saveWarenkorb();
     void clearWarenkorb();
     bool hasPositionen() const;
+    // The tab is at its own server work (a look-up, an import): nothing from
+    // outside may start another in it now.
+    bool isBeschaeftigt() const { return busyEbenen > 0 || m_importLaeuft; }
     void setSchliessenHidden(bool hidden);
     QString getWarenkorbName() const { return warenkorbName; }
     const KordoWarenkorb &getWarenkorb() const { return warenkorb; }

@@ -164,6 +164,13 @@ void WidKordoArtikelAnfrage::slotSenden()
 {
     // Only counted here: a dialog that is not run empties no outside basket.
     DlgKordoWarenkorb externeWarenkoerbe(this);
+    const QStringList nichtGelesen = externeWarenkoerbe.getNichtGelesene();
+    if (!nichtGelesen.isEmpty()) {
+        // Sent without them, the user must know which articles may be missing.
+        InfoBox::showWarnung(tr("Die Warenkörbe folgender Katalogsysteme konnten nicht gelesen werden; ihre Artikel "
+                                "sind nicht berücksichtigt:")
+                             + QLatin1Char('\n') + nichtGelesen.join(QLatin1Char('\n')));
+    }
     if (externeWarenkoerbe.getAnzahl() > 0) {
         const int antwort = InfoBox::showInformation(
             tr("Es befinden sich noch Artikel im externen Warenkorb. Sollen diese Artikel zuerst noch übernommen "

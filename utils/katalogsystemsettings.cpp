@@ -38,16 +38,30 @@ KatalogSystemSettings::WarenkorbFabrik &fabrik()
 KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
     : m_settings(settings)
 {
+    lade(true);
+}
+
+KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings, enum NurLesen)
+    : m_settings(settings)
+    , m_nurLesen(true)
+{
+    lade(false);
+}
+
+void KatalogSystemSettings::lade(bool umziehen)
+{
     if (!m_settings)
         return;
     const QJsonDocument doc = m_settings->getJson(kKatalog);
     if (doc.isNull())
         return;
     m_eintraege = doc.array();
+    m_gelesen = m_eintraege;
+    m_vorhanden = true;
     // Passwords kept in the file (clear texts of older versions, or scrambled
-    // while no secret store answered) move to the store with the next write,
-    // which the destructor always does.
-    for (int i = 0; i < m_eintraege.count(); ++i) {
+    // while no secret store answered) move to the store with the write when
+    // the object goes.
+    for (int i = 0; umziehen && i < m_eintraege.count(); ++i) {
         QJsonObject objekt = m_eintraege.at(i).toObject();
         bool geaendert = false;
         for (const QString &key : {kPass, kSubPass}) {
@@ -58,7 +72,12 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
                 m_referenzen.insert(wert.toString());
                 continue;
             }
-            objekt.insert(key, speichere(i, key, m_settings->leseGeheimnis(wert.toString())));
+            // A scrambled one that stays in the file is left as it is:
+            // scrambled anew it would only differ from itself.
+            const QString gespeichert = speichere(i, key, m_settings->leseGeheimnis(wert.toString()));
+            if (!TzSettings::isGeheimnisReferenz(gespeichert) && Tz::isScrambledPasswort(wert.toString()))
+                continue;
+            objekt.insert(key, gespeichert);
             geaendert = true;
         }
         if (geaendert)
@@ -68,7 +87,7 @@ KatalogSystemSettings::KatalogSystemSettings(TzSettings *settings)
 
 KatalogSystemSettings::~KatalogSystemSettings()
 {
-    if (!m_settings)
+    if (!m_settings || m_nurLesen)
         return;
     // Entries of systems that are no longer in the list leave the secret store.
     QSet<QString> bleiben;
@@ -81,6 +100,8 @@ KatalogSystemSettings::~KatalogSystemSettings()
         if (!bleiben.contains(referenz))
             TzSettings::loescheGeheimnisReferenz(referenz);
     }
+    if (m_eintraege == m_gelesen && m_vorhanden)
+        return;
     m_settings->setJson(kKatalog, QJsonDocument(m_eintraege));
 }
 
@@ -317,6 +338,16 @@ QList<ExternerWarenkorb *> KatalogSystemSettings::createExterneWarenkoerbe(int i
             leser.append(warenkorb);
     }
     return leser;
+}
+
+ExternerWarenkorb *KatalogSystemSettings::createExternenWarenkorb(const ExternerWarenkorbParameter &parameter)
+{
+    WarenkorbFabrik f;
+    {
+        QMutexLocker lock(&s_fabrikMutex);
+        f = fabrik();
+    }
+    return f ? f(parameter) : nullptr;
 }
 
 void KatalogSystemSettings::setWarenkorbFabrik(const WarenkorbFabrik &neueFabrik)

@@ -44,6 +44,10 @@ public:
     using WarenkorbFabrik = std::function<ExternerWarenkorb *(const ExternerWarenkorbParameter &)>;
 
     explicit KatalogSystemSettings(TzSettings *settings);
+    // Only reads: writes nothing back when it goes (a dialog loading its
+    // page, which "Abbrechen" must leave without a trace in the file).
+    enum NurLesen { NurLesen };
+    KatalogSystemSettings(TzSettings *settings, enum NurLesen);
     virtual ~KatalogSystemSettings();
 
     KatalogSystemSettings(const KatalogSystemSettings &) = delete;
@@ -74,6 +78,9 @@ public:
     QList<ExternerWarenkorb *> createExterneWarenkoerbe(int index) const;
     // What createExterneWarenkoerbe makes its readers from, in the same order.
     QList<ExternerWarenkorbParameter> getWarenkorbParameter(int index) const;
+    // One reader, made by the installed factory (null without one); callable
+    // from any thread.
+    static ExternerWarenkorb *createExternenWarenkorb(const ExternerWarenkorbParameter &parameter);
 
     // How the reader of a system type gets its basket (0 for unknown types,
     // 5 for systems that deliver no basket to read).
@@ -82,6 +89,7 @@ public:
     static void setWarenkorbFabrik(const WarenkorbFabrik &fabrik);
 
 private:
+    void lade(bool umziehen);
     QJsonObject eintrag(int index) const;
     QString text(int index, const QString &key) const;
 
@@ -95,6 +103,12 @@ private:
 
     TzSettings *m_settings;
     QJsonArray m_eintraege;
+    // The array as the store held it: what is unchanged is not written
+    // back, so that an object only read (a dialog left with "Abbrechen")
+    // leaves the settings file as it was.
+    QJsonArray m_gelesen;
+    bool m_vorhanden = false;
+    bool m_nurLesen = false;
     // The entries before the last clear(): a password of the same system that
     // the secret store cannot give now is kept, not replaced by an empty one.
     QJsonArray m_vorher;

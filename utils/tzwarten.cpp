@@ -28,12 +28,33 @@ TzWarten::StatusAnzeige &wartenStatusAnzeige()
     return anzeige;
 }
 
+// Whom the waits begun on this thread serve (Benennung).
+QString &benennung()
+{
+    static thread_local QString name;
+    return name;
+}
+
 } // namespace
+
+TzWarten::Benennung::Benennung(const QString &name)
+    : m_vorher(benennung())
+{
+    benennung() = name.simplified();
+}
+
+TzWarten::Benennung::~Benennung()
+{
+    benennung() = m_vorher;
+}
 
 TzWarten::TzWarten(const QString &gegenstelle, int grenzeMillisekunden)
     : m_gegenstelle(gegenstelle.simplified())
     , m_grenze(qMax(0, grenzeMillisekunden))
 {
+    const QString &fuer = benennung();
+    if (!fuer.isEmpty())
+        m_gegenstelle = m_gegenstelle.isEmpty() ? fuer : fuer + QStringLiteral(" (") + m_gegenstelle + QLatin1Char(')');
 }
 
 TzWarten::~TzWarten()
@@ -70,10 +91,15 @@ bool TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
     m_abgebrochen = false;
     m_beginn = TzClock::getMonotonMillisekunden();
     if (!Tz::isMainThread()) {
-        // A worker shows nothing; its caller ends the wait through the
-        // condition (a stop request to the thread).
-        Tz::waitUntil(fertig, QEventLoop::ExcludeUserInputEvents, pruefIntervall);
-        return true;
+        // A worker shows nothing. A stop request to its thread is the user's
+        // stop there: it ends the wait as "Nicht mehr warten" would, also
+        // for a condition that does not ask for it itself.
+        Tz::waitUntil([&fertig]() { return fertig() || Tz::isInterrupted(); }, QEventLoop::ExcludeUserInputEvents,
+                      pruefIntervall > 0 ? pruefIntervall : 50);
+        if (fertig())
+            return true;
+        m_abgebrochen = true;
+        return false;
     }
     if (fertig())
         return true;

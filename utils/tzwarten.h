@@ -32,7 +32,8 @@ class QWidget;
 // with the button "Nicht mehr warten" (Escape does the same); it is then the
 // only window that takes input. The window is deleted when the wait ends,
 // after the last event of its own has been handled. On other threads the
-// wait only waits.
+// wait only waits, and a stop request to the thread
+// (QThread::requestInterruption) stops it as the user's button would.
 //
 // The main window's status line (setStatusAnzeige) reads whom the program
 // waits for while a wait runs; when it ends, the caller tells the outcome
@@ -51,6 +52,22 @@ public:
     ~TzWarten();
     TzWarten(const TzWarten &) = delete;
     TzWarten &operator=(const TzWarten &) = delete;
+
+    // While one lives, the waits begun on its thread name whom they serve
+    // before the peer they name themselves: "Katalogsystem „Teilewelt“
+    // (teilewelt.example)". A wait deep inside a library call then names
+    // what the user set up, not only a host. They nest; the innermost names.
+    class Benennung
+    {
+    public:
+        explicit Benennung(const QString &name);
+        ~Benennung();
+        Benennung(const Benennung &) = delete;
+        Benennung &operator=(const Benennung &) = delete;
+
+    private:
+        QString m_vorher;
+    };
 
     // What stopping the wait means for this request; shown in the window.
     void setHinweis(const QString &hinweis) { m_hinweis = hinweis; }

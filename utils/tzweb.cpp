@@ -1,5 +1,7 @@
 #include "utils/tzweb.h"
 
+#include "utils/tzclock.h"
+
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
@@ -159,9 +161,11 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
         *error = 0;
     if (!reply)
         return false;
-    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    // On the monotonic clock: a wall clock set back or forward meanwhile
+    // must neither stretch nor cut the wait.
+    const qint64 start = TzClock::getMonotonMillisekunden();
     const auto abgelaufen = [start, timeout] {
-        return timeout >= 1 && QDateTime::currentSecsSinceEpoch() - start > timeout;
+        return timeout >= 1 && TzClock::getMonotonMillisekunden() - start > qint64(timeout) * 1000;
     };
     if (!folgtWeiterleitungen(reply)) {
         // The reply's signals end the wait as soon as it has finished; the
@@ -385,7 +389,7 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
     QList<Abruf> abrufe;
     results.reserve(urls.size());
     abrufe.reserve(urls.size());
-    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    const qint64 start = TzClock::getMonotonMillisekunden();
     for (const QUrl &url : urls) {
         results.append(QByteArray());
         Abruf abruf;
@@ -395,7 +399,7 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
     }
 
     const auto abgelaufen = [start, timeout] {
-        return timeout > 0 && QDateTime::currentSecsSinceEpoch() - start > timeout;
+        return timeout > 0 && TzClock::getMonotonMillisekunden() - start > qint64(timeout) * 1000;
     };
     const auto neuFertig = [&abrufe] {
         return std::any_of(abrufe.cbegin(), abrufe.cend(),

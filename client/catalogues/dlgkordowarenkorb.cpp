@@ -4,6 +4,7 @@
 
 #include "client/catalogues/externerwarenkorb.h"
 #include "protocol/client/kordosettings.h"
+#include "client/catalogues/externewarenkorbabfrage.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
@@ -79,9 +80,19 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
 
     if (sofortLesen) {
         // Built on the client's settings; writes its unchanged entries back
-        // when it goes at the end of this block.
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        m_warenkoerbe = settings.createExterneWarenkoerbe(-1);
+        // when it goes at the end of this block. The catalogues are asked
+        // side by side, in one wait the user may leave.
+        QList<ExternerWarenkorbParameter> parameter;
+        {
+            KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+            parameter = settings.getWarenkorbParameter(-1);
+        }
+        ExterneWarenkorbAbfrage abfrage(parameter);
+        abfrage.warte();
+        for (int i = 0; i < abfrage.count(); ++i) {
+            if (ExternerWarenkorb *korb = abfrage.nimm(i))
+                m_warenkoerbe.append(korb);
+        }
     } else {
         KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
         for (int i = 0; i < settings.count(); ++i) {
@@ -191,18 +202,20 @@ void DlgKordoWarenkorb::zeigeMeldung()
                           .arg(Tz::getFarbeRot().name(), getFehlerZeile(*korb).toHtmlEscaped());
             continue;
         }
+        if (korb->isAbholungOffen()) {
+            // Its source is asked when the user takes it over; no count yet.
+            zeilen << tr("%1: wird abgerufen ...").arg(korb->getBezeichnung()).toHtmlEscaped();
+            continue;
+        }
         QString zeile = tr("%1: %2 Artikel").arg(korb->getBezeichnung()).arg(korb->count());
         if (korb->getUebernommenAnzahl() > 0)
             zeile += tr(", davon %1 bereits übernommen (grau, nicht ausgewählt)").arg(korb->getUebernommenAnzahl());
         zeilen << zeile.toHtmlEscaped();
     }
-    for (int i = 0; i < m_offen.size(); ++i) {
-        if (i == 0 && !m_liest.isEmpty())
-            zeilen << tr("%1: wird abgerufen ...").arg(m_liest).toHtmlEscaped();
-        else
-            zeilen << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wartet"))
-                          .arg(m_offen.at(i))
-                          .toHtmlEscaped();
+    for (const QString &offen : qAsConst(m_offen)) {
+        zeilen << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wird abgerufen ..."))
+                      .arg(offen)
+                      .toHtmlEscaped();
     }
     if (fehler)
         zeilen.prepend(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
@@ -245,31 +258,39 @@ int DlgKordoWarenkorb::exec()
 
 void DlgKordoWarenkorb::slotLesen()
 {
-    // One catalogue per turn of the event loop, the window showing which
-    // one is asked; a cancel leaves the rest unread.
-    if (m_offen.isEmpty() || m_abgebrochen || !isVisible()) {
-        ui->But_senden->setEnabled(true);
-        fuelleTabelle();
-        if (isVisible())
-            slotAbholen();
+    // Every catalogue is asked at once, side by side; the window shows which
+    // are still asked and takes the answers over in the order of the
+    // settings. A cancel stops the rest.
+    if (m_abgebrochen || !isVisible()) {
+        if (m_abfrage)
+            m_abfrage->stoppe();
         return;
     }
-    ui->But_senden->setEnabled(false);
-    if (m_liest.isEmpty()) {
-        // First the state, painted before the wait begins.
-        m_liest = m_offen.first();
+    if (!m_abfrage) {
+        ui->But_senden->setEnabled(false);
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(settings.getWarenkorbParameter(-1));
         zeigeMeldung();
+    }
+    bool neu = false;
+    while (m_naechster < m_abfrage->count() && m_abfrage->isFertig(m_naechster)) {
+        if (ExternerWarenkorb *korb = m_abfrage->nimm(m_naechster))
+            m_warenkoerbe.append(korb);
+        ++m_naechster;
+        if (!m_offen.isEmpty())
+            m_offen.removeFirst();
+        neu = true;
+    }
+    if (m_naechster < m_abfrage->count()) {
+        if (neu)
+            fuelleTabelle();
         QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotLesen);
         return;
     }
-    {
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        m_warenkoerbe.append(settings.createExterneWarenkoerbe(m_naechster++));
-    }
-    m_liest.clear();
-    m_offen.removeFirst();
+    m_offen.clear();
+    ui->But_senden->setEnabled(true);
     fuelleTabelle();
-    QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotLesen);
+    slotAbholen();
 }
 
 void DlgKordoWarenkorb::slotAbholen()
@@ -292,6 +313,8 @@ void DlgKordoWarenkorb::slotAbholen()
 void DlgKordoWarenkorb::reject()
 {
     m_abgebrochen = true;
+    if (m_abfrage)
+        m_abfrage->stoppe();
     QDialog::reject();
 }
 
@@ -382,6 +405,16 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
     }
     return nachsaetze.join(QLatin1Char(' '));
 }
+QStringList DlgKordoWarenkorb::getNichtGelesene() const
+{
+    QStringList zeilen;
+    for (const ExternerWarenkorb *korb : m_warenkoerbe) {
+        if (!korb->isOk() && !korb->getFehlerText().isEmpty())
+            zeilen << getFehlerZeile(*korb);
+    }
+    return zeilen;
+}
+
 int DlgKordoWarenkorb::getAnzahl() const
 {
     int anzahl = 0;

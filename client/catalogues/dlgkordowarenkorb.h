@@ -12,6 +12,7 @@
 #include <memory>
 
 class ExternerWarenkorb;
+class ExterneWarenkorbAbfrage;
 
 namespace Ui {
 class DlgKordoWarenkorb;
@@ -39,10 +40,11 @@ public:
         SpaltenAnzahl = 7
     };
 
-    // Reads every configured outside basket; this may reach network services.
-    // With sofortLesen false the baskets are read only once exec has shown
-    // the dialog, one catalogue after the other, each with its state above
-    // the table, and "Abbrechen" stops the reading of the rest.
+    // Reads every configured outside basket, the catalogues side by side in
+    // one wait the user may leave; this may reach network services. With
+    // sofortLesen false the baskets are read only once exec has shown the
+    // dialog, each catalogue with its state above the table, and "Abbrechen"
+    // stops the reading of the rest.
     explicit DlgKordoWarenkorb(QWidget *parent = nullptr, bool sofortLesen = true);
     ~DlgKordoWarenkorb() override;
 
@@ -52,6 +54,9 @@ public:
     int exec() override;
 
     int getAnzahl() const;
+    // Each catalogue whose basket could not be read, with the reason
+    // ("Name: reason (the source's own text)").
+    QStringList getNichtGelesene() const;
     // The n-th ticked row, counted from 0 in table order.
     QString getArtikelnummer(int n) const;
     QString getHaendlernummer(int n) const;
@@ -91,7 +96,7 @@ private slots:
     // Above the table: every catalogue with its count or why it could not be
     // read, those still being read, and how many articles are ticked.
     void zeigeMeldung();
-    // Reads the catalogues not read yet, one after the other.
+    // Asks the catalogues side by side and takes their answers over.
     void slotLesen();
     // Fetches the baskets whose sources empty themselves when read.
     void slotAbholen();
@@ -120,9 +125,10 @@ private:
     // Of each table row: the outside basket (its place in m_warenkoerbe) and
     // the article's row there.
     QList<QPair<int, int>> m_quelle;
-    // The names of the catalogues still to read, and the one being read.
+    // The names of the catalogues still asked, the question to all of
+    // them, and the next whose answer is to be taken over.
     QStringList m_offen;
-    QString m_liest;
+    std::unique_ptr<ExterneWarenkorbAbfrage> m_abfrage;
     int m_naechster = 0;
     bool m_abgebrochen = false;
     bool m_leeren = false;

@@ -239,7 +239,7 @@ QString DVSEBasket::getLoginTokenJSON() const
     const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, optionen);
     const QString body = QString::fromUtf8(antwort.getData());
     if (antwort.getError() != 0) {
-        setFehler(Tz::getNetworkErrorText(antwort.getError()), body, getNetzFehlerArt(antwort.getError()));
+        setFehler(getNetzFehlerText(antwort.getError()), body, getNetzFehlerArt(antwort.getError()));
         return QString();
     }
     const QJsonDocument dokument = QJsonDocument::fromJson(antwort.getData());
@@ -304,7 +304,7 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
     const QByteArray body = antwort->readAll();
     antwort->deleteLater();
     if (fehler != 0) {
-        setFehler(Tz::getNetworkErrorText(fehler), QString::fromUtf8(body), getNetzFehlerArt(fehler));
+        setFehler(getNetzFehlerText(fehler), QString::fromUtf8(body), getNetzFehlerArt(fehler));
         return QJsonDocument();
     }
     return QJsonDocument::fromJson(body);

@@ -10,6 +10,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsicheredatei.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 #include "utils/tzzeichensatz.h"
 
@@ -24,6 +25,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -55,6 +60,68 @@ QStringList dateiMuster(int importArt)
 QString percent(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// What reading a basket file found.
+struct KorbDateiLesung
+{
+    QString ort;              // the file, a folder resolved to its newest basket file
+    bool leererOrdner = false; // a basket folder without a basket file
+    bool vorhanden = false;
+    bool gelesen = false;
+    QByteArray inhalt;
+};
+
+// Everything that touches the file system: a folder listed, the file
+// opened and read. It may block for good (a stalled network share, a pipe
+// nobody writes), so it runs on a thread of its own and owns nothing of its
+// caller.
+KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster)
+{
+    KorbDateiLesung lesung;
+    if (!muster.isEmpty() && QFileInfo(ort).isDir()) {
+        const QFileInfoList dateien = QDir(ort).entryInfoList(muster, QDir::Files | QDir::Readable, QDir::Time);
+        if (dateien.isEmpty()) {
+            lesung.ort = ort;
+            lesung.leererOrdner = true;
+            return lesung;
+        }
+        ort = dateien.first().absoluteFilePath();
+    }
+    lesung.ort = ort;
+    QFile datei(ort);
+    lesung.vorhanden = datei.exists();
+    if (!lesung.vorhanden || !datei.open(QIODevice::ReadOnly))
+        return lesung;
+    lesung.inhalt = datei.readAll();
+    datei.close();
+    lesung.gelesen = datei.error() == QFileDevice::NoError;
+    return lesung;
+}
+
+// Reads the basket file off the caller's thread while the caller waits where
+// the user sees for which file and may stop waiting. False when the user
+// stopped: the reading thread is left to end whenever the file lets it.
+bool leseKorbDateiNebenher(const QString &ort, const QStringList &muster, KorbDateiLesung *lesung)
+{
+    struct Lauf
+    {
+        std::atomic<bool> fertig{ false };
+        KorbDateiLesung ergebnis;
+    };
+    const auto lauf = std::make_shared<Lauf>();
+    std::thread([lauf, ort, muster]() {
+        lauf->ergebnis = leseKorbDatei(ort, muster);
+        lauf->fertig = true;
+    }).detach();
+    if (!lauf->fertig) {
+        TzWarten warten(ExternerWarenkorb::tr("Warenkorbdatei %1").arg(QDir::toNativeSeparators(ort)), 0);
+        warten.setHinweis(ExternerWarenkorb::tr("Die Artikel dieses Katalogsystems werden dann nicht übernommen."));
+        if (!warten.warte([&lauf]() { return lauf->fertig.load(); }, 20))
+            return false;
+    }
+    *lesung = lauf->ergebnis;
+    return true;
 }
 
 } // namespace
@@ -305,6 +372,9 @@ QSet<int> ExternerWarenkorb::getTypen()
 void ExternerWarenkorb::anmelden()
 {
     KatalogSystemSettings::setWarenkorbFabrik([](const ExternerWarenkorbParameter &p) {
+        // Every wait while the basket is read names the catalogue as the
+        // user set it up, not only a host or a file.
+        const TzWarten::Benennung benennung(getWartenName(p.typ, p.name));
         auto *warenkorb = new ExternerWarenkorb(p.typ, p.pfad, p.herstellerMatch, p.reverse, p.liefNum, p.ignoreEk,
                                                 p.nr, p.user, p.pass, p.subPass, p.knr);
         warenkorb->setBezeichnung(p.name);
@@ -315,6 +385,26 @@ void ExternerWarenkorb::anmelden()
 QString ExternerWarenkorb::getBezeichnung() const
 {
     return bezeichnung.isEmpty() ? getName(typ) : bezeichnung;
+}
+
+ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name)
+{
+    // Type 0 reads nothing.
+    auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
+                                       QString());
+    korb->typ = typ;
+    korb->setBezeichnung(name);
+    korb->ok = false;
+    korb->fehlerText = tr("Nicht mehr auf die Antwort gewartet; der Warenkorb wurde nicht gelesen.");
+    // Neither the connection nor the file is known to be at fault.
+    korb->fehlerArt = WebBasket::KeinFehler;
+    return korb;
+}
+
+QString ExternerWarenkorb::getWartenName(int typ, const QString &name)
+{
+    const QString bezeichnung = name.simplified();
+    return tr("Katalogsystem „%1“").arg(bezeichnung.isEmpty() ? getName(typ) : bezeichnung);
 }
 
 QString ExternerWarenkorb::getDateiPfad() const
@@ -351,46 +441,38 @@ void ExternerWarenkorb::setzeDatei()
     datei.reset(new QFile(ort));
 }
 
-void ExternerWarenkorb::loeseOrtAuf(int importArt)
+bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden)
 {
-    const QFileInfo info(ort);
-    if (!info.isDir())
-        return;
-    const QStringList muster = dateiMuster(importArt);
-    if (muster.isEmpty())
-        return;
-    const QFileInfoList dateien = QDir(ort).entryInfoList(muster, QDir::Files | QDir::Readable, QDir::Time);
-    if (!dateien.isEmpty())
-        ort = dateien.first().absoluteFilePath();
-}
-
-bool ExternerWarenkorb::isLeererKorbOrdner(int importArt) const
-{
-    // Only kinds that look for their file in a folder; a folder named for
-    // one file stays a mistake of the settings.
-    return QFileInfo(ort).isDir() && !dateiMuster(importArt).isEmpty();
+    KorbDateiLesung lesung;
+    if (!leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
+        setzeDatei();
+        fehlerText = tr("Nicht mehr auf die Datei \"%1\" gewartet; der Warenkorb wurde nicht gelesen.")
+                         .arg(QDir::toNativeSeparators(ort));
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
+    }
+    ort = lesung.ort;
+    // A basket folder without a basket file: the catalogue program holds no
+    // basket now, or the last one was taken over and emptied.
+    if (lesung.leererOrdner) {
+        ok = true;
+        return false;
+    }
+    setzeDatei();
+    *vorhanden = lesung.vorhanden;
+    *inhalt = lesung.inhalt;
+    return lesung.gelesen;
 }
 
 void ExternerWarenkorb::liesTextDatei(int importArt)
 {
-    loeseOrtAuf(importArt);
-    // A basket folder without a basket file: the catalogue program holds no
-    // basket now, or the last one was taken over and emptied.
-    if (isLeererKorbOrdner(importArt)) {
-        ok = true;
-        return;
-    }
-    setzeDatei();
-    if (!datei->exists() || !datei->open(QIODevice::ReadOnly)) {
-        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
-        fehlerArt = WebBasket::FehlerDatei;
-        return;
-    }
-    const QByteArray inhalt = datei->readAll();
-    datei->close();
-    if (datei->error() != QFileDevice::NoError) {
-        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
-        fehlerArt = WebBasket::FehlerDatei;
+    QByteArray inhalt;
+    bool vorhanden = false;
+    if (!leseDatei(importArt, &inhalt, &vorhanden)) {
+        if (!ok && fehlerText.isEmpty()) {
+            fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
+            fehlerArt = WebBasket::FehlerDatei;
+        }
         return;
     }
     ok = true;
@@ -422,17 +504,20 @@ void ExternerWarenkorb::liesTextDatei(int importArt)
 
 void ExternerWarenkorb::liesXmlDatei(int importArt)
 {
-    loeseOrtAuf(importArt);
-    if (isLeererKorbOrdner(importArt)) {
-        ok = true;
+    QByteArray inhalt;
+    bool vorhanden = false;
+    const bool gelesen = leseDatei(importArt, &inhalt, &vorhanden);
+    if (ok || !fehlerText.isEmpty())
+        return;
+    if (importArt == ImportAutoteilepilot && !vorhanden)
+        return;
+    if (vorhanden && !gelesen) {
+        fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(ort));
+        fehlerArt = WebBasket::FehlerDatei;
         return;
     }
-    setzeDatei();
-    if (importArt == ImportAutoteilepilot && !datei->exists())
-        return;
-    const QByteArray inhalt = Tz::readFile(ort);
     // An emptied basket file holds no articles; that is no error.
-    if (datei->exists() && inhalt.trimmed().isEmpty()) {
+    if (vorhanden && inhalt.trimmed().isEmpty()) {
         ok = true;
         dateiPruefsumme = pruefsumme(inhalt);
         return;
@@ -444,7 +529,7 @@ void ExternerWarenkorb::liesXmlDatei(int importArt)
     if (!ok) {
         // The parser's own words are English; the user learns which file
         // and where.
-        fehlerText = datei->exists()
+        fehlerText = vorhanden
                          ? tr("Die Datei \"%1\" ist keine lesbare Warenkorbdatei (Fehler in Zeile %2).")
                                .arg(QDir::toNativeSeparators(ort))
                                .arg(zeile)
@@ -502,7 +587,7 @@ void ExternerWarenkorb::liesTecCatOnline(int nr, const QString &user, const QStr
     optionen.setBody(postDaten, Tz::ContentTypeFormular);
     const Tz::UrlResponse antwort = Tz::sendUrlRequest(getQueryUrl(), optionen);
     if (antwort.getError() != 0) {
-        fehlerText = Tz::getNetworkErrorText(antwort.getError());
+        fehlerText = WebBasket::getNetzFehlerText(antwort.getError());
         fehlerArt = WebBasket::getNetzFehlerArt(antwort.getError());
     } else {
         ok = true;
@@ -537,7 +622,7 @@ void ExternerWarenkorb::liesArmin(int nr, const QString &user)
         // A request that failed on its way left nothing to parse: the
         // parser's words about an empty body would hide the real reason.
         if (antwort.getError() != 0 && antwort.getData().isEmpty()) {
-            fehlerText = Tz::getNetworkErrorText(antwort.getError());
+            fehlerText = WebBasket::getNetzFehlerText(antwort.getError());
             fehlerArt = WebBasket::getNetzFehlerArt(antwort.getError());
         } else {
             fehlerArt = WebBasket::FehlerAntwort;
@@ -603,6 +688,7 @@ bool ExternerWarenkorb::abholen()
         return false;
     }
     abholungOffen = false;
+    const TzWarten::Benennung benennung(getWartenName(typ, bezeichnung));
     const ExternerWarenkorbArtikelListe neu = webBasket->getArtikel();
     ok = !webBasket->hasFehler();
     fehlerText = webBasket->getFehlerText();

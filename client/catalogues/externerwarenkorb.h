@@ -81,6 +81,11 @@ public:
     // of its type.
     QString getBezeichnung() const;
     void setBezeichnung(const QString &name) { bezeichnung = name.simplified(); }
+    // Whom a wait for this catalogue names: "Katalogsystem „Name“".
+    static QString getWartenName(int typ, const QString &name);
+    // The reader of a catalogue the user stopped waiting for: no articles,
+    // and the error says so.
+    static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name);
     // The vehicle the TecDoc records named last.
     QString getFahrzeug() const { return fahrzeug; }
     // The basket file actually read (for a folder: the newest matching file).
@@ -151,14 +156,16 @@ public:
     static QString getAblageVerzeichnis();
 
 private:
+    // Reads the basket file (for a folder: its newest basket file) under a
+    // wait the user may leave. True with the content when it was read;
+    // false when the folder holds no basket (ok is set then), when the user
+    // stopped waiting (the error text says so) or when it could not be read.
+    bool leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden);
     void liesTextDatei(int importArt);
     void liesXmlDatei(int importArt);
     void liesTecCatOnline(int nr, const QString &user, const QString &pass);
     void liesArmin(int nr, const QString &user);
     void setzeDatei();
-    void loeseOrtAuf(int importArt);
-    // A folder of basket files that holds none now.
-    bool isLeererKorbOrdner(int importArt) const;
     bool dateiUnveraendert() const;
     QUrl getQueryUrl() const;
     void setQueryWert(const QString &name, const QString &wert);

@@ -1,5 +1,7 @@
 #include "client/catalogues/webbasket.h"
 
+#include "utils/tzweb.h"
+
 #include <QAtomicInt>
 #include <QRegularExpression>
 
@@ -60,6 +62,14 @@ QString WebBasket::getFehlerArtText(int art)
     default:
         return QString();
     }
+}
+
+QString WebBasket::getNetzFehlerText(int code)
+{
+    // QNetworkReply::OperationCanceledError: the wait was left by the user.
+    if (code == 5)
+        return tr("Nicht mehr auf die Antwort gewartet.");
+    return Tz::getNetworkErrorText(code);
 }
 
 WebBasket::FehlerArt WebBasket::getNetzFehlerArt(int code)

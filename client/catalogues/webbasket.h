@@ -46,6 +46,10 @@ public:
     // A network layer's error code: a refused access is a failed login,
     // anything else a connection that did not work.
     static FehlerArt getNetzFehlerArt(int code);
+    // A network layer's error code in the user's words. A request ended
+    // because the user stopped waiting says so, never that the operation
+    // was refused.
+    static QString getNetzFehlerText(int code);
 
     // How long one request to a basket source may take, in seconds, for
     // every source of the program. Tests shorten it.

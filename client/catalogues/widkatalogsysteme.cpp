@@ -92,7 +92,7 @@ void WidKatalogSysteme::loadSettings(const KatalogSystemSettings &settings)
     refreshTabs();
 }
 
-bool WidKatalogSysteme::saveSettings(KatalogSystemSettings &settings)
+bool WidKatalogSysteme::pruefeEingaben()
 {
     for (int i = 0; i < ui->TabWid_kataloge->count(); ++i) {
         WidKatalogSystem *s = seite(i);
@@ -103,6 +103,13 @@ bool WidKatalogSysteme::saveSettings(KatalogSystemSettings &settings)
         s->checkEingaben();
         return false;
     }
+    return true;
+}
+
+bool WidKatalogSysteme::saveSettings(KatalogSystemSettings &settings)
+{
+    if (!pruefeEingaben())
+        return false;
     settings.clear();
     for (int i = 0; i < ui->TabWid_kataloge->count(); ++i) {
         if (WidKatalogSystem *s = seite(i))

@@ -34,6 +34,8 @@ public:
     bool saveSettings(KatalogSystemSettings &settings);
     // Whether every page would pass its check; shows nothing.
     bool isEingabeGueltig() const;
+    // Checks every page; the first that fails comes to the front and says why.
+    bool pruefeEingaben();
 
 public slots:
     void slotAddKatalog();

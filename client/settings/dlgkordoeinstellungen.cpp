@@ -379,18 +379,20 @@ bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
                                passwort)) {
                 return false;
             }
-            gelesen.passwort = passwort;
-            settings->setProfil(gelesen);
-        } else if (passwort.isEmpty()
-                   && !fragePasswort(parent,
-                                     tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. "
-                                        "%1\n\nBitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt, "
-                                        "bis das Programm beendet wird; das gespeicherte Passwort bleibt erhalten.")
-                                         .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
-                                     passwort)) {
-            return false;
+            // Stored once the server took it (a log-in that succeeds).
+            settings->setNeuesPasswortNachAnmeldung(passwort);
+        } else {
+            if (passwort.isEmpty()
+                && !fragePasswort(parent,
+                                  tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund gelesen werden. "
+                                     "%1\n\nBitte geben Sie das Passwort des Verbindungsprofils „%2“ ein. Es gilt, "
+                                     "bis das Programm beendet wird; das gespeicherte Passwort bleibt erhalten.")
+                                      .arg(TzGeheimnisSpeicher::getLetzterFehler(), profil.name),
+                                  passwort)) {
+                return false;
+            }
+            settings->setSitzungsPasswort(passwort);
         }
-        settings->setSitzungsPasswort(passwort);
     }
     // Asked once per run: a new session of the same run uses what was typed
     // once a log-in succeeded with it.
@@ -408,7 +410,7 @@ bool DlgKordoEinstellungen::erfrageUnlesbarePasswoerter(QWidget *parent)
                                passwort)) {
                 return false;
             }
-            settings->setProxyPasswort(passwort);
+            settings->setNeuesProxyPasswortNachAnmeldung(passwort);
         } else if (unlesbar) {
             if (!fragePasswort(parent,
                                tr("Das gespeicherte Passwort des Proxyservers konnte nicht aus dem Schlüsselbund "

@@ -247,13 +247,17 @@ bool DlgKordoMultiplexerEinstellungen::ersetzeDatenbank(const QByteArray &bytes,
 {
     // The whole file is checked as a database before anything is touched.
     const QString kandidat = Tz::writeTempFile(bytes, QStringLiteral("multiplexer-import.db"));
-    const bool gueltig = !kandidat.isEmpty() && DBKordoBonus::isGueltigeDatei(kandidat);
+    QMap<int, int> neu;
+    const bool gueltig = !kandidat.isEmpty() && DBKordoBonus::isGueltigeDatei(kandidat, &neu);
     if (!kandidat.isEmpty())
         QFile::remove(kandidat);
     if (!gueltig) {
         *meldung = tr("Die Datei beinhaltet keine gültigen Einstellungen.");
         return false;
     }
+    meldung->clear();
+    if (!bestaetigeFremdeDatei(neu))
+        return false;
 
     *meldung = tr("Die Einstellungen konnten nicht importiert werden.");
     // The shared SQLite connection must let go of the file before it is
@@ -278,6 +282,49 @@ bool DlgKordoMultiplexerEinstellungen::ersetzeDatenbank(const QByteArray &bytes,
     return true;
 }
 
+bool DlgKordoMultiplexerEinstellungen::bestaetigeFremdeDatei(const QMap<int, int> &neu) const
+{
+    QMap<int, QString> eigene;
+    for (const MultiplexerLieferant &lieferant : m_lieferanten)
+        eigene.insert(lieferant.id, lieferant.name);
+    QStringList fremde;
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it) {
+        if (!eigene.contains(it.key()))
+            fremde << QString::number(it.key());
+    }
+    if (fremde.isEmpty())
+        return true;
+
+    // What the import would take away: every bonus stored now.
+    QMap<int, int> jetzt;
+    const QString pfad = DBKordoBonus::getDateiPfad();
+    if (QFileInfo::exists(pfad))
+        DBKordoBonus::isGueltigeDatei(pfad, &jetzt);
+    const auto boni = [](int anzahl) {
+        return anzahl == 1 ? tr("1 Zielbonus") : tr("%1 Zielboni").arg(anzahl);
+    };
+    QStringList ersetzt;
+    int ohneNamen = 0;
+    for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it) {
+        if (eigene.contains(it.key()))
+            ersetzt << tr("%1 für „%2“").arg(boni(it.value()), eigene.value(it.key()));
+        else
+            ohneNamen += it.value();
+    }
+    if (ohneNamen > 0)
+        ersetzt << tr("%1 für Lieferanten, die dieser Kunde nicht hat").arg(boni(ohneNamen));
+
+    QString text = tr("Die Datei wurde für einen anderen Kunden exportiert: sie enthält Zielboni für Lieferanten, "
+                      "die dieser Kunde nicht hat (Lieferanten-Nr. %1).")
+                       .arg(fremde.join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\n");
+    text += ersetzt.isEmpty() ? tr("Der Import ersetzt die Zielboni dieses Kunden; gespeichert sind keine.")
+                              : tr("Der Import ersetzt alle Zielboni dieses Kunden: %1.")
+                                    .arg(ersetzt.join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\n") + tr("Soll die Datei trotzdem importiert werden?");
+    return InfoBox::showWarnung(text, tr("Trotzdem &importieren"), tr("&Abbrechen"), QString(), 1, 1) == 0;
+}
+
 void DlgKordoMultiplexerEinstellungen::slotImport()
 {
     bool ok = false;
@@ -286,7 +333,8 @@ void DlgKordoMultiplexerEinstellungen::slotImport()
         return;
     QString meldung;
     if (!ersetzeDatenbank(bytes, &meldung)) {
-        InfoBox::showFehler(meldung);
+        if (!meldung.isEmpty())
+            InfoBox::showFehler(meldung);
         return;
     }
     loadLieferanten(1);

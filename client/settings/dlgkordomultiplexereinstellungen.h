@@ -49,7 +49,12 @@ private:
     MultiplexerLieferant getLieferant(int id) const;
     // Puts the bytes of an imported settings file in place of the target-bonus
     // database; false with the message for the user when it refused them.
+    // False with *meldung empty: the user did not want the file.
     bool ersetzeDatenbank(const QByteArray &bytes, QString *meldung);
+    // A file whose bonuses belong to suppliers this customer does not have
+    // was exported for another customer: the user reads whose suppliers it
+    // holds and what it would replace, and decides.
+    bool bestaetigeFremdeDatei(const QMap<int, int> &neu) const;
 
     std::unique_ptr<Ui::DlgKordoMultiplexerEinstellungen> ui;
     QPointer<QWidget> m_hauptfenster;

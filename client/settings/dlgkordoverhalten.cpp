@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include <cstdlib>
 
@@ -115,6 +116,8 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     for (auto it = m_kurse.cbegin(); it != m_kurse.cend(); ++it)
         ui->Combo_waehrung->addItem(it.key(), it.key());
     waehleDaten(ui->Combo_waehrung, settings->getZusatzWaehrung());
+    if (settings->getZusatzWaehrung() == ManuelleWaehrung)
+        m_manuellerKurs = settings->getZusatzWaehrungsKurs();
 
     m_tecdocCache = std::make_unique<DBTecDocCache>(TecDocConnectorCache::getStandardCacheDatei());
     ui->TecDocEinstellungen->loadSettings(1, false,
@@ -134,7 +137,7 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     // The catalogue pages are built for the ordering client.
     ui->Wid_kataloge->setModus(1);
     {
-        const KatalogSystemSettings katalog(KordoSettings::getTzSettings());
+        const KatalogSystemSettings katalog(KordoSettings::getTzSettings(), KatalogSystemSettings::NurLesen);
         ui->Wid_kataloge->loadSettings(katalog);
     }
 
@@ -160,9 +163,14 @@ void DlgKordoVerhalten::setNeustart(const std::function<void()> &neustart)
     neustartHook() = neustart;
 }
 
-void DlgKordoVerhalten::setNeustartFreigabe(const std::function<bool()> &freigabe)
+void DlgKordoVerhalten::setFreigabe(const std::function<bool()> &freigabe)
 {
-    m_neustartFreigabe = freigabe;
+    m_freigabe = freigabe;
+}
+
+void DlgKordoVerhalten::setNeustartVorbereitung(const std::function<void()> &vorbereitung)
+{
+    m_neustartVorbereitung = vorbereitung;
 }
 
 void DlgKordoVerhalten::neuStarten()
@@ -190,16 +198,15 @@ void DlgKordoVerhalten::slotCheckWidgets()
 
 void DlgKordoVerhalten::slotWaehrungChanged()
 {
-    KordoSettings *settings = KordoSettings::instance();
     const QString code = ui->Combo_waehrung->currentData().toString();
-    double kurs = 0.0;
-    if (m_kurse.contains(code))
-        kurs = m_kurse.value(code);
-    else if (settings->getZusatzWaehrung() == code)
-        kurs = settings->getZusatzWaehrungsKurs();
-    ui->Lineed_kurs->setText(Tz::numberToString(kurs, 4, true, true));
-
     const bool manuell = code == ManuelleWaehrung;
+    const double kurs = manuell ? m_manuellerKurs : m_kurse.value(code, 0.0);
+    {
+        // Showing a table rate is no typing of the manual one.
+        const QSignalBlocker sperre(ui->Lineed_kurs);
+        ui->Lineed_kurs->setText(Tz::numberToString(kurs, 4, true, true));
+    }
+
     ui->Lblv_kursdatum->setVisible(!manuell);
     ui->Lblf_kurshinweis->setVisible(!manuell);
     ui->Lineed_kurs->setReadOnly(!manuell);
@@ -207,17 +214,53 @@ void DlgKordoVerhalten::slotWaehrungChanged()
         ui->Lineed_kurs->selectAll();
         ui->Lineed_kurs->setFocus();
     }
-    if (kurs > 0.0)
-        settings->setZusatzWaehrung(code, kurs);
 }
 
 void DlgKordoVerhalten::slotKursChanged(const QString &kurs)
 {
-    KordoSettings::instance()->setZusatzWaehrung(ui->Combo_waehrung->currentData().toString(),
-                                                 Tz::stringToDouble(kurs));
+    if (ui->Combo_waehrung->currentData().toString() == ManuelleWaehrung)
+        m_manuellerKurs = Tz::stringToDouble(kurs);
 }
 
 void DlgKordoVerhalten::accept()
+{
+    // Everything that can refuse or cancel comes before the first write.
+    if (!ui->TecDocEinstellungen->checkEingaben(true)) {
+        ui->TabWid->setCurrentWidget(ui->tab_tecdoc_katalog);
+        return;
+    }
+    if (!ui->Wid_kataloge->isEingabeGueltig()) {
+        ui->TabWid->setCurrentWidget(ui->tab_externe_katalogsysteme);
+        // Says why over the page that refuses.
+        ui->Wid_kataloge->pruefeEingaben();
+        return;
+    }
+
+    bool neustart = false;
+    if (ui->Combo_sprache->currentData().toString() != m_spracheAnfang) {
+        neustart = InfoBox::showInformation(tr("Pelmora kordo muss neu gestartet werden, damit die "
+                                               "Spracheinstellungen aktiviert werden. Soll der Neustart nun "
+                                               "durchgeführt werden?"),
+                                            tr("Ja, jetzt neu starten"), tr("Nein, später manuell neu starten"),
+                                            QString(), 0, 1)
+            == 0;
+    }
+    // The session or the process starts anew after "OK": the open baskets go.
+    if (m_freigabe && !m_freigabe())
+        return;
+
+    speichere();
+    m_spracheAnfang = ui->Combo_sprache->currentData().toString();
+    m_neustartGewuenscht = neustart;
+    QDialog::accept();
+    if (neustart) {
+        if (m_neustartVorbereitung)
+            m_neustartVorbereitung();
+        neuStarten();
+    }
+}
+
+void DlgKordoVerhalten::speichere()
 {
     KordoSettings *settings = KordoSettings::instance();
     settings->setVerkaufspreiseAnzeigen(ui->Check_verkaufspreise->isChecked());
@@ -234,20 +277,9 @@ void DlgKordoVerhalten::accept()
     settings->setWarenkorbExportDir(0, ui->DateisystemAuswahl_manueller_export->getDir());
     settings->setWarenkorbExportDatei(ui->Lineed_automatischer_export_dateiname->text(),
                                       ui->Combo_automatischer_export_append->currentData().toBool());
-
-    bool neustart = false;
     const QString sprache = ui->Combo_sprache->currentData().toString();
-    if (sprache != m_spracheAnfang) {
+    if (sprache != m_spracheAnfang)
         settings->setSprache(QLocale(sprache));
-        // Stored now: a second "OK" after a refused catalogue page asks no more.
-        m_spracheAnfang = sprache;
-        neustart = InfoBox::showInformation(tr("Pelmora kordo muss neu gestartet werden, damit die "
-                                               "Spracheinstellungen aktiviert werden. Soll der Neustart nun "
-                                               "durchgeführt werden?"),
-                                            tr("Ja, jetzt neu starten"), tr("Nein, später manuell neu starten"),
-                                            QString(), 0, 1)
-            == 0;
-    }
 
     settings->setFarbe(Tz::FarbeNettoPreis, ui->But_preisfarbe_netto->getFarbe());
     settings->setFarbe(Tz::FarbeBruttoPreis, ui->But_preisfarbe_brutto->getFarbe());
@@ -260,28 +292,11 @@ void DlgKordoVerhalten::accept()
     settings->setZusatzWaehrung(ui->Combo_waehrung->currentData().toString(),
                                 Tz::stringToDouble(ui->Lineed_kurs->text()));
 
-    if (!ui->TecDocEinstellungen->checkEingaben(true)) {
-        ui->TabWid->setCurrentWidget(ui->tab_tecdoc_katalog);
-        return;
-    }
     ui->TecDocEinstellungen->saveSettings();
-
-    // A catalogue page that refuses its input has said why and keeps the
-    // dialog open; the entries are written back unchanged then. They are
-    // written before the store is synced, so that the sync takes them along.
-    bool katalogeGespeichert = false;
-    if (!ui->Wid_kataloge->isEingabeGueltig())
-        ui->TabWid->setCurrentWidget(ui->tab_externe_katalogsysteme);
     {
+        // Written back when it goes, before the store is synced.
         KatalogSystemSettings katalog(KordoSettings::getTzSettings());
-        katalogeGespeichert = ui->Wid_kataloge->saveSettings(katalog);
+        ui->Wid_kataloge->saveSettings(katalog);
     }
-    if (katalogeGespeichert) {
-        KordoSettings::getTzSettings()->sync();
-        QDialog::accept();
-    }
-    // The new language is stored already, so the restart does not wait for
-    // the catalogue pages.
-    if (neustart && (!m_neustartFreigabe || m_neustartFreigabe()))
-        neuStarten();
+    KordoSettings::getTzSettings()->sync();
 }

@@ -75,8 +75,10 @@ QList<DBSpaltenDefinition> DBKordoBonus::getSpaltenDefinitionen()
     return spalten;
 }
 
-bool DBKordoBonus::isGueltigeDatei(const QString &pfad)
+bool DBKordoBonus::isGueltigeDatei(const QString &pfad, QMap<int, int> *boniJeLieferant)
 {
+    if (boniJeLieferant)
+        boniJeLieferant->clear();
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly) || datei.read(16) != QByteArray("SQLite format 3", 16))
         return false;
@@ -101,6 +103,8 @@ bool DBKordoBonus::isGueltigeDatei(const QString &pfad)
             gueltig = intakt && spalten.contains(LieferantId) && spalten.contains(EinspeiserId)
                 && abfrage.exec(QStringLiteral("SELECT ") + LieferantId + QLatin1Char(',') + EinspeiserId
                                 + QStringLiteral(" FROM ") + Tabelle);
+            while (gueltig && boniJeLieferant && abfrage.next())
+                ++(*boniJeLieferant)[abfrage.value(0).toInt()];
             db.close();
         }
     }

@@ -39,7 +39,9 @@ public:
     // with its key columns: what a settings import may put in place of the
     // live file. Checked read-only on a connection of its own, so the shared
     // SQLite connection stays on the live file.
-    static bool isGueltigeDatei(const QString &pfad);
+    // boniJeLieferant, when given, gets the number of bonuses the file holds
+    // per supplier id.
+    static bool isGueltigeDatei(const QString &pfad, QMap<int, int> *boniJeLieferant = nullptr);
 
     // Sets the connection up and creates the table or adds missing columns;
     // false when a column cannot be added or has another type.

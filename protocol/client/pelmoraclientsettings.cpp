@@ -166,6 +166,19 @@ void PelmoraClientSettings::setConfiguration(const PelmoraConfig &config, const 
     if (!m_aktuellesProfil.passwortImSchluesselbund.isEmpty() && !m_aktuellesProfil.passwort.isEmpty())
         m_sitzungsPasswoerter.insert(m_aktuellesProfil.name, m_aktuellesProfil.passwort);
     m_sitzungsProxyPasswortAngemeldet = !m_sitzungsProxyPasswort.isEmpty();
+    // Passwords typed again for lost keyring entries are right now: they
+    // go back to the keyring.
+    if (!m_neuesPasswort.isEmpty() && m_neuesPasswortProfil == m_aktuellesProfil.name
+        && m_neuesPasswort == m_aktuellesProfil.passwort) {
+        Profil gespeichert = getProfil(m_aktuellesProfil.name);
+        gespeichert.passwort = m_neuesPasswort;
+        setProfil(gespeichert);
+    }
+    m_neuesPasswort.clear();
+    m_neuesPasswortProfil.clear();
+    if (m_neuesProxyPasswort && !m_sitzungsProxyPasswort.isEmpty())
+        setProxyPasswort(m_sitzungsProxyPasswort);
+    m_neuesProxyPasswort = false;
 }
 
 const QColor &PelmoraClientSettings::getAkzentFarbe()
@@ -356,6 +369,13 @@ void PelmoraClientSettings::setSitzungsPasswort(const QString &passwort)
     m_aktuellesProfil.passwort = passwort;
 }
 
+void PelmoraClientSettings::setNeuesPasswortNachAnmeldung(const QString &passwort)
+{
+    m_aktuellesProfil.passwort = passwort;
+    m_neuesPasswortProfil = m_aktuellesProfil.name;
+    m_neuesPasswort = passwort;
+}
+
 QString PelmoraClientSettings::getGespeichertesProfil() const
 {
     return getTzSettings()->getString(kProfile);
@@ -420,6 +440,13 @@ void PelmoraClientSettings::setSitzungsProxyPasswort(const QString &passwort)
 {
     m_sitzungsProxyPasswort = passwort;
     m_sitzungsProxyPasswortAngemeldet = false;
+    m_neuesProxyPasswort = false;
+}
+
+void PelmoraClientSettings::setNeuesProxyPasswortNachAnmeldung(const QString &passwort)
+{
+    setSitzungsProxyPasswort(passwort);
+    m_neuesProxyPasswort = true;
 }
 
 void PelmoraClientSettings::uebernehmeGeheimnisse()

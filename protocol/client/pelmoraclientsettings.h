@@ -114,6 +114,11 @@ public:
     // for this run while its stored one cannot be read, also when it becomes
     // the current one again.
     void setSitzungsPasswort(const QString &passwort);
+    // The password of the current profile typed again for an entry the
+    // keyring lost: used for this run's log-in like the one above, and
+    // stored only once a log-in with it succeeded (setConfiguration), so
+    // that a mistyped one never replaces what the keyring is to hold.
+    void setNeuesPasswortNachAnmeldung(const QString &passwort);
 
     // Proxy
     bool isProxy() const;
@@ -132,6 +137,9 @@ public:
     // For this run only, when the stored password could not be read; used by
     // getProxy while it still cannot be read.
     void setSitzungsProxyPasswort(const QString &passwort);
+    // The same for the proxy's password: stored once a log-in with it
+    // succeeded.
+    void setNeuesProxyPasswortNachAnmeldung(const QString &passwort);
     // Whether a log-in succeeded with the proxy password typed for this run.
     bool isSitzungsProxyPasswortAngemeldet() const { return m_sitzungsProxyPasswortAngemeldet; }
 
@@ -198,6 +206,12 @@ private:
     QHash<QString, QString> m_entfernteGeheimnisse;
     QString m_sitzungsProxyPasswort;
     bool m_sitzungsProxyPasswortAngemeldet = false;
+    // Typed again for a lost keyring entry, to be stored after the next
+    // successful log-in: the profile's name and password, and whether the
+    // proxy's session password is one.
+    QString m_neuesPasswortProfil;
+    QString m_neuesPasswort;
+    bool m_neuesProxyPasswort = false;
     int m_clientType = -1;
     QColor m_akzentFarbe;
 };

@@ -716,7 +716,12 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         if (!self)
             return;
 
-        if (neueListe) {
+        if (neueListe && !ok && connector == m_connector && connector->hasFehler()) {
+            // No answer is no "nothing found": the list says why it is empty.
+            neueListe->setHinweis(connector->getStatusCode() == TecDocConnector::NichtGewartet
+                                      ? tr("Die Suche wurde abgebrochen. %1").arg(connector->getFehlerText())
+                                      : tr("Die Suche ist fehlgeschlagen. %1").arg(connector->getFehlerText()));
+        } else if (neueListe) {
             const int ansicht = WidTecDocArtikelInfo::getListenAnsicht(settings && settings->isMinAnsicht());
             neueListe->setArtikel(artikel, modus, ansicht,
                                   WidTecDocArtikelInfo::AktionVerkauf | WidTecDocArtikelInfo::AktionWarenkorb,

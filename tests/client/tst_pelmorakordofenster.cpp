@@ -250,19 +250,26 @@ private slots:
 
     // Baskets to be kept and returns noted: the baskets are stored only when
     // the window really closes. Cancelled at the returns question, nothing is
-    // stored that could come back after the basket was sent.
+    // stored that could come back after the basket was sent. "Abbrechen" at
+    // the basket question ends the close there: no returns question follows,
+    // and no credit note is started.
     void schliessenMitWarenkorbUndRueckgaben_data()
     {
-        QTest::addColumn<int>("antwort"); // to the returns question
+        QTest::addColumn<int>("korbAntwort"); // to the basket question
+        QTest::addColumn<int>("antwort"); // to the returns question, should it come
         QTest::addColumn<bool>("geschlossen");
-        QTest::newRow("returns thrown away") << 1 << true;
-        QTest::newRow("cancelled") << 2 << false;
+        QTest::addColumn<int>("fragen");
+        QTest::newRow("returns thrown away") << 0 << 1 << true << 2;
+        QTest::newRow("cancelled") << 0 << 2 << false << 2;
+        QTest::newRow("cancelled at the baskets") << 2 << 0 << false << 1;
     }
 
     void schliessenMitWarenkorbUndRueckgaben()
     {
+        QFETCH(int, korbAntwort);
         QFETCH(int, antwort);
         QFETCH(bool, geschlossen);
+        QFETCH(int, fragen);
         KordoSettings *settings = KordoSettings::instance();
         for (const QString &name : settings->getWarenkorbNamen())
             settings->removeWarenkorb(name);
@@ -273,9 +280,17 @@ private slots:
         QCOMPARE(fenster.getWarenkorbReiter().first()->getWarenkorb().getAnzahl(), 1);
         fenster.slotGutschrift(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
         Boxen boxen;
-        boxen.antworten << 0 << antwort; // "Speichern für die nächste Sitzung", then the returns
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QWidget *vorher = unten->currentWidget();
+        boxen.antworten << korbAntwort << antwort;
         QCOMPARE(fenster.close(), geschlossen);
-        QCOMPARE(boxen.gezeigt.size(), 2);
+        QCOMPARE(boxen.gezeigt.size(), fragen);
+        QVERIFY(boxen.texte().first().startsWith(QStringLiteral("Es befinden sich noch Positionen im Warenkorb.")));
+        if (fragen == 1) {
+            // Nothing else happened: the window shows what it showed.
+            QCOMPARE(unten->currentWidget(), vorher);
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+        }
         QCOMPARE(settings->getWarenkorbNamen(), geschlossen ? QStringList{ "Warenkorb" } : QStringList{});
     }
 

@@ -1,5 +1,6 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/kordoinstanzsperre.h"
 #include "client/pelmorakordo.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
@@ -76,6 +77,7 @@ private slots:
     void unterbrochenerVersand_data();
     void unterbrochenerVersand();
     void nachDemSendenDerNeueAuftrag();
+    void uebergabeWaehrendDesSendens();
 
 private:
     // Clicks "Senden" of the tab and plays the order dialog; with warten,
@@ -429,6 +431,49 @@ void TestPelmoraKordoVersand::nachDemSendenDerNeueAuftrag()
     QVERIFY(!wartezustand->getAktuellerBeleg().isNull());
     QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5145"));
     QCOMPARE(tabelle->getMenge(0, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("300"));
+}
+
+// An article handed over by another program while the order waits for the
+// hanging server: the hand-over poll, which runs inside the wait, leaves it
+// in the segment; no look-up goes out, the wait window stays, and once the
+// send is over the article comes into the basket.
+void TestPelmoraKordoVersand::uebergabeWaehrendDesSendens()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    fenster.slotAnmelden();
+    QVERIFY(fenster.isAnfrageEmpfaenger());
+    WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+    reiter->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    QCOMPARE(zeilen(fenster), QStringList{ "N-11 x 200" });
+
+    m_haengt = true;
+    Boxen boxen;
+    int uebergeben = -1;
+    int neueAnfragen = -1;
+    QStringList zeilenImWarten;
+    bool fensterBlieb = false;
+    QVERIFY(sende(reiter, [&](TzWarteDialog *dialog) {
+        const int anfragen = m_server.empfangen(QStringLiteral("artikelanfrage")).size();
+        KordoInstanzSperre anderesProgramm;
+        uebergeben = anderesProgramm.handOverArtikel(QStringLiteral("N-13"), 0, Menge(3.0));
+        // The poll comes round while the wait runs.
+        for (int i = 0; i < 3; ++i)
+            fenster.slotCheckSharedMemory();
+        neueAnfragen = m_server.empfangen(QStringLiteral("artikelanfrage")).size() - anfragen;
+        zeilenImWarten = zeilen(fenster);
+        fensterBlieb = dialog->isVisible() && TzWarten::getAktiveAnzahl() == 1;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+    }));
+    QCOMPARE(uebergeben, int(KordoInstanzSperre::Uebergeben));
+    QCOMPARE(neueAnfragen, 0);
+    QCOMPARE(zeilenImWarten, QStringList{ "N-11 x 200" });
+    QVERIFY(fensterBlieb);
+    QVERIFY(fenster.isPollAktiv());
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    // The send is over: the next poll takes the article.
+    QTRY_COMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-13 x 300" }));
+    QCOMPARE(fenster.getAktuellerWarenkorbReiter(), reiter);
 }
 
 QTEST_MAIN(TestPelmoraKordoVersand)

@@ -235,6 +235,9 @@ bool bestaetigeVerhalten(PelmoraKordo *fenster, bool englisch)
                 sprache->setCurrentIndex(sprache->findData(QLocale(QLocale::English).name()));
             }
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            // Kept open when the user kept the baskets: left then.
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
         },
         &gesehen);
     fenster->findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
@@ -1309,6 +1312,8 @@ private slots:
         QTest::newRow("empty basket") << false << -1 << 1 << QStringList{} << false;
         QTest::newRow("kept for the new process") << true << 0 << 1 << QStringList{ "Warenkorb" } << true;
         QTest::newRow("thrown away") << true << 1 << 1 << QStringList{} << true;
+        // "Abbrechen" at the baskets: the dialog stays, and its "Abbrechen"
+        // leaves the settings file as it was.
         QTest::newRow("restart cancelled") << true << 2 << 0 << QStringList{} << true;
     }
 
@@ -1334,6 +1339,13 @@ private slots:
             QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
         }
 
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        store->sync();
+        const auto dateiInhalt = [store]() {
+            QFile datei(store->fileName());
+            return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("fehlt");
+        };
+        const QByteArray vorher = dateiInhalt();
         Boxen boxen;
         boxen.antworten << 0 << antwort; // "Ja, jetzt neu starten", then the baskets
         QVERIFY(bestaetigeVerhalten(&fenster, true));
@@ -1344,9 +1356,12 @@ private slots:
         QCOMPARE(boxen.texte(), erwartet);
         QCOMPARE(m_neustarts, neustarts);
         KordoSprache::setKatalogOrdner(QString());
-        QCOMPARE(KordoSettings::instance()->getSprache().language(), QLocale::English);
+        QCOMPARE(KordoSettings::instance()->getSprache().language(),
+                 neustarts == 0 ? QLocale::German : QLocale::English);
         QCOMPARE(KordoSettings::instance()->getWarenkorbNamen(), gespeichert);
         if (neustarts == 0) {
+            store->sync();
+            QCOMPARE(dateiInhalt(), vorher);
             // The program runs on with the basket as it was.
             QCOMPARE(fenster.getWarenkorbReiter(), QList<WidKordoArtikelAnfrage *>{ reiter });
             QCOMPARE(reiter->getWarenkorb().getAnzahl(), behalten ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzblockdialog.h"
 #include "widgets/views/tztable.h"
 
@@ -27,6 +28,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace AnfrageReiterTest;
 using BestellTest::Form;
@@ -128,6 +133,7 @@ private slots:
     void nichtsMarkiert();
     void externerWarenkorbZuerst_data();
     void externerWarenkorbZuerst();
+    void externerWarenkorbBlockiert();
     void automatischerExport_data();
     void automatischerExport();
     void exportNachTeilversand_data();
@@ -671,6 +677,50 @@ void TestWidKordoArtikelAnfrageSenden::externerWarenkorbZuerst()
     QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
     // Counting the outside basket empties nothing.
     QVERIFY(QFileInfo(datei).size() > 0);
+}
+
+// F12 with an outside catalogue whose basket file blocks on open (a pipe
+// nobody writes, like a stalled network share): the client waits where the
+// user sees which catalogue and file it waits for, the user stops waiting,
+// reads which catalogue could not be read, and the basket is sent.
+void TestWidKordoArtikelAnfrageSenden::externerWarenkorbBlockiert()
+{
+    const QString fifo = QDir(m_ordner.path()).filePath(QStringLiteral("korb.fifo"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    setKatalogSysteme({{1, fifo}});
+
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    QStringList gewartet;
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&gewartet](TzWarten &warten) -> QWidget * {
+        gewartet << warten.getGegenstelle();
+        // The user stops waiting for the catalogue, not for the order.
+        if (warten.getGegenstelle().startsWith(QLatin1String("Katalogsystem")))
+            warten.abbrechen();
+        return nullptr;
+    });
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    const bool gesendet = sende(reiter);
+    TzWarten::setAnzeige(vorher);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    // The reading thread still waits in the pipe's open: a writer lets it end.
+    const int schreiber = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (schreiber >= 0)
+        ::close(schreiber);
+    QFile::remove(fifo);
+
+    const QString name = ExternerWarenkorb::getName(1);
+    QVERIFY(!gewartet.isEmpty());
+    QCOMPARE(gewartet.first(), QStringLiteral("Katalogsystem „%1“").arg(name));
+    QVERIFY(gesendet);
+    QVERIFY(!m_boxen.isEmpty());
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Die Warenkörbe folgender Katalogsysteme konnten nicht gelesen werden; ihre Artikel sind "
+                            "nicht berücksichtigt:\n%1 (Nicht mehr auf die Antwort gewartet; der Warenkorb wurde nicht "
+                            "gelesen.)")
+                 .arg(name));
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
 }
 
 void TestWidKordoArtikelAnfrageSenden::automatischerExport_data()

@@ -674,8 +674,9 @@ void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreWrittenBackOnSave()
 }
 
 // Entries removed from the keyring before the program started: the dialog
-// shows them as missing, and the log-in says that they must be typed again,
-// then stores what was typed.
+// shows them as missing, and the log-in says that they must be typed again.
+// What was typed goes to the keyring only once a log-in with it succeeded:
+// mistyped ones the server refused are asked for again and never stored.
 void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreAskedForAndStoredAgain()
 {
     legeProfilUndProxyAn(QStringLiteral("demo-pw"), QStringLiteral("proxy-pw"));
@@ -696,8 +697,24 @@ void TestTzSettingsGeheimnisseSchluesselbund::lostEntriesAreAskedForAndStoredAga
     }
 
     bool angemeldet = false;
+    const QStringList vertippt =
+        meldeAn({ QStringLiteral("demo-vertippt"), QStringLiteral("proxy-vertippt") }, &angemeldet);
+    QVERIFY(angemeldet);
+    QCOMPARE(vertippt.size(), 2);
+    QCOMPARE(settings->getAktuellesProfil().passwort, QStringLiteral("demo-vertippt"));
+    QCOMPARE(settings->getProxy().password(), QStringLiteral("proxy-vertippt"));
+    // The server refused them: nothing went to the keyring.
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("<fehlt>"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("<fehlt>"));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+
     const QStringList fragen = meldeAn({ QStringLiteral("demo-neu"), QStringLiteral("proxy-neu") }, &angemeldet);
     QVERIFY(angemeldet);
+    QCOMPARE(fragen, vertippt);
+    QCOMPARE(imSpeicher(ProfilEintrag), QStringLiteral("<fehlt>"));
+    QCOMPARE(imSpeicher(ProxyEintrag), QStringLiteral("<fehlt>"));
+    // The server took them: the session gets its configuration.
+    settings->setConfiguration(PelmoraConfig(), TzVersion(49, 0, 0, 0));
     QCOMPARE(fragen,
              (QStringList{ QStringLiteral("Das Passwort des Verbindungsprofils „Demo“ fehlt im Schlüsselbund des "
                                           "Desktops; dort wurde es entfernt.\n\nBitte geben Sie es erneut ein. Es "

@@ -1,5 +1,6 @@
 #include "utils/tzweb.h"
 
+#include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
@@ -16,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <limits>
@@ -49,6 +51,8 @@ private slots:
     void replyErrorTexts();
     void connectionFailures();
     void timeoutAgainstSilentServer();
+    void timeoutOnTheMonotonicClock_data();
+    void timeoutOnTheMonotonicClock();
     void userStopsTheWait();
     void fastAnswerEndsTheWait_data();
     void fastAnswerEndsTheWait();
@@ -99,6 +103,9 @@ void TestTzWeb::init()
 
 void TestTzWeb::cleanup()
 {
+    // A case that failed with the monotonic clock held must not hold it for
+    // the waits of the next.
+    TzClock::reset();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
@@ -490,6 +497,56 @@ void TestTzWeb::timeoutAgainstSilentServer()
     // The abandoned requests do not block the next one.
     QCOMPARE(Tz::sendUrlRequest(m_server.url(QStringLiteral("/danach")), Tz::UrlRequest(5)).data,
              QByteArray("wieder da"));
+}
+
+void TestTzWeb::timeoutOnTheMonotonicClock_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("one request") << "waitForReply";
+    QTest::newRow("requests side by side") << "sendUrlRequests";
+}
+
+// The time limit of a wait is measured on the monotonic clock: moved on past
+// the limit while the server says nothing, the wait ends at once with its
+// time-out, long before the limit has passed on the wall clock (which the
+// user or the time synchronisation may set back or forward meanwhile).
+void TestTzWeb::timeoutOnTheMonotonicClock()
+{
+    QFETCH(QString, weg);
+    m_server.setReply(QStringLiteral("/stumm"), Reply::silent());
+    m_server.setReply(QStringLiteral("/eins"), Reply::ok("eins"));
+    const qint64 start = 1000000;
+    TzClock::setMonotonMillisekunden(start);
+    // The clock moves past the limit of 60 s once the server has the request.
+    QTimer weiter;
+    weiter.setInterval(10);
+    QObject::connect(&weiter, &QTimer::timeout, [&]() {
+        if (m_server.requestCount(QStringLiteral("/stumm")) > 0)
+            TzClock::setMonotonMillisekunden(start + 61000);
+    });
+    weiter.start();
+    QElapsedTimer timer;
+    timer.start();
+    if (weg == QLatin1String("waitForReply")) {
+        QNetworkReply *reply =
+            Tz::sendNetworkRequest(0, QNetworkRequest(m_server.url(QStringLiteral("/stumm"))), false);
+        int error = -1;
+        const bool fertig = Tz::waitForReply(reply, 60, QEventLoop::AllEvents, true, &error);
+        reply->abort();
+        reply->deleteLater();
+        QVERIFY(!fertig);
+        QCOMPARE(error, 4);
+    } else {
+        // Whether the other one had its answer when the clock jumped is up
+        // to the machine's load; the silent one has none.
+        const QList<QByteArray> results = Tz::sendUrlRequests(
+            { m_server.url(QStringLiteral("/stumm")), m_server.url(QStringLiteral("/eins")) }, 0, 60);
+        QCOMPARE(results.size(), 2);
+        QVERIFY(results.first().isEmpty());
+    }
+    const qint64 vergangen = timer.elapsed();
+    TzClock::reset();
+    QVERIFY2(vergangen < 20000, qPrintable(QString::number(vergangen)));
 }
 
 // --- Redirects ---------------------------------------------------------------

@@ -36,6 +36,8 @@ private slots:
     void andereFensterGesperrt();
     void statusZeile();
     void arbeitsthreadOhneFenster();
+    void arbeitsthreadEndetMitDemStopp();
+    void benennungNenntWofuerGewartetWird();
 
 private:
     static QString text(QWidget *dialog, const char *name)
@@ -250,6 +252,55 @@ void TestTzWarteDialog::arbeitsthreadOhneFenster()
     QVERIFY(ergebnis);
     QCOMPARE(fenster, 0);
     QCOMPARE(TzWarten::getAktiveAnzahl(), 0);
+}
+
+// A stop request to a worker's thread ends its wait as the user's button
+// would, also when the condition does not ask for it (a file that never
+// opens, a call that never returns).
+void TestTzWarteDialog::arbeitsthreadEndetMitDemStopp()
+{
+    std::atomic<bool> wartet{ false };
+    bool ergebnis = true;
+    bool abgebrochen = false;
+    QThread *thread = QThread::create([&]() {
+        TzWarten warten(QStringLiteral("Warenkorbdatei /mnt/netz/korb.txt"), 0);
+        wartet = true;
+        ergebnis = warten.warte([] { return false; });
+        abgebrochen = warten.isAbgebrochen();
+    });
+    thread->start();
+    QTRY_VERIFY(wartet.load());
+    thread->requestInterruption();
+    QVERIFY(thread->wait(5000));
+    delete thread;
+    QVERIFY(!ergebnis);
+    QVERIFY(abgebrochen);
+}
+
+// While a Benennung lives, the waits begun on its thread name whom they
+// serve before the peer, and the window shows it; nested, the innermost
+// names; gone, the peer alone.
+void TestTzWarteDialog::benennungNenntWofuerGewartetWird()
+{
+    {
+        const TzWarten::Benennung aussen(QStringLiteral("Katalogsystem „Nord“"));
+        QCOMPARE(TzWarten(QStringLiteral("nord.example"), 0).getGegenstelle(),
+                 QStringLiteral("Katalogsystem „Nord“ (nord.example)"));
+        {
+            const TzWarten::Benennung innen(QStringLiteral("Katalogsystem „Süd“"));
+            QCOMPARE(TzWarten(QStringLiteral("sued.example:8080"), 0).getText(),
+                     QStringLiteral("Warten auf Antwort von Katalogsystem „Süd“ (sued.example:8080)"));
+        }
+        QCOMPARE(TzWarten(QString(), 0).getGegenstelle(), QStringLiteral("Katalogsystem „Nord“"));
+        QString anderer;
+        QThread *thread = QThread::create([&anderer]() { anderer = TzWarten(QStringLiteral("x.example"), 0).getGegenstelle(); });
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        delete thread;
+        // Another thread's waits are its own.
+        QCOMPARE(anderer, QStringLiteral("x.example"));
+    }
+    QCOMPARE(TzWarten(QStringLiteral("nord.example"), 0).getGegenstelle(), QStringLiteral("nord.example"));
 }
 
 QTEST_MAIN(TestTzWarteDialog)

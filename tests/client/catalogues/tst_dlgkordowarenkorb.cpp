@@ -95,6 +95,7 @@ private slots:
     void zeigtSichVorDemLesen_data();
     void zeigtSichVorDemLesen();
     void kopfZeigtJedenKorb();
+    void stummeKatalogeNebeneinander();
     void leererRepDocOrdner_data();
     void leererRepDocOrdner();
 
@@ -394,6 +395,11 @@ void TestDlgKordoWarenkorb::selbstleerendeQuelleErstBeimAusfuehren()
         D zaehlen;
         QCOMPARE(zaehlen.getAnzahl(), 3);
         QCOMPARE(server.requests().size(), 0);
+        // Not fetched yet is no empty basket.
+        QTextDocument kopf;
+        kopf.setHtml(zaehlen.findChild<QLabel *>(QStringLiteral("Lblv_meldung"))->text());
+        QVERIFY2(kopf.toPlainText().startsWith(QStringLiteral("Nextis Webservice: wird abgerufen ...\nTecDoc: 3 Artikel")),
+                 qPrintable(kopf.toPlainText()));
     }
     {
         D dlg;
@@ -587,7 +593,8 @@ void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
     });
     QCOMPARE(ergebnis, 0);
     QVERIFY2(sichtbarNach >= 0 && sichtbarNach < 1500, qPrintable(QString::number(sichtbarNach)));
-    QCOMPARE(zuerst, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: wartet"));
+    // Both are asked at once; the answers are taken over in their order.
+    QCOMPARE(zuerst, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: wird abgerufen ..."));
     if (abbrechen) {
         // Nothing more was read, and the dialog did not wait for the silent one.
         QVERIFY2(uhr.elapsed() < 1500, qPrintable(QString::number(uhr.elapsed())));
@@ -629,6 +636,42 @@ void TestDlgKordoWarenkorb::kopfZeigtJedenKorb()
     QVERIFY2(kopfText(dlg).endsWith(QStringLiteral("Zusammen 5 Artikel, davon 4 ausgewählt.")),
              qPrintable(kopfText(dlg)));
     WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_kopf"));
+}
+
+// Two catalogues that take the connection and never answer: they are asked
+// side by side, so that the basket is read after one time limit, not after
+// one per catalogue; both are named with their reason afterwards.
+void TestDlgKordoWarenkorb::stummeKatalogeNebeneinander()
+{
+    QTcpServer nord;
+    QTcpServer sued;
+    QVERIFY(nord.listen(QHostAddress::LocalHost));
+    QVERIFY(sued.listen(QHostAddress::LocalHost));
+    WebBasket::setZeitLimit(1);
+    // What one of them alone costs.
+    konfiguriere({dvseNord(nord.serverPort())});
+    QElapsedTimer uhr;
+    uhr.start();
+    {
+        D allein;
+        QCOMPARE(allein.getNichtGelesene().size(), 1);
+    }
+    const qint64 einer = uhr.elapsed();
+
+    ExternerWarenkorbParameter zweiter = dvseNord(sued.serverPort());
+    zweiter.name = QStringLiteral("DVSE Süd");
+    konfiguriere({dvseNord(nord.serverPort()), zweiter, datei(1, tecDoc())});
+    uhr.restart();
+    D dlg;
+    const qint64 beide = uhr.elapsed();
+    WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+    QVERIFY2(einer >= 1000 && beide < einer + einer / 2,
+             qPrintable(QStringLiteral("one %1 ms, both %2 ms").arg(einer).arg(beide)));
+    const QString kopf = kopfText(dlg);
+    QVERIFY2(kopf.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\nDVSE Nord: ")), qPrintable(kopf));
+    QVERIFY2(kopf.contains(QStringLiteral("\nDVSE Süd: ")), qPrintable(kopf));
+    QVERIFY2(kopf.contains(QStringLiteral("\nTecDoc: 3 Artikel\n")), qPrintable(kopf));
+    QCOMPARE(dlg.getNichtGelesene().size(), 2);
 }
 
 void TestDlgKordoWarenkorb::leererRepDocOrdner_data()

@@ -3,6 +3,7 @@
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/support/testhttpserver.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
 #include "utils/tznumbers.h"
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -50,6 +55,9 @@ private slots:
     void katalog_data();
     void katalog();
     void fabrikDerEinstellungen();
+    void blockierendeDateiWirdNebenherGelesen_data();
+    void blockierendeDateiWirdNebenherGelesen();
+    void nichtMehrGewartetHeisstSo();
 
     void dateien_data();
     void dateien();
@@ -146,6 +154,72 @@ void TestExternerWarenkorb::fabrikDerEinstellungen()
     QCOMPARE(liste.at(1)->getDateiPfad(), pfadAw);
     qDeleteAll(liste);
     KatalogSystemSettings::setWarenkorbFabrik(nullptr);
+}
+
+void TestExternerWarenkorb::blockierendeDateiWirdNebenherGelesen_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::newRow("TecDoc text file") << 1;
+    QTest::newRow("RepDoc XML file") << 3;
+}
+
+// A basket file whose open blocks (a pipe nobody writes, like a stalled
+// network share) is read off the window's thread: the wait names the
+// catalogue as the user set it up and the file, the user stops waiting, and
+// the reader says so instead of hanging or reporting an empty basket.
+void TestExternerWarenkorb::blockierendeDateiWirdNebenherGelesen()
+{
+    QFETCH(int, typ);
+    const QString fifo = QDir(m_ordner.path()).filePath(QStringLiteral("korb.fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ExternerWarenkorb::anmelden();
+    QList<ExternerWarenkorb *> liste;
+    QStringList gewartet;
+    {
+        KatalogSystemSettings katalog(nullptr);
+        katalog.addKatalogSystem(typ, QStringLiteral("Werkstattkatalog"), fifo, QString(), true, false, 1, false,
+                                 QString(), QString(), 0, QString(), QString());
+        const WartenStopp stopp;
+        liste = katalog.createExterneWarenkoerbe(-1);
+        gewartet = stopp.gegenstellen;
+    }
+    KatalogSystemSettings::setWarenkorbFabrik(nullptr);
+    // The reading thread still waits in the pipe's open: a writer lets it end.
+    const int schreiber = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (schreiber >= 0)
+        ::close(schreiber);
+
+    QCOMPARE(gewartet, QStringList{ QStringLiteral("Katalogsystem „Werkstattkatalog“ (Warenkorbdatei %1)").arg(fifo) });
+    QCOMPARE(liste.size(), 1);
+    const ExternerWarenkorb &korb = *liste.first();
+    QVERIFY(!korb.isOk());
+    QCOMPARE(korb.count(), 0);
+    QCOMPARE(korb.getFehlerText(),
+             QStringLiteral("Nicht mehr auf die Datei \"%1\" gewartet; der Warenkorb wurde nicht gelesen.").arg(fifo));
+    QCOMPARE(korb.getFehlerArt(), int(WebBasket::FehlerDatei));
+    qDeleteAll(liste);
+}
+
+// A request the user stopped waiting for is told as such, never as an
+// operation the other side refused.
+void TestExternerWarenkorb::nichtMehrGewartetHeisstSo()
+{
+    QCOMPARE(WebBasket::getNetzFehlerText(5), QStringLiteral("Nicht mehr auf die Antwort gewartet."));
+    QCOMPARE(WebBasket::getNetzFehlerText(4), Tz::getNetworkErrorText(4));
+
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    server.setReply(QStringLiteral("/ootrans.aspx"), TestHttpServer::Reply::silent());
+    std::unique_ptr<ExternerWarenkorb> korb;
+    {
+        const WartenStopp stopp(&server);
+        korb = dienst(4, QStringLiteral("127.0.0.1:%1").arg(server.port()), 1, QStringLiteral("4711"),
+                      QStringLiteral("pw"));
+    }
+    QVERIFY(!korb->isOk());
+    QCOMPARE(korb->getFehlerText(), QStringLiteral("Nicht mehr auf die Antwort gewartet."));
 }
 
 void TestExternerWarenkorb::dateien_data()

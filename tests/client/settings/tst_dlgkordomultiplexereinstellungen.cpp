@@ -105,6 +105,8 @@ private slots:
     void import();
     void importSchreibfehlerLaesstEinstellungen_data();
     void importSchreibfehlerLaesstEinstellungen();
+    void importOfAnotherCustomer_data();
+    void importOfAnotherCustomer();
 
 private:
     static QList<int> ids(QDialog &d)
@@ -743,6 +745,70 @@ void TestDlgKordoMultiplexerEinstellungen::importSchreibfehlerLaesstEinstellunge
     QCOMPARE(lies(DBKordoBonus::getDateiPfad()), vorher);
     QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 1.0);
     QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(21).value(35).toDouble(), 1.0);
+}
+
+void TestDlgKordoMultiplexerEinstellungen::importOfAnotherCustomer_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::newRow("imported anyway") << 0;
+    QTest::newRow("cancelled") << 1;
+}
+
+// A sound settings file exported for another customer, with bonuses of
+// suppliers this customer does not have: before anything is replaced the
+// user reads that, and what the import would replace, and decides.
+void TestDlgKordoMultiplexerEinstellungen::importOfAnotherCustomer()
+{
+    QFETCH(int, antwort);
+    const QString fremdeDb = pfad(QStringLiteral("anderer-kunde.db"));
+    QFile::remove(fremdeDb);
+    {
+        DBKordoBonus andere(fremdeDb);
+        andere.setZielBonus(31, {{35, Prozent(9.0)}, {2, Prozent(4.0)}});
+        andere.setZielBonus(32, {{35, Prozent(5.0)}});
+    }
+    const QByteArray bytes = lies(fremdeDb);
+    m_datei = packe(bytes, QStringLiteral("anderer-kunde.cfgz"));
+    QVERIFY(!m_datei.isEmpty());
+
+    // This customer's bonuses only; a row before may have imported the others.
+    for (int fremd : {31, 32})
+        KordoSettings::instance()->setZielBonus(fremd, {});
+    KordoSettings::instance()->setZielBonus(21, {{35, Prozent(1.0)}, {2, Prozent(3.0)}});
+    const QByteArray vorher = lies(DBKordoBonus::getDateiPfad());
+    TzMeldung::setBoxHook([this, antwort](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return m_boxen.size() == 1 ? antwort : box.escapeButton;
+    });
+    DlgKordoMultiplexerEinstellungen d;
+    zeige(d);
+    waehle(d, 21);
+    klicke(d, "But_import");
+
+    QVERIFY(!m_boxen.isEmpty());
+    const TzMeldung::Box &frage = m_boxen.first();
+    QCOMPARE(frage.text, QStringLiteral("Die Datei wurde für einen anderen Kunden exportiert: sie enthält Zielboni für "
+                                        "Lieferanten, die dieser Kunde nicht hat (Lieferanten-Nr. 31, 32).\n\n"
+                                        "Der Import ersetzt alle Zielboni dieses Kunden: 2 Zielboni für „Teilegroß“."
+                                        "\n\nSoll die Datei trotzdem importiert werden?"));
+    QCOMPARE(frage.buttons.mid(0, 2), (QStringList{ "Trotzdem &importieren", "&Abbrechen" }));
+    QCOMPARE(frage.defaultButton, 1);
+    QCOMPARE(frage.escapeButton, 1);
+    if (antwort != 0) {
+        // Nothing else said, nothing replaced, no backup made.
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(lies(DBKordoBonus::getDateiPfad()), vorher);
+        QVERIFY(!QFile::exists(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak")));
+        QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 1.0);
+        return;
+    }
+    QCOMPARE(m_boxen.size(), 2);
+    QCOMPARE(m_boxen.last().text, QStringLiteral("Die Einstellungen wurden erfolgreich importiert."));
+    QCOMPARE(lies(DBKordoBonus::getDateiPfad()), bytes);
+    QCOMPARE(lies(DBKordoBonus::getDateiPfad() + QStringLiteral(".bak")), vorher);
+    QCOMPARE(seite(d)->getZielBoni().value(35).toDouble(), 0.0);
+    QVERIFY(KordoSettings::instance()->getZielBoniByLieferant(21).isEmpty());
+    QCOMPARE(KordoSettings::instance()->getZielBoniByLieferant(31).size(), 2);
 }
 
 QTEST_MAIN(TestDlgKordoMultiplexerEinstellungen)

@@ -11,6 +11,7 @@
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "widgets/colorbutton.h"
 #include "widgets/spinanzahl.h"
@@ -47,8 +48,9 @@ bool schreibeKatalog(const QString &ordner, const QString &name)
 
 // The behaviour settings dialog as the user drives it: options are loaded
 // from the settings, stored on confirmation, hidden where the server's
-// configuration forbids them; the additional currency is stored at once; a
-// new language asks for a restart.
+// configuration forbids them; nothing is stored on "Abbrechen" (the settings
+// file stays byte for byte as it was), nor when the open baskets may not go;
+// a new language asks for a restart.
 class TestDlgKordoVerhalten : public QObject
 {
     Q_OBJECT
@@ -68,7 +70,7 @@ private slots:
     void noPricesNoDiscounts();
     void deliveryTimeColourOff();
     void appendChoiceNeedsFileName();
-    void currencyFromRateTableStoredAtOnce();
+    void currencyFromRateTableStoredOnOk();
     void manualRate_data();
     void manualRate();
     void languagesOfferedAreShipped_data();
@@ -83,8 +85,18 @@ private slots:
     void refusingCataloguePageKeepsDialogOpen_data();
     void refusingCataloguePageKeepsDialogOpen();
     void newCataloguePageInFrontAndErrorOverItsPage();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void refusedReleaseAsksAgainAtNextOk();
 
 private:
+    // The settings file as it is on disk once everything pending is written.
+    static QByteArray einstellungsDatei()
+    {
+        KordoSettings::getTzSettings()->sync();
+        QFile datei(KordoSettings::getTzSettings()->fileName());
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("fehlt");
+    }
     static void klicke(QDialog &d, const char *name) { WidgetEingabe::klicke(kind<QWidget>(d, name)); }
     static void konfiguration(const QString &inhalt)
     {
@@ -466,35 +478,41 @@ void TestDlgKordoVerhalten::appendChoiceNeedsFileName()
     QCOMPARE(KordoSettings::instance()->getWarenkorbExportDateiName(), QStringLiteral("x.txt"));
 }
 
-void TestDlgKordoVerhalten::currencyFromRateTableStoredAtOnce()
+void TestDlgKordoVerhalten::currencyFromRateTableStoredOnOk()
 {
     KordoSettings *settings = KordoSettings::instance();
     settings->setZusatzWaehrung(QStringLiteral("XYZ"), 0.0);
-    DlgKordoVerhalten d;
-    zeige(d);
-    auto *combo = kind<QComboBox>(d, "Combo_waehrung");
-    auto *kurs = kind<QLineEdit>(d, "Lineed_kurs");
-    // An unknown stored currency leaves the manual entry; its rate field is open.
-    QCOMPARE(combo->currentIndex(), 0);
-    QVERIFY(!kurs->isReadOnly());
-    QVERIFY(!kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
+    const QByteArray vorher = einstellungsDatei();
+    for (const char *knopf : {"But_abbrechen", "But_ok"}) {
+        DlgKordoVerhalten d;
+        zeige(d);
+        auto *combo = kind<QComboBox>(d, "Combo_waehrung");
+        auto *kurs = kind<QLineEdit>(d, "Lineed_kurs");
+        // An unknown stored currency leaves the manual entry; its rate field is open.
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY(!kurs->isReadOnly());
+        QVERIFY(!kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
 
-    // The user switches the currency on and picks the last entry, "USD", with
-    // the keyboard.
-    kind<QGroupBox>(d, "Group_waehrung")->setChecked(true);
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
-    QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), QStringLiteral("USD"));
-    QCOMPARE(kurs->text(), QStringLiteral("1,0842"));
-    QVERIFY(kurs->isReadOnly());
-    QVERIFY(kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
-    QVERIFY(kind<QLabel>(d, "Lblf_kurshinweis")->isVisible());
-    klicke(d, "But_abbrechen");
-    // Stored although the dialog was cancelled.
+        // The user switches the currency on and picks the last entry, "USD",
+        // with the keyboard.
+        kind<QGroupBox>(d, "Group_waehrung")->setChecked(true);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("USD"));
+        QCOMPARE(kurs->text(), QStringLiteral("1,0842"));
+        QVERIFY(kurs->isReadOnly());
+        QVERIFY(kind<QLabel>(d, "Lblv_kursdatum")->isVisible());
+        QVERIFY(kind<QLabel>(d, "Lblf_kurshinweis")->isVisible());
+        // Held by the dialog until "OK".
+        QCOMPARE(settings->getZusatzWaehrung(), QStringLiteral("XYZ"));
+        klicke(d, knopf);
+        if (qstrcmp(knopf, "But_abbrechen") == 0)
+            QCOMPARE(einstellungsDatei(), vorher);
+    }
     QCOMPARE(settings->getZusatzWaehrung(), QStringLiteral("USD"));
     QCOMPARE(settings->getZusatzWaehrungsKurs(), 1.0842);
-    QVERIFY(!settings->isZusatzWaehrungAnzeigen());
+    QVERIFY(settings->isZusatzWaehrungAnzeigen());
 }
 
 void TestDlgKordoVerhalten::manualRate_data()
@@ -521,7 +539,15 @@ void TestDlgKordoVerhalten::manualRate()
     QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(feld, Qt::Key_Backspace);
     WidgetEingabe::tippe(feld, eingabe);
-    QCOMPARE(settings->getZusatzWaehrungsKurs(), kurs);
+    QCOMPARE(settings->getZusatzWaehrungsKurs(), 2.0);
+    // Another currency shown and the manual one again: the typed rate is back.
+    auto *combo = kind<QComboBox>(d, "Combo_waehrung");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("CHF"));
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(feld->text(), Tz::numberToString(kurs, 4, true, true));
+    QCOMPARE(settings->getZusatzWaehrungsKurs(), 2.0);
     klicke(d, "But_ok");
     QCOMPARE(settings->getZusatzWaehrung(), QStringLiteral("\u00a4"));
     QCOMPARE(settings->getZusatzWaehrungsKurs(), kurs);
@@ -786,7 +812,7 @@ void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen_data()
 {
     QTest::addColumn<bool>("spracheWechseln");
     QTest::newRow("same language") << false;
-    // The new language is stored already: the restart follows all the same.
+    // The restart is asked for only once the pages take their input.
     QTest::newRow("new language, restart now") << true;
 }
 
@@ -800,6 +826,7 @@ void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen()
         vorher.addKatalogSystem(15, QStringLiteral("Bleibt"), QString(), QString(), true, false, 1, false,
                                 QStringLiteral("a"), QStringLiteral("b"), 0, QString(), QString());
     }
+    const QByteArray dateiVorher = einstellungsDatei();
     m_antwort = 0;
     DlgKordoVerhalten d;
     zeige(d);
@@ -817,25 +844,25 @@ void TestDlgKordoVerhalten::refusingCataloguePageKeepsDialogOpen()
 
     QVERIFY(d.isVisible());
     QVERIFY(d.result() != int(QDialog::Accepted));
-    QCOMPARE(m_boxen.size(), spracheWechseln ? 2 : 1);
+    QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.last().titel, QStringLiteral("Fehler"));
     QCOMPARE(m_boxen.last().text, QStringLiteral("Es muss ein Benutzername für den Warenkorb angegeben werden."));
     QCOMPARE(QApplication::focusWidget(), kind<QWidget>(*seite, "Lineed_partsfinder_user"));
-    QCOMPARE(m_neustarts, spracheWechseln ? 1 : 0);
-    // The catalogue entries stay as they were; the general options are stored.
-    {
-        const KatalogSystemSettings gespeichert(store);
-        QCOMPARE(gespeichert.count(), 1);
-        QCOMPARE(gespeichert.getName(0), QStringLiteral("Bleibt"));
-    }
-    QVERIFY(!KordoSettings::instance()->isBestaendeAnzeigen());
+    QCOMPARE(m_neustarts, 0);
+    // Nothing is stored while a page refuses.
+    QCOMPARE(einstellungsDatei(), dateiVorher);
 
-    // With the user name typed in, OK goes through.
+    // With the user name typed in, OK goes through; the new language asks
+    // for its restart now.
     m_boxen.clear();
     tippeIn(*seite, "Lineed_partsfinder_user", QStringLiteral("pf"));
     klicke(d, "But_ok");
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_boxen.size(), spracheWechseln ? 1 : 0);
+    QCOMPARE(m_neustarts, spracheWechseln ? 1 : 0);
+    QVERIFY(!KordoSettings::instance()->isBestaendeAnzeigen());
+    QCOMPARE(KordoSettings::instance()->getSprache().name(),
+             spracheWechseln ? QStringLiteral("en_US") : QStringLiteral("de_DE"));
     const KatalogSystemSettings gespeichert(store);
     QCOMPARE(gespeichert.count(), 2);
     QCOMPARE(gespeichert.getUser(1), QStringLiteral("pf"));
@@ -896,6 +923,114 @@ void TestDlgKordoVerhalten::newCataloguePageInFrontAndErrorOverItsPage()
     QCOMPARE(lageBeiDerMeldung, QStringList{QStringLiteral("tab_externe_katalogsysteme|1")});
     QCOMPARE(QApplication::focusWidget(), kind<WidDateiSystemAuswahl>(*zweite, "DateiSystemAuswahl_tecdoc")
                                               ->findChild<QLineEdit *>());
+}
+
+// Every way out of the dialog but a confirmed "OK" leaves the settings file
+// byte for byte as it was: "Abbrechen", Escape, the window closed, and "OK"
+// whose question about the open baskets was cancelled (the dialog stays open
+// then, and is left with "Abbrechen"). Edits of every kind are made first:
+// an option, the additional currency with a typed rate, a catalogue, and
+// perhaps a new language whose restart is wanted now or later.
+void TestDlgKordoVerhalten::cancelChangesNothing_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("neustartAntwort"); // -1: the language stays
+    QTest::newRow("Abbrechen") << "abbrechen" << -1;
+    QTest::newRow("Escape") << "escape" << -1;
+    QTest::newRow("window closed") << "schliessen" << -1;
+    QTest::newRow("OK, baskets kept") << "ok" << -1;
+    QTest::newRow("new language, Abbrechen") << "abbrechen" << 0;
+    QTest::newRow("new language, restart now, baskets kept") << "ok" << 0;
+    QTest::newRow("new language, restart later, baskets kept") << "ok" << 1;
+}
+
+void TestDlgKordoVerhalten::cancelChangesNothing()
+{
+    QFETCH(QString, weg);
+    QFETCH(int, neustartAntwort);
+    KordoSettings::instance()->setZusatzWaehrung(QStringLiteral("USD"), 1.0842);
+    const QByteArray vorher = einstellungsDatei();
+    m_antwort = neustartAntwort;
+    int gefragt = 0;
+    DlgKordoVerhalten d;
+    d.setFreigabe([&gefragt]() {
+        ++gefragt;
+        return false;
+    });
+    zeige(d);
+    klicke(d, "Check_bestaende");
+    kind<QGroupBox>(d, "Group_waehrung")->setChecked(true);
+    auto *combo = kind<QComboBox>(d, "Combo_waehrung");
+    combo->setFocus();
+    while (combo->currentIndex() > 0)
+        QTest::keyClick(combo, Qt::Key_Up);
+    auto *kurs = kind<QLineEdit>(d, "Lineed_kurs");
+    QTest::keyClick(kurs, Qt::Key_A, Qt::ControlModifier);
+    WidgetEingabe::tippe(kurs, QStringLiteral("3,25"));
+    if (neustartAntwort >= 0) {
+        auto *sprache = kind<QComboBox>(d, "Combo_sprache");
+        sprache->setCurrentIndex(sprache->findData(QStringLiteral("en_US")));
+    }
+    WidKatalogSysteme *kataloge = zeigeKataloge(d);
+    QVERIFY(kataloge);
+    WidKatalogSystem *seite = fuegeHinzu(kataloge, 15);
+    QVERIFY(seite);
+    tippeIn(*seite, "Lineed_partsfinder_user", QStringLiteral("pf"));
+    tippeIn(*seite, "Lineed_partsfinder_pass", QStringLiteral("pw"));
+    QCOMPARE(einstellungsDatei(), vorher);
+
+    if (weg == QLatin1String("ok")) {
+        klicke(d, "But_ok");
+        QVERIFY(d.isVisible());
+        QCOMPARE(gefragt, 1);
+        QCOMPARE(m_boxen.size(), neustartAntwort >= 0 ? 1 : 0);
+        QCOMPARE(einstellungsDatei(), vorher);
+        weg = QStringLiteral("abbrechen");
+    }
+    if (weg == QLatin1String("abbrechen"))
+        klicke(d, "But_abbrechen");
+    else if (weg == QLatin1String("escape"))
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else
+        d.close();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(m_neustarts, 0);
+    QCOMPARE(einstellungsDatei(), vorher);
+}
+
+// A restart question answered and the baskets kept: the next "OK" asks both
+// again, and stores once the baskets may go.
+void TestDlgKordoVerhalten::refusedReleaseAsksAgainAtNextOk()
+{
+    m_antwort = 0;
+    QList<bool> freigaben{false, true};
+    int gefragt = 0;
+    DlgKordoVerhalten d;
+    d.setFreigabe([&]() {
+        ++gefragt;
+        return freigaben.takeFirst();
+    });
+    int vorbereitet = 0;
+    d.setNeustartVorbereitung([&]() {
+        QCOMPARE(KordoSettings::instance()->getSprache().name(), QStringLiteral("en_US"));
+        ++vorbereitet;
+    });
+    zeige(d);
+    auto *sprache = kind<QComboBox>(d, "Combo_sprache");
+    sprache->setCurrentIndex(sprache->findData(QStringLiteral("en_US")));
+    klicke(d, "But_ok");
+    QVERIFY(d.isVisible());
+    QCOMPARE(KordoSettings::instance()->getSprache().name(), QStringLiteral("de_DE"));
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(m_boxen.size(), 2);
+    QCOMPARE(m_boxen.last().buttons.value(0), QStringLiteral("Ja, jetzt neu starten"));
+    QCOMPARE(gefragt, 2);
+    QCOMPARE(vorbereitet, 1);
+    QCOMPARE(m_neustarts, 1);
+    QVERIFY(d.isNeustartGewuenscht());
+    QCOMPARE(KordoSettings::instance()->getSprache().name(), QStringLiteral("en_US"));
 }
 
 QTEST_MAIN(TestDlgKordoVerhalten)

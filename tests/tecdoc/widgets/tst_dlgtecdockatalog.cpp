@@ -12,6 +12,7 @@
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
 #include "tests/tecdoc/widgets/fahrzeugtesthilfe.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tztable.h"
 
@@ -147,6 +148,7 @@ private slots:
     void einstellungen();
     void fehlerEinmalProSchritt();
     void gruppensucheOhneAntwort();
+    void nummernSucheNichtMehrGewartet();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
     void bildschirmfoto();
@@ -960,6 +962,52 @@ void TestDlgTecDocKatalog::gruppensucheOhneAntwort()
                             "Bitte versuchen Sie es später erneut.")
                  .arg(m_server->getServer()));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+}
+
+// The user stops waiting for a number search: the list says that the search
+// was stopped, never that no article matches; the same search answered
+// shows the articles.
+void TestDlgTecDocKatalog::nummernSucheNichtMehrGewartet()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    m_server->setBeantworter(QStringLiteral("getArticles"), [vorher](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("searchQuery")))
+            return TestHttpServer::Reply::silent();
+        return vorher(p);
+    });
+    m_server->clearRequests();
+    {
+        // The user clicks "Nicht mehr warten" once the service has the search.
+        QStringList gewartet;
+        QTimer nutzer;
+        nutzer.setInterval(10);
+        connect(&nutzer, &QTimer::timeout, [&]() {
+            TzWarten *warten = TzWarten::getInnerste();
+            if (warten && !warten->isAbgebrochen() && !artikelSuchen().isEmpty()) {
+                gewartet << warten->getGegenstelle();
+                warten->abbrechen();
+            }
+        });
+        nutzer.start();
+        WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986 479\n"));
+        QTRY_COMPARE(artikelSuchen().size(), 1);
+        QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+        QCOMPARE(gewartet, QStringList{ QStringLiteral("TecDoc-Server %1").arg(m_server->getServer()) });
+    }
+    m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
+    const QString hinweis = kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text();
+    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort des TecDoc-Servers %1 "
+                                     "gewartet.")
+                          .arg(m_server->getServer()));
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+
+    WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 2);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QTRY_VERIFY(!artikelNummern(dlg->getArtikelListe()).isEmpty());
 }
 
 void TestDlgTecDocKatalog::schliessenBeendetBusy()
