@@ -598,7 +598,8 @@ private slots:
         QCOMPARE(artikelAnfragen().first().hersteller, QString());
         auto *reiter = fenster.findChild<WidKordoArtikelAnfrage *>();
         QVERIFY(reiter);
-        QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        // Described without a hint: no text line that names one.
+        QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 1);
         const KordoVerkaufsPositionsWrapper position = reiter->getWarenkorb().getPosition(0);
         QCOMPARE(position->getArtikel()->getArtikelnummer(), QStringLiteral("FEHLT-9"));
         QCOMPARE(position->getArtikel()->getHersteller(), QString());
