@@ -102,6 +102,10 @@ void WidCSVImport::initTabelle(TzTable *table)
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab leaves the preview at once, to the column choices behind it; the
+    // arrow keys move within it. Walking every cell of a long file by Tab
+    // would keep the keyboard from the choices for good.
+    table->setTabKeyNavigation(false);
     table->setRowCount(2);
     table->setFrozenRows(2);
 }
