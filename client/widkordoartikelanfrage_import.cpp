@@ -383,10 +383,13 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             }
             if (!weiter)
                 break;
-            zeige([&]() { return tr("%1 von %2 Zeilen in den Warenkorb übernommen.")
-                                     .arg(bericht.getAnzahlUebernommen())
-                                     .arg(zeilen); },
-                  antwort.anfrage.getAnzahl());
+            zeige(
+                [&]() {
+                    return Tz::getAnzahlText(zeilen, tr("%1 von 1 Zeile in den Warenkorb übernommen."),
+                                             tr("%1 von %d Zeilen in den Warenkorb übernommen."))
+                        .arg(bericht.getAnzahlUebernommen());
+                },
+                antwort.anfrage.getAnzahl());
         }
         augenblick.reset();
     }

@@ -422,7 +422,13 @@ private slots:
         Boxen boxen;
         PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
-        QCOMPARE(boxen.texte(), QStringList{ "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen" });
+        QCOMPARE(boxen.texte(),
+                 QStringList{ QStringLiteral("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil "
+                                             "\"%2\" abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.\n"
+                                             "Das Passwort wird unter \"Pelmora\" → \"Verbindungen\" geändert.\n\n"
+                                             "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen")
+                                  .arg(m_server.profil().kundennummer)
+                                  .arg(m_server.profil().name) });
         QCOMPARE(m_profilDialoge, 1);
         QStringList anfragen;
         for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
