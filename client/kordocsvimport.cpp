@@ -1,11 +1,17 @@
 #include "client/kordocsvimport.h"
 
+#include "client/catalogues/externerwarenkorb.h"
 #include "client/kordoimportbericht.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "utils/import/dateibase.h"
 #include "utils/tzmengeneingabe.h"
+#include "utils/tznumbers.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool mengenSpalte)
 {
@@ -45,19 +51,45 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
         return lesung;
     }
     lesung.menge = menge;
-    // The word behind the number: one that names no unit ("3O" with the
-    // letter O for a zero) is read as pieces, and that must not pass in
-    // silence; neither may a unit the reader did not take ("1,5 m²").
+    // "1.000" or "1,000": one group of three digits behind a single mark is
+    // a thousand in one way of writing and one in the other. It is read as
+    // the locale writes it, and the report says what was read.
     int ende = t.size();
     while (ende > 0 && !t.at(ende - 1).isDigit())
         --ende;
+    const QString zahl = t.left(ende).trimmed();
+    // The mark before the last three digits.
+    const int marke = zahl.size() - 4;
+    if (marke >= 1 && marke <= 3) {
+        const auto ziffern = [](QStringView teil) {
+            return std::all_of(teil.cbegin(), teil.cend(), [](QChar c) { return c.isDigit(); });
+        };
+        const QString zeichen = zahl.mid(marke, 1);
+        if (ziffern(QStringView(zahl).left(marke)) && ziffern(QStringView(zahl).mid(marke + 1))
+            && (zeichen == Tz::getTausenderTrenner() || zeichen == Tz::getDezimalTrenner())) {
+            QString gelesen = menge.toString(Tz::getDezimalTrenner());
+            if (!menge.isStueck())
+                gelesen += QLatin1Char(' ') + menge.getEinheitText(Menge::Symbol);
+            lesung.hinweis = zeichen == Tz::getTausenderTrenner()
+                                 ? tr("Menge %1 als %2 gelesen (\"%3\" als Tausendertrennzeichen)")
+                                       .arg(zahl, gelesen, zeichen)
+                                 : tr("Menge %1 als %2 gelesen (\"%3\" als Dezimalzeichen)")
+                                       .arg(zahl, gelesen, zeichen);
+        }
+    }
+    // The word behind the number: one that names no unit ("3O" with the
+    // letter O for a zero) is read as pieces, and that must not pass in
+    // silence; neither may a unit the reader did not take ("1,5 m²").
     const QString wort = t.mid(ende).trimmed();
-    if (!wort.isEmpty() && (!Menge::isEinheitWort(wort) || Menge::parseEinheit(wort) != menge.getEinheit()))
-        lesung.hinweis = tr("Einheit \"%1\" nicht erkannt, %2 übernommen").arg(wort, menge.toString(Menge::Symbol));
+    if (!wort.isEmpty() && (!Menge::isEinheitWort(wort) || Menge::parseEinheit(wort) != menge.getEinheit())) {
+        const QString einheit =
+            tr("Einheit \"%1\" nicht erkannt, %2 übernommen").arg(wort, menge.toString(Menge::Symbol));
+        lesung.hinweis = lesung.hinweis.isEmpty() ? einheit : lesung.hinweis + QStringLiteral("; ") + einheit;
+    }
     return lesung;
 }
 
-QMap<int, QPair<int, QString>> KordoCsvImport::pruefeZeile(const QMap<int, QString> &werte)
+QMap<int, QPair<int, QString>> KordoCsvImport::pruefeZeile(const QMap<int, QString> &werte, bool eigenerExport)
 {
     QMap<int, QPair<int, QString>> status;
     for (auto it = werte.cbegin(); it != werte.cend(); ++it)
@@ -72,7 +104,11 @@ QMap<int, QPair<int, QString>> KordoCsvImport::pruefeZeile(const QMap<int, QStri
         }
     }
     if (werte.contains(AttrMenge)) {
-        const MengenLesung lesung = liesMenge(werte.value(AttrMenge), true);
+        const QString menge = werte.value(AttrMenge);
+        // A remark of the client's own file has no quantity and is no article.
+        if (eigenerExport && menge.isEmpty() && !mitEan && werte.value(Hersteller).isEmpty())
+            return status;
+        const MengenLesung lesung = liesMenge(eigenerExport ? getEigeneMenge(menge) : menge, true);
         if (!lesung.ok)
             status.insert(AttrMenge, qMakePair(2, lesung.fehler + tr(": die Zeile wird nicht importiert.")));
         else if (!lesung.hinweis.isEmpty())
@@ -81,8 +117,74 @@ QMap<int, QPair<int, QString>> KordoCsvImport::pruefeZeile(const QMap<int, QStri
     return status;
 }
 
-bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht)
+namespace {
+
+bool ohneZiffer(const QString &text)
 {
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// A column title a file may give its number column, compared without case,
+// blanks and marks ("Art.-Nr.", "EAN-Code").
+bool istNummernTitel(const QString &text)
+{
+    static const QStringList titel{QStringLiteral("artikelnummer"), QStringLiteral("artikelnr"),
+                                   QStringLiteral("artnr"),         QStringLiteral("nummer"),
+                                   QStringLiteral("nr"),            QStringLiteral("teilenummer"),
+                                   QStringLiteral("ean"),           QStringLiteral("eancode"),
+                                   QStringLiteral("gtin"),          QStringLiteral("partnumber"),
+                                   QStringLiteral("partno"),        QStringLiteral("articlenumber"),
+                                   QStringLiteral("sku")};
+    QString wort;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            wort += c.toLower();
+    }
+    return titel.contains(wort);
+}
+
+} // namespace
+
+bool KordoCsvImport::isKopfzeile(const QString &nummer, const QString &ean, const QString &menge, bool mengenSpalte)
+{
+    if (nummer.trimmed().isEmpty() && ean.trimmed().isEmpty())
+        return false;
+    // Column names: a quantity without a digit beside numbers without one,
+    // or a number cell that is a number column's title.
+    const bool spaltenNamen = mengenSpalte && !menge.trimmed().isEmpty() && ohneZiffer(menge) && ohneZiffer(nummer)
+                              && ohneZiffer(ean);
+    return spaltenNamen || istNummernTitel(nummer) || istNummernTitel(ean);
+}
+
+bool KordoCsvImport::isEigenerExport(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray kopf = datei.readLine(4096);
+    if (kopf.startsWith("\xEF\xBB\xBF"))
+        kopf.remove(0, 3);
+    return QString::fromUtf8(kopf).trimmed() == ExternerWarenkorb::getCsvKopf();
+}
+
+QString KordoCsvImport::getEigeneMenge(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('.'), Tz::getDezimalTrenner());
+}
+
+bool KordoCsvImport::isEigeneTextzeile(const QStringList &felder)
+{
+    return !felder.value(0).trimmed().isEmpty()
+           && std::all_of(felder.cbegin() + 1, felder.cend(), [](const QString &feld) { return feld.isEmpty(); });
+}
+
+bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht,
+                          QMap<int, QStringList> *texte)
+{
+    // A file this client exported writes its quantities with a decimal
+    // point and its remarks as lines of their own: both come back as they
+    // went out.
+    const bool eigenerExport = isEigenerExport(datei.getDateiName());
     datei.open(true);
     if (!datei.isOpen())
         return false;
@@ -90,6 +192,9 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
     PelmoraArtikelAnfrage anfrage;
     int index = 0;
     int ergebnis = DateiBase::Gelesen;
+    // Read from the file's first line on, a header line would be asked as
+    // an article: it is recognised, left out and named.
+    bool ersterSatz = datei.getStartZeile() == 0;
     while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
         KordoImportBericht::Zeile zeile;
         zeile.zeile = datei.getDatensatzZeile();
@@ -98,13 +203,23 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
         zeile.nummer = nummer.isEmpty() ? ean.trimmed() : nummer;
         zeile.hersteller = datei.getAttributWert(Hersteller);
         zeile.menge = datei.getAttributWert(AttrMenge).trimmed();
+        if (std::exchange(ersterSatz, false) && isKopfzeile(nummer, ean, zeile.menge, mengenSpalte)) {
+            bericht.addNachsatz(tr("Zeile %1 wurde als Kopfzeile mit Spaltennamen erkannt und übersprungen.")
+                                    .arg(zeile.zeile));
+            continue;
+        }
+        if (eigenerExport && isEigeneTextzeile(datei.getAktuellerDatensatz())) {
+            if (texte)
+                (*texte)[index - 1].append(datei.getAktuellerDatensatz().constFirst());
+            continue;
+        }
         if (nummer.isEmpty() && ean.trimmed().isEmpty()) {
             zeile.ergebnis = KordoImportBericht::NichtImportiert;
             zeile.grund = tr("Weder Artikelnummer noch EAN-Code angegeben");
             bericht.addZeile(zeile);
             continue;
         }
-        const MengenLesung lesung = liesMenge(zeile.menge, mengenSpalte);
+        const MengenLesung lesung = liesMenge(eigenerExport ? getEigeneMenge(zeile.menge) : zeile.menge, mengenSpalte);
         if (!lesung.ok) {
             zeile.ergebnis = KordoImportBericht::NichtImportiert;
             zeile.grund = lesung.fehler;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QString>
 
 class DateiBase;
@@ -47,11 +48,29 @@ public:
     // The check of one line as the import page's hooks give it (values by
     // attribute id): status 2 for a line that will not be imported, 1 for one
     // that will be read differently, 0 otherwise, each with its message.
-    static QMap<int, QPair<int, QString>> pruefeZeile(const QMap<int, QString> &werte);
+    // A file this client's CSV export wrote (eigenerExport) writes its
+    // quantities with a decimal point and its remarks as lines of their own.
+    static QMap<int, QPair<int, QString>> pruefeZeile(const QMap<int, QString> &werte, bool eigenerExport = false);
+
+    // Whether the file begins with the header line of the client's CSV
+    // export, and so was written by it.
+    static bool isEigenerExport(const QString &pfad);
+    // A quantity of the client's own export as the quantity reader takes it.
+    static QString getEigeneMenge(const QString &text);
+    // A remark of the client's own export: its text in the first field,
+    // every other field empty.
+    static bool isEigeneTextzeile(const QStringList &felder);
+
+    // Whether the cells of a line read from the file's first line on are
+    // its column names ("Artikelnummer;Menge") rather than an article.
+    static bool isKopfzeile(const QString &nummer, const QString &ean, const QString &menge, bool mengenSpalte);
 
     // Reads every record of the opened-to-be reader into queries of
     // StapelGroesse entries, their indexes counted on over all queries; each
     // asked line is filed in the report under its index, every other line
     // with its reason. False when the file could not be read to its end.
-    static bool lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht);
+    // The remarks of a file of the client's own export go to texte, by the
+    // index of the entry they follow (-1 before the first).
+    static bool lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht,
+                     QMap<int, QStringList> *texte = nullptr);
 };

@@ -1,5 +1,7 @@
 #include "client/kordoimportbericht.h"
 
+#include "utils/tztexts.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -20,6 +22,12 @@ void KordoImportBericht::addHinweis(int index, const QString &hinweis)
 {
     if (m_anfragen.contains(index) && !hinweis.isEmpty() && !m_hinweise.value(index).contains(hinweis))
         m_hinweise[index].append(hinweis);
+}
+
+void KordoImportBericht::addNotiz(int index, const QString &notiz)
+{
+    if (m_anfragen.contains(index) && !notiz.isEmpty() && !m_notizen.value(index).contains(notiz))
+        m_notizen[index].append(notiz);
 }
 
 void KordoImportBericht::setImportiert(int index, const QString &hinweis)
@@ -79,15 +87,17 @@ QList<KordoImportBericht::Zeile> KordoImportBericht::getZeilen() const
     QList<Zeile> alle = m_zeilen;
     for (auto it = m_anfragen.cbegin(); it != m_anfragen.cend(); ++it) {
         Zeile zeile = it.value();
+        QStringList hinweise = m_notizen.value(it.key());
         const QList<int> zusatz = m_zusatz.value(it.key());
         if (!zusatz.isEmpty()) {
             QStringList namen;
             for (const int id : zusatz)
                 namen << m_zusatzNamen.value(id, tr("Artikel-ID %1").arg(id));
             namen.removeDuplicates();
-            zeile.hinweis = tr("Zusatzartikel angeboten, ohne interaktive Auswahl nicht übernommen: %1")
-                                .arg(namen.join(QStringLiteral(", ")));
+            hinweise << tr("Zusatzartikel angeboten, ohne interaktive Auswahl nicht übernommen: %1")
+                            .arg(namen.join(QStringLiteral(", ")));
         }
+        zeile.hinweis = hinweise.join(QStringLiteral("; "));
         alle.append(zeile);
     }
     std::stable_sort(alle.begin(), alle.end(), [](const Zeile &a, const Zeile &b) { return a.zeile < b.zeile; });
@@ -106,16 +116,22 @@ QString KordoImportBericht::getZusammenfassung() const
     const int abweichend = getAnzahl(Abweichend);
     const int importiert = getAnzahl(Importiert) + abweichend;
     const int nicht = getAnzahl(NichtImportiert) + getAnzahl(Offen);
-    QString text = tr("%1 von %2 Zeilen wurden in den Warenkorb übernommen.").arg(importiert).arg(importiert + nicht);
+    QString text = Tz::getAnzahlText(importiert + nicht, tr("%1 von 1 Zeile wurde in den Warenkorb übernommen."),
+                                     tr("%1 von %d Zeilen wurden in den Warenkorb übernommen."))
+                       .arg(importiert);
     if (abweichend > 0)
         text += QLatin1Char(' ') + tr("%1 davon anders als in der Quelle angegeben.").arg(abweichend);
     if (nicht > 0)
-        text += QLatin1Char(' ') + tr("%1 Zeilen wurden nicht übernommen.").arg(nicht);
+        text += QLatin1Char(' ')
+                + Tz::getAnzahlText(nicht, tr("1 Zeile wurde nicht übernommen."),
+                                    tr("%d Zeilen wurden nicht übernommen."));
     if (!m_zusatz.isEmpty())
         text += QLatin1Char(' ')
-                + tr("Zu %1 Zeilen wurden Zusatzartikel angeboten; ohne interaktive Auswahl wurden sie nicht "
-                     "übernommen.")
-                      .arg(m_zusatz.size());
+                + Tz::getAnzahlText(int(m_zusatz.size()),
+                                    tr("Zu 1 Zeile wurden Zusatzartikel angeboten; ohne interaktive Auswahl wurden "
+                                       "sie nicht übernommen."),
+                                    tr("Zu %d Zeilen wurden Zusatzartikel angeboten; ohne interaktive Auswahl wurden "
+                                       "sie nicht übernommen."));
     if (m_abbruchZeile > 0)
         text += QLatin1Char(' ') + tr("Abgebrochen: Ab Zeile %1 wurde nichts mehr übernommen.").arg(m_abbruchZeile);
     for (const QString &nachsatz : m_nachsaetze)

@@ -50,6 +50,10 @@ public:
     // A change to the line that matters only once it is imported (its
     // quantity read as 1, say).
     void addHinweis(int index, const QString &hinweis);
+    // Something that happened beside the line's own article (an add-on
+    // article of a brake part merged into a row already in the basket): the
+    // line keeps its result, and the report names it as a note.
+    void addNotiz(int index, const QString &notiz);
     // The article of the index is in the basket; a note, or one given
     // before, makes the line one that was taken differently.
     void setImportiert(int index, const QString &hinweis = QString());
@@ -86,6 +90,8 @@ public:
     // stands, and every line with a note.
     static bool isZuMelden(const Zeile &zeile) { return zeile.ergebnis != Importiert || !zeile.hinweis.isEmpty(); }
     int getAnzahl(Ergebnis ergebnis) const;
+    // The lines that came into the basket so far, as asked or otherwise.
+    int getAnzahlUebernommen() const { return getAnzahl(Importiert) + getAnzahl(Abweichend); }
     bool isLeer() const { return m_anfragen.isEmpty() && m_zeilen.isEmpty(); }
     // "3 Zeilen wurden importiert, 1 davon abweichend; 2 wurden nicht importiert."
     QString getZusammenfassung() const;
@@ -99,6 +105,7 @@ public:
 private:
     QMap<int, Zeile> m_anfragen;
     QMap<int, QStringList> m_hinweise;
+    QMap<int, QStringList> m_notizen;
     QList<Zeile> m_zeilen;
     QMap<int, QList<int>> m_zusatz;
     QHash<int, QString> m_zusatzNamen;

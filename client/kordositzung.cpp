@@ -131,7 +131,17 @@ int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
     if (connector.hasFehler())
         return VerbindungsFehler;
     if (connector.hasServerMeldung()) {
-        InfoBox::showFehler(connector.getServerMeldung());
+        // The server refuses the request that logs the profile in: the user
+        // reads which log-in it refused and where its password is changed,
+        // then what the server said.
+        const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+        InfoBox::showFehler(tr("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" "
+                               "abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.")
+                                .arg(profil.kundennummer)
+                                .arg(profil.name)
+                            + QLatin1Char('\n')
+                            + tr("Das Passwort wird unter \"Pelmora\" → \"Verbindungen\" geändert.")
+                            + QStringLiteral("\n\n") + connector.getServerMeldung());
         return ServerMeldung;
     }
     return VerbindungFehlgeschlagen;

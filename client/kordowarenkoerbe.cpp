@@ -314,7 +314,7 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
             !besitzer.isBekannt() || (besitzer.kunde == aktuell.kunde && besitzer.profil == aktuell.profil);
         const QString caption = name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
                                                                           : name;
-        QString menge = positionen == 1 ? tr("1 Position") : tr("%1 Positionen").arg(positionen);
+        QString menge = Tz::getAnzahlText(positionen, tr("1 Position"), tr("%d Positionen"));
         if (!settings->getWarenkorbVersand(name).isEmpty())
             menge += QStringLiteral(", ") + tr("Senden unterbrochen, Ergebnis unbekannt");
         const QString text = besitzer.isBekannt()
@@ -332,12 +332,19 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     }
     QStringList namen;
     if (anzahl > 0) {
+        // Several baskets are named as such: their positions are not those
+        // of one basket.
         const QString text =
-            (anzahl == 1 ? tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                              "geladen werden?")
-                         : tr("In der letzten Sitzung wurden %1 Positionen des Warenkorbs gespeichert. Sollen diese "
-                              "nun geladen werden?")
-                               .arg(anzahl))
+            (eigene.size() > 1
+                 ? tr("In der letzten Sitzung wurden %1 Positionen in %2 Warenkörben gespeichert. Sollen diese "
+                      "nun geladen werden?")
+                       .arg(anzahl)
+                       .arg(eigene.size())
+                 : Tz::getAnzahlText(anzahl,
+                                     tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll "
+                                        "diese nun geladen werden?"),
+                                     tr("In der letzten Sitzung wurden %d Positionen des Warenkorbs gespeichert. "
+                                        "Sollen diese nun geladen werden?")))
             + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
         const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
         if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0)

@@ -360,11 +360,17 @@ private:
     int m_duplikatFuerAlle = -1;
     bool m_importBeendet = false;
     QPointer<TzProgressDialog> m_importFortschritt;
+    // The remarks of a file of the client's own export, by the query index
+    // of the line they follow: they go in behind that line's article, unless
+    // the article brought the same text itself (its sales text).
+    const QMap<int, QStringList> *m_importTexte = nullptr;
+    void fuegeImportTexteAn(int index, int anzahlVorher, bool mitSummen);
     // Sets these up for one import and clears them when it ends.
     class ImportLauf
     {
     public:
-        ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht, TzProgressDialog *fortschritt);
+        ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht, TzProgressDialog *fortschritt,
+                   const QMap<int, QStringList> *texte = nullptr);
         ~ImportLauf();
         ImportLauf(const ImportLauf &) = delete;
         ImportLauf &operator=(const ImportLauf &) = delete;

@@ -26,6 +26,7 @@
 #include <QBoxLayout>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -365,6 +366,13 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     };
 
     for (const int index : anfrage.getIndizes()) {
+        // However the line ends, the remarks of its file line follow its
+        // article.
+        const int anzahlVorher = warenkorb.getAnzahl();
+        const auto texte = qScopeGuard([this, index, anzahlVorher, mitSummen]() {
+            if (m_importBericht)
+                fuegeImportTexteAn(index, anzahlVorher, mitSummen);
+        });
         int memo = lieferantId;
         QList<KordoVerkaufsPositionsWrapper> gruppe = gruppen.value(index);
         const int gefragteId = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId
@@ -486,8 +494,13 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         QList<KordoVerkaufsPositionsWrapper> nachfragen;
         int neueZeile = 0;
         bool stopp = false;
+        // Add-on articles chosen on the way are appended behind the line's
+        // own articles; what becomes of them is said of them, not of the
+        // line, whose article came as asked.
+        const int eigeneArtikel = zuAddieren.size();
         for (int i = 0; i < zuAddieren.size() && !stopp; ++i) {
             const KordoVerkaufsPositionsWrapper kandidat = zuAddieren.at(i);
+            const bool zusatzartikel = i >= eigeneArtikel;
             const PelmoraArtikelWrapper artikel = kandidat->getArtikel();
             if (artikel.isNull())
                 continue;
@@ -523,12 +536,17 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                             // sales unit: a line of 2 adds 2.
                             const KordoVerkaufsPositionsWrapper bisher = warenkorb.getPosition(vorhanden);
                             const Menge alt = bisher->getMenge();
+                            const QString zusatzText =
+                                zusatzartikel ? tr("Zusatzartikel %1: ").arg(gewaehlt->getArtikelnummer())
+                                              : QString();
                             if (warenkorb.addMenge(gewaehlt->getId(), position->getMenge())) {
-                                if (m_importBericht)
-                                    m_importBericht->setImportiert(
-                                        index, tr("Menge %1 zu Warenkorb-Position %2 addiert")
-                                                   .arg(position->getMenge().toString(Menge::Symbol))
-                                                   .arg(vorhanden + 1));
+                                const QString text = tr("Menge %1 zu Warenkorb-Position %2 addiert")
+                                                         .arg(position->getMenge().toString(Menge::Symbol))
+                                                         .arg(vorhanden + 1);
+                                if (m_importBericht && zusatzartikel)
+                                    m_importBericht->addNotiz(index, zusatzText + text);
+                                else if (m_importBericht)
+                                    m_importBericht->setImportiert(index, text);
                             } else {
                                 QString grund;
                                 warenkorb.checkMenge(*bisher, alt + position->getMenge(), &grund);
@@ -536,7 +554,9 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                                     tr("Die Menge der Warenkorb-Position %1 wurde nicht erhöht: %2")
                                         .arg(vorhanden + 1)
                                         .arg(grund);
-                                if (m_importBericht)
+                                if (m_importBericht && zusatzartikel)
+                                    m_importBericht->addNotiz(index, zusatzText + text);
+                                else if (m_importBericht)
                                     m_importBericht->setNichtImportiert(index, text);
                                 if (zeigeImportHinweis(text))
                                     return abbrechen();
@@ -741,8 +761,13 @@ int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &artikelnummer, 
     artikel->setHersteller(0, hersteller.simplified());
 
     const int row = warenkorb.getAnzahl();
-    warenkorb.addPosition(neuePosition(artikel, menge),
-                          tr("Hinweis für unbekannten Artikel") + QStringLiteral(": ") + hinweis.simplified());
+    // A text line that names a hint and says nothing would go out with the
+    // order as an empty remark.
+    if (hinweis.simplified().isEmpty())
+        warenkorb.addPosition(neuePosition(artikel, menge));
+    else
+        warenkorb.addPosition(neuePosition(artikel, menge),
+                              tr("Hinweis für unbekannten Artikel") + QStringLiteral(": ") + hinweis.simplified());
     refreshPositionen();
     return row;
 }

@@ -38,6 +38,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -61,6 +62,8 @@ QString keineNummerText()
 class ArtikelCsvPruefung : public CSVImportDelegate
 {
 public:
+    explicit ArtikelCsvPruefung(WidCSVImport *seite) : m_seite(seite) {}
+
     bool checkZuordnung(const QSet<int> &ids, QString &fehler, QString &warnung) override
     {
         Q_UNUSED(warnung)
@@ -74,8 +77,20 @@ public:
     // differently, before anything is imported.
     QMap<int, QPair<int, QString>> checkZeile(const QMap<int, QString> &werte) override
     {
-        return KordoCsvImport::pruefeZeile(werte);
+        // A file of the client's own export is read in its own way; the
+        // preview says what the import will do.
+        const QString pfad = m_seite->getDateiCSV()->getDateiName();
+        if (pfad != m_pfad) {
+            m_pfad = pfad;
+            m_eigenerExport = KordoCsvImport::isEigenerExport(pfad);
+        }
+        return KordoCsvImport::pruefeZeile(werte, m_eigenerExport);
     }
+
+private:
+    WidCSVImport *m_seite;
+    QString m_pfad;
+    bool m_eigenerExport = false;
 };
 
 // Up to this many queries the table is refreshed after every position,
@@ -243,7 +258,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     Tz::sortNummerNamen(attribute);
     KordoSettings *settings = KordoSettings::instance();
     DlgCSVImport dlg(attribute, {}, this);
-    dlg.getSeite()->setDelegate(new ArtikelCsvPruefung);
+    dlg.getSeite()->setDelegate(new ArtikelCsvPruefung(dlg.getSeite()));
     dlg.setImportFormat(settings->getCSVImportFormat(getCsvKontext()));
     dlg.setCheckBox(tr("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"), true);
     if (dlg.exec() != QDialog::Accepted)
@@ -269,7 +284,8 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     Tz::setBusyStatus(true);
     QList<PelmoraArtikelAnfrage> stapel;
     KordoImportBericht bericht;
-    if (!KordoCsvImport::lies(*datei, stapel, bericht)) {
+    QMap<int, QStringList> texte;
+    if (!KordoCsvImport::lies(*datei, stapel, bericht, &texte)) {
         Tz::setBusyStatus(false);
         InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht gelesen werden. Der Warenkorb wurde nicht verändert.")
                                 .arg(QDir::toNativeSeparators(datei->getDateiName())));
@@ -289,6 +305,8 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     fortschritt.setMinimumDuration(300);
     fortschritt.setRange(0, 2 * qint64(zeilen));
     fortschritt.setValue(0);
+    // The bar runs over both halves, the asking and the taking in; its text
+    // counts what the half it tells of really did.
     int erledigt = 0;
     // The dialog is drawn anew, and every pending event handled, at most a
     // few times a second: after each batch of ten lines that was a quarter of
@@ -299,13 +317,13 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     // the system's clock and zone otherwise, line by line); it is let go
     // before events are handled, and never held while a question is open.
     std::optional<TzClock::Augenblick> augenblick;
-    const auto zeige = [&](const QString &text, int schritt) {
+    const auto zeige = [&](const std::function<QString()> &text, int schritt) {
         erledigt += schritt;
         if (angezeigt.isValid() && angezeigt.elapsed() < FortschrittAbstand && erledigt < 2 * zeilen)
             return;
         augenblick.reset();
         angezeigt.start();
-        fortschritt.setLabelText(text.arg(qMin(erledigt, 2 * zeilen) / 2).arg(zeilen));
+        fortschritt.setLabelText(text());
         fortschritt.setValue(erledigt);
     };
     const auto beende = [&]() {
@@ -336,13 +354,15 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             return;
         }
         antworten << antwort;
-        zeige(tr("Zeile %1 von %2 wurde beim Server abgefragt."), anfrage.getAnzahl());
+        zeige([&]() { return tr("Zeile %1 von %2 wurde beim Server abgefragt.").arg(erledigt).arg(zeilen); },
+              anfrage.getAnzahl());
     }
     {
         // Drawing, totals and column fits wait until the last line is in,
         // and are done before the report shows.
         const Sammellauf sammellauf(this);
-        const ImportLauf lauf(this, &bericht, &fortschritt);
+        const ImportLauf lauf(this, &bericht, &fortschritt, &texte);
+        fuegeImportTexteAn(-1, 0, live);
         for (const ImportAntwort &antwort : qAsConst(antworten)) {
             if (fortschritt.wasCanceled())
                 break;
@@ -363,7 +383,13 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             }
             if (!weiter)
                 break;
-            zeige(tr("Zeile %1 von %2 wurde in den Warenkorb übernommen."), antwort.anfrage.getAnzahl());
+            zeige(
+                [&]() {
+                    return Tz::getAnzahlText(zeilen, tr("%1 von 1 Zeile in den Warenkorb übernommen."),
+                                             tr("%1 von %d Zeilen in den Warenkorb übernommen."))
+                        .arg(bericht.getAnzahlUebernommen());
+                },
+                antwort.anfrage.getAnzahl());
         }
         augenblick.reset();
     }
@@ -372,9 +398,10 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
 }
 
 WidKordoArtikelAnfrage::ImportLauf::ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht,
-                                               TzProgressDialog *fortschritt)
+                                               TzProgressDialog *fortschritt, const QMap<int, QStringList> *texte)
     : m_tab(tab)
 {
+    m_tab->m_importTexte = texte;
     m_tab->m_importBericht = bericht;
     m_tab->m_importLaeuft = true;
     m_tab->m_importBeendet = false;
@@ -389,6 +416,39 @@ WidKordoArtikelAnfrage::ImportLauf::~ImportLauf()
     m_tab->m_importBeendet = false;
     m_tab->m_duplikatFuerAlle = -1;
     m_tab->m_importFortschritt = nullptr;
+    m_tab->m_importTexte = nullptr;
+}
+
+void WidKordoArtikelAnfrage::fuegeImportTexteAn(int index, int anzahlVorher, bool mitSummen)
+{
+    if (!m_importTexte || !m_importTexte->contains(index))
+        return;
+    // Remarks before the first article stand at the top; the others belong
+    // to the article their line brought, and go with it only when it came as
+    // a line of its own (not added to a line already there).
+    int artikelZeile = -1;
+    if (index >= 0) {
+        if (!m_importBericht || !m_importBericht->isUebernommen(index) || warenkorb.getAnzahl() <= anzahlVorher)
+            return;
+        for (int row = warenkorb.getAnzahl() - 1; row >= anzahlVorher && artikelZeile < 0; --row) {
+            if (warenkorb.getPosition(row)->isArtikel())
+                artikelZeile = row;
+        }
+        if (artikelZeile < 0)
+            return;
+    }
+    QStringList vorhanden;
+    if (artikelZeile >= 0) {
+        for (const KordoVerkaufsPositionsWrapper &text : warenkorb.getTextPositionen(warenkorb.getPosition(artikelZeile)))
+            vorhanden << text->getText();
+    }
+    for (const QString &text : m_importTexte->value(index)) {
+        if (vorhanden.removeOne(text))
+            continue;
+        const int row = warenkorb.insertTextZeile(artikelZeile >= 0 ? artikelZeile : warenkorb.getAnzahl() - 1);
+        warenkorb.getPosition(row)->setText(text, KordoVerkaufsPosition::Text);
+        refreshPosition(row, mitSummen);
+    }
 }
 
 void WidKordoArtikelAnfrage::benenneZusatzartikel(KordoImportBericht &bericht)
@@ -426,19 +486,23 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
 {
     const TzTable *tabelle = ui->Tab_artikel;
     QList<int> zeilen;
+    bool mitArtikeln = false;
+    // The file holds what the basket shows, remarks included; a remark goes
+    // with the article it belongs to when only some articles are written.
+    bool artikelDabei = nurPositionen == nullptr;
     for (int row = 0; row < tabelle->rowCount(); ++row) {
-        // A remark written as an article record would be ordered by the
-        // program that reads the file, with the remark as article number.
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
-        if (!position.isNull() && position->isText())
+        const bool text = !position.isNull() && position->isText();
+        if (!text && nurPositionen) {
+            artikelDabei = std::any_of(nurPositionen->cbegin(), nurPositionen->cend(),
+                                       [&position](const KordoVerkaufsPositionsWrapper &p) { return isSame(p, position); });
+        }
+        if (!artikelDabei)
             continue;
-        if (nurPositionen
-            && std::none_of(nurPositionen->cbegin(), nurPositionen->cend(),
-                            [&position](const KordoVerkaufsPositionsWrapper &p) { return isSame(p, position); }))
-            continue;
+        mitArtikeln = mitArtikeln || !text;
         zeilen << row;
     }
-    if (tabelle->rowCount() == 0 || (nurPositionen && zeilen.isEmpty())) {
+    if (!mitArtikeln) {
         if (!automatisch)
             InfoBox::showInformation(tr("Es sind keine Artikel zum Exportieren vorhanden."));
         return;
@@ -480,6 +544,11 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
 
     ExternerWarenkorb korb(0, pfad, true, false, 1, false, 0, QString(), QString(), QString(), QString());
     for (const int row : qAsConst(zeilen)) {
+        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+        if (!position.isNull() && position->isText()) {
+            korb.addText(position->getText());
+            continue;
+        }
         korb.addArtikel(tabelle->getString(row, SpalteArtikelnummer), tabelle->getString(row, SpalteBeschreibung),
                         tabelle->getString(row, SpalteHersteller), tabelle->getMenge(row, SpalteMenge),
                         tabelle->getPreis(row, SpalteListenpreis), tabelle->getPreis(row, SpalteEinzelpreis),

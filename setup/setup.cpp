@@ -597,7 +597,7 @@ WidWizLizenz *Setup::createKesvanEulaPage()
 WidWizLizenz *Setup::createPostgreSQLEulaPage()
 {
     auto *seite = new WidWizLizenz(namePostgreSQL, this);
-    seite->setTitle(tr("Lizenzvereinbarungen für  %1").arg(namePostgreSQL));
+    seite->setTitle(tr("Lizenzvereinbarungen für %1").arg(namePostgreSQL));
     seite->setInstallOption(true, true);
     seite->setEulaText(
         readEulaText(QStringLiteral(":/setup/txt/eula_postgresql.txt"),

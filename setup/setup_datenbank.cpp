@@ -214,10 +214,10 @@ void Setup::installPostgreSQL(InstallResult &result)
             grund = getKopierGrund(
                 kopierFehler, kopiertNicht,
                 tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Anscheinend wird die Datei %1 im angegebenen "
-                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen Sie sicher, dass die "
                    "PostgreSQL-Datenbank beendet wurde!"),
                 tr("Die PostgreSQL-Dateien konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
-                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass die "
+                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen Sie sicher, dass die "
                    "PostgreSQL-Datenbank beendet wurde!"));
         } else {
             installPage->setTask(tr("Die Datenbank wird eingerichtet"));

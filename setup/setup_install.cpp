@@ -58,15 +58,15 @@ const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordo()
         QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die "
                                    "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version von Pelmora "
+                                   "Schreibberechtigungen. Stellen Sie sicher, dass keine ältere Version von Pelmora "
                                    "kordo ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Eventuell werden die "
                                    "Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version von Pelmora "
+                                   "Schreibberechtigungen. Stellen Sie sicher, dass keine ältere Version von Pelmora "
                                    "kordo ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Dateien von Pelmora kordo werden gelöscht"),
         QT_TRANSLATE_NOOP("Setup", "Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
-                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie "
+                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen Sie "
                                    "sicher, dass Pelmora kordo beendet ist!")};
     return block;
 }
@@ -80,15 +80,15 @@ const Setup::ProductBlock &Setup::ProductBlock::pelmoraKordoApp()
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden. Anscheinend wird "
                                    "die Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Pelmora "
+                                   "Schreibberechtigungen. Stellen Sie sicher, dass keine ältere Version der Pelmora "
                                    "kordo App ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Pelmora kordo App konnten nicht kopiert werden. Eventuell werden "
                                    "die Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Pelmora "
+                                   "Schreibberechtigungen. Stellen Sie sicher, dass keine ältere Version der Pelmora "
                                    "kordo App ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Dateien der Pelmora-kordo-App werden gelöscht"),
         QT_TRANSLATE_NOOP("Setup", "Die Pelmora-kordo-App-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
-                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie "
+                                   "Datei %1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen Sie "
                                    "sicher, dass die Pelmora-kordo-App beendet ist!")};
     return block;
 }
@@ -102,14 +102,14 @@ const Setup::ProductBlock &Setup::ProductBlock::kesvanApp()
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden."),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden. Anscheinend wird die Datei "
                                    "%1 im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                                   "Stellen sie sicher, dass keine ältere Version der Kesvan App ausgeführt wird!"),
+                                   "Stellen Sie sicher, dass keine ältere Version der Kesvan App ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Die Dateien der Kesvan App konnten nicht kopiert werden. Eventuell werden die "
                                    "Dateien im angegebenen Verzeichnis noch verwendet oder es fehlen "
-                                   "Schreibberechtigungen. Stellen sie sicher, dass keine ältere Version der Kesvan App "
+                                   "Schreibberechtigungen. Stellen Sie sicher, dass keine ältere Version der Kesvan App "
                                    "ausgeführt wird!"),
         QT_TRANSLATE_NOOP("Setup", "Dateien der Kesvan App werden gelöscht"),
         QT_TRANSLATE_NOOP("Setup", "Die Kesvan-App-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei "
-                                   "%1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, "
+                                   "%1 noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen Sie sicher, "
                                    "dass die Kesvan App beendet ist!")};
     return block;
 }
@@ -406,7 +406,7 @@ void Setup::installKesvan(InstallResult &result)
                                         QStringLiteral("Pelmora kordo"),  QStringLiteral("Tarvel")};
             zeigeFehler(
                 tr("Die Dateien für Kesvan konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
-                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen sie sicher, dass keines "
+                   "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen Sie sicher, dass keines "
                    "der folgenden Programme derzeit gestartet ist:")
                 + Tz::listToHtml(programme, Tz::HtmlListePunkte) + QStringLiteral("<br><br>")
                 + tr("Wenn die oben erwähnten Prüfungen nicht weiter helfen und die bestehenden Dateien durch das "

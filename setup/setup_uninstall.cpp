@@ -254,7 +254,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
         return;
     }
     zeigeFehler(tr("Die PostgreSQL-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei %1 noch "
-                           "verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, dass der "
+                           "verwendet oder es fehlen entsprechende Berechtigungen. Stellen Sie sicher, dass der "
                            "PostgreSQL-Dienst gestoppt ist!")
                             .arg(failedName));
     result.fehlgeschlagen << QStringLiteral("PostgreSQL");

@@ -18,7 +18,7 @@ bool isQuartalsMonat(int monat)
 // "einem Jahr" for one, "5 Jahren" for more.
 QString getZeitraumText(const QString &praefix, int anzahl, const QString &einzahl, const QString &mehrzahl)
 {
-    return praefix + (anzahl == 1 ? einzahl : QString::number(anzahl) + QLatin1Char(' ') + mehrzahl);
+    return praefix + Tz::getAnzahlText(anzahl, einzahl, QStringLiteral("%d ") + mehrzahl);
 }
 
 } // namespace

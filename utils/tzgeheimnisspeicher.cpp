@@ -3,6 +3,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
+#include "utils/tzwarten.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -112,7 +113,9 @@ VorgangsStand &vorgangsStand()
 
 // Under the mutex: waits, processing events without user input, until fertig
 // holds or the limit has passed; true when it holds. A wait on the GUI thread
-// that does not end at once shows the user what it waits for.
+// that does not end at once shows the user what it waits for, and after a
+// moment the window of every wait, in which he may stop waiting: the store
+// then counts as one that did not answer.
 bool warte(const std::function<bool()> &fertig, int limit)
 {
     Speicher &s = speicher();
@@ -120,7 +123,10 @@ bool warte(const std::function<bool()> &fertig, int limit)
     bool angezeigt = false;
     QElapsedTimer uhr;
     uhr.start();
-    Tz::waitUntil(
+    TzWarten warten(QCoreApplication::translate("TzGeheimnisSpeicher", "dem Schlüsselbund des Desktops"), limit);
+    warten.setHinweis(QCoreApplication::translate("TzGeheimnisSpeicher",
+                                                  "Passwörter bleiben dann verschleiert in der Einstellungsdatei."));
+    warten.warte(
         [&] {
             if (fertig() || uhr.elapsed() > limit)
                 return true;
@@ -132,7 +138,7 @@ bool warte(const std::function<bool()> &fertig, int limit)
             }
             return false;
         },
-        QEventLoop::ExcludeUserInputEvents, PruefIntervall);
+        PruefIntervall);
     if (angezeigt)
         anzeige(false, QString());
     return fertig();

@@ -10,7 +10,6 @@
 #include "widgets/views/tztable.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 
-#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -65,11 +64,8 @@ DlgLagerInfo::DlgLagerInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DlgLag
     ui->Wid_filialen->setValueAlignment(Qt::AlignRight);
     ui->Wid_extern->setValueAlignment(Qt::AlignRight);
 
-    m_bestellButtons = new QButtonGroup(this);
-    m_bestellButtons->setExclusive(true);
-    m_bestellButtons->addButton(ui->But_filiale_bestellen);
-    connect(m_bestellButtons, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
-            &DlgLagerInfo::slotCheckButtons);
+    connect(ui->But_filiale_bestellen, &QAbstractButton::clicked, this,
+            [this]() { waehleBestellButton(ui->But_filiale_bestellen); });
     slotCheckButtons();
     ui->But_filiale_bestellen->hide();
 
@@ -277,8 +273,9 @@ void DlgLagerInfo::fillLagerInfo()
 
     for (int id : lieferantIds) {
         auto *block =
-            new WidMultiplexerLagerInfo(m_bestellButtons, id, lager->getMultiplexerLieferantName(id),
-                                        ui->Wid_multiplexer);
+            new WidMultiplexerLagerInfo(nullptr, id, lager->getMultiplexerLieferantName(id), ui->Wid_multiplexer);
+        QAbstractButton *bestellen = block->getBestellenButton();
+        connect(bestellen, &QAbstractButton::clicked, this, [this, bestellen]() { waehleBestellButton(bestellen); });
         m_bloecke.append(block);
         block->setBestellenChecked(id == m_bestellLieferant);
         block->setHinweis(lager->getMultiplexerLieferantHinweis(id));
@@ -300,6 +297,13 @@ void DlgLagerInfo::fillLagerInfo()
         }
         ui->Layout_multiplexer->addWidget(block);
         slotCheckButtons();
+    }
+    // Tab walks the choices top to bottom: the own branch, then the
+    // suppliers' blocks as they stand.
+    QWidget *vorher = ui->But_filiale_bestellen;
+    for (WidMultiplexerLagerInfo *block : qAsConst(m_bloecke)) {
+        QWidget::setTabOrder(vorher, block->getBestellenButton());
+        vorher = block->getBestellenButton();
     }
 
     // Sizing: the supplier area shows all blocks unless the dialog would grow
@@ -323,15 +327,33 @@ void DlgLagerInfo::fillLagerInfo()
     }
 }
 
+// The order buttons are one choice, but in no button group: Qt lets Tab
+// stop at one button of a group only (the checked or focused one), so the
+// keyboard would never reach another supplier's. Each is a stop of Tab;
+// Space or a click chooses it, and choosing it again keeps the choice.
+QList<QAbstractButton *> DlgLagerInfo::getBestellButtons() const
+{
+    QList<QAbstractButton *> buttons{ui->But_filiale_bestellen};
+    for (WidMultiplexerLagerInfo *block : m_bloecke)
+        buttons << block->getBestellenButton();
+    return buttons;
+}
+
+void DlgLagerInfo::waehleBestellButton(QAbstractButton *gewaehlt)
+{
+    for (QAbstractButton *button : getBestellButtons())
+        button->setChecked(button == gewaehlt);
+    m_gewaehlt = true;
+    slotCheckButtons();
+    // A choice by the user ends the dialog at once, visibly through the
+    // close button.
+    ui->But_schliessen->animateClick(100);
+}
+
 void DlgLagerInfo::slotCheckButtons()
 {
-    for (QAbstractButton *button : m_bestellButtons->buttons())
+    for (QAbstractButton *button : getBestellButtons())
         button->setIcon(Tz::getIcon(button->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
-    // A choice by the user ends the dialog at once, visibly through the close button.
-    if (sender() == m_bestellButtons) {
-        m_gewaehlt = true;
-        ui->But_schliessen->animateClick(100);
-    }
 }
 
 int DlgLagerInfo::getBestellLieferant() const

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class QButtonGroup;
+class QAbstractButton;
 class WidMultiplexerLagerInfo;
 
 namespace Ui {
@@ -81,6 +81,8 @@ protected:
 
 private:
     void applyReihenfolgeButtonRule();
+    QList<QAbstractButton *> getBestellButtons() const;
+    void waehleBestellButton(QAbstractButton *gewaehlt);
     static QStringList ohneLeere(const QStringList &zeilen);
     static QString getZeilenHtml(const QStringList &zeilen);
 
@@ -100,6 +102,5 @@ private:
     int m_externAnzahl = 0;
     QStringList m_hinweise;
     QStringList m_lieferInfos;
-    QButtonGroup *m_bestellButtons = nullptr;
     QList<int> m_neueReihenfolge;
 };

@@ -13,7 +13,8 @@ TzBlockDialog::TzBlockDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(tr("Kesvan"));
+    // The task bar names the window: by the program that shows it.
+    setWindowTitle(QCoreApplication::applicationName());
     // Balanced by the destructor, so the pointer stays busy for as long as the
     // popup exists, whatever the levels do meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -436,6 +436,13 @@ void ExternerWarenkorb::addArtikel(const QString &artikelnummer, const QString &
     artikel.append(a);
 }
 
+void ExternerWarenkorb::addText(const QString &text)
+{
+    ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypText);
+    a.artikelnummer = text;
+    artikel.append(a);
+}
+
 void ExternerWarenkorb::setzeDatei()
 {
     datei.reset(new QFile(ort));

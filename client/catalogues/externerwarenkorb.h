@@ -104,6 +104,8 @@ public:
     void addArtikel(const QString &artikelnummer, const QString &beschreibung, const QString &hersteller,
                     const Menge &menge, const Preis &listenpreis, const Preis &einkaufspreis, const QString &ean,
                     int einspeiserId, const QString &haendlernummer, const Preis &pfand);
+    // A remark line of the client's basket, for the CSV export.
+    void addText(const QString &text);
 
     // A source whose fetch empties the basket at the server is not fetched
     // when the reader is built: abholen fetches it when the user takes it
@@ -151,6 +153,9 @@ public:
     static QString getVergleichsnummer(const QString &nummer);
 
     bool exportieren(int art, const QString &bearbeiter, bool anhaengen);
+    // The header line of the CSV export; the basket's CSV import knows a file
+    // of this client by it.
+    static QString getCsvKopf();
 
     // The folder in which fetched baskets wait for their take-over.
     static QString getAblageVerzeichnis();

@@ -15,7 +15,10 @@ struct ExternerWarenkorbArtikel
 {
     enum Typ {
         TypArtikel = 0,
-        TypArbeitswert = 1
+        TypArbeitswert = 1,
+        // A remark of the client's basket, which the CSV export writes as the
+        // basket shows it: its text in the first column, nothing else.
+        TypText = 2
     };
 
     explicit ExternerWarenkorbArtikel(int typ = TypArtikel) : typ(typ) {}

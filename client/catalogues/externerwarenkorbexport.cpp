@@ -76,14 +76,24 @@ QString csvFeld(QString text)
 
 } // namespace
 
+QString ExternerWarenkorb::getCsvKopf()
+{
+    return QStringLiteral("Artikelnummer;Beschreibung;Menge;Hersteller;EinspeiserID;EAN;Listenpreis;Einkaufspreis;"
+                          "Pfand");
+}
+
 QByteArray ExternerWarenkorb::baueCsvDatei(bool mitKopf) const
 {
     QStringList zeilen;
-    if (mitKopf) {
-        zeilen.append(QStringLiteral("Artikelnummer;Beschreibung;Menge;Hersteller;EinspeiserID;EAN;Listenpreis;"
-                                     "Einkaufspreis;Pfand"));
-    }
+    if (mitKopf)
+        zeilen.append(getCsvKopf());
     for (const ExternerWarenkorbArtikel &a : artikel) {
+        // A remark as the basket shows it: its text, and no quantity or
+        // price that would make an article of it.
+        if (a.typ == ExternerWarenkorbArtikel::TypText) {
+            zeilen.append(csvFeld(a.artikelnummer) + QString(8, QLatin1Char(';')));
+            continue;
+        }
         if (a.typ != ExternerWarenkorbArtikel::TypArtikel)
             continue;
         const QStringList felder = {
@@ -102,7 +112,12 @@ QByteArray ExternerWarenkorb::baueCsvDatei(bool mitKopf) const
     QString text;
     for (const QString &zeile : qAsConst(zeilen))
         text += zeile + QLatin1Char('\n');
-    return QTextCodec::codecForLocale()->fromUnicode(text);
+    // UTF-8, marked at the start of the file: a reader that remembers another
+    // encoding for CSV files (the client's own import among them) knows it
+    // by the mark and reads umlauts as written. Appended lines follow the
+    // mark written with the header.
+    const QByteArray bytes = text.toUtf8();
+    return mitKopf ? QByteArray("\xEF\xBB\xBF") + bytes : bytes;
 }
 
 QByteArray ExternerWarenkorb::baueTecDocDatei(const QString &bearbeiter, FeldFehler &f)
@@ -116,11 +131,13 @@ QByteArray ExternerWarenkorb::baueTecDocDatei(const QString &bearbeiter, FeldFeh
     QStringList saetze;
     saetze.append(QStringLiteral("0401000D  001") + textFeld(bearbeiter, 30) + leer(255));
     saetze.append(nummer + QStringLiteral("1120") + leer(291));
-    for (int i = 0; i < artikel.size(); ++i) {
-        const ExternerWarenkorbArtikel &a = artikel.at(i);
+    // The order file has no record for a remark: the records count the
+    // articles alone.
+    int nummerImKorb = 0;
+    for (const ExternerWarenkorbArtikel &a : artikel) {
         if (a.typ != ExternerWarenkorbArtikel::TypArtikel)
             continue;
-        const QString position = zahlFeld(i + 1, 3, f);
+        const QString position = zahlFeld(++nummerImKorb, 3, f);
         const QString artikelnummer = textFeld(a.artikelnummer, 22);
         const QString einspeiser = zahlFeld(a.einspeiserId, 4, f);
         saetze.append(nummer + QStringLiteral("1200") + position + artikelnummer + textFeld(a.hersteller, 10)

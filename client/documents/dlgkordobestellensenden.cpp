@@ -331,8 +331,8 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
             merkeAbgelehnte(lieferantId, auftrag);
         const int abgelehnt = m_abgelehnteZeilen.size() - vorher;
         Tz::logInfo(art + QStringLiteral(" gesendet: ") + auftrag.getBelegnummer(), lieferant,
-                    abgelehnt > 0 ? QStringLiteral("%1 Positionen nicht verkauft: %2")
-                                        .arg(abgelehnt)
+                    abgelehnt > 0 ? Tz::getAnzahlText(abgelehnt, QStringLiteral("1 Position nicht verkauft: %1"),
+                                                      QStringLiteral("%d Positionen nicht verkauft: %1"))
                                         .arg(m_abgelehnteZeilen.mid(vorher).join(QStringLiteral("; ")))
                                   : QStringLiteral("alle Positionen angenommen"));
     } else if (!request.hasFehler() && !request.hasServerMeldung()) {

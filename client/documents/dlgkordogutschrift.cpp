@@ -15,6 +15,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzrekursionssperre.h"
+#include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -384,7 +385,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
 
     hide();
     Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
-                QStringLiteral("%1 Positionen").arg(anfrage.getPositionAnzahl(0)));
+                Tz::getAnzahlText(anfrage.getPositionAnzahl(0), QStringLiteral("1 Position"),
+                                  QStringLiteral("%d Positionen")));
     if (druckertyp != KordoBelegAusgabe::NichtDrucken)
         KordoBelegAusgabe::printBelegDaten(&auftrag, druckertyp);
     else

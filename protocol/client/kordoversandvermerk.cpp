@@ -11,6 +11,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzsettings.h"
+#include "utils/tztexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -337,7 +338,7 @@ QString KordoVersandVermerk::getBeschreibung() const
         if (zeile.artikelId > 0 || !zeile.artikelnummer.isEmpty() || zeile.positionsId > 0)
             ++anzahl;
     }
-    const QString positionen = anzahl == 1 ? tr("1 Position") : tr("%1 Positionen").arg(anzahl);
+    const QString positionen = Tz::getAnzahlText(anzahl, tr("1 Position"), tr("%d Positionen"));
     QString was;
     switch (m_art) {
     case Auftrag:

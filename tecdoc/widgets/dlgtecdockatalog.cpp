@@ -604,13 +604,10 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         ui->Baugruppen->deselectBaugruppe();
         suchtext = (beiEnter.isNull() ? ui->Combo_artikelnummer->currentText() : beiEnter).simplified();
         if (!suchtext.isEmpty()) {
-            if (settings) {
-                settings->addSuchnummer(suchtext);
-                settings->save();
-            }
-            fillSuchnummern();
-            ui->Combo_artikelnummer->setCurrentIndex(ui->Combo_artikelnummer->findText(suchtext));
+            // The number stays to be read, selected: the next one typed or
+            // scanned replaces it instead of being appended to it.
             ui->Combo_artikelnummer->setEditText(suchtext);
+            ui->Combo_artikelnummer->lineEdit()->selectAll();
             suchen = true;
         }
     } else {
@@ -715,6 +712,9 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         // The window or the list may have gone while the request waited.
         if (!self)
             return;
+        // Only a number that found something is worth offering again.
+        if (nummernSuche && ok && !artikel.isEmpty())
+            merkeSuchnummer(suchtext);
 
         if (neueListe && !ok && connector == m_connector && connector->hasFehler()) {
             // No answer is no "nothing found": the list says why it is empty.
@@ -738,6 +738,29 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         alt.sucheFertig.insert(neueListe, true);
     raeumeListenAuf();
     ui->But_einstellungen->setEnabled(true);
+}
+
+void DlgTecDocKatalog::merkeSuchnummer(const QString &suchtext)
+{
+    TecDocSettings *settings = getSettings();
+    if (!settings || !settings->addSuchnummer(suchtext))
+        return;
+    settings->save();
+    // Refilling the list empties the field: what it shows now (the number,
+    // or the next one the user began while the search ran) comes back as it
+    // was, selected or not.
+    QLineEdit *feld = ui->Combo_artikelnummer->lineEdit();
+    const QString text = feld->text();
+    const bool ganz = !text.isEmpty() && feld->selectedText() == text;
+    const int stelle = feld->cursorPosition();
+    fillSuchnummern();
+    if (text == suchtext)
+        ui->Combo_artikelnummer->setCurrentIndex(ui->Combo_artikelnummer->findText(suchtext));
+    ui->Combo_artikelnummer->setEditText(text);
+    if (ganz)
+        feld->selectAll();
+    else
+        feld->setCursorPosition(stelle);
 }
 
 void DlgTecDocKatalog::raeumeListenAuf()

@@ -146,6 +146,8 @@ private:
     void busyAus();
     void setSpaltenEnabled(bool enabled);
     void fillSuchnummern();
+    // Puts a number that found articles first in the recent numbers.
+    void merkeSuchnummer(const QString &suchtext);
     // The search itself; the caller tells which kind it is.
     void artikelSuche(bool nummernSuche);
     // Deletes retired lists that are idle and whose search has returned.

@@ -344,8 +344,14 @@ private slots:
         QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
         QCOMPARE(m_boxen.size(), 1);
         QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+        // Which log-in was refused, and where its password is changed.
         QCOMPARE(m_boxen.first().text,
-                 QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen"));
+                 QStringLiteral("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" "
+                                "abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.\nDas Passwort wird "
+                                "unter \"Pelmora\" → \"Verbindungen\" geändert.\n\nFolgender Fehler wurde vom "
+                                "Server gemeldet:\nAnmeldung fehlgeschlagen")
+                     .arg(m_server.profil().kundennummer)
+                     .arg(m_server.profil().name));
         QCOMPARE(m_profilDialoge, 1);
         QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), anfragen);
         QCOMPARE(lauf.fenster.isVisible(), korrigiert);

@@ -437,7 +437,13 @@ private slots:
         Boxen boxen;
         PelmoraKordo fenster(m_vorgaben);
         fenster.slotAnmelden();
-        QCOMPARE(boxen.texte(), QStringList{ "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen" });
+        QCOMPARE(boxen.texte(),
+                 QStringList{ QStringLiteral("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil "
+                                             "\"%2\" abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.\n"
+                                             "Das Passwort wird unter \"Pelmora\" → \"Verbindungen\" geändert.\n\n"
+                                             "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen")
+                                  .arg(m_server.profil().kundennummer)
+                                  .arg(m_server.profil().name) });
         QCOMPARE(m_profilDialoge, 1);
         QStringList anfragen;
         for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
@@ -613,7 +619,8 @@ private slots:
         QCOMPARE(artikelAnfragen().first().hersteller, QString());
         auto *reiter = fenster.findChild<WidKordoArtikelAnfrage *>();
         QVERIFY(reiter);
-        QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        // Described without a hint: no text line that names one.
+        QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 1);
         const KordoVerkaufsPositionsWrapper position = reiter->getWarenkorb().getPosition(0);
         QCOMPARE(position->getArtikel()->getArtikelnummer(), QStringLiteral("FEHLT-9"));
         QCOMPARE(position->getArtikel()->getHersteller(), QString());

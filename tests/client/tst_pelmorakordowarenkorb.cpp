@@ -574,14 +574,20 @@ private slots:
         QTest::newRow("one position, loaded")
             << QStringList{ "Warenkorb 2" } << QList<int>{ 1 } << 0 << eine << "&Ja, Warenkorb laden"
             << QStringList{ "Warenkorb 2" } << QStringList{ "\"Warenkorb 2\" (Profil \"Test\", Kunde 4711): 1 Position" };
+        QTest::newRow("two positions of one basket, loaded")
+            << QStringList{ "Warenkorb 1" } << QList<int>{ 2 } << 0
+            << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
+            << "&Ja, Warenkorb laden" << QStringList{ "Warenkorb 1" }
+            << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen" };
         QTest::newRow("several baskets, loaded")
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
-            << "In der letzten Sitzung wurden 3 Positionen des Warenkorbs gespeichert. Sollen diese nun geladen werden?"
+            << "In der letzten Sitzung wurden 3 Positionen in 2 Warenkörben gespeichert. Sollen diese nun geladen "
+               "werden?"
             << "&Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
             << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
                             "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
-                                  << "In der letzten Sitzung wurden 2 Positionen des Warenkorbs gespeichert. Sollen "
+                                  << "In der letzten Sitzung wurden 2 Positionen in 2 Warenkörben gespeichert. Sollen "
                                      "diese nun geladen werden?"
                                   << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
                                   << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",

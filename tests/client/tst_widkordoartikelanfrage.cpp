@@ -476,15 +476,20 @@ void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand_data()
 {
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<QString>("hinweis");
     QTest::addColumn<QStringList>("zeilen");
-    QTest::newRow("described") << "XY 9" << "Sonderteil" << QStringList{"XY 9", "Hinweis für unbekannten Artikel: bitte anrufen"};
-    QTest::newRow("number and description empty") << "" << "" << QStringList{};
+    QTest::newRow("described") << "XY 9" << "Sonderteil" << "bitte  anrufen"
+                               << QStringList{"XY 9", "Hinweis für unbekannten Artikel: bitte anrufen"};
+    // No hint, no text line that names one and says nothing.
+    QTest::newRow("without a hint") << "XY 9" << "Sonderteil" << "   " << QStringList{"XY 9"};
+    QTest::newRow("number and description empty") << "" << "" << "bitte  anrufen" << QStringList{};
 }
 
 void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand()
 {
     QFETCH(QString, nummer);
     QFETCH(QString, beschreibung);
+    QFETCH(QString, hinweis);
     QFETCH(QStringList, zeilen);
     zeige();
     QString info;
@@ -494,7 +499,7 @@ void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand()
         vorbelegt = kind<QLineEdit>(dlg, "Lineed_artikelnummer")->text();
         ersetze(kind<QLineEdit>(dlg, "Lineed_artikelnummer"), nummer);
         ersetze(kind<QLineEdit>(dlg, "Lineed_beschreibung"), beschreibung);
-        ersetze(kind<QLineEdit>(dlg, "Lineed_hinweis"), QStringLiteral("bitte  anrufen"));
+        ersetze(kind<QLineEdit>(dlg, "Lineed_hinweis"), hinweis);
         QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
     });
     suche(QStringLiteral("XY 9"));
@@ -514,6 +519,10 @@ void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand()
     QCOMPARE(text(0, W::SpalteEinzelpreis), QString());
     QCOMPARE(text(0, W::SpalteBestand), QString());
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(1.0));
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), zeilen.size());
+    if (zeilen.size() == 1)
+        return;
     // The hint line is free text the user may edit, bound to the article.
     QVERIFY(tabelle()->isEditable(1, W::SpalteArtikelnummer));
     QCOMPARE(tabelle()->columnSpan(1, W::SpalteArtikelnummer), 27);
@@ -1221,6 +1230,7 @@ void TestWidKordoArtikelAnfrage::deleteRemovesTheBoundTextLine()
     {
         auto spieler = imDialog<DlgKordoManuellerArtikel>([](DlgKordoManuellerArtikel *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_beschreibung"), QStringLiteral("Sonderteil"));
+            ersetze(kind<QLineEdit>(dlg, "Lineed_hinweis"), QStringLiteral("bitte anrufen"));
             QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
         });
         suche(QStringLiteral("XY 9"));
@@ -1628,7 +1638,9 @@ void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()
     TecDocArtikelWrapper fremd(new TecDocArtikel(0, json, nullptr));
     m_tab->slotArtikelVerkaufen(fremd, TecDocFahrzeug(QJsonObject()), 0);
     QCOMPARE(anfragen(m_server), (QStringList{"2:11:2", "1:W 712:1"}));
-    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 3);
+    // Without a hint no text line says "Hinweis für unbekannten Artikel: "
+    // and nothing after it.
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 2);
     QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getArtikelnummer(),
              fremd->getArtikelNummer());
     QVERIFY(m_tab->getWarenkorb().getPosition(1)->getArtikel()->getId() < 0);

@@ -13,6 +13,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
+#include "widgets/import/combozeichensatz.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/tzprogressdialog.h"
 #include "widgets/widdateisystemauswahl.h"
@@ -124,6 +125,11 @@ private slots:
     void hoechstmengeJeArtikel_data();
     void hoechstmengeJeArtikel();
     void uebernahmeNachAbsturz();
+    void csvKopfzeile_data();
+    void csvKopfzeile();
+    void csvZusatzartikelAddiert();
+    void csvFortschrittZaehlt();
+    void exportKommtZurueck();
 
 private:
     // The report the import shows at its end: the summary and one text per
@@ -138,9 +144,10 @@ private:
     // Plays the CSV import dialog on the file: the header line skipped, the
     // file's columns assigned to the attributes given (-1: none), the
     // option unticked unless interaktiv, then "Importieren". A quote
-    // character, when given, encloses fields.
+    // character, when given, encloses fields; the start line is the one
+    // typed into its field.
     void spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten, bool interaktiv, bool *gesehen,
-                         const QString &begrenzer = QString());
+                         const QString &begrenzer = QString(), int startzeile = 2);
     // Plays the take-over dialog on the outside baskets: once they are read,
     // the rows given are unticked, then "Artikel übernehmen". The header
     // text above the table goes to kopf.
@@ -194,7 +201,8 @@ void TestWidKordoArtikelAnfrageImport::cleanupTestCase()
 }
 
 void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt, const QList<int> &spalten,
-                                                       bool interaktiv, bool *gesehen, const QString &begrenzer)
+                                                       bool interaktiv, bool *gesehen, const QString &begrenzer,
+                                                       int startzeile)
 {
     const QString datei = pfad(QStringLiteral("artikel.csv"));
     QFile csv(datei);
@@ -209,7 +217,7 @@ void TestWidKordoArtikelAnfrageImport::spieleCsvDialog(const QByteArray &inhalt,
         CSV::waehleDatei(dlg, datei);
         if (!begrenzer.isEmpty())
             CSV::kind<QLineEdit>(dlg, "Lineed_begrenzungszeichen")->setText(begrenzer);
-        CSV::setzeStartzeile(dlg, 2);
+        CSV::setzeStartzeile(dlg, startzeile);
         for (int spalte = 0; spalte < spalten.size(); ++spalte) {
             if (spalten.at(spalte) >= 0)
                 CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), spalte, spalten.at(spalte));
@@ -304,8 +312,8 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                       "A-3;;;abc\n"
                       "A-4;;;\n")
         << true << QList<int>{4} << QStringList{"0:A-1::BOSCH:3", "1::4006::1", "2:A-3:::1", "3:A-4:::1"} << 5
-        << "4 von 5 Zeilen wurden in den Warenkorb übernommen. 3 davon anders als in der Quelle angegeben. 1 Zeilen "
-           "wurden nicht übernommen. Die folgenden Zeilen wurden nicht oder anders übernommen:"
+        << "4 von 5 Zeilen wurden in den Warenkorb übernommen. 3 davon anders als in der Quelle angegeben. 1 Zeile "
+           "wurde nicht übernommen. Die folgenden Zeilen wurden nicht oder anders übernommen:"
         << QStringList{"3|4006||0|Abweichend übernommen|Menge 0 als 1 gelesen",
                        "4||Acme|5|Nicht übernommen|Weder Artikelnummer noch EAN-Code angegeben",
                        "5|A-3||abc|Abweichend übernommen|Keine Zahl, 1 übernommen",
@@ -629,10 +637,12 @@ void TestWidKordoArtikelAnfrageImport::exportieren_data()
     const QString erfolg = QStringLiteral("Der Warenkorb wurde erfolgreich exportiert.");
     const QString csvName = QStringLiteral("Warenkorb_2026-03-10_09-30-00-000.csv");
     const QString tecDocName = QStringLiteral("Warenkorb_2026-03-10_09-30-00-000_TCDBEST3.txt");
-    // The sales text line under N-12 is no article and is left out.
+    // The sales text line under N-12 is written as the basket shows it: its
+    // text, and no quantity or price that would make an article of it.
     const QStringList csv{"Artikelnummer;Beschreibung;Menge;Hersteller;EinspeiserID;EAN;Listenpreis;Einkaufspreis;"
                           "Pfand",
-                          "N-11;Teil N-11;2;Acme;30;4011;12;10;0", "N-12;Teil N-12;2;Acme;30;4012;12;10;0"};
+                          "N-11;Teil N-11;2;Acme;30;4011;12;10;0", "N-12;Teil N-12;2;Acme;30;4012;12;10;0",
+                          "Nur paarweise;;;;;;;;"};
 
     QTest::newRow("csv") << 3 << QString() << "korb.csv" << csvName << "CSV-Dateien (*.csv)" << erfolg << csv;
     QTest::newRow("tecdoc") << 2 << "Werkstatt Meier" << "korb.txt" << tecDocName << "TXT-Dateien (*.txt)" << erfolg
@@ -703,11 +713,14 @@ void TestWidKordoArtikelAnfrageImport::exportieren()
         return;
     }
 
-    const QString inhalt = QString::fromLatin1(KatalogTestHilfe::inhalt(pfad(ziel)));
+    const QByteArray bytes = KatalogTestHilfe::inhalt(pfad(ziel));
     if (daten == 3) {
-        QCOMPARE(inhalt.split('\n', Qt::SkipEmptyParts), zeilen);
+        // UTF-8, and marked so at its start.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts), zeilen);
         return;
     }
+    const QString inhalt = QString::fromLatin1(bytes);
     const QStringList saetze = inhalt.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(saetze.first().left(43), QStringLiteral("0401000D  001") + QStringLiteral("Werkstatt Meier").leftJustified(30));
     QStringList nummern;
@@ -1265,6 +1278,14 @@ void TestWidKordoArtikelAnfrageImport::csvMengen_data()
                               "(Verkaufseinheit 1)";
     QTest::newRow("digits the reader would change") << "7,5 kg," << QString()
                                                     << "Die Menge \"7,5 kg,\" ist keine gültige Zahl";
+    // One group of three digits behind one mark: a thousand written in
+    // German, one written in English; read in German, and said.
+    QTest::newRow("a thousand or one") << "1.000" << "1000"
+                                       << "Menge 1.000 als 1000 gelesen (\".\" als Tausendertrennzeichen)";
+    QTest::newRow("one or a thousand") << "1,000" << "1" << "Menge 1,000 als 1 gelesen (\",\" als Dezimalzeichen)";
+    QTest::newRow("twelve thousand five hundred in kilograms")
+        << "12.500 kg" << "12500" << "Menge 12.500 als 12500 kg gelesen (\".\" als Tausendertrennzeichen)";
+    QTest::newRow("two groups are plain") << "1.000.000" << "1000000" << QString();
 }
 
 // A quantity read other than written goes in as the rules say, and the
@@ -1767,6 +1788,188 @@ void TestWidKordoArtikelAnfrageImport::hoechstmengeJeArtikel()
     QCOMPARE(mengen(reiter), (QStringList{"MAX-8:5", "N-1:2", "MAX-8:3"}));
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, grenze.arg("3 Stück"));
+}
+
+void TestWidKordoArtikelAnfrageImport::csvKopfzeile_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QList<int>>("spalten");
+    QTest::addColumn<QStringList>("nummern"); // in the basket afterwards
+    QTest::addColumn<bool>("kopfzeile");      // the first line named as a header
+
+    const QList<int> mitMenge{CSV::Artikelnummer, CSV::AttrMenge};
+    QTest::newRow("column names with a quantity") << QByteArray("Artikelnummer;Menge\nA-1;2\n") << mitMenge
+                                                  << QStringList{"A-1"} << true;
+    QTest::newRow("english column names") << QByteArray("Part number;Qty\nA-1;2\n") << mitMenge
+                                          << QStringList{"A-1"} << true;
+    QTest::newRow("a number column's title alone") << QByteArray("Art.-Nr.\nA-1\n")
+                                                   << QList<int>{CSV::Artikelnummer} << QStringList{"A-1"} << true;
+    // An article in the first line stays an article, whatever its quantity.
+    QTest::newRow("an article first") << QByteArray("OC 90;abc\nA-1;2\n") << mitMenge
+                                      << QStringList{"OC 90", "A-1"} << false;
+}
+
+// A file whose first line names its columns, imported from the first line
+// on: the line is no article, it is left out and the report says so.
+void TestWidKordoArtikelAnfrageImport::csvKopfzeile()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QList<int>, spalten);
+    QFETCH(QStringList, nummern);
+    QFETCH(bool, kopfzeile);
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog(inhalt, spalten, false, &gesehen, QString(), 1);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(reiter.nummern(), nummern);
+    const QString gesagt = QStringLiteral("Zeile 1 wurde als Kopfzeile mit Spaltennamen erkannt und übersprungen.");
+    QCOMPARE(ergebnis.text.contains(gesagt), kopfzeile);
+    if (kopfzeile) {
+        QVERIFY2(ergebnis.text.startsWith(QStringLiteral("1 von 1 Zeile wurde in den Warenkorb übernommen.")),
+                 qPrintable(ergebnis.text));
+        QCOMPARE(ergebnis.zeilen, QStringList());
+    }
+}
+
+// A brake part whose add-on article is in the basket already, the add-on's
+// quantity added to that row: the brake part came as asked, and the note
+// speaks of the add-on.
+void TestWidKordoArtikelAnfrageImport::csvZusatzartikelAddiert()
+{
+    m_server.ids.insert(QStringLiteral("ZU-2"), 62);
+    m_server.kinder.insert(QStringLiteral("BREMSE-1"), QStringLiteral(R"(<zusatzartikel id="62"/>)"));
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"ZU-2"}, 0, 62));
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Menge\nBREMSE-1;2\n", {CSV::Artikelnummer, CSV::AttrMenge}, true, &gesehen);
+    bool auswahlGesehen = false;
+    QString titel;
+    inNaechsterFrage(
+        reiter.tab,
+        [&titel](QDialog *dlg) {
+            titel = dlg->windowTitle();
+            auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
+            tab->selectSingleRow(0);
+            WidgetEingabe::klicke(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")));
+        },
+        &auswahlGesehen, 3000);
+    m_antworten << 2;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(auswahlGesehen);
+    QCOMPARE(titel, QStringLiteral("Zusatzartikelauswahl"));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().buttons.value(2), QStringLiteral("&Nein, nur Menge erhöhen"));
+    QCOMPARE(mengen(reiter), (QStringList{"ZU-2:3", "BREMSE-1:2"}));
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen,
+             QStringList{"2|BREMSE-1||2|Übernommen|Zusatzartikel ZU-2: Menge 1 zu Warenkorb-Position 1 addiert"});
+    QVERIFY2(!ergebnis.text.contains(QStringLiteral("anders als")), qPrintable(ergebnis.text));
+}
+
+// The progress window's last word is what really went in, not how far the
+// road got.
+void TestWidKordoArtikelAnfrageImport::csvFortschrittZaehlt()
+{
+    m_server.unbekannt.insert(QStringLiteral("C-2"));
+    m_server.unbekannt.insert(QStringLiteral("C-7"));
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog(csvMitNummern(25), {CSV::Artikelnummer}, false, &gesehen);
+    QString text;
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis, [&](DlgKordoImportBericht *) {
+        const auto *fortschritt = reiter.tab->findChild<TzProgressDialog *>();
+        QVERIFY(fortschritt);
+        text = fortschritt->labelText();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(reiter.nummern().size(), 23);
+    QCOMPARE(text, QStringLiteral("23 von 25 Zeilen in den Warenkorb übernommen."));
+}
+
+namespace {
+
+// Every line of the basket as the user reads it: "number:quantity" of an
+// article, "Text:" or "Verkaufstext:" and the text of a remark.
+QStringList korbZeilen(const Reiter &reiter)
+{
+    QStringList liste;
+    for (const KordoVerkaufsPositionsWrapper &position : reiter.tab->getWarenkorb().getPositionen()) {
+        if (position->isArtikel())
+            liste << position->getArtikel()->getArtikelnummer() + QLatin1Char(':')
+                         + position->getMenge().toPunktString(-1);
+        else
+            liste << (position->isVerkaufstext() ? QStringLiteral("Verkaufstext:") : QStringLiteral("Text:"))
+                         + position->getText();
+    }
+    return liste;
+}
+
+} // namespace
+
+// A basket the client exported as a CSV file comes back through the CSV
+// import as it went out, remarks and umlauts included, though the import
+// remembers another encoding for its files.
+void TestWidKordoArtikelAnfrageImport::exportKommtZurueck()
+{
+    const QString verkaufstext = QStringLiteral(R"(verkaufstext="Nur paarweise")");
+    m_server.extra.insert(QStringLiteral("N-12"), verkaufstext);
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({QStringLiteral("ÖL-11")}));
+    QVERIFY(reiter.fuelle({"N-12"}, 0, 0, verkaufstext));
+    reiter.reiter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reiter.reiter));
+    // The user's remark behind the first line, typed as he types it.
+    auto *tabelle = reiter.w<TzTable>(QStringLiteral("Tab_artikel"));
+    QVERIFY(QMetaObject::invokeMethod(reiter.tab, "slotVerticalHeaderClicked", Q_ARG(int, 0)));
+    tabelle->setFocus();
+    QTest::keyClick(tabelle, 'B');
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != tabelle);
+    WidgetEingabe::tippe(editor, QStringLiteral("itte prüfen"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    const QStringList vorher{"ÖL-11:2", "Text:Bitte prüfen", "N-12:2", "Verkaufstext:Nur paarweise"};
+    QTRY_COMPARE(korbZeilen(reiter), vorher);
+
+    m_dateiAntwort = pfad(QStringLiteral("korb.csv"));
+    QAction aktion(QStringLiteral("CSV-Export"), nullptr);
+    aktion.setData(3);
+    QVERIFY(QMetaObject::invokeMethod(reiter.tab, "slotWarenkorb", Q_ARG(QAction *, &aktion)));
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Der Warenkorb wurde erfolgreich exportiert."));
+
+    Reiter zweiter;
+    bool gesehen = false;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        // The encoding an earlier import of the user's own files left.
+        auto *zeichensatz = CSV::kind<ComboZeichensatz>(dlg, "Combo_zeichensatz");
+        zeichensatz->setZeichensatzName(QStringLiteral("windows-1252"));
+        emit zeichensatz->activated(zeichensatz->currentIndex());
+        CSV::waehleDatei(dlg, m_dateiAntwort);
+        CSV::setzeStartzeile(dlg, 2);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 0, CSV::Artikelnummer);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 2, CSV::AttrMenge);
+        CSV::zuordnen(dlg->getSeite(), CSV::links(dlg), 3, CSV::Hersteller);
+        WidgetEingabe::klicke(CSV::kind<QCheckBox>(dlg, "CheckBox"));
+        WidgetEingabe::klicke(CSV::kind<QPushButton>(dlg, "But_importieren"));
+    });
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    zweiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, QStringList());
+    QCOMPARE(ergebnis.text, QStringLiteral("2 von 2 Zeilen wurden in den Warenkorb übernommen."));
+    QCOMPARE(korbZeilen(zweiter), vorher);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageImport)

@@ -507,7 +507,7 @@ void TestSetup::seitensaetze_data()
     QTest::newRow("nur PostgreSQL")
         << QStringList{QStringLiteral("quelle/PostgreSQL/data/")} << komplett
         << QStringList{QStringLiteral("0:Installation von PostgreSQL für Kesvan"),
-                       QStringLiteral("3:Lizenzvereinbarungen für  PostgreSQL"),
+                       QStringLiteral("3:Lizenzvereinbarungen für PostgreSQL"),
                        QStringLiteral("4:Verzeichnis für PostgreSQL"), QStringLiteral("7:Installation von Kesvan")};
     QTest::newRow("Kesvan und Client")
         << QStringList{QStringLiteral("quelle/Kesvan/"), QStringLiteral("quelle/PelmoraKordo/")} << komplett

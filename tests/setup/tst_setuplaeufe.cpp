@@ -272,7 +272,7 @@ void TestSetupLaeufe::installiereClientGesperrt()
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
                           "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
                           "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                          "Stellen sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
+                          "Stellen Sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
                           "Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
                           "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))))});
     QVERIFY(QFile::exists(bin + QStringLiteral("/alt.dll")));

@@ -84,7 +84,7 @@ void TestSetupZustaende::zielZustaende_data()
         << "uninstall" << "unloeschbar" << -1 << "alt"
         << QStringList{QStringLiteral("Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
                                       "Datei data/codecs/iso.csv noch verwendet oder es fehlen entsprechende "
-                                      "Berechtigungen. Stellen sie sicher, dass Pelmora kordo beendet ist!\n\nEs wurde "
+                                      "Berechtigungen. Stellen Sie sicher, dass Pelmora kordo beendet ist!\n\nEs wurde "
                                       "nichts gelöscht; die Installation in %Z ist unverändert erhalten.")};
     QTest::newRow("uninstall, own folder unknown")
         << "uninstall" << "Herkunft unbekannt" << -1 << "alt"

@@ -109,7 +109,7 @@ void TestWidWizDirectory::form()
     QCOMPARE(seite.teil<QLabel>("Lblv_application")->text(),
              QStringLiteral("Pelmora kordo wird in das unten angegebene Verzeichnis installiert."));
     QCOMPARE(seite.teil<QLabel>("Lblf_hint")->text(),
-             QStringLiteral("Klicken sie auf \"Weiter\", um mit der Installation fortzufahren oder klicken sie auf "
+             QStringLiteral("Klicken Sie auf \"Weiter\", um mit der Installation fortzufahren oder klicken Sie auf "
                             "\"Suchen\" um ein anderes Installationsverzeichnis zu wählen."));
     QCOMPARE(seite.teil<QGroupBox>("Group_verzeichnis")->title(), QStringLiteral("Zielverzeichnis"));
     QCOMPARE(seite.teil<QPushButton>("But_suchen")->text(), QStringLiteral("&Suchen..."));

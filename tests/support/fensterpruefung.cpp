@@ -636,13 +636,27 @@ bool istBedienelement(const QWidget *w)
                && (w->focusPolicy() & Qt::TabFocus));
 }
 
+// A control set into a cell of a view (an index widget, such as the column
+// choices in the frozen rows of the CSV import's preview): not a part of
+// the view's own cell editing, but a control of the window.
+bool istZellenSteuerelement(const QWidget *w)
+{
+    const QWidget *eltern = w->parentWidget();
+    const auto *ansicht = eltern ? qobject_cast<const QAbstractItemView *>(eltern->parentWidget()) : nullptr;
+    if (!ansicht || ansicht->viewport() != eltern || !istBedienelement(w))
+        return false;
+    const QModelIndex index = ansicht->indexAt(w->geometry().center());
+    return index.isValid() && ansicht->indexWidget(index) == w;
+}
+
 // The controls the keyboard must reach: shown and enabled, each control a
-// user works or that takes the focus by Tab.
+// user works or that takes the focus by Tab, controls in the cells of views
+// among them.
 QList<QWidget *> ziele(QWidget *fenster, QWidget *bereich)
 {
     QList<QWidget *> liste;
     for (QWidget *w : bereich->findChildren<QWidget *>()) {
-        if (!imFenster(w, fenster) || !w->isEnabled() || inAnsicht(w))
+        if (!imFenster(w, fenster) || !w->isEnabled() || (inAnsicht(w) && !istZellenSteuerelement(w)))
             continue;
         if (!(w->focusPolicy() & Qt::TabFocus) && !istBedienelement(w))
             continue;

@@ -12,7 +12,9 @@
 #include "utils/tzprogram.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzblockdialog.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -247,6 +249,7 @@ private slots:
     void lockedKeyringStartsNoPrompt();
     void lockedKeyringKeepsThePasswordsOfTheDialog();
     void waitForTheKeyringIsShown();
+    void waitForTheKeyringCanBeLeft();
     void missingKeyringStartsNoPrompt();
     void hungKeyringIsWaitedForOncePerSave();
     void hungKeyringKeepsUnchangedPasswords();
@@ -512,6 +515,22 @@ void TestTzSettingsGeheimnisseSchluesselbund::lockedKeyringKeepsThePasswordsOfTh
     QCOMPARE(settings->getProxyPasswort(), QStringLiteral("proxy-pw"));
 }
 
+namespace {
+
+// Reads an entry while the keyring holds its answers back: whether it was
+// found, and how long the read took.
+bool liesAngehalten(qint64 &dauer)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    QString gelesen;
+    const bool gefunden = TzGeheimnisSpeicher::lese(QStringLiteral("PelmoraKordo/Langsam"), gelesen);
+    dauer = uhr.elapsed();
+    return gefunden;
+}
+
+} // namespace
+
 // A keyring that does not answer at once (its daemon busy or stopped, here
 // from the first question on): the user sees the wait cursor and what the
 // program waits for, and the wait ends with the time limit.
@@ -530,11 +549,8 @@ void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringIsShown()
                 text = block->findChild<QLabel *>(QStringLiteral("Lbl_text"))->text();
         }
     });
-    QElapsedTimer uhr;
-    uhr.start();
-    QString gelesen;
-    const bool gefunden = TzGeheimnisSpeicher::lese(QStringLiteral("PelmoraKordo/Langsam"), gelesen);
-    const qint64 dauer = uhr.elapsed();
+    qint64 dauer = 0;
+    const bool gefunden = liesAngehalten(dauer);
     QVERIFY(TestSchluesselbund::halteAn(false));
     TzGeheimnisSpeicher::setZeitLimit(vorher);
 
@@ -546,10 +562,57 @@ void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringIsShown()
 
     // Going again, it is left alone for a while (no second wait), then this
     // run uses it again.
-    uhr.restart();
+    QElapsedTimer uhr;
+    uhr.start();
     QVERIFY(!TzGeheimnisSpeicher::isVerfuegbar());
     QVERIFY2(uhr.elapsed() < limit, qPrintable(QString::number(uhr.elapsed())));
     QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(), QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht."));
+    TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 61000);
+    const bool wieder = TzGeheimnisSpeicher::isVerfuegbar();
+    TzClock::reset();
+    QVERIFY(wieder);
+}
+
+// The wait for a keyring that does not answer shows the window of every
+// wait: whom the program waits for, and "Nicht mehr warten", which ends it
+// at once; the keyring then counts as one that did not answer.
+void TestTzSettingsGeheimnisseSchluesselbund::waitForTheKeyringCanBeLeft()
+{
+    const int limit = 20000;
+    const int vorher = TzGeheimnisSpeicher::setZeitLimit(limit);
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    TzWarteDialog::install();
+    QVERIFY(TestSchluesselbund::halteAn(true));
+    QString text;
+    bool geklickt = false;
+    std::function<void()> suche;
+    suche = [&] {
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<TzWarteDialog *>(fenster);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            text = dialog->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text();
+            auto *knopf = dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten"));
+            QCOMPARE(knopf->text(), QStringLiteral("&Nicht mehr warten"));
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            geklickt = true;
+            return;
+        }
+        QTimer::singleShot(20, suche);
+    };
+    QTimer::singleShot(0, suche);
+    qint64 dauer = 0;
+    const bool gefunden = liesAngehalten(dauer);
+    QVERIFY(TestSchluesselbund::halteAn(false));
+    TzGeheimnisSpeicher::setZeitLimit(vorher);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+
+    QVERIFY(geklickt);
+    QVERIFY(!gefunden);
+    QVERIFY2(dauer < limit / 2, qPrintable(QString::number(dauer)));
+    QVERIFY2(text.contains(QStringLiteral("Schlüsselbund des Desktops")), qPrintable(text));
+    QCOMPARE(TzGeheimnisSpeicher::getLetzterFehler(), QStringLiteral("Der Schlüsselbund des Desktops antwortet nicht."));
+    // Left alone for a while, as one that did not answer.
     TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 61000);
     const bool wieder = TzGeheimnisSpeicher::isVerfuegbar();
     TzClock::reset();

@@ -1,4 +1,5 @@
 #include "protocol/model/lagerinfo.h"
+#include "tests/support/fensterpruefung.h"
 #include "utils/tzclock.h"
 #include "utils/tzicons.h"
 #include "utils/tznumbers.h"
@@ -486,14 +487,19 @@ void TestDlgLagerInfo::lieferantenWahl()
 void TestDlgLagerInfo::bestellButtonBeendetDialog_data()
 {
     QTest::addColumn<int>("lieferant");
-    QTest::newRow("lieferant 30") << 30;
-    QTest::newRow("lieferant 40") << 40;
-    QTest::newRow("eigene filiale") << 0;
+    QTest::addColumn<bool>("tastatur"); // Tab to the button and Space, else a click
+    QTest::newRow("lieferant 30") << 30 << false;
+    QTest::newRow("lieferant 40") << 40 << false;
+    QTest::newRow("eigene filiale") << 0 << false;
+    QTest::newRow("lieferant 30 by keyboard") << 30 << true;
+    QTest::newRow("lieferant 40 by keyboard") << 40 << true;
+    QTest::newRow("eigene filiale by keyboard") << 0 << true;
 }
 
 void TestDlgLagerInfo::bestellButtonBeendetDialog()
 {
     QFETCH(int, lieferant);
+    QFETCH(bool, tastatur);
 
     ProbeLagerInfo dialog;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, 20, {});
@@ -506,7 +512,28 @@ void TestDlgLagerInfo::bestellButtonBeendetDialog()
         if (block->getLieferantId() == lieferant)
             button = block->getBestellenButton();
     }
-    QTest::mouseClick(button, Qt::LeftButton);
+    if (tastatur) {
+        // Every choice is a stop of Tab and Shift+Tab, and Space takes it.
+        // (The blocks' buttons share one text, so no mnemonic can tell them
+        // apart; the walk is what counts here.)
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QStringList luecken =
+            FensterPruefung::tastaturLuecken(&dialog).filter(QRegularExpression(QStringLiteral("Tab never|not leave")));
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QLatin1Char('\n'))));
+        // Top to bottom: the own branch, then the suppliers' blocks (the
+        // walk names their buttons, one after the other, once).
+        const QStringList folge =
+            FensterPruefung::tabFolge(&dialog, kind<QToolButton>(&dialog, "But_filiale_bestellen"));
+        QCOMPARE(folge.mid(0, 3),
+                 (QStringList{"But_filiale_bestellen", "But_bestellen", "ScrollArea_multiplexer"}));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     QVERIFY(button->isChecked());
     // The close button is clicked visibly a moment later.
     QVERIFY(dialog.isVisible());

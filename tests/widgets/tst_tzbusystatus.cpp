@@ -192,10 +192,14 @@ void TestTzBusyStatus::popupCannotBeClosed()
 void TestTzBusyStatus::popupForm()
 {
     {
+        // The task bar names it by the program that shows it.
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Pelmora kordo"));
         TzBlockDialog popup;
+        QCoreApplication::setApplicationName(name);
         QCOMPARE(popup.objectName(), QStringLiteral("TzBlockDialog"));
         QCOMPARE(popup.size(), QSize(262, 54));
-        QCOMPARE(popup.windowTitle(), QStringLiteral("Kesvan"));
+        QCOMPARE(popup.windowTitle(), QStringLiteral("Pelmora kordo"));
         QCOMPARE(popup.windowModality(), Qt::ApplicationModal);
         QVERIFY(popup.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!popup.parent());

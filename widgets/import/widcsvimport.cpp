@@ -7,6 +7,7 @@
 #include "ui_widcsvimport.h"
 #include "utils/import/dateicsv.h"
 #include "utils/tzicons.h"
+#include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 #include "utils/tzzeichensatz.h"
 #include "widgets/import/csvimportdelegate.h"
@@ -102,6 +103,10 @@ void WidCSVImport::initTabelle(TzTable *table)
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab leaves the preview at once, to the column choices behind it; the
+    // arrow keys move within it. Walking every cell of a long file by Tab
+    // would keep the keyboard from the choices for good.
+    table->setTabKeyNavigation(false);
     table->setRowCount(2);
     table->setFrozenRows(2);
 }
@@ -488,10 +493,10 @@ void WidCSVImport::entferneFehlendeSpalten()
     if (entfernt.isEmpty())
         return;
     updateZuordnungen();
-    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2 Spalten. Diese Zuweisungen wurden entfernt, weil ihre "
-                                "Spalte in der Datei fehlt: %3")
+    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil ihre Spalte "
+                                "in der Datei fehlt: %3")
                                  .arg(QDir::toNativeSeparators(m_quellDatei))
-                                 .arg(eigene)
+                                 .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
                                  .arg(entfernt.join(QStringLiteral(", "))));
 }
 

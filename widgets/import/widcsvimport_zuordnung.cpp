@@ -13,8 +13,40 @@
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tztable.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QSignalBlocker>
+
+namespace {
+
+// A column's choice that takes the focus brings its column into view: the
+// frozen rows scroll with the table, and a choice beyond the viewport would
+// otherwise hold the focus unseen.
+class ZuordnungSichtbar : public QObject
+{
+public:
+    ZuordnungSichtbar(TzTable *table, int spalte, QWidget *combo)
+        : QObject(combo)
+        , m_table(table)
+        , m_spalte(spalte)
+    {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && m_table && m_spalte < m_table->columnCount())
+            m_table->scrollTo(m_table->model()->index(0, m_spalte));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<TzTable> m_table;
+    int m_spalte;
+};
+
+} // namespace
 
 void WidCSVImport::setImportAttribute(const QList<ImportAttribut> &attribute)
 {
@@ -92,9 +124,17 @@ void WidCSVImport::setSpaltenAnzahl(TzTable *table, int anzahl)
         frozen->setIndexWidget(table->model()->index(0, col), combo);
         table->getItem(1, col)->setButton(true, false);
         connect(combo, QOverload<int>::of(&QComboBox::activated), this, &WidCSVImport::slotComboActivated);
+        new ZuordnungSichtbar(table, col, combo);
         liste.append(combo);
         if (table->rowHeight(0) < combo->sizeHint().height())
             table->setRowHeight(0, combo->sizeHint().height());
+    }
+    // Tab goes from the preview to the columns' choices, left to right, and
+    // on from the last one.
+    QWidget *vorher = table;
+    for (TzComboBox *combo : qAsConst(liste)) {
+        QWidget::setTabOrder(vorher, combo);
+        vorher = combo;
     }
     for (int col = 0; col < anzahl; ++col)
         setSpaltenZuordnung(table, col, getSpaltenAttribut(table, col));

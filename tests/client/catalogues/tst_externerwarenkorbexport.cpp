@@ -79,6 +79,9 @@ std::unique_ptr<ExternerWarenkorb> TestExternerWarenkorbExport::korb(const QStri
     k->addArtikel(QStringLiteral("0 986 494 123"), QStringLiteral("Bremsbeläge vorn"), QStringLiteral("BOSCH"),
                   Menge(2.5), Preis(12.30), Preis(7.99), QStringLiteral("4047024123456"), 30, QStringLiteral("H-4711"),
                   Preis(1.5));
+    // A remark: in the CSV file as the basket shows it, in the TecDoc file
+    // (which has no record for it) not at all.
+    k->addText(QStringLiteral("Bitte prüfen; dringend"));
     k->addArtikel(QStringLiteral("1234567890123456789012XYZ"),
                   QStringLiteral("Beschreibung; mit Semikolon und\nZeilenumbruch, die länger als sechzig Zeichen ist"),
                   QStringLiteral("HERSTELLER12"), Menge(1.0), Preis(0.0), Preis(0.0), QString(), 0,

@@ -137,6 +137,7 @@ private slots:
     void nummernSuche();
     void tastenNachEnterAendernNichts_data();
     void tastenNachEnterAendernNichts();
+    void scannerErsetztNummer();
     void sucheMitAllenEinspeisern();
     void oeNummer();
     void einzelverkauf_data();
@@ -627,11 +628,16 @@ void TestDlgTecDocKatalog::nummernSuche()
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
     nummer->lineEdit()->setText(QStringLiteral("0 986 479"));
 
-    // The number went first into the recent numbers, once.
+    // The number went first into the recent numbers, once, when it found
+    // something (without data suppliers nothing is found).
     WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("\n"));
     QTRY_COMPARE(artikelSuchen().size(), 2);
-    QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
-    QCOMPARE(nummer->itemText(0), QStringLiteral("0 986 479"));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    const bool gefunden = !artikelNummern(dlg->getArtikelListe()).isEmpty();
+    QCOMPARE(gefunden, !gesendet.contains(0));
+    QCOMPARE(m_settings->getSuchnummern(), gefunden ? QStringList{ "0 986 479" } : QStringList());
+    if (gefunden)
+        QCOMPARE(nummer->itemText(0), QStringLiteral("0 986 479"));
     QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
 
     // A shorter number is searched as it was typed: the recent numbers are
@@ -640,8 +646,9 @@ void TestDlgTecDocKatalog::nummernSuche()
     WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986"));
     QCOMPARE(nummer->lineEdit()->text(), QStringLiteral("0 986"));
     QCOMPARE(nummer->lineEdit()->selectedText(), QString());
-    QTRY_VERIFY(nummer->completer()->popup()->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (gefunden)
+        QTRY_VERIFY(nummer->completer()->popup()->isVisible());
+    QTest::keyClick(gefunden ? QApplication::focusWidget() : nummer->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(artikelSuchen().size(), 3);
     QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986"));
 }
@@ -676,6 +683,43 @@ void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
              QStringLiteral("0 986 479"));
     QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
     QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
+}
+
+// A scanner types each code and Enter after the last search: the number
+// searched stays shown, selected, so that the next code replaces it; a code
+// that found nothing is not offered among the recent numbers.
+void TestDlgTecDocKatalog::scannerErsetztNummer()
+{
+    auto dlg = fenster();
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    QLineEdit *feld = nummer->lineEdit();
+    WidgetEingabe::tippe(feld, QStringLiteral("0986479\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 1);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QVERIFY(!artikelNummern(dlg->getArtikelListe()).isEmpty());
+    QCOMPARE(feld->text(), QStringLiteral("0986479"));
+    QCOMPARE(feld->selectedText(), QStringLiteral("0986479"));
+    // The keys of the next code go where the focus is: the number field.
+    QVERIFY(QApplication::focusWidget() == nummer || QApplication::focusWidget() == feld);
+
+    WidgetEingabe::tippe(QApplication::focusWidget(), QStringLiteral("4711XX\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 2);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("4711XX"));
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+    QCOMPARE(feld->text(), QStringLiteral("4711XX"));
+    QCOMPARE(feld->selectedText(), QStringLiteral("4711XX"));
+    QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0986479" });
+
+    QVERIFY(QApplication::focusWidget() == nummer || QApplication::focusWidget() == feld);
+    WidgetEingabe::tippe(QApplication::focusWidget(), QStringLiteral("0 986 479\n"));
+    QTRY_COMPARE(artikelSuchen().size(), 3);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(),
+             QStringLiteral("0 986 479"));
+    QCOMPARE(m_settings->getSuchnummern(), (QStringList{ "0 986 479", "0986479" }));
+    QCOMPARE(nummer->itemText(0), QStringLiteral("0 986 479"));
+    QCOMPARE(feld->selectedText(), QStringLiteral("0 986 479"));
 }
 
 void TestDlgTecDocKatalog::sucheMitAllenEinspeisern()

@@ -1,9 +1,12 @@
 #include "csvimporttesthilfe.h"
 #include "dlgfiltertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "utils/import/dateicsv.h"
 #include "widgets/import/combozeichensatz.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/import/widcsvimport.h"
+#include "widgets/tzcombobox.h"
+#include "widgets/views/tztable.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +32,7 @@ private slots:
     void abbrechen();
     void jederAufrufEinNeuerLeser();
     void formatAndererArtWirdAngewandt();
+    void zuordnungPerTastatur();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -232,6 +236,67 @@ void TestDlgCSVImport::formatAndererArtWirdAngewandt()
     QVERIFY(boxen.gesehen.isEmpty());
     QCOMPARE(dlg.getSeite()->getZuordnungLinks(), (QMap<int, int>{{AttrMenge, 1}}));
     QCOMPARE(dlg.getImportFormat().documentElement().attribute(QStringLiteral("kontext")), QString());
+}
+
+// The column assignment in the frozen rows of the preview, by keyboard
+// alone: Tab reaches each column's choice, the arrow keys choose the
+// attribute, and the window checker's Tab walk finds no control left out.
+void TestDlgCSVImport::zuordnungPerTastatur()
+{
+    // A file of many lines and more columns than the window shows at once.
+    const int spalten = 14;
+    QByteArray inhalt;
+    for (int zeile = 0; zeile < 60; ++zeile) {
+        QStringList felder{QStringLiteral("A-%1").arg(zeile), QString::number(zeile + 1)};
+        for (int spalte = 2; spalte < spalten; ++spalte)
+            felder << QStringLiteral("Ein langer Text in Spalte %1").arg(spalte);
+        inhalt += felder.join(QLatin1Char(';')).toUtf8() + '\n';
+    }
+    schreibe(pfad(QStringLiteral("artikel.csv")), inhalt);
+    DlgCSVImport dlg(artikelAnfrage(), {Artikelnummer});
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    WidCSVImport *seite = dlg.getSeite();
+    waehleDatei(&dlg, pfad(QStringLiteral("artikel.csv")));
+    TzTable *tabelle = links(&dlg);
+    QTRY_COMPARE(tabelle->columnCount(), spalten);
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+
+    // The walk of Tab and Shift+Tab; the captions' mnemonics are another
+    // matter.
+    const QStringList luecken =
+        FensterPruefung::tastaturLuecken(&dlg).filter(QRegularExpression(QStringLiteral("Tab never|not leave")));
+    QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QLatin1Char('\n'))));
+
+    // One Tab from the preview to the choice of its first column, one more
+    // to the next column's, each in view when it has the focus.
+    tabelle->setFocus(Qt::TabFocusReason);
+    const TzTable *zeilen = tabelle->getFrozenRowsTable();
+    for (int spalte = 0; spalte < spalten; ++spalte) {
+        TzComboBox *combo = seite->getSpaltenCombo(tabelle, spalte);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QTRY_VERIFY2(zeilen->viewport()->rect().contains(combo->geometry()),
+                     qPrintable(QStringLiteral("column %1 out of view").arg(spalte)));
+        if (spalte > 1)
+            continue;
+        // The arrow keys step through the attributes ("Artikelnummer" is the
+        // first after "IGNORIEREN"), a typed letter finds one ("Menge").
+        if (spalte == 0)
+            QTest::keyClick(combo, Qt::Key_Down);
+        else
+            QTest::keyClicks(combo, QStringLiteral("M"));
+    }
+    QCOMPARE(seite->getSpaltenAttribut(tabelle, 0), int(Artikelnummer));
+    QCOMPARE(seite->getSpaltenAttribut(tabelle, 1), int(AttrMenge));
+    QCOMPARE(seite->getSpaltenAttribut(tabelle, 2), -1);
+    // Tab goes on from the last choice, and Shift+Tab comes back to it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *danach = QApplication::focusWidget();
+    QVERIFY(danach && danach != seite->getSpaltenCombo(tabelle, spalten - 1));
+    QTest::keyClick(danach, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), seite->getSpaltenCombo(tabelle, spalten - 1));
 }
 
 QTEST_MAIN(TestDlgCSVImport)
