@@ -445,27 +445,32 @@ double laengsterHalt(int millisekunden)
     return double(qMax(laengster, uhr.nsecsElapsed() - letzter)) / 1e6;
 }
 
-// Counts what the table paints.
+// Counts what the window paints: the table, or where the changed line is
+// out of sight, the totals below it.
 class Maler : public QObject
 {
 public:
-    explicit Maler(QWidget *flaeche) { flaeche->installEventFilter(this); }
+    explicit Maler(QWidget *fenster) : m_fenster(fenster) { qApp->installEventFilter(this); }
     int bilder = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && objekt->isWidgetType()
+            && static_cast<QWidget *>(objekt)->window() == m_fenster)
             ++bilder;
         return false;
     }
+
+private:
+    QWidget *m_fenster;
 };
 
 // Milliseconds from the key press (schritt) until its change is in the
-// basket (fertig) and the table is drawn again; -1 when it never was.
-double bisGezeichnet(QWidget *flaeche, const std::function<void()> &schritt, const std::function<bool()> &fertig)
+// basket (fertig) and the window is drawn again; -1 when it never was.
+double bisGezeichnet(QWidget *fenster, const std::function<void()> &schritt, const std::function<bool()> &fertig)
 {
-    Maler maler(flaeche);
+    Maler maler(fenster);
     QTimer wecker;
     wecker.start(5);
     QElapsedTimer uhr;
@@ -507,7 +512,9 @@ int hand(int anzahl, int port)
     int boxen = 0;
     TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
         ++boxen;
-        return box.defaultButton;
+        // An article the basket holds already is taken in again as a line
+        // of its own, as the user who typed it wants.
+        return box.buttons.value(0).startsWith(QStringLiteral("&Ja, erneut")) ? 0 : box.defaultButton;
     });
     if (!anmelden(port))
         return 1;
@@ -543,7 +550,7 @@ int hand(int anzahl, int port)
 
     auto *tabelle = tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
     auto *nummer = tab->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
-    QWidget *flaeche = tabelle->viewport();
+    QWidget *flaeche = tabelle->window();
     QList<double> mengen;
     QList<double> neue;
     QList<double> geloescht;
@@ -597,7 +604,8 @@ int hand(int anzahl, int port)
             [&]() { return aenderungen > vorher && QApplication::activeModalWidget() == nullptr; });
         halte << laengsterHalt(1500);
     }
-    // Lines deleted with the key.
+    // Lines deleted with the button "Löschen".
+    auto *loeschen = tab->findChild<QPushButton *>(QStringLiteral("But_loeschen"));
     for (int i = 0; i < 5; ++i) {
         const int vorher = tab->getWarenkorb().getAnzahl();
         const int row = (vorher - 1) * i / 4;
@@ -606,7 +614,7 @@ int hand(int anzahl, int port)
         tabelle->selectRow(row);
         bisLeerlauf();
         geloescht << bisGezeichnet(
-            flaeche, [&]() { QTest::keyClick(tabelle, Qt::Key_Delete); },
+            flaeche, [&]() { QTest::mouseClick(loeschen, Qt::LeftButton); },
             [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
         halte << laengsterHalt(1500);
     }
@@ -761,7 +769,7 @@ int main(int argc, char **argv)
                     wert(6), wert(7), teile.value(10).toInt());
         std::fflush(stdout);
         gut = gut && ok;
-        handImZiel = wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
+        handImZiel = ok && wert(0) >= 0 && wert(2) >= 0 && wert(4) >= 0 && wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
     }
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
         if (nurHand)
