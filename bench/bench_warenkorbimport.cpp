@@ -26,7 +26,15 @@
 // most 5 times, at most 200 MB resident after the sent basket's tab is
 // discarded and its documents closed, the demo server at most 400 MB.
 //
-// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [sizes ...]
+// - the hand road: a basket of 25,000 lines open beside five of 1,000 in
+//   the main window's basket tabs with their crash copy; quantities typed,
+//   articles added by number and lines deleted, each from the key press to
+//   the drawn window, and the longest stop of the window's thread in the
+//   1.5 s after each change (the crash copy is written in them); on the X
+//   server when DISPLAY is set (xvfb-run), offscreen otherwise. Aims: each
+//   change drawn within 100 ms (median), no stop longer than 100 ms.
+//
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
