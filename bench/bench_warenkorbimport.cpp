@@ -26,7 +26,15 @@
 // most 5 times, at most 200 MB resident after the sent basket's tab is
 // discarded and its documents closed, the demo server at most 400 MB.
 //
-// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [sizes ...]
+// - the hand road: a basket of 25,000 lines open beside five of 1,000 in
+//   the main window's basket tabs with their crash copy; quantities typed,
+//   articles added by number and lines deleted, each from the key press to
+//   the drawn window, and the longest stop of the window's thread in the
+//   1.5 s after each change (the crash copy is written in them); on the X
+//   server when DISPLAY is set (xvfb-run), offscreen otherwise. Aims: each
+//   change drawn within 100 ms (median), no stop longer than 100 ms.
+//
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
@@ -35,10 +43,12 @@
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
+#include "client/basket/kordotable.h"
 #include "client/dlgkordoimportbericht.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/kordowarenkoerbe.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
 #include "demo/demosortiment.h"
@@ -58,9 +68,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
@@ -69,6 +81,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -97,6 +110,14 @@ constexpr double ZielSpeicherDanachMB = 200.0;
 constexpr double ZielServerMB = 400.0;
 // Lines added one by one to the restored basket.
 constexpr int ZusatzZeilen = 20;
+// The hand road: the largest basket open beside five more; every change
+// (a quantity, an article added by number, a line deleted) drawn within
+// this many milliseconds, and the window's thread never stopped longer,
+// the crash copy's write included.
+constexpr int HandZeilen = 25000;
+constexpr int NebenKoerbe = 5;
+constexpr int NebenZeilen = 1000;
+constexpr double ZielHandMs = 100.0;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double prozessSpeicherMB(qint64 pid, const char *feld);
@@ -409,6 +430,217 @@ int speicher(int anzahl, int port)
     return 0;
 }
 
+// The longest the window's thread stayed away from its event loop in the
+// next milliseconds, in milliseconds: what the user feels as a freeze.
+double laengsterHalt(int millisekunden)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    qint64 letzter = 0;
+    qint64 laengster = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        const qint64 jetzt = uhr.nsecsElapsed();
+        laengster = qMax(laengster, jetzt - letzter);
+        letzter = jetzt;
+    });
+    tick.start();
+    QEventLoop schleife;
+    QTimer::singleShot(millisekunden, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    return double(qMax(laengster, uhr.nsecsElapsed() - letzter)) / 1e6;
+}
+
+// Counts what the window paints: the table, or where the changed line is
+// out of sight, the totals below it.
+class Maler : public QObject
+{
+public:
+    explicit Maler(QWidget *fenster) : m_fenster(fenster) { qApp->installEventFilter(this); }
+    int bilder = 0;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && objekt->isWidgetType()
+            && static_cast<QWidget *>(objekt)->window() == m_fenster)
+            ++bilder;
+        return false;
+    }
+
+private:
+    QWidget *m_fenster;
+};
+
+// Milliseconds from the key press (schritt) until its change is in the
+// basket (fertig) and the window is drawn again; -1 when it never was.
+double bisGezeichnet(QWidget *fenster, const std::function<void()> &schritt, const std::function<bool()> &fertig)
+{
+    Maler maler(fenster);
+    QTimer wecker;
+    wecker.start(5);
+    QElapsedTimer uhr;
+    uhr.start();
+    schritt();
+    while (!fertig() || maler.bilder == 0) {
+        if (uhr.elapsed() > 60000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return double(uhr.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> werte)
+{
+    if (werte.isEmpty())
+        return 0;
+    std::sort(werte.begin(), werte.end());
+    return werte.at(werte.size() / 2);
+}
+
+double maximum(const QList<double> &werte)
+{
+    return werte.isEmpty() ? 0 : *std::max_element(werte.cbegin(), werte.cend());
+}
+
+// The hand road in this process: six baskets open in the main window's
+// basket tabs with their crash copy, one of anzahl lines and five of
+// NebenZeilen, the largest shown; then the user changes quantities, adds
+// articles by number and deletes lines in it, by keys. Prints "hand",
+// then median and worst milliseconds from key press to drawn table for
+// each of those, the longest stop of the window's thread over the
+// 1.5 seconds after each change (the crash copy written in them), the
+// milliseconds of a crash copy written at once (as before a send), the
+// lines and the boxes shown.
+int hand(int anzahl, int port)
+{
+    ReiterTest::initProgramm();
+    int boxen = 0;
+    TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        ++boxen;
+        // An article the basket holds already is taken in again as a line
+        // of its own, as the user who typed it wants.
+        return box.buttons.value(0).startsWith(QStringLiteral("&Ja, erneut")) ? 0 : box.defaultButton;
+    });
+    if (!anmelden(port))
+        return 1;
+    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    if (artikel.size() <= ZusatzZeilen)
+        return 1;
+
+    QTabWidget reiter;
+    reiter.resize(1200, 700);
+    KordoWarenkoerbe warenkoerbe(&reiter, []() { return true; });
+    KordoSettings *settings = KordoSettings::instance();
+    WidKordoArtikelAnfrage *tab = nullptr;
+    for (int korb = NebenKoerbe; korb >= 0; --korb) {
+        const int zeilen = korb == 0 ? anzahl : NebenZeilen;
+        const QString name = QStringLiteral("Korb %1").arg(korb + 1);
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        for (int i = 0; i < zeilen; ++i)
+            eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb) % artikel.size()).id,
+                                                           Menge(double(1 + i % 3)));
+        if (!settings->setWarenkorb(name, eintraege))
+            return 1;
+        tab = warenkoerbe.addWarenkorbReiter(name);
+        tab->loadWarenkorb(name);
+        // As the log-in leaves restored baskets: in their tabs and the copy.
+        settings->removeWarenkorb(name);
+        if (tab->getWarenkorb().getAnzahl() != zeilen)
+            return 1;
+    }
+    if (!ReiterTest::zeigeAktiv(&reiter, QSize(1200, 700)))
+        return 1;
+    bisLeerlauf();
+    laengsterHalt(1500);
+
+    auto *tabelle = tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    auto *nummer = tab->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QWidget *flaeche = tabelle->window();
+    QList<double> mengen;
+    QList<double> neue;
+    QList<double> geloescht;
+    QList<double> halte;
+    // Quantities typed into rows across the basket.
+    for (int i = 0; i < 5; ++i) {
+        const int row = (anzahl - 1) * i / 4;
+        const QString text = QString::number(4 + i);
+        tabelle->setFocus();
+        tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteMenge);
+        bisLeerlauf();
+        mengen << bisGezeichnet(
+            flaeche,
+            [&]() {
+                // The first key opens the cell's editor, which takes the rest.
+                QTest::keyClicks(tabelle, text);
+                QWidget *editor = QApplication::focusWidget();
+                QTest::keyClick(editor ? editor : tabelle, Qt::Key_Return);
+            },
+            [&]() { return tab->getWarenkorb().getPosition(row)->getMenge() == Menge(text.toDouble()); });
+        halte << laengsterHalt(1500);
+    }
+    // Articles typed by number, as the user adds them: the number as it is,
+    // so that no choice of articles comes.
+    if (auto *exakt = tab->findChild<QCheckBox *>(QStringLiteral("Check_exakt")))
+        exakt->setChecked(true);
+    // A dialog of the road is answered as by Enter at once.
+    int dialoge = 0;
+    QTimer dialogWache;
+    QObject::connect(&dialogWache, &QTimer::timeout, [&dialoge]() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++dialoge;
+            dialog->accept();
+        }
+    });
+    dialogWache.start(10);
+    // Added as a line of its own or, where the basket holds the article
+    // already and the question is answered so, to that line's quantity.
+    int aenderungen = 0;
+    QObject::connect(tab, &WidKordoArtikelAnfrage::warenkorbChanged, [&aenderungen]() { ++aenderungen; });
+    for (int i = 0; i < 5; ++i) {
+        const int vorher = aenderungen;
+        nummer->setFocus();
+        bisLeerlauf();
+        neue << bisGezeichnet(
+            flaeche,
+            [&]() {
+                QTest::keyClicks(nummer, artikel.at(i).artikelnummer);
+                QTest::keyClick(nummer, Qt::Key_Return);
+            },
+            [&]() { return aenderungen > vorher && QApplication::activeModalWidget() == nullptr; });
+        halte << laengsterHalt(1500);
+    }
+    // Lines deleted with the button "Löschen".
+    auto *loeschen = tab->findChild<QPushButton *>(QStringLiteral("But_loeschen"));
+    for (int i = 0; i < 5; ++i) {
+        const int vorher = tab->getWarenkorb().getAnzahl();
+        const int row = (vorher - 1) * i / 4;
+        tabelle->setFocus();
+        tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteArtikelnummer);
+        tabelle->selectRow(row);
+        bisLeerlauf();
+        geloescht << bisGezeichnet(
+            flaeche, [&]() { QTest::mouseClick(loeschen, Qt::LeftButton); },
+            [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
+        halte << laengsterHalt(1500);
+    }
+    dialogWache.stop();
+    // The copy written at once, as before an order goes out.
+    QElapsedTimer uhr;
+    uhr.start();
+    warenkoerbe.slotSichereWarenkoerbe();
+    const double sofort = double(uhr.nsecsElapsed()) / 1e6;
+    int zeilen = 0;
+    for (const WidKordoArtikelAnfrage *r : warenkoerbe.getWarenkorbReiter())
+        zeilen += r->getWarenkorb().getAnzahl();
+    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d\n", median(mengen), maximum(mengen), median(neue),
+                maximum(neue), median(geloescht), maximum(geloescht), maximum(halte), sofort, zeilen, boxen + dialoge);
+    warenkoerbe.trenneAlle();
+    return 0;
+}
+
 struct Ergebnis
 {
     bool ok = false;
@@ -474,11 +706,16 @@ int main(int argc, char **argv)
         return client(argumente.value(1), argumente.value(2).toInt(), argumente.value(3).toInt());
     if (argumente.value(1) == QLatin1String("--speicher"))
         return speicher(argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (argumente.value(1) == QLatin1String("--hand"))
+        return hand(argumente.value(2).toInt(), argumente.value(3).toInt());
 
     int belastet = 0;
+    bool nurHand = false;
     QList<int> groessen;
     for (int i = 1; i < argumente.size(); ++i) {
-        if (argumente.at(i) == QLatin1String("--loaded"))
+        if (argumente.at(i) == QLatin1String("--hand-only"))
+            nurHand = true;
+        else if (argumente.at(i) == QLatin1String("--loaded"))
             belastet = qMax(1, QThread::idealThreadCount() - 2);
         else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
             belastet = qMax(1, argumente.at(i).section(QLatin1Char('='), 1).toInt());
@@ -510,7 +747,41 @@ int main(int argc, char **argv)
     bool gut = true;
     bool imZiel = true;
     bool cpuImZiel = true;
+    // The hand road first: on a machine loaded by the bench alone.
+    bool handImZiel = true;
+    {
+        QProcess prozess;
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Drawn on the X server when there is one, as the user sees it.
+        const bool xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
+        if (xServer) {
+            QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+            umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            prozess.setProcessEnvironment(umgebung);
+        }
+        prozess.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--hand"), QString::number(HandZeilen), QString::number(port)});
+        const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+        const QList<QByteArray> teile = prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        const auto wert = [&teile](int i) { return teile.value(i + 1).toDouble(); };
+        const bool ok = fertig && teile.value(0) == "hand";
+        std::printf("hand     %6d lines (and %d baskets of %d) open, %s: key press to drawn table, median (worst of 5)\n",
+                    HandZeilen, NebenKoerbe, NebenZeilen,
+                    xServer ? qPrintable(QStringLiteral("on X server %1").arg(qEnvironmentVariable("DISPLAY")))
+                            : "offscreen");
+        std::printf("hand     quantity typed %7.1f ms (%7.1f)  article added by number %7.1f ms (%7.1f)  line deleted "
+                    "%7.1f ms (%7.1f)%s\n",
+                    wert(0), wert(1), wert(2), wert(3), wert(4), wert(5), ok ? "" : "  FAILED");
+        std::printf("hand     longest stop of the window's thread in the 1.5 s after each change (crash copy "
+                    "written in them) %.1f ms; a crash copy written at once %.1f ms; questions answered %d\n",
+                    wert(6), wert(7), teile.value(10).toInt());
+        std::fflush(stdout);
+        gut = gut && ok;
+        handImZiel = ok && wert(0) >= 0 && wert(2) >= 0 && wert(4) >= 0 && wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
+    }
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
+        if (nurHand)
+            break;
         const bool import = weg == QLatin1String("--import");
         QMap<int, Ergebnis> ergebnisse;
         for (const int anzahl : qAsConst(groessen)) {
@@ -540,7 +811,7 @@ int main(int argc, char **argv)
     // the client's memory at each stage, and the server's peak.
     bool speicherImZiel = true;
     const int groesste = *std::max_element(groessen.cbegin(), groessen.cend());
-    {
+    if (!nurHand) {
         QProcess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start(QCoreApplication::applicationFilePath(),
@@ -569,11 +840,16 @@ int main(int argc, char **argv)
         server.kill();
     if (!gut)
         return 1;
+    std::printf("aims (hand road: each change drawn <= %.0f ms (median), the window's thread never stopped > %.0f "
+                "ms): %s\n",
+                ZielHandMs, ZielHandMs, handImZiel ? "met" : "missed");
+    if (nurHand)
+        return handImZiel ? 0 : 2;
     std::printf("aims (import <= %.0f s, restore <= %.0f s, resident <= %.0f MB at 20,000 lines; growth <= %.0fx): %s\n",
                 ZielImport, ZielLaden, ZielSpeicherMB, ZielWachstum, imZiel ? "met" : "missed");
     std::printf("aims (client CPU at 20,000 lines: import <= %.0f s, restore <= %.0f s): %s\n", ZielCpuImport,
                 ZielCpuLaden, cpuImZiel ? "met" : "missed");
     std::printf("aims (after sending, discarding and closing <= %.0f MB resident; demo server <= %.0f MB): %s\n",
                 ZielSpeicherDanachMB, ZielServerMB, speicherImZiel ? "met" : "missed");
-    return imZiel && cpuImZiel && speicherImZiel ? 0 : 2;
+    return imZiel && cpuImZiel && speicherImZiel && handImZiel ? 0 : 2;
 }

@@ -13,6 +13,23 @@ void KordoZeilenBuch::setAnzahl(int anzahl)
     m_titelGueltig = qMin(m_titelGueltig, anzahl);
 }
 
+void KordoZeilenBuch::entferneZeilen(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const int row = rows.at(i);
+        if (row < 0 || row >= m_zeilen.size())
+            continue;
+        for (int merkmal = 0; merkmal < MerkmalAnzahl; ++merkmal) {
+            if (m_zeilen.at(row) & (1u << merkmal))
+                --m_zaehler[merkmal];
+        }
+        m_zeilen.remove(row);
+    }
+    m_titelGueltig = qMin(m_titelGueltig, qMax(0, rows.first()));
+}
+
 void KordoZeilenBuch::setMerkmal(int row, Merkmal merkmal, bool gesetzt)
 {
     if (row < 0 || row >= m_zeilen.size())

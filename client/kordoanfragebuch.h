@@ -31,6 +31,9 @@ public:
 
     // Rows beyond the new count are forgotten, new rows start without marks.
     void setAnzahl(int anzahl);
+    // These rows (ascending) are taken out; those behind them move up with
+    // their marks, and their captions must be written again.
+    void entferneZeilen(const QList<int> &rows);
     int getAnzahl() const { return m_zeilen.size(); }
     void setMerkmal(int row, Merkmal merkmal, bool gesetzt);
     bool hat(Merkmal merkmal) const { return m_zaehler[merkmal] > 0; }

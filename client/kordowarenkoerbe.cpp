@@ -28,7 +28,12 @@ KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEm
     m_sicherungTimer = new QTimer(this);
     m_sicherungTimer->setInterval(SicherungVerzoegerung);
     m_sicherungTimer->setSingleShot(true);
-    connect(m_sicherungTimer, &QTimer::timeout, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
+    // A copy a moment after a change must not hold up the window, however
+    // large the baskets: it is written in the background.
+    connect(m_sicherungTimer, &QTimer::timeout, this, [this]() {
+        if (!m_sicherungBeendet && m_istEmpfaenger())
+            m_ablage.sichereImHintergrund(getOffeneWarenkoerbe());
+    });
     // The lock is taken before the tabs exist: only its holder keeps a copy.
     m_ablage.setKopie(m_istEmpfaenger());
 }
@@ -126,6 +131,11 @@ void KordoWarenkoerbe::slotWarenkorbChanged()
     // while a long import changes the basket all the time.
     if (!m_sicherungBeendet && m_istEmpfaenger() && !m_sicherungTimer->isActive())
         m_sicherungTimer->start();
+}
+
+bool KordoWarenkoerbe::isSicherungGeschrieben() const
+{
+    return !m_sicherungTimer->isActive() && m_ablage.isHintergrundLeer();
 }
 
 void KordoWarenkoerbe::slotSichereWarenkoerbe()

@@ -68,10 +68,13 @@ public:
     // The window goes: its tabs no longer report to it (the parent) or to
     // this, and no crash copy is written any more.
     void trenneAlle();
+    // Whether the copy a moment after the last change is on disk.
+    bool isSicherungGeschrieben() const;
 
 public slots:
     // A basket tab changed: its copy against a crash is written soon.
     void slotWarenkorbChanged();
+    // The copy written at once, on disk when the call returns.
     void slotSichereWarenkoerbe();
     void slotCloseTab(WidKordoArtikelAnfrage *anfrage);
     void slotWantFocus(WidKordoArtikelAnfrage *anfrage);

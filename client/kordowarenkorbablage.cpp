@@ -3,6 +3,9 @@
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
 
+#include <QObject>
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -16,7 +19,136 @@ KordoWarenkorbAblage::Eintraege nurImReiter(const KordoWarenkorbAblage::Korb &ko
     return rest;
 }
 
+// What of the open baskets goes into the copy: per basket with lines only
+// in its tab, its name, those lines and its send records.
+struct AblageKopie
+{
+    QList<QPair<QString, KordoWarenkorbAblage::Eintraege>> koerbe;
+    QList<QStringList> versand;
+};
+
+AblageKopie kopieDerReiter(const QList<KordoWarenkorbAblage::Korb> &koerbe)
+{
+    AblageKopie kopie;
+    for (const KordoWarenkorbAblage::Korb &korb : koerbe) {
+        const KordoWarenkorbAblage::Eintraege eintraege = nurImReiter(korb);
+        if (!eintraege.isEmpty()) {
+            kopie.koerbe.append(qMakePair(korb.name, eintraege));
+            kopie.versand.append(korb.versand);
+        }
+    }
+    return kopie;
+}
+
 } // namespace
+
+struct KordoWarenkorbAblage::Hintergrund
+{
+    ~Hintergrund()
+    {
+        faden.quit();
+        faden.wait();
+        delete arbeiter;
+    }
+
+    QThread faden;
+    // Lives in the writer thread: what is handed to it runs there, in turn.
+    QObject *arbeiter = nullptr;
+    // Lives in the window's thread; the texts come back to it, and nothing
+    // comes once it is gone with the store.
+    QObject empfaenger;
+    // Held while the writer writes the file and while the window's thread
+    // changes the copy (and the store with it), so that no write of the
+    // file catches them half changed.
+    std::mutex schreiben;
+    // A copy is on its way: its texts are made, taken over or written.
+    bool unterwegs = false;
+    // The baskets as they were at the latest change since then: copied as
+    // soon as the copy on its way is written.
+    std::optional<QList<Korb>> naechste;
+};
+
+KordoWarenkorbAblage::KordoWarenkorbAblage() = default;
+
+KordoWarenkorbAblage::~KordoWarenkorbAblage() = default;
+
+bool KordoWarenkorbAblage::isHintergrundLeer() const
+{
+    return !m_hintergrund || (!m_hintergrund->unterwegs && !m_hintergrund->naechste);
+}
+
+std::unique_lock<std::mutex> KordoWarenkorbAblage::halteHintergrund()
+{
+    // A copy on its way is no longer taken over; what it has written stays
+    // true until this writes.
+    ++m_auftrag;
+    if (!m_hintergrund)
+        return {};
+    m_hintergrund->naechste.reset();
+    return std::unique_lock<std::mutex>(m_hintergrund->schreiben);
+}
+
+void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
+{
+    if (!m_kopie || m_ausgesetzt)
+        return;
+    if (!m_hintergrund) {
+        m_hintergrund = std::make_unique<Hintergrund>();
+        m_hintergrund->arbeiter = new QObject;
+        m_hintergrund->arbeiter->moveToThread(&m_hintergrund->faden);
+        m_hintergrund->faden.setObjectName(QStringLiteral("Warenkorbsicherung"));
+        m_hintergrund->faden.start();
+    }
+    Hintergrund *hintergrund = m_hintergrund.get();
+    // One copy at a time: the next follows the latest change once this one
+    // is on disk.
+    if (hintergrund->unterwegs) {
+        hintergrund->naechste = offen;
+        return;
+    }
+    hintergrund->unterwegs = true;
+    const quint64 auftrag = ++m_auftrag;
+    const KordoSettings::WarenkorbBesitzer besitzer =
+        getBesitzer() ? m_besitzer : KordoSettings::instance()->getAktuellerBesitzer();
+    // Back in the window's thread: the copy on its way has ended, the next
+    // one follows if the baskets changed meanwhile.
+    const auto beendet = [this, hintergrund]() {
+        hintergrund->unterwegs = false;
+        if (hintergrund->naechste) {
+            const QList<Korb> naechste = *hintergrund->naechste;
+            hintergrund->naechste.reset();
+            sichereImHintergrund(naechste);
+        }
+    };
+    QMetaObject::invokeMethod(hintergrund->arbeiter, [this, hintergrund, offen, besitzer, auftrag, beendet]() {
+        const AblageKopie kopie = kopieDerReiter(offen);
+        const QStringList texte = KordoSettings::getWarenkorbSicherungTexte(kopie.koerbe, besitzer, kopie.versand);
+        QMetaObject::invokeMethod(
+            &hintergrund->empfaenger,
+            [this, hintergrund, texte, auftrag, beendet]() {
+                // Between two events of the window's thread, nothing of the
+                // store is half changed. Not when store and copy changed
+                // together since the texts were asked for: the copy then
+                // holds what it should already.
+                if (auftrag != m_auftrag || !m_kopie || m_ausgesetzt) {
+                    beendet();
+                    return;
+                }
+                {
+                    const std::lock_guard<std::mutex> sperre(hintergrund->schreiben);
+                    KordoSettings::instance()->setWarenkorbSicherungTexte(texte);
+                }
+                QMetaObject::invokeMethod(hintergrund->arbeiter, [hintergrund, beendet]() {
+                    {
+                        const std::lock_guard<std::mutex> sperre(hintergrund->schreiben);
+                        PelmoraClientSettings::getTzSettings()->sync();
+                    }
+                    QMetaObject::invokeMethod(&hintergrund->empfaenger, beendet, Qt::QueuedConnection);
+                }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
 
 QString KordoWarenkorbAblage::getFreienNamen(const QString &name) const
 {
@@ -35,29 +167,24 @@ void KordoWarenkorbAblage::schreibeKopie(const QList<Korb> &koerbe)
         PelmoraClientSettings::getTzSettings()->sync();
         return;
     }
-    QList<QPair<QString, Eintraege>> kopie;
-    QList<QStringList> versand;
-    for (const Korb &korb : koerbe) {
-        const Eintraege eintraege = nurImReiter(korb);
-        if (!eintraege.isEmpty()) {
-            kopie.append(qMakePair(korb.name, eintraege));
-            versand.append(korb.versand);
-        }
-    }
+    const AblageKopie kopie = kopieDerReiter(koerbe);
     // Written without a return to the event loop since the store changed,
     // so this one sync puts both into the file together.
-    KordoSettings::instance()->setWarenkorbSicherung(kopie, getBesitzer(), versand);
+    KordoSettings::instance()->setWarenkorbSicherung(kopie.koerbe, getBesitzer(), kopie.versand);
 }
 
 void KordoWarenkorbAblage::sichere(const QList<Korb> &offen)
 {
-    if (m_kopie && !m_ausgesetzt)
+    if (m_kopie && !m_ausgesetzt) {
+        const auto sperre = halteHintergrund();
         schreibeKopie(offen);
+    }
 }
 
 KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Korb> &koerbe)
 {
     KordoSettings *settings = KordoSettings::instance();
+    const auto sperre = halteHintergrund();
     Ruecknahme ruecknahme;
     QList<Korb> nichtGespeichert;
     for (const Korb &korb : koerbe) {
@@ -88,6 +215,7 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Kor
 
 void KordoWarenkorbAblage::verwirf()
 {
+    const auto sperre = halteHintergrund();
     m_ausgesetzt = true;
     schreibeKopie({});
 }
@@ -95,6 +223,7 @@ void KordoWarenkorbAblage::verwirf()
 void KordoWarenkorbAblage::nimmZurueck(const Ruecknahme &ruecknahme, const QList<Korb> &offen)
 {
     KordoSettings *settings = KordoSettings::instance();
+    const auto sperre = halteHintergrund();
     for (const auto &eintrag : ruecknahme) {
         if (eintrag.second) {
             settings->setWarenkorb(eintrag.first, *eintrag.second, nullptr, getBesitzer());
@@ -115,12 +244,15 @@ void KordoWarenkorbAblage::beginneNeu(const QList<Korb> &offen)
 
 void KordoWarenkorbAblage::beginneLaden()
 {
+    // A copy on its way would be taken over while the store changes.
+    const auto sperre = halteHintergrund();
     m_ausgesetzt = true;
 }
 
 void KordoWarenkorbAblage::uebernimmGeladene(const QStringList &namen, const QList<Korb> &offen)
 {
     KordoSettings *settings = KordoSettings::instance();
+    const auto sperre = halteHintergrund();
     for (const QString &name : namen) {
         m_eigene.insert(name);
         const auto korb =
@@ -144,6 +276,7 @@ void KordoWarenkorbAblage::uebernimmGeladene(const QStringList &namen, const QLi
 
 void KordoWarenkorbAblage::beende()
 {
+    const auto sperre = halteHintergrund();
     if (m_kopie)
         KordoSettings::instance()->removeWarenkorbSicherung();
     m_kopie = false;

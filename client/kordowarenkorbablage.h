@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 // The baskets the main window keeps in the client settings: saved under
@@ -23,9 +25,21 @@
 // killed at any moment leaves each line in the file once: in the store or
 // in the copy, never in both and never in neither. Lines the user threw away
 // leave the copy at once.
+//
+// The copy a moment after a change (sichereImHintergrund) is made away from
+// the window's thread: a writer thread turns the baskets into their texts,
+// the window's thread puts them in place of the previous copy between two
+// events, and the writer writes the file. Whatever changes store and copy
+// together first stops that road: a copy not yet in place is dropped, and
+// the file is not written while the window's thread changes the two.
 class KordoWarenkorbAblage
 {
 public:
+    KordoWarenkorbAblage();
+    ~KordoWarenkorbAblage();
+    KordoWarenkorbAblage(const KordoWarenkorbAblage &) = delete;
+    KordoWarenkorbAblage &operator=(const KordoWarenkorbAblage &) = delete;
+
     using Eintraege = QList<KordoSettings::Warenkorbeintrag>;
     struct Korb
     {
@@ -55,6 +69,13 @@ public:
     // Nothing is written while the open baskets are stored or thrown away
     // for an end or a restart, or while stored baskets are being loaded.
     void sichere(const QList<Korb> &offen);
+    // The same without holding up the window: on disk a moment later, unless
+    // a later copy or a change of store and copy comes first. The window's
+    // thread only takes the texts over, between two events.
+    void sichereImHintergrund(const QList<Korb> &offen);
+    // Whether no copy asked for in the background is still on its way to
+    // the file.
+    bool isHintergrundLeer() const;
     // Writes the baskets for the next session and returns what to put back.
     // The copy keeps, in the same write, only what could not be stored, and
     // stays so until beginneNeu or nimmZurueck.
@@ -86,6 +107,10 @@ public:
     QString getFreienNamen(const QString &name) const;
 
 private:
+    struct Hintergrund;
+    // A copy under way in the background is dropped, and no write of the file
+    // starts until the returned lock goes: store and copy change together.
+    std::unique_lock<std::mutex> halteHintergrund();
     // Writes the copy of those parts of the baskets that are not stored,
     // and with it every change of the store made before.
     void schreibeKopie(const QList<Korb> &koerbe);
@@ -102,4 +127,7 @@ private:
     bool m_kopie = false;
     // The copy waits: the open baskets are stored, thrown away or loading.
     bool m_ausgesetzt = false;
+    // The writer thread; the number of the latest copy asked of it.
+    std::unique_ptr<Hintergrund> m_hintergrund;
+    quint64 m_auftrag = 0;
 };

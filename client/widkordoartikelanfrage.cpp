@@ -318,6 +318,36 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     refreshSpalten();
 }
 
+void WidKordoArtikelAnfrage::refreshNachEntfernen(const QList<KordoVerkaufsPositionsWrapper> &vorher)
+{
+    // Which of the rows before hold lines that are gone; the rest must be
+    // the basket's lines in their order, row by row as the table has them.
+    const QList<KordoVerkaufsPositionsWrapper> &jetzt = warenkorb.getPositionen();
+    QList<int> weg;
+    int bleibt = 0;
+    for (int row = 0; row < vorher.size(); ++row) {
+        if (bleibt < jetzt.size() && jetzt.at(bleibt).data() == vorher.at(row).data())
+            ++bleibt;
+        else
+            weg << row;
+    }
+    KordoTable *tab = ui->Tab_artikel;
+    if (bleibt != jetzt.size() || tab->rowCount() != vorher.size() || zeilenBuch.getAnzahl() != vorher.size()) {
+        refreshPositionen();
+        return;
+    }
+    // Every other row shows its own line alone: taking rows out leaves them
+    // as a new drawing of all would.
+    tab->removeRows(weg);
+    zeilenBuch.entferneZeilen(weg);
+    summenBuch.verwerfe();
+    breitenOffen.clear();
+    breitenAlle = true;
+    refreshZeilenTitel();
+    refreshSummen();
+    refreshSpalten();
+}
+
 void WidKordoArtikelAnfrage::refreshPosition(int row, bool mitSummen)
 {
     KordoTable *tab = ui->Tab_artikel;
@@ -546,8 +576,9 @@ void WidKordoArtikelAnfrage::slotArtikelLoeschen()
     if (row < 0 || row >= warenkorb.getAnzahl()) {
         InfoBox::showInformation(tr("Es ist keine Zeile zum Löschen markiert."));
     } else {
+        const QList<KordoVerkaufsPositionsWrapper> vorher = warenkorb.getPositionen();
         warenkorb.removePosition(row);
-        refreshPositionen();
+        refreshNachEntfernen(vorher);
         tab->setFocus(Qt::OtherFocusReason);
         refreshSummen();
         refreshZeilenTitel();

@@ -107,6 +107,10 @@ public:
 
     void refreshPositionen();
     void refreshPosition(int row, bool mitSummen);
+    // The basket lost some of the lines it held before (vorher): their rows
+    // leave the table, the others keep what they show. Anything else than
+    // lines taken out draws every row again.
+    void refreshNachEntfernen(const QList<KordoVerkaufsPositionsWrapper> &vorher);
     void refreshZeilenTitel();
     void refreshSummen();
     void refreshSpalten();

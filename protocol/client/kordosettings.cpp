@@ -656,21 +656,36 @@ void KordoSettings::setWarenkorbVersand(const QString &name, const QStringList &
 void KordoSettings::setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
                                           const WarenkorbBesitzer *besitzer, const QList<QStringList> &versand)
 {
-    TzSettings *settings = store();
-    const QJsonObject eigentuemer = besitzerObjekt(besitzer ? *besitzer : getAktuellerBesitzer());
-    settings->remove(SicherungGruppe);
-    // Numbered keys: a basket's name may be anything the user typed.
+    setWarenkorbSicherungTexte(getWarenkorbSicherungTexte(koerbe, besitzer ? *besitzer : getAktuellerBesitzer(), versand));
+    // On disk at once: it is there for the moment the process dies.
+    store()->sync();
+}
+
+QStringList KordoSettings::getWarenkorbSicherungTexte(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
+                                                      const WarenkorbBesitzer &besitzer,
+                                                      const QList<QStringList> &versand)
+{
+    const QJsonObject eigentuemer = besitzerObjekt(besitzer);
+    QStringList texte;
+    texte.reserve(koerbe.size());
     for (int i = 0; i < koerbe.size(); ++i) {
         QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
         objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
         objekt.insert(QStringLiteral("besitzer"), eigentuemer);
         if (!versand.value(i).isEmpty())
             objekt.insert(QStringLiteral("versand"), QJsonArray::fromStringList(versand.at(i)));
-        settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1),
-                            QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
+        texte << QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact));
     }
-    // On disk at once: it is there for the moment the process dies.
-    settings->sync();
+    return texte;
+}
+
+void KordoSettings::setWarenkorbSicherungTexte(const QStringList &texte)
+{
+    TzSettings *settings = store();
+    settings->remove(SicherungGruppe);
+    // Numbered keys: a basket's name may be anything the user typed.
+    for (int i = 0; i < texte.size(); ++i)
+        settings->setString(SicherungGruppe + QLatin1Char('/') + QString::number(i + 1), texte.at(i));
 }
 
 bool KordoSettings::hasWarenkorbSicherung() const

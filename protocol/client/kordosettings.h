@@ -188,6 +188,14 @@ public:
     void setWarenkorbSicherung(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
                                const WarenkorbBesitzer *besitzer = nullptr,
                                const QList<QStringList> &versand = {});
+    // The same in two steps, for a writer that builds the texts away from
+    // the window's thread: the texts of the copy (from the arguments alone,
+    // safe on any thread), then those texts in place of the previous copy,
+    // written to disk with the next sync.
+    static QStringList getWarenkorbSicherungTexte(const QList<QPair<QString, QList<Warenkorbeintrag>>> &koerbe,
+                                                  const WarenkorbBesitzer &besitzer,
+                                                  const QList<QStringList> &versand = {});
+    void setWarenkorbSicherungTexte(const QStringList &texte);
     bool hasWarenkorbSicherung() const;
     // Every entry of the crash copy, basket after basket.
     QList<Warenkorbeintrag> getWarenkorbSicherungEintraege() const;

@@ -1537,6 +1537,100 @@ private slots:
         QVERIFY(gesichert().isEmpty());
     }
 
+    // The copy a moment after a change is written away from the window's
+    // thread, however large the baskets: when its moment has come, the
+    // window's thread goes on before the file holds the change. At every
+    // moment of that road, and when the baskets are stored or thrown away
+    // while a copy is on its way, the file holds each line once: as before
+    // the change or as after it, never half of it, and a copy on its way
+    // never comes back after the store took the lines.
+    void sicherungImHintergrund_data()
+    {
+        QTest::addColumn<int>("dazwischen");
+        QTest::newRow("written") << 0;
+        QTest::newRow("stored meanwhile") << 1;
+        QTest::newRow("thrown away meanwhile") << 2;
+    }
+
+    void sicherungImHintergrund()
+    {
+        QFETCH(int, dazwischen);
+        konfiguriere();
+        Staende staende;
+        QStringList vorher;
+        QStringList nachher;
+        {
+            QTabWidget tabs;
+            KordoWarenkoerbe warenkoerbe(&tabs, []() { return true; });
+            WidKordoArtikelAnfrage *lager = warenkoerbe.addWarenkorbReiter(QStringLiteral("Lager"));
+            lager->anfrageArtikelId(501, Menge(4.0), 1, 0);
+            WidKordoArtikelAnfrage *werkstatt = warenkoerbe.addWarenkorbReiter(QStringLiteral("Werkstatt"));
+            werkstatt->anfrageArtikelId(502, Menge(1.0), 1, 0);
+            QTRY_VERIFY(warenkoerbe.isSicherungGeschrieben());
+            vorher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
+            QCOMPARE(zeilenImStand(leseDatei()), vorher);
+
+            // Runs right after the copy's own handler of its moment.
+            auto *zeitgeber = warenkoerbe.findChild<QTimer *>();
+            QVERIFY(zeitgeber);
+            bool gekommen = false;
+            connect(zeitgeber, &QTimer::timeout, zeitgeber, [&]() {
+                gekommen = true;
+                staende.append(qMakePair(QStringLiteral("its moment"), leseDatei()));
+                if (dazwischen == 1) {
+                    warenkoerbe.speichereWarenkoerbe();
+                    staende.append(qMakePair(QStringLiteral("stored"), leseDatei()));
+                } else if (dazwischen == 2) {
+                    warenkoerbe.verwirf();
+                    staende.append(qMakePair(QStringLiteral("thrown away"), leseDatei()));
+                }
+            });
+            werkstatt->anfrageArtikelId(503, Menge(2.0), 1, 0);
+            nachher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
+            QCOMPARE(nachher.size(), 3);
+            // The file at each turn of the window's event loop until the copy
+            // is on disk.
+            QTimer notiz;
+            connect(&notiz, &QTimer::timeout, &notiz, [&]() {
+                if (gekommen)
+                    staende.append(qMakePair(QStringLiteral("turn %1").arg(staende.size()), leseDatei()));
+            });
+            notiz.start(0);
+            QTRY_VERIFY(gekommen && warenkoerbe.isSicherungGeschrieben());
+            notiz.stop();
+            staende.append(qMakePair(QStringLiteral("written"), leseDatei()));
+            warenkoerbe.trenneAlle();
+        }
+
+        // The window's thread did not write the change at its moment.
+        QCOMPARE(staende.first().first, QStringLiteral("its moment"));
+        QCOMPARE(zeilenImStand(staende.first().second), vorher);
+        const QStringList danach = dazwischen == 2 ? QStringList() : nachher;
+        QCOMPARE(zeilenImStand(staende.last().second), danach);
+        if (dazwischen == 1) {
+            QVERIFY(staende.last().second.contains(QStringLiteral("Warenkorb/Werkstatt")));
+            QVERIFY(staende.last().second.contains(QStringLiteral("Warenkorb/Lager")));
+        }
+        // Each moment's file: as before the change or as after it, and the
+        // next start after a kill then brings back just that. Once the store
+        // or the user took the lines, only what they left.
+        bool genommen = false;
+        QString zuletzt;
+        for (const auto &stand : qAsConst(staende)) {
+            genommen = genommen || stand.first == QLatin1String("stored") || stand.first == QLatin1String("thrown away");
+            const QStringList inDatei = zeilenImStand(stand.second);
+            const QString text = inDatei.join(QStringLiteral(", "));
+            QVERIFY2((!genommen && inDatei == vorher) || inDatei == danach,
+                     qPrintable(stand.first + QStringLiteral(": in the file ") + text));
+            if (text == zuletzt)
+                continue;
+            zuletzt = text;
+            const QStringList geladen = naechsterStart(stand.second);
+            QVERIFY2(geladen == inDatei, qPrintable(stand.first + QStringLiteral(": next start ")
+                                                    + geladen.join(QStringLiteral(", "))));
+        }
+    }
+
 private:
     // The configuration of a session, without a log-in.
     void konfiguriere()
