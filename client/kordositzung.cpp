@@ -132,16 +132,17 @@ int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
         return VerbindungsFehler;
     if (connector.hasServerMeldung()) {
         // The server refuses the request that logs the profile in: the user
-        // reads which log-in it refused and where its password is changed,
-        // then what the server said.
+        // reads which log-in it refused and what the server said; the reason
+        // is the server's (a refused password, a blocked customer), so where
+        // the password is changed comes as a hint, not as the cause.
         const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
         InfoBox::showFehler(tr("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" "
-                               "abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.")
+                               "abgelehnt.")
                                 .arg(profil.kundennummer)
                                 .arg(profil.name)
-                            + QLatin1Char('\n')
-                            + tr("Das Passwort wird unter \"Pelmora\" → \"Verbindungen\" geändert.")
-                            + QStringLiteral("\n\n") + connector.getServerMeldung());
+                            + QStringLiteral("\n\n") + connector.getServerMeldung() + QStringLiteral("\n\n")
+                            + tr("Wurde das Passwort nicht angenommen, ändern Sie es unter \"Pelmora\" → "
+                                 "\"Verbindungen\"."));
         return ServerMeldung;
     }
     return VerbindungFehlgeschlagen;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <functional>
+
 namespace {
 
 // The text of one total: whole where the bar has room for it; where the bar
@@ -61,6 +63,21 @@ protected:
     {
         QLabel::resizeEvent(event);
         updateTooltip();
+        if (m_beiNeuerBreite)
+            m_beiNeuerBreite();
+    }
+
+public:
+    // The bar learns the width its layout really gave the field: a share
+    // rounded down or taken by a neighbour can leave it narrower than its
+    // text although the bar as a whole is wide enough.
+    void setBeiNeuerBreite(std::function<void()> beiNeuerBreite) { m_beiNeuerBreite = std::move(beiNeuerBreite); }
+
+    // Shown and too narrow for its text on one line.
+    bool istZuSchmal() const
+    {
+        return isVisible() && width() > 0
+               && fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()) != text();
     }
 
 private:
@@ -68,8 +85,12 @@ private:
     {
         const QString ganz = text();
         const int trenner = ganz.indexOf(QLatin1String(": "));
-        if (!m_zweiZeilen || trenner < 1 || fontMetrics().horizontalAdvance(ganz) <= breite)
-            return fontMetrics().elidedText(ganz, Qt::ElideRight, breite);
+        // Whether the text fits is what shortening it says: a text as wide as
+        // the field by its advance can still be shortened for its last
+        // glyph's overhang.
+        const QString eineZeile = fontMetrics().elidedText(ganz, Qt::ElideRight, breite);
+        if (!m_zweiZeilen || trenner < 1 || eineZeile == ganz)
+            return eineZeile;
         return fontMetrics().elidedText(ganz.left(trenner + 1), Qt::ElideRight, breite) + QLatin1Char('\n')
                + fontMetrics().elidedText(ganz.mid(trenner + 2), Qt::ElideRight, breite);
     }
@@ -83,6 +104,7 @@ private:
     }
 
     bool m_zweiZeilen = false;
+    std::function<void()> m_beiNeuerBreite;
 };
 
 // Availability as the owner reports it: the owner has a value for the kind.
@@ -213,6 +235,7 @@ void WidSummen::addSummenFeld(int summe)
     rahmen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
 
     auto *label = new SummenLabel(rahmen);
+    label->setBeiNeuerBreite([this] { updateZeilen(); });
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(false);
     label->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +350,11 @@ void WidSummen::updateZeilen()
     noetig += qMax(0, felder - 1) * qMax(0, reihe->spacing());
     const QMargins innen = reihe->contentsMargins();
     const int vorhanden = m_ui->Widget->contentsRect().width() - innen.left() - innen.right();
-    const bool zweiZeilen = felder > 0 && vorhanden > 0 && noetig > vorhanden;
+    bool zweiZeilen = felder > 0 && vorhanden > 0 && noetig > vorhanden;
+    // The layout's shares are not exactly the texts' widths: a field it left
+    // too narrow splits the bar as well.
+    for (auto it = m_felder.cbegin(); it != m_felder.cend() && !zweiZeilen; ++it)
+        zweiZeilen = !istAusgeblendet(it.value().first) && static_cast<const SummenLabel *>(it.value().second)->istZuSchmal();
     for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it)
         static_cast<SummenLabel *>(it.value().second)->setZweiZeilen(zweiZeilen);
     updateMindestHoehe();

@@ -347,9 +347,9 @@ private slots:
         // Which log-in was refused, and where its password is changed.
         QCOMPARE(m_boxen.first().text,
                  QStringLiteral("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" "
-                                "abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.\nDas Passwort wird "
-                                "unter \"Pelmora\" → \"Verbindungen\" geändert.\n\nFolgender Fehler wurde vom "
-                                "Server gemeldet:\nAnmeldung fehlgeschlagen")
+                                "abgelehnt.\n\nFolgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen\n\n"
+                                "Wurde das Passwort nicht angenommen, ändern Sie es unter \"Pelmora\" → "
+                                "\"Verbindungen\".")
                      .arg(m_server.profil().kundennummer)
                      .arg(m_server.profil().name));
         QCOMPARE(m_profilDialoge, 1);

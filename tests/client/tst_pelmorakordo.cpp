@@ -133,7 +133,7 @@ void TestPelmoraKordo::connectToServer_data()
     QTest::addColumn<bool>("versionsPruefung");
     QTest::addColumn<int>("antwort"); // to the update question
     QTest::addColumn<int>("ergebnis");
-    QTest::addColumn<QString>("box"); // the last box's text starts so; empty: no box; "*": any box
+    QTest::addColumn<QString>("box"); // the last box's text holds this; empty: no box; "*": any box
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("gestartet");
 
@@ -142,7 +142,7 @@ void TestPelmoraKordo::connectToServer_data()
     const QString frage = QStringLiteral("Eine neuere Version von Pelmora kordo ist verfügbar.");
     QTest::newRow("configuration stored") << "config" << true << 1 << 3 << QString() << ende << false;
     QTest::newRow("server message shown") << "meldung" << true << 1 << 2
-                                          << "Folgender Fehler wurde vom Server gemeldet:\nKunde gesperrt"
+                                          << "abgelehnt.\n\nFolgender Fehler wurde vom Server gemeldet:\nKunde gesperrt\n\n"
                                           << "Folgender Fehler wurde vom Server gemeldet:\nKunde gesperrt" << false;
     QTest::newRow("no server") << "aus" << true << 1 << 1 << "*" << warten << false;
     QTest::newRow("time-out") << "stumm" << true << 1 << 1 << "*" << warten << false;
@@ -216,7 +216,7 @@ void TestPelmoraKordo::connectToServer()
         QVERIFY2(m_boxen.last().text.startsWith(QStringLiteral("Der Pelmora-Server")), qPrintable(m_boxen.last().text));
     } else {
         QVERIFY(!m_boxen.isEmpty());
-        QVERIFY2(m_boxen.last().text.startsWith(box), qPrintable(m_boxen.last().text));
+        QVERIFY2(m_boxen.last().text.contains(box), qPrintable(m_boxen.last().text));
     }
     QCOMPARE(m_profilDialoge, 0);
     if (!status.isNull() && box != QLatin1String("*"))

@@ -439,9 +439,10 @@ private slots:
         fenster.slotAnmelden();
         QCOMPARE(boxen.texte(),
                  QStringList{ QStringLiteral("Der Server hat die Anmeldung als Kunde %1 mit dem Verbindungsprofil "
-                                             "\"%2\" abgelehnt: Kundennummer oder Passwort wurden nicht angenommen.\n"
-                                             "Das Passwort wird unter \"Pelmora\" → \"Verbindungen\" geändert.\n\n"
-                                             "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen")
+                                             "\"%2\" abgelehnt.\n\n"
+                                             "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen\n\n"
+                                             "Wurde das Passwort nicht angenommen, ändern Sie es unter "
+                                             "\"Pelmora\" → \"Verbindungen\".")
                                   .arg(m_server.profil().kundennummer)
                                   .arg(m_server.profil().name) });
         QCOMPARE(m_profilDialoge, 1);

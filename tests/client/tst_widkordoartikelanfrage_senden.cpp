@@ -474,7 +474,7 @@ void TestWidKordoArtikelAnfrageSenden::nichtVerkaufteZeilenBleiben()
     QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
     QCOMPARE(m_boxen.first().text, text);
     // The log keeps each order with its number and what the server refused.
-    QVERIFY2(log.text().contains(QStringLiteral("Auftrag gesendet: A-900: Lieferant 0: 1 Positionen nicht verkauft: "
+    QVERIFY2(log.text().contains(QStringLiteral("Auftrag gesendet: A-900: Lieferant 0: 1 Position nicht verkauft: "
                                                 "N-12 Teil N-12, 2 Stück")),
              qPrintable(log.text()));
     QVERIFY2(log.text().contains(QStringLiteral("Auftrag gesendet: A-912: Lieferant 12: ")), qPrintable(log.text()));
@@ -778,11 +778,18 @@ void TestWidKordoArtikelAnfrageSenden::automatischerExport()
         return;
     }
     QCOMPARE(dateien, QStringList{datei});
-    const QString inhalt = QString::fromLatin1(KatalogTestHilfe::inhalt(ordner.filePath(datei)));
+    QByteArray roh = KatalogTestHilfe::inhalt(ordner.filePath(datei));
     if (typ == 1) {
-        QCOMPARE(inhalt.split('\n', Qt::SkipEmptyParts), zeilen);
+        // A new CSV export starts with UTF-8's byte-order mark, so that an
+        // import remembering another encoding reads it as written; lines
+        // appended to an older export add none in the middle of the file.
+        QCOMPARE(roh.startsWith("\xEF\xBB\xBF"), !anhaengen);
+        if (!anhaengen)
+            roh.remove(0, 3);
+        QCOMPARE(QString::fromUtf8(roh).split('\n', Qt::SkipEmptyParts), zeilen);
         return;
     }
+    const QString inhalt = QString::fromLatin1(roh);
     // The editor is the orderer of the order dialog; one record per article.
     const QStringList saetze = inhalt.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QVERIFY(saetze.first().startsWith(QStringLiteral("0401000D  001Meyer ")));
