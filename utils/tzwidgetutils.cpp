@@ -373,10 +373,21 @@ namespace {
 // types next ("18.12.2026") would move it once more, and the month's digits
 // would land in the year. A separator right after such a move is taken as
 // the one the move already stood for.
+// A field's latest date would refuse a digit whose intermediate date lies
+// beyond it: with today 15.12.2026 as the latest, the "0" of "20.11.2026"
+// (20.12.2026 for a moment) is dropped and the other digits land in the
+// wrong sections. The latest date is therefore held off while the user
+// types and comes back once the typing is finished and the date lies within
+// it; a typed date beyond it stays as written, for the owner to refuse with
+// a sentence instead of having it changed unseen.
 class DatumsTrennerFilter : public QObject
 {
 public:
-    explicit DatumsTrennerFilter(QDateTimeEdit *feld) : QObject(feld), m_feld(feld) { feld->installEventFilter(this); }
+    explicit DatumsTrennerFilter(QDateTimeEdit *feld) : QObject(feld), m_feld(feld)
+    {
+        feld->installEventFilter(this);
+        QObject::connect(feld, &QAbstractSpinBox::editingFinished, this, [this] { gibMaximumZurueck(); });
+    }
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override
@@ -398,6 +409,7 @@ protected:
         if (zeichen.isDigit()) {
             m_nachZiffer = true;
             m_abschnitt = m_feld->currentSection();
+            haltMaximumZurueck();
             return false;
         }
         const bool trenner = zeichen.isPunct() || zeichen.isSpace();
@@ -405,9 +417,36 @@ protected:
     }
 
 private:
+    // Qt's own latest date of a date field.
+    static QDateTime weitestesMaximum() { return QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)); }
+
+    void haltMaximumZurueck()
+    {
+        if (m_maximum.isValid() || m_feld->maximumDateTime() >= weitestesMaximum())
+            return;
+        m_maximum = m_feld->maximumDateTime();
+        m_feld->setMaximumDateTime(weitestesMaximum());
+    }
+
+    void gibMaximumZurueck()
+    {
+        if (!m_maximum.isValid())
+            return;
+        // A latest date the owner set meanwhile is the one that holds.
+        if (m_feld->maximumDateTime() != weitestesMaximum()) {
+            m_maximum = QDateTime();
+            return;
+        }
+        if (m_feld->dateTime() > m_maximum)
+            return;
+        m_feld->setMaximumDateTime(m_maximum);
+        m_maximum = QDateTime();
+    }
+
     QDateTimeEdit *m_feld;
     bool m_nachZiffer = false;
     QDateTimeEdit::Section m_abschnitt = QDateTimeEdit::NoSection;
+    QDateTime m_maximum;
 };
 
 } // namespace

@@ -97,7 +97,10 @@ void saveFensterGeometrie(TzSettings *settings, QWidget *fenster, const QString 
 QString getVierstelligesJahrFormat(const QString &format);
 // A date field as the user reads it: four-digit years (a two-digit year
 // hides the century) and, with a calendar pop-up, a calendar whose day
-// names fit their columns.
+// names fit their columns. A typed date is read as written, whatever the
+// field's latest date: one typed beyond it stays as typed (the latest date
+// then stays lifted until the date lies within it again), and the field's
+// owner refuses it with a sentence.
 void initDatumsFeld(QDateTimeEdit *feld);
 // Widens the calendar until each column holds its day name: at Qt's
 // default width the German "Mo." is cut to "…".

@@ -363,8 +363,19 @@ bool DlgKordoReklamationsAntrag::checkMenge()
 
 bool DlgKordoReklamationsAntrag::checkDaten()
 {
+    // The date fields keep a typed date beyond today as written, so that a
+    // slip of the keys is told instead of quietly becoming another date.
+    const QDate heute = Tz::getHeute();
+    const QDate einbau = ui->DateEdit_einbaudatum->date();
+    const QDate ausbau = ui->DateEdit_ausbaudatum->date();
     QString reklamationsFehler;
-    if (ui->DateEdit_ausbaudatum->date() < ui->DateEdit_einbaudatum->date())
+    if (einbau > heute)
+        reklamationsFehler = tr("Das Einbaudatum %1 liegt in der Zukunft. Bitte prüfen Sie das Datum.")
+                                 .arg(Tz::dateToString(einbau, 0));
+    else if (ausbau > heute)
+        reklamationsFehler = tr("Das Ausbaudatum %1 liegt in der Zukunft. Bitte prüfen Sie das Datum.")
+                                 .arg(Tz::dateToString(ausbau, 0));
+    else if (ausbau < einbau)
         reklamationsFehler = tr("Das Einbaudatum kann nicht später als das Ausbaudatum sein.");
     else if (ganzzahl(ui->Lineed_ausbau_kmstand) < ganzzahl(ui->Lineed_einbau_kmstand))
         reklamationsFehler = tr("Der Kilometerstand zum Zeitpunkt des Einbaus kann nicht höher sein als zum "

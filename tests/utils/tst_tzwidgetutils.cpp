@@ -83,6 +83,8 @@ private slots:
     void ersteGroesseMittigUeberEltern();
     void fourDigitYears_data();
     void fourDigitYears();
+    void typedDateUnderMaximum_data();
+    void typedDateUnderMaximum();
     void calendarDayNamesFit_data();
     void calendarDayNamesFit();
 
@@ -748,6 +750,50 @@ void TestTzWidgetUtils::fourDigitYears()
     Tz::initDatumsFeld(&feld);
     QCOMPARE(feld.text(), erwartet);
     QCOMPARE(feld.date(), QDate(2026, 12, 14));
+}
+
+void TestTzWidgetUtils::typedDateUnderMaximum_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QDate>("erwartet");
+    QTest::newRow("day after today's, month before") << "20.11.2026" << QDate(2026, 11, 20);
+    QTest::newRow("early day, month before") << "03.11.2026" << QDate(2026, 11, 3);
+    QTest::newRow("yesterday") << "14.12.2026" << QDate(2026, 12, 14);
+    QTest::newRow("today") << "15.12.2026" << QDate(2026, 12, 15);
+    // Kept as typed for the owner to refuse, not changed into another date.
+    QTest::newRow("after today") << "20.12.2026" << QDate(2026, 12, 20);
+    QTest::newRow("next year") << "03.01.2027" << QDate(2027, 1, 3);
+}
+
+// A field whose latest date is today (15.12.2026) reads a typed earlier date
+// as written, also one whose day lies after today's; once the typing is
+// finished a date within the latest date brings that back.
+void TestTzWidgetUtils::typedDateUnderMaximum()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QDate, erwartet);
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QDateEdit feld;
+    QLocale::setDefault(vorher);
+    feld.setDate(QDate(2026, 12, 15));
+    feld.setMaximumDate(QDate(2026, 12, 15));
+    Tz::initDatumsFeld(&feld);
+    feld.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&feld));
+    feld.setFocus();
+    feld.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&feld, getippt);
+    QCOMPARE(feld.date(), erwartet);
+    QTest::keyClick(&feld, Qt::Key_Return);
+    QCOMPARE(feld.date(), erwartet);
+    QCOMPARE(feld.text(), getippt);
+    if (erwartet <= QDate(2026, 12, 15)) {
+        QCOMPARE(feld.maximumDate(), QDate(2026, 12, 15));
+        // Set by the program, a later date is still held to the latest.
+        feld.setDate(QDate(2026, 12, 31));
+        QCOMPARE(feld.date(), QDate(2026, 12, 15));
+    }
 }
 
 void TestTzWidgetUtils::calendarDayNamesFit_data()

@@ -190,6 +190,8 @@ private slots:
     void datesEndToday();
     void checks_data();
     void checks();
+    void typedDates_data();
+    void typedDates();
     void sentComplaintReadBackByTheServer();
     void vehicleUncheckedSendsNoVehicle();
     void electricEngine();
@@ -596,6 +598,72 @@ void TestDlgKordoReklamationsAntrag::checks()
         const bool keineMenge = meldung.startsWith(QLatin1Char('"'));
         QCOMPARE(f.edit("Lineed_menge")->selectedText(), keineMenge ? anfangsMenge : menge);
     }
+}
+
+void TestDlgKordoReklamationsAntrag::typedDates_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("meldung"); // empty: sent
+
+    // Today is 05.03.2026, the fitting date the delivery date 03.02.2026.
+    QTest::newRow("removal, day after today's")
+        << "DateEdit_ausbaudatum" << "20.02.2026" << "";
+    QTest::newRow("fitting, day after today's")
+        << "DateEdit_einbaudatum" << "10.02.2026" << "";
+    QTest::newRow("removal in the future")
+        << "DateEdit_ausbaudatum" << "20.03.2026"
+        << "Das Ausbaudatum 20.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+    QTest::newRow("fitting in the future")
+        << "DateEdit_einbaudatum" << "06.03.2026"
+        << "Das Einbaudatum 06.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+    QTest::newRow("removal next year")
+        << "DateEdit_ausbaudatum" << "01.01.2027"
+        << "Das Ausbaudatum 01.01.2027 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+}
+
+// A date typed into a field whose latest date is today is read as written;
+// one in the future is refused on "Weiter" with a sentence naming it.
+void TestDlgKordoReklamationsAntrag::typedDates()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, getippt);
+    QFETCH(QString, meldung);
+
+    DlgKordoReklamationsAntrag dlg(stueckZeile());
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    f.klicke("But_weiter");
+    f.klicke("But_weiter");
+    QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_reklamation"));
+    QDateEdit *datum = f.datum(qPrintable(feld));
+    datum->setFocus();
+    datum->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(datum, getippt);
+    f.klicke("But_weiter");
+
+    if (meldung.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_bemerkungen"));
+        f.klicke("But_senden");
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(m_server.anzahlEmpfangen(), 1);
+        PelmoraReklamation gesendet;
+        QVERIFY(gesendet.fromXml(m_server.letzterEmpfang().inhalt.documentElement(), 0,
+                                 PelmoraContent::getProtokollVersion()));
+        const QDate erwartet = QDate::fromString(getippt, QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(feld == QLatin1String("DateEdit_einbaudatum") ? gesendet.getEinbaudatum()
+                                                                : gesendet.getAusbaudatum(),
+                 erwartet);
+        return;
+    }
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_reklamation"));
+    QCOMPARE(datum->text(), getippt);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
 void TestDlgKordoReklamationsAntrag::sentComplaintReadBackByTheServer()
