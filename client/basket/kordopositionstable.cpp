@@ -17,7 +17,9 @@
 
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QToolTip>
 
 namespace {
 
@@ -106,12 +108,13 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
         {TzItem::TypString, tr("Auftrag")}, // SpAuftrag
         {TzItem::TypDatum, tr("Liefertag")}, // SpLiefertag
         {TzItem::TypString, tr("Lieferschein")}, // SpLieferschein
-        {TzItem::TypString, tr("Rechnung")} // SpRechnung
+        {TzItem::TypString, tr("Rechnung")}, // SpRechnung
+        {TzItem::TypString, tr("Bereits gesendet")} // SpVersand
     });
 
     verticalHeader()->hide();
     for (int spalte : {SpPositionsId, SpArtikelId, SpRueckgabemenge, SpEinlagerungsgebuehr, SpZusatzWaehrung,
-                       SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung})
+                       SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung, SpVersand})
         setColumnHidden(spalte, true);
     setStretchSpalte(SpBeschreibung);
     // Where a caption of one word breaks when the table needs the room.
@@ -123,6 +126,7 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
     setKopfUmbruch(SpLiefertag, tr("Liefer-\ntag"));
     setKopfUmbruch(SpLieferschein, tr("Liefer-\nschein"));
     setKopfUmbruch(SpRechnung, tr("Rech-\nnung"));
+    setKopfUmbruch(SpVersand, tr("Bereits\ngesendet"));
     setNebenSpalten({SpLieferschein, SpLiefertag, SpAuftrag, SpRechnung, SpStatus, SpHersteller});
     updatePreisSpalten();
 
@@ -187,6 +191,8 @@ void KordoPositionsTable::setRowCount(int rows)
     if (rows <= 0) {
         m_positionen.clear();
         m_zeilenSchluessel.clear();
+        if (columnCount() > SpVersand)
+            setColumnHidden(SpVersand, true);
     }
     KordoTable::setRowCount(rows);
 }
@@ -252,8 +258,10 @@ void KordoPositionsTable::removePositionen(const QList<PelmoraPosition> &positio
             removeRow(row);
         entfernt = true;
     }
-    if (entfernt)
+    if (entfernt) {
+        updateVersandSpalte();
         adjustAllColumns(0, -1);
+    }
 }
 
 int KordoPositionsTable::getPositionsID(int row) const
@@ -439,10 +447,77 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
         setString(row, SpLieferschein, QString());
         setString(row, SpRechnung, QString());
     }
+    setVersandZelle(row, position);
     setRowDarkerFactor(row, KordoSettings::getDarkerFactor(position.getEbene()));
     if (!settings->isNeinVerkaufAnzeigen())
         setRowHidden(row, position.getStatus() == PelmoraPosition::NeinVerkauf);
     refreshRow(row);
+}
+
+void KordoPositionsTable::setVersandZelle(int row, const PelmoraPosition &position)
+{
+    const auto hinweis = position.hasId() ? m_versandHinweise.constFind(position.getId()) : m_versandHinweise.cend();
+    if (hinweis == m_versandHinweise.cend()) {
+        setString(row, SpVersand, QString());
+        clearPixmap(row, SpVersand);
+        return;
+    }
+    setString(row, SpVersand, hinweis->text);
+    if (hinweis->icon > 0)
+        setIcon(row, SpVersand, hinweis->icon, StatusIconHoehe);
+    else
+        clearPixmap(row, SpVersand);
+}
+
+void KordoPositionsTable::setVersandHinweise(const QHash<int, VersandHinweis> &hinweise)
+{
+    if (hinweise.isEmpty() && m_versandHinweise.isEmpty())
+        return;
+    m_versandHinweise = hinweise;
+    for (int row = 0; row < rowCount(); ++row) {
+        const PelmoraPosition *position = getPosition(row);
+        if (position && !isTextZeile(*position)) {
+            setVersandZelle(row, *position);
+            refreshRow(row);
+        }
+    }
+    updateVersandSpalte();
+    adjustAllColumns(0, -1);
+}
+
+KordoPositionsTable::VersandHinweis KordoPositionsTable::getVersandHinweis(int row) const
+{
+    const PelmoraPosition *position = getPosition(row);
+    if (!position || !position->hasId() || isTextZeile(*position))
+        return VersandHinweis();
+    return m_versandHinweise.value(position->getId());
+}
+
+void KordoPositionsTable::updateVersandSpalte()
+{
+    bool sichtbar = false;
+    for (const PelmoraPosition &position : qAsConst(m_positionen)) {
+        if (position.hasId() && !isTextZeile(position) && m_versandHinweise.contains(position.getId())) {
+            sichtbar = true;
+            break;
+        }
+    }
+    setColumnHidden(SpVersand, !sichtbar);
+}
+
+bool KordoPositionsTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_versandHinweise.isEmpty()) {
+        const auto *hilfe = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(hilfe->pos());
+        const QString erklaerung = index.isValid() ? getVersandHinweis(index.row()).erklaerung : QString();
+        if (!erklaerung.isEmpty()) {
+            // Anywhere on the row: the clerk reads the line, not the column.
+            QToolTip::showText(hilfe->globalPos(), erklaerung, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return KordoTable::viewportEvent(event);
 }
 
 void KordoPositionsTable::updateOptionaleSpalten()
@@ -470,6 +545,7 @@ void KordoPositionsTable::updateOptionaleSpalten()
     setColumnHidden(SpLieferschein, !(lieferschein && m_tabellenTyp != TypLieferschein));
     setColumnHidden(SpRechnung, !(rechnung && m_tabellenTyp != TypRechnung));
     setColumnHidden(SpEinlagerungsgebuehr, !gebuehr);
+    updateVersandSpalte();
 }
 
 void KordoPositionsTable::updatePreisSpalten()

@@ -3,6 +3,7 @@
 #include "client/basket/kordotable.h"
 #include "protocol/model/pelmoraposition.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -43,7 +44,8 @@ public:
         SpLiefertag = 18,
         SpLieferschein = 19,
         SpRechnung = 20,
-        SpAnzahl = 21
+        SpVersand = 21,
+        SpAnzahl = 22
     };
 
     // Where the table is used; each kind hides or shows its columns.
@@ -99,11 +101,30 @@ public:
     // Fills one row from the line.
     void setZeile(int row, const PelmoraPosition &position);
 
+    // What is known of an earlier send of a line whose outcome the client
+    // did not learn (a credit note the clerk may be about to file again):
+    // a short text with an icon in the column "Bereits gesendet", and the
+    // whole account as the tooltip of the line's row.
+    struct VersandHinweis
+    {
+        QString text;
+        int icon = 0;
+        QString erklaerung;
+    };
+    // Replaces the notes, by line id. The column shows only while a listed
+    // line has one.
+    void setVersandHinweise(const QHash<int, VersandHinweis> &hinweise);
+    // The note of the row's line; empty when it has none.
+    VersandHinweis getVersandHinweis(int row) const;
+
     // Price, discount and extra-currency columns after the display settings;
     // called again by the owners when the settings changed.
     void updatePreisSpalten();
     // The net and gross total columns in the colours of the totals panel.
     void setSummenFarben();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 protected slots:
     void slotContentChanged(int row, int col, QVariant content);
@@ -123,9 +144,12 @@ private:
     bool fuegeHinzu(const PelmoraPosition &position);
     void updateOptionaleSpalten();
     void setLeer(int row, int column);
+    void setVersandZelle(int row, const PelmoraPosition &position);
+    void updateVersandSpalte();
 
     int m_tabellenTyp = TypPositionsAuswahl;
     QList<PelmoraPosition> m_positionen;
     // For each listed line the key of the row that shows it.
     QList<int> m_zeilenSchluessel;
+    QHash<int, VersandHinweis> m_versandHinweise;
 };
