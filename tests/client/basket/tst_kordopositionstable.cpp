@@ -186,13 +186,13 @@ void TestKordoPositionsTable::columnsAfterConstruction()
                                "Menge",        "Offene Menge", "Rückgabemenge", "Status",     "Listenpreis",
                                "Rabatt",       "Einzelpreis", "Netto",         "MwSt.",      "Brutto",
                                "Einlagerungsgebühr", "₤",     "Auftrag",       "Liefertag",  "Lieferschein",
-                               "Rechnung",     "Bereits gesendet"};
+                               "Rechnung"};
     const QList<int> typen = {TzItem::TypInteger, TzItem::TypInteger, TzItem::TypString,  TzItem::TypString,
                               TzItem::TypString,  TzItem::TypMenge,   TzItem::TypMenge,   TzItem::TypMenge,
                               TzItem::TypString,  TzItem::TypPreis,   TzItem::TypProzent, TzItem::TypPreis,
                               TzItem::TypPreis,   TzItem::TypProzent, TzItem::TypPreis,   TzItem::TypPreis,
                               TzItem::TypPreis,   TzItem::TypString,  TzItem::TypDatum,   TzItem::TypString,
-                              TzItem::TypString,  TzItem::TypString};
+                              TzItem::TypString};
     for (int column = 0; column < T::SpAnzahl; ++column) {
         QCOMPARE(table.model()->headerData(column, Qt::Horizontal).toString(), namen.at(column));
         QCOMPARE(table.getColumnType(column), typen.at(column));
