@@ -10,6 +10,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "utils/tzenums.h"
 #include "utils/tzfarben.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "widgets/infobox.h"
@@ -108,13 +109,12 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
         {TzItem::TypString, tr("Auftrag")}, // SpAuftrag
         {TzItem::TypDatum, tr("Liefertag")}, // SpLiefertag
         {TzItem::TypString, tr("Lieferschein")}, // SpLieferschein
-        {TzItem::TypString, tr("Rechnung")}, // SpRechnung
-        {TzItem::TypString, tr("Bereits gesendet")} // SpVersand
+        {TzItem::TypString, tr("Rechnung")} // SpRechnung
     });
 
     verticalHeader()->hide();
     for (int spalte : {SpPositionsId, SpArtikelId, SpRueckgabemenge, SpEinlagerungsgebuehr, SpZusatzWaehrung,
-                       SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung, SpVersand})
+                       SpAuftrag, SpLiefertag, SpLieferschein, SpRechnung})
         setColumnHidden(spalte, true);
     setStretchSpalte(SpBeschreibung);
     // Where a caption of one word breaks when the table needs the room.
@@ -126,7 +126,6 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
     setKopfUmbruch(SpLiefertag, tr("Liefer-\ntag"));
     setKopfUmbruch(SpLieferschein, tr("Liefer-\nschein"));
     setKopfUmbruch(SpRechnung, tr("Rech-\nnung"));
-    setKopfUmbruch(SpVersand, tr("Bereits\ngesendet"));
     setNebenSpalten({SpLieferschein, SpLiefertag, SpAuftrag, SpRechnung, SpStatus, SpHersteller});
     updatePreisSpalten();
 
@@ -191,8 +190,6 @@ void KordoPositionsTable::setRowCount(int rows)
     if (rows <= 0) {
         m_positionen.clear();
         m_zeilenSchluessel.clear();
-        if (columnCount() > SpVersand)
-            setColumnHidden(SpVersand, true);
     }
     KordoTable::setRowCount(rows);
 }
@@ -258,10 +255,8 @@ void KordoPositionsTable::removePositionen(const QList<PelmoraPosition> &positio
             removeRow(row);
         entfernt = true;
     }
-    if (entfernt) {
-        updateVersandSpalte();
+    if (entfernt)
         adjustAllColumns(0, -1);
-    }
 }
 
 int KordoPositionsTable::getPositionsID(int row) const
@@ -456,17 +451,12 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
 
 void KordoPositionsTable::setVersandZelle(int row, const PelmoraPosition &position)
 {
-    const auto hinweis = position.hasId() ? m_versandHinweise.constFind(position.getId()) : m_versandHinweise.cend();
-    if (hinweis == m_versandHinweise.cend()) {
-        setString(row, SpVersand, QString());
-        clearPixmap(row, SpVersand);
-        return;
-    }
-    setString(row, SpVersand, hinweis->text);
-    if (hinweis->icon > 0)
-        setIcon(row, SpVersand, hinweis->icon, StatusIconHoehe);
+    const bool mitHinweis = position.hasId() && !isTextZeile(position);
+    const auto hinweis = mitHinweis ? m_versandHinweise.constFind(position.getId()) : m_versandHinweise.cend();
+    if (hinweis != m_versandHinweise.cend() && hinweis->icon > 0)
+        setIcon(row, SpArtikelnummer, hinweis->icon, StatusIconHoehe);
     else
-        clearPixmap(row, SpVersand);
+        clearPixmap(row, SpArtikelnummer);
 }
 
 void KordoPositionsTable::setVersandHinweise(const QHash<int, VersandHinweis> &hinweise)
@@ -476,12 +466,12 @@ void KordoPositionsTable::setVersandHinweise(const QHash<int, VersandHinweis> &h
     m_versandHinweise = hinweise;
     for (int row = 0; row < rowCount(); ++row) {
         const PelmoraPosition *position = getPosition(row);
-        if (position && !isTextZeile(*position)) {
+        if (position) {
             setVersandZelle(row, *position);
             refreshRow(row);
         }
     }
-    updateVersandSpalte();
+    // The icon changes the room the article number needs.
     adjustAllColumns(0, -1);
 }
 
@@ -493,18 +483,6 @@ KordoPositionsTable::VersandHinweis KordoPositionsTable::getVersandHinweis(int r
     return m_versandHinweise.value(position->getId());
 }
 
-void KordoPositionsTable::updateVersandSpalte()
-{
-    bool sichtbar = false;
-    for (const PelmoraPosition &position : qAsConst(m_positionen)) {
-        if (position.hasId() && !isTextZeile(position) && m_versandHinweise.contains(position.getId())) {
-            sichtbar = true;
-            break;
-        }
-    }
-    setColumnHidden(SpVersand, !sichtbar);
-}
-
 bool KordoPositionsTable::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_versandHinweise.isEmpty()) {
@@ -513,7 +491,8 @@ bool KordoPositionsTable::viewportEvent(QEvent *event)
         const QString erklaerung = index.isValid() ? getVersandHinweis(index.row()).erklaerung : QString();
         if (!erklaerung.isEmpty()) {
             // Anywhere on the row: the clerk reads the line, not the column.
-            QToolTip::showText(hilfe->globalPos(), erklaerung, viewport(), visualRect(index));
+            QToolTip::showText(hilfe->globalPos(), Tz::textToHtmlParagraphs(erklaerung), viewport(),
+                               visualRect(index));
             return true;
         }
     }
@@ -545,7 +524,6 @@ void KordoPositionsTable::updateOptionaleSpalten()
     setColumnHidden(SpLieferschein, !(lieferschein && m_tabellenTyp != TypLieferschein));
     setColumnHidden(SpRechnung, !(rechnung && m_tabellenTyp != TypRechnung));
     setColumnHidden(SpEinlagerungsgebuehr, !gebuehr);
-    updateVersandSpalte();
 }
 
 void KordoPositionsTable::updatePreisSpalten()

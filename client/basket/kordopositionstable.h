@@ -44,8 +44,7 @@ public:
         SpLiefertag = 18,
         SpLieferschein = 19,
         SpRechnung = 20,
-        SpVersand = 21,
-        SpAnzahl = 22
+        SpAnzahl = 21
     };
 
     // Where the table is used; each kind hides or shows its columns.
@@ -103,16 +102,15 @@ public:
 
     // What is known of an earlier send of a line whose outcome the client
     // did not learn (a credit note the clerk may be about to file again):
-    // a short text with an icon in the column "Bereits gesendet", and the
-    // whole account as the tooltip of the line's row.
+    // an icon before the line's article number, and the whole account as
+    // the tooltip of the line's row. A mark, not a column: the lines keep
+    // every column they show.
     struct VersandHinweis
     {
-        QString text;
         int icon = 0;
         QString erklaerung;
     };
-    // Replaces the notes, by line id. The column shows only while a listed
-    // line has one.
+    // Replaces the notes, by line id.
     void setVersandHinweise(const QHash<int, VersandHinweis> &hinweise);
     // The note of the row's line; empty when it has none.
     VersandHinweis getVersandHinweis(int row) const;
@@ -145,7 +143,6 @@ private:
     void updateOptionaleSpalten();
     void setLeer(int row, int column);
     void setVersandZelle(int row, const PelmoraPosition &position);
-    void updateVersandSpalte();
 
     int m_tabellenTyp = TypPositionsAuswahl;
     QList<PelmoraPosition> m_positionen;

@@ -11,6 +11,7 @@
 #include "protocol/model/clienttype.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -218,7 +219,7 @@ bool WidKordoReklamationen::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = ui->Tab_reklamationen->indexAt(hilfe->pos());
         const QString text = index.isValid() ? getUnterbrochenText(index.row()) : QString();
         if (!text.isEmpty()) {
-            QToolTip::showText(hilfe->globalPos(), text, ui->Tab_reklamationen->viewport(),
+            QToolTip::showText(hilfe->globalPos(), Tz::textToHtmlParagraphs(text), ui->Tab_reklamationen->viewport(),
                                ui->Tab_reklamationen->visualRect(index));
             return true;
         }

@@ -97,17 +97,18 @@ void WidKordoRueckgaben::zeigeUnterbrocheneGutschriften()
             const bool gutgeschrieben = !zeile.offen.isNull() && jetzt < zeile.offen;
             KordoPositionsTable::VersandHinweis hinweis;
             QString stand;
+            QString folge;
             if (gutgeschrieben) {
-                hinweis.text = tr("Erfasst");
                 hinweis.icon = Tz::IconAmpelGruen;
-                stand = tr("Laut Liste ist sie beim Lieferanten erfasst: noch %1 offen statt %2.")
+                stand = tr("Bereits gesendet – die Gutschrift ist erfasst.");
+                folge = tr("Laut Liste noch %1 offen statt %2.")
                             .arg(jetzt.toString(Menge::Name), zeile.offen.toString(Menge::Name));
             } else {
-                hinweis.text = tr("Unbekannt");
                 hinweis.icon = Tz::IconAmpelRaute;
-                stand = tr("Ob sie beim Lieferanten erfasst wurde, ist nicht bekannt.");
+                stand = tr("Bereits gesendet – Ergebnis unbekannt.");
+                folge = tr("Ob die Gutschrift beim Lieferanten erfasst wurde, ist nicht bekannt.");
             }
-            hinweis.erklaerung = bericht + QLatin1Char(' ') + stand + QLatin1Char(' ')
+            hinweis.erklaerung = stand + QLatin1Char('\n') + bericht + QLatin1Char(' ') + folge + QLatin1Char(' ')
                                  + tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
                                       "Gutschrift nicht doppelt erfasst wird.");
             hinweise.insert(zeile.positionsId, hinweis);

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QToolButton>
 #include <QtTest>
@@ -48,6 +49,8 @@ using Antwort = TestPelmoraServer::Antwort;
 namespace {
 
 const QDateTime kJetzt(QDate(2026, 3, 5), QTime(10, 0, 0));
+// The room the main window gives a document tab on a laptop's 1366x768 screen.
+const QSize kReiterGroesse(1260, 380);
 const QString kUnbekanntReklamation =
     QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
 const QString kUnbekanntGutschrift =
@@ -752,7 +755,23 @@ QString tooltipUeber(QAbstractItemView *view, int row, int column)
     QApplication::sendEvent(view->viewport(), &hilfe);
     const QString text = QToolTip::text();
     QToolTip::hideText();
-    return text == keiner ? QString() : text;
+    return text == keiner ? QString() : QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Whether the line's article number carries an icon: the mark of a send.
+bool hatMarke(const KordoPositionsTable *tabelle, int row)
+{
+    return !tabelle->model()->index(row, KordoPositionsTable::SpArtikelnummer).data(Qt::DecorationRole).isNull();
+}
+
+QStringList sichtbareSpalten(const QTableView *tabelle)
+{
+    QStringList spalten;
+    for (int column = 0; column < tabelle->model()->columnCount(); ++column) {
+        if (!tabelle->isColumnHidden(column))
+            spalten << tabelle->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return spalten;
 }
 
 int zeileDerPosition(const KordoPositionsTable *tabelle, int positionsId)
@@ -817,7 +836,7 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     const PelmoraPosition andere = zeilen.at(1);
 
     WidKordoRueckgaben tab;
-    QVERIFY(zeigeAktiv(&tab, QSize(1366, 330)));
+    QVERIFY(zeigeAktiv(&tab, kReiterGroesse));
     auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
     auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
     const auto suche = [&](const PelmoraPosition &position, int zeilenDanach) {
@@ -826,7 +845,7 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
         QTRY_COMPARE(tabelle->rowCount(), zeilenDanach);
     };
     suche(zeile, 1);
-    QVERIFY(tabelle->isColumnHidden(T::SpVersand));
+    QVERIFY(!hatMarke(tabelle, 0));
 
     Boxen boxen;
     const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
@@ -843,13 +862,17 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), ausfall == Verlassen ? 1 : 0);
 
     // The line still as read before the send: what became of it is unknown.
-    QVERIFY(!tabelle->isColumnHidden(T::SpVersand));
-    QCOMPARE(tabelle->getString(0, T::SpVersand), QStringLiteral("Unbekannt"));
+    const QStringList spaltenVorher = sichtbareSpalten(tabelle);
+    QVERIFY(hatMarke(tabelle, 0));
+    QCOMPARE(tooltipUeber(tabelle, 0, T::SpArtikelnummer).section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Bereits gesendet – Ergebnis unbekannt."));
     // Another line the clerk adds carries no mark.
     suche(andere, 2);
-    QCOMPARE(tabelle->getString(zeileDerPosition(tabelle, andere.getId()), T::SpVersand), QString());
+    QVERIFY(!hatMarke(tabelle, zeileDerPosition(tabelle, andere.getId())));
     QVERIFY(!tooltipUeber(tabelle, zeileDerPosition(tabelle, andere.getId()), T::SpArtikelnummer)
                  .contains(QStringLiteral("gesendet am")));
+    // A mark, no column of its own.
+    QCOMPARE(sichtbareSpalten(tabelle), spaltenVorher);
 
     // The list refreshed: the line searched again shows what the server left
     // open, and the mark says what that means.
@@ -860,21 +883,22 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     const int row = zeileDerPosition(tabelle, zeile.getId());
     const QString offen = zeile.getOffeneGutschriftsmenge().toString(Menge::Name);
     const QString offenDanach = (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name);
-    QCOMPARE(tabelle->getString(row, T::SpVersand),
-             ausfall == Verlassen ? QStringLiteral("Erfasst") : QStringLiteral("Unbekannt"));
-    QCOMPARE(tabelle->getString(zeileDerPosition(tabelle, andere.getId()), T::SpVersand), QString());
+    QVERIFY(hatMarke(tabelle, row));
+    QVERIFY(!hatMarke(tabelle, zeileDerPosition(tabelle, andere.getId())));
     // The whole account over any cell of the line.
     const QString tooltip = tooltipUeber(tabelle, row, T::SpBeschreibung);
     for (const QString &teil :
-         {QStringLiteral("Gutschriftsantrag über %1 (1 Position), gesendet am 05.03.2026 um 10:00 Uhr.")
+         {ausfall == Verlassen ? QStringLiteral("Bereits gesendet – die Gutschrift ist erfasst.\n")
+                               : QStringLiteral("Bereits gesendet – Ergebnis unbekannt.\n"),
+          QStringLiteral("Gutschriftsantrag über %1 (1 Position), gesendet am 05.03.2026 um 10:00 Uhr.")
               .arg(zeile.getArtikelnummer()),
-          ausfall == Verlassen
-              ? QStringLiteral("Laut Liste ist sie beim Lieferanten erfasst: noch %1 offen statt %2.")
-                    .arg(offenDanach, offen)
-              : QStringLiteral("Ob sie beim Lieferanten erfasst wurde, ist nicht bekannt."),
+          ausfall == Verlassen ? QStringLiteral("Laut Liste noch %1 offen statt %2.").arg(offenDanach, offen)
+                               : QStringLiteral("Ob die Gutschrift beim Lieferanten erfasst wurde, ist nicht bekannt."),
           QStringLiteral("Vor einem erneuten Senden wird beim Lieferanten nachgesehen")})
         QVERIFY2(tooltip.contains(teil), qPrintable(tooltip + QStringLiteral("\nmissing: ") + teil));
-    QVERIFY(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty());
+    // The columns are kept to the view once the changes are done.
+    QTRY_VERIFY2(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty(),
+                 qPrintable(FensterPruefung::abgeschnitteneZellen(&tab).join('\n')));
     speichereListenBild(&tab, ausfall == Verlassen ? QStringLiteral("rueckgaben_gutgeschrieben")
                                                    : QStringLiteral("rueckgaben_unbekannt"));
 
@@ -894,8 +918,7 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     QCOMPARE(tabelle->rowCount(), 0);
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
     suche(zeile, 1);
-    QCOMPARE(tabelle->getString(0, T::SpVersand), QString());
-    QVERIFY(tabelle->isColumnHidden(T::SpVersand));
+    QVERIFY(!hatMarke(tabelle, 0));
     QVERIFY(!tooltipUeber(tabelle, 0, T::SpBeschreibung).contains(QStringLiteral("gesendet am")));
 }
 
@@ -916,7 +939,7 @@ void TestBelegeServerAusfall::unterbrocheneReklamation(Ausfall ausfall)
     m_ausgefuehrt.clear();
 
     WidKordoReklamationen tab;
-    QVERIFY(zeigeAktiv(&tab, QSize(1366, 330)));
+    QVERIFY(zeigeAktiv(&tab, kReiterGroesse));
     tab.checkReload();
     auto *tabelle = kind<TzTable>(&tab, "Tab_reklamationen");
     QTRY_COMPARE(tabelle->rowCount(), 1);
@@ -971,7 +994,9 @@ void TestBelegeServerAusfall::unterbrocheneReklamation(Ausfall ausfall)
     QTRY_COMPARE(boxen.gezeigt.size(), boxenVorher + 1);
     QCOMPARE(boxen.gezeigt.last().art, TzMeldung::BoxArt::Information);
     QCOMPARE(boxen.gezeigt.last().text, tooltip);
-    QVERIFY(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty());
+    // The columns are kept to the view once the changes are done.
+    QTRY_VERIFY2(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty(),
+                 qPrintable(FensterPruefung::abgeschnitteneZellen(&tab).join('\n')));
     speichereListenBild(&tab, QStringLiteral("reklamationen_unbekannt"));
 
     // The list read again later: a complaint that arrived stands there with
