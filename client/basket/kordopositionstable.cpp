@@ -442,7 +442,9 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
         setString(row, SpLieferschein, QString());
         setString(row, SpRechnung, QString());
     }
-    setVersandZelle(row, position);
+    // Without notes no row carries a mark: setVersandHinweise takes them off.
+    if (!m_versandHinweise.isEmpty())
+        setVersandZelle(row, position);
     setRowDarkerFactor(row, KordoSettings::getDarkerFactor(position.getEbene()));
     if (!settings->isNeinVerkaufAnzeigen())
         setRowHidden(row, position.getStatus() == PelmoraPosition::NeinVerkauf);
