@@ -609,6 +609,69 @@ void TestBelegeServerAusfall::vorhandeneReklamation()
     QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), 1);
 }
 
+namespace {
+
+// The tooltip the view shows over the cell, as a resting mouse asks for it;
+// empty when it shows none.
+QString tooltipUeber(QAbstractItemView *view, int row, int column)
+{
+    const QRect zelle = view->visualRect(view->model()->index(row, column));
+    const QPoint global = view->viewport()->mapToGlobal(zelle.center());
+    // A tip the view does not replace keeps this text.
+    const QString keiner = QStringLiteral("(kein Tooltip)");
+    QToolTip::showText(global, keiner, view->viewport());
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), global);
+    QApplication::sendEvent(view->viewport(), &hilfe);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text == keiner ? QString() : QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Whether the line's article number carries an icon: the mark of a send.
+bool hatMarke(const KordoPositionsTable *tabelle, int row)
+{
+    return !tabelle->model()->index(row, KordoPositionsTable::SpArtikelnummer).data(Qt::DecorationRole).isNull();
+}
+
+QStringList sichtbareSpalten(const QTableView *tabelle)
+{
+    QStringList spalten;
+    for (int column = 0; column < tabelle->model()->columnCount(); ++column) {
+        if (!tabelle->isColumnHidden(column))
+            spalten << tabelle->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return spalten;
+}
+
+int zeileDerPosition(const KordoPositionsTable *tabelle, int positionsId)
+{
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        if (tabelle->getPositionsID(row) == positionsId)
+            return row;
+    }
+    return -1;
+}
+
+// Per row of the complaints table: article number and status.
+QStringList reklamationsZeilen(const TzTable *tabelle)
+{
+    QStringList zeilen;
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        zeilen << tabelle->getString(row, WidKordoReklamationen::SpArtikelnummer) + QLatin1Char('|')
+                      + tabelle->getString(row, WidKordoReklamationen::SpStatus);
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+void speichereListenBild(QWidget *tab, const QString &name)
+{
+    if (!qEnvironmentVariableIsEmpty("KORDO_BILDER"))
+        WidgetEingabe::bild(tab, name);
+}
+
+} // namespace
+
 void TestBelegeServerAusfall::unterbrochenBeimAnmelden_data()
 {
     QTest::addColumn<int>("art");
@@ -708,6 +771,11 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         QTest::keyClick(suchfeld, Qt::Key_Return);
         auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
         QTRY_COMPARE(tabelle->rowCount(), 1);
+        // The line says that it was sent, and what its open quantity tells.
+        QVERIFY(hatMarke(tabelle, 0));
+        QCOMPARE(tooltipUeber(tabelle, 0, KordoPositionsTable::SpArtikelnummer).section(QLatin1Char('\n'), 0, 0),
+                 erfasst ? QStringLiteral("Bereits gesendet – die Gutschrift ist erfasst.")
+                         : QStringLiteral("Bereits gesendet – Ergebnis unbekannt."));
         const auto versuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -719,6 +787,11 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         WidKordoReklamationen tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         tab.checkReload();
+        // The complaint that arrived stands in the list; one that did not
+        // has a row saying it was sent.
+        const QStringList zeilen = reklamationsZeilen(kind<TzTable>(&tab, "Tab_reklamationen"));
+        QCOMPARE(zeilen.size(), 1);
+        QCOMPARE(zeilen.constFirst().startsWith(zeile.getArtikelnummer() + QStringLiteral("|Gesendet, ")), !erfasst);
         auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
@@ -740,68 +813,6 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
     QVERIFY(KordoVersandVermerk::getAlle(art).isEmpty());
 }
 
-namespace {
-
-// The tooltip the view shows over the cell, as a resting mouse asks for it;
-// empty when it shows none.
-QString tooltipUeber(QAbstractItemView *view, int row, int column)
-{
-    const QRect zelle = view->visualRect(view->model()->index(row, column));
-    const QPoint global = view->viewport()->mapToGlobal(zelle.center());
-    // A tip the view does not replace keeps this text.
-    const QString keiner = QStringLiteral("(kein Tooltip)");
-    QToolTip::showText(global, keiner, view->viewport());
-    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), global);
-    QApplication::sendEvent(view->viewport(), &hilfe);
-    const QString text = QToolTip::text();
-    QToolTip::hideText();
-    return text == keiner ? QString() : QTextDocumentFragment::fromHtml(text).toPlainText();
-}
-
-// Whether the line's article number carries an icon: the mark of a send.
-bool hatMarke(const KordoPositionsTable *tabelle, int row)
-{
-    return !tabelle->model()->index(row, KordoPositionsTable::SpArtikelnummer).data(Qt::DecorationRole).isNull();
-}
-
-QStringList sichtbareSpalten(const QTableView *tabelle)
-{
-    QStringList spalten;
-    for (int column = 0; column < tabelle->model()->columnCount(); ++column) {
-        if (!tabelle->isColumnHidden(column))
-            spalten << tabelle->model()->headerData(column, Qt::Horizontal).toString();
-    }
-    return spalten;
-}
-
-int zeileDerPosition(const KordoPositionsTable *tabelle, int positionsId)
-{
-    for (int row = 0; row < tabelle->rowCount(); ++row) {
-        if (tabelle->getPositionsID(row) == positionsId)
-            return row;
-    }
-    return -1;
-}
-
-// Per row of the complaints table: article number and status.
-QStringList reklamationsZeilen(const TzTable *tabelle)
-{
-    QStringList zeilen;
-    for (int row = 0; row < tabelle->rowCount(); ++row) {
-        zeilen << tabelle->getString(row, WidKordoReklamationen::SpArtikelnummer) + QLatin1Char('|')
-                      + tabelle->getString(row, WidKordoReklamationen::SpStatus);
-    }
-    zeilen.sort();
-    return zeilen;
-}
-
-void speichereListenBild(QWidget *tab, const QString &name)
-{
-    if (!qEnvironmentVariableIsEmpty("KORDO_BILDER"))
-        WidgetEingabe::bild(tab, name);
-}
-
-} // namespace
 
 void TestBelegeServerAusfall::unterbrochenInDerListe_data()
 {
