@@ -158,6 +158,17 @@ QString listToHtml(const QStringList &items, int form, bool escape)
     }
 }
 
+QString textToHtmlParagraphs(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString html;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    for (const QString &zeile : zeilen)
+        html += QStringLiteral("<p>") + zeile.toHtmlEscaped() + QStringLiteral("</p>");
+    return html;
+}
+
 QString htmlToPlainText(const QString &html, bool keepLineBreaks)
 {
     QString text = html;

@@ -51,6 +51,9 @@ QString replacePhoneLetters(const QString &text);
 
 QString listToHtml(const QStringList &items, int form, bool escape = true);
 QString htmlToPlainText(const QString &html, bool keepLineBreaks = false);
+// Plain text as rich text, escaped, each line a paragraph: a tooltip of it
+// wraps at a readable width instead of running across the screen.
+QString textToHtmlParagraphs(const QString &text);
 
 // A list as one text: for each item its length, "|" and the item.
 QString stringListToLengthPrefixed(const QStringList &list);

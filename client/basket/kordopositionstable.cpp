@@ -10,6 +10,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "utils/tzenums.h"
 #include "utils/tzfarben.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "widgets/infobox.h"
@@ -17,7 +18,9 @@
 
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QToolTip>
 
 namespace {
 
@@ -439,10 +442,63 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
         setString(row, SpLieferschein, QString());
         setString(row, SpRechnung, QString());
     }
+    // Without notes no row carries a mark: setVersandHinweise takes them off.
+    if (!m_versandHinweise.isEmpty())
+        setVersandZelle(row, position);
     setRowDarkerFactor(row, KordoSettings::getDarkerFactor(position.getEbene()));
     if (!settings->isNeinVerkaufAnzeigen())
         setRowHidden(row, position.getStatus() == PelmoraPosition::NeinVerkauf);
     refreshRow(row);
+}
+
+void KordoPositionsTable::setVersandZelle(int row, const PelmoraPosition &position)
+{
+    const bool mitHinweis = position.hasId() && !isTextZeile(position);
+    const auto hinweis = mitHinweis ? m_versandHinweise.constFind(position.getId()) : m_versandHinweise.cend();
+    if (hinweis != m_versandHinweise.cend() && hinweis->icon > 0)
+        setIcon(row, SpArtikelnummer, hinweis->icon, StatusIconHoehe);
+    else
+        clearPixmap(row, SpArtikelnummer);
+}
+
+void KordoPositionsTable::setVersandHinweise(const QHash<int, VersandHinweis> &hinweise)
+{
+    if (hinweise.isEmpty() && m_versandHinweise.isEmpty())
+        return;
+    m_versandHinweise = hinweise;
+    for (int row = 0; row < rowCount(); ++row) {
+        const PelmoraPosition *position = getPosition(row);
+        if (position) {
+            setVersandZelle(row, *position);
+            refreshRow(row);
+        }
+    }
+    // The icon changes the room the article number needs.
+    adjustAllColumns(0, -1);
+}
+
+KordoPositionsTable::VersandHinweis KordoPositionsTable::getVersandHinweis(int row) const
+{
+    const PelmoraPosition *position = getPosition(row);
+    if (!position || !position->hasId() || isTextZeile(*position))
+        return VersandHinweis();
+    return m_versandHinweise.value(position->getId());
+}
+
+bool KordoPositionsTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_versandHinweise.isEmpty()) {
+        const auto *hilfe = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(hilfe->pos());
+        const QString erklaerung = index.isValid() ? getVersandHinweis(index.row()).erklaerung : QString();
+        if (!erklaerung.isEmpty()) {
+            // Anywhere on the row: the clerk reads the line, not the column.
+            QToolTip::showText(hilfe->globalPos(), Tz::textToHtmlParagraphs(erklaerung), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
+    return KordoTable::viewportEvent(event);
 }
 
 void KordoPositionsTable::updateOptionaleSpalten()

@@ -3,6 +3,7 @@
 #include "client/basket/kordotable.h"
 #include "protocol/model/pelmoraposition.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -99,11 +100,29 @@ public:
     // Fills one row from the line.
     void setZeile(int row, const PelmoraPosition &position);
 
+    // What is known of an earlier send of a line whose outcome the client
+    // did not learn (a credit note the clerk may be about to file again):
+    // an icon before the line's article number, and the whole account as
+    // the tooltip of the line's row. A mark, not a column: the lines keep
+    // every column they show.
+    struct VersandHinweis
+    {
+        int icon = 0;
+        QString erklaerung;
+    };
+    // Replaces the notes, by line id.
+    void setVersandHinweise(const QHash<int, VersandHinweis> &hinweise);
+    // The note of the row's line; empty when it has none.
+    VersandHinweis getVersandHinweis(int row) const;
+
     // Price, discount and extra-currency columns after the display settings;
     // called again by the owners when the settings changed.
     void updatePreisSpalten();
     // The net and gross total columns in the colours of the totals panel.
     void setSummenFarben();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 protected slots:
     void slotContentChanged(int row, int col, QVariant content);
@@ -123,9 +142,11 @@ private:
     bool fuegeHinzu(const PelmoraPosition &position);
     void updateOptionaleSpalten();
     void setLeer(int row, int column);
+    void setVersandZelle(int row, const PelmoraPosition &position);
 
     int m_tabellenTyp = TypPositionsAuswahl;
     QList<PelmoraPosition> m_positionen;
     // For each listed line the key of the row that shows it.
     QList<int> m_zeilenSchluessel;
+    QHash<int, VersandHinweis> m_versandHinweise;
 };

@@ -345,8 +345,12 @@ void KordoTable::applySpaltenRegel()
     const bool mitStretch = m_stretchSpalte >= 0 && m_stretchSpalte < columnCount() && isRegelSpalte(m_stretchSpalte);
     const int stretchVoll = mitStretch ? columnWidth(m_stretchSpalte) : 0;
     if (ueberhang > 0 && mitStretch) {
-        // A column already below the minimum keeps its width rather than grow.
-        const int schmal = qMin(stretchVoll, qMax(int(MinStretchBreite), stretchVoll - ueberhang));
+        // A column already below the minimum keeps its width rather than
+        // grow. The minimum keeps the caption whole: a cut caption leaves the
+        // clerk guessing what the column holds.
+        const int minimum =
+            qMax(int(MinStretchBreite), getKopfBreite(m_stretchSpalte, getModel()->getColumnName(m_stretchSpalte)));
+        const int schmal = qMin(stretchVoll, qMax(minimum, stretchVoll - ueberhang));
         setEigeneBreite(m_stretchSpalte, schmal);
         ueberhang -= stretchVoll - schmal;
     }

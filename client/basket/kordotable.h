@@ -24,7 +24,8 @@ class KordoTable : public TzTable
     Q_OBJECT
 
 public:
-    // The stretch column is never narrowed below this width.
+    // The stretch column is never narrowed below this width, nor below its
+    // caption on one line.
     static constexpr int MinStretchBreite = 100;
 
     explicit KordoTable(QWidget *parent = nullptr);

@@ -95,14 +95,22 @@ QString KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Art art)
                     "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
 }
 
-QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Art art,
-                                                            const QList<int> &positionsIds)
+QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Art art)
 {
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
     QList<KordoVersandVermerk> vermerke;
     for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(art)) {
-        if (!vermerk.isUnbekannt() || vermerk.getProfil() != profil.name || vermerk.getKunde() != profil.kundennummer)
-            continue;
+        if (vermerk.isUnbekannt() && vermerk.getProfil() == profil.name && vermerk.getKunde() == profil.kundennummer)
+            vermerke.append(vermerk);
+    }
+    return vermerke;
+}
+
+QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Art art,
+                                                            const QList<int> &positionsIds)
+{
+    QList<KordoVersandVermerk> vermerke;
+    for (const KordoVersandVermerk &vermerk : getUnbekannte(art)) {
         for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
             if (positionsIds.contains(zeile.positionsId)) {
                 vermerke.append(vermerk);

@@ -88,6 +88,8 @@ public:
     // The records of unknown outcome of the current profile and customer
     // that hold a line of these ids.
     static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art, const QList<int> &positionsIds);
+    // Every such record, whatever its lines.
+    static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art);
     // After the request: the record stays only when the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
 

@@ -3,12 +3,15 @@
 
 #include "client/documents/dlgkordopositionsauswahl.h"
 #include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/client/pelmorareklamationsliste.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -16,7 +19,9 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QToolTip>
 #include <QMenu>
 
 namespace {
@@ -59,6 +64,7 @@ WidKordoReklamationen::WidKordoReklamationen(QWidget *parent)
                      {TzItem::TypString, tr("Status")}});
     tab->setColumnHidden(SpId, true);
     tab->verticalHeader()->hide();
+    tab->viewport()->installEventFilter(this);
 
     clear();
 }
@@ -86,6 +92,8 @@ int WidKordoReklamationen::getStatusIcon(int statusId)
 void WidKordoReklamationen::clear()
 {
     reklamationen.clear();
+    unterbrochene.clear();
+    m_gelesenUm = QDateTime();
     ui->Tab_reklamationen->setRowCount(0);
     ui->Tab_reklamationen->adjustAllColumns(0, -1);
     ui->Lineed_artikelnummer->clear();
@@ -140,16 +148,83 @@ bool WidKordoReklamationen::ladeListe()
     // A list the server could not give is no empty list: the complaints
     // shown before stay, and the main window tells that the server is not
     // reachable.
-    if (request.hasFehler() || request.hasServerMeldung())
+    if (request.hasFehler() || request.hasServerMeldung()) {
+        m_gelesenUm = QDateTime();
+        zeigeUnterbrocheneReklamationen();
         return false;
+    }
 
     reklamationen.clear();
+    unterbrochene.clear();
     ui->Tab_reklamationen->setRowCount(0);
     for (const PelmoraReklamation &reklamation : liste.getReklamationen())
         addReklamation(reklamation);
+    m_gelesenUm = TzClock::jetzt().toUTC();
+    zeigeUnterbrocheneReklamationen();
     if (!ui->Tab_reklamationen->isEmpty())
         ui->Tab_reklamationen->setCurrentCell(0, SpArtikelnummer);
     return true;
+}
+
+void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()
+{
+    TzTable *tab = ui->Tab_reklamationen;
+    for (int row = tab->rowCount() - 1; row >= 0; --row) {
+        if (tab->getInteger(row, SpId) < 0)
+            tab->removeRow(row);
+    }
+    unterbrochene.clear();
+    const QList<PelmoraReklamation> liste = reklamationen.values();
+    for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Reklamation)) {
+        // The list holds what became of it: its own row tells.
+        if (vermerk.findeReklamation(liste).getReklamationsId() > 0 || vermerk.getZeilen().isEmpty())
+            continue;
+        const KordoVersandVermerk::Zeile zeile = vermerk.getZeilen().constFirst();
+        QString text = vermerk.getBericht();
+        KordoVersandVermerk::Befund befund;
+        befund.stand = KordoVersandVermerk::Befund::NichtErfasst;
+        // The record keeps whole seconds.
+        const bool danachGelesen = m_gelesenUm.isValid() && m_gelesenUm.addSecs(-1) >= vermerk.getBeginn();
+        text += QLatin1Char(' ')
+                + (danachGelesen ? befund.getText(KordoVersandVermerk::Reklamation)
+                                  : tr("Ob sie beim Lieferanten eingegangen ist, ist nicht bekannt."));
+        text += QLatin1Char(' ') + tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
+                                      "Reklamation nicht doppelt erfasst wird.");
+        const int id = -(unterbrochene.size() + 1);
+        unterbrochene.insert(id, text);
+        const int row = tab->addRow();
+        tab->setInteger(row, SpId, id);
+        tab->setString(row, SpArtikelnummer, zeile.artikelnummer);
+        tab->setString(row, SpHersteller, zeile.hersteller);
+        tab->setDatum(row, SpDatum, vermerk.getBeginn().toLocalTime().date());
+        tab->setString(row, SpStatus,
+                       danachGelesen ? tr("Gesendet, nicht eingegangen") : tr("Gesendet, Ergebnis unbekannt"));
+        tab->setIcon(row, SpStatus, Tz::IconAmpelRaute, StatusIconHoehe);
+    }
+    tab->adjustAllColumns(0, -1);
+}
+
+QString WidKordoReklamationen::getUnterbrochenText(int row) const
+{
+    const TzTable *tab = ui->Tab_reklamationen;
+    if (row < 0 || row >= tab->rowCount())
+        return QString();
+    return unterbrochene.value(tab->getInteger(row, SpId));
+}
+
+bool WidKordoReklamationen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Tab_reklamationen->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *hilfe = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = ui->Tab_reklamationen->indexAt(hilfe->pos());
+        const QString text = index.isValid() ? getUnterbrochenText(index.row()) : QString();
+        if (!text.isEmpty()) {
+            QToolTip::showText(hilfe->globalPos(), Tz::textToHtmlParagraphs(text), ui->Tab_reklamationen->viewport(),
+                               ui->Tab_reklamationen->visualRect(index));
+            return true;
+        }
+    }
+    return WidKordoReloadReiter::eventFilter(watched, event);
 }
 
 PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
@@ -245,14 +320,15 @@ void WidKordoReklamationen::slotArtikelSuche()
     DlgKordoReklamationsAntrag antrag(position, this);
     antrag.setVorhandeneReklamationen(getVorhandene(position.getId()));
     leiteStatusWeiter(&antrag);
-    if (antrag.exec() != QDialog::Accepted)
-        return;
+    const bool angenommen = antrag.exec() == QDialog::Accepted;
     const PelmoraReklamation reklamation = antrag.getReklamation();
-    if (reklamation.getReklamationsId() <= 0)
+    if (angenommen && reklamation.getReklamationsId() > 0 && !reklamationen.contains(reklamation.getReklamationsId()))
+        addReklamation(reklamation);
+    // The dialog looked on the server, or sent and learned nothing.
+    zeigeUnterbrocheneReklamationen();
+    if (!angenommen || reklamation.getReklamationsId() <= 0)
         return;
     ui->Lineed_artikelnummer->clear();
-    if (!reklamationen.contains(reklamation.getReklamationsId()))
-        addReklamation(reklamation);
     if (antrag.isBereitsEingegangen()) {
         InfoBox::showInformation(tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 eingegangen; "
                                     "sie wurde nicht noch einmal gesendet.")
@@ -274,6 +350,10 @@ void WidKordoReklamationen::slotReklamationAnzeigen()
 
 void WidKordoReklamationen::zeigeReklamation(int reklamationsId)
 {
+    if (unterbrochene.contains(reklamationsId)) {
+        InfoBox::showInformation(unterbrochene.value(reklamationsId));
+        return;
+    }
     const auto gefunden = reklamationen.constFind(reklamationsId);
     if (gefunden == reklamationen.constEnd()) {
         InfoBox::showFehler(tr("Die Reklamation konnte nicht gefunden werden."));

@@ -3,6 +3,7 @@
 #include "client/documents/widkordoreloadreiter.h"
 #include "protocol/model/pelmorareklamation.h"
 
+#include <QDateTime>
 #include <QMap>
 
 #include <memory>
@@ -65,7 +66,24 @@ private:
     // whether to file another; true when the clerk wants to.
     bool bestaetigeWeitere(const PelmoraPosition &position);
     void zeigeReklamation(int reklamationsId);
+    // A complaint sent before whose outcome the client did not learn, and
+    // which the list does not hold, has a row of its own saying so, with the
+    // negative id of its entry in unterbrochene: the clerk sees it there
+    // before filing the same again.
+    void zeigeUnterbrocheneReklamationen();
+    QString getUnterbrochenText(int row) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
 
     std::unique_ptr<Ui::WidKordoReklamationen> ui;
     QMap<int, PelmoraReklamation> reklamationen;
+    // Per row id below 0: what is known of the complaint sent.
+    QMap<int, QString> unterbrochene;
+    // When the complaints shown were read from the server (UTC); invalid
+    // when the last read failed. Only a list read after a send began tells
+    // that the complaint did not arrive.
+    QDateTime m_gelesenUm;
 };

@@ -3,6 +3,7 @@
 
 #include "client/documents/dlgkordogutschrift.h"
 #include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorapositionsliste.h"
@@ -69,6 +70,51 @@ void WidKordoRueckgaben::addPosition(const PelmoraPosition &position)
         }
     }
     ui->Tab_positionen->addPosition(position);
+    zeigeUnterbrocheneGutschriften();
+}
+
+void WidKordoRueckgaben::zeigeUnterbrocheneGutschriften()
+{
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    QHash<int, PelmoraPosition> gelistet;
+    for (const PelmoraPosition &position : tab->getPositionen()) {
+        if (position.hasId())
+            gelistet.insert(position.getId(), position);
+    }
+    QHash<int, KordoPositionsTable::VersandHinweis> hinweise;
+    const QList<KordoVersandVermerk> vermerke =
+        gelistet.isEmpty() ? QList<KordoVersandVermerk>()
+                           : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, gelistet.keys());
+    for (const KordoVersandVermerk &vermerk : vermerke) {
+        const QString bericht = vermerk.getBericht();
+        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
+            if (!gelistet.contains(zeile.positionsId))
+                continue;
+            // The server credits from the open quantity: less open than when
+            // the send began is the credit note filed. The same quantity may
+            // be a line read before the server filed it.
+            const Menge jetzt = gelistet.value(zeile.positionsId).getOffeneGutschriftsmenge();
+            const bool gutgeschrieben = !zeile.offen.isNull() && jetzt < zeile.offen;
+            KordoPositionsTable::VersandHinweis hinweis;
+            QString stand;
+            QString folge;
+            if (gutgeschrieben) {
+                hinweis.icon = Tz::IconAmpelGruen;
+                stand = tr("Bereits gesendet – die Gutschrift ist erfasst.");
+                folge = tr("Laut Liste noch %1 offen statt %2.")
+                            .arg(jetzt.toString(Menge::Name), zeile.offen.toString(Menge::Name));
+            } else {
+                hinweis.icon = Tz::IconAmpelRaute;
+                stand = tr("Bereits gesendet – Ergebnis unbekannt.");
+                folge = tr("Ob die Gutschrift beim Lieferanten erfasst wurde, ist nicht bekannt.");
+            }
+            hinweis.erklaerung = stand + QLatin1Char('\n') + bericht + QLatin1Char(' ') + folge + QLatin1Char(' ')
+                                 + tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
+                                      "Gutschrift nicht doppelt erfasst wird.");
+            hinweise.insert(zeile.positionsId, hinweis);
+        }
+    }
+    tab->setVersandHinweise(hinweise);
 }
 
 void WidKordoRueckgaben::updateConfig()
@@ -111,11 +157,13 @@ void WidKordoRueckgaben::slotSuche()
     const QList<PelmoraPosition> gefunden = liste.getPositionen();
     if (gefunden.size() == 1) {
         ui->Tab_positionen->addPosition(gefunden.constFirst());
+        zeigeUnterbrocheneGutschriften();
     } else if (gefunden.size() > 1) {
         DlgKordoPositionsAuswahl auswahl(gefunden, suchmuster, this);
         if (auswahl.exec() == QDialog::Accepted) {
             const QList<PelmoraPosition> gewaehlt = auswahl.getMarkiertePositionen();
             ui->Tab_positionen->addPositionen(gewaehlt);
+            zeigeUnterbrocheneGutschriften();
             if (!gewaehlt.isEmpty())
                 ui->Lineed_artikelnummer->clear();
         }
@@ -140,6 +188,8 @@ void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positio
     leiteStatusWeiter(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         ui->Tab_positionen->removePositionen(positionen);
+    // The dialog looked on the server, or sent and learned nothing.
+    zeigeUnterbrocheneGutschriften();
 }
 
 void WidKordoRueckgaben::slotLoeschen()

@@ -50,6 +50,10 @@ private:
     // Runs the credit-note dialog on the lines; those lines leave the tab
     // once the server recorded the credit note.
     void requestGutschrift(const QList<PelmoraPosition> &positionen);
+    // Marks the lines of a credit note sent before whose outcome the client
+    // did not learn, with what their open quantity tells of it: the clerk
+    // sees it there before filing the same again.
+    void zeigeUnterbrocheneGutschriften();
 
     std::unique_ptr<Ui::WidKordoRueckgaben> ui;
     // Counts searches in progress; the event loop runs while the server is asked.

@@ -368,6 +368,14 @@ QString KordoVersandVermerk::getBeschreibung() const
     return text;
 }
 
+QString KordoVersandVermerk::getBericht() const
+{
+    QString bericht = getBeschreibung() + QLatin1Char('.');
+    if (!m_grund.isEmpty())
+        bericht += QLatin1Char(' ') + tr("Grund: %1").arg(m_grund.simplified());
+    return bericht;
+}
+
 QString KordoVersandVermerk::getBelegText(const PelmoraBeleg &beleg)
 {
     const Datum erstellt = beleg.getErstellt(1);
@@ -461,9 +469,7 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
     QStringList punkte;
     for (int i = 0; i < vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = vermerke.at(i);
-        QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
-        if (!vermerk.getGrund().isEmpty())
-            punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
+        QString punkt = vermerk.getBericht();
         if (!ungeprueft.value(i).isEmpty()) {
             punkt += QLatin1Char(' ') + ungeprueft.at(i);
         } else if (geprueft) {
@@ -519,17 +525,7 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
         const PelmoraReklamationsListe liste = request.getReklamationsListe();
         if (!gelesen())
             return befund;
-        QList<int> positionen;
-        for (const Zeile &zeile : m_zeilen)
-            positionen << zeile.positionsId;
-        for (const PelmoraReklamation &eingegangen : liste.getReklamationen()) {
-            if (!positionen.contains(eingegangen.getPositionsId())
-                || m_vorhandene.contains(eingegangen.getReklamationsId()))
-                continue;
-            // The newest of them is the one sent last.
-            if (eingegangen.getReklamationsId() > befund.reklamation.getReklamationsId())
-                befund.reklamation = eingegangen;
-        }
+        befund.reklamation = findeReklamation(liste.getReklamationen());
         befund.stand = befund.reklamation.getReklamationsId() > 0 ? Befund::Erfasst : Befund::NichtErfasst;
         if (befund.stand == Befund::Erfasst)
             befund.texte << befund.reklamation.getBelegnummer();
@@ -585,6 +581,23 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
     return befund;
 }
 
+PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraReklamation> &liste) const
+{
+    QList<int> positionen;
+    for (const Zeile &zeile : m_zeilen)
+        positionen << zeile.positionsId;
+    PelmoraReklamation gefunden;
+    for (const PelmoraReklamation &eingegangen : liste) {
+        if (!positionen.contains(eingegangen.getPositionsId())
+            || m_vorhandene.contains(eingegangen.getReklamationsId()))
+            continue;
+        // The newest of them is the one sent last.
+        if (eingegangen.getReklamationsId() > gefunden.getReklamationsId())
+            gefunden = eingegangen;
+    }
+    return gefunden;
+}
+
 QString KordoVersandVermerk::Befund::getText(Art art) const
 {
     const bool gutschrift = art == Gutschrift;
@@ -620,9 +633,7 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
             continue;
         }
         const Befund befund = vermerk.pruefe(request);
-        QString punkt = vermerk.getBeschreibung() + QLatin1Char('.');
-        if (!vermerk.getGrund().isEmpty())
-            punkt += QLatin1Char(' ') + tr("Grund: %1").arg(vermerk.getGrund().simplified());
+        QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
         punkte << punkt;
         // What the server could not tell is asked again at the next log-in.

@@ -155,6 +155,9 @@ public:
     // "Auftrag aus dem Warenkorb "Lager" (3 Positionen), gesendet am
     // 12.03.2025 um 10:14 Uhr": what the user reads of the record.
     QString getBeschreibung() const;
+    // The description as a sentence, followed by why the outcome is
+    // unknown when the record knows it: the start of every account of it.
+    QString getBericht() const;
     // "A-5144 vom 12.03.2025 10:14": how a found document is named.
     static QString getBelegText(const PelmoraBeleg &beleg);
 
@@ -218,6 +221,10 @@ public:
     // open quantities of its lines against those when the first send began,
     // or the complaints about its line besides those known then.
     Befund pruefe(PelmoraClientRequest &request) const;
+    // Of a complaint: the one of these the send became, a complaint about
+    // its line beside those known when the first send began; the newest
+    // such. Without id when there is none.
+    PelmoraReklamation findeReklamation(const QList<PelmoraReklamation> &liste) const;
 
     // How much earlier than the send a document may have been created: the
     // server's clock may run behind by up to ten minutes.

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ private slots:
     void listToHtml();
     void htmlToPlainText_data();
     void htmlToPlainText();
+    void textToHtmlParagraphs_data();
+    void textToHtmlParagraphs();
     void lengthPrefixed_data();
     void lengthPrefixed();
     void lengthPrefixedReadsForeignText_data();
@@ -258,6 +262,27 @@ void TestTzHtml::listToHtml()
     QFETCH(bool, escape);
     QFETCH(QString, html);
     QCOMPARE(Tz::listToHtml(items, form, escape), html);
+}
+
+void TestTzHtml::textToHtmlParagraphs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one line") << QStringLiteral("eins") << QStringLiteral("<p>eins</p>");
+    QTest::newRow("lines and markup escaped")
+        << QStringLiteral("A <b> & \"B\"\nzwei") << QStringLiteral("<p>A &lt;b&gt; &amp; &quot;B&quot;</p><p>zwei</p>");
+}
+
+void TestTzHtml::textToHtmlParagraphs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    const QString ergebnis = Tz::textToHtmlParagraphs(text);
+    QCOMPARE(ergebnis, html);
+    QVERIFY(text.isEmpty() || Qt::mightBeRichText(ergebnis));
+    // Read back as rich text, it is the text again, line for line.
+    QCOMPARE(QTextDocumentFragment::fromHtml(ergebnis).toPlainText(), text);
 }
 
 void TestTzHtml::htmlToPlainText_data()

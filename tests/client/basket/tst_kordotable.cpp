@@ -1,5 +1,6 @@
 #include "client/basket/kordotable.h"
 
+#include "tests/support/fensterpruefung.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 
 #include <QClipboard>
@@ -44,6 +45,8 @@ private slots:
     void construction();
     void stretchColumn_data();
     void stretchColumn();
+    void stretchColumnKeepsItsCaption_data();
+    void stretchColumnKeepsItsCaption();
     void overrideRunsForLibraryCalls();
     void captionsOnTwoLines_data();
     void captionsOnTwoLines();
@@ -144,6 +147,43 @@ void TestKordoTable::stretchColumn()
     }
 }
 
+void TestKordoTable::stretchColumnKeepsItsCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("breiterAlsMinimum");
+    QTest::newRow("caption narrower than the minimum") << "Text" << false;
+    QTest::newRow("caption wider than the minimum") << "Beschreibung des Artikels" << true;
+}
+
+// Far too wide for the view: the description gives way, but never below its
+// caption, which the clerk needs to know what the column holds.
+void TestKordoTable::stretchColumnKeepsItsCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, breiterAlsMinimum);
+
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *table = new KordoTable(&fenster);
+    layout->addWidget(table);
+    fuelle(table, QString(60, QLatin1Char('L')), QString(30, QLatin1Char('M')), QString(60, QLatin1Char('R')));
+    table->setColumnName(0, QStringLiteral("A"));
+    table->setColumnName(1, caption);
+    table->setColumnName(2, QStringLiteral("C"));
+    table->setStretchSpalte(1);
+    fenster.resize(500, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns(0, -1);
+
+    if (breiterAlsMinimum)
+        QVERIFY(table->columnWidth(1) > KordoTable::MinStretchBreite);
+    else
+        QCOMPARE(table->columnWidth(1), int(KordoTable::MinStretchBreite));
+    const QStringList abgeschnitten = FensterPruefung::abgeschnitteneTexte(&fenster);
+    QVERIFY2(abgeschnitten.filter(caption).isEmpty(), qPrintable(abgeschnitten.join('\n')));
+}
+
 void TestKordoTable::overrideRunsForLibraryCalls()
 {
     // The library fits columns through its own entry points (the header
@@ -235,7 +275,8 @@ void TestKordoTable::captionsOnTwoLines()
     int breite = 0;
     for (int column : {0, 2, 3, 4})
         breite += table->horizontalHeader()->sectionSizeHint(column);
-    breite += KordoTable::MinStretchBreite;
+    // The description gives way down to 100 px, but never below its caption.
+    breite += qMax(int(KordoTable::MinStretchBreite), table->horizontalHeader()->sectionSizeHint(1));
     fenster.resize(breite + rand - fehlt, 200);
     QTRY_COMPARE(table->viewport()->width(), breite - fehlt);
     table->adjustAllColumns();

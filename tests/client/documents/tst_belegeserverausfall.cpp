@@ -21,6 +21,7 @@
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/urloeffner.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
@@ -35,6 +36,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QToolButton>
 #include <QtTest>
 
@@ -46,6 +49,8 @@ using Antwort = TestPelmoraServer::Antwort;
 namespace {
 
 const QDateTime kJetzt(QDate(2026, 3, 5), QTime(10, 0, 0));
+// The room the main window gives a document tab on a laptop's 1366x768 screen.
+const QSize kReiterGroesse(1260, 380);
 const QString kUnbekanntReklamation =
     QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
 const QString kUnbekanntGutschrift =
@@ -133,6 +138,8 @@ private slots:
     void vorhandeneReklamation();
     void unterbrochenBeimAnmelden_data();
     void unterbrochenBeimAnmelden();
+    void unterbrochenInDerListe_data();
+    void unterbrochenInDerListe();
     void belegAlsPdf_data();
     void belegAlsPdf();
     void sucheOhneServer_data();
@@ -147,6 +154,10 @@ private:
     // A delivered line of the demo's customer that its number finds alone,
     // with at least two pieces open.
     PelmoraPosition findeZeile();
+    // As many such lines, each of another number; fewer when the demo has not.
+    QList<PelmoraPosition> findeZeilen(int anzahl);
+    void unterbrocheneGutschrift(Ausfall ausfall);
+    void unterbrocheneReklamation(Ausfall ausfall);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -197,6 +208,11 @@ void TestBelegeServerAusfall::init()
     m_server.clearEmpfangen();
     m_ausgefuehrt.clear();
     m_ausfallAktiv = false;
+    // Each case on settings without records of sends of another case.
+    QStringList vermerke;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
+        vermerke << vermerk.getId();
+    KordoVersandVermerk::entferne(vermerke);
 }
 
 void TestBelegeServerAusfall::cleanup()
@@ -244,15 +260,27 @@ void TestBelegeServerAusfall::serverZurueck()
 
 PelmoraPosition TestBelegeServerAusfall::findeZeile()
 {
+    return findeZeilen(1).value(0);
+}
+
+QList<PelmoraPosition> TestBelegeServerAusfall::findeZeilen(int anzahl)
+{
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     const QList<PelmoraPosition> alle = request.getPositionsListe(QString()).getPositionen();
+    QList<PelmoraPosition> gefunden;
+    QStringList nummern;
     for (const PelmoraPosition &zeile : alle) {
-        if (zeile.getOffeneGutschriftsmenge() < Menge(2.0) || !zeile.getOffeneGutschriftsmenge().isStueck())
+        if (gefunden.size() == anzahl)
+            break;
+        if (zeile.getOffeneGutschriftsmenge() < Menge(2.0) || !zeile.getOffeneGutschriftsmenge().isStueck()
+            || nummern.contains(zeile.getArtikelnummer()))
             continue;
-        if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
-            return zeile;
+        if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1) {
+            gefunden << zeile;
+            nummern << zeile.getArtikelnummer();
+        }
     }
-    return PelmoraPosition();
+    return gefunden;
 }
 
 void TestBelegeServerAusfall::gutschrift_data()
@@ -497,7 +525,14 @@ void TestBelegeServerAusfall::reklamation()
         // Dropped after the question; the same line again opens a new
         // complaint, which looks on the server before it is sent.
         QCOMPARE(boxen.texte().value(1), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
-        QCOMPARE(tabelle->rowCount(), vorher);
+        // A send that may have arrived has a row of its own until the list
+        // tells; one that reached no server has none.
+        QCOMPARE(tabelle->rowCount(), vorher + (unbekanntNachFehler ? 1 : 0));
+        if (unbekanntNachFehler) {
+            QCOMPARE(tabelle->getString(vorher, WidKordoReklamationen::SpArtikelnummer), zeile.getArtikelnummer());
+            QCOMPARE(tabelle->getString(vorher, WidKordoReklamationen::SpStatus),
+                     QStringLiteral("Gesendet, Ergebnis unbekannt"));
+        }
         const auto zweiterVersuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             auto *weiter = kind<QPushButton>(dlg, "But_weiter");
@@ -573,6 +608,69 @@ void TestBelegeServerAusfall::vorhandeneReklamation()
     QCOMPARE(menge, (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Symbol, -1));
     QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), 1);
 }
+
+namespace {
+
+// The tooltip the view shows over the cell, as a resting mouse asks for it;
+// empty when it shows none.
+QString tooltipUeber(QAbstractItemView *view, int row, int column)
+{
+    const QRect zelle = view->visualRect(view->model()->index(row, column));
+    const QPoint global = view->viewport()->mapToGlobal(zelle.center());
+    // A tip the view does not replace keeps this text.
+    const QString keiner = QStringLiteral("(kein Tooltip)");
+    QToolTip::showText(global, keiner, view->viewport());
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), global);
+    QApplication::sendEvent(view->viewport(), &hilfe);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text == keiner ? QString() : QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Whether the line's article number carries an icon: the mark of a send.
+bool hatMarke(const KordoPositionsTable *tabelle, int row)
+{
+    return !tabelle->model()->index(row, KordoPositionsTable::SpArtikelnummer).data(Qt::DecorationRole).isNull();
+}
+
+QStringList sichtbareSpalten(const QTableView *tabelle)
+{
+    QStringList spalten;
+    for (int column = 0; column < tabelle->model()->columnCount(); ++column) {
+        if (!tabelle->isColumnHidden(column))
+            spalten << tabelle->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return spalten;
+}
+
+int zeileDerPosition(const KordoPositionsTable *tabelle, int positionsId)
+{
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        if (tabelle->getPositionsID(row) == positionsId)
+            return row;
+    }
+    return -1;
+}
+
+// Per row of the complaints table: article number and status.
+QStringList reklamationsZeilen(const TzTable *tabelle)
+{
+    QStringList zeilen;
+    for (int row = 0; row < tabelle->rowCount(); ++row) {
+        zeilen << tabelle->getString(row, WidKordoReklamationen::SpArtikelnummer) + QLatin1Char('|')
+                      + tabelle->getString(row, WidKordoReklamationen::SpStatus);
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+void speichereListenBild(QWidget *tab, const QString &name)
+{
+    if (!qEnvironmentVariableIsEmpty("KORDO_BILDER"))
+        WidgetEingabe::bild(tab, name);
+}
+
+} // namespace
 
 void TestBelegeServerAusfall::unterbrochenBeimAnmelden_data()
 {
@@ -673,6 +771,11 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         QTest::keyClick(suchfeld, Qt::Key_Return);
         auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
         QTRY_COMPARE(tabelle->rowCount(), 1);
+        // The line says that it was sent, and what its open quantity tells.
+        QVERIFY(hatMarke(tabelle, 0));
+        QCOMPARE(tooltipUeber(tabelle, 0, KordoPositionsTable::SpArtikelnummer).section(QLatin1Char('\n'), 0, 0),
+                 erfasst ? QStringLiteral("Bereits gesendet – die Gutschrift ist erfasst.")
+                         : QStringLiteral("Bereits gesendet – Ergebnis unbekannt."));
         const auto versuch = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -684,6 +787,11 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         WidKordoReklamationen tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         tab.checkReload();
+        // The complaint that arrived stands in the list; one that did not
+        // has a row saying it was sent.
+        const QStringList zeilen = reklamationsZeilen(kind<TzTable>(&tab, "Tab_reklamationen"));
+        QCOMPARE(zeilen.size(), 1);
+        QCOMPARE(zeilen.constFirst().startsWith(zeile.getArtikelnummer() + QStringLiteral("|Gesendet, ")), !erfasst);
         auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
@@ -703,6 +811,246 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
     QCOMPARE(ausgefuehrt(requestKey), 1);
     QCOMPARE(anzahlAnfragen(m_server, requestKey) - vorher, erfasst ? 0 : 1);
     QVERIFY(KordoVersandVermerk::getAlle(art).isEmpty());
+}
+
+
+void TestBelegeServerAusfall::unterbrochenInDerListe_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<int>("ausfall");
+    // Left waiting, the server files it; hanging, it files nothing.
+    QTest::newRow("credit note, filed") << int(KordoVersandVermerk::Gutschrift) << int(Verlassen);
+    QTest::newRow("credit note, not filed") << int(KordoVersandVermerk::Gutschrift) << int(Haengt);
+    QTest::newRow("complaint, filed") << int(KordoVersandVermerk::Reklamation) << int(Verlassen);
+    QTest::newRow("complaint, not filed") << int(KordoVersandVermerk::Reklamation) << int(Haengt);
+}
+
+// A credit note or complaint sent without answer: where the clerk would file
+// it again, its line says that it was sent and what is known of it, and no
+// other line does; once a look on the server told, the mark is gone.
+void TestBelegeServerAusfall::unterbrochenInDerListe()
+{
+    QFETCH(int, art);
+    QFETCH(int, ausfall);
+    if (art == KordoVersandVermerk::Gutschrift)
+        unterbrocheneGutschrift(Ausfall(ausfall));
+    else
+        unterbrocheneReklamation(Ausfall(ausfall));
+}
+
+void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
+{
+    using T = KordoPositionsTable;
+    const QList<PelmoraPosition> zeilen = findeZeilen(2);
+    QCOMPARE(zeilen.size(), 2);
+    const PelmoraPosition zeile = zeilen.at(0);
+    const PelmoraPosition andere = zeilen.at(1);
+
+    WidKordoRueckgaben tab;
+    QVERIFY(zeigeAktiv(&tab, kReiterGroesse));
+    auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+    auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+    const auto suche = [&](const PelmoraPosition &position, int zeilenDanach) {
+        ersetze(suchfeld, position.getArtikelnummer());
+        QTest::keyClick(suchfeld, Qt::Key_Return);
+        QTRY_COMPARE(tabelle->rowCount(), zeilenDanach);
+    };
+    suche(zeile, 1);
+    QVERIFY(!hatMarke(tabelle, 0));
+
+    Boxen boxen;
+    const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        setzeAusfall(ausfall, QStringLiteral("createauftrag"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        serverZurueck();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QVERIFY2(boxen.texte().value(0).contains(kUnbekanntGutschrift), qPrintable(boxen.texte().join('\n')));
+    QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), ausfall == Verlassen ? 1 : 0);
+
+    // The line still as read before the send: what became of it is unknown.
+    const QStringList spaltenVorher = sichtbareSpalten(tabelle);
+    QVERIFY(hatMarke(tabelle, 0));
+    QCOMPARE(tooltipUeber(tabelle, 0, T::SpArtikelnummer).section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Bereits gesendet – Ergebnis unbekannt."));
+    // Another line the clerk adds carries no mark.
+    suche(andere, 2);
+    QVERIFY(!hatMarke(tabelle, zeileDerPosition(tabelle, andere.getId())));
+    QVERIFY(!tooltipUeber(tabelle, zeileDerPosition(tabelle, andere.getId()), T::SpArtikelnummer)
+                 .contains(QStringLiteral("gesendet am")));
+    // A mark, no column of its own.
+    QCOMPARE(sichtbareSpalten(tabelle), spaltenVorher);
+
+    // The list refreshed: the line searched again shows what the server left
+    // open, and the mark says what that means.
+    tabelle->selectRow(zeileDerPosition(tabelle, zeile.getId()));
+    QTest::mouseClick(kind<QPushButton>(&tab, "But_loeschen"), Qt::LeftButton);
+    QCOMPARE(tabelle->rowCount(), 1);
+    suche(zeile, 2);
+    const int row = zeileDerPosition(tabelle, zeile.getId());
+    const QString offen = zeile.getOffeneGutschriftsmenge().toString(Menge::Name);
+    const QString offenDanach = (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name);
+    QVERIFY(hatMarke(tabelle, row));
+    QVERIFY(!hatMarke(tabelle, zeileDerPosition(tabelle, andere.getId())));
+    // The whole account over any cell of the line.
+    const QString tooltip = tooltipUeber(tabelle, row, T::SpBeschreibung);
+    for (const QString &teil :
+         {ausfall == Verlassen ? QStringLiteral("Bereits gesendet – die Gutschrift ist erfasst.\n")
+                               : QStringLiteral("Bereits gesendet – Ergebnis unbekannt.\n"),
+          QStringLiteral("Gutschriftsantrag über %1 (1 Position), gesendet am 05.03.2026 um 10:00 Uhr.")
+              .arg(zeile.getArtikelnummer()),
+          ausfall == Verlassen ? QStringLiteral("Laut Liste noch %1 offen statt %2.").arg(offenDanach, offen)
+                               : QStringLiteral("Ob die Gutschrift beim Lieferanten erfasst wurde, ist nicht bekannt."),
+          QStringLiteral("Vor einem erneuten Senden wird beim Lieferanten nachgesehen")})
+        QVERIFY2(tooltip.contains(teil), qPrintable(tooltip + QStringLiteral("\nmissing: ") + teil));
+    // The columns are kept to the view once the changes are done.
+    QTRY_VERIFY2(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty(),
+                 qPrintable(FensterPruefung::abgeschnitteneZellen(&tab).join('\n')));
+    speichereListenBild(&tab, ausfall == Verlassen ? QStringLiteral("rueckgaben_gutgeschrieben")
+                                                   : QStringLiteral("rueckgaben_unbekannt"));
+
+    // The clerk files the line alone again: the look on the server tells,
+    // and the mark goes.
+    tabelle->selectRow(zeileDerPosition(tabelle, andere.getId()));
+    QTest::mouseClick(kind<QPushButton>(&tab, "But_loeschen"), Qt::LeftButton);
+    QCOMPARE(tabelle->rowCount(), 1);
+    const auto nochmal = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QVERIFY(zeigeAktiv(&tab, tab.size()));
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_VERIFY(nochmal->gespielt());
+    QVERIFY(!nochmal->offenGelassen());
+    QCOMPARE(tabelle->rowCount(), 0);
+    QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
+    suche(zeile, 1);
+    QVERIFY(!hatMarke(tabelle, 0));
+    QVERIFY(!tooltipUeber(tabelle, 0, T::SpBeschreibung).contains(QStringLiteral("gesendet am")));
+}
+
+void TestBelegeServerAusfall::unterbrocheneReklamation(Ausfall ausfall)
+{
+    const QList<PelmoraPosition> zeilen = findeZeilen(2);
+    QCOMPARE(zeilen.size(), 2);
+    const PelmoraPosition zeile = zeilen.at(0);
+    const PelmoraPosition andere = zeilen.at(1);
+    // A complaint about another line is on the list already.
+    {
+        PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        PelmoraReklamation frueher(andere);
+        frueher.setMenge(Menge(1.0));
+        frueher.setGrund(QStringLiteral("Geräusche"));
+        QVERIFY(request.createReklamation(frueher).getReklamationsId() > 0);
+    }
+    m_ausgefuehrt.clear();
+
+    WidKordoReklamationen tab;
+    QVERIFY(zeigeAktiv(&tab, kReiterGroesse));
+    tab.checkReload();
+    auto *tabelle = kind<TzTable>(&tab, "Tab_reklamationen");
+    QTRY_COMPARE(tabelle->rowCount(), 1);
+    const QString andereZeile = reklamationsZeilen(tabelle).constFirst();
+    auto *suchfeld = kind<QLineEdit>(&tab, "Lineed_artikelnummer");
+    const auto fuelleAus = [](DlgKordoReklamationsAntrag *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+        while (weiter->isVisible())
+            QTest::mouseClick(weiter, Qt::LeftButton);
+        ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht"));
+    };
+
+    Boxen boxen;
+    // The failure's box, then "Ja" to dropping the entries.
+    boxen.antworten << 0 << 0;
+    const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+        fuelleAus(dlg);
+        setzeAusfall(ausfall, QStringLiteral("reklamation"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        serverZurueck();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QVERIFY2(boxen.texte().value(0).contains(kUnbekanntReklamation), qPrintable(boxen.texte().join('\n')));
+    QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), ausfall == Verlassen ? 1 : 0);
+
+    // The complaint sent has a row of its own; the other keeps its state.
+    const QString unbekannt = zeile.getArtikelnummer() + QStringLiteral("|Gesendet, Ergebnis unbekannt");
+    QStringList erwartet{andereZeile, unbekannt};
+    erwartet.sort();
+    QCOMPARE(reklamationsZeilen(tabelle), erwartet);
+    int row = tabelle->getString(0, WidKordoReklamationen::SpArtikelnummer) == zeile.getArtikelnummer() ? 0 : 1;
+    QCOMPARE(tabelle->getString(row, WidKordoReklamationen::SpHersteller), zeile.getHersteller());
+    QCOMPARE(tabelle->getDatum(row, WidKordoReklamationen::SpDatum), kJetzt.date());
+    QString tooltip = tooltipUeber(tabelle, row, WidKordoReklamationen::SpHersteller);
+    for (const QString &teil :
+         {QStringLiteral("Reklamation über %1 (1 Position), gesendet am 05.03.2026 um 10:00 Uhr.")
+              .arg(zeile.getArtikelnummer()),
+          QStringLiteral("Ob sie beim Lieferanten eingegangen ist, ist nicht bekannt."),
+          QStringLiteral("Vor einem erneuten Senden wird beim Lieferanten nachgesehen")})
+        QVERIFY2(tooltip.contains(teil), qPrintable(tooltip + QStringLiteral("\nmissing: ") + teil));
+    QCOMPARE(tooltipUeber(tabelle, 1 - row, WidKordoReklamationen::SpHersteller), QString());
+    // Its details say the same instead of a complaint not found.
+    QVERIFY(zeigeAktiv(&tab, tab.size()));
+    tabelle->setCurrentCell(row, WidKordoReklamationen::SpArtikelnummer);
+    const int boxenVorher = boxen.gezeigt.size();
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_COMPARE(boxen.gezeigt.size(), boxenVorher + 1);
+    QCOMPARE(boxen.gezeigt.last().art, TzMeldung::BoxArt::Information);
+    QCOMPARE(boxen.gezeigt.last().text, tooltip);
+    // The columns are kept to the view once the changes are done.
+    QTRY_VERIFY2(FensterPruefung::abgeschnitteneZellen(&tab).isEmpty(),
+                 qPrintable(FensterPruefung::abgeschnitteneZellen(&tab).join('\n')));
+    speichereListenBild(&tab, QStringLiteral("reklamationen_unbekannt"));
+
+    // The list read again later: a complaint that arrived stands there with
+    // its number, and the row of the send is gone; one that did not is
+    // said to be missing.
+    TzClock::setJetzt(kJetzt.addSecs(120));
+    QTest::mouseClick(kind<QPushButton>(&tab, "But_reload"), Qt::LeftButton);
+    QTRY_COMPARE(tabelle->rowCount(), 2);
+    const QStringList nachLaden = reklamationsZeilen(tabelle);
+    QVERIFY2(nachLaden.contains(andereZeile), qPrintable(nachLaden.join('\n')));
+    if (ausfall == Verlassen) {
+        QVERIFY2(nachLaden.filter(QStringLiteral("Gesendet,")).isEmpty(), qPrintable(nachLaden.join('\n')));
+    } else {
+        QVERIFY2(nachLaden.contains(zeile.getArtikelnummer() + QStringLiteral("|Gesendet, nicht eingegangen")),
+                 qPrintable(nachLaden.join('\n')));
+        row = tabelle->getString(0, WidKordoReklamationen::SpArtikelnummer) == zeile.getArtikelnummer() ? 0 : 1;
+        tooltip = tooltipUeber(tabelle, row, WidKordoReklamationen::SpStatus);
+        QVERIFY2(tooltip.contains(QStringLiteral("Beim Lieferanten ist keine Reklamation dieser Position eingegangen.")),
+                 qPrintable(tooltip));
+        speichereListenBild(&tab, QStringLiteral("reklamationen_nicht_eingegangen"));
+    }
+
+    // Filed again where the clerk would: filed once in all, and no row of
+    // a send is left.
+    boxen.antworten.clear();
+    boxen.antworten << 0 << 0 << 0;
+    const auto nochmal = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+        fuelleAus(dlg);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QVERIFY(zeigeAktiv(&tab, tab.size()));
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+    QTRY_VERIFY(nochmal->gespielt());
+    QVERIFY(!nochmal->offenGelassen());
+    QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), 1);
+    QCOMPARE(tabelle->rowCount(), 2);
+    QVERIFY2(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).isEmpty(),
+             qPrintable(reklamationsZeilen(tabelle).join('\n')));
+    QTest::mouseClick(kind<QPushButton>(&tab, "But_reload"), Qt::LeftButton);
+    QTRY_COMPARE(tabelle->rowCount(), 2);
+    QVERIFY(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).isEmpty());
+    QVERIFY(KordoVersandVermerk::getAlle(KordoVersandVermerk::Reklamation).isEmpty());
 }
 
 void TestBelegeServerAusfall::belegAlsPdf_data()
