@@ -10,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -274,7 +275,9 @@ int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) co
     if (!bekannt || textBreite == bekannt->constEnd()) {
         QFont schrift = font();
         schrift.setBold(item->isBold());
-        const int neu = QFontMetrics(schrift).horizontalAdvance(text);
+        // As the delegate lays the text out: in fractions of a pixel,
+        // rounded up; a text a pixel short of its width wraps.
+        const int neu = qCeil(QFontMetricsF(schrift).horizontalAdvance(text));
         if (!bekannt)
             return getZellenRand(item, neu);
         textBreite = bekannt->insert(text, neu);

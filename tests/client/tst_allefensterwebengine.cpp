@@ -83,6 +83,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -149,6 +151,7 @@ private slots:
     void auswahl_data();
     void auswahl();
     void multiplexer();
+    void multiplexerNichtLieferbar();
 
 private:
     // What the windows of these tests replace of their session.
@@ -1050,6 +1053,64 @@ void TestClientAlleFenster::multiplexer()
     pruefe(&fenster, QStringLiteral("multiplexer-warenkorb"));
     fenster.close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// A line ordered from a supplier that cannot deliver it: the basket's stock
+// cell says so whole, in the window's first size.
+void TestClientAlleFenster::multiplexerNichtLieferbar()
+{
+    using W = WidKordoArtikelAnfrage;
+    QString fehler;
+    QVERIFY2(WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), &fehler), qPrintable(fehler));
+    m_fenster.reset();
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    fenster.slotAnmelden();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(KordoSettings::instance()->getConfig().getKordo().isMultiplexer());
+
+    W *reiter = fenster.getWarenkorbReiter().value(0);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    auto *tabelle = reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(feld && tabelle);
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoLagerInfo>(
+        &fenster,
+        [](DlgKordoLagerInfo *dlg) {
+            for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+                if (block->findChild<QGroupBox *>(QStringLiteral("Group"))->title() == QLatin1String("Autoteile Nord"))
+                    QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+            }
+        },
+        &gesehen);
+    // Its quantity tiers, as offered.
+    WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(&fenster, [](DlgKordoStaffelInfo *dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+    });
+    feld->setFocus();
+    WidgetEingabe::tippe(feld, QStringLiteral("C30006"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    QTRY_VERIFY(gesehen);
+    QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+    QCoreApplication::processEvents();
+    FensterPruefung::speichereBild(&fenster, QStringLiteral("multiplexer-nicht-lieferbar"));
+
+    QVERIFY(!tabelle->isColumnHidden(W::SpalteBestand));
+    const QModelIndex index = tabelle->getModel()->index(0, W::SpalteBestand);
+    const QString text = index.data().toString();
+    QCOMPARE(text, QStringLiteral("nicht lieferbar"));
+    const QRect zelle = tabelle->visualRect(index);
+    // On one line, as the cell paints it (inside the grid line already):
+    // its text, measured to the fraction of a pixel and rounded up, within
+    // the text's margins and a pixel the laid-out line takes beyond that.
+    const int rand = tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabelle) + 1;
+    const int noetig = qCeil(QFontMetricsF(tabelle->font()).horizontalAdvance(text)) + 2 * rand + 1;
+    QVERIFY2(zelle.width() >= noetig,
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(noetig).arg(zelle.width())));
+    QVERIFY2(zelle.left() >= 0 && zelle.right() < tabelle->viewport()->width(),
+             qPrintable(QStringLiteral("\"%1\" at %2..%3 of %4 px").arg(text).arg(zelle.left()).arg(zelle.right()).arg(tabelle->viewport()->width())));
+    fenster.close();
 }
 
 QTEST_MAIN(TestClientAlleFenster)
