@@ -10,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -274,7 +275,9 @@ int KordoTable::getZellenBreite(int zeile, int spalte, TextBreiten *gemessen) co
     if (!bekannt || textBreite == bekannt->constEnd()) {
         QFont schrift = font();
         schrift.setBold(item->isBold());
-        const int neu = QFontMetrics(schrift).horizontalAdvance(text);
+        // As the delegate lays the text out: in fractions of a pixel,
+        // rounded up; a text a pixel short of its width wraps.
+        const int neu = qCeil(QFontMetricsF(schrift).horizontalAdvance(text));
         if (!bekannt)
             return getZellenRand(item, neu);
         textBreite = bekannt->insert(text, neu);
@@ -405,8 +408,9 @@ void KordoTable::applySpaltenRegel()
         }
         // Still too wide: the columns a clerk does not check a line by give
         // way, down to their captions; a text they cut shows "…" and is
-        // whole in its tooltip. Only when that makes the line fit: cut texts
-        // in a table that scrolls sideways anyway would win nothing.
+        // whole in its tooltip. Only when that makes the line fit, or the
+        // clerk's columns at least: cut texts that bring nothing into view
+        // would win nothing.
         QList<QPair<int, int>> neben;
         int moeglich = 0;
         for (int spalte : qAsConst(m_nebenSpalten)) {
@@ -420,14 +424,54 @@ void KordoTable::applySpaltenRegel()
                 moeglich += columnWidth(spalte) - kopfBreite;
             }
         }
-        for (const auto &spalte : qAsConst(neben)) {
-            if (ueberhang <= 0 || moeglich < ueberhang)
-                break;
-            const int schmal = qMax(columnWidth(spalte.first) - ueberhang, spalte.second);
-            if (schmal < getKopfBreite(spalte.first, getModel()->getColumnName(spalte.first)))
-                setKopfZeilen(spalte.first, true);
-            ueberhang -= columnWidth(spalte.first) - schmal;
-            setEigeneBreite(spalte.first, schmal);
+        const auto gibNach = [this](const QList<QPair<int, int>> &spalten, int fehlt) {
+            for (const auto &spalte : spalten) {
+                if (fehlt <= 0)
+                    break;
+                const int schmal = qMax(columnWidth(spalte.first) - fehlt, spalte.second);
+                if (schmal < getKopfBreite(spalte.first, getModel()->getColumnName(spalte.first)))
+                    setKopfZeilen(spalte.first, true);
+                fehlt -= columnWidth(spalte.first) - schmal;
+                setEigeneBreite(spalte.first, schmal);
+            }
+            return fehlt;
+        };
+        if (ueberhang > 0 && moeglich >= ueberhang) {
+            ueberhang = gibNach(neben, ueberhang);
+        } else if (ueberhang > 0) {
+            // The whole line cannot fit: the table scrolls sideways for the
+            // secondary columns behind the clerk's last one, and those before
+            // it give way, so that the figures a line is checked by lie in
+            // the view together.
+            const QHeaderView *kopf = horizontalHeader();
+            int rand = 0;
+            int kernRand = -1;
+            int kernEnde = -1;
+            for (int sichtbar = 0; sichtbar < kopf->count(); ++sichtbar) {
+                const int spalte = kopf->logicalIndex(sichtbar);
+                if (isColumnHidden(spalte))
+                    continue;
+                rand += columnWidth(spalte);
+                if (!m_nebenSpalten.contains(spalte)) {
+                    kernRand = rand;
+                    kernEnde = sichtbar;
+                }
+            }
+            const int fehlt = kernRand - getVerfuegbareBreite();
+            QList<QPair<int, int>> davor;
+            int moeglichDavor = 0;
+            for (const auto &spalte : qAsConst(neben)) {
+                if (kopf->visualIndex(spalte.first) < kernEnde) {
+                    davor.append(spalte);
+                    moeglichDavor += columnWidth(spalte.first) - spalte.second;
+                }
+            }
+            if (fehlt > 0 && moeglichDavor >= fehlt) {
+                const int uebrig = gibNach(davor, fehlt);
+                // Room won beyond the clerk's columns goes back to the stretch column.
+                if (uebrig < 0 && mitStretch && columnWidth(m_stretchSpalte) < stretchVoll)
+                    setEigeneBreite(m_stretchSpalte, qMin(stretchVoll, columnWidth(m_stretchSpalte) - uebrig));
+            }
         }
         // Room won beyond the excess goes back to the stretch column.
         if (ueberhang < 0 && mitStretch && columnWidth(m_stretchSpalte) < stretchVoll)

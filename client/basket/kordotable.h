@@ -39,6 +39,9 @@ public:
     // states), in the order they give way when the columns still do not fit
     // after the steps above and giving way makes them fit: each down to its
     // caption, its cut texts shortened with "…" and whole in their tooltips.
+    // Where the whole line cannot fit, those before the last of the other
+    // columns give way so that the other columns fit the view together; the
+    // table scrolls sideways for those behind it, which keep their texts.
     void setNebenSpalten(const QList<int> &spalten);
 
     // The two lines a caption breaks into when its column needs the room,

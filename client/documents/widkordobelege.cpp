@@ -10,10 +10,12 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzitem.h"
+#include "widgets/views/tztreeitemdelegate.h"
 #include "widgets/views/tztreemodel.h"
 #include "widgets/views/tztreerecord.h"
 
 #include <QGuiApplication>
+#include <QtMath>
 #include <QHeaderView>
 #include <QMenu>
 #include <QResizeEvent>
@@ -209,8 +211,6 @@ void WidKordoBelege::addBeleg(const PelmoraBelegWrapper &beleg, int gruppe)
     record->setSumme(SpPreis, beleg->getEndpreisBrutto(), Menge::getEins());
 
     updateBestellnummerSpalte();
-    ui->TreeView->adjustColumnWidths(0);
-    zeigeListeGanz();
 
     if (beleg->hasNeueServerBemerkung())
         ui->TreeView->setPixmap(record->getModelIndex(SpBeleg),
@@ -219,6 +219,7 @@ void WidKordoBelege::addBeleg(const PelmoraBelegWrapper &beleg, int gruppe)
     else
         ui->TreeView->setPixmap(record->getModelIndex(SpBeleg), Tz::getPixmap(Tz::IconLeer, kMarkerHoehe),
                                 QStringLiteral("notext"));
+    zeigeListeGanz();
 
     filterRecord(record, ui->Lineed_volltextsuche->text());
     // The new document's sum went into its groups whether it is shown or not.
@@ -464,19 +465,55 @@ void WidKordoBelege::slotVolltextSuche(const QString &text)
 void WidKordoBelege::slotCheckTreeView()
 {
     ui->TreeView->setColumnVisible(SpDatum, !ui->Check_gruppierung_nach_datum->isChecked());
-    ui->TreeView->adjustColumnWidths(0);
     zeigeListeGanz();
 }
 
 void WidKordoBelege::zeigeListeGanz()
 {
-    // The list keeps the width its columns need, so that the splitter never
-    // cuts off a date or an amount; at most two fifths of the screen.
+    // Fits the columns of the list to its texts and keeps the list that
+    // wide, so that the splitter never cuts off a date or an amount; at most
+    // two fifths of the screen. The library's fit leaves room in every cell
+    // for a check box, which no document row has: that room goes to the
+    // lines beside the list.
     TzTreeView *tree = ui->TreeView;
+    tree->adjustColumnWidths(0);
+    const QList<TzTreeRecord *> records = tree->getAllRecords();
+    const int rand = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const int erste = tree->header()->logicalIndex(0);
     int breite = 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
     for (int spalte = 0; spalte < tree->header()->count(); ++spalte) {
-        if (!tree->isColumnHidden(spalte))
-            breite += tree->columnWidth(spalte);
+        if (tree->isColumnHidden(spalte))
+            continue;
+        int noetig = tree->header()->sectionSizeHint(spalte);
+        // A click widens a date column to the room an edited date needs.
+        if (tree->getModel()->getColumnType(spalte) == TzItem::TypDatum)
+            noetig = qMax(noetig, int(TzTreeItemDelegate::DatumsBreite));
+        // Rows the search hides count too: they come back without a new fit.
+        for (TzTreeRecord *record : records) {
+            const TzItem *item = record->getItem(spalte);
+            if (!item)
+                continue;
+            QFont schrift = tree->font();
+            schrift.setBold(record->isBold() || item->isBold());
+            schrift.setItalic(item->isItalic());
+            // As the delegate lays the text out: in fractions of a pixel, rounded up.
+            const QString text = record->getModelIndex(spalte).data().toString();
+            int zelle = qCeil(QFontMetricsF(schrift).horizontalAdvance(text)) + rand;
+            TzTreeRecord *eltern = record->getParent();
+            const int bild = item->hasPixmap() ? item->getPixmap().width()
+                                               : (eltern ? eltern->getMaxChildPixmapWidth(spalte) : 0);
+            if (bild > 0)
+                zelle += bild + rand;
+            if (spalte == erste)
+                zelle += tree->indentation() * record->getDepth();
+            noetig = qMax(noetig, zelle);
+        }
+        // The last column may be stretched over the rest of the view: what
+        // it needs counts, not what it fills.
+        const int gesetzt = qMin(noetig, tree->columnWidth(spalte));
+        if (gesetzt < tree->columnWidth(spalte))
+            tree->setColumnWidth(spalte, gesetzt);
+        breite += gesetzt;
     }
     QScreen *schirm = screen() ? screen() : QGuiApplication::primaryScreen();
     tree->setMinimumWidth(qMin(breite, schirm->availableGeometry().width() * 2 / 5));

@@ -56,7 +56,7 @@ void WidKordoRechnungen::slotReload()
         ensureGruppe(7);
         ensureGruppe(6);
     }
-    ui->TreeView->adjustColumnWidths(0);
+    zeigeListeGanz();
 
     PelmoraBelegListe liste;
     const QDate von = ui->Zeitbereich->getVon();
@@ -78,7 +78,7 @@ void WidKordoRechnungen::slotReload()
         removeGruppe(6);
         removeGruppe(7);
     }
-    ui->TreeView->adjustColumnWidths(0);
+    zeigeListeGanz();
     zeigeWiederAn(vorher);
 
     letzteAktualisierung = Datum::getJetzt();

@@ -80,7 +80,7 @@ void WidKordoWartezustand::slotReload()
 
     const QSignalBlocker treeSperre(ui->TreeView);
     setBelege(PelmoraClientRequest::gruppiereBelege(liste, false));
-    ui->TreeView->adjustColumnWidths(0);
+    zeigeListeGanz();
     zeigeWiederAn(vorher);
     letzteAktualisierung = Datum::getJetzt();
 }

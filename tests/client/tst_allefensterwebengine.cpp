@@ -83,6 +83,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -149,11 +151,13 @@ private slots:
     void auswahl_data();
     void auswahl();
     void multiplexer();
+    void multiplexerNichtLieferbar();
 
 private:
     // What the windows of these tests replace of their session.
     KordoSitzung::Vorgaben m_vorgaben;
     void pruefe(QWidget *fenster, const QString &name);
+    std::unique_ptr<PelmoraKordo> oeffneMultiplexer(QString *fehler);
     void pruefeBelege(QWidget *fenster, QWidget *tab, QTreeView *baum, const QString &name);
     void pruefeDruckMenue(QWidget *tab, const QString &name);
 
@@ -1006,28 +1010,43 @@ void TestClientAlleFenster::auswahl()
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
 
+// A window logged in as the demo's multiplexer customer; none, with the
+// reason in fehler, when that fails.
+std::unique_ptr<PelmoraKordo> TestClientAlleFenster::oeffneMultiplexer(QString *fehler)
+{
+    if (!WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), fehler))
+        return nullptr;
+    m_fenster.reset();
+    auto fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+    fenster->show();
+    if (!QTest::qWaitForWindowExposed(fenster.get())) {
+        *fehler = QStringLiteral("the window was not shown");
+        return nullptr;
+    }
+    fenster->slotAnmelden();
+    QApplication::setActiveWindow(fenster.get());
+    if (!KordoSettings::instance()->getConfig().getKordo().isMultiplexer()) {
+        *fehler = QStringLiteral("the customer's profile is no multiplexer profile");
+        return nullptr;
+    }
+    return fenster;
+}
+
 // The multiplexer customer of the demo: the stock dialog with the outside
 // suppliers' rows, and the basket with a line from one of them.
 void TestClientAlleFenster::multiplexer()
 {
     m_funde.clear();
-    KordoSettings *settings = KordoSettings::instance();
     QString fehler;
-    QVERIFY2(WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), &fehler), qPrintable(fehler));
-    m_fenster.reset();
-    PelmoraKordo fenster(m_vorgaben);
-    fenster.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-    fenster.slotAnmelden();
-    QApplication::setActiveWindow(&fenster);
-    QVERIFY(settings->getConfig().getKordo().isMultiplexer());
+    const std::unique_ptr<PelmoraKordo> fenster = oeffneMultiplexer(&fehler);
+    QVERIFY2(fenster, qPrintable(fehler));
 
     // The brake disc, whose stock dialog lists both suppliers.
-    WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().value(0);
+    WidKordoArtikelAnfrage *reiter = fenster->getWarenkorbReiter().value(0);
     auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
     bool gesehen = false;
     WidgetEingabe::imNaechstenDialog<DlgKordoLagerInfo>(
-        &fenster,
+        fenster.get(),
         [this](DlgKordoLagerInfo *dlg) {
             pruefe(dlg, QStringLiteral("lagerinfo-lieferanten"));
             // Ordered from the first supplier, whose name the basket then shows.
@@ -1036,10 +1055,10 @@ void TestClientAlleFenster::multiplexer()
         },
         &gesehen);
     // Then its quantity tiers, as offered, and its add-on articles, left.
-    WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(&fenster, [](DlgKordoStaffelInfo *dlg) {
+    WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(fenster.get(), [](DlgKordoStaffelInfo *dlg) {
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
     });
-    WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(&fenster, [](DlgKordoArtikelAuswahl *dlg) { dlg->reject(); });
+    WidgetEingabe::imNaechstenDialog<DlgKordoArtikelAuswahl>(fenster.get(), [](DlgKordoArtikelAuswahl *dlg) { dlg->reject(); });
     feld->setFocus();
     WidgetEingabe::tippe(feld, QStringLiteral("0986479R58"));
     QTest::keyClick(feld, Qt::Key_Return);
@@ -1047,9 +1066,61 @@ void TestClientAlleFenster::multiplexer()
     QTRY_VERIFY(reiter->getWarenkorb().getAnzahl() > 0);
 
     // The basket with the supplier's line.
-    pruefe(&fenster, QStringLiteral("multiplexer-warenkorb"));
-    fenster.close();
+    pruefe(fenster.get(), QStringLiteral("multiplexer-warenkorb"));
+    fenster->close();
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
+// A line ordered from a supplier that cannot deliver it: the basket's stock
+// cell says so whole, in the window's first size.
+void TestClientAlleFenster::multiplexerNichtLieferbar()
+{
+    using W = WidKordoArtikelAnfrage;
+    QString fehler;
+    const std::unique_ptr<PelmoraKordo> fenster = oeffneMultiplexer(&fehler);
+    QVERIFY2(fenster, qPrintable(fehler));
+
+    W *reiter = fenster->getWarenkorbReiter().value(0);
+    auto *feld = reiter->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    auto *tabelle = reiter->findChild<TzTable *>(QStringLiteral("Tab_artikel"));
+    QVERIFY(feld && tabelle);
+    bool gesehen = false;
+    WidgetEingabe::imNaechstenDialog<DlgKordoLagerInfo>(
+        fenster.get(),
+        [](DlgKordoLagerInfo *dlg) {
+            for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke()) {
+                if (block->findChild<QGroupBox *>(QStringLiteral("Group"))->title() == QLatin1String("Autoteile Nord"))
+                    QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+            }
+        },
+        &gesehen);
+    // Its quantity tiers, as offered.
+    WidgetEingabe::imNaechstenDialog<DlgKordoStaffelInfo>(fenster.get(), [](DlgKordoStaffelInfo *dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+    });
+    feld->setFocus();
+    WidgetEingabe::tippe(feld, QStringLiteral("C30006"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    QTRY_VERIFY(gesehen);
+    QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+    QCoreApplication::processEvents();
+    FensterPruefung::speichereBild(fenster.get(), QStringLiteral("multiplexer-nicht-lieferbar"));
+
+    QVERIFY(!tabelle->isColumnHidden(W::SpalteBestand));
+    const QModelIndex index = tabelle->getModel()->index(0, W::SpalteBestand);
+    const QString text = index.data().toString();
+    QCOMPARE(text, QStringLiteral("nicht lieferbar"));
+    const QRect zelle = tabelle->visualRect(index);
+    // On one line, as the cell paints it (inside the grid line already):
+    // its text, measured to the fraction of a pixel and rounded up, within
+    // the text's margins and a pixel the laid-out line takes beyond that.
+    const int rand = tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabelle) + 1;
+    const int noetig = qCeil(QFontMetricsF(tabelle->font()).horizontalAdvance(text)) + 2 * rand + 1;
+    QVERIFY2(zelle.width() >= noetig,
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(noetig).arg(zelle.width())));
+    QVERIFY2(zelle.left() >= 0 && zelle.right() < tabelle->viewport()->width(),
+             qPrintable(QStringLiteral("\"%1\" at %2..%3 of %4 px").arg(text).arg(zelle.left()).arg(zelle.right()).arg(tabelle->viewport()->width())));
+    fenster->close();
 }
 
 QTEST_MAIN(TestClientAlleFenster)

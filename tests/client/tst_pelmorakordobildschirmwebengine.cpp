@@ -868,10 +868,33 @@ void TestPelmoraKordoBildschirm::grosseBetraegeGanz()
     QVERIFY(seite);
     zeigeReiter(*fenster, seite->parentWidget());
     QTRY_VERIFY(seite->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+    auto *tabelle = seite->findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QVERIFY(tabelle);
     QStringList funde;
     waehleBelege(seite, [&](const QString &beleg) {
         for (const QString &fund : geschnitteneZahlen(seite))
             funde << beleg + QStringLiteral(": ") + fund;
+        // The list beside the lines shows its dates and amounts without
+        // scrolling sideways.
+        auto *baum = seite->findChild<TzTreeView *>(QStringLiteral("TreeView"));
+        if (baum->horizontalScrollBar()->maximum() > 0)
+            funde << beleg + QStringLiteral(": the list scrolls sideways");
+        // The figures of the lines lie inside the table's view, each whole.
+        using P = KordoPositionsTable;
+        const QList<int> zahlen{P::SpMenge, P::SpListenpreis, P::SpRabatt, P::SpEinzelpreis,
+                                P::SpNetto, P::SpMwst,        P::SpBrutto};
+        for (const QString &fund : spaltenAusserSicht(tabelle, zahlen))
+            funde << beleg + QStringLiteral(": ") + fund;
+        for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile) {
+            for (int spalte : zahlen) {
+                const QModelIndex index = tabelle->getModel()->index(zeile, spalte);
+                const QString text = index.data().toString();
+                if (tabelle->isColumnHidden(spalte) || tabelle->columnSpan(zeile, spalte) > 1)
+                    continue;
+                if (tabelle->fontMetrics().horizontalAdvance(text) > tabelle->columnWidth(spalte))
+                    funde << QStringLiteral("%1: \"%2\" cut").arg(beleg, text);
+            }
+        }
         WidgetEingabe::bild(fenster.get(), QStringLiteral("grosse-betraege-%1-%2").arg(reiter, beleg));
     });
     if (QTest::currentTestFailed())

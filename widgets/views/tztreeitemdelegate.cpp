@@ -106,8 +106,8 @@ bool TzTreeItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         return QItemDelegate::editorEvent(event, model, option, index);
     if (m_model->getColumnType(index.column()) == TzItem::TypDatum) {
         // Room for a whole date before the user reads or edits one.
-        if (m_view->columnWidth(index.column()) <= 90)
-            m_view->setColumnWidth(index.column(), 90);
+        if (m_view->columnWidth(index.column()) <= DatumsBreite)
+            m_view->setColumnWidth(index.column(), DatumsBreite);
         return false;
     }
     const TzItem *item = m_model->getItem(index);

@@ -15,6 +15,9 @@ class TzTreeItemDelegate : public QItemDelegate
     Q_OBJECT
 
 public:
+    // A date column becomes at least this wide when the user clicks into it.
+    static constexpr int DatumsBreite = 90;
+
     TzTreeItemDelegate(TzTreeModel *model, TzTreeView *view, QObject *parent = nullptr);
 
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -55,6 +55,8 @@ private slots:
     void tooltipOfCutCell();
     void secondaryColumnsGiveWayLast_data();
     void secondaryColumnsGiveWayLast();
+    void clerksColumnsInViewBeforeSecondary_data();
+    void clerksColumnsInViewBeforeSecondary();
     void repeatedTextKeepsItsWeight_data();
     void repeatedTextKeepsItsWeight();
     void columnsMeasuredTogether_data();
@@ -417,6 +419,67 @@ void TestKordoTable::secondaryColumnsGiveWayLast()
     QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), table->viewport()->mapToGlobal(zelle.center()));
     QApplication::sendEvent(table->viewport(), &hilfe);
     QTRY_COMPARE(QToolTip::text(), beleg);
+    QToolTip::hideText();
+}
+
+void TestKordoTable::clerksColumnsInViewBeforeSecondary_data()
+{
+    QTest::addColumn<int>("breite");
+    QTest::addColumn<bool>("gibtNach");
+
+    QTest::newRow("the state gives way, the reference behind is scrolled to") << 470 << true;
+    // Even at its caption the state leaves the totals beyond the view: it
+    // keeps its text.
+    QTest::newRow("giving way would not bring the totals into view") << 300 << false;
+}
+
+// A line too long for the view even with its secondary columns at their
+// captions: the state before the totals gives way so that the totals lie in
+// the view; the long reference behind them keeps its text and is reached by
+// scrolling sideways.
+void TestKordoTable::clerksColumnsInViewBeforeSecondary()
+{
+    QFETCH(int, breite);
+    QFETCH(bool, gibtNach);
+
+    QWidget fenster;
+    KordoTable *table = zeile(&fenster, QString(60, QLatin1Char('M')));
+    const QString status = QStringLiteral("Geliefert, nachberechnet");
+    const QString beleg = QStringLiteral("Werkstattauftrag 2026-12-0815/Karosserie/Unfallinstandsetzung");
+    table->setColumnName(4, QStringLiteral("Status"));
+    table->setString(0, 4, status);
+    table->setColumnCount(6);
+    table->setColumnType(5, TzItem::TypString);
+    table->setColumnName(5, QStringLiteral("Lieferschein"));
+    table->setString(0, 5, beleg);
+    // The state stands between the description and the totals.
+    table->horizontalHeader()->moveSection(4, 2);
+    table->setNebenSpalten({5, 4});
+    fenster.resize(breite, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns();
+
+    const QHeaderView *kopf = table->horizontalHeader();
+    const int sicht = table->viewport()->width();
+    const int rechts = kopf->sectionViewportPosition(3) + kopf->sectionSize(3);
+    const int statusText = table->fontMetrics().horizontalAdvance(status);
+    QVERIFY(table->getColumnWidthSum() > sicht);
+    // The reference behind the totals keeps its text.
+    QVERIFY(table->columnWidth(5) > table->fontMetrics().horizontalAdvance(beleg));
+    for (int column : {0, 2, 3})
+        QVERIFY(table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(table->getString(0, column)) + 6);
+    if (!gibtNach) {
+        QVERIFY(table->columnWidth(4) > statusText);
+        return;
+    }
+    QVERIFY2(rechts <= sicht, qPrintable(QStringLiteral("totals end at %1 of %2 px").arg(rechts).arg(sicht)));
+    QVERIFY(table->columnWidth(4) < statusText);
+    QVERIFY(table->columnWidth(4) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Status")));
+    const QRect zelle = table->visualRect(table->getModel()->index(0, 4));
+    QHelpEvent hilfe(QEvent::ToolTip, zelle.center(), table->viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(table->viewport(), &hilfe);
+    QTRY_COMPARE(QToolTip::text(), status);
     QToolTip::hideText();
 }
 
