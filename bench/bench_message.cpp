@@ -23,10 +23,13 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr int belegAnzahl = 10000;
+// --belege=N shortens the run, e.g. for an instruction count under callgrind.
+int belegAnzahl = 10000;
 constexpr int positionenProBeleg = 10;
 
 // A document as far as these benchmarks need one: its lines, addresses and
@@ -233,10 +236,25 @@ void BM_Xmllint(benchmark::State &state)
     g_xmllintMbProSekunde = mb(state.iterations() * g_plain.size()) / sekunden;
 }
 
+// Takes --belege=N out of the arguments before the benchmark library sees them.
+void leseBelegAnzahl(int &argc, char **argv)
+{
+    const char praefix[] = "--belege=";
+    int ziel = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], praefix, sizeof(praefix) - 1) == 0)
+            belegAnzahl = qMax(1, std::atoi(argv[i] + sizeof(praefix) - 1));
+        else
+            argv[ziel++] = argv[i];
+    }
+    argc = ziel;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    leseBelegAnzahl(argc, argv);
     QCoreApplication app(argc, argv);
     // As the client starts (heap set-up included).
     Tz::initProdukt(Tz::ProduktPelmoraKordo);

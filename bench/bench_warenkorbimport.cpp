@@ -33,13 +33,18 @@
 //   1.5 s after each change (the crash copy is written in them); on the X
 //   server when DISPLAY is set (xvfb-run), offscreen otherwise. Aims: each
 //   change drawn within 100 ms (median), no stop longer than 100 ms.
+// - memory as by hand: the largest size imported from a CSV file into a
+//   basket tab beside five of 1,000 (crash copy on, drawn like the hand
+//   road), then sent, shown, discarded and the documents closed while the
+//   five stay open. Aims: at most 400 MB resident with all open, at most
+//   200 MB once only the small baskets remain.
 //
-// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only] [sizes ...]
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --memory-only] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
 // (Internally also "--server", "--import N PORT", "--restore N PORT",
-// "--speicher N PORT" and "--busy".)
+// "--speicher N PORT", "--speicher-hand N PORT" and "--busy".)
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
@@ -225,6 +230,30 @@ void bisLeerlauf()
     }
 }
 
+// A CSV file of anzahl lines of the demo's numbers, and the format a
+// previous import left for it: the file, the header line skipped, the four
+// columns assigned.
+bool bereiteImportVor(const QList<DemoArtikel> &artikel, int anzahl)
+{
+    const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
+    QFile csv(pfad);
+    if (!csv.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
+    for (int i = 0; i < anzahl; ++i)
+        text += artikel.at(i % artikel.size()).artikelnummer.toUtf8() + ";;;" + QByteArray::number(1 + i % 3) + '\n';
+    csv.write(text);
+    csv.close();
+    QDomDocument format;
+    format.setContent(QStringLiteral(R"(<csvimport kontext="Artikelanfrage" erste_datei="%1" zeichensatz="UTF-8" )"
+                                     R"(trennzeichen=";" begrenzungszeichen="&quot;" startzeile="1"><spaltenliste>)"
+                                     R"(<item spalte="0" id="0"/><item spalte="1" id="1"/><item spalte="2" id="2"/>)"
+                                     R"(<item spalte="3" id="3"/></spaltenliste></csvimport>)")
+                          .arg(pfad.toHtmlEscaped()));
+    KordoSettings::instance()->setCSVImportFormat(QStringLiteral("Artikelanfrage"), format);
+    return true;
+}
+
 // One road in this process: prints "seconds rows peak-MB boxes CPU-seconds";
 // 1 when it failed.
 int client(const QString &weg, int anzahl, int port)
@@ -255,24 +284,8 @@ int client(const QString &weg, int anzahl, int port)
     double sekundenBericht = -1;
     double cpuBericht = 0;
     if (weg == QLatin1String("--import")) {
-        const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
-        QFile csv(pfad);
-        if (!csv.open(QIODevice::WriteOnly))
+        if (!bereiteImportVor(artikel, anzahl))
             return 1;
-        QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
-        for (int i = 0; i < anzahl; ++i)
-            text += artikel.at(i % artikel.size()).artikelnummer.toUtf8() + ";;;" + QByteArray::number(1 + i % 3) + '\n';
-        csv.write(text);
-        csv.close();
-        // The format a previous import left: the file, the header line
-        // skipped, the four columns assigned.
-        QDomDocument format;
-        format.setContent(QStringLiteral(R"(<csvimport kontext="Artikelanfrage" erste_datei="%1" zeichensatz="UTF-8" )"
-                                         R"(trennzeichen=";" begrenzungszeichen="&quot;" startzeile="1"><spaltenliste>)"
-                                         R"(<item spalte="0" id="0"/><item spalte="1" id="1"/><item spalte="2" id="2"/>)"
-                                         R"(<item spalte="3" id="3"/></spaltenliste></csvimport>)")
-                              .arg(pfad.toHtmlEscaped()));
-        KordoSettings::instance()->setCSVImportFormat(QStringLiteral("Artikelanfrage"), format);
         bool gespielt = false;
         QTimer::singleShot(0, tab, [&]() {
             auto *dlg = qobject_cast<DlgCSVImport *>(QApplication::activeModalWidget());
@@ -346,48 +359,31 @@ int client(const QString &weg, int anzahl, int port)
     return 0;
 }
 
-// The memory road in this process: a stored basket of anzahl positions
-// restored into a tab, sent whole as an order through the order dialog,
-// the new order shown in "Wartezustand" as the main window shows it, then
-// the emptied basket tab discarded and the documents closed. Prints one line
-// per stage: "stage resident-MB held-MB" (held: what the allocator hands out).
-int speicher(int anzahl, int port)
+// The memory roads' start: the program set up, every question answered
+// with its default, the log-in; the demo's simple articles, none when the
+// log-in failed.
+QList<DemoArtikel> meldeSpeicherWegAn(int port)
 {
     ReiterTest::initProgramm();
     TzMeldung::setBoxHook([](const TzMeldung::Box &box) { return box.defaultButton; });
     if (!anmelden(port))
-        return 1;
-    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
-    if (artikel.isEmpty())
-        return 1;
-    const auto stufe = [](const char *name) {
-        bisLeerlauf();
-        std::printf("%s %.1f %.1f\n", name, speicherMB("VmRSS"), belegtMB());
-        std::fflush(stdout);
-    };
+        return {};
+    return einfacheArtikel(demoSortiment());
+}
 
-    QTabWidget reiter;
-    reiter.resize(1200, 700);
-    reiter.show();
-    auto *wartezustand = new WidKordoWartezustand(&reiter);
-    reiter.addTab(wartezustand, QStringLiteral("Wartezustand"));
-    wartezustand->updateConfig();
-    QPointer<WidKordoArtikelAnfrage> tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), &reiter);
-    reiter.addTab(tab, QStringLiteral("Warenkorb 1"));
-    tab->updateConfig();
-    reiter.setCurrentWidget(tab);
-    stufe("start");
+// A stage of a memory road, once the client is idle: "stage resident-MB
+// held-MB" (held: what the allocator hands out).
+void druckeStufe(const char *name)
+{
+    bisLeerlauf();
+    std::printf("%s %.1f %.1f\n", name, speicherMB("VmRSS"), belegtMB());
+    std::fflush(stdout);
+}
 
-    QList<KordoSettings::Warenkorbeintrag> eintraege;
-    for (int i = 0; i < anzahl; ++i)
-        eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()).id, Menge(double(1 + i % 3)));
-    if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
-        return 1;
-    tab->loadWarenkorb(QStringLiteral("gross"));
-    if (tab->getWarenkorb().getAnzahl() != anzahl)
-        return 1;
-    stufe("basket");
-
+// The basket of tab sent whole as an order through the order dialog,
+// nothing printed; the new orders' ids, none when it was not sent.
+QList<int> sendeGanz(WidKordoArtikelAnfrage *tab)
+{
     QList<int> auftraege;
     QObject::connect(tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt,
                      [&auftraege](const QList<int> &ids) { auftraege = ids; });
@@ -406,15 +402,61 @@ int speicher(int anzahl, int port)
     tab->findChild<QToolButton *>(QStringLiteral("But_senden"))->click();
     if (!gesehen || auftraege.isEmpty() || tab->getWarenkorb().getAnzahl() != 0) {
         std::fprintf(stderr, "the order was not sent (%d lines left)\n", tab->getWarenkorb().getAnzahl());
-        return 1;
+        return {};
     }
-    stufe("sent");
+    return auftraege;
+}
 
-    // As the main window does with new orders.
+// The basket of tab sent (stage "sent") and the new order shown in
+// "Wartezustand" as the main window does with new orders (stage "shown").
+bool sendeUndZeige(WidKordoArtikelAnfrage *tab, WidKordoWartezustand *wartezustand, QTabWidget &reiter)
+{
+    const QList<int> auftraege = sendeGanz(tab);
+    if (auftraege.isEmpty())
+        return false;
+    druckeStufe("sent");
     wartezustand->slotReload();
     wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftraege.first());
     reiter.setCurrentWidget(wartezustand);
-    stufe("shown");
+    druckeStufe("shown");
+    return true;
+}
+
+// The memory road in this process: a stored basket of anzahl positions
+// restored into a tab, sent whole as an order through the order dialog,
+// the new order shown in "Wartezustand" as the main window shows it, then
+// the emptied basket tab discarded and the documents closed. Prints one line
+// per stage (druckeStufe).
+int speicher(int anzahl, int port)
+{
+    const QList<DemoArtikel> artikel = meldeSpeicherWegAn(port);
+    if (artikel.isEmpty())
+        return 1;
+
+    QTabWidget reiter;
+    reiter.resize(1200, 700);
+    reiter.show();
+    auto *wartezustand = new WidKordoWartezustand(&reiter);
+    reiter.addTab(wartezustand, QStringLiteral("Wartezustand"));
+    wartezustand->updateConfig();
+    QPointer<WidKordoArtikelAnfrage> tab = new WidKordoArtikelAnfrage(QStringLiteral("Warenkorb 1"), &reiter);
+    reiter.addTab(tab, QStringLiteral("Warenkorb 1"));
+    tab->updateConfig();
+    reiter.setCurrentWidget(tab);
+    druckeStufe("start");
+
+    QList<KordoSettings::Warenkorbeintrag> eintraege;
+    for (int i = 0; i < anzahl; ++i)
+        eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()).id, Menge(double(1 + i % 3)));
+    if (!KordoSettings::instance()->setWarenkorb(QStringLiteral("gross"), eintraege))
+        return 1;
+    tab->loadWarenkorb(QStringLiteral("gross"));
+    if (tab->getWarenkorb().getAnzahl() != anzahl)
+        return 1;
+    druckeStufe("basket");
+
+    if (!sendeUndZeige(tab, wartezustand, reiter))
+        return 1;
 
     // As the main window discards a tab; what it held goes back to the
     // system once it is gone.
@@ -423,10 +465,87 @@ int speicher(int anzahl, int port)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (tab)
         return 1;
-    stufe("discarded");
+    druckeStufe("discarded");
 
     wartezustand->clear();
-    stufe("closed");
+    druckeStufe("closed");
+    return 0;
+}
+
+// The memory road as by hand, in this process: five baskets of NebenZeilen
+// restored into the main window's basket tabs with their crash copy, and a
+// sixth filled by the CSV import of anzahl lines; then that one sent whole
+// as an order, the order shown in "Wartezustand", its tab discarded and the
+// documents closed, while the five stay open. Prints "stage resident-MB
+// held-MB" per stage, as speicher does.
+int speicherHand(int anzahl, int port)
+{
+    const QList<DemoArtikel> artikel = meldeSpeicherWegAn(port);
+    if (artikel.isEmpty())
+        return 1;
+
+    QTabWidget reiter;
+    reiter.resize(1200, 700);
+    KordoWarenkoerbe warenkoerbe(&reiter, []() { return true; });
+    KordoSettings *settings = KordoSettings::instance();
+    for (int korb = NebenKoerbe; korb >= 1; --korb) {
+        const QString name = QStringLiteral("Korb %1").arg(korb + 1);
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        for (int i = 0; i < NebenZeilen; ++i)
+            eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb) % artikel.size()).id,
+                                                           Menge(double(1 + i % 3)));
+        if (!settings->setWarenkorb(name, eintraege))
+            return 1;
+        WidKordoArtikelAnfrage *neben = warenkoerbe.addWarenkorbReiter(name);
+        neben->loadWarenkorb(name);
+        settings->removeWarenkorb(name);
+        if (neben->getWarenkorb().getAnzahl() != NebenZeilen)
+            return 1;
+    }
+    auto *wartezustand = new WidKordoWartezustand(&reiter);
+    reiter.addTab(wartezustand, QStringLiteral("Wartezustand"));
+    wartezustand->updateConfig();
+    QPointer<WidKordoArtikelAnfrage> tab = warenkoerbe.addWarenkorbReiter(QStringLiteral("Korb 1"));
+    if (!ReiterTest::zeigeAktiv(&reiter, QSize(1200, 700)))
+        return 1;
+    druckeStufe("start");
+
+    // The import as the user starts it, without the interactive choice.
+    if (!bereiteImportVor(artikel, anzahl))
+        return 1;
+    QTimer dialogWache;
+    dialogWache.setInterval(20);
+    QObject::connect(&dialogWache, &QTimer::timeout, [&dialogWache]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
+            dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
+            dlg->findChild<QPushButton *>(QStringLiteral("But_importieren"))->click();
+        } else if (auto *bericht = qobject_cast<DlgKordoImportBericht *>(modal)) {
+            dialogWache.stop();
+            bericht->reject();
+        }
+    });
+    dialogWache.start();
+    tab->slotStartCSVImport();
+    dialogWache.stop();
+    bisLeerlauf();
+    const int zeilen = tab->getWarenkorb().getAnzahl();
+    if (zeilen == 0)
+        return 1;
+    warenkoerbe.slotSichereWarenkoerbe();
+    std::printf("lines %d\n", zeilen);
+    druckeStufe("open");
+
+    if (!sendeUndZeige(tab, wartezustand, reiter))
+        return 1;
+    warenkoerbe.slotCloseTab(tab);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (tab)
+        return 1;
+    druckeStufe("discarded");
+    wartezustand->clear();
+    druckeStufe("closed");
+    warenkoerbe.trenneAlle();
     return 0;
 }
 
@@ -670,6 +789,40 @@ Ergebnis starteClient(const QString &weg, int anzahl, int port)
     return ergebnis;
 }
 
+// Runs the memory road as by hand in a process of its own and prints its
+// stages beside the aims; false when it failed.
+bool speicherWieVonHand(int anzahl, int port, bool &imZiel)
+{
+    QProcess prozess;
+    prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        prozess.setProcessEnvironment(umgebung);
+    }
+    prozess.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--speicher-hand"), QString::number(anzahl), QString::number(port)});
+    const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+    QMap<QByteArray, double> resident;
+    for (const QByteArray &zeile : prozess.readAllStandardOutput().trimmed().split('\n')) {
+        const QList<QByteArray> teile = zeile.split(' ');
+        resident.insert(teile.value(0), teile.value(1).toDouble());
+        if (teile.value(0) == "lines")
+            std::printf("memory   %d file lines imported as %d basket lines beside %d baskets of %d, as by hand\n",
+                        anzahl, teile.value(1).toInt(), NebenKoerbe, NebenZeilen);
+        else
+            std::printf("memory   as by hand  %-9s resident %6.1f MB  held %6.1f MB\n", teile.value(0).constData(),
+                        teile.value(1).toDouble(), teile.value(2).toDouble());
+    }
+    std::printf("memory   as by hand: %.1f MB with the baskets open (aim <= %.0f), %.1f MB once only the small ones "
+                "remain (aim <= %.0f)%s\n",
+                resident.value("open"), ZielSpeicherMB, resident.value("closed"), ZielSpeicherDanachMB,
+                fertig ? "" : "  FAILED");
+    std::fflush(stdout);
+    imZiel = fertig && resident.value("open") <= ZielSpeicherMB && resident.value("closed") <= ZielSpeicherDanachMB;
+    return fertig;
+}
+
 // A process that does nothing but use one core until it is ended.
 int beschaeftigt()
 {
@@ -708,13 +861,18 @@ int main(int argc, char **argv)
         return speicher(argumente.value(2).toInt(), argumente.value(3).toInt());
     if (argumente.value(1) == QLatin1String("--hand"))
         return hand(argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (argumente.value(1) == QLatin1String("--speicher-hand"))
+        return speicherHand(argumente.value(2).toInt(), argumente.value(3).toInt());
 
     int belastet = 0;
     bool nurHand = false;
+    bool nurSpeicher = false;
     QList<int> groessen;
     for (int i = 1; i < argumente.size(); ++i) {
         if (argumente.at(i) == QLatin1String("--hand-only"))
             nurHand = true;
+        else if (argumente.at(i) == QLatin1String("--memory-only"))
+            nurSpeicher = true;
         else if (argumente.at(i) == QLatin1String("--loaded"))
             belastet = qMax(1, QThread::idealThreadCount() - 2);
         else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
@@ -749,7 +907,7 @@ int main(int argc, char **argv)
     bool cpuImZiel = true;
     // The hand road first: on a machine loaded by the bench alone.
     bool handImZiel = true;
-    {
+    if (!nurSpeicher) {
         QProcess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Drawn on the X server when there is one, as the user sees it.
@@ -780,7 +938,7 @@ int main(int argc, char **argv)
         handImZiel = ok && wert(0) >= 0 && wert(2) >= 0 && wert(4) >= 0 && wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
     }
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
-        if (nurHand)
+        if (nurHand || nurSpeicher)
             break;
         const bool import = weg == QLatin1String("--import");
         QMap<int, Ergebnis> ergebnisse;
@@ -829,6 +987,9 @@ int main(int argc, char **argv)
         gut = gut && fertig;
         speicherImZiel = danach <= ZielSpeicherDanachMB && serverSpitze <= ZielServerMB;
     }
+    bool handSpeicherImZiel = true;
+    if (!nurHand)
+        gut = speicherWieVonHand(groesste, port, handSpeicherImZiel) && gut;
     if (belastet > 0)
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
     for (const std::unique_ptr<QProcess> &prozess : last) {
@@ -840,16 +1001,22 @@ int main(int argc, char **argv)
         server.kill();
     if (!gut)
         return 1;
-    std::printf("aims (hand road: each change drawn <= %.0f ms (median), the window's thread never stopped > %.0f "
-                "ms): %s\n",
-                ZielHandMs, ZielHandMs, handImZiel ? "met" : "missed");
+    if (!nurSpeicher)
+        std::printf("aims (hand road: each change drawn <= %.0f ms (median), the window's thread never stopped > "
+                    "%.0f ms): %s\n",
+                    ZielHandMs, ZielHandMs, handImZiel ? "met" : "missed");
     if (nurHand)
         return handImZiel ? 0 : 2;
+    std::printf("aims (hand memory: <= %.0f MB resident with the baskets open, <= %.0f MB once only the small ones "
+                "remain): %s\n",
+                ZielSpeicherMB, ZielSpeicherDanachMB, handSpeicherImZiel ? "met" : "missed");
+    if (nurSpeicher)
+        return handSpeicherImZiel ? 0 : 2;
     std::printf("aims (import <= %.0f s, restore <= %.0f s, resident <= %.0f MB at 20,000 lines; growth <= %.0fx): %s\n",
                 ZielImport, ZielLaden, ZielSpeicherMB, ZielWachstum, imZiel ? "met" : "missed");
     std::printf("aims (client CPU at 20,000 lines: import <= %.0f s, restore <= %.0f s): %s\n", ZielCpuImport,
                 ZielCpuLaden, cpuImZiel ? "met" : "missed");
     std::printf("aims (after sending, discarding and closing <= %.0f MB resident; demo server <= %.0f MB): %s\n",
                 ZielSpeicherDanachMB, ZielServerMB, speicherImZiel ? "met" : "missed");
-    return imZiel && cpuImZiel && speicherImZiel && handImZiel ? 0 : 2;
+    return imZiel && cpuImZiel && speicherImZiel && handImZiel && handSpeicherImZiel ? 0 : 2;
 }

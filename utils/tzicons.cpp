@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmapCache>
@@ -234,6 +236,95 @@ void addIconPixmaps(QIcon &icon, int value, int level)
     }
 }
 
+namespace {
+
+// An icon whose pictures up to 128 px are loaded at once and whose large
+// ones (256 and 512 px) only when a size beyond the small ones is asked for.
+// Tables, menus and buttons draw icons at 11 to 48 px, and the large
+// pictures, some 1.3 MB per icon, were nearly all the memory the icons held
+// for the whole run. The picture chosen for a size is the one the icon with
+// every picture loaded chooses: the smallest at least as large, or else the
+// largest, so a size the small pictures cover is drawn from them alone.
+class StufenIconEngine : public QIconEngine
+{
+public:
+    StufenIconEngine(int wert, const QIcon &klein, const QList<QSize> &grosseGroessen)
+        : m_wert(wert), m_klein(klein), m_grosseGroessen(grosseGroessen)
+    {
+        for (const QSize &groesse : klein.availableSizes())
+            m_kleineFlaeche = qMax(m_kleineFlaeche, qint64(groesse.width()) * groesse.height());
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // As the icon of pictures draws itself: its pixmap for the rectangle
+        // at the application's pixel ratio, into the rectangle.
+        const qreal verhaeltnis = qApp->testAttribute(Qt::AA_UseHighDpiPixmaps) ? qApp->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * verhaeltnis, mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return fuer(size).actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return fuer(size).pixmap(size, mode, state);
+    }
+    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_dazu.append({pixmap, mode, state});
+        m_klein.addPixmap(pixmap, mode, state);
+        if (m_ganzGeladen)
+            m_ganz.addPixmap(pixmap, mode, state);
+        m_kleineFlaeche = qMax(m_kleineFlaeche, qint64(pixmap.width()) * pixmap.height());
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        if (m_ganzGeladen)
+            return m_ganz.availableSizes(mode, state);
+        QList<QSize> groessen = m_klein.availableSizes(mode, state);
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            groessen.append(m_grosseGroessen);
+        return groessen;
+    }
+    QString key() const override { return QStringLiteral("StufenIconEngine"); }
+    QIconEngine *clone() const override { return new StufenIconEngine(*this); }
+
+private:
+    struct Dazu
+    {
+        QPixmap pixmap;
+        QIcon::Mode mode;
+        QIcon::State state;
+    };
+
+    // The small pictures for a size they cover, all of them otherwise.
+    QIcon &fuer(const QSize &size)
+    {
+        if (qint64(size.width()) * size.height() <= m_kleineFlaeche)
+            return m_klein;
+        if (!m_ganzGeladen) {
+            m_ganzGeladen = true;
+            for (int level = IconSize11; level <= IconSize512; ++level)
+                addIconPixmaps(m_ganz, m_wert, level);
+            for (const Dazu &dazu : qAsConst(m_dazu))
+                m_ganz.addPixmap(dazu.pixmap, dazu.mode, dazu.state);
+        }
+        return m_ganz;
+    }
+
+    int m_wert;
+    QIcon m_klein;
+    QList<QSize> m_grosseGroessen;
+    qint64 m_kleineFlaeche = 0;
+    QIcon m_ganz;
+    bool m_ganzGeladen = false;
+    // Pictures added to the icon after it was made.
+    QList<Dazu> m_dazu;
+};
+
+} // namespace
+
 QIcon getIcon(int icon)
 {
     IconCache *cache = getIconCache();
@@ -247,8 +338,19 @@ QIcon getIcon(int icon)
         if (it != cache->icons.constEnd())
             return it.value();
         QIcon neu;
-        for (int level = IconSize11; level <= IconSize512; ++level)
+        for (int level = IconSize11; level <= IconSize128; ++level)
             addIconPixmaps(neu, icon, level);
+        // The large pictures' sizes from their files' headers; the pictures
+        // themselves are read when they are needed.
+        QList<QSize> gross;
+        for (int level = IconSize256; level <= IconSize512; ++level) {
+            const QString datei = bildDatei(name, getIconSizeName(level));
+            const QSize groesse = datei.isEmpty() ? QSize() : QImageReader(datei).size();
+            if (groesse.isValid() && !groesse.isEmpty())
+                gross.append(groesse);
+        }
+        if (!gross.isEmpty())
+            neu = QIcon(new StufenIconEngine(icon, neu, gross));
         cache->icons.insert(name, neu);
         return neu;
     }

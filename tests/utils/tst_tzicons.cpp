@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -37,6 +38,9 @@ private slots:
     void pixmapOfPaddedSizeIsNotScaled();
     void pixmapScaledUpSetsFlagOnce();
     void pixmapTargetKeepsAspectOfTallestSize();
+    void largePicturesReadWhenAskedFor();
+    void picturesAsWithEveryPictureLoaded_data();
+    void picturesAsWithEveryPictureLoaded();
     void imagesPerSizeFolder();
     void loadImageRemembersMisses();
     void loadPixmapLooksAgainAfterMiss();
@@ -68,6 +72,10 @@ void TestTzIcons::initTestCase()
     bild(QStringLiteral("32"), QStringLiteral("kundenauftrag"), QSize(32, 32), Qt::cyan);
     bild(QStringLiteral("48"), QStringLiteral("kundenauftrag"), QSize(48, 48), Qt::cyan);
     bild(QStringLiteral("32"), QStringLiteral("warnung"), QSize(32, 16), Qt::yellow);
+    bild(QStringLiteral("16"), QStringLiteral("drucken"), QSize(16, 16), Qt::red);
+    bild(QStringLiteral("128"), QStringLiteral("drucken"), QSize(128, 128), Qt::green);
+    bild(QStringLiteral("256"), QStringLiteral("drucken"), QSize(256, 256), Qt::blue);
+    bild(QStringLiteral("512"), QStringLiteral("drucken"), QSize(512, 512), Qt::magenta);
     bild(QStringLiteral("."), QStringLiteral("splash_pelmora"), QSize(60, 40), Qt::darkBlue);
     bild(QStringLiteral("."), QStringLiteral("pdf"), QSize(20, 20), Qt::darkRed);
     Tz::setIconImagesDir(m_dir.path());
@@ -253,6 +261,66 @@ void TestTzIcons::pixmapTargetKeepsAspectOfTallestSize()
     skaliert = false;
     QVERIFY(Tz::getPixmap(Tz::IconDaparto, 12, &skaliert).isNull());
     QVERIFY(!skaliert);
+}
+
+void TestTzIcons::largePicturesReadWhenAskedFor()
+{
+    QPixmapCache::clear();
+    const QIcon icon = Tz::getIcon(Tz::IconDrucken);
+    const QList<QSize> alle{QSize(16, 16),   QSize(18, 18),   QSize(20, 20),  QSize(22, 22),
+                            QSize(128, 128), QSize(256, 256), QSize(512, 512)};
+    QCOMPARE(icon.availableSizes(), alle);
+    QCOMPARE(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(icon.pixmap(100).toImage().pixelColor(50, 50), QColor(Qt::green));
+    QCOMPARE(icon.actualSize(QSize(100, 100)), QSize(100, 100));
+    QPixmap gelesen;
+    QVERIFY(!QPixmapCache::find(QStringLiteral("256drucken"), &gelesen));
+    QVERIFY(!QPixmapCache::find(QStringLiteral("512drucken"), &gelesen));
+
+    const QImage gross = icon.pixmap(200).toImage();
+    QCOMPARE(gross.size(), QSize(200, 200));
+    QCOMPARE(gross.pixelColor(100, 100), QColor(Qt::blue));
+    QVERIFY(QPixmapCache::find(QStringLiteral("256drucken"), &gelesen));
+    QCOMPARE(icon.pixmap(1000).size(), QSize(512, 512));
+    QCOMPARE(icon.availableSizes(), alle);
+}
+
+void TestTzIcons::picturesAsWithEveryPictureLoaded_data()
+{
+    QTest::addColumn<QSize>("groesse");
+    QTest::addColumn<int>("modus");
+    for (const QSize &groesse : {QSize(11, 11), QSize(16, 16), QSize(64, 64), QSize(128, 128), QSize(129, 129),
+                                 QSize(200, 200), QSize(256, 256), QSize(300, 100), QSize(512, 512),
+                                 QSize(1000, 1000)}) {
+        for (const QIcon::Mode modus : {QIcon::Normal, QIcon::Disabled}) {
+            QTest::addRow("%dx%d %s", groesse.width(), groesse.height(), modus == QIcon::Normal ? "normal" : "disabled")
+                << groesse << int(modus);
+        }
+    }
+}
+
+void TestTzIcons::picturesAsWithEveryPictureLoaded()
+{
+    QFETCH(QSize, groesse);
+    QFETCH(int, modus);
+    // The same pictures read at once into an icon of Qt's own.
+    QIcon alle;
+    for (const char *ordner : {"16", "128", "256", "512"})
+        alle.addPixmap(QPixmap(m_dir.filePath(QLatin1String(ordner) + QStringLiteral("/drucken.png"))));
+    const QIcon icon = Tz::getIcon(Tz::IconDrucken);
+    const auto art = QIcon::Mode(modus);
+    QCOMPARE(icon.actualSize(groesse, art), alle.actualSize(groesse, art));
+    QCOMPARE(icon.pixmap(groesse, art).toImage(), alle.pixmap(groesse, art).toImage());
+    QImage gemalt(groesse, QImage::Format_ARGB32);
+    gemalt.fill(Qt::white);
+    QImage erwartet = gemalt;
+    QPainter maler(&gemalt);
+    icon.paint(&maler, gemalt.rect(), Qt::AlignCenter, art);
+    maler.end();
+    QPainter malerAlle(&erwartet);
+    alle.paint(&malerAlle, erwartet.rect(), Qt::AlignCenter, art);
+    malerAlle.end();
+    QCOMPARE(gemalt, erwartet);
 }
 
 void TestTzIcons::imagesPerSizeFolder()
