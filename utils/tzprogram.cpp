@@ -5,7 +5,6 @@
 #include "kordobuilddatum.h"
 
 #include <QApplication>
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,10 +16,12 @@
 #include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
 #include <atomic>
+#include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -188,15 +189,49 @@ void gibSpeicherZurueck()
 #endif
 }
 
+namespace {
+
+// The loop level a trim asked for later waits for, the lowest any caller ran
+// in; KeineEbene when none is asked for.
+constexpr int KeineEbene = -1;
+std::atomic<int> &speicherEbene()
+{
+    static std::atomic<int> ebene{KeineEbene};
+    return ebene;
+}
+
+// Gives back once the program has left every wait begun after a call (the
+// wait for a server's reply, a dialog): run inside one, the walk over the
+// heap holds that up, and what the wait brings and drops would need another.
+void gibSpeicherZurueckNachWarten()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->thread()->loopLevel() > speicherEbene().load()) {
+        QTimer::singleShot(20, app, &gibSpeicherZurueckNachWarten);
+        return;
+    }
+    speicherEbene().store(KeineEbene);
+    gibSpeicherZurueck();
+}
+
+} // namespace
+
 void gibSpeicherZurueckSpaeter()
 {
-    static QAtomicInt geplant;
-    if (!QCoreApplication::instance() || !geplant.testAndSetOrdered(0, 1))
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
         return;
-    QTimer::singleShot(0, QCoreApplication::instance(), []() {
-        geplant.storeRelease(0);
-        gibSpeicherZurueck();
-    });
+    // The loop the caller runs in; another thread's call waits for none.
+    const int ebene =
+        QThread::currentThread() == app->thread() ? app->thread()->loopLevel() : std::numeric_limits<int>::max();
+    int geplant = speicherEbene().load();
+    while (geplant == KeineEbene || ebene < geplant) {
+        if (speicherEbene().compare_exchange_weak(geplant, ebene)) {
+            if (geplant == KeineEbene)
+                QTimer::singleShot(0, app, &gibSpeicherZurueckNachWarten);
+            return;
+        }
+    }
 }
 
 void initProdukt(int produkt)

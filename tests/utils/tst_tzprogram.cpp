@@ -442,7 +442,10 @@ void TestTzProgram::speicherZurueck()
         }
         return -1.0;
     };
-    for (const bool spaeter : {false, true}) {
+    // 0: at once; 1: deferred; 2: deferred, and a wait (a nested event loop,
+    // as for a server's reply) begun after the call holds it off until the
+    // wait is over, also when a call inside an earlier loop asked first.
+    for (const int spaeter : {0, 1, 2}) {
         std::vector<std::unique_ptr<char[]>> bloecke;
         bloecke.reserve(1 << 19);
         for (int i = 0; i < (1 << 19); ++i) {
@@ -456,7 +459,28 @@ void TestTzProgram::speicherZurueck()
         bloecke.shrink_to_fit();
         const double vorher = residentMB();
         QVERIFY2(vorher > voll - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(voll).arg(vorher)));
-        if (spaeter) {
+        if (spaeter == 2) {
+            // Asked first from inside a dialog's loop, then again after it.
+            QEventLoop dialog;
+            QTimer::singleShot(0, &dialog, [&dialog]() {
+                Tz::gibSpeicherZurueckSpaeter();
+                dialog.quit();
+            });
+            dialog.exec();
+            Tz::gibSpeicherZurueckSpaeter();
+            QEventLoop warten;
+            double imWarten = -1;
+            QTimer::singleShot(0, &warten, [&]() {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                imWarten = residentMB();
+                warten.quit();
+            });
+            warten.exec();
+            QVERIFY2(imWarten > vorher - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(imWarten)));
+            QTRY_VERIFY2_WITH_TIMEOUT(residentMB() < vorher - 70,
+                                      qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(residentMB())), 10000);
+        } else if (spaeter == 1) {
             Tz::gibSpeicherZurueckSpaeter();
             Tz::gibSpeicherZurueckSpaeter();
             QVERIFY(residentMB() > vorher - 30);
