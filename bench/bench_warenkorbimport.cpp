@@ -665,6 +665,30 @@ int hand(int anzahl, int port)
     return 0;
 }
 
+// Runs the window's thread until it has answered a tick every 10 ms, none
+// later than 100 ms, for half a second (what is still pending, such as
+// memory given back, runs meanwhile); returns the nanoseconds of uhr at
+// which it came back from its last longer stop, or at which this began.
+qint64 bisRuhig(const QElapsedTimer &uhr)
+{
+    qint64 zurueck = uhr.nsecsElapsed();
+    qint64 letzter = zurueck;
+    QEventLoop schleife;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        const qint64 jetzt = uhr.nsecsElapsed();
+        if (jetzt - letzter > 100000000)
+            zurueck = jetzt;
+        letzter = jetzt;
+        if (jetzt - zurueck > 500000000)
+            schleife.quit();
+    });
+    tick.start(10);
+    schleife.exec();
+    return zurueck;
+}
+
 // The roads of the main window as the user takes them, drawn on the X
 // server when there is one: the window logged in to the demo server with
 // five baskets of NebenZeilen lines restored and the crash copy on, then
@@ -678,7 +702,8 @@ int hand(int anzahl, int port)
 // - "send": the basket of anzahl lines restored beside the five and sent
 //   whole through the order dialog: from the click on "Senden" until the
 //   dialog shows, and until the success message shows.
-// Each until the window answers again. Prints "fenster seconds rows boxes
+// Each until the window answers again: it came back from its last stop of
+// more than 100 ms and then kept answering for half a second. Prints "fenster seconds rows boxes
 // cpu-seconds step-seconds success-seconds": rows is anzahl when every tab
 // holds each of its lines once (the send's in none), else the lines found;
 // boxes counts the message boxes beside the road's own question and success
@@ -746,8 +771,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
     fenster.resize(1366, 740);
     fenster.show();
     fenster.slotAnmelden();
-    bisLeerlauf();
-    double sekunden = double(uhr.nsecsElapsed()) / 1e9;
+    double sekunden = double(bisRuhig(uhr)) / 1e9;
     double cpu = cpuSekunden() - cpuStart;
     double dialog = 0;
     double erfolg = 0;
@@ -767,7 +791,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
             return 1;
         // A new basket beside the five, as "Neuer Warenkorb" makes it.
         fenster.addWarenkorbReiter(QStringLiteral("Import"));
-        bisLeerlauf();
+        bisRuhig(uhr);
         double cpuImport = 0;
         double sekundenBericht = -1;
         bool geklickt = false;
@@ -792,15 +816,16 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         });
         wache.start();
         fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
-        bisLeerlauf();
+        sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
         if (sekundenBericht < 0)
             return 1;
-        sekunden = double(uhr.nsecsElapsed()) / 1e9;
         cpu = cpuSekunden() - cpuImport;
         dialog = sekundenBericht;
         erwartet += anzahl;
     } else if (weg == QLatin1String("send")) {
+        // The user clicks once the window has settled after the log-in.
+        bisRuhig(uhr);
         WidKordoArtikelAnfrage *gross = fenster.getAktuellerWarenkorbReiter();
         if (!gross || gross->getWarenkorb().getAnzahl() != anzahl)
             return 1;
@@ -821,11 +846,10 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         const double cpuSenden = cpuSekunden();
         uhr.start();
         QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
-        bisLeerlauf();
+        sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
         if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
             return 1;
-        sekunden = double(uhr.nsecsElapsed()) / 1e9;
         cpu = cpuSekunden() - cpuSenden;
         dialog = sekundenDialog;
         erfolg = sekundenMeldung;

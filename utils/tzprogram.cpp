@@ -1,6 +1,7 @@
 #include "utils/tzprogram.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzwarten.h"
 
 #include "kordobuilddatum.h"
 
@@ -191,8 +192,18 @@ void gibSpeicherZurueck()
 
 namespace {
 
-// The loop level a trim asked for later waits for, the lowest any caller ran
-// in; KeineEbene when none is asked for.
+// How deep the window's thread is in waits and work: its nested event loops
+// (a dialog), its waits for a server, which handle events without one, and
+// a road at work under the wait cursor, which lets events through now and
+// then.
+int warteTiefe(const QCoreApplication *app)
+{
+    const bool beschaeftigt = qobject_cast<const QGuiApplication *>(app) && QGuiApplication::overrideCursor();
+    return app->thread()->loopLevel() + TzWarten::getAktiveAnzahl() + (beschaeftigt ? 1 : 0);
+}
+
+// The depth a trim asked for later waits for, the lowest any caller ran in;
+// KeineEbene when none is asked for.
 constexpr int KeineEbene = -1;
 std::atomic<int> &speicherEbene()
 {
@@ -206,7 +217,7 @@ std::atomic<int> &speicherEbene()
 void gibSpeicherZurueckNachWarten()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (app && app->thread()->loopLevel() > speicherEbene().load()) {
+    if (app && warteTiefe(app) > speicherEbene().load()) {
         QTimer::singleShot(20, app, &gibSpeicherZurueckNachWarten);
         return;
     }
@@ -221,9 +232,8 @@ void gibSpeicherZurueckSpaeter()
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    // The loop the caller runs in; another thread's call waits for none.
-    const int ebene =
-        QThread::currentThread() == app->thread() ? app->thread()->loopLevel() : std::numeric_limits<int>::max();
+    // The depth the caller runs in; another thread's call waits for none.
+    const int ebene = QThread::currentThread() == app->thread() ? warteTiefe(app) : std::numeric_limits<int>::max();
     int geplant = speicherEbene().load();
     while (geplant == KeineEbene || ebene < geplant) {
         if (speicherEbene().compare_exchange_weak(geplant, ebene)) {
