@@ -181,12 +181,15 @@ DemoSortiment demoSortiment()
 }
 
 // Articles a file line names unambiguously, which take no add-on articles
-// and no text line of their own: one file line, one basket row, no dialog.
+// and no text line of their own and have no highest quantity per sale (which
+// would refuse the same article once the basket holds enough of it): one
+// file line, one basket row, no dialog, however often the article repeats.
 QList<DemoArtikel> einfacheArtikel(const DemoSortiment &sortiment)
 {
     QList<DemoArtikel> artikel;
     for (const DemoArtikel &a : sortiment.getArtikel()) {
-        if (a.zusatz.isEmpty() && !a.artikelnummer.isEmpty() && sortiment.suche(a.artikelnummer, false).size() == 1)
+        if (a.zusatz.isEmpty() && !a.artikelnummer.isEmpty() && !a.maximalverkaufsmenge.isPositive()
+            && sortiment.suche(a.artikelnummer, false).size() == 1)
             artikel << a;
     }
     return artikel;
@@ -728,13 +731,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
     });
     if (!anmelden(port))
         return 1;
-    // Without a highest quantity per sale, so that every line of the file
-    // comes in as it is, however often its article repeats.
-    QList<DemoArtikel> artikel;
-    for (const DemoArtikel &a : einfacheArtikel(demoSortiment())) {
-        if (!a.maximalverkaufsmenge.isPositive())
-            artikel << a;
-    }
+    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
     if (artikel.isEmpty())
         return 1;
     KordoSettings *settings = KordoSettings::instance();
