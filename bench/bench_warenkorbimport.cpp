@@ -39,12 +39,20 @@
 //   five stay open. Aims: at most 400 MB resident with all open, at most
 //   200 MB once only the small baskets remain.
 //
-// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --memory-only] [sizes ...]
+// - the main window's roads: the window logged in to the demo server with
+//   five baskets of 1,000 lines and its crash copy, the largest size imported
+//   from a CSV file into a new basket beside them, restored with them at
+//   the log-in (stored, and as the crash copy of a killed client), and sent
+//   whole through the order dialog; each from the click until the window
+//   answers again, on the X server when DISPLAY is set. Aim: each at most
+//   10 s, every line in the tabs once.
+//
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --window-only | --memory-only] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
 // (Internally also "--server", "--import N PORT", "--restore N PORT",
-// "--speicher N PORT", "--speicher-hand N PORT" and "--busy".)
+// "--speicher N PORT", "--speicher-hand N PORT", "--hand N PORT", "--fenster ROAD N PORT" and "--busy".)
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
@@ -53,7 +61,9 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/documents/widkordowartezustand.h"
+#include "client/kordositzung.h"
 #include "client/kordowarenkoerbe.h"
+#include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
 #include "demo/demosortiment.h"
@@ -70,6 +80,7 @@
 #include "utils/tzprogram.h"
 #include "widgets/import/dlgcsvimport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +109,7 @@
 #include <malloc.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +135,10 @@ constexpr int HandZeilen = 25000;
 constexpr int NebenKoerbe = 5;
 constexpr int NebenZeilen = 1000;
 constexpr double ZielHandMs = 100.0;
+// The main window's import, restore (after a normal end or a kill) and send
+// of the largest basket beside the five, each from the click until the
+// window answers again.
+constexpr double ZielFenster = 10.0;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double prozessSpeicherMB(qint64 pid, const char *feld);
@@ -170,12 +186,15 @@ DemoSortiment demoSortiment()
 }
 
 // Articles a file line names unambiguously, which take no add-on articles
-// and no text line of their own: one file line, one basket row, no dialog.
+// and no text line of their own and have no highest quantity per sale (which
+// would refuse the same article once the basket holds enough of it): one
+// file line, one basket row, no dialog, however often the article repeats.
 QList<DemoArtikel> einfacheArtikel(const DemoSortiment &sortiment)
 {
     QList<DemoArtikel> artikel;
     for (const DemoArtikel &a : sortiment.getArtikel()) {
-        if (a.zusatz.isEmpty() && !a.artikelnummer.isEmpty() && sortiment.suche(a.artikelnummer, false).size() == 1)
+        if (a.zusatz.isEmpty() && !a.artikelnummer.isEmpty() && !a.maximalverkaufsmenge.isPositive()
+            && sortiment.suche(a.artikelnummer, false).size() == 1)
             artikel << a;
     }
     return artikel;
@@ -230,10 +249,10 @@ void bisLeerlauf()
     }
 }
 
-// A CSV file of anzahl lines of the demo's numbers, and the format a
+// A CSV file of anzahl lines of these articles' numbers, with the format a
 // previous import left for it: the file, the header line skipped, the four
-// columns assigned.
-bool bereiteImportVor(const QList<DemoArtikel> &artikel, int anzahl)
+// columns assigned. False when it could not be written.
+bool legeImportDateiAn(const QList<DemoArtikel> &artikel, int anzahl)
 {
     const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
     QFile csv(pfad);
@@ -284,7 +303,7 @@ int client(const QString &weg, int anzahl, int port)
     double sekundenBericht = -1;
     double cpuBericht = 0;
     if (weg == QLatin1String("--import")) {
-        if (!bereiteImportVor(artikel, anzahl))
+        if (!legeImportDateiAn(artikel, anzahl))
             return 1;
         bool gespielt = false;
         QTimer::singleShot(0, tab, [&]() {
@@ -511,7 +530,7 @@ int speicherHand(int anzahl, int port)
     druckeStufe("start");
 
     // The import as the user starts it, without the interactive choice.
-    if (!bereiteImportVor(artikel, anzahl))
+    if (!legeImportDateiAn(artikel, anzahl))
         return 1;
     QTimer dialogWache;
     dialogWache.setInterval(20);
@@ -760,6 +779,202 @@ int hand(int anzahl, int port)
     return 0;
 }
 
+// Runs the window's thread until it has answered a tick every 10 ms, none
+// later than 100 ms, for half a second (what is still pending, such as
+// memory given back, runs meanwhile); returns the nanoseconds of uhr at
+// which it came back from its last longer stop, or at which this began.
+qint64 bisRuhig(const QElapsedTimer &uhr)
+{
+    qint64 zurueck = uhr.nsecsElapsed();
+    qint64 letzter = zurueck;
+    QEventLoop schleife;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        const qint64 jetzt = uhr.nsecsElapsed();
+        if (jetzt - letzter > 100000000)
+            zurueck = jetzt;
+        letzter = jetzt;
+        if (jetzt - zurueck > 500000000)
+            schleife.quit();
+    });
+    tick.start(10);
+    schleife.exec();
+    return zurueck;
+}
+
+// The roads of the main window as the user takes them, drawn on the X
+// server when there is one: the window logged in to the demo server with
+// five baskets of NebenZeilen lines restored and the crash copy on, then
+// - "import": anzahl lines of a CSV file imported into a new basket tab
+//   beside them, from the click on "Importieren" until the report shows and
+//   the window answers again once it is closed;
+// - "restore": a basket of anzahl lines stored beside the five, restored at
+//   the log-in, from the start of the window until it answers with every
+//   line in its tab (the question answered at once);
+// - "kill": the same six baskets left as the crash copy of a killed client;
+// - "send": the basket of anzahl lines restored beside the five and sent
+//   whole through the order dialog: from the click on "Senden" until the
+//   dialog shows, and until the success message shows.
+// Each until the window answers again: it came back from its last stop of
+// more than 100 ms and then kept answering for half a second. Prints "fenster seconds rows boxes
+// cpu-seconds step-seconds success-seconds": rows is anzahl when every tab
+// holds each of its lines once (the send's in none), else the lines found;
+// boxes counts the message boxes beside the road's own question and success
+// message; step is the import's report or the order dialog, success the
+// send's message.
+int fensterWeg(const QString &weg, int anzahl, int port)
+{
+    ReiterTest::initProgramm();
+    int boxen = 0;
+    QElapsedTimer uhr;
+    double sekundenMeldung = -1;
+    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (box.buttons.value(0).startsWith(QStringLiteral("&Ja, Warenk")))
+            return 0;
+        if (box.text.contains(QStringLiteral("erfolgreich versendet"))) {
+            sekundenMeldung = double(uhr.nsecsElapsed()) / 1e9;
+            return box.defaultButton;
+        }
+        if (++boxen <= 3)
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return box.defaultButton;
+    });
+    if (!anmelden(port))
+        return 1;
+    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    if (artikel.isEmpty())
+        return 1;
+    KordoSettings *settings = KordoSettings::instance();
+    // The five small baskets, and for the restore, the kill and the send the
+    // large one beside them (its name comes last, so its tab is current).
+    QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+    for (int korb = 0; korb <= NebenKoerbe; ++korb) {
+        const bool gross = korb == NebenKoerbe;
+        if (gross && weg == QLatin1String("import"))
+            break;
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        for (int i = 0; i < (gross ? anzahl : NebenZeilen); ++i)
+            eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb) % artikel.size()).id,
+                                                           Menge(double(1 + i % 3)));
+        koerbe.append(qMakePair(QStringLiteral("Korb %1").arg(korb + 1), eintraege));
+    }
+    int erwartet = 0;
+    for (const auto &korb : qAsConst(koerbe)) {
+        erwartet += korb.second.size();
+        if (weg != QLatin1String("kill") && !settings->setWarenkorb(korb.first, korb.second))
+            return 1;
+    }
+    if (weg == QLatin1String("kill"))
+        settings->setWarenkorbSicherung(koerbe);
+    PelmoraClientSettings::getTzSettings()->sync();
+
+    KordoSitzung::Vorgaben vorgaben;
+    vorgaben.anmeldungVerzoegerung = -1;
+    vorgaben.beenden = [](int) {};
+    vorgaben.profilDialog = [](QWidget *) { return false; };
+    const double cpuStart = cpuSekunden();
+    uhr.start();
+    PelmoraKordo fenster(vorgaben);
+    fenster.resize(1366, 740);
+    fenster.show();
+    fenster.slotAnmelden();
+    double sekunden = double(bisRuhig(uhr)) / 1e9;
+    double cpu = cpuSekunden() - cpuStart;
+    double dialog = 0;
+    double erfolg = 0;
+    const auto zeilen = [&fenster]() {
+        int summe = 0;
+        for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+            summe += r->getWarenkorb().getAnzahl();
+        return summe;
+    };
+    if (zeilen() != erwartet || !fenster.isAnfrageEmpfaenger()) {
+        std::fprintf(stderr, "restored %d of %d lines\n", zeilen(), erwartet);
+        return 1;
+    }
+
+    if (weg == QLatin1String("import")) {
+        if (!legeImportDateiAn(artikel, anzahl))
+            return 1;
+        // A new basket beside the five, as "Neuer Warenkorb" makes it.
+        fenster.addWarenkorbReiter(QStringLiteral("Import"));
+        bisRuhig(uhr);
+        double cpuImport = 0;
+        double sekundenBericht = -1;
+        bool geklickt = false;
+        QTimer wache;
+        wache.setInterval(10);
+        QObject::connect(&wache, &QTimer::timeout, &fenster, [&]() {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
+                if (!dlg->isVisible() || geklickt)
+                    return;
+                dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
+                geklickt = true;
+                cpuImport = cpuSekunden();
+                uhr.start();
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_importieren")), Qt::LeftButton);
+            } else if (auto *bericht = qobject_cast<DlgKordoImportBericht *>(modal)) {
+                if (!bericht->isVisible() || !geklickt || sekundenBericht >= 0)
+                    return;
+                sekundenBericht = double(uhr.nsecsElapsed()) / 1e9;
+                bericht->reject();
+            }
+        });
+        wache.start();
+        fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
+        sekunden = double(bisRuhig(uhr)) / 1e9;
+        wache.stop();
+        if (sekundenBericht < 0)
+            return 1;
+        cpu = cpuSekunden() - cpuImport;
+        dialog = sekundenBericht;
+        erwartet += anzahl;
+    } else if (weg == QLatin1String("send")) {
+        // The user clicks once the window has settled after the log-in.
+        bisRuhig(uhr);
+        WidKordoArtikelAnfrage *gross = fenster.getAktuellerWarenkorbReiter();
+        if (!gross || gross->getWarenkorb().getAnzahl() != anzahl)
+            return 1;
+        double sekundenDialog = -1;
+        QTimer wache;
+        wache.setInterval(10);
+        QObject::connect(&wache, &QTimer::timeout, &fenster, [&]() {
+            auto *dlg = qobject_cast<DlgKordoBestellen *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || sekundenDialog >= 0)
+                return;
+            sekundenDialog = double(uhr.nsecsElapsed()) / 1e9;
+            auto *drucker = dlg->findChild<QComboBox *>(QStringLiteral("Combo_drucker"));
+            if (drucker)
+                drucker->setCurrentIndex(qMax(0, drucker->findData(KordoBelegAusgabe::NichtDrucken)));
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        wache.start();
+        const double cpuSenden = cpuSekunden();
+        uhr.start();
+        QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        sekunden = double(bisRuhig(uhr)) / 1e9;
+        wache.stop();
+        if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
+            return 1;
+        cpu = cpuSekunden() - cpuSenden;
+        dialog = sekundenDialog;
+        erfolg = sekundenMeldung;
+        erwartet -= anzahl;
+    }
+    // Every line once: none lost, none twice, the send's in no tab.
+    const int da = zeilen();
+    if (da != erwartet) {
+        for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+            std::fprintf(stderr, "%s: %d lines\n", qPrintable(r->getWarenkorbName()), r->getWarenkorb().getAnzahl());
+    }
+    std::printf("fenster %.3f %d %d %.3f %.3f %.3f\n", sekunden, da == erwartet ? anzahl : da, boxen, cpu, dialog,
+                erfolg);
+    fenster.getWarenkoerbe()->trenneAlle();
+    return 0;
+}
+
 struct Ergebnis
 {
     bool ok = false;
@@ -851,6 +1066,11 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!BenchUmgebung::richteEin(home))
         return 1;
+    // The main window's web pages, as scripts/run starts the client.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     const QStringList argumente = app.arguments();
     if (argumente.value(1) == QLatin1String("--server"))
@@ -863,16 +1083,21 @@ int main(int argc, char **argv)
         return hand(argumente.value(2).toInt(), argumente.value(3).toInt());
     if (argumente.value(1) == QLatin1String("--speicher-hand"))
         return speicherHand(argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (argumente.value(1) == QLatin1String("--fenster"))
+        return fensterWeg(argumente.value(2), argumente.value(3).toInt(), argumente.value(4).toInt());
 
     int belastet = 0;
     bool nurHand = false;
     bool nurSpeicher = false;
+    bool nurFenster = false;
     QList<int> groessen;
     for (int i = 1; i < argumente.size(); ++i) {
         if (argumente.at(i) == QLatin1String("--hand-only"))
             nurHand = true;
         else if (argumente.at(i) == QLatin1String("--memory-only"))
             nurSpeicher = true;
+        else if (argumente.at(i) == QLatin1String("--window-only"))
+            nurFenster = true;
         else if (argumente.at(i) == QLatin1String("--loaded"))
             belastet = qMax(1, QThread::idealThreadCount() - 2);
         else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
@@ -907,16 +1132,17 @@ int main(int argc, char **argv)
     bool cpuImZiel = true;
     // The hand road first: on a machine loaded by the bench alone.
     bool handImZiel = true;
-    if (!nurSpeicher) {
+    // Drawn on the X server when there is one, as the user sees it.
+    const bool xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
+    QProcessEnvironment fensterUmgebung = QProcessEnvironment::systemEnvironment();
+    if (xServer)
+        fensterUmgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString anzeige = xServer ? QStringLiteral("on X server %1").arg(qEnvironmentVariable("DISPLAY"))
+                                    : QStringLiteral("offscreen");
+    if (!nurFenster && !nurSpeicher) {
         QProcess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Drawn on the X server when there is one, as the user sees it.
-        const bool xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
-        if (xServer) {
-            QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-            umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            prozess.setProcessEnvironment(umgebung);
-        }
+        prozess.setProcessEnvironment(fensterUmgebung);
         prozess.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--hand"), QString::number(HandZeilen), QString::number(port)});
         const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
@@ -924,9 +1150,7 @@ int main(int argc, char **argv)
         const auto wert = [&teile](int i) { return teile.value(i + 1).toDouble(); };
         const bool ok = fertig && teile.value(0) == "hand";
         std::printf("hand     %6d lines (and %d baskets of %d) open, %s: key press to drawn table, median (worst of 5)\n",
-                    HandZeilen, NebenKoerbe, NebenZeilen,
-                    xServer ? qPrintable(QStringLiteral("on X server %1").arg(qEnvironmentVariable("DISPLAY")))
-                            : "offscreen");
+                    HandZeilen, NebenKoerbe, NebenZeilen, qPrintable(anzeige));
         std::printf("hand     quantity typed %7.1f ms (%7.1f)  article added by number %7.1f ms (%7.1f)  line deleted "
                     "%7.1f ms (%7.1f)%s\n",
                     wert(0), wert(1), wert(2), wert(3), wert(4), wert(5), ok ? "" : "  FAILED");
@@ -937,8 +1161,52 @@ int main(int argc, char **argv)
         gut = gut && ok;
         handImZiel = ok && wert(0) >= 0 && wert(2) >= 0 && wert(4) >= 0 && wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
     }
+    // The main window's roads: the largest size beside five baskets of
+    // NebenZeilen, the crash copy on.
+    bool fensterImZiel = true;
+    const int fensterZeilen = *std::max_element(groessen.cbegin(), groessen.cend());
+    if (!nurHand && !nurSpeicher) {
+        std::printf("window   main window logged in to the demo, %d baskets of %d open, crash copy on, %s; from the "
+                    "click until the window answers again\n",
+                    NebenKoerbe, NebenZeilen, qPrintable(anzeige));
+        for (const char *weg : {"import", "restore", "kill", "send"}) {
+            QProcess prozess;
+            prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            prozess.setProcessEnvironment(fensterUmgebung);
+            prozess.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--fenster"), QLatin1String(weg), QString::number(fensterZeilen),
+                           QString::number(port)});
+            const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+            const QList<QByteArray> teile =
+                prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+            const auto wert = [&teile](int i) { return teile.value(i + 1).toDouble(); };
+            const bool ok = fertig && teile.value(0) == "fenster" && teile.value(2).toInt() == fensterZeilen
+                            && teile.value(3).toInt() == 0;
+            QString was;
+            if (qstrcmp(weg, "import") == 0)
+                was = QStringLiteral("CSV import of %1 lines into a new basket (report after %2 s)")
+                          .arg(fensterZeilen)
+                          .arg(wert(4), 0, 'f', 2);
+            else if (qstrcmp(weg, "restore") == 0)
+                was = QStringLiteral("start and log-in, stored baskets of %1 lines restored")
+                          .arg(fensterZeilen + NebenKoerbe * NebenZeilen);
+            else if (qstrcmp(weg, "kill") == 0)
+                was = QStringLiteral("start after a kill, crash copy of %1 lines restored")
+                          .arg(fensterZeilen + NebenKoerbe * NebenZeilen);
+            else
+                was = QStringLiteral("send of %1 lines (order dialog after %2 s, success after %3 s)")
+                          .arg(fensterZeilen)
+                          .arg(wert(4), 0, 'f', 2)
+                          .arg(wert(5), 0, 'f', 2);
+            std::printf("window   %-7s %7.2f s (aim <= %.0f s)  client CPU %6.2f s  %s%s\n", weg, wert(0),
+                        ZielFenster, wert(3), qPrintable(was), ok ? "" : "  FAILED");
+            std::fflush(stdout);
+            gut = gut && ok;
+            fensterImZiel = fensterImZiel && ok && wert(0) <= ZielFenster;
+        }
+    }
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
-        if (nurHand || nurSpeicher)
+        if (nurHand || nurSpeicher || nurFenster)
             break;
         const bool import = weg == QLatin1String("--import");
         QMap<int, Ergebnis> ergebnisse;
@@ -969,7 +1237,7 @@ int main(int argc, char **argv)
     // the client's memory at each stage, and the server's peak.
     bool speicherImZiel = true;
     const int groesste = *std::max_element(groessen.cbegin(), groessen.cend());
-    if (!nurHand) {
+    if (!nurHand && !nurFenster) {
         QProcess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start(QCoreApplication::applicationFilePath(),
@@ -988,7 +1256,7 @@ int main(int argc, char **argv)
         speicherImZiel = danach <= ZielSpeicherDanachMB && serverSpitze <= ZielServerMB;
     }
     bool handSpeicherImZiel = true;
-    if (!nurHand)
+    if (!nurHand && !nurFenster)
         gut = speicherWieVonHand(groesste, port, handSpeicherImZiel) && gut;
     if (belastet > 0)
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
@@ -1001,6 +1269,12 @@ int main(int argc, char **argv)
         server.kill();
     if (!gut)
         return 1;
+    if (!nurHand && !nurSpeicher)
+        std::printf("aims (main window: import, restore, restore after a kill and send of %d lines beside %d "
+                    "baskets each <= %.0f s): %s\n",
+                    fensterZeilen, NebenKoerbe, ZielFenster, fensterImZiel ? "met" : "missed");
+    if (nurFenster)
+        return fensterImZiel ? 0 : 2;
     if (!nurSpeicher)
         std::printf("aims (hand road: each change drawn <= %.0f ms (median), the window's thread never stopped > "
                     "%.0f ms): %s\n",
@@ -1018,5 +1292,5 @@ int main(int argc, char **argv)
                 ZielCpuLaden, cpuImZiel ? "met" : "missed");
     std::printf("aims (after sending, discarding and closing <= %.0f MB resident; demo server <= %.0f MB): %s\n",
                 ZielSpeicherDanachMB, ZielServerMB, speicherImZiel ? "met" : "missed");
-    return imZiel && cpuImZiel && speicherImZiel && handImZiel && handSpeicherImZiel ? 0 : 2;
+    return imZiel && cpuImZiel && speicherImZiel && handImZiel && handSpeicherImZiel && fensterImZiel ? 0 : 2;
 }

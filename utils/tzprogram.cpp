@@ -1,11 +1,11 @@
 #include "utils/tzprogram.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzwarten.h"
 
 #include "kordobuilddatum.h"
 
 #include <QApplication>
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,10 +17,12 @@
 #include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
 #include <atomic>
+#include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -188,15 +190,58 @@ void gibSpeicherZurueck()
 #endif
 }
 
+namespace {
+
+// How deep the window's thread is in waits and work: its nested event loops
+// (a dialog), its waits for a server, which handle events without one, and
+// a road at work under the wait cursor, which lets events through now and
+// then.
+int warteTiefe(const QCoreApplication *app)
+{
+    const bool beschaeftigt = qobject_cast<const QGuiApplication *>(app) && QGuiApplication::overrideCursor();
+    return app->thread()->loopLevel() + TzWarten::getAktiveAnzahl() + (beschaeftigt ? 1 : 0);
+}
+
+// The depth a trim asked for later waits for, the lowest any caller ran in;
+// KeineEbene when none is asked for.
+constexpr int KeineEbene = -1;
+std::atomic<int> &speicherEbene()
+{
+    static std::atomic<int> ebene{KeineEbene};
+    return ebene;
+}
+
+// Gives back once the program has left every wait begun after a call (the
+// wait for a server's reply, a dialog): run inside one, the walk over the
+// heap holds that up, and what the wait brings and drops would need another.
+void gibSpeicherZurueckNachWarten()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && warteTiefe(app) > speicherEbene().load()) {
+        QTimer::singleShot(20, app, &gibSpeicherZurueckNachWarten);
+        return;
+    }
+    speicherEbene().store(KeineEbene);
+    gibSpeicherZurueck();
+}
+
+} // namespace
+
 void gibSpeicherZurueckSpaeter()
 {
-    static QAtomicInt geplant;
-    if (!QCoreApplication::instance() || !geplant.testAndSetOrdered(0, 1))
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
         return;
-    QTimer::singleShot(0, QCoreApplication::instance(), []() {
-        geplant.storeRelease(0);
-        gibSpeicherZurueck();
-    });
+    // The depth the caller runs in; another thread's call waits for none.
+    const int ebene = QThread::currentThread() == app->thread() ? warteTiefe(app) : std::numeric_limits<int>::max();
+    int geplant = speicherEbene().load();
+    while (geplant == KeineEbene || ebene < geplant) {
+        if (speicherEbene().compare_exchange_weak(geplant, ebene)) {
+            if (geplant == KeineEbene)
+                QTimer::singleShot(0, app, &gibSpeicherZurueckNachWarten);
+            return;
+        }
+    }
 }
 
 void initProdukt(int produkt)

@@ -48,8 +48,9 @@ void initSpeicher();
 // dropped the process went on holding its peak (a client of 1 GB that held
 // 13 MB). Costs a few milliseconds; for the moments after large data went.
 void gibSpeicherZurueck();
-// The same once control is back in the event loop, after what is being
-// deleted is gone; several calls before then give back once.
+// The same once control is back in the event loop the caller runs in, after
+// what is being deleted is gone and any wait begun meanwhile is over;
+// several calls before then give back once.
 void gibSpeicherZurueckSpaeter();
 int getProdukt();
 QString getProduktName();

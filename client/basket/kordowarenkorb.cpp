@@ -5,8 +5,10 @@
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
+#include <QSet>
 
 namespace {
 
@@ -217,15 +219,24 @@ void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> 
                                      const QSet<int> &bestaetigteLieferanten)
 {
     m_tourCache.clear();
-    const QList<KordoVerkaufsPositionsWrapper> bestaetigt = getBestaetigte(angeboten, bestaetigteLieferanten);
-    for (int i = m_positionen.size() - 1; i >= 0; --i) {
-        for (const KordoVerkaufsPositionsWrapper &gesendet : bestaetigt) {
-            if (isSame(m_positionen.at(i), gesendet)) {
-                m_positionen.removeAt(i);
-                break;
-            }
-        }
+    // A line is the same as a sent one when their ids agree (isSame): looked
+    // up by id, so that a basket of many thousand lines sent whole does not
+    // compare each line with each.
+    QSet<int> gesendet;
+    bool leereGesendet = false;
+    for (const KordoVerkaufsPositionsWrapper &position : getBestaetigte(angeboten, bestaetigteLieferanten)) {
+        if (position.isNull())
+            leereGesendet = true;
+        else
+            gesendet.insert(position->getId());
     }
+    QList<KordoVerkaufsPositionsWrapper> bleiben;
+    bleiben.reserve(m_positionen.size());
+    for (const KordoVerkaufsPositionsWrapper &position : qAsConst(m_positionen)) {
+        if (!(position.isNull() ? leereGesendet : gesendet.contains(position->getId())))
+            bleiben.append(position);
+    }
+    m_positionen = bleiben;
 }
 
 QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getBestaetigte(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
@@ -280,16 +291,17 @@ QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getTextPositionen(const Kor
 
 QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getArtikelPositionenMitTexten() const
 {
+    // The texts of each line, in basket order, gathered in one pass.
+    QHash<int, QStringList> texte;
+    for (const KordoVerkaufsPositionsWrapper &zeile : m_positionen) {
+        if (zeile->getTyp() == KordoVerkaufsPosition::Text)
+            texte[zeile->getBezugsId()].append(zeile->getText().simplified());
+    }
     QList<KordoVerkaufsPositionsWrapper> artikel;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
         if (!position->isArtikel())
             continue;
-        QStringList texte;
-        for (const KordoVerkaufsPositionsWrapper &zeile : m_positionen) {
-            if (zeile->getTyp() == KordoVerkaufsPosition::Text && zeile->getBezugsId() == position->getId())
-                texte.append(zeile->getText().simplified());
-        }
-        position->setTexte(texte);
+        position->setTexte(texte.value(position->getId()));
         artikel.append(position);
     }
     return artikel;

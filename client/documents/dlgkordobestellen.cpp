@@ -8,6 +8,7 @@
 #include "client/kordositzung.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
+#include "utils/tzclock.h"
 #include "utils/tzdates.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -41,17 +42,21 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
     }
 
     // Tours and desired dates are weighed against the article of the own
-    // branch that arrives last.
-    m_spaetesteLieferung = Datum::getJetzt();
-    for (const KordoVerkaufsPositionsWrapper &position : getWarenkorb(0).getPositionen()) {
-        if (!position->isArtikel())
-            continue;
-        const LagerInfoWrapper lagerInfo = position->getArtikel()->getLagerInfo();
-        if (lagerInfo.isNull())
-            continue;
-        const Datum lieferdatum = lagerInfo->getLieferdatum(Datum::Keine, true);
-        if (lieferdatum.isValid() && lieferdatum > m_spaetesteLieferung)
-            m_spaetesteLieferung = lieferdatum;
+    // branch that arrives last, every line against the same moment (the
+    // clock and its zone asked once, not once per line of a large basket).
+    {
+        const TzClock::Augenblick augenblick;
+        m_spaetesteLieferung = Datum::getJetzt();
+        for (const KordoVerkaufsPositionsWrapper &position : getWarenkorb(0).getPositionen()) {
+            if (!position->isArtikel())
+                continue;
+            const LagerInfoWrapper lagerInfo = position->getArtikel()->getLagerInfo();
+            if (lagerInfo.isNull())
+                continue;
+            const Datum lieferdatum = lagerInfo->getLieferdatum(Datum::Keine, true);
+            if (lieferdatum.isValid() && lieferdatum > m_spaetesteLieferung)
+                m_spaetesteLieferung = lieferdatum;
+        }
     }
 
     const QList<int> ids = m_warenkoerbe.keys();

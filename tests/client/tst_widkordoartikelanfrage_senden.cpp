@@ -141,6 +141,7 @@ private slots:
     void schliessen_data();
     void schliessen();
     void teilweiseAngelegt();
+    void jedeZeileEinmal();
 
 private:
     // Clicks "Senden" of the tab (or triggers the send menu's entry) and
@@ -923,5 +924,41 @@ void TestWidKordoArtikelAnfrageSenden::teilweiseAngelegt()
     QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
 }
 
+// A basket of many lines sent whole: the server receives every line of each
+// supplier once, in basket order; the lines of the confirmed order leave the
+// basket, those of the supplier that refused stay, each once, in order.
+void TestWidKordoArtikelAnfrageSenden::jedeZeileEinmal()
+{
+    m_ausgang = {{12, "meldung"}};
+    QStringList filiale;
+    QList<int> filialIds;
+    for (int i = 1; i <= 300; ++i) {
+        filiale << QStringLiteral("N-%1").arg(i);
+        filialIds << i;
+    }
+    QStringList bremsen;
+    QList<int> bremsenIds;
+    for (int i = 1001; i <= 1150; ++i) {
+        bremsen << QStringLiteral("N-%1").arg(i);
+        bremsenIds << i;
+    }
+    Reiter reiter;
+    QVERIFY(reiter.fuelle(filiale.mid(0, 150)));
+    QVERIFY(reiter.fuelle(bremsen, 12));
+    QVERIFY(reiter.fuelle(filiale.mid(150)));
+
+    QVERIFY(sende(reiter));
+    const QList<TestPelmoraServer::Empfang> gesendet = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(gesendet.size(), 2);
+    QMap<int, QList<int>> jeLieferant;
+    for (const TestPelmoraServer::Empfang &empfang : gesendet)
+        jeLieferant.insert(lieferantAus(empfang), artikelIdsAus(empfang));
+    QCOMPARE(jeLieferant.value(0), filialIds);
+    QCOMPARE(jeLieferant.value(12), bremsenIds);
+    QCOMPARE(reiter.nummern(), bremsen);
+    QCOMPARE(reiter.w<TzTable>("Tab_artikel")->rowCount(), bremsen.size());
+}
+
 QTEST_MAIN(TestWidKordoArtikelAnfrageSenden)
+
 #include "tst_widkordoartikelanfrage_senden.moc"

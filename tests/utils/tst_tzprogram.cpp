@@ -3,9 +3,11 @@
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwarten.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
@@ -442,7 +444,16 @@ void TestTzProgram::speicherZurueck()
         }
         return -1.0;
     };
-    for (const bool spaeter : {false, true}) {
+    // 0: at once; 1: deferred; 2: deferred, and a wait (a nested event loop,
+    // as for a server's reply) begun after the call holds it off until the
+    // wait is over, also when a call inside an earlier loop asked first; the
+    // wait a dialog's loop, one for a server's reply or work under the wait
+    // cursor.
+    for (const auto &fall : {qMakePair(0, 0), qMakePair(1, 0), qMakePair(2, 0), qMakePair(2, 1), qMakePair(2, 2)}) {
+        const int spaeter = fall.first;
+        // 0: a dialog's event loop; 1: a wait for a server; 2: work under the
+        // wait cursor.
+        const int warteArt = fall.second;
         std::vector<std::unique_ptr<char[]>> bloecke;
         bloecke.reserve(1 << 19);
         for (int i = 0; i < (1 << 19); ++i) {
@@ -456,7 +467,43 @@ void TestTzProgram::speicherZurueck()
         bloecke.shrink_to_fit();
         const double vorher = residentMB();
         QVERIFY2(vorher > voll - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(voll).arg(vorher)));
-        if (spaeter) {
+        if (spaeter == 2) {
+            // Asked first from inside a dialog's loop, then again after it.
+            QEventLoop dialog;
+            QTimer::singleShot(0, &dialog, [&dialog]() {
+                Tz::gibSpeicherZurueckSpaeter();
+                dialog.quit();
+            });
+            dialog.exec();
+            Tz::gibSpeicherZurueckSpaeter();
+            double imWarten = -1;
+            const auto imMoment = [&]() {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                imWarten = residentMB();
+            };
+            if (warteArt == 0) {
+                QEventLoop warten;
+                QTimer::singleShot(0, &warten, [&]() {
+                    imMoment();
+                    warten.quit();
+                });
+                warten.exec();
+            } else if (warteArt == 2) {
+                // Work under the wait cursor lets events through now and then.
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                imMoment();
+                QGuiApplication::restoreOverrideCursor();
+            } else {
+                // A wait for a server handles events without a loop of its own.
+                TzWarten warten(QStringLiteral("Testserver"), 0);
+                QTimer::singleShot(0, imMoment);
+                QVERIFY(warten.warte([&imWarten]() { return imWarten >= 0; }));
+            }
+            QVERIFY2(imWarten > vorher - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(imWarten)));
+            QTRY_VERIFY2_WITH_TIMEOUT(residentMB() < vorher - 70,
+                                      qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(residentMB())), 10000);
+        } else if (spaeter == 1) {
             Tz::gibSpeicherZurueckSpaeter();
             Tz::gibSpeicherZurueckSpaeter();
             QVERIFY(residentMB() > vorher - 30);
