@@ -209,6 +209,23 @@ void KordoTable::adjustColumnsToRows(const QList<int> &rows)
     applySpaltenRegel();
 }
 
+void KordoTable::entferneZeilen(const QList<int> &rows)
+{
+    if (!m_inhalt.isEmpty()) {
+        TextBreiten gemessen;
+        gemessen.eigenesModell = kopfModell(this) != nullptr;
+        const TzTableItemDelegate::Messlauf messlauf(getDelegate());
+        for (auto inhalt = m_inhalt.begin(); inhalt != m_inhalt.end();) {
+            const bool breiteste = std::any_of(rows.cbegin(), rows.cend(), [&](int row) {
+                return row >= 0 && row < rowCount() && getZellenBreite(row, inhalt.key(), &gemessen) >= inhalt.value();
+            });
+            inhalt = breiteste ? m_inhalt.erase(inhalt) : std::next(inhalt);
+        }
+    }
+    removeRows(rows);
+    applySpaltenRegel();
+}
+
 int KordoTable::getVerfuegbareBreite() const
 {
     int breite = viewport()->width();
