@@ -5,10 +5,12 @@
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -252,6 +254,15 @@ void TzSettings::sync()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+}
+
+void TzSettings::ueberlasseSchreiben()
+{
+    QMutexLocker lock(&m_mutex);
+    // QSettings marks itself as changed until its next sync and plans that
+    // sync as a posted event of its own; only the event goes.
+    if (m_settings->thread() == QThread::currentThread())
+        QCoreApplication::removePostedEvents(m_settings.get(), QEvent::UpdateRequest);
 }
 
 QSettings::Status TzSettings::status() const

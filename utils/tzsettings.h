@@ -77,6 +77,11 @@ public:
     // with the prefix (case-sensitive).
     void removeStartingWith(const QString &prefix);
     void sync();
+    // The values changed so far are written by a sync that the caller has
+    // arranged (on a thread of its own): the write of the whole file that
+    // follows changes by itself, in the owner thread's event loop, is left
+    // out. Values changed after this are still written by one or the other.
+    void ueberlasseSchreiben();
     // Whether the last sync reached the file: QSettings::AccessError when
     // this process may not write it.
     QSettings::Status status() const;

@@ -49,6 +49,8 @@ private slots:
     void jsonFromOlderBinaryFormIsConverted();
     void jsonUnreadableGivesNull();
     void removeStartingWithPrefix();
+    void writeLeftToOwnSync_data();
+    void writeLeftToOwnSync();
     void writableFollowsTheFile();
 
     void windowSizeText_data();
@@ -389,6 +391,47 @@ void TestTzSettings::removeStartingWithPrefix()
     rest.sort();
     QCOMPARE(rest, (QStringList{QStringLiteral("Autosave"), QStringLiteral("anderer")}));
     m_settings->endGroup();
+}
+
+void TestTzSettings::writeLeftToOwnSync_data()
+{
+    QTest::addColumn<bool>("ueberlassen");
+    QTest::newRow("written by the event loop") << false;
+    QTest::newRow("left to the caller's sync") << true;
+}
+
+// A change is written by the event loop a moment later, unless the caller
+// took that write over: then the file waits for the caller's sync, which
+// also writes what changed meanwhile.
+void TestTzSettings::writeLeftToOwnSync()
+{
+    QFETCH(bool, ueberlassen);
+    // The file's text itself: another settings object of the process would
+    // see the values not yet written.
+    const auto inDatei = [this](const QString &key) {
+        QFile datei(m_settings->fileName());
+        if (!datei.open(QIODevice::ReadOnly))
+            return QString();
+        const QString text = QString::fromUtf8(datei.readAll());
+        const QString name = key.section(QLatin1Char('/'), -1) + QLatin1Char('=');
+        const int stelle = text.indexOf(name);
+        return stelle < 0 ? QString() : text.mid(stelle + name.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    };
+    m_settings->setString(QStringLiteral("Kopie/1"), QStringLiteral("eins"));
+    if (ueberlassen)
+        m_settings->ueberlasseSchreiben();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Kopie/1")), ueberlassen ? QString() : QStringLiteral("eins"));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("zwei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Suche")), ueberlassen ? QString() : QStringLiteral("zwei"));
+    m_settings->sync();
+    QCOMPARE(inDatei(QStringLiteral("Kopie/1")), QStringLiteral("eins"));
+    QCOMPARE(inDatei(QStringLiteral("Suche")), QStringLiteral("zwei"));
+    // After that sync, changes are written by the event loop again.
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("drei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Suche")), QStringLiteral("drei"));
 }
 
 void TestTzSettings::windowSizeText_data()
