@@ -503,7 +503,8 @@ void TestKordoTable::rowsTakenOut_data()
     QTest::newRow("a short row") << QList<int>{1};
     QTest::newRow("the row with the widest text on the left") << QList<int>{2};
     QTest::newRow("the widest on the left and on the right") << QList<int>{0, 2};
-    QTest::newRow("the last rows") << QList<int>{3, 4};
+    QTest::newRow("the last rows") << QList<int>{3, 4, 5};
+    QTest::newRow("one of the two widest on the right") << QList<int>{5};
 }
 
 // Rows taken out of a table too wide for its view leave its outer columns
@@ -519,6 +520,8 @@ void TestKordoTable::rowsTakenOut()
         {QString(30, QLatin1Char('W')), QStringLiteral("M"), QString(8, QLatin1Char('R'))},
         {QString(10, QLatin1Char('W')), QStringLiteral("M"), QString(12, QLatin1Char('R'))},
         {QString(6, QLatin1Char('W')), QStringLiteral("M"), QString(20, QLatin1Char('R'))},
+        // As wide on the right as the first row.
+        {QStringLiteral("W"), QStringLiteral("M"), QString(40, QLatin1Char('R'))},
     };
     const auto zeige = [](QWidget &fenster, const QList<QStringList> &inhalt) {
         auto *layout = new QVBoxLayout(&fenster);
@@ -541,6 +544,7 @@ void TestKordoTable::rowsTakenOut()
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     QVERIFY(table->getColumnWidthSum() > table->viewport()->width() - 5);
     const int linksVorher = table->columnWidth(0);
+    const int rechtsVorher = table->columnWidth(2);
 
     table->entferneZeilen(weg);
     QList<QStringList> rest = zeilen;
@@ -556,7 +560,10 @@ void TestKordoTable::rowsTakenOut()
     for (int column : {0, 2}) {
         QCOMPARE(table->columnWidth(column), vergleich->columnWidth(column));
     }
-    // The widest text on the left went: its column gave the room back.
+    // The widest text on the left went: its column gave the room back. One
+    // as wide as the widest on the right stays: so does its column.
     if (weg.contains(2))
         QVERIFY(table->columnWidth(0) < linksVorher);
+    if (!(weg.contains(0) && weg.contains(5)))
+        QCOMPARE(table->columnWidth(2), rechtsVorher);
 }
