@@ -120,6 +120,7 @@ struct KordoWarenkorbAblage::Hintergrund
 {
     ~Hintergrund()
     {
+        PelmoraClientSettings::getTzSettings()->setSpaetesSchreiben(this, nullptr);
         faden.quit();
         faden.wait();
         delete arbeiter;
@@ -172,6 +173,16 @@ void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
         m_hintergrund->arbeiter->moveToThread(&m_hintergrund->faden);
         m_hintergrund->faden.setObjectName(QStringLiteral("Warenkorbsicherung"));
         m_hintergrund->faden.start();
+        // The copy makes the file large: what else changes in it is written
+        // by the writer as well, never half through a change of store and
+        // copy, instead of holding up the window for the whole file.
+        Hintergrund *schreiber = m_hintergrund.get();
+        PelmoraClientSettings::getTzSettings()->setSpaetesSchreiben(schreiber, [schreiber]() {
+            QMetaObject::invokeMethod(schreiber->arbeiter, [schreiber]() {
+                const std::lock_guard<std::mutex> sperre(schreiber->schreiben);
+                PelmoraClientSettings::getTzSettings()->sync();
+            }, Qt::QueuedConnection);
+        });
     }
     Hintergrund *hintergrund = m_hintergrund.get();
     // One copy at a time: the next follows the latest change once this one

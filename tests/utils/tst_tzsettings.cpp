@@ -51,6 +51,7 @@ private slots:
     void removeStartingWithPrefix();
     void writeLeftToOwnSync_data();
     void writeLeftToOwnSync();
+    void plannedWriteGoesElsewhere();
     void writableFollowsTheFile();
 
     void windowSizeText_data();
@@ -432,6 +433,45 @@ void TestTzSettings::writeLeftToOwnSync()
     m_settings->setString(QStringLiteral("Suche"), QStringLiteral("drei"));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(inDatei(QStringLiteral("Suche")), QStringLiteral("drei"));
+}
+
+// While a writer is set, the write a change plans goes to it instead of the
+// event loop, once until the writer's sync; a writer set by another owner
+// stays when this one takes its own back, and once the writer is taken
+// back, changes are written by the event loop again, those left over
+// included.
+void TestTzSettings::plannedWriteGoesElsewhere()
+{
+    const auto inDatei = [this](const QString &wert) {
+        QFile datei(m_settings->fileName());
+        return datei.open(QIODevice::ReadOnly) && QString::fromUtf8(datei.readAll()).contains(wert);
+    };
+    int geplant = 0;
+    const int besitzer = 0;
+    const int anderer = 0;
+    m_settings->setSpaetesSchreiben(&besitzer, [&geplant]() { ++geplant; });
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("eins"));
+    m_settings->setString(QStringLiteral("Typ"), QStringLiteral("zwei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 1);
+    QVERIFY(!inDatei(QStringLiteral("eins")));
+    m_settings->sync();
+    QVERIFY(inDatei(QStringLiteral("eins")) && inDatei(QStringLiteral("zwei")));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("drei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 2);
+    QVERIFY(!inDatei(QStringLiteral("drei")));
+
+    m_settings->setSpaetesSchreiben(&anderer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!inDatei(QStringLiteral("drei")));
+    m_settings->setSpaetesSchreiben(&besitzer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(inDatei(QStringLiteral("drei")));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("vier"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 2);
+    QVERIFY(inDatei(QStringLiteral("vier")));
 }
 
 void TestTzSettings::windowSizeText_data()
