@@ -630,7 +630,6 @@ int hand(int anzahl, int port)
             [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
         halte << laengsterHalt(1500);
     }
-    dialogWache.stop();
     // The copy written at once, as before an order goes out.
     QElapsedTimer uhr;
     uhr.start();
@@ -638,30 +637,42 @@ int hand(int anzahl, int port)
     const double sofort = double(uhr.nsecsElapsed()) / 1e6;
     // The same right after a change of the largest basket, before its copy
     // of the moment after: as when the order goes out at once.
+    // A quantity the stock holds, so that no question comes.
     const int mengenZeile = tab->getWarenkorb().getAnzahl() / 2;
+    const double neueMenge = tab->getWarenkorb().getPosition(mengenZeile)->getMenge() == Menge(1.0) ? 2.0 : 1.0;
     tabelle->setFocus();
     tabelle->setCurrentCell(mengenZeile, WidKordoArtikelAnfrage::SpalteMenge);
     bisLeerlauf();
-    QTest::keyClicks(tabelle, QStringLiteral("9"));
-    if (QWidget *editor = QApplication::focusWidget())
-        QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(tabelle, QString::number(int(neueMenge)));
+    // The cell's editor, also where the window did not get the focus.
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !tabelle->isAncestorOf(editor)) {
+        editor = tabelle;
+        for (QLineEdit *feld : tabelle->viewport()->findChildren<QLineEdit *>()) {
+            if (feld->isVisible())
+                editor = feld;
+        }
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands the quantity over once control is back in the loop.
     QElapsedTimer frist;
     frist.start();
-    while (tab->getWarenkorb().getPosition(mengenZeile)->getMenge() != Menge(9.0)) {
-        if (frist.elapsed() > 60000)
-            return 1;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (tab->getWarenkorb().getPosition(mengenZeile)->getMenge() != Menge(neueMenge) && frist.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // Not measured (-1, a missed aim) when the quantity did not arrive.
+    double sofortNachAenderung = -1;
+    if (tab->getWarenkorb().getPosition(mengenZeile)->getMenge() == Menge(neueMenge)) {
+        uhr.start();
+        warenkoerbe.slotSichereWarenkoerbe();
+        sofortNachAenderung = double(uhr.nsecsElapsed()) / 1e6;
     }
-    uhr.start();
-    warenkoerbe.slotSichereWarenkoerbe();
-    const double sofortNachAenderung = double(uhr.nsecsElapsed()) / 1e6;
     laengsterHalt(1500);
     // A basket tab closed: its lines leave the copy at once.
     WidKordoArtikelAnfrage *neben = warenkoerbe.getWarenkorbReiter().last();
     uhr.start();
     warenkoerbe.slotCloseTab(neben);
     const double geschlossen = double(uhr.nsecsElapsed()) / 1e6;
+    dialogWache.stop();
     int zeilen = 0;
     for (const WidKordoArtikelAnfrage *r : warenkoerbe.getWarenkorbReiter())
         zeilen += r->getWarenkorb().getAnzahl();
