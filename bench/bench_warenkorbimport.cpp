@@ -31,8 +31,11 @@
 //   articles added by number and lines deleted, each from the key press to
 //   the drawn window, and the longest stop of the window's thread in the
 //   1.5 s after each change (the crash copy is written in them); on the X
-//   server when DISPLAY is set (xvfb-run), offscreen otherwise. Aims: each
-//   change drawn within 100 ms (median), no stop longer than 100 ms.
+//   server when DISPLAY is set (xvfb-run), offscreen otherwise; then the
+//   crash copy written at once as before a send (after the copy of the
+//   moment after the last change), right after a change, and as a basket
+//   tab is closed. Aims: each change drawn within 100 ms (median and worst),
+//   no stop longer than 100 ms, no copy at once longer than 100 ms.
 // - memory as by hand: the largest size imported from a CSV file into a
 //   basket tab beside five of 1,000 (crash copy on, drawn like the hand
 //   road), then sent, shown, discarded and the documents closed while the
@@ -651,7 +654,8 @@ double maximum(const QList<double> &werte)
 // each of those, the longest stop of the window's thread over the
 // 1.5 seconds after each change (the crash copy written in them), the
 // milliseconds of a crash copy written at once (as before a send), the
-// lines and the boxes shown.
+// lines, the boxes shown, and the milliseconds of the copy at once right
+// after a change and as a basket tab is closed.
 int hand(int anzahl, int port)
 {
     ReiterTest::initProgramm();
@@ -764,17 +768,55 @@ int hand(int anzahl, int port)
             [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
         halte << laengsterHalt(1500);
     }
-    dialogWache.stop();
     // The copy written at once, as before an order goes out.
     QElapsedTimer uhr;
     uhr.start();
     warenkoerbe.slotSichereWarenkoerbe();
     const double sofort = double(uhr.nsecsElapsed()) / 1e6;
+    // The same right after a change of the largest basket, before its copy
+    // of the moment after: as when the order goes out at once.
+    // A quantity the stock holds, so that no question comes.
+    const int mengenZeile = tab->getWarenkorb().getAnzahl() / 2;
+    const double neueMenge = tab->getWarenkorb().getPosition(mengenZeile)->getMenge() == Menge(1.0) ? 2.0 : 1.0;
+    tabelle->setFocus();
+    tabelle->setCurrentCell(mengenZeile, WidKordoArtikelAnfrage::SpalteMenge);
+    bisLeerlauf();
+    QTest::keyClicks(tabelle, QString::number(int(neueMenge)));
+    // The cell's editor, also where the window did not get the focus.
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !tabelle->isAncestorOf(editor)) {
+        editor = tabelle;
+        for (QLineEdit *feld : tabelle->viewport()->findChildren<QLineEdit *>()) {
+            if (feld->isVisible())
+                editor = feld;
+        }
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands the quantity over once control is back in the loop.
+    QElapsedTimer frist;
+    frist.start();
+    while (tab->getWarenkorb().getPosition(mengenZeile)->getMenge() != Menge(neueMenge) && frist.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // Not measured (-1, a missed aim) when the quantity did not arrive.
+    double sofortNachAenderung = -1;
+    if (tab->getWarenkorb().getPosition(mengenZeile)->getMenge() == Menge(neueMenge)) {
+        uhr.start();
+        warenkoerbe.slotSichereWarenkoerbe();
+        sofortNachAenderung = double(uhr.nsecsElapsed()) / 1e6;
+    }
+    laengsterHalt(1500);
+    // A basket tab closed: its lines leave the copy at once.
+    WidKordoArtikelAnfrage *neben = warenkoerbe.getWarenkorbReiter().last();
+    uhr.start();
+    warenkoerbe.slotCloseTab(neben);
+    const double geschlossen = double(uhr.nsecsElapsed()) / 1e6;
+    dialogWache.stop();
     int zeilen = 0;
     for (const WidKordoArtikelAnfrage *r : warenkoerbe.getWarenkorbReiter())
         zeilen += r->getWarenkorb().getAnzahl();
-    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d\n", median(mengen), maximum(mengen), median(neue),
-                maximum(neue), median(geloescht), maximum(geloescht), maximum(halte), sofort, zeilen, boxen + dialoge);
+    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d %.1f %.1f\n", median(mengen), maximum(mengen),
+                median(neue), maximum(neue), median(geloescht), maximum(geloescht), maximum(halte), sofort, zeilen,
+                boxen + dialoge, sofortNachAenderung, geschlossen);
     warenkoerbe.trenneAlle();
     return 0;
 }
@@ -1155,11 +1197,19 @@ int main(int argc, char **argv)
                     "%7.1f ms (%7.1f)%s\n",
                     wert(0), wert(1), wert(2), wert(3), wert(4), wert(5), ok ? "" : "  FAILED");
         std::printf("hand     longest stop of the window's thread in the 1.5 s after each change (crash copy "
-                    "written in them) %.1f ms; a crash copy written at once %.1f ms; questions answered %d\n",
-                    wert(6), wert(7), teile.value(10).toInt());
+                    "written in them) %.1f ms; questions answered %d\n",
+                    wert(6), teile.value(10).toInt());
+        std::printf("hand     crash copy written at once: before a send %.1f ms, right after a change %.1f ms, "
+                    "a basket tab closed %.1f ms\n",
+                    wert(7), wert(10), wert(11));
         std::fflush(stdout);
         gut = gut && ok;
-        handImZiel = ok && wert(0) >= 0 && wert(2) >= 0 && wert(4) >= 0 && wert(0) <= ZielHandMs && wert(2) <= ZielHandMs && wert(4) <= ZielHandMs && wert(6) <= ZielHandMs;
+        // Median and worst of every change, every stop and every copy at once.
+        handImZiel = ok;
+        for (int i = 0; i < 12; ++i) {
+            if (i != 8 && i != 9)
+                handImZiel = handImZiel && wert(i) >= 0 && wert(i) <= ZielHandMs;
+        }
     }
     // The main window's roads: the largest size beside five baskets of
     // NebenZeilen, the crash copy on.
@@ -1276,8 +1326,8 @@ int main(int argc, char **argv)
     if (nurFenster)
         return fensterImZiel ? 0 : 2;
     if (!nurSpeicher)
-        std::printf("aims (hand road: each change drawn <= %.0f ms (median), the window's thread never stopped > "
-                    "%.0f ms): %s\n",
+        std::printf("aims (hand road: each change drawn <= %.0f ms (median and worst), the window's thread never "
+                    "stopped > %.0f ms, the crash copy at once included): %s\n",
                     ZielHandMs, ZielHandMs, handImZiel ? "met" : "missed");
     if (nurHand)
         return handImZiel ? 0 : 2;

@@ -3,6 +3,8 @@
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QObject>
 #include <QThread>
 
@@ -10,12 +12,46 @@
 
 namespace {
 
-// The entries of the basket that are only in its tab.
+// Whether two entries are written alike: the same kind of key, the same
+// unit (quantities compare by their amount alone) and the same fields.
+bool gleichGeschrieben(const KordoSettings::Warenkorbeintrag &a, const KordoSettings::Warenkorbeintrag &b)
+{
+    return a.first.type() == b.first.type() && a == b && a.second.getEinheit() == b.second.getEinheit();
+}
+
+// What tells entries apart, for counting them: equal entries give the same
+// key, and differing keys mean differing entries.
+QString eintragSchluessel(const KordoSettings::Warenkorbeintrag &eintrag)
+{
+    const QString wert = eintrag.first.type() == QVariant::Map
+                             ? QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(eintrag.first.toMap()))
+                                                     .toJson(QJsonDocument::Compact))
+                             : eintrag.first.toString();
+    return QString::number(int(eintrag.first.type())) + QLatin1Char('\x1f') + wert + QLatin1Char('\x1f')
+           + eintrag.second.toCentString() + QLatin1Char('\x1f') + QString::number(int(eintrag.second.getEinheit()))
+           + QLatin1Char('\x1f') + eintrag.artikelnummer + QLatin1Char('\x1f') + eintrag.hersteller
+           + QLatin1Char('\x1f') + QString::number(eintrag.lieferantId);
+}
+
+// The entries of the basket that are only in its tab: each stored entry
+// takes out the first equal one, counted instead of searched, so that a
+// large basket costs its length and not its square.
 KordoWarenkorbAblage::Eintraege nurImReiter(const KordoWarenkorbAblage::Korb &korb)
 {
-    KordoWarenkorbAblage::Eintraege rest = korb.eintraege;
+    if (korb.gespeichert.isEmpty())
+        return korb.eintraege;
+    QHash<QString, int> offen;
     for (const KordoSettings::Warenkorbeintrag &eintrag : korb.gespeichert)
-        rest.removeOne(eintrag);
+        ++offen[eintragSchluessel(eintrag)];
+    KordoWarenkorbAblage::Eintraege rest;
+    rest.reserve(korb.eintraege.size());
+    for (const KordoSettings::Warenkorbeintrag &eintrag : korb.eintraege) {
+        const auto gespeichert = offen.find(eintragSchluessel(eintrag));
+        if (gespeichert != offen.end() && *gespeichert > 0)
+            --*gespeichert;
+        else
+            rest.append(eintrag);
+    }
     return rest;
 }
 
@@ -40,12 +76,51 @@ AblageKopie kopieDerReiter(const QList<KordoWarenkorbAblage::Korb> &koerbe)
     return kopie;
 }
 
+bool gleicheEintraege(const KordoWarenkorbAblage::Eintraege &a, const KordoWarenkorbAblage::Eintraege &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), gleichGeschrieben);
+}
+
+// The texts of the copy; a basket written as before (same name, lines, send
+// records and owner) keeps the text it had, which is what makes most copies
+// cheap: a change touches one basket, and a copy at once after the copy a
+// moment after a change finds every text made already.
+QStringList kopieTexte(const QList<KordoWarenkorbAblage::Korb> &koerbe,
+                       const KordoSettings::WarenkorbBesitzer &besitzer,
+                       const QList<KordoWarenkorbAblage::KopieText> &bekannt,
+                       QList<KordoWarenkorbAblage::KopieText> *neu)
+{
+    const AblageKopie kopie = kopieDerReiter(koerbe);
+    QStringList texte;
+    QList<KordoWarenkorbAblage::KopieText> gemacht;
+    for (int i = 0; i < kopie.koerbe.size(); ++i) {
+        KordoWarenkorbAblage::KopieText text{kopie.koerbe.at(i).first, kopie.koerbe.at(i).second,
+                                             kopie.versand.at(i), besitzer, QString()};
+        const auto vorher =
+            std::find_if(bekannt.cbegin(), bekannt.cend(), [&text](const KordoWarenkorbAblage::KopieText &k) {
+                return k.name == text.name && k.versand == text.versand && k.besitzer.profil == text.besitzer.profil
+                       && k.besitzer.kunde == text.besitzer.kunde && gleicheEintraege(k.eintraege, text.eintraege);
+            });
+        if (vorher != bekannt.cend())
+            text.text = vorher->text;
+        else
+            text.text = KordoSettings::getWarenkorbSicherungTexte({kopie.koerbe.at(i)}, besitzer, {text.versand})
+                            .value(0);
+        texte << text.text;
+        gemacht << text;
+    }
+    if (neu)
+        *neu = gemacht;
+    return texte;
+}
+
 } // namespace
 
 struct KordoWarenkorbAblage::Hintergrund
 {
     ~Hintergrund()
     {
+        PelmoraClientSettings::getTzSettings()->setSpaetesSchreiben(this, nullptr);
         faden.quit();
         faden.wait();
         delete arbeiter;
@@ -98,6 +173,16 @@ void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
         m_hintergrund->arbeiter->moveToThread(&m_hintergrund->faden);
         m_hintergrund->faden.setObjectName(QStringLiteral("Warenkorbsicherung"));
         m_hintergrund->faden.start();
+        // The copy makes the file large: what else changes in it is written
+        // by the writer as well, never half through a change of store and
+        // copy, instead of holding up the window for the whole file.
+        Hintergrund *schreiber = m_hintergrund.get();
+        PelmoraClientSettings::getTzSettings()->setSpaetesSchreiben(schreiber, [schreiber]() {
+            QMetaObject::invokeMethod(schreiber->arbeiter, [schreiber]() {
+                const std::lock_guard<std::mutex> sperre(schreiber->schreiben);
+                PelmoraClientSettings::getTzSettings()->sync();
+            }, Qt::QueuedConnection);
+        });
     }
     Hintergrund *hintergrund = m_hintergrund.get();
     // One copy at a time: the next follows the latest change once this one
@@ -120,12 +205,15 @@ void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
             sichereImHintergrund(naechste);
         }
     };
-    QMetaObject::invokeMethod(hintergrund->arbeiter, [this, hintergrund, offen, besitzer, auftrag, beendet]() {
-        const AblageKopie kopie = kopieDerReiter(offen);
-        const QStringList texte = KordoSettings::getWarenkorbSicherungTexte(kopie.koerbe, besitzer, kopie.versand);
+    const QList<KopieText> bekannt = m_texte;
+    QMetaObject::invokeMethod(hintergrund->arbeiter, [this, hintergrund, offen, besitzer, auftrag, beendet, bekannt]() {
+        QList<KopieText> gemacht;
+        const QStringList texte = kopieTexte(offen, besitzer, bekannt, &gemacht);
         QMetaObject::invokeMethod(
             &hintergrund->empfaenger,
-            [this, hintergrund, texte, auftrag, beendet]() {
+            [this, hintergrund, texte, gemacht, auftrag, beendet]() {
+                // Made once, whatever becomes of this copy.
+                m_texte = gemacht;
                 // Between two events of the window's thread, nothing of the
                 // store is half changed. Not when store and copy changed
                 // together since the texts were asked for: the copy then
@@ -137,6 +225,9 @@ void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
                 {
                     const std::lock_guard<std::mutex> sperre(hintergrund->schreiben);
                     KordoSettings::instance()->setWarenkorbSicherungTexte(texte);
+                    // The writer writes the file next; the window's thread
+                    // would otherwise write all of it once more itself.
+                    PelmoraClientSettings::getTzSettings()->ueberlasseSchreiben();
                 }
                 QMetaObject::invokeMethod(hintergrund->arbeiter, [hintergrund, beendet]() {
                     {
@@ -167,10 +258,12 @@ void KordoWarenkorbAblage::schreibeKopie(const QList<Korb> &koerbe)
         PelmoraClientSettings::getTzSettings()->sync();
         return;
     }
-    const AblageKopie kopie = kopieDerReiter(koerbe);
+    KordoSettings *settings = KordoSettings::instance();
+    const KordoSettings::WarenkorbBesitzer besitzer = getBesitzer() ? m_besitzer : settings->getAktuellerBesitzer();
+    settings->setWarenkorbSicherungTexte(kopieTexte(koerbe, besitzer, m_texte, &m_texte));
     // Written without a return to the event loop since the store changed,
     // so this one sync puts both into the file together.
-    KordoSettings::instance()->setWarenkorbSicherung(kopie.koerbe, getBesitzer(), kopie.versand);
+    PelmoraClientSettings::getTzSettings()->sync();
 }
 
 void KordoWarenkorbAblage::sichere(const QList<Korb> &offen)
@@ -280,4 +373,5 @@ void KordoWarenkorbAblage::beende()
     if (m_kopie)
         KordoSettings::instance()->removeWarenkorbSicherung();
     m_kopie = false;
+    m_texte.clear();
 }

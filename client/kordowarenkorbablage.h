@@ -53,6 +53,15 @@ public:
         // copy.
         QStringList versand;
     };
+    // A basket's text in the copy, with what it was made from.
+    struct KopieText
+    {
+        QString name;
+        Eintraege eintraege;
+        QStringList versand;
+        KordoSettings::WarenkorbBesitzer besitzer;
+        QString text;
+    };
     // What a save replaced: per name written, the earlier contents (none
     // when the name was free).
     using Ruecknahme = QList<QPair<QString, std::optional<Eintraege>>>;
@@ -130,4 +139,6 @@ private:
     // The writer thread; the number of the latest copy asked of it.
     std::unique_ptr<Hintergrund> m_hintergrund;
     quint64 m_auftrag = 0;
+    // The texts of the latest copy made, for the next one to reuse.
+    QList<KopieText> m_texte;
 };

@@ -338,11 +338,18 @@ void WidKordoArtikelAnfrage::refreshNachEntfernen(const QList<KordoVerkaufsPosit
     }
     // Every other row shows its own line alone: taking rows out leaves them
     // as a new drawing of all would.
-    tab->removeRows(weg);
+    // No text grew: the columns keep their widths, and rows still to be
+    // fitted keep their place among the rows that stay.
+    tab->entferneZeilen(weg);
     zeilenBuch.entferneZeilen(weg);
     summenBuch.verwerfe();
-    breitenOffen.clear();
-    breitenAlle = true;
+    QList<int> offen;
+    for (const int row : qAsConst(breitenOffen)) {
+        const int davor = int(std::lower_bound(weg.cbegin(), weg.cend(), row) - weg.cbegin());
+        if (davor == weg.size() || weg.at(davor) != row)
+            offen << row - davor;
+    }
+    breitenOffen = offen;
     refreshZeilenTitel();
     refreshSummen();
     refreshSpalten();

@@ -107,3 +107,7 @@ private:
     mutable Preis m_listenBruttoSumme;
     mutable bool m_listenBruttoGueltig = true;
 };
+
+// Plain numbers only: a basket's totals move their lines in memory as the
+// lists grow instead of copying them one by one.
+Q_DECLARE_TYPEINFO(SteuerSummen::Eintrag, Q_MOVABLE_TYPE);

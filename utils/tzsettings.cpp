@@ -5,10 +5,12 @@
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -46,7 +48,57 @@ TzSettings::TzSettings(Product product, QSettings::Scope scope, int bereich)
     open();
 }
 
+// Takes the write QSettings plans after a change (a posted update request)
+// to the function set for it, while one is set.
+class TzSettingsSchreibFilter : public QObject
+{
+public:
+    explicit TzSettingsSchreibFilter(const TzSettings *settings) : m_settings(settings) {}
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::eventFilter(objekt, event);
+        const std::function<void()> schreiben = m_settings->getSpaetesSchreiben();
+        if (!schreiben)
+            return false;
+        schreiben();
+        return true;
+    }
+
+private:
+    const TzSettings *m_settings;
+};
+
 TzSettings::~TzSettings() = default;
+
+std::function<void()> TzSettings::getSpaetesSchreiben() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_spaetSchreiben;
+}
+
+void TzSettings::setSpaetesSchreiben(const void *besitzer, std::function<void()> schreiben)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!schreiben) {
+        if (m_spaetBesitzer != besitzer)
+            return;
+        m_spaetBesitzer = nullptr;
+        m_spaetSchreiben = nullptr;
+        // Changes since the last sync are written by the event loop again.
+        QCoreApplication::postEvent(m_settings.get(), new QEvent(QEvent::UpdateRequest));
+        return;
+    }
+    m_spaetBesitzer = besitzer;
+    m_spaetSchreiben = std::move(schreiben);
+    if (!m_schreibFilter) {
+        m_schreibFilter = std::make_unique<TzSettingsSchreibFilter>(this);
+        m_schreibFilter->moveToThread(m_settings->thread());
+        m_settings->installEventFilter(m_schreibFilter.get());
+    }
+}
 
 QString TzSettings::getOrganisationName()
 {
@@ -72,6 +124,8 @@ void TzSettings::open()
     m_settings.reset();
     m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, m_scope, getOrganisationName(),
                                              getApplicationName(m_product));
+    if (m_schreibFilter)
+        m_settings->installEventFilter(m_schreibFilter.get());
     m_gruppenTiefe = 0;
     schuetzeDatei(false);
     if (m_bereich < 1) {
@@ -252,6 +306,15 @@ void TzSettings::sync()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+}
+
+void TzSettings::ueberlasseSchreiben()
+{
+    QMutexLocker lock(&m_mutex);
+    // QSettings marks itself as changed until its next sync and plans that
+    // sync as a posted event of its own; only the event goes.
+    if (m_settings->thread() == QThread::currentThread())
+        QCoreApplication::removePostedEvents(m_settings.get(), QEvent::UpdateRequest);
 }
 
 QSettings::Status TzSettings::status() const

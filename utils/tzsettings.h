@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The one settings store of a process. Every subsystem that keeps configuration
@@ -77,6 +78,18 @@ public:
     // with the prefix (case-sensitive).
     void removeStartingWith(const QString &prefix);
     void sync();
+    // The values changed so far are written by a sync that the caller has
+    // arranged (on a thread of its own): the write of the whole file that
+    // follows changes by itself, in the owner thread's event loop, is left
+    // out. Values changed after this are still written by one or the other.
+    void ueberlasseSchreiben();
+    // Where the write of the whole file that follows changes by itself goes
+    // instead of the owner thread's event loop: the function is called in
+    // its place and must have the file synced soon, on a thread of its own,
+    // so that a large file does not hold up the window. The owner names who
+    // set it; only that one takes it back (with a null function), which
+    // hands the writes back to the event loop.
+    void setSpaetesSchreiben(const void *besitzer, std::function<void()> schreiben);
     // Whether the last sync reached the file: QSettings::AccessError when
     // this process may not write it.
     QSettings::Status status() const;
@@ -155,8 +168,15 @@ private:
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
 
+    friend class TzSettingsSchreibFilter;
+    std::function<void()> getSpaetesSchreiben() const;
+
     mutable QRecursiveMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    // Takes the planned writes to m_spaetSchreiben while it is set.
+    std::unique_ptr<QObject> m_schreibFilter;
+    const void *m_spaetBesitzer = nullptr;
+    std::function<void()> m_spaetSchreiben;
     QSettings::Scope m_scope;
     Product m_product;
     int m_bereich;

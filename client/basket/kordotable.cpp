@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
@@ -207,6 +208,39 @@ void KordoTable::adjustColumnsToRows(const QList<int> &rows)
             }
         }
     }
+    applySpaltenRegel();
+}
+
+void KordoTable::entferneZeilen(const QList<int> &rows)
+{
+    QList<int> offen;
+    if (!m_inhalt.isEmpty()) {
+        TextBreiten gemessen;
+        gemessen.eigenesModell = kopfModell(this) != nullptr;
+        const TzTableItemDelegate::Messlauf messlauf(getDelegate());
+        for (auto inhalt = m_inhalt.cbegin(); inhalt != m_inhalt.cend(); ++inhalt) {
+            if (std::any_of(rows.cbegin(), rows.cend(), [&](int row) {
+                    return row >= 0 && row < rowCount() && getZellenBreite(row, inhalt.key(), &gemessen) >= inhalt.value();
+                }))
+                offen << inhalt.key();
+        }
+        // Another row as wide keeps the width; many rows show the same
+        // article, so one is usually found soon.
+        QSet<int> weg(rows.cbegin(), rows.cend());
+        for (int i = offen.size() - 1; i >= 0; --i) {
+            const int spalte = offen.at(i);
+            const int breite = m_inhalt.value(spalte);
+            for (int row = 0; row < rowCount(); ++row) {
+                if (!weg.contains(row) && getZellenBreite(row, spalte, &gemessen) >= breite) {
+                    offen.removeAt(i);
+                    break;
+                }
+            }
+        }
+    }
+    for (int spalte : qAsConst(offen))
+        m_inhalt.remove(spalte);
+    removeRows(rows);
     applySpaltenRegel();
 }
 

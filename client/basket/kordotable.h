@@ -64,6 +64,10 @@ public:
     // grows by a row fits that row alone instead of measuring every row
     // again; cells that span several columns are left out.
     void adjustColumnsToRows(const QList<int> &rows);
+    // Takes these rows out. The columns keep the widths they asked for, as
+    // no text grew; what the texts need is measured again only in a column
+    // whose widest text stood in a row taken out.
+    void entferneZeilen(const QList<int> &rows);
     // Keeps the shown columns to the visible width, from the widths they
     // asked for when last measured; runs by itself after a fit, when the
     // view changes its width and when columns are shown or hidden.

@@ -1,4 +1,6 @@
+#include "client/basket/kordotable.h"
 #include "client/kordosprache.h"
+#include "client/kordowarenkoerbe.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoverhalten.h"
 #include "client/widkordoartikelanfrage.h"
@@ -1629,6 +1631,85 @@ private slots:
             QVERIFY2(geladen == inDatei, qPrintable(stand.first + QStringLiteral(": next start ")
                                                     + geladen.join(QStringLiteral(", "))));
         }
+    }
+
+    // The copy written at once right after a change, while the copy of the
+    // moment before is on disk already: the file holds each basket as a copy
+    // made afresh would, and a kill then brings back every line once.
+    void sicherungSofortNachAenderung_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::newRow("nothing changed") << QString();
+        QTest::newRow("quantity typed") << QStringLiteral("menge");
+        QTest::newRow("line deleted") << QStringLiteral("loeschen");
+        QTest::newRow("article added") << QStringLiteral("neu");
+        QTest::newRow("tab closed") << QStringLiteral("schliessen");
+    }
+
+    void sicherungSofortNachAenderung()
+    {
+        QFETCH(QString, aenderung);
+        konfiguriere();
+        KordoSettings *settings = KordoSettings::instance();
+        QTabWidget tabs;
+        tabs.resize(1000, 600);
+        KordoWarenkoerbe warenkoerbe(&tabs, []() { return true; });
+        WidKordoArtikelAnfrage *lager = warenkoerbe.addWarenkorbReiter(QStringLiteral("Lager"));
+        lager->anfrageArtikelId(501, Menge(4.0), 1, 0);
+        lager->anfrageArtikelId(502, Menge(2.0), 1, 0);
+        WidKordoArtikelAnfrage *werkstatt = warenkoerbe.addWarenkorbReiter(QStringLiteral("Werkstatt"));
+        werkstatt->anfrageArtikelId(503, Menge(1.0), 1, 0);
+        werkstatt->anfrageArtikelId(501, Menge(3.0), 1, 0);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QTRY_VERIFY(warenkoerbe.isSicherungGeschrieben());
+        const QStringList vorher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
+        QCOMPARE(zeilenImStand(leseDatei()), vorher);
+
+        auto *tabelle = werkstatt->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+        if (aenderung == QLatin1String("menge")) {
+            tabelle->setFocus();
+            tabelle->setCurrentCell(1, WidKordoArtikelAnfrage::SpalteMenge);
+            QTest::keyClicks(tabelle, QStringLiteral("7"));
+            QWidget *editor = QApplication::focusWidget();
+            QTest::keyClick(editor ? editor : tabelle, Qt::Key_Return);
+            QTRY_COMPARE(werkstatt->getWarenkorb().getPosition(1)->getMenge(), Menge(7.0));
+        } else if (aenderung == QLatin1String("loeschen")) {
+            tabelle->setCurrentCell(0, WidKordoArtikelAnfrage::SpalteArtikelnummer);
+            tabelle->selectRow(0);
+            TzMeldung::setBoxHook([](const TzMeldung::Box &box) { return box.defaultButton; });
+            QTest::mouseClick(werkstatt->findChild<QPushButton *>(QStringLiteral("But_loeschen")), Qt::LeftButton);
+            TzMeldung::setBoxHook(nullptr);
+            QCOMPARE(werkstatt->getWarenkorb().getAnzahl(), 1);
+        } else if (aenderung == QLatin1String("neu")) {
+            werkstatt->anfrageArtikelId(502, Menge(5.0), 1, 0);
+            QCOMPARE(werkstatt->getWarenkorb().getAnzahl(), 3);
+        } else if (aenderung == QLatin1String("schliessen")) {
+            // Closing the tab writes the copy at once by itself.
+            warenkoerbe.slotCloseTab(lager);
+            QCOMPARE(warenkoerbe.getWarenkorbReiter().size(), 1);
+        }
+        const QStringList nachher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
+        QCOMPARE(nachher == vorher, aenderung.isEmpty());
+        warenkoerbe.slotSichereWarenkoerbe();
+        const Dateistand stand = leseDatei();
+        QCOMPARE(zeilenImStand(stand), nachher);
+
+        // Text for text what a copy made afresh holds.
+        QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
+        QList<QStringList> versand;
+        for (const KordoWarenkorbAblage::Korb &korb : warenkoerbe.getOffeneWarenkoerbe()) {
+            koerbe.append(qMakePair(korb.name, korb.eintraege));
+            versand.append(korb.versand);
+        }
+        const QStringList frisch =
+            KordoSettings::getWarenkorbSicherungTexte(koerbe, settings->getAktuellerBesitzer(), versand);
+        QStringList geschrieben;
+        for (int i = 1; stand.contains(QStringLiteral("WarenkorbSicherung/%1").arg(i)); ++i)
+            geschrieben << stand.value(QStringLiteral("WarenkorbSicherung/%1").arg(i));
+        QCOMPARE(geschrieben, frisch);
+        warenkoerbe.trenneAlle();
+        QCOMPARE(naechsterStart(stand), nachher);
     }
 
 private:

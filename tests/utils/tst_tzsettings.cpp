@@ -49,6 +49,9 @@ private slots:
     void jsonFromOlderBinaryFormIsConverted();
     void jsonUnreadableGivesNull();
     void removeStartingWithPrefix();
+    void writeLeftToOwnSync_data();
+    void writeLeftToOwnSync();
+    void plannedWriteGoesElsewhere();
     void writableFollowsTheFile();
 
     void windowSizeText_data();
@@ -389,6 +392,86 @@ void TestTzSettings::removeStartingWithPrefix()
     rest.sort();
     QCOMPARE(rest, (QStringList{QStringLiteral("Autosave"), QStringLiteral("anderer")}));
     m_settings->endGroup();
+}
+
+void TestTzSettings::writeLeftToOwnSync_data()
+{
+    QTest::addColumn<bool>("ueberlassen");
+    QTest::newRow("written by the event loop") << false;
+    QTest::newRow("left to the caller's sync") << true;
+}
+
+// A change is written by the event loop a moment later, unless the caller
+// took that write over: then the file waits for the caller's sync, which
+// also writes what changed meanwhile.
+void TestTzSettings::writeLeftToOwnSync()
+{
+    QFETCH(bool, ueberlassen);
+    // The file's text itself: another settings object of the process would
+    // see the values not yet written.
+    const auto inDatei = [this](const QString &key) {
+        QFile datei(m_settings->fileName());
+        if (!datei.open(QIODevice::ReadOnly))
+            return QString();
+        const QString text = QString::fromUtf8(datei.readAll());
+        const QString name = key.section(QLatin1Char('/'), -1) + QLatin1Char('=');
+        const int stelle = text.indexOf(name);
+        return stelle < 0 ? QString() : text.mid(stelle + name.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    };
+    m_settings->setString(QStringLiteral("Kopie/1"), QStringLiteral("eins"));
+    if (ueberlassen)
+        m_settings->ueberlasseSchreiben();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Kopie/1")), ueberlassen ? QString() : QStringLiteral("eins"));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("zwei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Suche")), ueberlassen ? QString() : QStringLiteral("zwei"));
+    m_settings->sync();
+    QCOMPARE(inDatei(QStringLiteral("Kopie/1")), QStringLiteral("eins"));
+    QCOMPARE(inDatei(QStringLiteral("Suche")), QStringLiteral("zwei"));
+    // After that sync, changes are written by the event loop again.
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("drei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(inDatei(QStringLiteral("Suche")), QStringLiteral("drei"));
+}
+
+// While a writer is set, the write a change plans goes to it instead of the
+// event loop, once until the writer's sync; a writer set by another owner
+// stays when this one takes its own back, and once the writer is taken
+// back, changes are written by the event loop again, those left over
+// included.
+void TestTzSettings::plannedWriteGoesElsewhere()
+{
+    const auto inDatei = [this](const QString &wert) {
+        QFile datei(m_settings->fileName());
+        return datei.open(QIODevice::ReadOnly) && QString::fromUtf8(datei.readAll()).contains(wert);
+    };
+    int geplant = 0;
+    const int besitzer = 0;
+    const int anderer = 0;
+    m_settings->setSpaetesSchreiben(&besitzer, [&geplant]() { ++geplant; });
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("eins"));
+    m_settings->setString(QStringLiteral("Typ"), QStringLiteral("zwei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 1);
+    QVERIFY(!inDatei(QStringLiteral("eins")));
+    m_settings->sync();
+    QVERIFY(inDatei(QStringLiteral("eins")) && inDatei(QStringLiteral("zwei")));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("drei"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 2);
+    QVERIFY(!inDatei(QStringLiteral("drei")));
+
+    m_settings->setSpaetesSchreiben(&anderer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!inDatei(QStringLiteral("drei")));
+    m_settings->setSpaetesSchreiben(&besitzer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(inDatei(QStringLiteral("drei")));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("vier"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(geplant, 2);
+    QVERIFY(inDatei(QStringLiteral("vier")));
 }
 
 void TestTzSettings::windowSizeText_data()

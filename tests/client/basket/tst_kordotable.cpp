@@ -61,6 +61,8 @@ private slots:
     void repeatedTextKeepsItsWeight();
     void columnsMeasuredTogether_data();
     void columnsMeasuredTogether();
+    void rowsTakenOut_data();
+    void rowsTakenOut();
 };
 
 void TestKordoTable::initTestCase()
@@ -598,3 +600,74 @@ void TestKordoTable::columnsMeasuredTogether()
 QTEST_MAIN(TestKordoTable)
 
 #include "tst_kordotable.moc"
+
+void TestKordoTable::rowsTakenOut_data()
+{
+    QTest::addColumn<QList<int>>("weg");
+    QTest::newRow("a short row") << QList<int>{1};
+    QTest::newRow("the row with the widest text on the left") << QList<int>{2};
+    QTest::newRow("the widest on the left and on the right") << QList<int>{0, 2};
+    QTest::newRow("the last rows") << QList<int>{3, 4, 5};
+    QTest::newRow("one of the two widest on the right") << QList<int>{5};
+}
+
+// Rows taken out of a table too wide for its view leave its outer columns
+// as a table of the remaining rows shows them, without measuring the
+// columns whose widest text stays.
+void TestKordoTable::rowsTakenOut()
+{
+    QFETCH(QList<int>, weg);
+
+    const QList<QStringList> zeilen{
+        {QString(14, QLatin1Char('W')), QString(120, QLatin1Char('M')), QString(40, QLatin1Char('R'))},
+        {QStringLiteral("WW"), QStringLiteral("M"), QStringLiteral("RR")},
+        {QString(30, QLatin1Char('W')), QStringLiteral("M"), QString(8, QLatin1Char('R'))},
+        {QString(10, QLatin1Char('W')), QStringLiteral("M"), QString(12, QLatin1Char('R'))},
+        {QString(6, QLatin1Char('W')), QStringLiteral("M"), QString(20, QLatin1Char('R'))},
+        // As wide on the right as the first row.
+        {QStringLiteral("W"), QStringLiteral("M"), QString(40, QLatin1Char('R'))},
+    };
+    const auto zeige = [](QWidget &fenster, const QList<QStringList> &inhalt) {
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *table = new KordoTable(&fenster);
+        layout->addWidget(table);
+        fuelle(table, QString(), QString(), QString());
+        table->setRowCount(inhalt.size());
+        for (int row = 0; row < inhalt.size(); ++row) {
+            for (int column = 0; column < 3; ++column)
+                table->setString(row, column, inhalt.at(row).at(column));
+        }
+        table->setStretchSpalte(1);
+        fenster.resize(500, 300);
+        fenster.show();
+        table->adjustAllColumns(0, -1);
+        return table;
+    };
+    QWidget fenster;
+    KordoTable *table = zeige(fenster, zeilen);
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QVERIFY(table->getColumnWidthSum() > table->viewport()->width() - 5);
+    const int linksVorher = table->columnWidth(0);
+    const int rechtsVorher = table->columnWidth(2);
+
+    table->entferneZeilen(weg);
+    QList<QStringList> rest = zeilen;
+    for (int i = weg.size() - 1; i >= 0; --i)
+        rest.removeAt(weg.at(i));
+    QCOMPARE(table->rowCount(), rest.size());
+    for (int row = 0; row < rest.size(); ++row)
+        QCOMPARE(table->getString(row, 0), rest.at(row).at(0));
+
+    QWidget frisch;
+    KordoTable *vergleich = zeige(frisch, rest);
+    QVERIFY(QTest::qWaitForWindowExposed(&frisch));
+    for (int column : {0, 2}) {
+        QCOMPARE(table->columnWidth(column), vergleich->columnWidth(column));
+    }
+    // The widest text on the left went: its column gave the room back. One
+    // as wide as the widest on the right stays: so does its column.
+    if (weg.contains(2))
+        QVERIFY(table->columnWidth(0) < linksVorher);
+    if (!(weg.contains(0) && weg.contains(5)))
+        QCOMPARE(table->columnWidth(2), rechtsVorher);
+}
