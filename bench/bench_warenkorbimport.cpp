@@ -244,6 +244,15 @@ bool anmelden(int port)
     return true;
 }
 
+// The log-in to the demo server and its simple articles; none when the
+// log-in failed.
+QList<DemoArtikel> anmeldenMitArtikeln(int port)
+{
+    if (!anmelden(port))
+        return {};
+    return einfacheArtikel(demoSortiment());
+}
+
 void bisLeerlauf()
 {
     for (int i = 0; i < 3; ++i) {
@@ -287,9 +296,7 @@ int client(const QString &weg, int anzahl, int port)
             std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
         return box.defaultButton;
     });
-    if (!anmelden(port))
-        return 1;
-    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
     if (artikel.isEmpty())
         return 1;
 
@@ -388,9 +395,7 @@ QList<DemoArtikel> meldeSpeicherWegAn(int port)
 {
     ReiterTest::initProgramm();
     TzMeldung::setBoxHook([](const TzMeldung::Box &box) { return box.defaultButton; });
-    if (!anmelden(port))
-        return {};
-    return einfacheArtikel(demoSortiment());
+    return anmeldenMitArtikeln(port);
 }
 
 // A stage of a memory road, once the client is idle: "stage resident-MB
@@ -666,9 +671,7 @@ int hand(int anzahl, int port)
         // of its own, as the user who typed it wants.
         return box.buttons.value(0).startsWith(QStringLiteral("&Ja, erneut")) ? 0 : box.defaultButton;
     });
-    if (!anmelden(port))
-        return 1;
-    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
     if (artikel.size() <= ZusatzZeilen)
         return 1;
 
@@ -882,9 +885,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
             std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
         return box.defaultButton;
     });
-    if (!anmelden(port))
-        return 1;
-    const QList<DemoArtikel> artikel = einfacheArtikel(demoSortiment());
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
     if (artikel.isEmpty())
         return 1;
     KordoSettings *settings = KordoSettings::instance();
