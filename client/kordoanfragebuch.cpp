@@ -1,5 +1,11 @@
 #include "client/kordoanfragebuch.h"
 
+#include "utils/tzclock.h"
+
+#include <QSet>
+
+#include <algorithm>
+
 void KordoZeilenBuch::setAnzahl(int anzahl)
 {
     anzahl = qMax(0, anzahl);
@@ -52,15 +58,60 @@ void KordoZeilenBuch::verwerfeTitelAb(int row)
     m_titelGueltig = qMin(m_titelGueltig, qMax(0, row));
 }
 
+void KordoSummenBuch::verwerfe()
+{
+    m_gueltig = false;
+    m_beitraege.clear();
+}
+
 void KordoSummenBuch::zeileGeaendert(int row)
 {
     if (row < m_gezaehlt)
         m_gueltig = false;
+    if (row >= 0 && row < m_beitraege.size())
+        m_beitraege[row].position = nullptr;
+}
+
+void KordoSummenBuch::positionenGeaendert(const QList<KordoVerkaufsPositionsWrapper> &positionen)
+{
+    QSet<const KordoVerkaufsPosition *> geaendert;
+    for (const KordoVerkaufsPositionsWrapper &position : positionen) {
+        if (!position.isNull())
+            geaendert.insert(position.data());
+    }
+    for (int row = 0; row < m_beitraege.size(); ++row) {
+        if (geaendert.contains(m_beitraege.at(row).position))
+            zeileGeaendert(row);
+    }
+}
+
+void KordoSummenBuch::entferneZeilen(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_gueltig = false;
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        if (rows.at(i) >= 0 && rows.at(i) < m_beitraege.size())
+            m_beitraege.remove(rows.at(i));
+    }
+}
+
+int KordoSummenBuch::getBekannt() const
+{
+    return int(std::count_if(m_beitraege.cbegin(), m_beitraege.cend(),
+                             [](const Beitrag &beitrag) { return beitrag.position != nullptr; }));
 }
 
 const SteuerSummen &KordoSummenBuch::getSummen(const KordoWarenkorb &warenkorb)
 {
     const int anzahl = warenkorb.getAnzahl();
+    const KordoWarenkorb::SteuerRahmen rahmen;
+    const QDate tag = TzClock::heute();
+    if (rahmen != m_rahmen || tag != m_tag) {
+        verwerfe();
+        m_rahmen = rahmen;
+        m_tag = tag;
+    }
     if (!m_gueltig || m_gezaehlt > anzahl || m_summen.getRabatt() != warenkorb.getRabatt()) {
         m_summen.clear(true);
         m_summen.setRabatt(warenkorb.getRabatt());
@@ -68,13 +119,24 @@ const SteuerSummen &KordoSummenBuch::getSummen(const KordoWarenkorb &warenkorb)
         m_gezaehlt = 0;
         m_gueltig = true;
     }
+    if (m_beitraege.size() != anzahl)
+        m_beitraege.resize(anzahl);
     if (m_gezaehlt >= anzahl)
         return m_summen;
-    const KordoWarenkorb::SteuerRahmen rahmen;
+    const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
     for (; m_gezaehlt < anzahl; ++m_gezaehlt) {
-        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(m_gezaehlt);
-        KordoWarenkorb::addSteuerSummen(m_summen, position, rahmen);
-        m_gewicht = KordoWarenkorb::addGewicht(m_gewicht, position);
+        const KordoVerkaufsPositionsWrapper &position = positionen.at(m_gezaehlt);
+        const KordoVerkaufsPosition *zeile = position.isNull() ? nullptr : position.data();
+        Beitrag &beitrag = m_beitraege[m_gezaehlt];
+        // A row that holds another line than the share was worked out from
+        // is worked out anew, whatever the tab was told.
+        if (beitrag.position == nullptr || beitrag.position != zeile) {
+            beitrag.steuer = KordoWarenkorb::getSteuerBeitrag(position, rahmen);
+            beitrag.gewicht = KordoWarenkorb::getGewicht(position);
+            beitrag.position = zeile;
+        }
+        KordoWarenkorb::addSteuerBeitrag(m_summen, beitrag.steuer);
+        m_gewicht = KordoWarenkorb::addGewicht(m_gewicht, beitrag.gewicht);
     }
     return m_summen;
 }

@@ -4,6 +4,8 @@
 #include "utils/gewicht.h"
 #include "utils/steuersummen.h"
 
+#include <QDate>
+#include <QList>
 #include <QVector>
 
 #include <array>
@@ -50,20 +52,43 @@ private:
 };
 
 // The basket totals of the tab, kept up to date line by line while lines are
-// only appended; any change to a line already counted starts them afresh.
+// only appended. A change to a line already counted counts all lines again,
+// in their order, as a fresh count would; what each line gives the totals is
+// kept per row meanwhile, so that only the rows changed are worked out anew.
 class KordoSummenBuch
 {
 public:
-    void verwerfe() { m_gueltig = false; }
+    // Any line may have changed: all are worked out anew.
+    void verwerfe();
     // A line was drawn again; a counted one may have changed.
     void zeileGeaendert(int row);
+    // These lines hold other articles now, wherever they stand.
+    void positionenGeaendert(const QList<KordoVerkaufsPositionsWrapper> &positionen);
+    // These rows (ascending) are taken out; those behind them move up with
+    // what they give the totals.
+    void entferneZeilen(const QList<int> &rows);
     const SteuerSummen &getSummen(const KordoWarenkorb &warenkorb);
     const Gewicht &getGewicht() const { return m_gewicht; }
     int getGezaehlt() const { return m_gezaehlt; }
+    // Rows whose share is kept, for a test that only changed lines are worked out.
+    int getBekannt() const;
 
 private:
+    struct Beitrag
+    {
+        // The line the share was worked out from; none while unknown.
+        const KordoVerkaufsPosition *position = nullptr;
+        KordoWarenkorb::SteuerBeitrag steuer;
+        Gewicht gewicht;
+    };
+
     bool m_gueltig = false;
     int m_gezaehlt = 0;
     SteuerSummen m_summen;
     Gewicht m_gewicht;
+    QVector<Beitrag> m_beitraege;
+    // What the shares were worked out with: the configuration's price mode
+    // and charges, the country, and the day that picks the VAT rate.
+    KordoWarenkorb::SteuerRahmen m_rahmen;
+    QDate m_tag;
 };

@@ -342,7 +342,7 @@ void WidKordoArtikelAnfrage::refreshNachEntfernen(const QList<KordoVerkaufsPosit
     // fitted keep their place among the rows that stay.
     tab->entferneZeilen(weg);
     zeilenBuch.entferneZeilen(weg);
-    summenBuch.verwerfe();
+    summenBuch.entferneZeilen(weg);
     QList<int> offen;
     for (const int row : qAsConst(breitenOffen)) {
         const int davor = int(std::lower_bound(weg.cbegin(), weg.cend(), row) - weg.cbegin());
@@ -665,8 +665,8 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
                                                     : lager->getBestand(lager->getStandardFiliale());
             if (menge > verfuegbar || mitLieferanten)
                 updateArtikelDaten(position, false);
+            // Drawing the row again counts its line anew in the totals.
             setPositionZeile(position, row);
-            summenBuch.verwerfe();
             tab->refreshAllCells();
             showLagerInfo(position, 1, false);
         } else {

@@ -967,7 +967,7 @@ bool WidKordoArtikelAnfrage::updateArtikelDaten(const QList<KordoVerkaufsPositio
         if (!ersetzt)
             vertauscht << artikelText(position->getArtikel());
     }
-    summenBuch.verwerfe();
+    summenBuch.positionenGeaendert(positionen);
     if (vertauscht.isEmpty())
         return true;
     BusyPause pause(this);

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class PelmoraClientRequest;
 class QObject;
@@ -152,6 +153,7 @@ public:
     // The sum with the line's weight; a sum beyond the largest weight (999999
     // batteries) stays the largest instead of running over into a negative one.
     static Gewicht addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position);
+    static Gewicht addGewicht(const Gewicht &summe, const Gewicht &gewicht);
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;
@@ -165,10 +167,39 @@ public:
     // for a run over many lines.
     struct SteuerRahmen {
         SteuerRahmen();
+        bool operator==(const SteuerRahmen &other) const
+        {
+            return preisModus == other.preisModus && nebenkostenAnteil == other.nebenkostenAnteil
+                && lieferLand == other.lieferLand;
+        }
+        bool operator!=(const SteuerRahmen &other) const { return !(*this == other); }
         int preisModus;
         Prozent nebenkostenAnteil;
         QString lieferLand;
     };
+    // What one line gives the totals, worked out from the line once: the
+    // amounts its article, deposit, levy and procurement costs add and its
+    // old part. Added in the basket's order it gives the same totals to the
+    // last bit as adding the line itself, so a tab can keep it per row.
+    struct SteuerBeitrag {
+        struct Posten {
+            int positionsTyp = 0;
+            Preis einzelpreis;
+            Preis zeilenBetrag;
+            Menge menge;
+            Preis listenpreis;
+            Prozent anteil;
+        };
+        int preisModus = SteuerSummen::Netto;
+        MehrwertSteuer satz;
+        int steuerSatz = 0;
+        QVector<Posten> posten;
+        bool altteil = false;
+        Preis altteilPreis;
+        Menge altteilMenge;
+    };
+    static SteuerBeitrag getSteuerBeitrag(const KordoVerkaufsPositionsWrapper &position, const SteuerRahmen &rahmen);
+    static void addSteuerBeitrag(SteuerSummen &summen, const SteuerBeitrag &beitrag);
     // Adds one line to totals, as getSteuerSummen does for each line in turn;
     // a tab that only appends lines keeps its totals up to date this way.
     static void addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position);

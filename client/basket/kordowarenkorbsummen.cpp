@@ -72,7 +72,12 @@ Gewicht KordoWarenkorb::getGewicht() const
 
 Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position)
 {
-    const qint64 gramm = qint64(summe.getGramm()) + getGewicht(position).getGramm();
+    return addGewicht(summe, getGewicht(position));
+}
+
+Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const Gewicht &gewicht)
+{
+    const qint64 gramm = qint64(summe.getGramm()) + gewicht.getGramm();
     return Gewicht(qint32(qBound(qint64(Gewicht::getMin().getGramm()), gramm, qint64(Gewicht::getMax().getGramm()))));
 }
 
@@ -266,35 +271,66 @@ void KordoWarenkorb::addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPo
 {
     if (position.isNull() || !position->isArtikel())
         return;
-    const int preisModus = rahmen.preisModus;
-    const Prozent &nebenkostenAnteil = rahmen.nebenkostenAnteil;
+    addSteuerBeitrag(summen, getSteuerBeitrag(position, rahmen));
+}
 
+KordoWarenkorb::SteuerBeitrag KordoWarenkorb::getSteuerBeitrag(const KordoVerkaufsPositionsWrapper &position,
+                                                               const SteuerRahmen &rahmen)
+{
+    SteuerBeitrag beitrag;
+    if (position.isNull() || !position->isArtikel())
+        return beitrag;
     const PelmoraArtikelWrapper artikel = position->getArtikel();
     const Menge menge = position->getMenge();
-    const MehrwertSteuer satz = artikel->getMwst();
-    const int steuerSatz = position->getSteuerSatz(rahmen.lieferLand);
+    beitrag.preisModus = rahmen.preisModus;
+    beitrag.satz = artikel->getMwst();
+    beitrag.steuerSatz = position->getSteuerSatz(rahmen.lieferLand);
 
-    summen.addPosition(KordoVerkaufsPosition::Artikel, preisModus, position->getEinzelpreis(false),
-                       position->getGesamtpreis(true), menge, satz, steuerSatz, artikel->getListenpreis(0),
-                       Prozent::getHundert(), Prozent::getHundert(), 2);
+    SteuerBeitrag::Posten zeile;
+    zeile.positionsTyp = KordoVerkaufsPosition::Artikel;
+    zeile.einzelpreis = position->getEinzelpreis(false);
+    zeile.zeilenBetrag = position->getGesamtpreis(true);
+    zeile.menge = menge;
+    zeile.listenpreis = artikel->getListenpreis(0);
+    zeile.anteil = Prozent::getHundert();
+    beitrag.posten.append(zeile);
 
     // Deposit, environmental levy and procurement costs are lines of
     // their own on the document, so they are totalled as such. Deposit
     // and levy are due per piece; procurement costs once per line, in
     // net and gross calculation alike.
     const auto nebenkosten = [&](int typ, const Preis &betrag, const Menge &zeilenMenge, const Prozent &anteil) {
-        Preis zeile = betrag * zeilenMenge;
-        zeile.addProzent(satz);
-        const Preis listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
-        summen.addPosition(typ, preisModus, betrag, zeile, zeilenMenge, satz, steuerSatz, listenpreis, anteil,
-                           anteil, 2);
+        SteuerBeitrag::Posten neben;
+        neben.positionsTyp = typ;
+        neben.einzelpreis = betrag;
+        neben.zeilenBetrag = betrag * zeilenMenge;
+        neben.zeilenBetrag.addProzent(beitrag.satz);
+        neben.menge = zeilenMenge;
+        neben.listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
+        neben.anteil = anteil;
+        beitrag.posten.append(neben);
     };
     if (!artikel->getPfand().isNull())
-        nebenkosten(6, artikel->getPfand(), menge, nebenkostenAnteil);
+        nebenkosten(6, artikel->getPfand(), menge, rahmen.nebenkostenAnteil);
     if (!artikel->getUmweltbeitrag().isNull())
-        nebenkosten(21, artikel->getUmweltbeitrag(), menge, nebenkostenAnteil);
+        nebenkosten(21, artikel->getUmweltbeitrag(), menge, rahmen.nebenkostenAnteil);
     if (!artikel->getBeschaffungskosten().isNull())
         nebenkosten(18, artikel->getBeschaffungskosten(), Menge::getEins(), Prozent::getNull());
-    if (artikel->isAltteiltausch())
-        summen.addAltteil(artikel->getListenpreis(0), satz, menge);
+    if (artikel->isAltteiltausch()) {
+        beitrag.altteil = true;
+        beitrag.altteilPreis = artikel->getListenpreis(0);
+        beitrag.altteilMenge = menge;
+    }
+    return beitrag;
+}
+
+void KordoWarenkorb::addSteuerBeitrag(SteuerSummen &summen, const SteuerBeitrag &beitrag)
+{
+    for (const SteuerBeitrag::Posten &posten : beitrag.posten) {
+        summen.addPosition(posten.positionsTyp, beitrag.preisModus, posten.einzelpreis, posten.zeilenBetrag,
+                           posten.menge, beitrag.satz, beitrag.steuerSatz, posten.listenpreis, posten.anteil,
+                           posten.anteil, 2);
+    }
+    if (beitrag.altteil)
+        summen.addAltteil(beitrag.altteilPreis, beitrag.satz, beitrag.altteilMenge);
 }

@@ -1,4 +1,5 @@
 #include "client/basket/kordowarenkorb.h"
+#include "client/kordoanfragebuch.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "utils/tzclock.h"
 
@@ -58,6 +59,79 @@ const char *KonfigGebuehren = R"(
     </zustellgebuehr>
     <zustellgebuehr id="5" name=" Bus" preis="12,00" paketfaehig="F" gefahrgut="T" sperrgut="T"/>)";
 
+
+// The articles of the changing basket, by kind: a tiered one whose prices
+// round, one at 7 % with a deposit, one with levy, procurement costs, an
+// old part and weight, one without VAT, and one that a supplier sells too.
+PelmoraArtikelWrapper summenArtikel(int art, const QString &preis = QStringLiteral("0,335"))
+{
+    switch (art % 5) {
+    case 0:
+        return artikel(QStringLiteral(R"(id="101" mwst="19" listenpreis="0,45" einzelgewicht="35")"),
+                       QStringLiteral(R"(<staffel menge="1" nettopreis="%1" bruttopreis="0,40"/>)"
+                                      R"(<staffel menge="10" nettopreis="0,305" bruttopreis="0,36"/>)")
+                           .arg(preis));
+    case 1:
+        return artikel(QStringLiteral(R"(id="102" mwst="7" listenpreis="15,00" pfand="2,50")"),
+                       QStringLiteral(R"(<staffel menge="1" nettopreis="12,345" bruttopreis="13,21"/>)"));
+    case 2:
+        return artikel(QStringLiteral(R"(id="103" mwst="19" listenpreis="99,99" umweltbeitrag="0,75" )"
+                                      R"(beschaffungskosten="3,00" altteiltausch="T" einzelgewicht="1250")"),
+                       QStringLiteral(R"(<staffel menge="1" nettopreis="77,77" bruttopreis="92,55"/>)"));
+    case 3:
+        return artikel(QStringLiteral(R"(id="104" mwst="0" gefahrgut="T" einzelgewicht="3333")"),
+                       QStringLiteral(R"(<staffel menge="1" nettopreis="7,77" bruttopreis="7,77"/>)"));
+    default:
+        return artikel(QStringLiteral(R"(id="105" mwst="19" paketfaehig="T")"),
+                       QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"
+                                      R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                      R"(<multiplexerlieferant id="7" name="Teilehandel Nord" nettopreis="9,83"/>)"));
+    }
+}
+
+// Lines of every kind with quantities that make the amounts round, and a
+// remark behind every seventh.
+void fuelleSummenKorb(KordoWarenkorb &korb, int anzahl, int versatz)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        korb.appendPosition(position(summenArtikel(i + versatz), 1.0 + (i + versatz) % 4 + ((i % 3) ? 0.0 : 0.5)));
+        if (i % 7 == 6)
+            korb.insertTextZeile(korb.getAnzahl() - 1);
+    }
+}
+
+// Every total the tab shows, and each VAT group's, to the last bit.
+QStringList summenBits(const SteuerSummen &summen, const Gewicht &gewicht)
+{
+    const auto bits = [](const Preis &preis) { return QString::number(preis.toDouble(), 'g', 17); };
+    QStringList texte{bits(summen.getSumme()), bits(summen.getSummeBrutto()), bits(summen.getSummeBrutto(false)),
+                      bits(summen.getListenpreis()), bits(summen.getListenpreisBrutto()),
+                      bits(summen.getAltteilsteuer()), QString::number(gewicht.getGramm())};
+    for (const SteuerSummen::Schluessel &schluessel : summen.getSchluessel()) {
+        for (const int modus : {int(SteuerSummen::Netto), int(SteuerSummen::Brutto)}) {
+            texte << QStringLiteral("%1/%2/%3: %4 %5")
+                         .arg(schluessel.steuerSatz)
+                         .arg(schluessel.satz.toDouble())
+                         .arg(modus)
+                         .arg(bits(summen.getNetto(schluessel, modus, true)), bits(summen.getMwst(schluessel, modus, true)));
+        }
+    }
+    return texte;
+}
+
+// The totals of a basket built afresh from the same lines.
+QStringList frischeSummenBits(const KordoWarenkorb &korb)
+{
+    KordoWarenkorb frisch;
+    frisch.setRabatt(korb.getRabatt());
+    for (const KordoVerkaufsPositionsWrapper &zeile : korb.getPositionen())
+        frisch.appendPosition(zeile);
+    const QStringList ganz = summenBits(frisch.getSteuerSummen(), frisch.getGewicht());
+    KordoSummenBuch buch;
+    const QStringList gebucht = summenBits(buch.getSummen(frisch), buch.getGewicht());
+    return ganz == gebucht ? ganz : QStringList{QStringLiteral("a fresh count differs from the basket's own")};
+}
+
 } // namespace
 
 class TestKordoWarenkorbSummen : public QObject
@@ -84,6 +158,8 @@ private slots:
     void chargesOfADocument();
     void vatTotals_data();
     void vatTotals();
+    void totalsAfterChanges_data();
+    void totalsAfterChanges();
 };
 
 void TestKordoWarenkorbSummen::initTestCase()
@@ -445,6 +521,89 @@ void TestKordoWarenkorbSummen::vatTotals()
     QCOMPARE(summen.getListenpreis().toDouble(), 35.0);
     QCOMPARE(summen.getAltteilsteuer().toDouble(), 0.46);
     QCOMPARE(summen.getListenpreisBrutto().toDouble(), listenpreisBrutto);
+}
+
+void TestKordoWarenkorbSummen::totalsAfterChanges_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QList<int>>("zeilen");
+    QTest::addColumn<bool>("nurDiese");
+
+    // Rows 0, 5 and 24 hold the tiered articles, 3 and 27 the old part.
+    QTest::newRow("quantity changed") << "menge" << QList<int>{0, 3, 17, 27, 40} << true;
+    QTest::newRow("price tier reached and left") << "staffel" << QList<int>{0, 5, 24, 0} << true;
+    QTest::newRow("supplier chosen and taken back") << "lieferant" << QList<int>{5, 24, 5} << true;
+    QTest::newRow("article data renewed") << "artikel" << QList<int>{0, 13, 40} << true;
+    QTest::newRow("line deleted") << "loeschen" << QList<int>{0, 6, 20, 33, 12} << false;
+    QTest::newRow("line added") << "hinzu" << QList<int>{0, 1, 2} << false;
+    QTest::newRow("all lines replaced") << "ersetzen" << QList<int>{30, 3, 41} << false;
+    QTest::newRow("discount changed") << "rabatt" << QList<int>{10, 3, 0} << false;
+    QTest::newRow("price display set to gross and back") << "brutto" << QList<int>{1, 0, 1} << false;
+}
+
+void TestKordoWarenkorbSummen::totalsAfterChanges()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(QList<int>, zeilen);
+    QFETCH(bool, nurDiese);
+    setConfig(QStringLiteral(R"(<verhalten steuerberechnung="netto" pfandteileumweltbeitragrabattierbar="T"/>)"));
+
+    KordoWarenkorb korb;
+    korb.setRabatt(Prozent(3.0));
+    fuelleSummenKorb(korb, 42, 0);
+    // As the tab counts: once before the changes, then after each.
+    KordoSummenBuch buch;
+    QCOMPARE(summenBits(buch.getSummen(korb), buch.getGewicht()), frischeSummenBits(korb));
+
+    for (int schritt = 0; schritt < zeilen.size(); ++schritt) {
+        const int row = zeilen.at(schritt);
+        const KordoVerkaufsPositionsWrapper zeile = korb.getPosition(row);
+        if (aenderung == QLatin1String("menge")) {
+            zeile->setMenge(Menge(7.0 + schritt));
+            buch.zeileGeaendert(row);
+        } else if (aenderung == QLatin1String("staffel")) {
+            zeile->setMenge(Menge(zeile->getMenge() < Menge(10.0) ? 12.0 : 1.0));
+            buch.zeileGeaendert(row);
+        } else if (aenderung == QLatin1String("lieferant")) {
+            zeile->setLieferantId(zeile->getLieferantId() == 7 ? -1 : 7);
+            buch.zeileGeaendert(row);
+        } else if (aenderung == QLatin1String("artikel")) {
+            zeile->setArtikel(summenArtikel(0, QStringLiteral("0,3%1").arg(schritt + 1)));
+            buch.positionenGeaendert({zeile});
+        } else if (aenderung == QLatin1String("loeschen")) {
+            // The line and its remark go; the tab tells which rows held them.
+            const QList<KordoVerkaufsPositionsWrapper> vorher = korb.getPositionen();
+            korb.removePosition(row);
+            QList<int> weg;
+            for (int alt = 0, neu = 0; alt < vorher.size(); ++alt) {
+                if (neu < korb.getAnzahl() && korb.getPosition(neu).data() == vorher.at(alt).data())
+                    ++neu;
+                else
+                    weg << alt;
+            }
+            QVERIFY(!weg.isEmpty());
+            buch.entferneZeilen(weg);
+        } else if (aenderung == QLatin1String("hinzu")) {
+            korb.appendPosition(position(summenArtikel(row + 1), 2.5));
+            buch.zeileGeaendert(korb.getAnzahl() - 1);
+        } else if (aenderung == QLatin1String("ersetzen")) {
+            korb.clear();
+            fuelleSummenKorb(korb, row, schritt + 1);
+            buch.verwerfe();
+        } else if (aenderung == QLatin1String("rabatt")) {
+            korb.setRabatt(Prozent(double(row)));
+        } else if (aenderung == QLatin1String("brutto")) {
+            setConfig(row ? QStringLiteral(R"(<verhalten steuerberechnung="brutto"/>)")
+                          : QStringLiteral(R"(<verhalten steuerberechnung="netto"/>)"));
+        } else {
+            QFAIL(qPrintable(aenderung));
+        }
+        // A change to lines already counted works out only those lines anew.
+        if (nurDiese)
+            QCOMPARE(buch.getBekannt(), korb.getAnzahl() - 1);
+        QCOMPARE(summenBits(buch.getSummen(korb), buch.getGewicht()), frischeSummenBits(korb));
+        QCOMPARE(buch.getBekannt(), korb.getAnzahl());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKordoWarenkorbSummen)
