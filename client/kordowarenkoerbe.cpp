@@ -6,6 +6,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
@@ -348,7 +349,7 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
             (eigene.size() > 1
                  ? tr("In der letzten Sitzung wurden %1 Positionen in %2 Warenkörben gespeichert. Sollen diese "
                       "nun geladen werden?")
-                       .arg(anzahl)
+                       .arg(Tz::insertTausenderTrenner(anzahl, Tz::getTausenderTrenner()))
                        .arg(eigene.size())
                  : Tz::getAnzahlText(anzahl,
                                      tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll "

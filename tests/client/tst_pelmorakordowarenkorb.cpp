@@ -594,6 +594,13 @@ private slots:
                                   << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
                                   << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
                                                   "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
+        QTest::newRow("declined, counts with thousands")
+            << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1200, 1000 } << 1
+            << "In der letzten Sitzung wurden 2.200 Positionen in 2 Warenkörben gespeichert. Sollen diese nun "
+               "geladen werden?"
+            << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
+            << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1.000 Positionen",
+                            "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1.200 Positionen" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
                                         << QStringList{ "Warenkorb" } << QStringList{};
     }
