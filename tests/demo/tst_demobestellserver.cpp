@@ -16,6 +16,7 @@
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/requesttype.h"
 #include "tests/protocol/artikelvergleich.h"
+#include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/drucktext.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
@@ -26,6 +27,7 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -58,6 +60,8 @@ private slots:
     void artikelAntwortOhneDokument();
     void auftrag_data();
     void auftrag();
+    void listenpreisVonKorbUndAuftrag_data();
+    void listenpreisVonKorbUndAuftrag();
     void zustellgebuehr_data();
     void zustellgebuehr();
     void zustellart_data();
@@ -494,6 +498,94 @@ void TestDemoBestellServer::auftrag()
     const QList<PelmoraBelegWrapper> treffer = vermerk.findeBelege(request.getWartezustandBelege(1, Datum()));
     QVERIFY(!treffer.isEmpty());
     QCOMPARE(treffer.first()->getId(), auftrag.getId());
+}
+
+void TestDemoBestellServer::listenpreisVonKorbUndAuftrag_data()
+{
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QString>("steuerberechnung");
+    QTest::addColumn<double>("listenpreis");
+    QTest::addColumn<double>("altteilsteuer");
+    QTest::addColumn<double>("korbBrutto");
+    QTest::addColumn<double>("auftragBrutto");
+
+    // 3 x 12,34 at 20 % is 44,424: both round it in the running total.
+    QTest::newRow("plain lines") << QStringList{"OC90:3", "0986479R60:2"} << "netto" << 193.02 << 0.0 << 231.62
+                                 << 231.62;
+    // The tier reached changes the net price, not the list price; the
+    // deposit counts at list in both.
+    QTest::newRow("tier price and deposit")
+        << QStringList{"0986479R58:5", "BT-70:2"} << "netto" << 737.5 << 0.0 << 885.0 << 885.0;
+    // The order has no line for the old-part tax (a tenth of 578,00 taxed at
+    // 20 %): only the basket holds it in its gross list total.
+    QTest::newRow("exchange part") << QStringList{"KS-3000:2", "OC90:1"} << "netto" << 590.34 << 11.56 << 719.97
+                                   << 708.41;
+    // Gross prices go per piece: 14,808 becomes 14,81 before it is taken
+    // three times, where the order rounds 44,424.
+    QTest::newRow("gross price mode with an exchange part")
+        << QStringList{"OC90:3", "KS-3000:1"} << "brutto" << 326.02 << 5.78 << 397.01 << 391.22;
+}
+
+// The list-price totals of a basket and of the order it becomes, as the
+// basket's and the pending document's totals bars show them: the same net
+// total; the gross one differs by the old-part tax, which the basket has no
+// line for, and in gross price mode by the per-piece rounding.
+void TestDemoBestellServer::listenpreisVonKorbUndAuftrag()
+{
+    QFETCH(QStringList, zeilen);
+    QFETCH(QString, steuerberechnung);
+    QFETCH(double, listenpreis);
+    QFETCH(double, altteilsteuer);
+    QFETCH(double, korbBrutto);
+    QFETCH(double, auftragBrutto);
+
+    KordoSettings *settings = KordoSettings::instance();
+    const PelmoraConfig vorher = settings->getConfig();
+    const TzVersion vorherVersion = settings->getServerVersion();
+    const auto zurueck = qScopeGuard([&] { settings->setConfiguration(vorher, vorherVersion); });
+    settings->setConfiguration(
+        ConfigTest::lies(QStringLiteral(R"(<verhalten steuerberechnung="%1"/>)").arg(steuerberechnung)),
+        TzVersion(59, 0, 0, 0));
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    QList<PelmoraClientRequest::ArtikelPosition> positionen;
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    for (const QString &zeile : zeilen) {
+        const QString nummer = zeile.section(QLatin1Char(':'), 0, 0);
+        const Menge menge(zeile.section(QLatin1Char(':'), 1).toDouble());
+        const DemoArtikel *artikel = m_demo->getSortiment().findeNummer(nummer);
+        QVERIFY2(artikel, qPrintable(nummer));
+        positionen.append({ int(positionen.size()), artikel->id, menge });
+        anfrage.addArtikelPosition(positionen.size(), artikel->id, menge, nummer, artikel->beschreibung,
+                                   artikel->hersteller, {});
+    }
+    const PelmoraArtikelListe liste = request.getArtikelListe(positionen, false);
+    KordoWarenkorb korb;
+    for (const PelmoraClientRequest::ArtikelPosition &position : positionen) {
+        const PelmoraArtikelWrapper artikel = liste.getArtikel(position.index).value(0);
+        QVERIFY(!artikel.isNull());
+        korb.appendPosition(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(artikel, position.menge)));
+    }
+    const SteuerSummen summen = korb.getSteuerSummen();
+
+    const PelmoraAuftrag gesendet = request.createAuftrag(anfrage);
+    QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+    PelmoraAuftrag auftrag;
+    for (const PelmoraAuftrag &wartend : request.getWartezustandBelege(0, Datum()).getAuftraege()) {
+        if (wartend.getId() == gesendet.getId())
+            auftrag = wartend;
+    }
+    QVERIFY(auftrag.getId() > 0);
+
+    // The demo prices net; a basket in gross mode works its sum out of
+    // gross lines and may differ from it by a cent.
+    if (steuerberechnung == QLatin1String("netto"))
+        QCOMPARE(summen.getSumme().toDouble(), auftrag.getEndpreisNetto().toDouble());
+    QCOMPARE(summen.getListenpreis().toDouble(), listenpreis);
+    QCOMPARE(auftrag.getListenpreisSummeNetto().toDouble(), listenpreis);
+    QCOMPARE(summen.getAltteilsteuer().toDouble(), altteilsteuer);
+    QCOMPARE(summen.getListenpreisBrutto().toDouble(), korbBrutto);
+    QCOMPARE(auftrag.getListenpreisSummeBrutto().toDouble(), auftragBrutto);
 }
 
 void TestDemoBestellServer::zustellgebuehr_data()
