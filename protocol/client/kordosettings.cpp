@@ -120,7 +120,9 @@ class KordoJsonText
 {
 public:
     KordoJsonText() { beginneObjekt(); }
-    void reserviere(int eintraege) { m_text.reserve(64 + eintraege * 64); }
+    // Enough for an article line with its number and maker: a large text
+    // that outgrows its room is copied once more.
+    void reserviere(int eintraege) { m_text.reserve(64 + eintraege * 100); }
     void schluessel(QLatin1String name, int nummer = -1)
     {
         trenne();
