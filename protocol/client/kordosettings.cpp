@@ -87,6 +87,157 @@ QJsonObject leseWarenkorbObjekt(const QString &key)
     return store()->getJson(key).object();
 }
 
+// The numbers 0 to anzahl - 1 in the order of their decimal texts ("0",
+// "1", "10", "100", "11", ...), as an object sorts keys that differ only in
+// them: a walk through the numbers instead of sorting their texts.
+QVector<int> nummernInTextfolge(int anzahl)
+{
+    QVector<int> folge;
+    if (anzahl <= 0)
+        return folge;
+    folge.reserve(anzahl);
+    folge << 0;
+    const int groesste = anzahl - 1;
+    int nummer = 1;
+    for (int i = 0; i < groesste; ++i) {
+        folge << nummer;
+        if (qint64(nummer) * 10 <= groesste) {
+            nummer *= 10;
+        } else {
+            while (nummer % 10 == 9 || nummer + 1 > groesste)
+                nummer /= 10;
+            ++nummer;
+        }
+    }
+    return folge;
+}
+
+// A JSON object written as text the way QJsonDocument writes it compactly:
+// no spaces, strings escaped alike (quote, backslash and control characters,
+// a lone surrogate as its code), everything else as it is. The caller gives
+// the keys in the object's order.
+class KordoJsonText
+{
+public:
+    KordoJsonText() { beginneObjekt(); }
+    // Enough for an article line with its number and maker: a large text
+    // that outgrows its room is copied once more.
+    void reserviere(int eintraege) { m_text.reserve(64 + eintraege * 100); }
+    void schluessel(QLatin1String name, int nummer = -1)
+    {
+        trenne();
+        m_text += QLatin1Char('"');
+        m_text += name;
+        if (nummer >= 0) {
+            char ziffern[12];
+            int stelle = int(sizeof(ziffern));
+            do {
+                ziffern[--stelle] = char('0' + nummer % 10);
+                nummer /= 10;
+            } while (nummer > 0);
+            m_text += QLatin1String(ziffern + stelle, int(sizeof(ziffern)) - stelle);
+        }
+        m_text += QLatin1String("\":");
+        // The value follows without a comma.
+        m_erstes = true;
+    }
+    void zeichenkette(const QString &wert)
+    {
+        m_erstes = false;
+        m_text += QLatin1Char('"');
+        const QChar *zeichen = wert.constData();
+        const int laenge = wert.size();
+        int offen = 0;
+        for (int i = 0; i < laenge; ++i) {
+            const ushort u = zeichen[i].unicode();
+            if (u >= 0x20 && u != '"' && u != '\\' && !QChar::isSurrogate(u))
+                continue;
+            if (QChar::isHighSurrogate(u) && i + 1 < laenge && zeichen[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            m_text.append(zeichen + offen, i - offen);
+            offen = i + 1;
+            switch (u) {
+            case '"':
+                m_text += QLatin1String("\\\"");
+                break;
+            case '\\':
+                m_text += QLatin1String("\\\\");
+                break;
+            case '\b':
+                m_text += QLatin1String("\\b");
+                break;
+            case '\f':
+                m_text += QLatin1String("\\f");
+                break;
+            case '\n':
+                m_text += QLatin1String("\\n");
+                break;
+            case '\r':
+                m_text += QLatin1String("\\r");
+                break;
+            case '\t':
+                m_text += QLatin1String("\\t");
+                break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                const char code[] = {'\\', 'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf], hex[u & 0xf]};
+                m_text += QLatin1String(code, int(sizeof(code)));
+            }
+            }
+        }
+        m_text.append(zeichen + offen, laenge - offen);
+        m_text += QLatin1Char('"');
+    }
+    void zahl(qint64 wert)
+    {
+        m_erstes = false;
+        m_text += QString::number(wert);
+    }
+    void beginneObjekt()
+    {
+        m_text += QLatin1Char('{');
+        m_erstes = true;
+    }
+    void beendeObjekt()
+    {
+        m_text += QLatin1Char('}');
+        m_erstes = false;
+    }
+    void beginneListe()
+    {
+        m_text += QLatin1Char('[');
+        m_erstes = true;
+    }
+    void listenwert(const QString &wert)
+    {
+        trenne();
+        zeichenkette(wert);
+    }
+    void beendeListe()
+    {
+        m_text += QLatin1Char(']');
+        m_erstes = false;
+    }
+    QString beende()
+    {
+        beendeObjekt();
+        return m_text;
+    }
+
+private:
+    void trenne()
+    {
+        if (!m_erstes)
+            m_text += QLatin1Char(',');
+    }
+
+    QString m_text;
+    // Nothing stands yet in the object or list last begun.
+    bool m_erstes = true;
+};
+
 // The accent colour last worked out; getAkzentFarbe hands out a reference.
 QColor s_akzentFarbe;
 
@@ -561,8 +712,7 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
 {
     if (!isGruppenNameGueltig(name, fehler))
         return false;
-    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name,
-                       QString::fromUtf8(QJsonDocument(schreibeEintraege(eintraege)).toJson(QJsonDocument::Compact)));
+    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name, schreibeWarenkorbText(eintraege));
     const WarenkorbBesitzer aktuell = getAktuellerBesitzer();
     store()->setString(BesitzerGruppe + QLatin1Char('/') + name,
                        QString::fromUtf8(QJsonDocument(besitzerObjekt(besitzer ? *besitzer : aktuell))
@@ -586,54 +736,105 @@ KordoSettings::WarenkorbBesitzer KordoSettings::getAktuellerBesitzer() const
     return besitzer;
 }
 
-QJsonObject KordoSettings::schreibeEintraege(const QList<Warenkorbeintrag> &eintraege)
+QString KordoSettings::schreibeWarenkorbText(const QList<Warenkorbeintrag> &eintraege, const WarenkorbKopfdaten *kopf)
 {
-    // The object keeps its keys sorted and moves all after the place of a
-    // new key: the keys are gathered first and inserted in their order, each
-    // at the end, which keeps a basket of many lines from costing the square
-    // of its length.
-    std::vector<std::pair<QString, QJsonValue>> felder;
-    felder.reserve(size_t(eintraege.size()) * 2);
-    const auto insert = [&felder](const QString &key, const QJsonValue &wert) { felder.emplace_back(key, wert); };
-    for (int i = 0; i < eintraege.size(); ++i) {
-        const QString nummer = QString::number(i);
+    // Written straight into the text, as QJsonDocument writes the object
+    // compactly: building the object first cost a large basket's copy far
+    // more than the text itself. The object sorts its keys; these are a
+    // field's name and the entry's number, so the fields come name by name,
+    // and within a name by the text of the number.
+    KordoJsonText text;
+    text.reserviere(eintraege.size());
+    const QVector<int> folge = nummernInTextfolge(eintraege.size());
+    const auto istArtikel = [](const Warenkorbeintrag &e) { return e.first.type() == QVariant::Int; };
+    const auto istHand = [](const Warenkorbeintrag &e) { return e.first.type() == QVariant::Map; };
+    // A hand-entered article is known to no server: what the user typed is
+    // kept beside the entry, which older clients ignore.
+    for (int i : folge) {
         const Warenkorbeintrag &eintrag = eintraege.at(i);
-        const bool hand = eintrag.first.type() == QVariant::Map;
-        if (eintrag.first.type() == QVariant::Int || hand) {
-            const QVariantMap daten = eintrag.first.toMap();
-            insert(QStringLiteral("pos") + nummer, hand ? daten.value(QStringLiteral("id")).toInt() : eintrag.first.toInt());
-            // A hand-entered article is known to no server: what the user
-            // typed is kept beside the entry, which older clients ignore.
-            if (hand) {
-                QJsonObject artikel;
-                for (const char *feld : {"artikelnummer", "beschreibung", "hersteller"})
-                    artikel.insert(QLatin1String(feld), daten.value(QLatin1String(feld)).toString());
-                insert(QStringLiteral("artikel") + nummer, artikel);
-            }
-            // How the user knew the article, beside the entry, which older
-            // clients ignore.
-            if (!hand && !eintrag.artikelnummer.isEmpty())
-                insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
-            if (!hand && !eintrag.hersteller.isEmpty())
-                insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
-            // The supplier the user chose, likewise beside the entry; a line
-            // without a choice has no key, as older entries.
-            if (!hand && eintrag.lieferantId >= 0)
-                insert(QStringLiteral("lieferant") + nummer, eintrag.lieferantId);
-            insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
-            // Pieces, by far the most common unit, need no key, so such a
-            // basket reads the same in every version of the client.
-            if (eintrag.second.getEinheit() != Menge::Stueck)
-                insert(QStringLiteral("einheit") + nummer, int(eintrag.second.getEinheit()));
-        } else {
-            insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
+        if (!istHand(eintrag))
+            continue;
+        const QVariantMap daten = eintrag.first.toMap();
+        text.schluessel(QLatin1String("artikel"), i);
+        text.beginneObjekt();
+        for (const char *feld : {"artikelnummer", "beschreibung", "hersteller"}) {
+            text.schluessel(QLatin1String(feld));
+            text.zeichenkette(daten.value(QLatin1String(feld)).toString());
+        }
+        text.beendeObjekt();
+    }
+    // How the user knew the article, beside the entry, which older clients
+    // ignore.
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (istArtikel(eintrag) && !eintrag.artikelnummer.isEmpty()) {
+            text.schluessel(QLatin1String("artikelnummer"), i);
+            text.zeichenkette(eintrag.artikelnummer);
         }
     }
-    std::sort(felder.begin(), felder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QJsonObject objekt;
-    for (const auto &feld : felder)
-        objekt.insert(feld.first, feld.second);
-    return objekt;
+    if (kopf) {
+        text.schluessel(QLatin1String("besitzer"));
+        text.beginneObjekt();
+        text.schluessel(QLatin1String("kunde"));
+        text.zahl(kopf->besitzer.kunde);
+        text.schluessel(QLatin1String("profil"));
+        text.zeichenkette(kopf->besitzer.profil);
+        text.beendeObjekt();
+    }
+    // Pieces, by far the most common unit, need no key, so such a basket
+    // reads the same in every version of the client.
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if ((istArtikel(eintrag) || istHand(eintrag)) && eintrag.second.getEinheit() != Menge::Stueck) {
+            text.schluessel(QLatin1String("einheit"), i);
+            text.zahl(int(eintrag.second.getEinheit()));
+        }
+    }
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (istArtikel(eintrag) && !eintrag.hersteller.isEmpty()) {
+            text.schluessel(QLatin1String("hersteller"), i);
+            text.zeichenkette(eintrag.hersteller);
+        }
+    }
+    // The supplier the user chose, likewise beside the entry; a line without
+    // a choice has no key, as older entries.
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (istArtikel(eintrag) && eintrag.lieferantId >= 0) {
+            text.schluessel(QLatin1String("lieferant"), i);
+            text.zahl(eintrag.lieferantId);
+        }
+    }
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        if (istArtikel(eintrag) || istHand(eintrag)) {
+            text.schluessel(QLatin1String("menge"), i);
+            text.zeichenkette(eintrag.second.toCentString());
+        }
+    }
+    if (kopf) {
+        text.schluessel(QLatin1String("name"));
+        text.zeichenkette(kopf->name);
+    }
+    for (int i : folge) {
+        const Warenkorbeintrag &eintrag = eintraege.at(i);
+        text.schluessel(QLatin1String("pos"), i);
+        if (istArtikel(eintrag))
+            text.zahl(eintrag.first.toInt());
+        else if (istHand(eintrag))
+            text.zahl(eintrag.first.toMap().value(QStringLiteral("id")).toInt());
+        else
+            text.zeichenkette(eintrag.first.toString());
+    }
+    if (kopf && !kopf->versand.isEmpty()) {
+        text.schluessel(QLatin1String("versand"));
+        text.beginneListe();
+        for (const QString &id : kopf->versand)
+            text.listenwert(id);
+        text.beendeListe();
+    }
+    return text.beende();
 }
 
 QStringList KordoSettings::getWarenkorbVersand(const QString &name) const
@@ -665,16 +866,11 @@ QStringList KordoSettings::getWarenkorbSicherungTexte(const QList<QPair<QString,
                                                       const WarenkorbBesitzer &besitzer,
                                                       const QList<QStringList> &versand)
 {
-    const QJsonObject eigentuemer = besitzerObjekt(besitzer);
     QStringList texte;
     texte.reserve(koerbe.size());
     for (int i = 0; i < koerbe.size(); ++i) {
-        QJsonObject objekt = schreibeEintraege(koerbe.at(i).second);
-        objekt.insert(QStringLiteral("name"), koerbe.at(i).first);
-        objekt.insert(QStringLiteral("besitzer"), eigentuemer);
-        if (!versand.value(i).isEmpty())
-            objekt.insert(QStringLiteral("versand"), QJsonArray::fromStringList(versand.at(i)));
-        texte << QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact));
+        const WarenkorbKopfdaten kopf{koerbe.at(i).first, besitzer, versand.value(i)};
+        texte << schreibeWarenkorbText(koerbe.at(i).second, &kopf);
     }
     return texte;
 }

@@ -239,7 +239,17 @@ protected:
 
 private:
     static QList<Warenkorbeintrag> leseEintraege(const QJsonObject &objekt);
-    static QJsonObject schreibeEintraege(const QList<Warenkorbeintrag> &eintraege);
+    // What a basket's text in the crash copy holds beside its entries.
+    struct WarenkorbKopfdaten
+    {
+        QString name;
+        WarenkorbBesitzer besitzer;
+        QStringList versand;
+    };
+    // The compact JSON text of a basket: its entries, for the crash copy
+    // with its head.
+    static QString schreibeWarenkorbText(const QList<Warenkorbeintrag> &eintraege,
+                                         const WarenkorbKopfdaten *kopf = nullptr);
 
     struct FaviconKey
     {

@@ -1651,6 +1651,7 @@ private slots:
         QTest::newRow("line deleted") << QStringLiteral("loeschen");
         QTest::newRow("article added") << QStringLiteral("neu");
         QTest::newRow("tab closed") << QStringLiteral("schliessen");
+        QTest::newRow("lines with awkward texts") << QStringLiteral("texte");
     }
 
     void sicherungSofortNachAenderung()
@@ -1695,6 +1696,19 @@ private slots:
             // Closing the tab writes the copy at once by itself.
             warenkoerbe.slotCloseTab(lager);
             QCOMPARE(warenkoerbe.getWarenkorbReiter().size(), 1);
+        } else if (aenderung == QLatin1String("texte")) {
+            // Text lines a JSON writer may get wrong, from a stored basket.
+            const QList<KordoSettings::Warenkorbeintrag> texte{
+                {QVariant(QStringLiteral("Größe 3/4\" \\\\Server\\Teil \"Ü\"")), Menge()},
+                {QVariant(QStringLiteral("Zeile 1\nZeile 2\r\n\tEinzug ") + QChar(1) + QChar(0x1f)), Menge()},
+                {QVariant(QString::fromUtf16(u"Gesicht \U0001F600 \u20ac \u2028")), Menge()},
+                {QVariant(QString()), Menge()},
+            };
+            QVERIFY(settings->setWarenkorb(QStringLiteral("Texte"), texte));
+            werkstatt->loadWarenkorb(QStringLiteral("Texte"));
+            settings->removeWarenkorb(QStringLiteral("Texte"));
+            // They replace the tab's lines; a text line has no quantity.
+            QTRY_COMPARE(werkstatt->getWarenkorb().getEintraege(), texte);
         }
         const QStringList nachher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
         QCOMPARE(nachher == vorher, aenderung.isEmpty());
@@ -1715,6 +1729,14 @@ private slots:
         for (int i = 1; stand.contains(QStringLiteral("WarenkorbSicherung/%1").arg(i)); ++i)
             geschrieben << stand.value(QStringLiteral("WarenkorbSicherung/%1").arg(i));
         QCOMPARE(geschrieben, frisch);
+        // And what QJsonDocument makes of each text, key order, escapes and
+        // numbers alike.
+        for (const QString &text : qAsConst(geschrieben)) {
+            QJsonParseError fehler;
+            const QJsonDocument dokument = QJsonDocument::fromJson(text.toUtf8(), &fehler);
+            QCOMPARE(fehler.error, QJsonParseError::NoError);
+            QCOMPARE(QString::fromUtf8(dokument.toJson(QJsonDocument::Compact)), text);
+        }
         warenkoerbe.trenneAlle();
         QCOMPARE(naechsterStart(stand), nachher);
     }

@@ -8,15 +8,80 @@
 #include "utils/tztexts.h"
 #include "utils/tzicons.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 using Korb = QList<KordoSettings::Warenkorbeintrag>;
+
+// What a basket's text is checked against: the object built key by key as
+// the basket's format has it, written by QJsonDocument. With a name, the
+// head of a crash copy is added.
+QString alsJsonDokument(const Korb &korb, const QString &name = QString(),
+                        const KordoSettings::WarenkorbBesitzer &besitzer = {}, const QStringList &versand = {})
+{
+    QJsonObject objekt;
+    for (int i = 0; i < korb.size(); ++i) {
+        const QString nummer = QString::number(i);
+        const KordoSettings::Warenkorbeintrag &eintrag = korb.at(i);
+        const bool hand = eintrag.first.type() == QVariant::Map;
+        if (hand) {
+            const QVariantMap daten = eintrag.first.toMap();
+            objekt.insert(QStringLiteral("pos") + nummer, daten.value(QStringLiteral("id")).toInt());
+            QJsonObject artikel;
+            for (const QString &feld : {QStringLiteral("hersteller"), QStringLiteral("beschreibung"),
+                                        QStringLiteral("artikelnummer")})
+                artikel.insert(feld, daten.value(feld).toString());
+            objekt.insert(QStringLiteral("artikel") + nummer, artikel);
+        } else if (eintrag.first.type() == QVariant::Int) {
+            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toInt());
+            if (!eintrag.artikelnummer.isEmpty())
+                objekt.insert(QStringLiteral("artikelnummer") + nummer, eintrag.artikelnummer);
+            if (!eintrag.hersteller.isEmpty())
+                objekt.insert(QStringLiteral("hersteller") + nummer, eintrag.hersteller);
+            if (eintrag.lieferantId >= 0)
+                objekt.insert(QStringLiteral("lieferant") + nummer, eintrag.lieferantId);
+        } else {
+            objekt.insert(QStringLiteral("pos") + nummer, eintrag.first.toString());
+            continue;
+        }
+        objekt.insert(QStringLiteral("menge") + nummer, eintrag.second.toCentString());
+        if (eintrag.second.getEinheit() != Menge::Stueck)
+            objekt.insert(QStringLiteral("einheit") + nummer, int(eintrag.second.getEinheit()));
+    }
+    if (!name.isNull()) {
+        objekt.insert(QStringLiteral("name"), name);
+        objekt.insert(QStringLiteral("besitzer"),
+                      QJsonObject{{QStringLiteral("profil"), besitzer.profil}, {QStringLiteral("kunde"), besitzer.kunde}});
+        if (!versand.isEmpty())
+            objekt.insert(QStringLiteral("versand"), QJsonArray::fromStringList(versand));
+    }
+    return QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact));
+}
+
+// Texts a JSON writer may get wrong: umlauts and other letters beyond
+// ASCII, a character beyond the 16-bit range, lone halves of such a pair,
+// quotes, backslashes, every kind of control character, a slash.
+const QStringList kSchwierigeTexte{
+    QString(),
+    QStringLiteral("Größe Ä ö Ü ß € – «»"),
+    QStringLiteral("Zoll 3/4\" \\\\Server\\Teil \"in Anführung\""),
+    QStringLiteral("Zeile 1\nZeile 2\r\n\tEinzug\b\f"),
+    QString::fromUtf16(u"\u0001\u001f\u007f\u0080\u00a0\u2028\u2029\ufeff\ufffe\uffff"),
+    QString(QChar(0)) + QStringLiteral("nach Null"),
+    QString::fromUtf16(u"Gesicht \U0001F600 Ende"),
+    QString(QChar(0xd83d)) + QStringLiteral(" hohe Hälfte allein"),
+    QStringLiteral("tiefe Hälfte allein ") + QChar(0xde00),
+    QStringLiteral("hohe Hälfte am Ende ") + QChar(0xd83d),
+    QString(QChar(0xde00)) + QChar(0xd83d),
+};
 
 TzSettings *store()
 {
@@ -84,6 +149,8 @@ private slots:
     void multiplexerSuppliersHaveNoLimit();
 
     void basketStoredAsJson();
+    void basketTextAsJsonDocumentWritesIt_data();
+    void basketTextAsJsonDocumentWritesIt();
     void crashCopyBecomesStoredBaskets_data();
     void crashCopyBecomesStoredBaskets();
     void basketOwner();
@@ -677,6 +744,89 @@ void TestKordoSettings::basketStoredAsJson()
     settings()->removeWarenkorb(QStringLiteral("autosave"));
     QVERIFY(!store()->contains(QStringLiteral("Warenkorb/autosave")));
     QVERIFY(settings()->getWarenkorb(QStringLiteral("autosave")).isEmpty());
+}
+
+Q_DECLARE_METATYPE(KordoSettings::Warenkorbeintrag)
+
+void TestKordoSettings::basketTextAsJsonDocumentWritesIt_data()
+{
+    QTest::addColumn<Korb>("korb");
+    QTest::newRow("empty") << Korb();
+
+    Korb artikel;
+    for (const int id : {0, 1, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        KordoSettings::Warenkorbeintrag eintrag(id, Menge(2.0));
+        eintrag.artikelnummer = id % 2 ? QStringLiteral("A-%1").arg(id) : QString();
+        eintrag.hersteller = id > 0 ? QStringLiteral("Bosch") : QString();
+        eintrag.lieferantId = id == 0 ? -1 : qAbs(id % 100);
+        artikel << eintrag;
+    }
+    // Quantities large and small, fractions and units, one this program
+    // does not know.
+    const QList<Menge> mengen{Menge(0.5, Menge::Meter), Menge(123456789.25), Menge(0.01, Menge::Liter), Menge(),
+                              Menge(-3.0), Menge(7.0, static_cast<Menge::Einheit>(99)), Menge(1e-9),
+                              Menge(2.0, Menge::Gramm)};
+    for (int i = 0; i < mengen.size(); ++i)
+        artikel << KordoSettings::Warenkorbeintrag(100 + i, mengen.at(i));
+    QTest::newRow("articles, numbers, makers, suppliers and quantities") << artikel;
+
+    Korb texte;
+    for (int i = 0; i < kSchwierigeTexte.size(); ++i) {
+        const QString &text = kSchwierigeTexte.at(i);
+        texte << KordoSettings::Warenkorbeintrag(text, Menge(1.0));
+        KordoSettings::Warenkorbeintrag eintrag(i, Menge(1.0));
+        eintrag.artikelnummer = text;
+        eintrag.hersteller = kSchwierigeTexte.value(kSchwierigeTexte.size() - 1 - i);
+        texte << eintrag;
+        texte << KordoSettings::Warenkorbeintrag(
+            KordoSettings::handArtikelEintrag(-1 - i, text, kSchwierigeTexte.value(i + 1), text + text),
+            Menge(1.5, Menge::Meter));
+    }
+    QTest::newRow("awkward texts") << texte;
+
+    // What is neither an article nor a hand-entered one is kept as text.
+    QTest::newRow("other values as text") << Korb{{QVariant(1.5), Menge(1.0)},
+                                                  {QVariant(qlonglong(1) << 40), Menge(1.0)},
+                                                  {QVariant(1e300), Menge(1.0)},
+                                                  {QVariant(true), Menge(1.0)},
+                                                  {QVariant(), Menge(1.0)}};
+
+    // Numbered keys sort as text: 0, 1, 10, 100, 1000, 1001, ...
+    Korb viele;
+    for (int i = 0; i < 1234; ++i) {
+        if (i % 4 == 0)
+            viele << KordoSettings::Warenkorbeintrag(QStringLiteral("Text %1").arg(i), Menge(1.0));
+        else if (i % 4 == 1)
+            viele << KordoSettings::Warenkorbeintrag(
+                KordoSettings::handArtikelEintrag(-i, QStringLiteral("H-%1").arg(i), QStringLiteral("Teil"), QString()),
+                Menge(double(i), Menge::Liter));
+        else
+            viele << KordoSettings::Warenkorbeintrag(i, Menge(double(i % 7 + 1)));
+        viele.last().artikelnummer = i % 4 == 2 ? QStringLiteral("N%1").arg(i) : QString();
+        viele.last().lieferantId = i % 4 == 3 ? i % 5 : -1;
+    }
+    QTest::newRow("1234 lines of every kind") << viele;
+}
+
+// A basket's text, stored and in the crash copy, is what QJsonDocument makes
+// of the basket's object, byte for byte.
+void TestKordoSettings::basketTextAsJsonDocumentWritesIt()
+{
+    QFETCH(Korb, korb);
+    QVERIFY(settings()->setWarenkorb(QStringLiteral("text"), korb));
+    QCOMPARE(store()->getString(QStringLiteral("Warenkorb/text")), alsJsonDokument(korb));
+
+    KordoSettings::WarenkorbBesitzer besitzer;
+    besitzer.profil = kSchwierigeTexte.at(2) + kSchwierigeTexte.at(7);
+    besitzer.kunde = -4713;
+    for (const QStringList &versand : {QStringList(), QStringList{QStringLiteral("1f0c"), QString()}, kSchwierigeTexte}) {
+        for (const QString &name : kSchwierigeTexte) {
+            const QStringList texte = KordoSettings::getWarenkorbSicherungTexte({qMakePair(name, korb)}, besitzer, {versand});
+            QCOMPARE(texte.size(), 1);
+            QCOMPARE(texte.first(), alsJsonDokument(korb, name.isNull() ? QStringLiteral("") : name, besitzer, versand));
+        }
+    }
+    settings()->removeWarenkorb(QStringLiteral("text"));
 }
 
 using KorbListe = QList<QPair<QString, QList<int>>>;
