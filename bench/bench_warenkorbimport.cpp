@@ -1398,6 +1398,7 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
         return 1;
     // The window shows the new order in "Wartezustand".
+    std::printf("dialog %d\n", int(sekundenDialog * 1000.0));
     druckeSchritt("sent", senden, fenster, sekundenMeldung * 1000.0);
     QPointer<WidKordoArtikelAnfrage> leer = gross;
     uhr.start();
@@ -1522,9 +1523,10 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
           ZielFenster, ZielSpeicherMB);
     zeige("restore-kill", QStringLiteral("the start after a kill, from the crash copy"), ZielFenster, ZielSpeicherMB);
     zeige("sent",
-          QStringLiteral("the send of %1 lines, click to a window that answers again (success after %2 s), the "
-                         "order shown")
+          QStringLiteral("the send of %1 lines, click to a window that answers again (order dialog after %2 s, "
+                         "success after %3 s), the order shown")
               .arg(zahlen.value("gesendet"))
+              .arg(zahlen.value("dialog") / 1000.0, 0, 'f', 2)
               .arg(halt("sent") / 1000.0, 0, 'f', 2),
           ZielFenster, ZielSpeicherMB);
     zeige("discarded", QStringLiteral("the emptied tab discarded"), 0, ZielSpeicherDanachMB);
