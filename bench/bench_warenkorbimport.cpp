@@ -50,12 +50,22 @@
 //   answers again, on the X server when DISPLAY is set. Aim: each at most
 //   10 s, every line in the tabs once.
 //
-// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --window-only | --memory-only] [sizes ...]
+// - the walk (only with --walk): the road above as one user takes it in the
+//   main window, over a normal end, a kill and a send: six baskets, one of
+//   them from a CSV import whose refused lines the report names, a quantity
+//   changed and an article added, the baskets kept at the end and restored,
+//   restored again from the crash copy after a kill, the large basket sent,
+//   its tab discarded and the documents closed; the seconds of each step and
+//   the memory after it (the client's, and apart from it its web views'
+//   processes). Aims: those of the window's roads and the hand road.
+//
+// Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --window-only | --memory-only | --walk] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
 // (Internally also "--server", "--import N PORT", "--restore N PORT",
-// "--speicher N PORT", "--speicher-hand N PORT", "--hand N PORT", "--fenster ROAD N PORT" and "--busy".)
+// "--speicher N PORT", "--speicher-hand N PORT", "--hand N PORT", "--fenster ROAD N PORT", "--wanderung STAGE N PORT" and
+// "--busy".)
 
 #include "bench/benchumgebung.h"
 #include "client/basket/kordoconnector.h"
@@ -106,6 +116,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -651,6 +662,21 @@ double maximum(const QList<double> &werte)
     return werte.isEmpty() ? 0 : *std::max_element(werte.cbegin(), werte.cend());
 }
 
+// The editor a key opened in the table's current cell, also where the
+// window did not get the focus; the table when none is open.
+QWidget *zellenEditor(KordoTable *tabelle)
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (editor && tabelle->isAncestorOf(editor))
+        return editor;
+    editor = tabelle;
+    for (QLineEdit *feld : tabelle->viewport()->findChildren<QLineEdit *>()) {
+        if (feld->isVisible())
+            editor = feld;
+    }
+    return editor;
+}
+
 // The hand road in this process: six baskets open in the main window's
 // basket tabs with their crash copy, one of anzahl lines and five of
 // NebenZeilen, the largest shown; then the user changes quantities, adds
@@ -785,16 +811,7 @@ int hand(int anzahl, int port)
     tabelle->setCurrentCell(mengenZeile, WidKordoArtikelAnfrage::SpalteMenge);
     bisLeerlauf();
     QTest::keyClicks(tabelle, QString::number(int(neueMenge)));
-    // The cell's editor, also where the window did not get the focus.
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || !tabelle->isAncestorOf(editor)) {
-        editor = tabelle;
-        for (QLineEdit *feld : tabelle->viewport()->findChildren<QLineEdit *>()) {
-            if (feld->isVisible())
-                editor = feld;
-        }
-    }
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(zellenEditor(tabelle), Qt::Key_Return);
     // The editor hands the quantity over once control is back in the loop.
     QElapsedTimer frist;
     frist.start();
@@ -848,6 +865,95 @@ qint64 bisRuhig(const QElapsedTimer &uhr)
     return zurueck;
 }
 
+// The message boxes of the main window's roads, answered as the user does:
+// the stored baskets restored, the open ones kept for the next session, an
+// article the basket holds taken in again as a line of its own; the send's
+// success message taken at uhr's seconds into meldung; every other box
+// counted in boxen (the first three named) and answered with its default.
+void beantworteFensterBoxen(const QElapsedTimer &uhr, double &meldung, int &boxen)
+{
+    TzMeldung::setBoxHook([&uhr, &meldung, &boxen](const TzMeldung::Box &box) {
+        const QString erster = box.buttons.value(0);
+        if (erster.startsWith(QStringLiteral("&Ja, Warenk")) || erster.startsWith(QStringLiteral("&Speichern für"))
+            || erster.startsWith(QStringLiteral("&Ja, erneut")))
+            return 0;
+        if (box.text.contains(QStringLiteral("erfolgreich versendet"))) {
+            meldung = double(uhr.nsecsElapsed()) / 1e9;
+            return box.defaultButton;
+        }
+        if (++boxen <= 3)
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return box.defaultButton;
+    });
+}
+
+// The session of a road's main window: logged in by the road, no profiles
+// dialog, the program never ended by it.
+KordoSitzung::Vorgaben fensterVorgaben()
+{
+    KordoSitzung::Vorgaben vorgaben;
+    vorgaben.anmeldungVerzoegerung = -1;
+    vorgaben.beenden = [](int) {};
+    vorgaben.profilDialog = [](QWidget *) { return false; };
+    return vorgaben;
+}
+
+// The window shown at a laptop's size and logged in; the seconds of uhr
+// until it answered again.
+double zeigeUndMeldeAn(PelmoraKordo &fenster, const QElapsedTimer &uhr)
+{
+    fenster.resize(1366, 740);
+    fenster.show();
+    fenster.slotAnmelden();
+    return double(bisRuhig(uhr)) / 1e9;
+}
+
+// While wache runs, the CSV import's dialogs answered: "Importieren" clicked
+// without the interactive choice (uhr started then, after geklickt), and
+// the report closed once it shows, its seconds of uhr in bericht.
+void wacheImport(QTimer &wache, PelmoraKordo &fenster, QElapsedTimer &uhr, double &bericht,
+                 const std::function<void()> &geklickt)
+{
+    auto klick = std::make_shared<bool>(false);
+    wache.setInterval(10);
+    QObject::connect(&wache, &QTimer::timeout, &fenster, [&uhr, &bericht, geklickt, klick]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
+            if (!dlg->isVisible() || *klick)
+                return;
+            dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
+            *klick = true;
+            geklickt();
+            uhr.start();
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_importieren")), Qt::LeftButton);
+        } else if (auto *anzeige = qobject_cast<DlgKordoImportBericht *>(modal)) {
+            if (!anzeige->isVisible() || !*klick || bericht >= 0)
+                return;
+            bericht = double(uhr.nsecsElapsed()) / 1e9;
+            anzeige->reject();
+        }
+    });
+    wache.start();
+}
+
+// While wache runs, the order dialog answered once: its seconds of uhr in
+// dialog, nothing printed, "Senden" clicked.
+void wacheBestellen(QTimer &wache, PelmoraKordo &fenster, const QElapsedTimer &uhr, double &dialog)
+{
+    wache.setInterval(10);
+    QObject::connect(&wache, &QTimer::timeout, &fenster, [&uhr, &dialog]() {
+        auto *dlg = qobject_cast<DlgKordoBestellen *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dialog >= 0)
+            return;
+        dialog = double(uhr.nsecsElapsed()) / 1e9;
+        auto *drucker = dlg->findChild<QComboBox *>(QStringLiteral("Combo_drucker"));
+        if (drucker)
+            drucker->setCurrentIndex(qMax(0, drucker->findData(KordoBelegAusgabe::NichtDrucken)));
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    wache.start();
+}
+
 // The roads of the main window as the user takes them, drawn on the X
 // server when there is one: the window logged in to the demo server with
 // five baskets of NebenZeilen lines restored and the crash copy on, then
@@ -874,17 +980,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
     int boxen = 0;
     QElapsedTimer uhr;
     double sekundenMeldung = -1;
-    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
-        if (box.buttons.value(0).startsWith(QStringLiteral("&Ja, Warenk")))
-            return 0;
-        if (box.text.contains(QStringLiteral("erfolgreich versendet"))) {
-            sekundenMeldung = double(uhr.nsecsElapsed()) / 1e9;
-            return box.defaultButton;
-        }
-        if (++boxen <= 3)
-            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return box.defaultButton;
-    });
+    beantworteFensterBoxen(uhr, sekundenMeldung, boxen);
     const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
     if (artikel.isEmpty())
         return 1;
@@ -912,17 +1008,10 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         settings->setWarenkorbSicherung(koerbe);
     PelmoraClientSettings::getTzSettings()->sync();
 
-    KordoSitzung::Vorgaben vorgaben;
-    vorgaben.anmeldungVerzoegerung = -1;
-    vorgaben.beenden = [](int) {};
-    vorgaben.profilDialog = [](QWidget *) { return false; };
     const double cpuStart = cpuSekunden();
     uhr.start();
-    PelmoraKordo fenster(vorgaben);
-    fenster.resize(1366, 740);
-    fenster.show();
-    fenster.slotAnmelden();
-    double sekunden = double(bisRuhig(uhr)) / 1e9;
+    PelmoraKordo fenster(fensterVorgaben());
+    double sekunden = zeigeUndMeldeAn(fenster, uhr);
     double cpu = cpuSekunden() - cpuStart;
     double dialog = 0;
     double erfolg = 0;
@@ -945,27 +1034,8 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         bisRuhig(uhr);
         double cpuImport = 0;
         double sekundenBericht = -1;
-        bool geklickt = false;
         QTimer wache;
-        wache.setInterval(10);
-        QObject::connect(&wache, &QTimer::timeout, &fenster, [&]() {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
-                if (!dlg->isVisible() || geklickt)
-                    return;
-                dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
-                geklickt = true;
-                cpuImport = cpuSekunden();
-                uhr.start();
-                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_importieren")), Qt::LeftButton);
-            } else if (auto *bericht = qobject_cast<DlgKordoImportBericht *>(modal)) {
-                if (!bericht->isVisible() || !geklickt || sekundenBericht >= 0)
-                    return;
-                sekundenBericht = double(uhr.nsecsElapsed()) / 1e9;
-                bericht->reject();
-            }
-        });
-        wache.start();
+        wacheImport(wache, fenster, uhr, sekundenBericht, [&cpuImport]() { cpuImport = cpuSekunden(); });
         fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
         sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
@@ -982,18 +1052,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
             return 1;
         double sekundenDialog = -1;
         QTimer wache;
-        wache.setInterval(10);
-        QObject::connect(&wache, &QTimer::timeout, &fenster, [&]() {
-            auto *dlg = qobject_cast<DlgKordoBestellen *>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isVisible() || sekundenDialog >= 0)
-                return;
-            sekundenDialog = double(uhr.nsecsElapsed()) / 1e9;
-            auto *drucker = dlg->findChild<QComboBox *>(QStringLiteral("Combo_drucker"));
-            if (drucker)
-                drucker->setCurrentIndex(qMax(0, drucker->findData(KordoBelegAusgabe::NichtDrucken)));
-            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
-        });
-        wache.start();
+        wacheBestellen(wache, fenster, uhr, sekundenDialog);
         const double cpuSenden = cpuSekunden();
         uhr.start();
         QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
@@ -1081,6 +1140,413 @@ bool speicherWieVonHand(int anzahl, int port, bool &imZiel)
     return fertig;
 }
 
+// The walk: the whole road a user takes with a large basket, in the real
+// main window logged in to the demo server, over three client processes
+// that share one home (settings, crash copy, stored baskets):
+// - "anfang": five stored baskets (WanderungNeben lines in all) restored at
+//   the log-in, a sixth filled by the CSV import of anzahl lines, some of
+//   which the import refuses; one quantity changed and one article added
+//   by number in it; then the program closed normally, the baskets kept
+//   for the next session;
+// - "wieder": the next start restores them, writes its crash copy and
+//   waits to be killed;
+// - "senden": the start after the kill restores the crash copy; the large
+//   basket is sent whole, its emptied tab discarded, and the documents
+//   closed while the five small baskets stay open.
+// Each process prints "schritt NAME seconds resident-MB held-MB web-MB
+// lines stop-ms anonymous-MB" per step (web: the resident memory of the
+// client's own child processes, the web views' renderers; stop: the longest
+// stop of the window's thread in the 1.5 s after a change, -1 where none is
+// measured; anonymous: the resident memory that is no mapped file, that is
+// without the program's and its libraries' pages), "bereit" once it may be
+// killed.
+
+// The five small baskets of the walk: with the large one, six baskets.
+const QList<int> &wanderungNeben()
+{
+    static const QList<int> groessen = {1000, 1000, 1000, 1000, 1209};
+    return groessen;
+}
+// Of the imported file's lines, one in this many is refused by the import,
+// as long as refused lines are wanted.
+constexpr int WanderungAbstand = 29;
+constexpr int WanderungAbgelehnt = 682;
+
+// The resident memory of this process's descendants in MB: the web views'
+// processes, which the client's own figure does not count.
+double nachfahrenMB()
+{
+    QMap<qint64, qint64> eltern;
+    for (const QString &eintrag : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool zahl = false;
+        const qint64 pid = eintrag.toLongLong(&zahl);
+        if (!zahl)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The name in parentheses may hold blanks: the fields after it count.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> felder = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        eltern.insert(pid, felder.value(1).toLongLong());
+    }
+    const qint64 selbst = QCoreApplication::applicationPid();
+    double summe = 0;
+    for (auto it = eltern.cbegin(); it != eltern.cend(); ++it) {
+        qint64 vorfahr = it.value();
+        for (int tiefe = 0; tiefe < 16 && vorfahr > 1 && vorfahr != selbst; ++tiefe)
+            vorfahr = eltern.value(vorfahr);
+        if (vorfahr == selbst && it.key() != selbst)
+            summe += prozessSpeicherMB(it.key(), "VmRSS");
+    }
+    return summe;
+}
+
+int wanderungZeilen(const PelmoraKordo &fenster)
+{
+    int summe = 0;
+    for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
+        summe += r->getWarenkorb().getAnzahl();
+    return summe;
+}
+
+// The window's thread idle for 100 ms at the level of the walk, as the
+// user's window is between two clicks: what was put off until the waits had
+// ended (the memory given back after a send or a closed tab) runs now.
+void wanderungLeerlauf()
+{
+    QTimer wecker;
+    wecker.start(5);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void druckeSchritt(const char *name, double sekunden, const PelmoraKordo &fenster, double halt = -1)
+{
+    wanderungLeerlauf();
+    std::printf("schritt %s %.3f %.1f %.1f %.1f %d %.1f %.1f\n", name, sekunden, speicherMB("VmRSS"), belegtMB(),
+                nachfahrenMB(), wanderungZeilen(fenster), halt, speicherMB("RssAnon"));
+}
+
+// The walk's CSV file: the import's file and format, with every
+// WanderungAbstand-th line one the import refuses, WanderungAbgelehnt times:
+// an article the demo does not know, or a line without a number.
+bool legeWanderungDateiAn(const QList<DemoArtikel> &artikel, int anzahl)
+{
+    if (!legeImportDateiAn(artikel, anzahl))
+        return false;
+    QFile csv(qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv"));
+    if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
+    for (int i = 0; i < anzahl; ++i) {
+        const QByteArray menge = QByteArray::number(1 + i % 3);
+        const QByteArray nummer = artikel.at(i % artikel.size()).artikelnummer.toUtf8();
+        const int abgelehnt = i % WanderungAbstand == 0 ? i / WanderungAbstand : -1;
+        if (abgelehnt < 0 || abgelehnt >= WanderungAbgelehnt)
+            text += nummer + ";;;" + menge + '\n';
+        else if (abgelehnt % 2 == 0)
+            text += "ZZ-UNBEKANNT-" + QByteArray::number(i) + ";;;" + menge + '\n';
+        else
+            text += ";;;" + menge + '\n';
+    }
+    return csv.write(text) == text.size();
+}
+
+// The basket tab of the walk holding the most lines, shown.
+WidKordoArtikelAnfrage *grossterKorb(PelmoraKordo &fenster)
+{
+    WidKordoArtikelAnfrage *gross = nullptr;
+    for (WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter()) {
+        if (!gross || r->getWarenkorb().getAnzahl() > gross->getWarenkorb().getAnzahl())
+            gross = r;
+    }
+    if (gross)
+        fenster.getWarenkoerbe()->slotWantFocus(gross);
+    return gross;
+}
+
+// A quantity typed into the middle row of the large basket and an article
+// added to it by number (one it holds already, taken in as a line of its
+// own), each from the key press to the drawn window, with the longest stop
+// of the window's thread after it; false when one did not arrive.
+bool wanderungAendern(PelmoraKordo &fenster, const QList<DemoArtikel> &artikel)
+{
+    WidKordoArtikelAnfrage *tab = grossterKorb(fenster);
+    auto *tabelle = tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    auto *nummer = tab->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    if (!tabelle || !nummer)
+        return false;
+    const int row = tab->getWarenkorb().getAnzahl() / 2;
+    const int zahl = tab->getWarenkorb().getPosition(row)->getMenge() == Menge(1.0) ? 2 : 1;
+    const Menge neu{double(zahl)};
+    QApplication::setActiveWindow(&fenster);
+    tabelle->setFocus();
+    tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteMenge);
+    bisLeerlauf();
+    const double menge = bisGezeichnet(
+        &fenster,
+        [&]() {
+            QTest::keyClicks(tabelle, QString::number(zahl));
+            QTest::keyClick(zellenEditor(tabelle), Qt::Key_Return);
+        },
+        [&]() { return tab->getWarenkorb().getPosition(row)->getMenge() == neu; });
+    druckeSchritt("quantity", menge / 1000.0, fenster, laengsterHalt(1500));
+
+    if (auto *exakt = tab->findChild<QCheckBox *>(QStringLiteral("Check_exakt")))
+        exakt->setChecked(true);
+    QTimer dialogWache;
+    QObject::connect(&dialogWache, &QTimer::timeout, []() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    dialogWache.start(10);
+    const int vorher = tab->getWarenkorb().getAnzahl();
+    nummer->setFocus();
+    bisLeerlauf();
+    const double neue = bisGezeichnet(
+        &fenster,
+        [&]() {
+            QTest::keyClicks(nummer, artikel.at(0).artikelnummer);
+            QTest::keyClick(nummer, Qt::Key_Return);
+        },
+        [&]() { return tab->getWarenkorb().getAnzahl() == vorher + 1 && !QApplication::activeModalWidget(); });
+    dialogWache.stop();
+    druckeSchritt("added", neue / 1000.0, fenster, laengsterHalt(1500));
+    return menge >= 0 && neue >= 0;
+}
+
+// One process of the walk (see above); 1 when a step failed.
+int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
+{
+    ReiterTest::initProgramm();
+    QElapsedTimer uhr;
+    double sekundenMeldung = -1;
+    int boxen = 0;
+    beantworteFensterBoxen(uhr, sekundenMeldung, boxen);
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
+    if (artikel.isEmpty())
+        return 1;
+    KordoSettings *settings = KordoSettings::instance();
+    if (abschnitt == QLatin1String("anfang")) {
+        for (int korb = 0; korb < wanderungNeben().size(); ++korb) {
+            QList<KordoSettings::Warenkorbeintrag> eintraege;
+            for (int i = 0; i < wanderungNeben().at(korb); ++i)
+                eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb + 1) % artikel.size()).id,
+                                                               Menge(double(1 + i % 3)));
+            if (!settings->setWarenkorb(QStringLiteral("Korb %1").arg(korb + 1), eintraege))
+                return 1;
+        }
+        PelmoraClientSettings::getTzSettings()->sync();
+        if (!legeWanderungDateiAn(artikel, anzahl))
+            return 1;
+    }
+
+    uhr.start();
+    PelmoraKordo fenster(fensterVorgaben());
+    const double start = zeigeUndMeldeAn(fenster, uhr);
+    if (!fenster.isAnfrageEmpfaenger())
+        return 1;
+    if (abschnitt == QLatin1String("anfang")) {
+        druckeSchritt("login", start, fenster);
+        fenster.addWarenkorbReiter(QStringLiteral("Import"));
+        bisRuhig(uhr);
+        double sekundenBericht = -1;
+        QTimer wache;
+        wacheImport(wache, fenster, uhr, sekundenBericht, []() {});
+        fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
+        const double sekunden = double(bisRuhig(uhr)) / 1e9;
+        wache.stop();
+        if (sekundenBericht < 0)
+            return 1;
+        druckeSchritt("import", sekunden, fenster, sekundenBericht * 1000.0);
+        if (!wanderungAendern(fenster, artikel))
+            return 1;
+        uhr.start();
+        if (!fenster.close())
+            return 1;
+        const double schluss = double(uhr.nsecsElapsed()) / 1e9;
+        int gespeichert = 0;
+        for (const QString &name : settings->getWarenkorbNamen())
+            gespeichert += settings->getWarenkorb(name).size();
+        std::printf("gespeichert %d\n", gespeichert);
+        druckeSchritt("end", schluss, fenster);
+        return 0;
+    }
+    if (abschnitt == QLatin1String("wieder")) {
+        druckeSchritt("restore", start, fenster, laengsterHalt(1500));
+        std::printf("bereit\n");
+        std::fflush(stdout);
+        // Killed here, with its crash copy written.
+        QEventLoop schleife;
+        return schleife.exec();
+    }
+    druckeSchritt("restore-kill", start, fenster);
+    WidKordoArtikelAnfrage *gross = grossterKorb(fenster);
+    bisRuhig(uhr);
+    double sekundenDialog = -1;
+    QTimer wache;
+    wacheBestellen(wache, fenster, uhr, sekundenDialog);
+    const int gesendet = gross->getWarenkorb().getAnzahl();
+    std::printf("gesendet %d\n", gesendet);
+    uhr.start();
+    QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    const double senden = double(bisRuhig(uhr)) / 1e9;
+    wache.stop();
+    if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
+        return 1;
+    // The window shows the new order in "Wartezustand".
+    std::printf("dialog %d\n", int(sekundenDialog * 1000.0));
+    druckeSchritt("sent", senden, fenster, sekundenMeldung * 1000.0);
+    QPointer<WidKordoArtikelAnfrage> leer = gross;
+    uhr.start();
+    fenster.getWarenkoerbe()->slotCloseTab(gross);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double verworfen = double(bisRuhig(uhr)) / 1e9;
+    if (leer)
+        return 1;
+    druckeSchritt("discarded", verworfen, fenster);
+    auto *wartezustand = fenster.findChild<WidKordoWartezustand *>();
+    if (!wartezustand)
+        return 1;
+    fenster.getWarenkoerbe()->slotWantFocus(fenster.getWarenkorbReiter().constFirst());
+    uhr.start();
+    wartezustand->clear();
+    const double geschlossen = double(bisRuhig(uhr)) / 1e9;
+    druckeSchritt("closed", geschlossen, fenster);
+    fenster.getWarenkoerbe()->trenneAlle();
+    return 0;
+}
+
+// Runs the walk's processes in one throw-away home and prints each step
+// beside its aims; false when a step failed. imZiel: every aim met.
+bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &imZiel)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return false;
+    QProcessEnvironment env = umgebung;
+    for (const auto &ordner : BenchUmgebung::homeOrdner(home.path()))
+        env.insert(QString::fromLatin1(ordner.first), ordner.second);
+    QMap<QByteArray, QList<QByteArray>> schritte;
+    QMap<QByteArray, int> zahlen;
+    bool gut = true;
+    for (const char *abschnitt : {"anfang", "wieder", "senden"}) {
+        QProcess prozess;
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prozess.setProcessEnvironment(env);
+        prozess.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--wanderung"), QLatin1String(abschnitt), QString::number(anzahl),
+                       QString::number(port)});
+        QByteArray ausgabe;
+        bool fertig = false;
+        QElapsedTimer frist;
+        frist.start();
+        while (frist.elapsed() < 900000) {
+            if (prozess.waitForFinished(200)) {
+                fertig = prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
+                break;
+            }
+            ausgabe += prozess.readAllStandardOutput();
+            if (ausgabe.contains("bereit\n")) {
+                // As a crash or the task manager ends it.
+                prozess.kill();
+                fertig = prozess.waitForFinished(30000);
+                break;
+            }
+        }
+        ausgabe += prozess.readAllStandardOutput();
+        for (const QByteArray &zeile : ausgabe.trimmed().split('\n')) {
+            const QList<QByteArray> teile = zeile.split(' ');
+            if (teile.value(0) == "schritt")
+                schritte.insert(teile.value(1), teile.mid(2));
+            else if (teile.size() == 2)
+                zahlen.insert(teile.value(0), teile.value(1).toInt());
+        }
+        if (!fertig) {
+            std::printf("walk     %s  FAILED\n", abschnitt);
+            gut = false;
+            break;
+        }
+    }
+    const int gross = anzahl - WanderungAbgelehnt;
+    int klein = 0;
+    for (const int n : wanderungNeben())
+        klein += n;
+    imZiel = gut;
+    const auto zeige = [&](const char *name, const QString &was, double zielSekunden, double zielMB) {
+        if (!schritte.contains(name)) {
+            imZiel = false;
+            return;
+        }
+        const QList<QByteArray> w = schritte.value(name);
+        const double sekunden = w.value(0).toDouble();
+        const double resident = w.value(1).toDouble();
+        const bool ms = zielSekunden < 1.0;
+        QString zeit = ms ? QStringLiteral("%1 ms (aim <= %2)").arg(sekunden * 1000.0, 6, 'f', 1).arg(zielSekunden * 1000.0)
+                          : QStringLiteral("%1 s (aim <= %2)").arg(sekunden, 6, 'f', 2).arg(zielSekunden);
+        if (zielSekunden <= 0)
+            zeit = QStringLiteral("%1 s").arg(sekunden, 6, 'f', 2);
+        const QString speicher = zielMB > 0 ? QStringLiteral(" (aim <= %1)").arg(zielMB) : QString();
+        std::printf("walk     %-12s %s  resident %6.1f MB%s (anonymous %6.1f)  held %6.1f MB  web views %6.1f MB  "
+                    "lines %6d  %s\n",
+                    name, qPrintable(zeit), resident, qPrintable(speicher), w.value(6).toDouble(),
+                    w.value(2).toDouble(), w.value(3).toDouble(), w.value(4).toInt(), qPrintable(was));
+        if ((zielSekunden > 0 && sekunden > zielSekunden) || (zielMB > 0 && resident > zielMB))
+            imZiel = false;
+    };
+    const auto halt = [&](const char *name) { return schritte.value(name).value(5).toDouble(); };
+    std::printf("walk     the main window on the demo server, as by hand: %d baskets of %d lines in all, a CSV file "
+                "of %d lines imported into a sixth\n",
+                int(wanderungNeben().size()), klein, anzahl);
+    zeige("login", QStringLiteral("start and log-in, the five stored baskets restored"), 0, ZielSpeicherMB);
+    zeige("import",
+          QStringLiteral("the import, click to a window that answers again (report after %1 s; %2 file lines "
+                         "refused, %3 expected in the basket)")
+              .arg(halt("import") / 1000.0, 0, 'f', 2)
+              .arg(WanderungAbgelehnt)
+              .arg(gross),
+          ZielFenster, ZielSpeicherMB);
+    zeige("quantity",
+          QStringLiteral("a quantity typed, to the drawn window (longest stop after it %1 ms)").arg(halt("quantity")),
+          ZielHandMs / 1000.0, ZielSpeicherMB);
+    zeige("added",
+          QStringLiteral("an article added by number, to the drawn window (longest stop after it %1 ms)")
+              .arg(halt("added")),
+          ZielHandMs / 1000.0, ZielSpeicherMB);
+    zeige("end", QStringLiteral("the program closed, the baskets kept (%1 lines stored)").arg(zahlen.value("gespeichert")),
+          0, 0);
+    zeige("restore",
+          QStringLiteral("the next start restoring them (longest stop after it %1 ms)").arg(halt("restore")),
+          ZielFenster, ZielSpeicherMB);
+    zeige("restore-kill", QStringLiteral("the start after a kill, from the crash copy"), ZielFenster, ZielSpeicherMB);
+    zeige("sent",
+          QStringLiteral("the send of %1 lines, click to a window that answers again (order dialog after %2 s, "
+                         "success after %3 s), the order shown")
+              .arg(zahlen.value("gesendet"))
+              .arg(zahlen.value("dialog") / 1000.0, 0, 'f', 2)
+              .arg(halt("sent") / 1000.0, 0, 'f', 2),
+          ZielFenster, ZielSpeicherMB);
+    zeige("discarded", QStringLiteral("the emptied tab discarded"), 0, ZielSpeicherDanachMB);
+    zeige("closed", QStringLiteral("the documents closed, the five small baskets open"), 0, ZielSpeicherDanachMB);
+    // Every line once: the import's and the hand's in the store, the
+    // restores and the send.
+    const int offen = klein + gross + 1;
+    const bool vollstaendig = schritte.value("import").value(4).toInt() == klein + gross
+                              && zahlen.value("gespeichert") == offen
+                              && schritte.value("restore").value(4).toInt() == offen
+                              && schritte.value("restore-kill").value(4).toInt() == offen
+                              && zahlen.value("gesendet") == gross + 1
+                              && schritte.value("closed").value(4).toInt() == klein;
+    if (gut && !vollstaendig)
+        std::printf("walk     lines not as expected  FAILED\n");
+    std::fflush(stdout);
+    imZiel = imZiel && vollstaendig;
+    return gut && vollstaendig;
+}
+
 // A process that does nothing but use one core until it is ended.
 int beschaeftigt()
 {
@@ -1098,6 +1564,18 @@ QString lastMittel()
     return QString::fromLatin1(datei.readAll()).section(QLatin1Char(' '), 0, 0);
 }
 
+// The busy processes and the demo server ended.
+void beendeProzesse(std::vector<std::unique_ptr<QProcess>> &last, QProcess &server)
+{
+    for (const std::unique_ptr<QProcess> &prozess : last) {
+        prozess->kill();
+        prozess->waitForFinished(10000);
+    }
+    server.terminate();
+    if (!server.waitForFinished(10000))
+        server.kill();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1106,8 +1584,10 @@ int main(int argc, char **argv)
     // a temporary folder behind.
     if (argc > 1 && qstrcmp(argv[1], "--busy") == 0)
         return beschaeftigt();
+    // The walk's processes share the home their runner made for them.
+    const bool wanderungsSchritt = argc > 1 && qstrcmp(argv[1], "--wanderung") == 0;
     QTemporaryDir home;
-    if (!BenchUmgebung::richteEin(home))
+    if (!wanderungsSchritt && !BenchUmgebung::richteEin(home))
         return 1;
     // The main window's web pages, as scripts/run starts the client.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
@@ -1126,6 +1606,8 @@ int main(int argc, char **argv)
         return hand(argumente.value(2).toInt(), argumente.value(3).toInt());
     if (argumente.value(1) == QLatin1String("--speicher-hand"))
         return speicherHand(argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (wanderungsSchritt)
+        return wanderungSchritt(argumente.value(2), argumente.value(3).toInt(), argumente.value(4).toInt());
     if (argumente.value(1) == QLatin1String("--fenster"))
         return fensterWeg(argumente.value(2), argumente.value(3).toInt(), argumente.value(4).toInt());
 
@@ -1133,6 +1615,7 @@ int main(int argc, char **argv)
     bool nurHand = false;
     bool nurSpeicher = false;
     bool nurFenster = false;
+    bool nurWanderung = false;
     QList<int> groessen;
     for (int i = 1; i < argumente.size(); ++i) {
         if (argumente.at(i) == QLatin1String("--hand-only"))
@@ -1141,6 +1624,8 @@ int main(int argc, char **argv)
             nurSpeicher = true;
         else if (argumente.at(i) == QLatin1String("--window-only"))
             nurFenster = true;
+        else if (argumente.at(i) == QLatin1String("--walk"))
+            nurWanderung = true;
         else if (argumente.at(i) == QLatin1String("--loaded"))
             belastet = qMax(1, QThread::idealThreadCount() - 2);
         else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
@@ -1182,6 +1667,19 @@ int main(int argc, char **argv)
         fensterUmgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString anzeige = xServer ? QStringLiteral("on X server %1").arg(qEnvironmentVariable("DISPLAY"))
                                     : QStringLiteral("offscreen");
+    if (nurWanderung) {
+        bool wanderungImZiel = false;
+        const bool fertig = wanderung(*std::max_element(groessen.cbegin(), groessen.cend()), port,
+                                      fensterUmgebung, wanderungImZiel);
+        std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
+        beendeProzesse(last, server);
+        if (!fertig)
+            return 1;
+        std::printf("aims (walk: import, restores and send <= %.0f s, each change <= %.0f ms, <= %.0f MB resident with "
+                    "the baskets open, <= %.0f MB once only the small ones remain): %s\n",
+                    ZielFenster, ZielHandMs, ZielSpeicherMB, ZielSpeicherDanachMB, wanderungImZiel ? "met" : "missed");
+        return wanderungImZiel ? 0 : 2;
+    }
     if (!nurFenster && !nurSpeicher) {
         QProcess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -1311,13 +1809,7 @@ int main(int argc, char **argv)
         gut = speicherWieVonHand(groesste, port, handSpeicherImZiel) && gut;
     if (belastet > 0)
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
-    for (const std::unique_ptr<QProcess> &prozess : last) {
-        prozess->kill();
-        prozess->waitForFinished(10000);
-    }
-    server.terminate();
-    if (!server.waitForFinished(10000))
-        server.kill();
+    beendeProzesse(last, server);
     if (!gut)
         return 1;
     if (!nurHand && !nurSpeicher)

@@ -8,22 +8,34 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace BenchUmgebung {
+
+// The folders of a throw-away home in home, made, for their owner only:
+// each environment variable that names one, with its folder.
+inline QList<QPair<QByteArray, QString>> homeOrdner(const QString &home)
+{
+    QList<QPair<QByteArray, QString>> ordner;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString pfad = home + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(pfad);
+        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ordner.append(qMakePair(QByteArray(name), pfad));
+    }
+    return ordner;
+}
 
 // False when the folder could not be made.
 inline bool richteEin(const QTemporaryDir &home)
 {
     if (!home.isValid())
         return false;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const QString pfad = home.path() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(pfad);
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, QFile::encodeName(pfad));
-    }
+    for (const auto &ordner : homeOrdner(home.path()))
+        qputenv(ordner.first.constData(), QFile::encodeName(ordner.second));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

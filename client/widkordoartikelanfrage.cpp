@@ -14,6 +14,7 @@
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/dlgbilderansicht.h"
@@ -204,6 +205,11 @@ void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name)
     // as much again as the fitting itself in a basket of many lines.
     refreshPositionen();
     Tz::setBusyStatus(false);
+    // Reading a basket of many lines takes the settings' text, the server's
+    // answers and its articles twice over; the pages they held go back once
+    // the basket stands in the tab, or a client that restored 25,000 lines
+    // keeps their peak.
+    Tz::gibSpeicherZurueckSpaeter();
 }
 
 void WidKordoArtikelAnfrage::saveWarenkorb()

@@ -20,6 +20,7 @@
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/import/csvimportdelegate.h"
 #include "widgets/import/dlgcsvimport.h"
@@ -263,6 +264,10 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     dlg.setCheckBox(tr("Interaktive Auswahl von Duplikaten, Ersatzartikeln und Staffelmengen anbieten"), true);
     if (dlg.exec() != QDialog::Accepted)
         return;
+    // The file's requests, the server's answers and the report take as much
+    // again as the lines they bring: their pages go back once the import is
+    // over, or a client that imported 20,000 lines keeps their peak.
+    const auto speicher = qScopeGuard([]() { Tz::gibSpeicherZurueckSpaeter(); });
 
     DateiCSV *datei = dlg.getDateiCSV();
     if (!datei->hasAttribut(CsvArtikelnummer) && !datei->hasAttribut(CsvEanCode)) {

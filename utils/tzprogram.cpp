@@ -183,11 +183,27 @@ void initSpeicher()
 #endif
 }
 
+namespace {
+
+std::atomic<int> &speicherRueckgaben()
+{
+    static std::atomic<int> anzahl{0};
+    return anzahl;
+}
+
+} // namespace
+
 void gibSpeicherZurueck()
 {
+    ++speicherRueckgaben();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+int getSpeicherRueckgaben()
+{
+    return speicherRueckgaben().load();
 }
 
 namespace {

@@ -52,6 +52,9 @@ void gibSpeicherZurueck();
 // what is being deleted is gone and any wait begun meanwhile is over;
 // several calls before then give back once.
 void gibSpeicherZurueckSpaeter();
+// How often this process has given its free pages back so far: what the
+// roads that drop large data can be checked by.
+int getSpeicherRueckgaben();
 int getProdukt();
 QString getProduktName();
 QString getProduktName(int produkt);

@@ -15,6 +15,7 @@
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
+#include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 
@@ -1608,6 +1609,8 @@ void TestWidKordoArtikelAnfrage::savedBasketComesBack()
     m_tab->saveWarenkorb();
     WidKordoArtikelAnfrage zweiter(QStringLiteral("leer"), m_reiter);
     zweiter.updateConfig();
+    QCoreApplication::processEvents();
+    const int rueckgaben = Tz::getSpeicherRueckgaben();
     zweiter.loadWarenkorb(QStringLiteral("Warenkorb 1"));
     QCOMPARE(zweiter.getWarenkorbName(), QStringLiteral("Warenkorb 1"));
     auto *tab = kind<KordoTable>(&zweiter, "Tab_artikel");
@@ -1615,6 +1618,8 @@ void TestWidKordoArtikelAnfrage::savedBasketComesBack()
     QCOMPARE(tab->getString(0, W::SpalteArtikelnummer), QStringLiteral("OF 100"));
     QCOMPARE(tab->getString(1, W::SpalteArtikelnummer), QStringLiteral("ZK 1"));
     QCOMPARE(tab->getMenge(1, W::SpalteMenge), Menge(4.0));
+    // What reading it took goes back to the system once the loop runs again.
+    QTRY_VERIFY(Tz::getSpeicherRueckgaben() > rueckgaben);
 }
 
 void TestWidKordoArtikelAnfrage::catalogueSaleComesIntoTheTab()

@@ -13,6 +13,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 #include "widgets/import/combozeichensatz.h"
 #include "widgets/import/dlgcsvimport.h"
 #include "widgets/tzprogressdialog.h"
@@ -101,6 +102,7 @@ private slots:
     void exportieren_data();
     void exportieren();
     void csvBericht();
+    void csvImportGibtSpeicherZurueck();
     void csvUnbekannterArtikel_data();
     void csvUnbekannterArtikel();
     void csvMengeErhoehen_data();
@@ -803,6 +805,23 @@ void TestWidKordoArtikelAnfrageImport::csvBericht()
     QFile datei(ablage + QStringLiteral(".txt"));
     QVERIFY(datei.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(datei.readAll()), kopiert);
+}
+
+void TestWidKordoArtikelAnfrageImport::csvImportGibtSpeicherZurueck()
+{
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nN-1;;;2\nN-2;;;1\n",
+                    {CSV::Artikelnummer, CSV::Hersteller, CSV::EanCode, CSV::AttrMenge}, false, &gesehen);
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    const int rueckgaben = Tz::getSpeicherRueckgaben();
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(mengen(reiter), (QStringList{"N-1:2", "N-2:1"}));
+    // The requests, answers and report of the file go back to the system
+    // once the loop runs again.
+    QTRY_VERIFY(Tz::getSpeicherRueckgaben() > rueckgaben);
 }
 
 void TestWidKordoArtikelAnfrageImport::csvUnbekannterArtikel_data()

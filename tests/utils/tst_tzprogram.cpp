@@ -45,6 +45,7 @@ private slots:
     void displayLocaleWithoutLanguageIsGerman();
     void startAsAdmin();
     void speicherZurueck();
+    void speicherRueckgabenGezaehlt();
 };
 
 namespace {
@@ -427,6 +428,22 @@ QTEST_MAIN(TestTzProgram)
 // top in place (so glibc cannot simply shrink it), leave the process at its
 // peak until the heap is trimmed; the deferred form trims once back in the
 // event loop.
+void TestTzProgram::speicherRueckgabenGezaehlt()
+{
+    QCoreApplication::processEvents();
+    const int vorher = Tz::getSpeicherRueckgaben();
+    Tz::gibSpeicherZurueck();
+    QCOMPARE(Tz::getSpeicherRueckgaben(), vorher + 1);
+    // Asked for twice before the loop runs again: given back once, then.
+    Tz::gibSpeicherZurueckSpaeter();
+    Tz::gibSpeicherZurueckSpaeter();
+    QCOMPARE(Tz::getSpeicherRueckgaben(), vorher + 1);
+    QTRY_COMPARE(Tz::getSpeicherRueckgaben(), vorher + 2);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(Tz::getSpeicherRueckgaben(), vorher + 2);
+}
+
 void TestTzProgram::speicherZurueck()
 {
 #if !defined(__GLIBC__)
