@@ -569,11 +569,13 @@ void WidKordoArtikelAnfrage::slotArtikelSuche()
         return;
     }
     const int suchTyp = ui->Check_exakt->isChecked() ? 1 : 0;
-    KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
     TzCompleter *completer = getArtikelnummerCompleter();
     completer->addEintrag(suchmuster);
-    PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
+    // Stored once the line is drawn: a change of the settings sets off a
+    // write of the whole file, which holds the settings while it runs.
     anfrageArtikel(suchmuster, suchTyp, QString(), Menge::getEins(Menge::Stueck));
+    KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
+    PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
 }
 
 void WidKordoArtikelAnfrage::slotArtikelLoeschen()
