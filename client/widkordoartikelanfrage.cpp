@@ -389,6 +389,7 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
         const bool text = !position.isNull() && position->isText();
         titel << QStringLiteral("%1. %2").arg(row + 1).arg(text ? textTitel : artikelTitel);
+        zeilenBuch.setMerkmal(row, KordoZeilenBuch::Text, text);
     }
     tab->setRowHeaderTexts(erste, titel);
     zeilenBuch.setTitelGueltig(tab->rowCount());

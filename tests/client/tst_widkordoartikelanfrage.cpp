@@ -196,6 +196,7 @@ private slots:
     void cancelledDuplicateAddsNoFurtherSubstitute();
     void substituteRaisingAQuantityRedrawsOnlyChangedRows();
     void rowCaptionsAndTextLines();
+    void typedQuantityKeepsTheRowCaptions();
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
@@ -1223,6 +1224,33 @@ void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()
     QTRY_COMPARE(m_tab->getWarenkorb().getPosition(1)->getText(), QStringLiteral("Bitte prüfen"));
     QCOMPARE(KordoSettings::instance()->getTextbausteine(), QStringList{"Bitte prüfen"});
     QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getTyp(), int(KordoVerkaufsPosition::Text));
+}
+
+// A quantity typed in the first row draws that row again; the captions of
+// the rows behind it are not written again, and a line added later gets
+// its own.
+void TestWidKordoArtikelAnfrage::typedQuantityKeepsTheRowCaptions()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("PF 1"));
+    suche(QStringLiteral("ZK 1"));
+    // A caption written again loses its mark.
+    tabelle()->setRowHeaderTexts(1, {QStringLiteral("2. Artikel*"), QStringLiteral("3. Artikel*")});
+    tabelle()->setFocus();
+    tabelle()->setCurrentCell(0, W::SpalteMenge);
+    QTest::keyClicks(tabelle(), QStringLiteral("3"));
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != tabelle());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(3.0));
+    suche(QStringLiteral("OF 101"));
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "PF 1", "ZK 1", "OF 101"}));
+    QStringList titel;
+    for (int row = 0; row < 4; ++row)
+        titel << tabelle()->model()->headerData(row, Qt::Vertical).toString();
+    QCOMPARE(titel, (QStringList{"1. Artikel", "2. Artikel*", "3. Artikel*", "4. Artikel"}));
+    QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("30,00"));
 }
 
 void TestWidKordoArtikelAnfrage::textLineOfSeveralLines()
