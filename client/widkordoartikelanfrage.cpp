@@ -382,13 +382,16 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
     // Rows in front of the first changed one keep their caption: a new row
     // at the end captions only itself.
     const int erste = zeilenBuch.getTitelGueltig();
-    const QString textTitel = tr("Text");
-    const QString artikelTitel = tr("Artikel");
+    // "12. Artikel": a line deleted near the top of a long basket numbers
+    // every row behind it anew.
+    const QString textTitel = QStringLiteral(". ") + tr("Text");
+    const QString artikelTitel = QStringLiteral(". ") + tr("Artikel");
     QStringList titel;
+    titel.reserve(qMax(0, tab->rowCount() - erste));
     for (int row = erste; row < tab->rowCount(); ++row) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
         const bool text = !position.isNull() && position->isText();
-        titel << QStringLiteral("%1. %2").arg(row + 1).arg(text ? textTitel : artikelTitel);
+        titel << QString::number(row + 1) + (text ? textTitel : artikelTitel);
         zeilenBuch.setMerkmal(row, KordoZeilenBuch::Text, text);
     }
     tab->setRowHeaderTexts(erste, titel);
