@@ -28,6 +28,8 @@ public:
         Ersatzartikel,
         // A substitute button on a row without stock of its own.
         ErsatzOhneBestand,
+        // A text line: its row caption says "Text".
+        Text,
         MerkmalAnzahl
     };
 
@@ -39,7 +41,13 @@ public:
     int getAnzahl() const { return m_zeilen.size(); }
     void setMerkmal(int row, Merkmal merkmal, bool gesetzt);
     bool hat(Merkmal merkmal) const { return m_zaehler[merkmal] > 0; }
+    bool hat(int row, Merkmal merkmal) const
+    {
+        return row >= 0 && row < m_zeilen.size() && (m_zeilen.at(row) & (1u << merkmal));
+    }
 
+    // Rows in front of this one show their caption; each row's mark Text
+    // says which kind of caption it shows.
     int getTitelGueltig() const { return m_titelGueltig; }
     void setTitelGueltig(int anzahl) { m_titelGueltig = anzahl; }
     // The caption of this row and of those behind it must be written again.

@@ -388,13 +388,17 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
     // Rows in front of the first changed one keep their caption: a new row
     // at the end captions only itself.
     const int erste = zeilenBuch.getTitelGueltig();
-    const QString textTitel = tr("Text");
-    const QString artikelTitel = tr("Artikel");
+    // "12. Artikel": a line deleted near the top of a long basket numbers
+    // every row behind it anew.
+    const QString textTitel = QStringLiteral(". ") + tr("Text");
+    const QString artikelTitel = QStringLiteral(". ") + tr("Artikel");
     QStringList titel;
+    titel.reserve(qMax(0, tab->rowCount() - erste));
     for (int row = erste; row < tab->rowCount(); ++row) {
         const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
         const bool text = !position.isNull() && position->isText();
-        titel << QStringLiteral("%1. %2").arg(row + 1).arg(text ? textTitel : artikelTitel);
+        titel << QString::number(row + 1) + (text ? textTitel : artikelTitel);
+        zeilenBuch.setMerkmal(row, KordoZeilenBuch::Text, text);
     }
     tab->setRowHeaderTexts(erste, titel);
     zeilenBuch.setTitelGueltig(tab->rowCount());
@@ -575,11 +579,13 @@ void WidKordoArtikelAnfrage::slotArtikelSuche()
         return;
     }
     const int suchTyp = ui->Check_exakt->isChecked() ? 1 : 0;
-    KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
     TzCompleter *completer = getArtikelnummerCompleter();
     completer->addEintrag(suchmuster);
-    PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
+    // Stored once the line is drawn: a change of the settings sets off a
+    // write of the whole file, which holds the settings while it runs.
     anfrageArtikel(suchmuster, suchTyp, QString(), Menge::getEins(Menge::Stueck));
+    KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
+    PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
 }
 
 void WidKordoArtikelAnfrage::slotArtikelLoeschen()

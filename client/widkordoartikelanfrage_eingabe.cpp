@@ -821,6 +821,14 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
 {
     if (position.isNull() || position->getArtikel().isNull())
         return;
+    // After a change the dialog comes only with suppliers to choose from;
+    // without them there is nothing to build (a line of a long basket is
+    // on screen the sooner).
+    if (art == 1 && !immer) {
+        const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();
+        if (lager.isNull() || !DlgKordoLagerInfo::behalteBestellbareLieferanten(*lager))
+            return;
+    }
     // Asked for by the user: the figures as the server has them now. When
     // it cannot be reached, the dialog shows the line's last ones and says
     // how old they are.

@@ -60,7 +60,12 @@ void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrappe
     if (position.isNull() || row < 0 || row >= tab->rowCount())
         return;
     summenBuch.zeileGeaendert(row);
-    zeilenBuch.verwerfeTitelAb(row);
+    // A caption names the row's number and whether it holds a text: a line
+    // drawn again in its row (a quantity typed) keeps it and the others'.
+    if (zeilenBuch.hat(row, KordoZeilenBuch::Text) != position->isText()) {
+        zeilenBuch.verwerfeTitelAb(row);
+        zeilenBuch.setMerkmal(row, KordoZeilenBuch::Text, position->isText());
+    }
     if (!breitenAlle)
         breitenOffen.append(row);
 
@@ -75,8 +80,10 @@ void WidKordoArtikelAnfrage::setPositionZeile(const KordoVerkaufsPositionsWrappe
             item->clearBackgroundColors();
             item->setEditable(false);
         }
-        for (int merkmal = 0; merkmal < KordoZeilenBuch::MerkmalAnzahl; ++merkmal)
-            zeilenBuch.setMerkmal(row, KordoZeilenBuch::Merkmal(merkmal), false);
+        for (int merkmal = 0; merkmal < KordoZeilenBuch::MerkmalAnzahl; ++merkmal) {
+            if (merkmal != KordoZeilenBuch::Text)
+                zeilenBuch.setMerkmal(row, KordoZeilenBuch::Merkmal(merkmal), false);
+        }
         tab->setRowDarkerFactor(row, TextZeileAbdunkeln);
         if (tab->columnSpan(row, SpalteArtikelnummer) != TextZeileSpalten)
             tab->setSpan(row, SpalteArtikelnummer, 1, TextZeileSpalten);

@@ -31,6 +31,15 @@ Preis getListenZeileBrutto(const SteuerSummen::Eintrag &eintrag, const MehrwertS
 void SteuerSummen::clear(bool mitRabatt)
 {
     m_altteile.clear();
+    // Lists shared with a copy of the totals stay with the copy.
+    if (m_gruppen.isDetached()) {
+        for (auto gruppe = m_gruppen.begin(); gruppe != m_gruppen.end(); ++gruppe) {
+            if (gruppe->isDetached()) {
+                gruppe->clear();
+                m_leereGruppen.insert(gruppe.key(), std::move(gruppe.value()));
+            }
+        }
+    }
     m_gruppen.clear();
     m_anteilSummen.clear();
     m_listenBruttoSumme = Preis();
@@ -63,7 +72,10 @@ void SteuerSummen::addPosition(int positionsTyp, int preisModus, const Preis &ei
     Schluessel schluessel;
     schluessel.steuerSatz = steuerSatz;
     schluessel.satz = satz;
-    m_gruppen[schluessel].append(eintrag);
+    auto gruppe = m_gruppen.find(schluessel);
+    if (gruppe == m_gruppen.end())
+        gruppe = m_gruppen.insert(schluessel, m_leereGruppen.take(schluessel));
+    gruppe->append(eintrag);
     // The gross list total is summed group by group, rounded as it grows:
     // a line of the last group continues it, any other line starts it anew.
     if (m_listenBruttoGueltig && !(schluessel < m_gruppen.lastKey())) {
@@ -75,7 +87,12 @@ void SteuerSummen::addPosition(int positionsTyp, int preisModus, const Preis &ei
     AnteilSummen &summen = m_anteilSummen[schluessel][preisModus];
     const Preis &betrag = preisModus == Netto ? eintrag.nettoBetrag : eintrag.zeilenBetrag;
     summen.alle += betrag;
-    QPair<Prozent, Preis> &anteil = summen.jeAnteil[eintrag.rabattAnteil.toCentString()];
+    const qint64 anteilCent = eintrag.rabattAnteil.toCent();
+    if (m_anteilText.isNull() || anteilCent != m_anteilCent) {
+        m_anteilCent = anteilCent;
+        m_anteilText = QString::number(anteilCent);
+    }
+    QPair<Prozent, Preis> &anteil = summen.jeAnteil[m_anteilText];
     anteil.first = eintrag.rabattAnteil;
     anteil.second += betrag;
 

@@ -101,6 +101,14 @@ private:
     Preis m_listenpreis;
     QMap<MehrwertSteuer, Preis> m_altteile;
     QMap<Schluessel, QVector<Eintrag>> m_gruppen;
+    // The emptied lists of the groups before the last clear, with their
+    // room: a long basket counted again fills them without growing them
+    // anew line by line.
+    QMap<Schluessel, QVector<Eintrag>> m_leereGruppen;
+    // The key text of the last line's discountable share: most lines share
+    // one, and the text is made only when it changes.
+    qint64 m_anteilCent = 0;
+    QString m_anteilText;
     // By group, then by price mode.
     QMap<Schluessel, QMap<int, AnteilSummen>> m_anteilSummen;
     // The gross list total without old-part tax, while it is known.

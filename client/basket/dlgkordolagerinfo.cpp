@@ -58,8 +58,7 @@ void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &positio
         return;
     KordoSettings *settings = KordoSettings::instance();
     const PelmoraConfig &config = settings->getConfig();
-    lagerInfo->retainMultiplexerLieferanten(config.getZustellGebuehrLieferantIDs());
-    const bool mitLieferanten = !lagerInfo->getMultiplexerLieferantIds(0, QMap<int, Prozent>()).isEmpty();
+    const bool mitLieferanten = behalteBestellbareLieferanten(*lagerInfo);
 
     if (!nurMitLieferanten || mitLieferanten) {
         const Menge benoetigt = qMax(pos->getMenge(), artikel->getVerkaufseinheit());
@@ -70,6 +69,12 @@ void DlgKordoLagerInfo::fillArtikel(const KordoVerkaufsPositionsWrapper &positio
     }
     if (!mitLieferanten)
         resize(minimumSizeHint());
+}
+
+bool DlgKordoLagerInfo::behalteBestellbareLieferanten(LagerInfo &lager)
+{
+    lager.retainMultiplexerLieferanten(KordoSettings::instance()->getConfig().getZustellGebuehrLieferantIDs());
+    return !lager.getMultiplexerLieferantIds(0, QMap<int, Prozent>()).isEmpty();
 }
 
 void DlgKordoLagerInfo::rememberLieferant(int lieferantId)

@@ -23,6 +23,10 @@ public:
                       QWidget *parent = nullptr, const QString &veraltet = QString());
     ~DlgKordoLagerInfo() override;
 
+    // Whether the stock record leaves a supplier to order from: those that
+    // no delivery charge of the wholesaler links are taken out of it first.
+    static bool behalteBestellbareLieferanten(LagerInfo &lager);
+
 protected:
     // Moves the chosen supplier to the front of the recently chosen ones.
     void rememberLieferant(int lieferantId) override;

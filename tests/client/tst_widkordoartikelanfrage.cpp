@@ -104,6 +104,18 @@ AnfrageTest::Katalog katalog()
     return k;
 }
 
+// MX 1: no own stock; suppliers 7 (8,00) and 9 (9,00) deliver.
+AnfrageTest::Eintrag mitLieferanten()
+{
+    return artikel(QStringLiteral("MX 1"), QStringLiteral("Bremsbelag"), QStringLiteral("10,00"), 0, QString(),
+                   QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
+                                  R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="5"/>)"
+                                  R"(</multiplexerlieferant>)"
+                                  R"(<multiplexerlieferant id="9" name="Gamma" nettopreis="9,00">)"
+                                  R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="3"/>)"
+                                  R"(</multiplexerlieferant>)"));
+}
+
 // The search entries of the article requests the server received, as
 // "type:pattern:quantity" or "2:id:quantity".
 QStringList anfragen(const TestPelmoraServer &server)
@@ -185,6 +197,7 @@ private slots:
     void cancelledDuplicateAddsNoFurtherSubstitute();
     void substituteRaisingAQuantityRedrawsOnlyChangedRows();
     void rowCaptionsAndTextLines();
+    void typedQuantityKeepsTheRowCaptions();
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
@@ -205,6 +218,9 @@ private slots:
     void stockDialogSaysWhenItsFiguresAreOld();
     void stockDialogKeepsTheOwnWholesaler_data();
     void stockDialogKeepsTheOwnWholesaler();
+    void stockDialogAfterAnAddOnlyWithSuppliers_data();
+    void stockDialogAfterAnAddOnlyWithSuppliers();
+    void searchIsRememberedOnceTheLineIsThere();
     void savedBasketComesBack();
     void catalogueSaleComesIntoTheTab();
     void catalogueSaleWithoutAnswerOfTheCard_data();
@@ -1211,6 +1227,33 @@ void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()
     QCOMPARE(m_tab->getWarenkorb().getPosition(1)->getTyp(), int(KordoVerkaufsPosition::Text));
 }
 
+// A quantity typed in the first row draws that row again; the captions of
+// the rows behind it are not written again, and a line added later gets
+// its own.
+void TestWidKordoArtikelAnfrage::typedQuantityKeepsTheRowCaptions()
+{
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    suche(QStringLiteral("PF 1"));
+    suche(QStringLiteral("ZK 1"));
+    // A caption written again loses its mark.
+    tabelle()->setRowHeaderTexts(1, {QStringLiteral("2. Artikel*"), QStringLiteral("3. Artikel*")});
+    tabelle()->setFocus();
+    tabelle()->setCurrentCell(0, W::SpalteMenge);
+    QTest::keyClicks(tabelle(), QStringLiteral("3"));
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != tabelle());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(3.0));
+    suche(QStringLiteral("OF 101"));
+    QCOMPARE(artikelnummern(), (QStringList{"OF 100", "PF 1", "ZK 1", "OF 101"}));
+    QStringList titel;
+    for (int row = 0; row < 4; ++row)
+        titel << tabelle()->model()->headerData(row, Qt::Vertical).toString();
+    QCOMPARE(titel, (QStringList{"1. Artikel", "2. Artikel*", "3. Artikel*", "4. Artikel"}));
+    QCOMPARE(text(0, W::SpalteGesamtNetto), QStringLiteral("30,00"));
+}
+
 void TestWidKordoArtikelAnfrage::textLineOfSeveralLines()
 {
     zeige();
@@ -1562,14 +1605,7 @@ void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
                        R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90"><lieferant id="7" name="Alpha"/>)"
                        R"(<lieferant id="9" name="Gamma"/></zustellgebuehr>)"));
     KordoSettings::getTzSettings()->setIntList(QStringLiteral("MultiplexerLieferanten"), zuletzt);
-    m_katalog.add(Lieferanten,
-                  artikel(QStringLiteral("MX 1"), QStringLiteral("Bremsbelag"), QStringLiteral("10,00"), 0, QString(),
-                          QStringLiteral(R"(<multiplexerlieferant id="7" name="Alpha" nettopreis="8,00">)"
-                                         R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="5"/>)"
-                                         R"(</multiplexerlieferant>)"
-                                         R"(<multiplexerlieferant id="9" name="Gamma" nettopreis="9,00">)"
-                                         R"(<multiplexerlagerinfo status="ja" lieferdauer="60" meldung="3"/>)"
-                                         R"(</multiplexerlieferant>)")));
+    m_katalog.add(Lieferanten, mitLieferanten());
     m_tab->updateConfig();
     zeige();
 
@@ -1599,6 +1635,77 @@ void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler()
     QCOMPARE(artikelnummern(), QStringList{QStringLiteral("MX 1")});
     QCOMPARE(qMax(0, m_tab->getWarenkorb().getPosition(0)->getLieferantId()), lieferant);
     QCOMPARE(text(0, W::SpalteEinzelpreis), lieferant == 9 ? QStringLiteral("9,00") : QStringLiteral("10,00"));
+}
+
+void TestWidKordoArtikelAnfrage::stockDialogAfterAnAddOnlyWithSuppliers_data()
+{
+    QTest::addColumn<QString>("verknuepft"); // the suppliers a delivery charge links
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QList<int>>("bleiben"); // the suppliers the line's article keeps
+    QTest::newRow("both linked") << "7 9" << true << QList<int>{7, 9};
+    QTest::newRow("one linked") << "9" << true << QList<int>{9};
+    QTest::newRow("none linked") << "5" << false << QList<int>{};
+}
+
+// A new line whose article a supplier delivers asks for the supplier; the
+// suppliers no delivery charge links are not offered and leave the line's
+// article, whether the dialog comes or not.
+void TestWidKordoArtikelAnfrage::stockDialogAfterAnAddOnlyWithSuppliers()
+{
+    QFETCH(QString, verknuepft);
+    QFETCH(bool, dialog);
+    QFETCH(QList<int>, bleiben);
+    QString lieferanten;
+    for (const QString &id : verknuepft.split(QLatin1Char(' ')))
+        lieferanten += QStringLiteral(R"(<lieferant id="%1" name="L%1"/>)").arg(id);
+    WarenkorbTest::setConfig(
+        QStringLiteral(R"(<verhalten bestand="nur_bei_mangel"/><kordo><verkaufspreis show="T"/></kordo>)"
+                       R"(<zustellgebuehr id="3" name="Paketdienst" preis="4,90">%1</zustellgebuehr>)")
+            .arg(lieferanten));
+    m_katalog.add(Lieferanten, mitLieferanten());
+    m_tab->updateConfig();
+    zeige();
+    QList<int> angeboten;
+    auto spieler = imDialog<DlgKordoLagerInfo>([&](DlgKordoLagerInfo *dlg) {
+        for (WidMultiplexerLagerInfo *block : dlg->getLieferantenBloecke())
+            angeboten << block->getLieferantId();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_schliessen"), Qt::LeftButton);
+    });
+    suche(QStringLiteral("MX 1"));
+    m_katalog = katalog();
+    QCOMPARE(spieler->gespielt(), dialog);
+    QCOMPARE(artikelnummern(), QStringList{QStringLiteral("MX 1")});
+    const KordoVerkaufsPositionsWrapper zeile = m_tab->getWarenkorb().getPosition(0);
+    QList<int> behalten = zeile->getArtikel()->getLagerInfo()->getMultiplexerLieferantIds(0, {});
+    std::sort(behalten.begin(), behalten.end());
+    QCOMPARE(behalten, bleiben);
+    std::sort(angeboten.begin(), angeboten.end());
+    QCOMPARE(angeboten, dialog ? bleiben : QList<int>{});
+    QCOMPARE(qMax(0, zeile->getLieferantId()), 0);
+}
+
+// The number typed and the kind of search are remembered once the line is
+// in the basket, not while the server is asked.
+void TestWidKordoArtikelAnfrage::searchIsRememberedOnceTheLineIsThere()
+{
+    TzSettings *settings = PelmoraClientSettings::getTzSettings();
+    const QString historie = QStringLiteral("ArtikelnummerHistorie");
+    settings->remove(historie);
+    KordoSettings::instance()->setArtikelSuchTyp(0);
+    QStringList waehrendDerAnfrage{QStringLiteral("nicht gefragt")};
+    int suchTypWaehrendDerAnfrage = -1;
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        waehrendDerAnfrage = settings->getStringList(historie);
+        suchTypWaehrendDerAnfrage = KordoSettings::instance()->getArtikelSuchTyp();
+        return m_katalog.antwort(e);
+    });
+    zeige();
+    suche(QStringLiteral("pf 1"));
+    QCOMPARE(artikelnummern(), QStringList{QStringLiteral("PF 1")});
+    QVERIFY2(!waehrendDerAnfrage.contains(QStringLiteral("PF 1")), qPrintable(waehrendDerAnfrage.join(u',')));
+    QCOMPARE(suchTypWaehrendDerAnfrage, 0);
+    QVERIFY(settings->getStringList(historie).contains(QStringLiteral("PF 1")));
+    QCOMPARE(KordoSettings::instance()->getArtikelSuchTyp(), 1);
 }
 
 void TestWidKordoArtikelAnfrage::savedBasketComesBack()

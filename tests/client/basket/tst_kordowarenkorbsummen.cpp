@@ -115,6 +115,14 @@ QStringList summenBits(const SteuerSummen &summen, const Gewicht &gewicht)
                          .arg(modus)
                          .arg(bits(summen.getNetto(schluessel, modus, true)), bits(summen.getMwst(schluessel, modus, true)));
         }
+        // The group's lines as counted, in their order.
+        for (const SteuerSummen::Eintrag &eintrag : summen.getEintraege(schluessel)) {
+            texte << QStringLiteral("%1/%2: %3 %4 %5 %6 %7")
+                         .arg(schluessel.steuerSatz)
+                         .arg(schluessel.satz.toDouble())
+                         .arg(bits(eintrag.nettoBetrag), bits(eintrag.zeilenBetrag), bits(eintrag.listenBetrag),
+                              eintrag.rabattAnteil.toCentString(), eintrag.menge.toString(QStringLiteral(".")));
+        }
     }
     return texte;
 }
