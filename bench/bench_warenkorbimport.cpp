@@ -29,7 +29,9 @@
 // - the hand road: a basket of 25,000 lines open beside five of 1,000 in
 //   the main window's basket tabs with their crash copy; quantities typed,
 //   articles added by number and lines deleted, each from the key press to
-//   the drawn window, and the longest stop of the window's thread in the
+//   the drawn window (an add from its Enter key, each key of its number
+//   drawn on its own, its dialogs answered as they show), and the longest
+//   stop of the window's thread in the
 //   1.5 s after each change (the crash copy is written in them); on the X
 //   server when DISPLAY is set (xvfb-run), offscreen otherwise; then the
 //   crash copy written at once as before a send (after the copy of the
@@ -631,6 +633,28 @@ private:
     QWidget *m_fenster;
 };
 
+// Answers every dialog of a road as by Enter once it shows, and counts
+// them; a dialog is left alone once beende was called.
+class DialogAntwort : public QObject
+{
+public:
+    DialogAntwort() { qApp->installEventFilter(this); }
+    void beende() { qApp->removeEventFilter(this); }
+    int dialoge = 0;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(objekt);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal()) {
+            ++dialoge;
+            // Accepted from its own loop, once it runs.
+            QTimer::singleShot(0, dialog, [dialog]() { dialog->accept(); });
+        }
+        return false;
+    }
+};
+
 // Milliseconds from the key press (schritt) until its change is in the
 // basket (fertig) and the window is drawn again; -1 when it never was.
 double bisGezeichnet(QWidget *fenster, const std::function<void()> &schritt, const std::function<bool()> &fertig)
@@ -756,30 +780,28 @@ int hand(int anzahl, int port)
     // so that no choice of articles comes.
     if (auto *exakt = tab->findChild<QCheckBox *>(QStringLiteral("Check_exakt")))
         exakt->setChecked(true);
-    // A dialog of the road is answered as by Enter at once.
-    int dialoge = 0;
-    QTimer dialogWache;
-    QObject::connect(&dialogWache, &QTimer::timeout, [&dialoge]() {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            ++dialoge;
-            dialog->accept();
-        }
-    });
-    dialogWache.start(10);
+    // A dialog of the road is answered as by Enter as soon as it shows: the
+    // user's time to read it is not the client's.
+    DialogAntwort dialogWache;
     // Added as a line of its own or, where the basket holds the article
     // already and the question is answered so, to that line's quantity.
     int aenderungen = 0;
     QObject::connect(tab, &WidKordoArtikelAnfrage::warenkorbChanged, [&aenderungen]() { ++aenderungen; });
+    // Each key of the number is drawn on its own (the search history's
+    // choice follows it); the add is timed from the Enter key, as the user
+    // waits for it.
+    QList<double> tasten;
     for (int i = 0; i < 5; ++i) {
         const int vorher = aenderungen;
         nummer->setFocus();
         bisLeerlauf();
+        for (const QChar zeichen : artikel.at(i).artikelnummer) {
+            tasten << bisGezeichnet(
+                flaeche, [&]() { QTest::keyClicks(nummer, QString(zeichen)); }, []() { return true; });
+        }
+        bisLeerlauf();
         neue << bisGezeichnet(
-            flaeche,
-            [&]() {
-                QTest::keyClicks(nummer, artikel.at(i).artikelnummer);
-                QTest::keyClick(nummer, Qt::Key_Return);
-            },
+            flaeche, [&]() { QTest::keyClick(nummer, Qt::Key_Return); },
             [&]() { return aenderungen > vorher && QApplication::activeModalWidget() == nullptr; });
         halte << laengsterHalt(1500);
     }
@@ -830,13 +852,14 @@ int hand(int anzahl, int port)
     uhr.start();
     warenkoerbe.slotCloseTab(neben);
     const double geschlossen = double(uhr.nsecsElapsed()) / 1e6;
-    dialogWache.stop();
+    dialogWache.beende();
     int zeilen = 0;
     for (const WidKordoArtikelAnfrage *r : warenkoerbe.getWarenkorbReiter())
         zeilen += r->getWarenkorb().getAnzahl();
-    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d %.1f %.1f\n", median(mengen), maximum(mengen),
-                median(neue), maximum(neue), median(geloescht), maximum(geloescht), maximum(halte), sofort, zeilen,
-                boxen + dialoge, sofortNachAenderung, geschlossen);
+    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d %.1f %.1f %.1f %.1f\n", median(mengen),
+                maximum(mengen), median(neue), maximum(neue), median(geloescht), maximum(geloescht), maximum(halte),
+                sofort, zeilen, boxen + dialogWache.dialoge, sofortNachAenderung, geschlossen, median(tasten),
+                maximum(tasten));
     warenkoerbe.trenneAlle();
     return 0;
 }
@@ -1701,11 +1724,14 @@ int main(int argc, char **argv)
         std::printf("hand     crash copy written at once: before a send %.1f ms, right after a change %.1f ms, "
                     "a basket tab closed %.1f ms\n",
                     wert(7), wert(10), wert(11));
+        std::printf("hand     each key of an added article's number drawn %.1f ms (%.1f); the add timed from Enter, "
+                    "its dialogs answered as they show\n",
+                    wert(12), wert(13));
         std::fflush(stdout);
         gut = gut && ok;
         // Median and worst of every change, every stop and every copy at once.
         handImZiel = ok;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 14; ++i) {
             if (i != 8 && i != 9)
                 handImZiel = handImZiel && wert(i) >= 0 && wert(i) <= ZielHandMs;
         }
