@@ -506,8 +506,18 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
         return artikel(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegAnfrage))
         return belege(kunde, inhalt);
-    if (requestKey == getRequestKey(RequestCreateAuftrag))
-        return auftrag(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestCreateAuftrag)) {
+        // One transaction for the order: each of its lines takes a number of
+        // the counter, and twenty thousand commits of one number each cost
+        // the demo seconds. Whatever the order wrote is kept, as the commit
+        // of each statement kept it.
+        QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+        const bool eigene = db.transaction();
+        const Antwort antwort = auftrag(kunde, inhalt);
+        if (eigene)
+            db.commit();
+        return antwort;
+    }
     if (requestKey == getRequestKey(RequestBelegUpdate))
         return belegUpdate(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegBemerkung))
@@ -759,13 +769,16 @@ DemoBestellServer::Antwort DemoBestellServer::artikel(const Kunde &kunde, const 
     return { text, QString(), true };
 }
 
-bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBelegAnfrage &anfrage, int index) const
+bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBelegAnfrage &anfrage, int index,
+                             PelmoraBelegWrapper *gelesen) const
 {
     if (anfrage.getTyp(index) > 0 && gespeichert.typ != anfrage.getTyp(index))
         return false;
     if (anfrage.getId(index) > 0)
         return gespeichert.id == anfrage.getId(index);
     const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+    if (gelesen)
+        *gelesen = beleg;
     if (beleg.isNull())
         return false;
     if (!anfrage.getGeloescht(index) && beleg->getStatus() == PelmoraBeleg::Geloescht)
@@ -815,10 +828,14 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
     for (const int index : indizes) {
         for (const Gespeichert &gespeichert : alle) {
             const QPair<int, int> schluessel(gespeichert.typ, gespeichert.id);
-            if (genommen.contains(schluessel) || !passt(gespeichert, anfrage, index))
+            // The document the check read is the one written: an order of
+            // twenty thousand lines is read once, not twice.
+            PelmoraBelegWrapper beleg;
+            if (genommen.contains(schluessel) || !passt(gespeichert, anfrage, index, &beleg))
                 continue;
             genommen.insert(schluessel);
-            PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+            if (beleg.isNull())
+                beleg = leseBeleg(gespeichert.xml);
             if (beleg.isNull())
                 continue;
             const int druck = anfrage.getDruckausgabe(index);

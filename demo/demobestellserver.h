@@ -3,6 +3,7 @@
 #include "demo/demosortiment.h"
 #include "protocol/client/multiplexerlieferant.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/pelmorabelegwrapper.h"
 #include "utils/gewicht.h"
 #include "utils/tzversion.h"
 
@@ -112,7 +113,10 @@ private:
     bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml = nullptr);
     QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;
-    bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index) const;
+    // gelesen, when given, gets the document as the check read it (null
+    // when it read none).
+    bool passt(const Gespeichert &beleg, const PelmoraBelegAnfrage &anfrage, int index,
+               PelmoraBelegWrapper *gelesen = nullptr) const;
     // What is credited or complained about can no longer be returned or
     // complained about: lowers the open credit quantity of the line in the
     // document of quelle, kept changed in geaendert (by document id) for the

@@ -76,6 +76,42 @@ void leseArtikelStrom(const QDomDocument &content, int zeit, const TzVersion &ve
     }
 }
 
+// A document list read as the stream passes it holds what the document
+// reading of the same text gives: the same documents with the same lines,
+// the same reasons.
+void leseBelegStrom(const QDomDocument &content, const TzVersion &version)
+{
+    // Both from the same bytes: a text written from a document need not read
+    // back as that document (characters XML cannot hold).
+    const QByteArray text = content.toByteArray(-1);
+    QDomDocument ganz;
+    if (!ganz.setContent(text))
+        return;
+    QXmlStreamReader leser(text);
+    leser.setNamespaceProcessing(false);
+    while (!leser.atEnd() && !leser.isStartElement())
+        leser.readNext();
+    if (!leser.isStartElement())
+        return;
+    // The server's clock an hour ahead: date-times are moved in both.
+    constexpr int zeit = -3600;
+    PelmoraBelegListe strom;
+    PelmoraBelegListe dokument;
+    const bool stromOk = strom.fromXml(leser, zeit, version);
+    // As for the articles: what the stream refuses as broken is no reply.
+    if (leser.hasError())
+        return;
+    const bool dokumentOk = dokument.fromXml(ganz.documentElement(), zeit, version);
+    if (stromOk != dokumentOk || strom.getFehler() != dokument.getFehler())
+        abort();
+    QDomDocument a;
+    QDomDocument b;
+    a.appendChild(strom.toXml(a, ClientKordo, version));
+    b.appendChild(dokument.toXml(b, ClientKordo, version));
+    if (a.toByteArray(-1) != b.toByteArray(-1))
+        abort();
+}
+
 void wieQt(const QDomDocument &dokument)
 {
     if (Tz::xmlToUtf8(dokument) != dokument.toByteArray(-1))
@@ -133,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lese<PelmoraRechnung>(element, zeit, version);
     lese<PelmoraAuftragsAnfrage>(element, zeit, version);
     lese<PelmoraBelegListe>(element, zeit, version);
+    leseBelegStrom(content, version);
     lese<PelmoraBelegAnfrage>(element, zeit, version);
     lese<PelmoraBelegBemerkung>(element, zeit, version);
     lese<PelmoraBelegKundenWechsel>(element, zeit, version);

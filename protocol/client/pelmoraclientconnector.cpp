@@ -159,7 +159,16 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_ergebnisUnbekannt = false;
 
     const QUrl url = getServerUrl(m_profil, typ);
-    const QByteArray xml = m_anfrage->toByteArray();
+    if (m_anfrage) {
+        // The request's document of a large order is as big as the reply's:
+        // it goes before the reply is read, whose document then takes its
+        // memory instead of fresh pages. Its text serves a later send.
+        m_anfrageText = m_anfrage->toByteArray();
+        m_anfrageClient = m_anfrage->getClientType(false);
+        delete m_anfrage;
+        m_anfrage = nullptr;
+    }
+    const QByteArray &xml = m_anfrageText;
     QByteArray body;
     const bool komprimiert = Tz::gzip(xml, body);
     if (!komprimiert)
@@ -238,7 +247,7 @@ bool PelmoraClientConnector::send(RequestType typ)
         return melde(Fehler, m_fehler);
     if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId()) {
         m_serverMeldung = tr("%1 kann nur mit Pelmora-Servern kommunizieren.")
-                              .arg(getClientTypeName(m_anfrage->getClientType(false)));
+                              .arg(getClientTypeName(m_anfrageClient));
         return melde(ServerFehler, m_serverMeldung);
     }
     if (m_antwort->hasErrorMessage()) {

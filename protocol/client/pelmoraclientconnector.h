@@ -64,7 +64,7 @@ public:
     MessageDocument getResponse() const;
     // The reply's content goes to leser as it is read instead of into the
     // response's document (MessageDocument's reading constructor with leser).
-    void setInhaltLeser(const MessageDocument::InhaltLeser &leser) { m_inhaltLeser = leser; }
+    void setInhaltLeser(const MessageDocument::InhaltLeserMitKopf &leser) { m_inhaltLeser = leser; }
     TzVersion getResponseVersion() const;
     QString getServerMeldung() const { return m_serverMeldung; }
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
@@ -146,7 +146,10 @@ protected:
     // (usage ping, update download).
     static void setKonfiguriertenProxy(QNetworkAccessManager *manager);
 
+    // The request until the first send, then its text and client.
     MessageDocument *m_anfrage = nullptr;
+    QByteArray m_anfrageText;
+    ClientType m_anfrageClient = ClientKordo;
     MessageDocument *m_antwort = nullptr;
     bool m_timeOut = false;
     QString m_serverMeldung;
@@ -161,7 +164,7 @@ protected:
     // Set by pruefeZertifikat when the server's certificate was refused.
     QString m_zertifikatFingerprint;
     QString m_zertifikatFehler;
-    MessageDocument::InhaltLeser m_inhaltLeser;
+    MessageDocument::InhaltLeserMitKopf m_inhaltLeser;
     bool m_abgebrochen = false;
     bool m_ergebnisUnbekannt = false;
     QString m_warteHinweis;

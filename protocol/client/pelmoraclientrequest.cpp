@@ -10,6 +10,8 @@
 #include "protocol/model/pelmoracontent.h"
 #include "utils/tzdates.h"
 
+#include <memory>
+
 PelmoraClientRequest::PelmoraClientRequest(const PelmoraClientSettings::Profil &profil, int clientType,
                                            QObject *parent)
     : QObject(parent), m_profil(profil), m_clientType(clientType)
@@ -20,7 +22,7 @@ PelmoraClientRequest::~PelmoraClientRequest() = default;
 
 bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt, QDomDocument &antwort,
                                    int &zeitDifferenz, TzVersion *antwortVersion,
-                                   const MessageDocument::InhaltLeser &leser)
+                                   const MessageDocument::InhaltLeserMitKopf &leser)
 {
     m_serverMeldung.clear();
     m_fehler.clear();
@@ -29,11 +31,16 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     m_netzwerkFehler = false;
     m_ergebnisUnbekannt = false;
 
-    MessageDocument anfrage(ClientType(m_clientType), 0);
-    if (inhalt)
-        anfrage.setContent(inhalt, PelmoraContent::getProtokollVersion());
-
-    PelmoraClientConnector connector(m_profil, anfrage, this);
+    // The connector alone holds the request: it lets go of its document once
+    // the text is out, before the reply is read.
+    std::unique_ptr<PelmoraClientConnector> verbindung;
+    {
+        MessageDocument anfrage(ClientType(m_clientType), 0);
+        if (inhalt)
+            anfrage.setContent(inhalt, PelmoraContent::getProtokollVersion());
+        verbindung = std::make_unique<PelmoraClientConnector>(m_profil, anfrage, this);
+    }
+    PelmoraClientConnector &connector = *verbindung;
     connect(&connector, &PelmoraClientConnector::stateChanged, this, &PelmoraClientRequest::stateChanged);
     connector.setInhaltLeser(leser);
     connector.setWarteHinweis(m_warteHinweis);
@@ -67,6 +74,28 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     return true;
 }
 
+bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraBelegListe &liste)
+{
+    // Read as the reply passes, one document and one line at a time: the
+    // answer to an order of thousands of lines, and the pending documents
+    // holding it, are never a document as a whole (whose memory the program
+    // must then fetch and give back).
+    bool gelesen = false;
+    const auto leser = [&liste, &gelesen](QXmlStreamReader &reader, const MessageDocument &kopf) {
+        gelesen = true;
+        liste.fromXml(reader, kopf.getZeitDifferenz(), PelmoraContent::getProtokollVersion());
+    };
+    QDomDocument antwort;
+    int zeitDifferenz = 0;
+    if (!tausche(typ, inhalt, antwort, zeitDifferenz, nullptr, leser)) {
+        liste = PelmoraBelegListe(); // nothing of a failed exchange
+        return false;
+    }
+    if (!gelesen)
+        liste.fromXml(antwort.documentElement(), zeitDifferenz, PelmoraContent::getProtokollVersion());
+    return true;
+}
+
 PelmoraConfig PelmoraClientRequest::getConfig(const PelmoraContent &inhalt, TzVersion &version)
 {
     PelmoraConfig config;
@@ -86,7 +115,7 @@ PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const PelmoraArtikelAn
         // The answer to a thousand queries is read as it passes, one article
         // at a time, instead of as a document of the whole reply.
         bool gelesen = false;
-        const auto leser = [&liste, &gelesen](QXmlStreamReader &reader) {
+        const auto leser = [&liste, &gelesen](QXmlStreamReader &reader, const MessageDocument &) {
             gelesen = true;
             liste.fromXml(reader);
         };

@@ -143,10 +143,13 @@ private:
     // are kept.
     bool tausche(RequestType typ, const PelmoraContent *inhalt, QDomDocument &antwort, int &zeitDifferenz,
                  TzVersion *antwortVersion = nullptr,
-                 const MessageDocument::InhaltLeser &leser = MessageDocument::InhaltLeser());
+                 const MessageDocument::InhaltLeserMitKopf &leser = MessageDocument::InhaltLeserMitKopf());
     // The same, reading the reply's content into ergebnis. What the content
     // could read is kept also when it did not read completely.
     bool tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraContent &ergebnis);
+    // The same for a list of documents, read as the reply passes; nothing of
+    // a failed exchange.
+    bool tausche(RequestType typ, const PelmoraContent *inhalt, PelmoraBelegListe &liste);
     // Lines of that kind (PelmoraPositionsAnfrage::Typ) with a quantity still
     // open for credit.
     PelmoraPositionsListe getOffenePositionen(int typ, const QString &suchmuster);

@@ -99,6 +99,14 @@ void MessageDocument::pruefeWurzel()
 }
 
 MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeser &leser)
+    : MessageDocument(bytes, leser ? InhaltLeserMitKopf([leser](QXmlStreamReader &xml, const MessageDocument &) {
+        leser(xml);
+    })
+                                   : InhaltLeserMitKopf())
+{
+}
+
+MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeserMitKopf &leser)
 {
     if (bytes.isEmpty())
         return;
@@ -144,7 +152,7 @@ MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeser &les
                     break;
                 if (token == QXmlStreamReader::StartElement && !gelesen && !alsText) {
                     gelesen = true;
-                    leser(xml);
+                    leser(xml, *this);
                 } else if (token == QXmlStreamReader::StartElement) {
                     m_content.appendChild(Tz::readXmlElement(xml, *this));
                 } else if (token == QXmlStreamReader::Characters && !xml.isWhitespace()) {

@@ -41,11 +41,15 @@ public:
     // Reads the content's first element as the reader passes it: called with
     // the reader on its start, it reads on to the element's end.
     using InhaltLeser = std::function<void(QXmlStreamReader &reader)>;
+    // The same, given the message as far as it is read: its header, for the
+    // clock difference the content's date-times are read with.
+    using InhaltLeserMitKopf = std::function<void(QXmlStreamReader &reader, const MessageDocument &kopf)>;
     // The same message, but the content's first element goes to leser
     // instead of into the document (unless "content" carries "value"): a
     // long answer need not be held as a document of its own. What leser got
     // from a message that then turns out broken the caller throws away.
     MessageDocument(const QByteArray &bytes, const InhaltLeser &leser);
+    MessageDocument(const QByteArray &bytes, const InhaltLeserMitKopf &leser);
     // A received message parsed already: shares the document's DOM, with the
     // same check of its root as the bytes give.
     explicit MessageDocument(const QDomDocument &dokument);

@@ -9,6 +9,9 @@
 #include "protocol/model/pelmoracontent.h"
 
 #include <QList>
+#include <QStringList>
+
+class QXmlStreamReader;
 
 // The server's answer to document queries, order requests and document
 // updates: the element "belegliste" with one "beleg" per document, each read
@@ -24,6 +27,11 @@ public:
     // completely is left out too; it is logged, its reason is kept in the
     // error text and the result is false, while the other documents are kept.
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
+    // The same reading from a reader standing on the list's start element,
+    // which it leaves on its end: one document at a time, and the lines of a
+    // document one at a time, so that a reply of thousands of lines is never
+    // a document as a whole.
+    bool fromXml(QXmlStreamReader &reader, int zeitDifferenz, const TzVersion &version);
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
 
     // The handles share the documents with the list.
@@ -42,6 +50,11 @@ public:
 
 private:
     bool enthaelt(const PelmoraBeleg &beleg) const;
+    // Takes the document of that element into the list, with lines read
+    // before (which the element then no longer holds); a reason why it could
+    // not be read goes to fehler.
+    void nimmAuf(const QDomElement &belegElement, int zeitDifferenz, const TzVersion &version,
+                 const QList<PelmoraPosition> &positionen, QStringList &fehler);
 
     QList<PelmoraBelegWrapper> m_belege;
 };

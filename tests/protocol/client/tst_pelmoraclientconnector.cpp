@@ -82,6 +82,7 @@ private slots:
     void ergebnisUnbekannt_data();
     void ergebnisUnbekannt();
     void outcomeFieldsResetOnNextSend();
+    void nextSendRepeatsTheRequest();
     void progress_data();
     void progress();
 
@@ -579,6 +580,27 @@ void TestPelmoraClientConnector::outcomeFieldsResetOnNextSend()
     QVERIFY(!connector.hasServerMeldung());
     QVERIFY(!connector.hasFehler());
     QCOMPARE(m_http.anzahlEmpfangen(), 2);
+}
+
+// The request goes out the same again on the next send of the connector,
+// whose document was let go after the first.
+void TestPelmoraClientConnector::nextSendRepeatsTheRequest()
+{
+    m_http.setAntwort(RequestCreateAuftrag,
+                      TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
+    MessageDocument nachricht = anfrage();
+    PelmoraConfig inhalt;
+    nachricht.setContent(&inhalt, PelmoraContent::getProtokollVersion());
+    PelmoraClientConnector connector(profil(), nachricht);
+    QVERIFY(connector.send(RequestCreateAuftrag));
+    const TestPelmoraServer::Empfang erster = m_http.letzterEmpfang();
+    QVERIFY(connector.send(RequestCreateAuftrag));
+    const TestPelmoraServer::Empfang zweiter = m_http.letzterEmpfang();
+
+    QCOMPARE(m_http.anzahlEmpfangen(), 2);
+    QVERIFY2(zweiter.fehler.isEmpty(), qPrintable(zweiter.fehler.join(QLatin1Char('\n'))));
+    QVERIFY(!zweiter.inhalt.documentElement().isNull());
+    QCOMPARE(zweiter.xml, erster.xml);
 }
 
 void TestPelmoraClientConnector::progress_data()

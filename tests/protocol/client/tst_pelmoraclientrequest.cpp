@@ -99,6 +99,36 @@ QImage bild(const QColor &farbe)
     return image;
 }
 
+// The rows of a reply whose list is read as it passes: the raw reply, the
+// server's error message and what the request hands out (nothing but for a
+// sound reply, with the list in the content or as its text). The reply is
+// cut off before the list's end, and at schnitt when that is given.
+void zeilenKaputterAntworten(const QString &liste, const QByteArray &schnitt, const QString &erwartet)
+{
+    QTest::addColumn<QByteArray>("roh");
+    QTest::addColumn<QString>("fehlermeldung");
+    QTest::addColumn<QString>("erwartet");
+
+    // A genuine reply of this moment with the list in its content, as text.
+    MessageDocument antwort(MessageDocument::Response, ClientKordo, 0);
+    antwort.setContent(nullptr, PelmoraContent::getProtokollVersion());
+    antwort.getContentElement().appendChild(antwort.createTextNode(QStringLiteral("INHALT")));
+    const QByteArray ganz = antwort.toByteArray().replace("INHALT", liste.toUtf8());
+    const QByteArray ende = "</" + liste.section(QLatin1Char('>'), 0, 0).mid(1).toUtf8() + '>';
+
+    QTest::newRow("sound reply") << ganz << QString() << erwartet;
+    QTest::newRow("list as text in value")
+        << antwort.toByteArray().replace(">INHALT<", QByteArray(" value=\"") + liste.toHtmlEscaped().toUtf8() + "\"><")
+        << QString() << erwartet;
+    if (!schnitt.isEmpty())
+        QTest::newRow("cut off inside the list") << ganz.left(ganz.indexOf(schnitt)) << QString() << QString();
+    QTest::newRow("cut off before the list's end") << ganz.left(ganz.indexOf(ende)) << QString() << QString();
+    QTest::newRow("broken behind the list") << QByteArray(ganz).replace("</content>", "</inhalt>") << QString()
+                                            << QString();
+    QTest::newRow("foreign root") << QByteArray(ganz).replace("pelmora", "kesvan") << QString() << QString();
+    QTest::newRow("server error beside the list") << QByteArray() << QStringLiteral("nicht erlaubt") << QString();
+}
+
 } // namespace
 
 class TestPelmoraClientRequest : public QObject
@@ -128,6 +158,8 @@ private slots:
     void artikelListeOfBrokenReply_data();
     void artikelListeOfBrokenReply();
     void belegListe();
+    void belegListeOfBrokenReply_data();
+    void belegListeOfBrokenReply();
     void einzelnerBeleg_data();
     void einzelnerBeleg();
     void wartezustand_data();
@@ -544,28 +576,9 @@ void TestPelmoraClientRequest::artikelListeEmptyQuery()
 
 void TestPelmoraClientRequest::artikelListeOfBrokenReply_data()
 {
-    QTest::addColumn<QByteArray>("roh");
-    QTest::addColumn<QString>("fehlermeldung");
-    QTest::addColumn<QString>("erwartet");
-
-    const QString liste = QStringLiteral("<artikelliste><artikel anfrageid=\"1\" id=\"10\"/>"
-                                         "<artikel anfrageid=\"2\" id=\"11\"/></artikelliste>");
-    // A genuine reply of this moment with the list in its content, as text.
-    MessageDocument antwort(MessageDocument::Response, ClientKordo, 0);
-    antwort.setContent(nullptr, PelmoraContent::getProtokollVersion());
-    antwort.getContentElement().appendChild(antwort.createTextNode(QStringLiteral("INHALT")));
-    const QByteArray ganz = antwort.toByteArray().replace("INHALT", liste.toUtf8());
-
-    QTest::newRow("sound reply") << ganz << QString() << QStringLiteral("1:10 2:11");
-    QTest::newRow("list as text in value")
-        << antwort.toByteArray().replace(">INHALT<", QByteArray(" value=\"") + liste.toHtmlEscaped().toUtf8() + "\"><")
-        << QString() << QStringLiteral("1:10 2:11");
-    QTest::newRow("cut off after the articles") << ganz.left(ganz.indexOf("</artikelliste>")) << QString()
-                                                << QString();
-    QTest::newRow("broken behind the list") << QByteArray(ganz).replace("</content>", "</inhalt>") << QString()
-                                            << QString();
-    QTest::newRow("foreign root") << QByteArray(ganz).replace("pelmora", "kesvan") << QString() << QString();
-    QTest::newRow("server error beside the list") << QByteArray() << QStringLiteral("nicht erlaubt") << QString();
+    zeilenKaputterAntworten(QStringLiteral("<artikelliste><artikel anfrageid=\"1\" id=\"10\"/>"
+                                           "<artikel anfrageid=\"2\" id=\"11\"/></artikelliste>"),
+                            QByteArray(), QStringLiteral("1:10 2:11"));
 }
 
 // Articles of a reply that turns out broken, foreign or refused after they
@@ -618,6 +631,37 @@ void TestPelmoraClientRequest::belegListe()
     const QList<PelmoraBildCache::Bild> bilder =
         PelmoraBildCache::instance()->getBilder({PelmoraBildCache::Bild(901, TzImage())});
     QVERIFY(!bilder.first().second.isNull());
+}
+
+void TestPelmoraClientRequest::belegListeOfBrokenReply_data()
+{
+    zeilenKaputterAntworten(QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\"><position id=\"1\" "
+                                           "menge=\"1\"/></beleg><beleg typ=\"rechnung\" id=\"11\"/></belegliste>"),
+                            QByteArray("menge="), QStringLiteral("10:1 11:0"));
+}
+
+// Documents of a reply that turns out broken, foreign or refused after they
+// were read are not handed out; a sound reply gives them with their lines,
+// also when its list comes as text.
+void TestPelmoraClientRequest::belegListeOfBrokenReply()
+{
+    QFETCH(QByteArray, roh);
+    QFETCH(QString, fehlermeldung);
+    QFETCH(QString, erwartet);
+
+    TestPelmoraServer::Antwort antwort = TestPelmoraServer::Antwort::mitInhalt(
+        QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\"/></belegliste>"));
+    antwort.fehlermeldung = fehlermeldung;
+    antwort.rohBody = roh;
+    m_server.setAntwort(RequestBelegAnfrage, antwort);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
+
+    QStringList ids;
+    for (const PelmoraBelegWrapper &beleg : liste.getBelege())
+        ids << QStringLiteral("%1:%2").arg(beleg->getId()).arg(beleg->getPositionAnzahl(0));
+    QCOMPARE(ids.join(QLatin1Char(' ')), erwartet);
+    QCOMPARE(request.hasFehler() || request.hasServerMeldung(), erwartet.isEmpty());
 }
 
 void TestPelmoraClientRequest::einzelnerBeleg_data()

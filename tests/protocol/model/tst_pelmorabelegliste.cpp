@@ -73,6 +73,8 @@ private slots:
     void cashDiscountText_data();
     void cashDiscountText();
     void handleSharesTheDocument();
+    void streamReadsAsTheDocument_data();
+    void streamReadsAsTheDocument();
 };
 
 void TestPelmoraBelegListe::initTestCase()
@@ -342,6 +344,114 @@ void TestPelmoraBelegListe::handleSharesTheDocument()
     QCOMPARE(zweiter.getReferenceCounter(), 3);
     QVariant alsVariante = QVariant::fromValue(erster);
     QCOMPARE(alsVariante.value<PelmoraBelegWrapper>()->getId(), 4711);
+}
+
+void TestPelmoraBelegListe::streamReadsAsTheDocument_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("nummern"); // of the documents read, as both readings give them
+
+    QFile fixtureDatei(TestEnv::dataFile(QStringLiteral("protocol/belegliste_rechnungen.xml")));
+    QVERIFY(fixtureDatei.open(QIODevice::ReadOnly));
+    QTest::newRow("invoices, credit notes inside another element, kinds unknown, twice")
+        << QString::fromUtf8(fixtureDatei.readAll()).remove(QRegularExpression(QStringLiteral("^<\\?xml[^>]*>")))
+        << QStringList{"rechnung:R-2026-9001", "rechnung:R-2026-9002", "rechnung:G-2026-9003", "rechnung:G-2026-9004",
+                       "lieferschein:L-2026-9001"};
+
+    const QString auftrag = QStringLiteral(
+        "<beleg typ=\"auftrag\" id=\"7\" belegnummer=\"A7\" erstellt=\"2026-12-01 08:30:00\" "
+        "in_bearbeitung_seit=\"2026-12-01 09:00:00\" kostenstelle=\"K1\" endpreis_brutto=\"119,00\">"
+        "<position id=\"1\" typ=\"artikel\" artikelid=\"10\" artikelnummer=\" OC  90 \" menge=\"2\" "
+        "einzelpreis_netto=\"50,00\" positionspreis_netto=\"100,00\" mwst=\"19\" status=\"bestellt\">"
+        "<position id=\"11\" typ=\"artikel\" artikelid=\"12\" menge=\"1\"/></position>"
+        "Text zwischen den Zeilen<!-- ein Kommentar -->"
+        "<lieferadresse name1=\"Werkstatt\" strasse=\"Weg 1\" plz=\"12345\" ort=\"Tal\"/>"
+        "<position id=\"2\" typ=\"text\" bezugsid=\"1\" beschreibung=\"zur Zeile 1\"/>"
+        "<belegverlauf typ=\"angebot\" id=\"3\"/><trackingnummer dienstleister=\"GLS\" nummer=\"X1\"/>"
+        "<bemerkung id=\"4\" erstellt=\"2026-12-01 10:00:00\" text=\"bitte rasch\"/>"
+        "<position id=\"3\" typ=\"artikel\" artikelid=\"13\" menge=\"1,5\"/><pdf>JVBERi0=</pdf></beleg>");
+    QTest::newRow("an order with lines, lines inside lines, texts between, address, history, remark")
+        << QStringLiteral("<belegliste>%1</belegliste>").arg(auftrag) << QStringList{"auftrag:A7"};
+    QTest::newRow("list in capitals, a document inside another element twice over")
+        << QStringLiteral("<BelegListe><a><b>%1</b></a><beleg typ=\"auftrag\" id=\"7\" belegnummer=\"A7-doppelt\"/>"
+                          "</BelegListe>")
+               .arg(auftrag)
+        << QStringList{"auftrag:A7"};
+    QTest::newRow("a line that does not read, lines after it")
+        << QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\">"
+                          "<position id=\"1\" menge=\"1\"/><position id=\"2\" artikelid=\"7x\" menge=\"1\"/>"
+                          "<position id=\"3\" menge=\"1\"/></beleg>"
+                          "<beleg typ=\"rechnung\" id=\"3\" belegnummer=\"R3\"/></belegliste>")
+        << QStringList{"rechnung:R3"};
+    QTest::newRow("a line that does not read before an address that does not either")
+        << QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\">"
+                          "<position id=\"1\" artikelid=\"7x\" menge=\"1\"/><lieferadresse land=\"ZZZ\"/></beleg>"
+                          "</belegliste>")
+        << QStringList{};
+    QTest::newRow("an address that does not read before a line that does not either")
+        << QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\">"
+                          "<lieferadresse land=\"ZZZ\"/><position id=\"1\" artikelid=\"7x\" menge=\"1\"/>"
+                          "</beleg></belegliste>")
+        << QStringList{};
+    QTest::newRow("documents inside a document, inside its lines and inside a line of an unknown kind")
+        << QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\">"
+                          "<position id=\"1\" menge=\"1\"><beleg typ=\"angebot\" id=\"2\" belegnummer=\"N2\">"
+                          "<position id=\"5\" menge=\"3\"/><beleg typ=\"lieferschein\" id=\"3\" belegnummer=\"L3\"/>"
+                          "</beleg></position><beleg typ=\"rechnung\" id=\"4\" belegnummer=\"R4\"/>"
+                          "<bemerkung id=\"9\"><beleg typ=\"packschein\" id=\"5\" belegnummer=\"P5\"/></bemerkung>"
+                          "</beleg><beleg typ=\"unbekannt\" id=\"6\"><position id=\"1\" menge=\"1\">"
+                          "<beleg typ=\"auftrag\" id=\"8\" belegnummer=\"A8\"/></position></beleg></belegliste>")
+        << QStringList{"auftrag:A1", "angebot:N2", "lieferschein:L3", "rechnung:R4", "packschein:P5", "auftrag:A8"};
+    QTest::newRow("documents inside a line that does not read")
+        << QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\">"
+                          "<position id=\"1\" menge=\"y\"><beleg typ=\"angebot\" id=\"2\" belegnummer=\"N2\"/>"
+                          "</position></beleg></belegliste>")
+        << QStringList{"angebot:N2"};
+    QTest::newRow("empty list") << QStringLiteral("<belegliste/>") << QStringList{};
+    QTest::newRow("no list") << QStringLiteral("<beleg typ=\"auftrag\" id=\"1\" belegnummer=\"A1\"/>")
+                             << QStringList{};
+}
+
+// Read as a reply passes, one document and one line at a time, the list
+// holds what it holds when read from the whole document: the same documents
+// with the same lines and fields, the same reasons, the same answer; the
+// reader stops on the list's end.
+void TestPelmoraBelegListe::streamReadsAsTheDocument()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, nummern);
+
+    // The server's clock an hour ahead: the date-times are read in the
+    // client's time in both readings.
+    constexpr int zeitDifferenz = -3600;
+    QDomDocument dokument;
+    PelmoraBelegListe ganz;
+    const bool ganzOk = ganz.fromXml(TestXml::parse(dokument, xml), zeitDifferenz, version(59));
+
+    QXmlStreamReader reader(QStringLiteral("<content>%1<danach/></content>").arg(xml));
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(reader.readNextStartElement());
+    const QString wurzel = reader.qualifiedName().toString();
+    PelmoraBelegListe strom;
+    const bool stromOk = strom.fromXml(reader, zeitDifferenz, version(59));
+
+    QCOMPARE(belegnummern(strom.getBelege()), nummern);
+    QCOMPARE(belegnummern(ganz.getBelege()), nummern);
+    QCOMPARE(stromOk, ganzOk);
+    QCOMPARE(strom.getFehler(), ganz.getFehler());
+    QCOMPARE(strom.getFehler().contains(QStringLiteral("Land")), QByteArray(QTest::currentDataTag()).startsWith("an address"));
+    QCOMPARE(kanonisch(strom, ClientKordo, version(59)), kanonisch(ganz, ClientKordo, version(59)));
+    for (int i = 0; i < nummern.size(); ++i) {
+        const PelmoraBeleg *s = strom.getBelege().at(i).data();
+        const PelmoraBeleg *g = ganz.getBelege().at(i).data();
+        QCOMPARE(s->getPositionAnzahl(1), g->getPositionAnzahl(1));
+        QCOMPARE(s->getErstellt(1), g->getErstellt(1));
+        QCOMPARE(s->getPdf(), g->getPdf());
+    }
+    QCOMPARE(reader.tokenType(), QXmlStreamReader::EndElement);
+    QCOMPARE(reader.qualifiedName().toString(), wurzel);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.qualifiedName().toString(), QStringLiteral("danach"));
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraBelegListe)
