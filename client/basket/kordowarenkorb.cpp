@@ -389,6 +389,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
 {
     // What a failed load could not restore goes back first, where it was.
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
+    eintraege.reserve(m_ungeladen.size() + m_positionen.size());
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
         if (position->isManuellerArtikel()) {
             const PelmoraArtikelWrapper &artikel = position->getArtikel();
@@ -470,6 +471,10 @@ QStringList KordoWarenkorb::getUngeladeneArtikel() const
 QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getUngeladeneEintraege() const
 {
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
+    // Written with every crash copy: a basket whose lines all came back
+    // needs no walk through its positions.
+    if (m_ungeladeneZeilen.isEmpty())
+        return eintraege;
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
         const auto ungeladen = m_ungeladeneZeilen.constFind(position->getId());
         if (ungeladen != m_ungeladeneZeilen.constEnd())
