@@ -1,5 +1,6 @@
 #include "client/kordoimportbericht.h"
 
+#include "utils/tznumbers.h"
 #include "utils/tztexts.h"
 
 #include <QStringList>
@@ -118,9 +119,11 @@ QString KordoImportBericht::getZusammenfassung() const
     const int nicht = getAnzahl(NichtImportiert) + getAnzahl(Offen);
     QString text = Tz::getAnzahlText(importiert + nicht, tr("%1 von 1 Zeile wurde in den Warenkorb übernommen."),
                                      tr("%1 von %d Zeilen wurden in den Warenkorb übernommen."))
-                       .arg(importiert);
+                       .arg(Tz::insertTausenderTrenner(importiert, Tz::getTausenderTrenner()));
     if (abweichend > 0)
-        text += QLatin1Char(' ') + tr("%1 davon anders als in der Quelle angegeben.").arg(abweichend);
+        text += QLatin1Char(' ')
+                + tr("%1 davon anders als in der Quelle angegeben.")
+                      .arg(Tz::insertTausenderTrenner(abweichend, Tz::getTausenderTrenner()));
     if (nicht > 0)
         text += QLatin1Char(' ')
                 + Tz::getAnzahlText(nicht, tr("1 Zeile wurde nicht übernommen."),

@@ -91,6 +91,7 @@ private slots:
     void menue();
     void csvImport_data();
     void csvImport();
+    void zusammenfassungMitTausendern();
     void csvOhneNummerUndEan();
     void csvLieferantenVorgabe_data();
     void csvLieferantenVorgabe();
@@ -329,6 +330,29 @@ void TestWidKordoArtikelAnfrageImport::csvImport_data()
                                                   << QStringList() << 102
                                                   << "101 von 101 Zeilen wurden in den Warenkorb übernommen."
                                                   << QStringList();
+}
+
+// A large file's counts read as every other count of the client, with the
+// group separator, the line taken and the line of the file alike.
+void TestWidKordoArtikelAnfrageImport::zusammenfassungMitTausendern()
+{
+    KordoImportBericht bericht;
+    for (int i = 0; i < 1200; ++i) {
+        KordoImportBericht::Zeile zeile;
+        zeile.zeile = i + 2;
+        zeile.nummer = QStringLiteral("A-%1").arg(i);
+        zeile.menge = QStringLiteral("1");
+        bericht.addAnfrage(i, zeile);
+        if (i < 1020)
+            bericht.setImportiert(i, QStringLiteral("Keine Menge angegeben, 1 angenommen"));
+        else if (i < 1150)
+            bericht.setImportiert(i);
+        else
+            bericht.setNichtImportiert(i, QStringLiteral("Artikel nicht gefunden"));
+    }
+    QCOMPARE(bericht.getZusammenfassung(),
+             QStringLiteral("1.150 von 1.200 Zeilen wurden in den Warenkorb übernommen. 1.020 davon anders als in der "
+                            "Quelle angegeben. 50 Zeilen wurden nicht übernommen."));
 }
 
 void TestWidKordoArtikelAnfrageImport::csvImport()
