@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -59,5 +60,6 @@ int main(int argc, char *argv[])
         return uebergabe;
     PelmoraKordo *fenster = PelmoraKordo::instance(anfrage.artikelnummer, anfrage.einspeiserId, anfrage.menge);
     fenster->show();
+    QTimer::singleShot(0, &app, []() { Tz::setHauptschleife(); });
     return app.exec();
 }

@@ -212,10 +212,18 @@ namespace {
 // (a dialog), its waits for a server, which handle events without one, and
 // a road at work under the wait cursor, which lets events through now and
 // then.
+// The loop level of the program's main loop, once it runs; 0 before.
+std::atomic<int> &hauptEbene()
+{
+    static std::atomic<int> ebene{0};
+    return ebene;
+}
+
 int warteTiefe(const QCoreApplication *app)
 {
     const bool beschaeftigt = qobject_cast<const QGuiApplication *>(app) && QGuiApplication::overrideCursor();
-    return app->thread()->loopLevel() + TzWarten::getAktiveAnzahl() + (beschaeftigt ? 1 : 0);
+    const int schleifen = qMax(0, app->thread()->loopLevel() - hauptEbene().load());
+    return schleifen + TzWarten::getAktiveAnzahl() + (beschaeftigt ? 1 : 0);
 }
 
 // The depth a trim asked for later waits for, the lowest any caller ran in;
@@ -258,6 +266,12 @@ void gibSpeicherZurueckSpaeter()
             return;
         }
     }
+}
+
+void setHauptschleife()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        hauptEbene().store(app->thread()->loopLevel());
 }
 
 void initProdukt(int produkt)

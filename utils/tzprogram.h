@@ -52,6 +52,11 @@ void gibSpeicherZurueck();
 // what is being deleted is gone and any wait begun meanwhile is over;
 // several calls before then give back once.
 void gibSpeicherZurueckSpaeter();
+// Called from inside the program's main event loop once it runs: that loop
+// is no wait, and a trim asked for before it began (while the window was
+// built) is given at the loop's level instead of waiting for a level below
+// it, which never comes. Called outside any loop it sets that level back.
+void setHauptschleife();
 // How often this process has given its free pages back so far: what the
 // roads that drop large data can be checked by.
 int getSpeicherRueckgaben();

@@ -46,6 +46,7 @@ private slots:
     void startAsAdmin();
     void speicherZurueck();
     void speicherRueckgabenGezaehlt();
+    void speicherVorDerHauptschleife();
 };
 
 namespace {
@@ -442,6 +443,46 @@ void TestTzProgram::speicherRueckgabenGezaehlt()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(Tz::getSpeicherRueckgaben(), vorher + 2);
+}
+
+// The window asks for a trim while it is built, before the program's main
+// loop runs; once that loop runs (a level above the call) the trim is given
+// there, and later ones as well, while one asked for in it still waits for
+// a dialog begun after it.
+void TestTzProgram::speicherVorDerHauptschleife()
+{
+    QCoreApplication::processEvents();
+    const int vorher = Tz::getSpeicherRueckgaben();
+    Tz::gibSpeicherZurueckSpaeter();
+    int imDialog = -1;
+    int nachDialog = -1;
+    QEventLoop haupt;
+    QTimer::singleShot(0, &haupt, []() { Tz::setHauptschleife(); });
+    QTimer frist;
+    frist.setSingleShot(true);
+    QObject::connect(&frist, &QTimer::timeout, &haupt, &QEventLoop::quit);
+    frist.start(5000);
+    QTimer warte;
+    QObject::connect(&warte, &QTimer::timeout, &haupt, [&]() {
+        if (Tz::getSpeicherRueckgaben() == vorher + 1 && imDialog < 0) {
+            // Asked again in the main loop, then a dialog opens at once.
+            Tz::gibSpeicherZurueckSpaeter();
+            QEventLoop dialog;
+            QTimer::singleShot(100, &dialog, [&]() {
+                imDialog = Tz::getSpeicherRueckgaben();
+                dialog.quit();
+            });
+            dialog.exec();
+        } else if (imDialog >= 0 && Tz::getSpeicherRueckgaben() == vorher + 2) {
+            nachDialog = Tz::getSpeicherRueckgaben();
+            haupt.quit();
+        }
+    });
+    warte.start(5);
+    haupt.exec();
+    Tz::setHauptschleife();
+    QCOMPARE(imDialog, vorher + 1);
+    QCOMPARE(nachDialog, vorher + 2);
 }
 
 void TestTzProgram::speicherZurueck()
