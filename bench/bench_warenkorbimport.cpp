@@ -78,6 +78,7 @@
 #include "client/documents/widkordowartezustand.h"
 #include "client/kordositzung.h"
 #include "client/kordowarenkoerbe.h"
+#include "client/kordowebgrafik.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "demo/demobestellserver.h"
@@ -1552,7 +1553,9 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
               .arg(zahlen.value("dialog") / 1000.0, 0, 'f', 2)
               .arg(halt("sent") / 1000.0, 0, 'f', 2),
           ZielFenster, ZielSpeicherMB);
-    zeige("discarded", QStringLiteral("the emptied tab discarded"), 0, ZielSpeicherDanachMB);
+    // The order of the large basket is still shown here: the lower aim
+    // holds once the documents are closed as well.
+    zeige("discarded", QStringLiteral("the emptied tab discarded, the order still shown"), 0, ZielSpeicherMB);
     zeige("closed", QStringLiteral("the documents closed, the five small baskets open"), 0, ZielSpeicherDanachMB);
     // Every line once: the import's and the hand's in the store, the
     // restores and the send.
@@ -1617,7 +1620,10 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Drawn as the client draws them.
+    KordoWebGrafik::richteEin(argc, argv);
     QApplication app(argc, argv);
+    KordoWebGrafik::raeumeAuf();
     const QStringList argumente = app.arguments();
     if (argumente.value(1) == QLatin1String("--server"))
         return server();

@@ -2,6 +2,7 @@
 #include "client/kordoinstanzsperre.h"
 #include "client/kordokommandozeile.h"
 #include "client/kordosprache.h"
+#include "client/kordowebgrafik.h"
 #include "client/kordowebsandbox.h"
 #include "client/pelmorakordo.h"
 #include "utils/tzlog.h"
@@ -24,11 +25,13 @@ int main(int argc, char *argv[])
 #endif
     // Chromium's sandbox stays on; it refuses only a process of root.
     const bool ohneSandbox = KordoWebSandbox::richteEin();
+    KordoWebGrafik::richteEin(argc, argv);
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     Tz::setDesktopFileName();
     Tz::setFusionStyle();
 
     QApplication app(argc, argv);
+    KordoWebGrafik::raeumeAuf();
 
     KordoSprache::install();
 
