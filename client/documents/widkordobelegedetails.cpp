@@ -12,6 +12,7 @@
 #include "protocol/model/pelmoraauftrag.h"
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
+#include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
@@ -23,6 +24,11 @@
 #include <QUrl>
 
 namespace {
+
+// From this many lines on, the pages a document's table held go back to the
+// system once another takes its place: a sent order of 20,000 lines left
+// some 20 MB behind in the process otherwise.
+constexpr int BelegZeilenFuerRueckgabe = 1000;
 
 // Height of the picture thumbnails beside the remarks.
 constexpr int kBildHoehe = 100;
@@ -225,7 +231,10 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     ui->But_bemerkung->setVisible(m_bemerkungAngeboten && !multiplexer);
     ui->But_bemerkung->setEnabled(m_bemerkungAngeboten && !multiplexer);
 
+    const bool grossVorher = ui->Tab->rowCount() >= BelegZeilenFuerRueckgabe;
     ui->Tab->setPositionen(beleg->getPositionen(1));
+    if (grossVorher)
+        Tz::gibSpeicherZurueckSpaeter();
     updatePreisAnzeige();
     ui->Tab->adjustAllColumns(0, -1);
 
@@ -304,7 +313,10 @@ void WidKordoBelege::resetBelegDetails()
     ui->But_bemerkung->setEnabled(false);
     ui->But_drucken->setEnabled(false);
 
+    const bool grossVorher = ui->Tab->rowCount() >= BelegZeilenFuerRueckgabe;
     ui->Tab->setRowCount(0);
+    if (grossVorher)
+        Tz::gibSpeicherZurueckSpaeter();
     ui->Summe->reset();
 
     ui->But_bestellen->hide();

@@ -95,6 +95,7 @@ private slots:
     void searchStaysOverAReload();
     void showBeleg_data();
     void showBeleg();
+    void largeDocumentLeftGivesItsPagesBack();
     void todaysQuantities();
     void detailPanel_data();
     void detailPanel();
@@ -431,6 +432,52 @@ void TestWidKordoBelege::showBeleg()
         QCOMPARE(tabelle->rowCount(), 0);
         QVERIFY(tabelle->getPositionen().isEmpty());
     }
+}
+
+void TestWidKordoBelege::largeDocumentLeftGivesItsPagesBack()
+{
+    // Order A-5004 of 1,200 lines beside the fixture's small documents.
+    QDomDocument dokument;
+    dokument.setContent(datei(QStringLiteral("wartezustand.xml")));
+    QDomElement beleg = dokument.documentElement().firstChildElement(QStringLiteral("beleg"));
+    while (beleg.attribute(QStringLiteral("id")) != QLatin1String("5004"))
+        beleg = beleg.nextSiblingElement(QStringLiteral("beleg"));
+    const QDomElement vorlage = beleg.firstChildElement(QStringLiteral("position"));
+    for (int i = 1; i < 1200; ++i) {
+        QDomElement zeile = vorlage.cloneNode(true).toElement();
+        zeile.setAttribute(QStringLiteral("id"), 20000 + i);
+        beleg.appendChild(zeile);
+    }
+    const QString gross = dokument.toString(-1);
+    m_server.setAntwortHandler(
+        [gross](const TestPelmoraServer::Empfang &) { return TestPelmoraServer::Antwort::mitInhalt(gross); });
+
+    WidKordoWartezustand tab;
+    lade(tab);
+    TzTreeView *tree = baum(&tab);
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+    QVERIFY(klicke(tree, QStringLiteral("A-5005")));
+    QCoreApplication::processEvents();
+    // From one small document to another nothing is given back.
+    const int vorher = Tz::getSpeicherRueckgaben();
+    QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+    QCoreApplication::processEvents();
+    QCOMPARE(Tz::getSpeicherRueckgaben(), vorher);
+
+    QVERIFY(klicke(tree, QStringLiteral("A-5004")));
+    QVERIFY(tabelle->rowCount() >= 1200);
+    QCoreApplication::processEvents();
+    QCOMPARE(Tz::getSpeicherRueckgaben(), vorher);
+    // Another document takes its place: what the large one's table held goes.
+    QVERIFY(klicke(tree, QStringLiteral("A-5005")));
+    QTRY_COMPARE(Tz::getSpeicherRueckgaben(), vorher + 1);
+    // So too when the panel is emptied for a document the list does not hold.
+    QVERIFY(klicke(tree, QStringLiteral("A-5004")));
+    QCoreApplication::processEvents();
+    tab.showBeleg(PelmoraBeleg::Auftrag, 99999);
+    QCOMPARE(tabelle->rowCount(), 0);
+    QTRY_COMPARE(Tz::getSpeicherRueckgaben(), vorher + 2);
 }
 
 void TestWidKordoBelege::todaysQuantities()
