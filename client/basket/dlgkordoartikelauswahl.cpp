@@ -116,15 +116,20 @@ DlgKordoArtikelAuswahl::DlgKordoArtikelAuswahl(const QList<KordoVerkaufsPosition
     connect(ui->Check_mehrfachauswahl, &QCheckBox::clicked, this, &DlgKordoArtikelAuswahl::slotMehrfachAuswahl);
     connect(tab, &TzTable::doubleClickedCell, this, &QDialog::accept);
 
-    Tz::restoreWindowGeometry(KordoSettings::getTzSettings(), this);
+    const bool gespeichert = Tz::restoreWindowGeometry(KordoSettings::getTzSettings(), this);
     // Every column readable and a good screenful of rows, as far as the
     // screen allows, also where a smaller window of an earlier, narrower
     // list was stored.
     tab->fitWindowToColumns(12);
-    QPoint ort = pos();
-    QSize rahmen = frameGeometry().size();
-    Tz::clampToScreen(ort, rahmen);
-    move(ort);
+    // A stored place stays on the screen at the new size. Without one the
+    // dialog comes up over its window like any other: a place set here
+    // would be the screen's corner, away from where the user typed.
+    if (gespeichert) {
+        QPoint ort = pos();
+        QSize rahmen = frameGeometry().size();
+        Tz::clampToScreen(ort, rahmen);
+        move(ort);
+    }
 }
 
 DlgKordoArtikelAuswahl::~DlgKordoArtikelAuswahl()

@@ -117,6 +117,7 @@ private slots:
     void selectArtikel();
     void positionsWithoutArticleAndRepeatedIds();
     void geometryKept();
+    void firstShownOverItsWindow();
     void storedSizeDoesNotCutTheColumns();
     void hiddenPricesStayHidden_data();
     void hiddenPricesStayHidden();
@@ -519,6 +520,37 @@ void TestDlgKordoArtikelAuswahl::geometryKept()
     QVERIFY(KordoSettings::getTzSettings()->contains(QStringLiteral("Anpassen/WindowSize/DlgKordoArtikelAuswahl")));
     D wieder(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer);
     QCOMPARE(wieder.size(), QSize(900, 420));
+}
+
+// Without a stored place the dialog comes up over the window the user typed
+// in, not in the screen's corner; once moved, it keeps its place.
+void TestDlgKordoArtikelAuswahl::firstShownOverItsWindow()
+{
+    QWidget fenster;
+    fenster.setGeometry(300, 200, 900, 500);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    {
+        D dialog(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer, &fenster);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Centred, or as near to it as the screen lets a wide list come.
+        const QRect rahmen = dialog.frameGeometry();
+        const QPoint mitte = fenster.frameGeometry().center();
+        QVERIFY2(qAbs(rahmen.center().y() - mitte.y()) <= 20 && rahmen.left() <= mitte.x()
+                     && rahmen.right() >= mitte.x() && dialog.screen()->availableGeometry().contains(rahmen),
+                 qPrintable(QStringLiteral("the dialog at %1,%2, its window's middle at %3,%4")
+                                .arg(dialog.x())
+                                .arg(dialog.y())
+                                .arg(fenster.frameGeometry().center().x())
+                                .arg(fenster.frameGeometry().center().y())));
+        dialog.move(20, 30);
+        QTRY_COMPARE(dialog.pos(), QPoint(20, 30));
+    }
+    D wieder(positionen(kAlle), QStringLiteral("BP"), D::ModusArtikelnummer, &fenster);
+    wieder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wieder));
+    QCOMPARE(wieder.pos(), QPoint(20, 30));
 }
 
 // A window stored smaller than the list (the size of an earlier, shorter
