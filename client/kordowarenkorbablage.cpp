@@ -78,6 +78,10 @@ AblageKopie kopieDerReiter(const QList<KordoWarenkorbAblage::Korb> &koerbe)
 
 bool gleicheEintraege(const KordoWarenkorbAblage::Eintraege &a, const KordoWarenkorbAblage::Eintraege &b)
 {
+    // A basket keeps its entries while it does not change: the copy before
+    // holds the very same list then, and the walk is spared.
+    if (a.isSharedWith(b))
+        return true;
     return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), gleichGeschrieben);
 }
 

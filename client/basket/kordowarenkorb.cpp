@@ -48,6 +48,8 @@ void KordoWarenkorb::clear()
     m_ungeladeneZeilen.clear();
     m_ohneLieferant.clear();
     m_fehler.clear();
+    // What was kept for the crash copy would hold the lines thrown away.
+    m_gemerkt = GemerkteEintraege();
     m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
 }
 
@@ -385,8 +387,29 @@ QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
 
 // Storing ------------------------------------------------------------------------------
 
+bool KordoWarenkorb::isGemerktAktuell() const
+{
+    if (!m_gemerkt.gemacht || !m_positionen.isSharedWith(m_gemerkt.positionen)
+        || !m_ungeladen.isSharedWith(m_gemerkt.ungeladen) || !m_ungeladeneZeilen.isSharedWith(m_gemerkt.ungeladeneZeilen))
+        return false;
+    const quint64 letzter = KordoVerkaufsPosition::getLetzterStand();
+    if (m_gemerkt.stand == letzter)
+        return true;
+    // Some line of some basket changed since: one walk over the stands
+    // tells whether it was one of these.
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->getStand() > m_gemerkt.stand)
+            return false;
+    }
+    m_gemerkt.stand = letzter;
+    return true;
+}
+
 QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
 {
+    if (isGemerktAktuell())
+        return m_gemerkt.eintraege;
+    const quint64 stand = KordoVerkaufsPosition::getLetzterStand();
     // What a failed load could not restore goes back first, where it was.
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
     eintraege.reserve(m_ungeladen.size() + m_positionen.size());
@@ -414,6 +437,12 @@ QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
                 eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
         }
     }
+    m_gemerkt.positionen = m_positionen;
+    m_gemerkt.ungeladen = m_ungeladen;
+    m_gemerkt.ungeladeneZeilen = m_ungeladeneZeilen;
+    m_gemerkt.stand = stand;
+    m_gemerkt.eintraege = eintraege;
+    m_gemerkt.gemacht = true;
     return eintraege;
 }
 
