@@ -250,10 +250,15 @@ private:
         QHash<int, KordoSettings::Warenkorbeintrag> ungeladeneZeilen;
         quint64 stand = 0;
         QList<KordoSettings::Warenkorbeintrag> eintraege;
+        // Per line of positionen, the index of its entry; -1 for none.
+        QVector<int> eintragVon;
         bool gemacht = false;
     };
     mutable GemerkteEintraege m_gemerkt;
     bool isGemerktAktuell() const;
+    // Appends the entry the line is stored as; false for a line that is not
+    // stored (a sales text).
+    bool haengeEintragAn(const KordoVerkaufsPosition &position, QList<KordoSettings::Warenkorbeintrag> &eintraege) const;
     // Gives a loaded line the supplier it was stored with, where it can
     // still be had.
     void setGespeichertenLieferanten(const KordoVerkaufsPositionsWrapper &zeile, int lieferantId);

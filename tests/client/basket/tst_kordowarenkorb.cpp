@@ -438,6 +438,8 @@ void TestKordoWarenkorb::entriesFollowEveryChange_data()
     QTest::newRow("cleared") << QStringLiteral("leeren") << true;
     QTest::newRow("changed in a copy put back") << QStringLiteral("kopie") << true;
     QTest::newRow("a line of another basket changed") << QStringLiteral("anderer") << false;
+    QTest::newRow("line removed, another's quantity") << QStringLiteral("zweifach") << true;
+    QTest::newRow("many lines removed, one after them changed") << QStringLiteral("weit") << true;
 }
 
 // The crash copy takes the entries of every basket at every change of any
@@ -500,6 +502,16 @@ void TestKordoWarenkorb::entriesFollowEveryChange()
         QCOMPARE(eintraegeText(korb.getEintraege()), vorher);
         QVERIFY(eintraegeText(kopie.getEintraege()) != vorher);
         korb = kopie;
+    } else if (aenderung == QLatin1String("zweifach")) {
+        korb.removePosition(0);
+        QVERIFY(vierte->setMenge(Menge(3.0)));
+    } else if (aenderung == QLatin1String("weit")) {
+        for (int i = 0; i < 40; ++i)
+            korb.appendPosition(position(einfacherArtikel(100 + i), 1.0));
+        QCOMPARE(eintraegeText(korb.getEintraege()), frischerText(korb));
+        for (int i = 0; i < 10; ++i)
+            korb.removePosition(10);
+        QVERIFY(korb.getPosition(20)->setMenge(Menge(8.0)));
     } else if (aenderung == QLatin1String("anderer")) {
         QVERIFY(fremde->setMenge(Menge(3.0)));
         QVERIFY(anderer.getEintraege().first().second == Menge(3.0));
