@@ -77,21 +77,12 @@ AblageKopie kopieDerReiter(const QList<KordoWarenkorbAblage::Korb> &koerbe)
     return kopie;
 }
 
-bool gleicheEintraege(const KordoWarenkorbAblage::Eintraege &a, const KordoWarenkorbAblage::Eintraege &b)
-{
-    // A basket keeps its entries while it does not change: the copy before
-    // holds the very same list then, and the walk is spared.
-    if (a.isSharedWith(b))
-        return true;
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), gleichGeschrieben);
-}
-
-// The text of a basket whose entries differ from those its text before was
-// made from in the quantities of a few article lines alone, as after a
-// quantity typed: those quantities put in place in the text before. Every
-// other field of those lines and the fields of the others are written
-// alike, so this is the text the entries make. None when they differ in
-// more.
+// The text of a basket from the text its entries before were written as,
+// when they differ in the quantities of a few article lines alone (as after
+// a quantity typed), or not at all: those quantities put in place in the
+// text before. Every other field of those lines and the fields of the
+// others are written alike, so this is the text the entries make. None when
+// they differ in more.
 std::optional<QString> mitNeuenMengen(const KordoWarenkorbAblage::KopieText &vorher,
                                       const KordoWarenkorbAblage::Eintraege &eintraege)
 {
@@ -133,7 +124,8 @@ std::optional<QString> mitNeuenMengen(const KordoWarenkorbAblage::KopieText &vor
 }
 
 // The texts of the copy; a basket written as before (same name, lines, send
-// records and owner) keeps the text it had, which is what makes most copies
+// records and owner) keeps the text it had, and one whose quantities alone
+// changed has them put in place in it, which is what makes most copies
 // cheap: a change touches one basket, and a copy at once after the copy a
 // moment after a change finds every text made already.
 QStringList kopieTexte(const QList<KordoWarenkorbAblage::Korb> &koerbe,
@@ -152,22 +144,17 @@ QStringList kopieTexte(const QList<KordoWarenkorbAblage::Korb> &koerbe,
             return k.name == text.name && k.versand == text.versand && k.besitzer.profil == text.besitzer.profil
                    && k.besitzer.kunde == text.besitzer.kunde;
         };
-        const auto vorher =
-            std::find_if(bekannt.cbegin(), bekannt.cend(), [&](const KordoWarenkorbAblage::KopieText &k) {
-                return gleicherKorb(k) && gleicheEintraege(k.eintraege, text.eintraege);
-            });
-        if (vorher != bekannt.cend()) {
-            text.text = vorher->text;
-        } else {
-            const auto davor = std::find_if(bekannt.cbegin(), bekannt.cend(), gleicherKorb);
-            std::optional<QString> gespleisst;
-            if (davor != bekannt.cend())
-                gespleisst = mitNeuenMengen(*davor, text.eintraege);
-            text.text = gespleisst ? *gespleisst
-                                   : KordoSettings::getWarenkorbSicherungTexte({kopie.koerbe.at(i)}, besitzer,
-                                                                               {text.versand})
-                                         .value(0);
-        }
+        const auto vorher = std::find_if(bekannt.cbegin(), bekannt.cend(), gleicherKorb);
+        std::optional<QString> bekannterText;
+        // A basket keeps its entries while it does not change: the copy
+        // before holds the very same list then, and the walk is spared.
+        if (vorher != bekannt.cend())
+            bekannterText = vorher->eintraege.isSharedWith(text.eintraege) ? vorher->text
+                                                                          : mitNeuenMengen(*vorher, text.eintraege);
+        text.text = bekannterText ? *bekannterText
+                                  : KordoSettings::getWarenkorbSicherungTexte({kopie.koerbe.at(i)}, besitzer,
+                                                                              {text.versand})
+                                        .value(0);
         texte << text.text;
         gemacht << text;
     }
