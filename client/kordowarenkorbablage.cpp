@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QThread>
+#include <QVector>
 
 #include <algorithm>
 
@@ -76,13 +77,55 @@ AblageKopie kopieDerReiter(const QList<KordoWarenkorbAblage::Korb> &koerbe)
     return kopie;
 }
 
-bool gleicheEintraege(const KordoWarenkorbAblage::Eintraege &a, const KordoWarenkorbAblage::Eintraege &b)
+// The text of a basket from the text its entries before were written as,
+// when they differ in the quantities of a few article lines alone (as after
+// a quantity typed), or not at all: those quantities put in place in the
+// text before. Every other field of those lines and the fields of the
+// others are written alike, so this is the text the entries make. None when
+// they differ in more.
+std::optional<QString> mitNeuenMengen(const KordoWarenkorbAblage::KopieText &vorher,
+                                      const KordoWarenkorbAblage::Eintraege &eintraege)
 {
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), gleichGeschrieben);
+    constexpr int HoechstensZeilen = 8;
+    if (vorher.eintraege.size() != eintraege.size())
+        return std::nullopt;
+    QVector<int> geaendert;
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const KordoSettings::Warenkorbeintrag &alt = vorher.eintraege.at(i);
+        const KordoSettings::Warenkorbeintrag &neu = eintraege.at(i);
+        if (gleichGeschrieben(alt, neu))
+            continue;
+        // Only an article's quantity is written as "menge" and its number
+        // alone, without a unit of its own when the unit stayed.
+        const QVariant::Type typ = neu.first.type();
+        if (geaendert.size() == HoechstensZeilen || alt.first.type() != typ
+            || (typ != QVariant::Int && typ != QVariant::Map) || alt.first != neu.first
+            || alt.artikelnummer != neu.artikelnummer || alt.hersteller != neu.hersteller
+            || alt.lieferantId != neu.lieferantId || alt.second.getEinheit() != neu.second.getEinheit())
+            return std::nullopt;
+        geaendert.append(i);
+    }
+    QString text = vorher.text;
+    for (const int i : qAsConst(geaendert)) {
+        // A quote without a backslash before it stands only around a key or
+        // a value, and a key is the only one followed by a colon: this is
+        // the line's quantity and nothing inside a text.
+        const QString schluessel = QStringLiteral("\"menge%1\":\"").arg(i);
+        const int anfang = text.indexOf(schluessel);
+        if (anfang < 0)
+            return std::nullopt;
+        const int wert = anfang + schluessel.size();
+        const int ende = text.indexOf(QLatin1Char('"'), wert);
+        if (ende < 0)
+            return std::nullopt;
+        text.replace(wert, ende - wert, eintraege.at(i).second.toCentString());
+    }
+    return text;
 }
 
 // The texts of the copy; a basket written as before (same name, lines, send
-// records and owner) keeps the text it had, which is what makes most copies
+// records and owner) keeps the text it had, and one whose quantities alone
+// changed has them put in place in it, which is what makes most copies
 // cheap: a change touches one basket, and a copy at once after the copy a
 // moment after a change finds every text made already.
 QStringList kopieTexte(const QList<KordoWarenkorbAblage::Korb> &koerbe,
@@ -96,16 +139,22 @@ QStringList kopieTexte(const QList<KordoWarenkorbAblage::Korb> &koerbe,
     for (int i = 0; i < kopie.koerbe.size(); ++i) {
         KordoWarenkorbAblage::KopieText text{kopie.koerbe.at(i).first, kopie.koerbe.at(i).second,
                                              kopie.versand.at(i), besitzer, QString()};
-        const auto vorher =
-            std::find_if(bekannt.cbegin(), bekannt.cend(), [&text](const KordoWarenkorbAblage::KopieText &k) {
-                return k.name == text.name && k.versand == text.versand && k.besitzer.profil == text.besitzer.profil
-                       && k.besitzer.kunde == text.besitzer.kunde && gleicheEintraege(k.eintraege, text.eintraege);
-            });
+        // The same basket under the same owner, with the same send records.
+        const auto gleicherKorb = [&text](const KordoWarenkorbAblage::KopieText &k) {
+            return k.name == text.name && k.versand == text.versand && k.besitzer.profil == text.besitzer.profil
+                   && k.besitzer.kunde == text.besitzer.kunde;
+        };
+        const auto vorher = std::find_if(bekannt.cbegin(), bekannt.cend(), gleicherKorb);
+        std::optional<QString> bekannterText;
+        // A basket keeps its entries while it does not change: the copy
+        // before holds the very same list then, and the walk is spared.
         if (vorher != bekannt.cend())
-            text.text = vorher->text;
-        else
-            text.text = KordoSettings::getWarenkorbSicherungTexte({kopie.koerbe.at(i)}, besitzer, {text.versand})
-                            .value(0);
+            bekannterText = vorher->eintraege.isSharedWith(text.eintraege) ? vorher->text
+                                                                          : mitNeuenMengen(*vorher, text.eintraege);
+        text.text = bekannterText ? *bekannterText
+                                  : KordoSettings::getWarenkorbSicherungTexte({kopie.koerbe.at(i)}, besitzer,
+                                                                              {text.versand})
+                                        .value(0);
         texte << text.text;
         gemacht << text;
     }

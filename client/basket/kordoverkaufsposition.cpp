@@ -9,6 +9,15 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+
+namespace {
+
+// The latest stand given to a changed line.
+std::atomic<quint64> letzterPositionsStand{0};
+
+} // namespace
+
 KordoVerkaufsPosition::KordoVerkaufsPosition(const QString &text, bool verkaufstext, int bezugsId)
     : m_id(Tz::getNextId())
     , m_bezugsId(bezugsId)
@@ -26,16 +35,28 @@ KordoVerkaufsPosition::KordoVerkaufsPosition(const PelmoraArtikelWrapper &artike
 {
 }
 
+quint64 KordoVerkaufsPosition::getLetzterStand()
+{
+    return letzterPositionsStand.load(std::memory_order_relaxed);
+}
+
+void KordoVerkaufsPosition::merkeAenderung()
+{
+    m_stand = letzterPositionsStand.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void KordoVerkaufsPosition::setText(const QString &text, int typ)
 {
     m_text = text;
     m_typ = typ;
+    merkeAenderung();
 }
 
 void KordoVerkaufsPosition::setArtikel(const PelmoraArtikelWrapper &artikel)
 {
     m_artikel = artikel;
     m_typ = Artikel;
+    merkeAenderung();
 }
 
 bool KordoVerkaufsPosition::setMenge(const Menge &menge)
@@ -43,7 +64,14 @@ bool KordoVerkaufsPosition::setMenge(const Menge &menge)
     if (!checkMenge(menge, nullptr))
         return false;
     m_menge = menge;
+    merkeAenderung();
     return true;
+}
+
+void KordoVerkaufsPosition::setLieferantId(int lieferantId)
+{
+    m_lieferantId = lieferantId;
+    merkeAenderung();
 }
 
 QString KordoVerkaufsPosition::getLieferantName() const

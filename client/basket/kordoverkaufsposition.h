@@ -45,7 +45,7 @@ public:
     bool setMenge(const Menge &menge);
 
     int getLieferantId() const { return m_lieferantId; }
-    void setLieferantId(int lieferantId) { m_lieferantId = lieferantId; }
+    void setLieferantId(int lieferantId);
     bool hasLieferant() const { return m_lieferantId > 0; }
     QString getLieferantName() const;
 
@@ -82,6 +82,16 @@ public:
 
     Menge getHeuteBestellteMenge() const;
 
+    // Counts the changes of what a stored basket keeps of a line (kind,
+    // text, article, quantity, supplier), one count for every line of the
+    // process: the line's stand is the count at its own latest change, 0
+    // while it has none. Whoever kept something made from lines knows by it
+    // whether one of them changed since. An article's number, maker and
+    // description do not change once it stands in a line: a line gets
+    // another article (setArtikel) instead.
+    quint64 getStand() const { return m_stand; }
+    static quint64 getLetzterStand();
+
 private:
     // The price of one unit before VAT, from the chosen supplier or the
     // article's tiers.
@@ -95,6 +105,8 @@ private:
     QString m_text;
     int m_typ;
     QStringList m_texte;
+    quint64 m_stand = 0;
+    void merkeAenderung();
 };
 
 // The shared handle of a sales position; the last handle deletes the line.

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Articles asked for per request when a stored basket is loaded.
@@ -48,6 +50,8 @@ void KordoWarenkorb::clear()
     m_ungeladeneZeilen.clear();
     m_ohneLieferant.clear();
     m_fehler.clear();
+    // What was kept for the crash copy would hold the lines thrown away.
+    m_gemerkt = GemerkteEintraege();
     m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
 }
 
@@ -385,35 +389,105 @@ QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
 
 // Storing ------------------------------------------------------------------------------
 
+bool KordoWarenkorb::isGemerktAktuell() const
+{
+    if (!m_gemerkt.gemacht || !m_positionen.isSharedWith(m_gemerkt.positionen)
+        || !m_ungeladen.isSharedWith(m_gemerkt.ungeladen) || !m_ungeladeneZeilen.isSharedWith(m_gemerkt.ungeladeneZeilen))
+        return false;
+    const quint64 letzter = KordoVerkaufsPosition::getLetzterStand();
+    if (m_gemerkt.stand == letzter)
+        return true;
+    // Some line of some basket changed since: one walk over the stands
+    // tells whether it was one of these.
+    for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
+        if (position->getStand() > m_gemerkt.stand)
+            return false;
+    }
+    m_gemerkt.stand = letzter;
+    return true;
+}
+
+bool KordoWarenkorb::haengeEintragAn(const KordoVerkaufsPosition &position,
+                                     QList<KordoSettings::Warenkorbeintrag> &eintraege) const
+{
+    if (position.isManuellerArtikel()) {
+        const PelmoraArtikelWrapper &artikel = position.getArtikel();
+        eintraege.append(KordoSettings::Warenkorbeintrag(
+            KordoSettings::handArtikelEintrag(artikel->getId(), artikel->getArtikelnummer(),
+                                              artikel->getBeschreibung(), artikel->getHersteller()),
+            position.getMenge()));
+    } else if (position.isArtikel()) {
+        const PelmoraArtikelWrapper &artikel = position.getArtikel();
+        KordoSettings::Warenkorbeintrag eintrag(artikel->getId(), position.getMenge());
+        eintrag.artikelnummer = artikel->getArtikelnummer();
+        eintrag.hersteller = artikel->getHersteller();
+        eintrag.lieferantId = position.getLieferantId();
+        eintraege.append(eintrag);
+    } else if (position.getTyp() == KordoVerkaufsPosition::Text) {
+        // A line standing in for an article that did not come back is
+        // stored as that article again, unless the user rewrote it.
+        const auto ungeladen = m_ungeladeneZeilen.constFind(position.getId());
+        if (ungeladen != m_ungeladeneZeilen.constEnd() && position.getText() == getUngeladenText(*ungeladen))
+            eintraege.append(*ungeladen);
+        else
+            eintraege.append(KordoSettings::Warenkorbeintrag(position.getText(), Menge(Menge::Stueck)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getEintraege() const
 {
+    if (isGemerktAktuell())
+        return m_gemerkt.eintraege;
+    const quint64 stand = KordoVerkaufsPosition::getLetzterStand();
+    // A line's entry depends on the line alone (and on the entries a load
+    // did not restore): a line that did not change since gives the entry it
+    // gave, wherever it stands now. A change touches a few lines and leaves
+    // the others in their order, so each is looked for a few places on from
+    // where the line before it was found.
+    const bool wiederverwenden = m_gemerkt.gemacht && m_ungeladen.isSharedWith(m_gemerkt.ungeladen)
+                                 && m_ungeladeneZeilen.isSharedWith(m_gemerkt.ungeladeneZeilen);
+    constexpr int Vorausschau = 16;
+    const QList<KordoVerkaufsPositionsWrapper> &vorher = m_gemerkt.positionen;
+    int weiter = 0;
     // What a failed load could not restore goes back first, where it was.
     QList<KordoSettings::Warenkorbeintrag> eintraege = m_ungeladen;
     eintraege.reserve(m_ungeladen.size() + m_positionen.size());
+    QVector<int> eintragVon;
+    eintragVon.reserve(m_positionen.size());
     for (const KordoVerkaufsPositionsWrapper &position : m_positionen) {
-        if (position->isManuellerArtikel()) {
-            const PelmoraArtikelWrapper &artikel = position->getArtikel();
-            eintraege.append(KordoSettings::Warenkorbeintrag(
-                KordoSettings::handArtikelEintrag(artikel->getId(), artikel->getArtikelnummer(),
-                                                  artikel->getBeschreibung(), artikel->getHersteller()),
-                position->getMenge()));
-        } else if (position->isArtikel()) {
-            const PelmoraArtikelWrapper &artikel = position->getArtikel();
-            KordoSettings::Warenkorbeintrag eintrag(artikel->getId(), position->getMenge());
-            eintrag.artikelnummer = artikel->getArtikelnummer();
-            eintrag.hersteller = artikel->getHersteller();
-            eintrag.lieferantId = position->getLieferantId();
-            eintraege.append(eintrag);
-        } else if (position->getTyp() == KordoVerkaufsPosition::Text) {
-            // A line standing in for an article that did not come back is
-            // stored as that article again, unless the user rewrote it.
-            const auto ungeladen = m_ungeladeneZeilen.constFind(position->getId());
-            if (ungeladen != m_ungeladeneZeilen.constEnd() && position->getText() == getUngeladenText(*ungeladen))
-                eintraege.append(*ungeladen);
-            else
-                eintraege.append(KordoSettings::Warenkorbeintrag(position->getText(), Menge(Menge::Stueck)));
+        int alt = -1;
+        if (wiederverwenden) {
+            const int bis = std::min(weiter + Vorausschau, vorher.size());
+            for (int k = weiter; k < bis; ++k) {
+                if (vorher.at(k).data() == position.data()) {
+                    alt = k;
+                    weiter = k + 1;
+                    break;
+                }
+            }
         }
+        if (alt >= 0 && position->getStand() <= m_gemerkt.stand) {
+            const int eintrag = m_gemerkt.eintragVon.at(alt);
+            if (eintrag >= 0) {
+                eintragVon.append(eintraege.size());
+                eintraege.append(m_gemerkt.eintraege.at(eintrag));
+            } else {
+                eintragVon.append(-1);
+            }
+            continue;
+        }
+        eintragVon.append(haengeEintragAn(*position, eintraege) ? eintraege.size() - 1 : -1);
     }
+    m_gemerkt.positionen = m_positionen;
+    m_gemerkt.ungeladen = m_ungeladen;
+    m_gemerkt.ungeladeneZeilen = m_ungeladeneZeilen;
+    m_gemerkt.stand = stand;
+    m_gemerkt.eintraege = eintraege;
+    m_gemerkt.eintragVon = eintragVon;
+    m_gemerkt.gemacht = true;
     return eintraege;
 }
 

@@ -134,7 +134,9 @@ public:
     // the own branch. As the user knows them: number, description and the
     // supplier they were chosen at.
     QStringList getOhneLieferant() const { return m_ohneLieferant; }
-    // The entries save would store.
+    // The entries save would store. Kept between calls (the crash copy asks
+    // for them at every change of any basket) and made again only once the
+    // basket or one of its lines changed.
     QList<KordoSettings::Warenkorbeintrag> getEintraege() const;
     QString getFehler() const { return m_fehler; }
 
@@ -238,6 +240,25 @@ private:
     // By line id: the stored article a text line stands in for.
     QHash<int, KordoSettings::Warenkorbeintrag> m_ungeladeneZeilen;
     QStringList m_ohneLieferant;
+    // What getEintraege made last, with the lists it made them from: they
+    // share their data with the basket's own until the basket changes one
+    // (which detaches it), and no line changed while no line's stand is
+    // above the one noted.
+    struct GemerkteEintraege {
+        QList<KordoVerkaufsPositionsWrapper> positionen;
+        QList<KordoSettings::Warenkorbeintrag> ungeladen;
+        QHash<int, KordoSettings::Warenkorbeintrag> ungeladeneZeilen;
+        quint64 stand = 0;
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        // Per line of positionen, the index of its entry; -1 for none.
+        QVector<int> eintragVon;
+        bool gemacht = false;
+    };
+    mutable GemerkteEintraege m_gemerkt;
+    bool isGemerktAktuell() const;
+    // Appends the entry the line is stored as; false for a line that is not
+    // stored (a sales text).
+    bool haengeEintragAn(const KordoVerkaufsPosition &position, QList<KordoSettings::Warenkorbeintrag> &eintraege) const;
     // Gives a loaded line the supplier it was stored with, where it can
     // still be had.
     void setGespeichertenLieferanten(const KordoVerkaufsPositionsWrapper &zeile, int lieferantId);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +158,32 @@ QStringList zeilenInReitern(const QList<WidKordoArtikelAnfrage *> &reiter)
     }
     zeilen.sort();
     return zeilen;
+}
+
+// The lines as the tabs show them, read from their positions and not from
+// what the baskets give for storing.
+QStringList zeilenDerPositionen(const QList<WidKordoArtikelAnfrage *> &reiter)
+{
+    QStringList zeilen;
+    for (const WidKordoArtikelAnfrage *r : reiter) {
+        for (const KordoVerkaufsPositionsWrapper &position : r->getWarenkorb().getPositionen()) {
+            if (position->isArtikel())
+                zeilen << zeilenText(position->getArtikel()->getId(), position->getMenge().toCentString());
+            else if (position->getTyp() == KordoVerkaufsPosition::Text)
+                zeilen << zeilenText(position->getText(), QString());
+        }
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+// Clicks the row's header, which puts an empty text line behind the row
+// and its texts.
+void klickeZeilenkopf(KordoTable *tabelle, int row)
+{
+    QHeaderView *kopf = tabelle->verticalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(kopf->width() / 2, kopf->sectionViewportPosition(row) + kopf->sectionSize(row) / 2));
 }
 
 // Puts the baskets and the crash copy in place as the next process would
@@ -1652,6 +1679,10 @@ private slots:
         QTest::newRow("article added") << QStringLiteral("neu");
         QTest::newRow("tab closed") << QStringLiteral("schliessen");
         QTest::newRow("lines with awkward texts") << QStringLiteral("texte");
+        QTest::newRow("text line inserted") << QStringLiteral("textzeile");
+        QTest::newRow("text line typed") << QStringLiteral("texttippen");
+        QTest::newRow("basket emptied") << QStringLiteral("leeren");
+        QTest::newRow("quantity typed, then an article added") << QStringLiteral("mengeneu");
     }
 
     void sicherungSofortNachAenderung()
@@ -1670,17 +1701,25 @@ private slots:
         werkstatt->anfrageArtikelId(501, Menge(3.0), 1, 0);
         tabs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        auto *tabelle = werkstatt->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+        if (aenderung == QLatin1String("texttippen")) {
+            klickeZeilenkopf(tabelle, 0);
+            QCOMPARE(werkstatt->getWarenkorb().getAnzahl(), 3);
+        }
         QTRY_VERIFY(warenkoerbe.isSicherungGeschrieben());
         const QStringList vorher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
         QCOMPARE(zeilenImStand(leseDatei()), vorher);
+        QCOMPARE(zeilenDerPositionen(warenkoerbe.getWarenkorbReiter()), vorher);
 
-        auto *tabelle = werkstatt->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
-        if (aenderung == QLatin1String("menge")) {
+        const auto tippeMenge = [&](int row, const QString &menge) {
             tabelle->setFocus();
-            tabelle->setCurrentCell(1, WidKordoArtikelAnfrage::SpalteMenge);
-            QTest::keyClicks(tabelle, QStringLiteral("7"));
+            tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteMenge);
+            QTest::keyClicks(tabelle, menge);
             QWidget *editor = QApplication::focusWidget();
             QTest::keyClick(editor ? editor : tabelle, Qt::Key_Return);
+        };
+        if (aenderung == QLatin1String("menge")) {
+            tippeMenge(1, QStringLiteral("7"));
             QTRY_COMPARE(werkstatt->getWarenkorb().getPosition(1)->getMenge(), Menge(7.0));
         } else if (aenderung == QLatin1String("loeschen")) {
             tabelle->setCurrentCell(0, WidKordoArtikelAnfrage::SpalteArtikelnummer);
@@ -1709,9 +1748,34 @@ private slots:
             settings->removeWarenkorb(QStringLiteral("Texte"));
             // They replace the tab's lines; a text line has no quantity.
             QTRY_COMPARE(werkstatt->getWarenkorb().getEintraege(), texte);
+        } else if (aenderung == QLatin1String("textzeile")) {
+            klickeZeilenkopf(tabelle, 0);
+            QCOMPARE(werkstatt->getWarenkorb().getAnzahl(), 3);
+            QVERIFY(werkstatt->getWarenkorb().getPosition(1)->isText());
+        } else if (aenderung == QLatin1String("texttippen")) {
+            tabelle->setFocus();
+            tabelle->setCurrentCell(1, WidKordoArtikelAnfrage::SpalteArtikelnummer);
+            // The first key opens the cell's editor, which takes the rest.
+            QTest::keyClick(tabelle, 'b');
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != tabelle);
+            QTest::keyClicks(editor, QStringLiteral("itte rot"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(werkstatt->getWarenkorb().getPosition(1)->getText(), QStringLiteral("bitte rot"));
+        } else if (aenderung == QLatin1String("leeren")) {
+            werkstatt->clearWarenkorb();
+            QVERIFY(werkstatt->getWarenkorb().isEmpty());
+        } else if (aenderung == QLatin1String("mengeneu")) {
+            // Two changes, the copy of the moment between them.
+            tippeMenge(0, QStringLiteral("6"));
+            QTRY_COMPARE(werkstatt->getWarenkorb().getPosition(0)->getMenge(), Menge(6.0));
+            QTRY_VERIFY(warenkoerbe.isSicherungGeschrieben());
+            werkstatt->anfrageArtikelId(502, Menge(5.0), 1, 0);
+            QCOMPARE(werkstatt->getWarenkorb().getAnzahl(), 3);
         }
         const QStringList nachher = zeilenInReitern(warenkoerbe.getWarenkorbReiter());
         QCOMPARE(nachher == vorher, aenderung.isEmpty());
+        QCOMPARE(zeilenDerPositionen(warenkoerbe.getWarenkorbReiter()), nachher);
         warenkoerbe.slotSichereWarenkoerbe();
         const Dateistand stand = leseDatei();
         QCOMPARE(zeilenImStand(stand), nachher);
@@ -1720,6 +1784,9 @@ private slots:
         QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
         QList<QStringList> versand;
         for (const KordoWarenkorbAblage::Korb &korb : warenkoerbe.getOffeneWarenkoerbe()) {
+            // An empty basket has nothing in the copy.
+            if (korb.eintraege.isEmpty())
+                continue;
             koerbe.append(qMakePair(korb.name, korb.eintraege));
             versand.append(korb.versand);
         }

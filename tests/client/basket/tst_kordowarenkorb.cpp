@@ -45,6 +45,23 @@ KordoVerkaufsPositionsWrapper mitLieferant(int artikelId, int lieferant)
     return p;
 }
 
+// The entries of the basket as the crash copy writes them, byte for byte.
+QString eintraegeText(const QList<KordoSettings::Warenkorbeintrag> &eintraege)
+{
+    return KordoSettings::getWarenkorbSicherungTexte({ qMakePair(QStringLiteral("Korb"), eintraege) },
+                                                     KordoSettings::WarenkorbBesitzer{ QStringLiteral("P"), 1 }, {})
+        .value(0);
+}
+
+// The entries a basket that never gave any makes of the same lines.
+QString frischerText(const KordoWarenkorb &korb)
+{
+    KordoWarenkorb frisch;
+    for (const KordoVerkaufsPositionsWrapper &p : korb.getPositionen())
+        frisch.appendPosition(p);
+    return eintraegeText(frisch.getEintraege());
+}
+
 } // namespace
 
 class TestKordoWarenkorb : public QObject
@@ -70,6 +87,8 @@ private slots:
     void splitNachLieferant();
     void removeGesendete_data();
     void removeGesendete();
+    void entriesFollowEveryChange_data();
+    void entriesFollowEveryChange();
 };
 
 void TestKordoWarenkorb::initTestCase()
@@ -397,6 +416,113 @@ void TestKordoWarenkorb::removeGesendete()
     const QSet<int> bestaetigteLieferanten(bestaetigt.cbegin(), bestaetigt.cend());
     korb.removeGesendete(angeboten, bestaetigteLieferanten);
     QCOMPARE(bild(korb), rest);
+}
+
+void TestKordoWarenkorb::entriesFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<bool>("anders");
+    QTest::newRow("nothing changed") << QString() << false;
+    QTest::newRow("quantity") << QStringLiteral("menge") << true;
+    QTest::newRow("unit of the quantity") << QStringLiteral("einheit") << true;
+    QTest::newRow("quantity added to its line") << QStringLiteral("addMenge") << true;
+    QTest::newRow("remark edited") << QStringLiteral("text") << true;
+    QTest::newRow("sales text made a remark") << QStringLiteral("verkaufstext") << true;
+    QTest::newRow("supplier chosen") << QStringLiteral("lieferant") << true;
+    QTest::newRow("article replaced") << QStringLiteral("artikel") << true;
+    QTest::newRow("line added") << QStringLiteral("neu") << true;
+    QTest::newRow("line appended") << QStringLiteral("anhaengen") << true;
+    QTest::newRow("text line inserted") << QStringLiteral("textzeile") << true;
+    QTest::newRow("line removed") << QStringLiteral("entfernen") << true;
+    QTest::newRow("sent lines removed") << QStringLiteral("gesendet") << true;
+    QTest::newRow("cleared") << QStringLiteral("leeren") << true;
+    QTest::newRow("changed in a copy put back") << QStringLiteral("kopie") << true;
+    QTest::newRow("a line of another basket changed") << QStringLiteral("anderer") << false;
+    QTest::newRow("line removed, another's quantity") << QStringLiteral("zweifach") << true;
+    QTest::newRow("many lines removed, one after them changed") << QStringLiteral("weit") << true;
+}
+
+// The crash copy takes the entries of every basket at every change of any
+// of them, and a basket keeps them between two copies: whatever road
+// changed the basket or one of its lines since, the next entries are those
+// the lines make now.
+void TestKordoWarenkorb::entriesFollowEveryChange()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(bool, anders);
+
+    KordoWarenkorb korb;
+    const KordoVerkaufsPositionsWrapper erste = mitLieferant(1, 3);
+    korb.appendPosition(erste);
+    korb.appendPosition(text(QStringLiteral("zu 1"), erste->getId()));
+    const KordoVerkaufsPositionsWrapper zweite = position(einfacherArtikel(2), 2.0);
+    korb.appendPosition(zweite);
+    const KordoVerkaufsPositionsWrapper verkaufstext(new KordoVerkaufsPosition(QStringLiteral("Top"), true, zweite->getId()));
+    korb.appendPosition(verkaufstext);
+    const KordoVerkaufsPositionsWrapper vierte = position(einfacherArtikel(4), 1.0);
+    korb.appendPosition(vierte);
+    KordoWarenkorb anderer;
+    const KordoVerkaufsPositionsWrapper fremde = position(einfacherArtikel(2), 1.0);
+    anderer.appendPosition(fremde);
+
+    const QString vorher = eintraegeText(korb.getEintraege());
+    QCOMPARE(vorher, frischerText(korb));
+    QVERIFY(vorher.contains(QStringLiteral("\"pos3\":4")));
+
+    if (aenderung == QLatin1String("menge")) {
+        QVERIFY(zweite->setMenge(Menge(7.0)));
+    } else if (aenderung == QLatin1String("einheit")) {
+        QVERIFY(zweite->setMenge(Menge(2.0, Menge::Meter)));
+    } else if (aenderung == QLatin1String("addMenge")) {
+        QVERIFY(korb.addMenge(4, Menge(2.0)));
+    } else if (aenderung == QLatin1String("text")) {
+        korb.getPosition(1)->setText(QStringLiteral("anders"), KordoVerkaufsPosition::Text);
+    } else if (aenderung == QLatin1String("verkaufstext")) {
+        verkaufstext->setText(QStringLiteral("Top"), KordoVerkaufsPosition::Text);
+    } else if (aenderung == QLatin1String("lieferant")) {
+        erste->setLieferantId(5);
+    } else if (aenderung == QLatin1String("artikel")) {
+        vierte->setArtikel(einfacherArtikel(9));
+    } else if (aenderung == QLatin1String("neu")) {
+        QCOMPARE(korb.addPosition(position(einfacherArtikel(5), 1.0)), 5);
+    } else if (aenderung == QLatin1String("anhaengen")) {
+        korb.appendPosition(text(QStringLiteral("Nachtrag")));
+    } else if (aenderung == QLatin1String("textzeile")) {
+        QCOMPARE(korb.insertTextZeile(2), 4);
+    } else if (aenderung == QLatin1String("entfernen")) {
+        korb.removePosition(2);
+    } else if (aenderung == QLatin1String("gesendet")) {
+        korb.removeGesendete(korb.getPositionen(), { 3 });
+    } else if (aenderung == QLatin1String("leeren")) {
+        korb.clear();
+    } else if (aenderung == QLatin1String("kopie")) {
+        KordoWarenkorb kopie = korb;
+        kopie.removePosition(0);
+        // The copy's removal left the basket as it was.
+        QCOMPARE(eintraegeText(korb.getEintraege()), vorher);
+        QVERIFY(eintraegeText(kopie.getEintraege()) != vorher);
+        korb = kopie;
+    } else if (aenderung == QLatin1String("zweifach")) {
+        korb.removePosition(0);
+        QVERIFY(vierte->setMenge(Menge(3.0)));
+    } else if (aenderung == QLatin1String("weit")) {
+        for (int i = 0; i < 40; ++i)
+            korb.appendPosition(position(einfacherArtikel(100 + i), 1.0));
+        QCOMPARE(eintraegeText(korb.getEintraege()), frischerText(korb));
+        for (int i = 0; i < 10; ++i)
+            korb.removePosition(10);
+        QVERIFY(korb.getPosition(20)->setMenge(Menge(8.0)));
+    } else if (aenderung == QLatin1String("anderer")) {
+        QVERIFY(fremde->setMenge(Menge(3.0)));
+        QVERIFY(anderer.getEintraege().first().second == Menge(3.0));
+    }
+
+    const QString nachher = eintraegeText(korb.getEintraege());
+    QCOMPARE(nachher, frischerText(korb));
+    QCOMPARE(nachher != vorher, anders);
+    // Asked again without a change, the basket gives what it gave.
+    QVERIFY(korb.getEintraege().isSharedWith(korb.getEintraege()));
+    QCOMPARE(eintraegeText(korb.getEintraege()), nachher);
 }
 
 QTEST_GUILESS_MAIN(TestKordoWarenkorb)
