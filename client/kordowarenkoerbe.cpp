@@ -1,5 +1,6 @@
 #include "client/kordowarenkoerbe.h"
 
+#include "client/basket/kordowarenkorbaenderung.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
@@ -37,6 +38,11 @@ KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEm
     });
     // The lock is taken before the tabs exist: only its holder keeps a copy.
     m_ablage.setKopie(m_istEmpfaenger());
+    // Whatever road changed a line or a basket (a dialog's choice, a question
+    // of the road, an import), the line or the basket itself reports it: the
+    // copy follows what the tabs show, also where no row was drawn anew.
+    connect(KordoWarenkorbAenderung::instance(), &KordoWarenkorbAenderung::geaendert, this,
+            &KordoWarenkoerbe::slotWarenkorbChanged);
 }
 
 void KordoWarenkoerbe::entferneReiter(WidKordoArtikelAnfrage *reiter)
@@ -78,7 +84,6 @@ WidKordoArtikelAnfrage *KordoWarenkoerbe::addWarenkorbReiter(const QString &name
     emit reiterAngelegt(reiter);
     connect(reiter, &WidKordoArtikelAnfrage::schliessen, this, &KordoWarenkoerbe::slotCloseTab);
     connect(reiter, &WidKordoArtikelAnfrage::wantFocus, this, &KordoWarenkoerbe::slotWantFocus);
-    connect(reiter, &WidKordoArtikelAnfrage::warenkorbChanged, this, &KordoWarenkoerbe::slotWarenkorbChanged);
     connect(reiter, &WidKordoArtikelAnfrage::positionenGesendet, this, &KordoWarenkoerbe::slotSichereWarenkoerbe);
     connect(reiter, &WidKordoArtikelAnfrage::versandVermerkeChanged, this,
             &KordoWarenkoerbe::slotSichereWarenkoerbe);

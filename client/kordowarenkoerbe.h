@@ -14,7 +14,9 @@ class WidKordoArtikelAnfrage;
 
 // The basket tabs of the main window's lower tab bar and what keeps their
 // lines: the copy against a crash, written a moment after each change by the
-// one client of the user, the baskets stored for the next session, and the
+// one client of the user (the lines and baskets report every change
+// themselves, KordoWarenkorbAenderung, whichever road made it), the baskets
+// stored for the next session, and the
 // offer of stored baskets at the log-in. The tabs stand first in the tab
 // bar, the newest at index 0, so list index and tab index agree; the tab
 // list is never empty once a tab was made.
@@ -72,7 +74,8 @@ public:
     bool isSicherungGeschrieben() const;
 
 public slots:
-    // A basket tab changed: its copy against a crash is written soon.
+    // A basket line or a basket changed, or tabs came or went: the copy
+    // against a crash is written soon.
     void slotWarenkorbChanged();
     // The copy written at once, on disk when the call returns.
     void slotSichereWarenkoerbe();

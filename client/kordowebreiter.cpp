@@ -10,6 +10,7 @@
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tzparameter.h"
+#include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/tzbusystatus.h"

@@ -177,8 +177,9 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
             &WidKordoArtikelAnfrage::slotMultiplexerLieferantenVorgabe);
     connect(ui->But_tecdoc, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotTecDocKatalog);
 
-    // Every change of the basket shows in the table, whichever road made it;
-    // the table's model is therefore the one place that notices them all.
+    // What the table shows changed. (The crash copy follows the lines and
+    // the basket themselves, KordoWarenkorbAenderung: a row drawn anew over
+    // its cells tells the model nothing.)
     QAbstractItemModel *modell = tab->model();
     const auto geaendert = [this]() { emit warenkorbChanged(); };
     connect(modell, &QAbstractItemModel::dataChanged, this, geaendert);
@@ -771,9 +772,18 @@ void WidKordoArtikelAnfrage::showStaffelInfo(const KordoVerkaufsPositionsWrapper
     DlgKordoStaffelInfo dialog(position->getArtikel(), position, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The article's maximum holds for the whole basket, as for a quantity
+    // typed into the cell.
+    QString meldung;
+    if (!warenkorb.checkMenge(*position, dialog.getMenge(), &meldung)) {
+        InfoBox::showWarnung(meldung);
+        return;
+    }
     position->setMenge(dialog.getMenge());
     summenBuch.verwerfe();
     setPositionZeile(position, row);
+    // The totals below the table count the new quantity.
+    refreshSummen();
 }
 
 void WidKordoArtikelAnfrage::slotVerticalHeaderClicked(int row_index)

@@ -1,6 +1,7 @@
 #include "client/basket/kordoverkaufsposition.h"
 
 #include "client/basket/kordotagesbestellmengen.h"
+#include "client/basket/kordowarenkorbaenderung.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/webadresse.h"
 #include "utils/datum.h"
@@ -43,6 +44,7 @@ quint64 KordoVerkaufsPosition::getLetzterStand()
 void KordoVerkaufsPosition::merkeAenderung()
 {
     m_stand = letzterPositionsStand.fetch_add(1, std::memory_order_relaxed) + 1;
+    KordoWarenkorbAenderung::melde();
 }
 
 void KordoVerkaufsPosition::setText(const QString &text, int typ)

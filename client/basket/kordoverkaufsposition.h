@@ -86,7 +86,8 @@ public:
     // text, article, quantity, supplier), one count for every line of the
     // process: the line's stand is the count at its own latest change, 0
     // while it has none. Whoever kept something made from lines knows by it
-    // whether one of them changed since. An article's number, maker and
+    // whether one of them changed since, and each change is reported to
+    // KordoWarenkorbAenderung as it happens. An article's number, maker and
     // description do not change once it stands in a line: a line gets
     // another article (setArtikel) instead.
     quint64 getStand() const { return m_stand; }

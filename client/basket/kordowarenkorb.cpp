@@ -1,5 +1,6 @@
 #include "client/basket/kordowarenkorb.h"
 
+#include "client/basket/kordowarenkorbaenderung.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tznumbers.h"
@@ -53,6 +54,7 @@ void KordoWarenkorb::clear()
     // What was kept for the crash copy would hold the lines thrown away.
     m_gemerkt = GemerkteEintraege();
     m_rabatt = KordoSettings::instance()->getConfig().getVerhalten().getZusatzRabatt();
+    KordoWarenkorbAenderung::melde();
 }
 
 // Adding ---------------------------------------------------------------------------
@@ -134,14 +136,17 @@ int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position)
     const QString verkaufstext = position->getArtikel()->getVerkaufstext().trimmed();
     if (!verkaufstext.isEmpty())
         m_positionen.append(neueTextZeile(verkaufstext, true, position->getId()));
+    KordoWarenkorbAenderung::melde();
     return index;
 }
 
 int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position, const QString &text)
 {
     const int index = addPosition(position);
-    if (index >= 0 && !text.isEmpty())
+    if (index >= 0 && !text.isEmpty()) {
         m_positionen.append(neueTextZeile(text, false, position->getId()));
+        KordoWarenkorbAenderung::melde();
+    }
     return index;
 }
 
@@ -190,6 +195,7 @@ bool KordoWarenkorb::addMenge(int artikelId, const Menge &menge)
 void KordoWarenkorb::appendPosition(const KordoVerkaufsPositionsWrapper &position)
 {
     m_positionen.append(position);
+    KordoWarenkorbAenderung::melde();
 }
 
 int KordoWarenkorb::insertTextZeile(int index)
@@ -205,6 +211,7 @@ int KordoWarenkorb::insertTextZeile(int index)
         bezugsId = position->getBezugsId();
     }
     m_positionen.insert(ziel, neueTextZeile(QString(), false, bezugsId));
+    KordoWarenkorbAenderung::melde();
     return ziel;
 }
 
@@ -217,6 +224,7 @@ void KordoWarenkorb::removePosition(int index)
         if (m_positionen.at(i)->getBezugsId() == id)
             m_positionen.removeAt(i);
     }
+    KordoWarenkorbAenderung::melde();
 }
 
 void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
@@ -241,6 +249,7 @@ void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> 
             bleiben.append(position);
     }
     m_positionen = bleiben;
+    KordoWarenkorbAenderung::melde();
 }
 
 QList<KordoVerkaufsPositionsWrapper> KordoWarenkorb::getBestaetigte(const QList<KordoVerkaufsPositionsWrapper> &angeboten,
@@ -595,6 +604,7 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
             // Without its articles the basket cannot be shown; its entries
             // are kept so that the next save does not lose them.
             m_ungeladen = eintraege;
+            KordoWarenkorbAenderung::melde();
             const QString grund = request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler();
             m_fehler = QCoreApplication::translate("KordoWarenkorb",
                                                    "Die Artikel des Warenkorbs \"%1\" konnten nicht geladen werden: %2")
@@ -630,6 +640,7 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
         setGespeichertenLieferanten(zeile, eintrag.lieferantId);
         m_positionen.append(zeile);
     }
+    KordoWarenkorbAenderung::melde();
     return true;
 }
 

@@ -32,7 +32,10 @@ class QObject;
 // date, which it looks up once per basket.
 //
 // A basket never stores itself; its owner saves it under a name and loads it
-// again. Everything runs on the GUI thread.
+// again. Each change of its list of lines is reported to
+// KordoWarenkorbAenderung, as each change of a line is, so that the crash
+// copy of the open baskets follows every road. Everything runs on the GUI
+// thread.
 class KordoWarenkorb
 {
 public:
