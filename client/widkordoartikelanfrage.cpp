@@ -4,6 +4,7 @@
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/kordotecdocartikelsuche.h"
+#include "client/kordovorauseingabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "tecdoc/tecdocartikelinfo.h"
@@ -163,6 +164,14 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     refreshSummen();
 
     connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
+    m_vorauseingabe = new KordoVorauseingabe(ui->Lineed_artikelnummer, this, [this]() { return busyEbenen > 0; }, this);
+    connect(m_vorauseingabe, &KordoVorauseingabe::suche, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
+    connect(m_vorauseingabe, &KordoVorauseingabe::eingabeZurueck, this, [this]() {
+        // The quantity cell of the line before waits no longer: what is
+        // typed goes to the number field.
+        mengeEingabeOffen = false;
+        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    });
     connect(ui->But_suche, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
     connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotArtikelLoeschen);
     connect(tab, &TzTable::contentChanged, this, &WidKordoArtikelAnfrage::slotValueChanged);
@@ -284,6 +293,12 @@ void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
         return;
     }
     ui->Lineed_artikelnummer->clear();
+    // The next number was typed already: the number field keeps the cursor.
+    if (m_vorauseingabe->hatEingabe()) {
+        mengeEingabeOffen = false;
+        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     mengeEingabeOffen = true;
     ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
     ui->Tab_artikel->setFocus(Qt::OtherFocusReason);
@@ -584,9 +599,11 @@ void WidKordoArtikelAnfrage::slotArtikelSuche()
     completer->addEintrag(suchmuster);
     // Stored once the line is drawn: a change of the settings sets off a
     // write of the whole file, which holds the settings while it runs.
+    m_vorauseingabe->beginneSuche();
     anfrageArtikel(suchmuster, suchTyp, QString(), Menge::getEins(Menge::Stueck));
     KordoSettings::instance()->setArtikelSuchTyp(suchTyp);
     PelmoraClientSettings::getTzSettings()->setStringList(QLatin1String(HistorieKey), completer->getEintraege());
+    m_vorauseingabe->beendeSuche();
 }
 
 void WidKordoArtikelAnfrage::slotArtikelLoeschen()

@@ -22,6 +22,7 @@
 #include <memory>
 
 class KordoImportBericht;
+class KordoVorauseingabe;
 class QAction;
 class QDialog;
 class QFocusEvent;
@@ -306,6 +307,9 @@ private:
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
+    // Keys typed into the number field while its look-up runs (a scanner's
+    // next numbers): given to the field after it.
+    KordoVorauseingabe *m_vorauseingabe = nullptr;
     // Open bulk runs, and the row the cursor goes to when the last ends (-1:
     // none).
     int sammelEbenen = 0;

@@ -8,6 +8,7 @@
 #include "client/basket/kordoconnector.h"
 #include "client/kordoimportbericht.h"
 #include "client/kordotecdocartikelinfofetcher.h"
+#include "client/kordovorauseingabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -165,6 +166,8 @@ WidKordoArtikelAnfrage::BusyPause::BusyPause(WidKordoArtikelAnfrage *tab)
     }
     if (m_tab->sammelEbenen > 0)
         m_tab->zeichneTabelle(true);
+    // Keys typed from now on are the question's.
+    m_tab->m_vorauseingabe->merkePause();
 }
 
 WidKordoArtikelAnfrage::BusyPause::~BusyPause()

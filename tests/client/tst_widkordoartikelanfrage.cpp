@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QMap>
 #include <QRadioButton>
 #include <QFrame>
 #include <QHeaderView>
@@ -162,6 +164,8 @@ private slots:
 
     void formOfTheTab();
     void numberEnteredAndQuantityTyped();
+    void scannedNumbersEachLookedUp_data();
+    void scannedNumbersEachLookedUp();
     void searchPatternIsSimplified();
     void severalAnswersAreChosen_data();
     void severalAnswersAreChosen();
@@ -439,6 +443,92 @@ void TestWidKordoArtikelAnfrage::numberEnteredAndQuantityTyped()
     QCOMPARE(PelmoraClientSettings::getTzSettings()->getStringList(QStringLiteral("ArtikelnummerHistorie")),
              QStringList{"OF 100"});
     QCOMPARE(KordoSettings::instance()->getArtikelSuchTyp(), 1);
+}
+
+namespace {
+
+// What a scanner types, by the number whose look-up it is typed into.
+using ScannerTasten = QMap<QString, QString>;
+
+// Keys as the window system hands them on, stamped with the time they were
+// typed (QTest's keys carry no stamp): the Enter of a number, and keys typed
+// at the same moment that the window system held back while the program
+// waited and gives once it is done to the widget that then takes keys (the
+// list of the number field's completion while it shows, else the one with
+// the focus).
+void tippeGestempelt(const QString &text, ulong stempel)
+{
+    for (const QChar zeichen : text) {
+        const int key = zeichen == QLatin1Char('\r') ? int(Qt::Key_Return) : int(zeichen.toUpper().unicode());
+        for (const QEvent::Type typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWidget *empfaenger =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QKeyEvent taste(typ, key, Qt::NoModifier, QString(zeichen));
+            taste.setTimestamp(stempel);
+            QApplication::sendEvent(empfaenger, &taste);
+        }
+    }
+}
+
+} // namespace
+
+void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp_data()
+{
+    // What the scanner types while each look-up still waits for the server,
+    // by the number asked for; or what it typed at the first number's
+    // Enter and the window system gives on only after that look-up.
+    QTest::addColumn<ScannerTasten>("waehrend");
+    QTest::addColumn<QString>("danach");
+    QTest::newRow("the whole burst typed while the first look-up waits")
+        << ScannerTasten{{"OF 100", "OF 101\rPF 1\r"}} << QString();
+    QTest::newRow("each number typed while the one before is looked up")
+        << ScannerTasten{{"OF 100", "OF 101\r"}, {"OF 101", "PF 1\r"}} << QString();
+    QTest::newRow("keys held back until the look-up ended")
+        << ScannerTasten() << QStringLiteral("OF 101\rPF 1\r");
+}
+
+// A scanner types a number and Enter and the next number at once, faster
+// than the server answers: each number becomes its own look-up, in the
+// order scanned, and none of the keys lands in a quantity. The cursor waits
+// in the quantity of the last line.
+void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp()
+{
+    QFETCH(ScannerTasten, waehrend);
+    QFETCH(QString, danach);
+    zeige();
+    Boxen boxen;
+    // The server answers only once the keys of the scanner are typed.
+    m_server.setAntwortHandler([this, &waehrend](const TestPelmoraServer::Empfang &e) {
+        const PelmoraArtikelAnfrage anfrage = WarenkorbTest::artikelAnfrage(e.inhalt);
+        const QString nummer = anfrage.getIndizes().isEmpty() ? QString() : anfrage.getSuchmuster(anfrage.getIndizes().first());
+        const QString tasten = waehrend.take(nummer);
+        if (!tasten.isEmpty())
+            QTest::keyClicks(nummernfeld(), tasten);
+        // A number made of two scanned ones is known to nobody: said at
+        // once, instead of the question for an article described by hand.
+        if (!QStringList{"OF 100", "OF 101", "PF 1"}.contains(nummer))
+            return Antwort::mitFehlermeldung(QStringLiteral("Unbekannt: ") + nummer);
+        return m_katalog.antwort(e);
+    });
+    auto *check = kind<QCheckBox>(m_tab, "Check_exakt");
+    if (!check->isChecked())
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    QVERIFY(check->isChecked());
+    ersetze(nummernfeld(), QStringLiteral("OF 100"));
+    const ulong stempel = 500000;
+    tippeGestempelt(QStringLiteral("\r"), stempel);
+    tippeGestempelt(danach, stempel);
+
+    QTRY_COMPARE(artikelnummern(), (QStringList{"OF 100", "OF 101", "PF 1"}));
+    QCOMPARE(anfragen(m_server), (QStringList{"1:OF 100:1", "1:OF 101:1", "1:PF 1:1"}));
+    QVERIFY(waehrend.isEmpty());
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(m_tab->getWarenkorb().getPosition(row)->getMenge(), Menge(1.0));
+    QCOMPARE(boxen.texte(), QStringList());
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QCOMPARE(tabelle()->currentRow(), 2);
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
 }
 
 void TestWidKordoArtikelAnfrage::searchPatternIsSimplified()
