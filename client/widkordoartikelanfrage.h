@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -179,8 +180,12 @@ public:
 
     // Substitute articles ---------------------------------------------------
 
+    // The user chooses among the article and its substitutes; those of
+    // schonGewaehlt were offered in the choice the article was taken from
+    // just before and are not offered again, so without others no question
+    // comes.
     QList<KordoVerkaufsPositionsWrapper> getErsatzartikel(const KordoVerkaufsPositionsWrapper &position,
-                                                          bool melden);
+                                                          bool melden, const QSet<int> &schonGewaehlt = {});
     void addErsatzartikel(const KordoVerkaufsPositionsWrapper &position, bool melden);
 
     // Rows ------------------------------------------------------------------

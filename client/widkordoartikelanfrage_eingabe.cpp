@@ -422,8 +422,13 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
         };
 
         QList<KordoVerkaufsPositionsWrapper> zuAddieren;
+        // The articles the user chose among: a substitute among them was
+        // passed over for the one chosen and is not offered again.
+        QSet<int> angeboten;
         const QString suchmuster = anfrage.getSuchmuster(index);
         if (gruppe.size() > 1 && interaktiver) {
+            for (const KordoVerkaufsPositionsWrapper &position : qAsConst(gruppe))
+                angeboten.insert(position->getArtikel()->getId());
             int antwort = QDialog::Rejected;
             {
                 BusyPause pause(this);
@@ -514,12 +519,16 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             }
 
             QList<KordoVerkaufsPositionsWrapper> stattdessen{kandidat};
-            if (interaktiver && artikel->hasErsatzartikel()) {
+            const QSet<int> schonGewaehlt = zusatzartikel ? QSet<int>() : angeboten;
+            const QList<int> ersatzIds = artikel->getErsatzartikelIds();
+            QSet<int> ersatz(ersatzIds.cbegin(), ersatzIds.cend());
+            ersatz.subtract(schonGewaehlt);
+            if (interaktiver && !ersatz.isEmpty()) {
                 const LagerInfoWrapper lager = artikel->getLagerInfo();
                 const bool bestand =
                     !lager.isNull() && lager->getBestand(lager->getStandardFiliale()).isPositive();
                 if (!bestand || KordoSettings::instance()->isErsatzartikelAnzeigen())
-                    stattdessen = getErsatzartikel(kandidat, false);
+                    stattdessen = getErsatzartikel(kandidat, false, schonGewaehlt);
                 if (m_importBeendet)
                     return abbrechen();
             }

@@ -11,7 +11,7 @@
 #include <QApplication>
 
 QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
-    const KordoVerkaufsPositionsWrapper &position, bool melden)
+    const KordoVerkaufsPositionsWrapper &position, bool melden, const QSet<int> &schonGewaehlt)
 {
     QList<KordoVerkaufsPositionsWrapper> ergebnis;
     const PelmoraArtikelWrapper artikel = position.isNull() ? PelmoraArtikelWrapper() : position->getArtikel();
@@ -35,11 +35,15 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
         if (ersatz.isNull())
             continue;
         if (ersatz->getId() == artikel->getId()) {
-            if (eigeneZeile < 0)
+            // Listed once, however often the answer names it.
+            if (eigeneZeile < 0) {
                 eigeneZeile = ergebnis.size();
-            ergebnis.append(position);
+                ergebnis.append(position);
+            }
             continue;
         }
+        if (schonGewaehlt.contains(ersatz->getId()))
+            continue;
         const Menge menge = position->getMenge().aufrundenAufVielfaches(ersatz->getVerkaufseinheit());
         ergebnis.append(KordoVerkaufsPositionsWrapper(new KordoVerkaufsPosition(ersatz, menge)));
     }

@@ -196,6 +196,7 @@ private slots:
     void substitutesOfferedWhenShort_data();
     void substitutesOfferedWhenShort();
     void substituteQuantityIsRoundedToItsUnit();
+    void substitutesAmongTheChoiceAreNotOfferedAgain();
     void noSubstitutesAreReported();
     void substituteTakenFromTheMenuStartsWithOneUnit();
     void cancelledDuplicateAddsNoFurtherSubstitute();
@@ -577,6 +578,36 @@ void TestWidKordoArtikelAnfrage::severalAnswersAreChosen()
     QVERIFY(spieler->gespielt());
     QCOMPARE(zeilen, 2);
     QCOMPARE(artikelnummern(), erwartet);
+}
+
+// "BS" finds the disc and its three substitutes; the user takes the disc,
+// whose substitutes he has just passed over: no question lists them (and
+// the disc) again.
+void TestWidKordoArtikelAnfrage::substitutesAmongTheChoiceAreNotOfferedAgain()
+{
+    zeige();
+    QStringList gefunden;
+    std::unique_ptr<Spieler> ersatz;
+    QStringList ersatzZeilen;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        auto *tab = kind<TzTable>(dlg, "Tab");
+        for (int row = 0; row < tab->rowCount(); ++row)
+            gefunden << tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+        // A question that comes after this one is the substitutes'.
+        ersatz = imDialog<DlgKordoArtikelAuswahl>([&ersatzZeilen](DlgKordoArtikelAuswahl *frage) {
+            auto *zeilen = kind<TzTable>(frage, "Tab");
+            for (int row = 0; row < zeilen->rowCount(); ++row)
+                ersatzZeilen << zeilen->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+            QTest::mouseClick(kind<QPushButton>(frage, "But_ok"), Qt::LeftButton);
+        });
+        waehle(dlg, {QStringLiteral("BS 1")});
+    });
+    suche(QStringLiteral("BS"), false);
+    QVERIFY(spieler->gespielt());
+    gefunden.sort();
+    QCOMPARE(gefunden, (QStringList{"BS 1", "BS 2", "BS 3", "BS 4"}));
+    QCOMPARE(artikelnummern(), QStringList{"BS 1"});
+    QVERIFY2(!ersatz || !ersatz->gespielt(), qPrintable(ersatzZeilen.join(QStringLiteral(", "))));
 }
 
 void TestWidKordoArtikelAnfrage::unknownNumberIsDescribedByHand_data()
