@@ -427,6 +427,11 @@ void WidKordoArtikelAnfrage::refreshSummen()
         sammelSummen = true;
         return;
     }
+    zeigeSummen();
+}
+
+void WidKordoArtikelAnfrage::zeigeSummen()
+{
     // The VAT rate of each position counted depends on today's date.
     const TzClock::Augenblick augenblick;
     const SteuerSummen &summen = summenBuch.getSummen(warenkorb);

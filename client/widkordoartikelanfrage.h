@@ -326,6 +326,8 @@ private:
     bool sammelTitel = false;
     // The table is drawn (false while a bulk run holds it back).
     void zeichneTabelle(bool an);
+    // The totals below the table, counted now, also in a bulk run.
+    void zeigeSummen();
     QString warenkorbName;
     KordoWarenkorb warenkorb;
     QStringList m_versandVermerke;

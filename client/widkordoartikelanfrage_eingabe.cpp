@@ -82,17 +82,31 @@ PelmoraClientSettings::Profil getProfil()
     return KordoSettings::instance()->getAktuellesProfil();
 }
 
-// How the user knows an article in a message: the maker's number (or the
-// article number) and the maker, or the id when the server gave no number.
+// The number an article goes by in a message: the article number, as the
+// basket's first column shows it ("BR-1", where the maker writes "BR 1");
+// the maker's number only for an article without one of its own.
+QString anzeigeNummer(const QString &artikelnummer, const QString &herstellernummer)
+{
+    const QString nummer = artikelnummer.simplified();
+    return nummer.isEmpty() ? herstellernummer.simplified() : nummer;
+}
+
+// How the user knows an article in a message: its number as the basket
+// shows it and the maker, or the id when the server gave no number.
+QString artikelText(const QString &nummer, const QString &hersteller, int id)
+{
+    if (nummer.isEmpty())
+        return QStringLiteral("#") + QString::number(id);
+    const QString von = hersteller.simplified();
+    return von.isEmpty() ? nummer : WidKordoArtikelAnfrage::tr("%1 von %2").arg(nummer, von);
+}
+
 QString artikelText(const PelmoraArtikelWrapper &artikel)
 {
     if (artikel.isNull())
         return QString();
-    const QString nummer = artikel->getHerstellernummer(true).simplified();
-    if (nummer.isEmpty())
-        return QStringLiteral("#") + QString::number(artikel->getId());
-    const QString hersteller = artikel->getHersteller().simplified();
-    return hersteller.isEmpty() ? nummer : WidKordoArtikelAnfrage::tr("%1 von %2").arg(nummer, hersteller);
+    return artikelText(anzeigeNummer(artikel->getArtikelnummer(), artikel->getHerstellernummer(false)),
+                       artikel->getHersteller(), artikel->getId());
 }
 
 // A message with one line per article, or the single form for one.
@@ -164,8 +178,13 @@ WidKordoArtikelAnfrage::BusyPause::BusyPause(WidKordoArtikelAnfrage *tab)
         m_tab->busyEbenen = 1;
         m_tab->setBusy(false);
     }
-    if (m_tab->sammelEbenen > 0)
+    if (m_tab->sammelEbenen > 0) {
         m_tab->zeichneTabelle(true);
+        // The question shows the basket with the lines it holds so far, and
+        // the totals with them.
+        if (m_tab->sammelSummen)
+            m_tab->zeigeSummen();
+    }
     // Keys typed from now on are the question's.
     m_tab->m_vorauseingabe->merkePause();
 }
@@ -302,11 +321,9 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
         anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
         anfrage.setArtikelID(index, position.getArtikelId());
         anfrage.setMenge(index, position.getMenge());
-        const QString nummer = position.getHerstellernummer(true).simplified();
-        if (!nummer.isEmpty()) {
-            const QString hersteller = position.getHersteller().simplified();
-            bezeichnungen.insert(index, hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller));
-        }
+        const QString nummer = anzeigeNummer(position.getArtikelnummer(), position.getHerstellernummer(false));
+        if (!nummer.isEmpty())
+            bezeichnungen.insert(index, artikelText(nummer, position.getHersteller(), position.getArtikelId()));
     }
 
     PelmoraClientRequest request(getProfil(), ClientKordo, this);
@@ -727,9 +744,11 @@ int WidKordoArtikelAnfrage::frageDuplikat(const PelmoraArtikelWrapper &artikel, 
     if (m_importLaeuft && m_duplikatFuerAlle >= 0)
         return m_duplikatFuerAlle;
     BusyPause pause(this);
+    // The article by the number the basket shows in that row.
     const QString text = tr("Der Artikel %1 von %2 befindet sich bereits in Zeile %3. Soll der Artikel erneut "
                             "aufgenommen werden?")
-                             .arg(artikel->getHerstellernummer(true), artikel->getHersteller())
+                             .arg(anzeigeNummer(artikel->getArtikelnummer(), artikel->getHerstellernummer(false)),
+                                  artikel->getHersteller())
                              .arg(index + 1);
     if (!m_importLaeuft) {
         return InfoBox::showWarnung(text, tr("&Ja, erneut aufnehmen"), tr("&Nein, nur Menge erhöhen"),

@@ -845,7 +845,9 @@ void TestWidKordoArtikelAnfrage::articleEnteredTwice()
     Boxen boxen;
     boxen.antworten << antwort;
     suche(QStringLiteral("OF 100"));
-    QCOMPARE(boxen.texte(), QStringList{"Der Artikel W 712 von Mann befindet sich bereits in Zeile 1. Soll der "
+    // Named by the number the basket shows in that row, not by the maker's
+    // own number ("W 712").
+    QCOMPARE(boxen.texte(), QStringList{"Der Artikel OF 100 von Mann befindet sich bereits in Zeile 1. Soll der "
                                         "Artikel erneut aufgenommen werden?"});
     const TzMeldung::Box box = boxen.gezeigt.first();
     QCOMPARE(box.buttons, (QStringList{"&Ja, erneut aufnehmen", "&Nein, nur Menge erhöhen", "&Abbrechen"}));
@@ -1958,7 +1960,9 @@ void TestWidKordoArtikelAnfrage::answerForAnotherArticleIsNotTaken_data()
         "Daten.");
     const QString statt = QStringLiteral("Der Server hat statt des Artikels %1 einen anderen Artikel geliefert. Er "
                                          "wurde nicht in den Warenkorb übernommen.");
-    QTest::newRow("quantity typed") << "menge" << QStringList{"OF 100"} << "#11" << behalten.arg("W 712 von Mann");
+    // A line of the basket is named as the basket shows it; an article of
+    // the catalogue as the catalogue does.
+    QTest::newRow("quantity typed") << "menge" << QStringList{"OF 100"} << "#11" << behalten.arg("OF 100 von Mann");
     QTest::newRow("price tier chosen") << "staffel" << QStringList{"ST 1"} << "#51" << behalten.arg("ST 1 von Mann");
     QTest::newRow("document copied") << "beleg" << QStringList() << "" << statt.arg("OF 100 von Mann");
     QTest::newRow("catalogue sale, other article") << "katalog" << QStringList() << "" << statt.arg("W 712 von Mann");

@@ -5,6 +5,7 @@
 #include "client/dlgkordoimportbericht.h"
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/widkordoartikelanfrage.h"
+#include "client/documents/widkordosummen.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
@@ -108,6 +109,7 @@ private slots:
     void csvUnbekannterArtikel();
     void csvMengeErhoehen_data();
     void csvMengeErhoehen();
+    void csvFrageZeigtDenWarenkorb();
     void csvAbbrechenImFortschritt();
     void csvVorschauMarkiert();
     void csvZusatzartikel_data();
@@ -956,6 +958,42 @@ void TestWidKordoArtikelAnfrageImport::csvMengeErhoehen()
     QCOMPARE(mengen(reiter), QStringList{"N-11:" + menge});
     QVERIFY(ergebnis.gesehen);
     QCOMPARE(ergebnis.zeilen, bericht);
+}
+
+// A question of an import shows the basket as it is: the article named as
+// the basket names it (its number, not the maker's), and "Summe" below the
+// table counting the lines the import has put in so far.
+void TestWidKordoArtikelAnfrageImport::csvFrageZeigtDenWarenkorb()
+{
+    const QString extra = QStringLiteral(R"(herstellernummer="N 12")");
+    m_server.extra.insert(QStringLiteral("N-12"), extra);
+    m_server.ids.insert(QStringLiteral("N-12"), 12);
+    Reiter reiter;
+    reiter.reiter.show();
+    bool gesehen = false;
+    spieleCsvDialog("Nummer;Hersteller;EAN;Menge\nN-12;;;1\nN-12;;;2\n", {CSV::Artikelnummer, -1, -1, CSV::AttrMenge},
+                    true, &gesehen);
+    QStringList summen;
+    QStringList nummern;
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        const auto *summe = reiter.tab->findChild<WidKordoSummen *>(QStringLiteral("Summe"));
+        QFrame *feld = summe->getSummenFeld(WidSummen::EinkaufspreisNetto);
+        summen << feld->findChild<QLabel *>()->text();
+        nummern << reiter.nummern().join(QLatin1Char(','));
+        m_boxen << box;
+        return 2; // "Nein, nur Menge erhöhen"
+    });
+    Bericht ergebnis;
+    erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    TzMeldung::setBoxHook(vorher);
+    QVERIFY(gesehen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, QStringLiteral("Der Artikel N-12 von Acme befindet sich bereits in Zeile 1. Soll der "
+                                                  "Artikel erneut aufgenommen werden?"));
+    QCOMPARE(nummern, QStringList{"N-12"});
+    QCOMPARE(summen, QStringList{"Summe: 10,00 €"});
+    QCOMPARE(mengen(reiter), QStringList{"N-12:3"});
 }
 
 // The progress dialog of an import can stop it: what is in the basket stays,
