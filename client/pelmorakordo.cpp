@@ -2,6 +2,7 @@
 #include "ui_pelmorakordo.h"
 
 #include "client/basket/kordoconnector.h"
+#include "client/basket/kordotagesbestellmengen.h"
 #include "client/dlgkordoabout.h"
 #include "client/kordositzung.h"
 #include "client/kordotecdocartikelinfofetcher.h"
@@ -875,6 +876,14 @@ void PelmoraKordo::baueSitzung()
 
     if (!kordo.getMotd().isEmpty())
         InfoBox::showInformation(kordo.getMotd());
+
+    // What the customer ordered today shows beside the basket lines from the
+    // start, the restored ones among them, and not only once the tab of the
+    // pending documents was opened: that tab keeps the register of it, and
+    // another customer's figures must not stay.
+    KordoTagesBestellmengen::clear();
+    if (kordo.isBestellungEnabled())
+        QMetaObject::invokeMethod(ui->Wartezustand, "slotReload");
 
     // The stored baskets replace every basket tab, so they come before any
     // article from outside: an article looked up first would be thrown away

@@ -12,6 +12,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzsettings.h"
 #include "utils/tzmeldung.h"
@@ -301,7 +302,7 @@ private slots:
                     return Antwort::mitFehlermeldung(QStringLiteral("Artikelstamm gesperrt"));
                 return Antwort::mitInhalt(artikelAntwort(leseAnfrage(empfang)));
             }
-            return Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+            return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_belege + QStringLiteral("</belegliste>"));
         });
         QVERIFY(m_server.start());
     }
@@ -310,6 +311,7 @@ private slots:
     {
         m_artikelGesperrt = false;
         m_artikelAntwort = Vollstaendig;
+        m_belege.clear();
         m_beiAnfrage = nullptr;
         m_beendet.clear();
         m_neustarts = 0;
@@ -945,6 +947,35 @@ private slots:
         QCOMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorbName(), QStringLiteral("Zweiter"));
         QTRY_COMPARE(fenster.getAktuellerWarenkorbReiter()->getWarenkorb().getAnzahl(), 1);
         QVERIFY(fenster.isPollAktiv());
+    }
+
+    // "Bestellt" beside a line says what of its article was ordered today
+    // from the first moment after a restart, before the pending documents'
+    // tab was ever opened; so does a line added then.
+    void bestelltNachNeustart()
+    {
+        // Three of article 501 went out this morning, in another session.
+        m_belege = QStringLiteral(R"(<beleg typ="auftrag" id="5100" belegnummer="A-5100" kundennummer="4711" )"
+                                  R"(belegdatum="%1" erstellt="%1 07:15:00"><position id="6900" typ="artikel" )"
+                                  R"(status="bestellt" artikelid="501" artikelnummer="A501" menge="3"/></beleg>)")
+                       .arg(TzClock::heute().toString(Qt::ISODate));
+        QVERIFY(KordoSettings::instance()->setWarenkorb(QStringLiteral("Warenkorb"),
+                                                        { KordoSettings::Warenkorbeintrag(501, Menge(2.0)) }));
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        auto *tabelle = reiter->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        QCOMPARE(tabelle->getMenge(0, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("300"));
+        reiter->anfrageArtikelId(501, Menge(1.0), 0, 0);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 2);
+        QCOMPARE(tabelle->getMenge(1, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("300"));
+        // The pending documents' tab was never opened.
+        QVERIFY(unten(fenster)->currentWidget() != fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"))->parentWidget());
     }
 
     // A crash loses no basket: the client, killed hard a moment after an
@@ -1885,6 +1916,8 @@ private:
     QList<int> m_beendet;
     int m_neustarts = 0;
     bool m_artikelGesperrt = false;
+    // The documents the server lists (its pending orders among them).
+    QString m_belege;
 };
 
 QTEST_MAIN(TestPelmoraKordoWarenkorb)
