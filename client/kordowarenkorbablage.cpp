@@ -290,15 +290,14 @@ void KordoWarenkorbAblage::sichereImHintergrund(const QList<Korb> &offen)
     }, Qt::QueuedConnection);
 }
 
-QString KordoWarenkorbAblage::getFreienNamen(const QString &name) const
+QString KordoWarenkorbAblage::getFreienNamen(const QString &name, const QSet<QString> &vorbehalten) const
 {
     const QStringList vergeben = KordoSettings::instance()->getWarenkorbNamen();
     if (m_eigene.contains(name) || !vergeben.contains(name))
         return name;
-    QString frei = name;
-    for (int n = 2; vergeben.contains(frei) && !m_eigene.contains(frei); ++n)
-        frei = QStringLiteral("%1 (%2)").arg(name).arg(n);
-    return frei;
+    return KordoSettings::getNummerierterWarenkorbName(name, [this, &vergeben, &name, &vorbehalten](const QString &n) {
+        return n == name || vorbehalten.contains(n) || (vergeben.contains(n) && !m_eigene.contains(n));
+    });
 }
 
 void KordoWarenkorbAblage::schreibeKopie(const QList<Korb> &koerbe)
@@ -329,10 +328,16 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkorbAblage::speichere(const QList<Kor
     const auto sperre = halteHintergrund();
     Ruecknahme ruecknahme;
     QList<Korb> nichtGespeichert;
+    // A basket numbered anew takes no name another tab is stored under.
+    QSet<QString> tabNamen;
+    for (const Korb &korb : koerbe)
+        tabNamen.insert(korb.name);
     for (const Korb &korb : koerbe) {
         if (korb.eintraege.isEmpty())
             continue;
-        const QString name = getFreienNamen(korb.name);
+        QSet<QString> vorbehalten = tabNamen;
+        vorbehalten.remove(korb.name);
+        const QString name = getFreienNamen(korb.name, vorbehalten);
         std::optional<Eintraege> vorher;
         if (settings->getWarenkorbNamen().contains(name))
             vorher = settings->getWarenkorb(name);

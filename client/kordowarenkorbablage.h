@@ -112,8 +112,9 @@ public:
     void clearEigene() { m_eigene.clear(); }
 
     // The name a basket of that name is stored under without replacing a
-    // basket that is not the tab's own.
-    QString getFreienNamen(const QString &name) const;
+    // basket that is not the tab's own, nor one that another of the tabs
+    // (vorbehalten) is stored under.
+    QString getFreienNamen(const QString &name, const QSet<QString> &vorbehalten = {}) const;
 
 private:
     struct Hintergrund;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSettings>
@@ -911,6 +912,20 @@ void KordoSettings::removeWarenkorbSicherung()
     store()->sync();
 }
 
+QString KordoSettings::getNummerierterWarenkorbName(const QString &name,
+                                                   const std::function<bool(const QString &)> &vergeben)
+{
+    if (!vergeben(name))
+        return name;
+    static const QRegularExpression nummeriert(QStringLiteral("^(.*\\S) \\(\\d+\\)$"));
+    const QRegularExpressionMatch treffer = nummeriert.match(name);
+    const QString basis = treffer.hasMatch() ? treffer.captured(1) : name;
+    QString frei = name;
+    for (int n = 2; vergeben(frei); ++n)
+        frei = QStringLiteral("%1 (%2)").arg(basis).arg(n);
+    return frei;
+}
+
 QStringList KordoSettings::uebernimmWarenkorbSicherung()
 {
     TzSettings *settings = store();
@@ -942,9 +957,8 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
             continue;
         }
         // A stored basket of the same name is not overwritten.
-        QString name = basis;
-        for (int n = 2; vergeben.contains(name); ++n)
-            name = QStringLiteral("%1 (%2)").arg(basis).arg(n);
+        const QString name =
+            getNummerierterWarenkorbName(basis, [&vergeben](const QString &n) { return vergeben.contains(n); });
         const WarenkorbBesitzer besitzer = leseBesitzer(objekt.value(QStringLiteral("besitzer")).toObject());
         if (setWarenkorb(name, eintraege, nullptr, &besitzer)) {
             setWarenkorbVersand(name, versand);

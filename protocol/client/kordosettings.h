@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
+
 // The settings object of the ordering client: on top of the connection data
 // of its base it remembers the user's way of working (display options, recent
 // entries, last choices), the baskets kept between runs and the favicons of
@@ -172,6 +174,11 @@ public:
     // The owner of the current session.
     WarenkorbBesitzer getAktuellerBesitzer() const;
     QStringList getWarenkorbNamen() const;
+    // The name a basket called name is stored under where that name is
+    // taken (vergeben): numbered on from the name it was numbered from, so
+    // that "Warenkorb (2)" becomes "Warenkorb (3)", never "Warenkorb (2) (2)".
+    static QString getNummerierterWarenkorbName(const QString &name,
+                                                const std::function<bool(const QString &)> &vergeben);
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;
 

@@ -150,6 +150,32 @@ private slots:
         QCOMPARE(KordoSettings::instance()->getWarenkorbSicherungEintraege(),
                  Eintraege{ koerbe.at(0).eintraege } + e);
     }
+
+    // Baskets stored for the next session beside one of another customer
+    // of the same name: the tab's basket is numbered on from its name, and
+    // never onto the name another tab is stored under, which would replace
+    // that tab's lines.
+    void speichereNebenFremdem()
+    {
+        KordoSettings *settings = KordoSettings::instance();
+        for (const QString &name : settings->getWarenkorbNamen())
+            settings->removeWarenkorb(name);
+        const KordoSettings::WarenkorbBesitzer nord{ QStringLiteral("Nord"), 4713 };
+        const Eintraege fremd{ artikelEintrag(777, Menge(5.0)) };
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb (2)"), fremd, nullptr, &nord));
+        KordoWarenkorbAblage ablage;
+        ablage.setBesitzer({ QStringLiteral("Demo"), 4711 });
+        const Eintraege zweiter{ artikelEintrag(501, Menge(1.0)) };
+        const Eintraege dritter{ artikelEintrag(502, Menge(2.0)) };
+        ablage.speichere({ { QStringLiteral("Warenkorb (2)"), zweiter, {}, {} },
+                           { QStringLiteral("Warenkorb (3)"), dritter, {}, {} } });
+        QStringList namen = settings->getWarenkorbNamen();
+        namen.sort();
+        QCOMPARE(namen, (QStringList{ "Warenkorb (2)", "Warenkorb (3)", "Warenkorb (4)" }));
+        QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb (2)")), fremd);
+        QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb (3)")), dritter);
+        QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb (4)")), zweiter);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKordoWarenkorbAblage)

@@ -1268,6 +1268,69 @@ private slots:
         pruefeStaende(staende, erwartet);
     }
 
+    // A basket stored beside one of the same name is numbered on from the
+    // name it was numbered from: "Warenkorb (2)" becomes "Warenkorb (3)",
+    // never "Warenkorb (2) (2)", whether the crash copy brings it back or a
+    // change of customer keeps it.
+    void nummerierteNamen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QStringList>("reiter");   // the basket tabs afterwards
+        QTest::addColumn<QStringList>("gespeichert"); // stored baskets: name and customer
+        QTest::newRow("crash copy beside a stored basket of another customer")
+            << "absturz" << QStringList{"Warenkorb (3)"} << QStringList{"Warenkorb (2):4713"};
+        QTest::newRow("kept at a change of customer beside one of another customer")
+            << "kundenwechsel" << QStringList{"Warenkorb"}
+            << QStringList{"Warenkorb (2):4713", "Warenkorb (3):4711"};
+    }
+
+    void nummerierteNamen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(QStringList, reiter);
+        QFETCH(QStringList, gespeichert);
+        KordoSettings *settings = KordoSettings::instance();
+        const PelmoraClientSettings::Profil test = settings->getAktuellesProfil();
+        const KordoSettings::WarenkorbBesitzer nord{ QStringLiteral("Nord"), 4713 };
+        QVERIFY(settings->setWarenkorb(QStringLiteral("Warenkorb (2)"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) },
+                                       nullptr, &nord));
+        Boxen boxen;
+        if (weg == QLatin1String("absturz")) {
+            // Left by a client killed with a tab of that name.
+            const KordoSettings::WarenkorbBesitzer eigener = settings->getAktuellerBesitzer();
+            settings->setWarenkorbSicherung({ qMakePair(QStringLiteral("Warenkorb (2)"),
+                                                        QList<KordoSettings::Warenkorbeintrag>{
+                                                            KordoSettings::Warenkorbeintrag(501, Menge(1.0)) }) },
+                                            &eigener);
+            boxen.antworten = { 0, 0 }; // load the own basket, keep the other customer's
+        }
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        if (weg == QLatin1String("kundenwechsel")) {
+            fenster.addWarenkorbReiter(QStringLiteral("Warenkorb (2)"))
+                ->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+            // Kept for the next session; 4713's basket not loaded, 4711's kept.
+            boxen.antworten = { 0, 1, 0 };
+            m_profilDialog = [settings, test](QWidget *) {
+                PelmoraClientSettings::Profil profil = test;
+                profil.name = QStringLiteral("Nord");
+                profil.kundennummer = 4713;
+                settings->removeAlleProfile();
+                return WarenkorbTest::setAktuellesProfil(profil);
+            };
+            fenster.slotEinstellungen();
+            m_profilDialog = nullptr;
+            QCOMPARE(settings->getAktuellesProfil().kundennummer, 4713);
+        }
+        QCOMPARE(reiterTexte(*fenster.getWarenkoerbe(), unten(fenster)), reiter);
+        QStringList namen;
+        for (const QString &name : settings->getWarenkorbNamen())
+            namen << name + QLatin1Char(':') + QString::number(settings->getWarenkorbBesitzer(name).kunde);
+        namen.sort();
+        QCOMPARE(namen, gespeichert);
+    }
+
     // A connection error or time-out: once control is back in the event
     // loop the baskets with positions are stored and the user chooses. A new
     // log-in empties the tabs and offers the stored baskets again; working
