@@ -1532,13 +1532,9 @@ QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
     const auto *auftrag = dynamic_cast<const PelmoraAuftrag *>(&beleg);
     if (auftrag && auftrag->isMultiplexerAuftrag())
         kopf << QStringLiteral("Lieferant: ") + e(auftrag->getMultiplexerLieferantName());
-    QStringList zustellung;
-    if (beleg.isAbholung())
-        zustellung << QStringLiteral("Abholung");
-    if (beleg.isLieferung())
-        zustellung << QStringLiteral("Lieferung");
+    const QStringList zustellung = beleg.getZustellarten();
     if (!zustellung.isEmpty())
-        kopf << QStringLiteral("Zustellart: ") + zustellung.join(QStringLiteral(" & "));
+        kopf << QStringLiteral("Zustellart: ") + e(zustellung.join(QStringLiteral(" & ")));
     if (!beleg.getTour().isEmpty())
         kopf << QStringLiteral("Tour: ") + e(beleg.getTour());
     html += QStringLiteral("<p>") + kopf.join(QStringLiteral("<br>")) + QStringLiteral("</p>");

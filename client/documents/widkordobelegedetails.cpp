@@ -85,11 +85,7 @@ QList<QPair<QString, QString>> WidKordoBelege::getLinkeSpalte(const PelmoraBeleg
     if (!beleg->getTour().isEmpty())
         zeilen << qMakePair(tr("Tour"), beleg->getTour());
 
-    QStringList zustellarten;
-    if (beleg->isAbholung())
-        zustellarten << tr("Abholung");
-    if (beleg->isLieferung())
-        zustellarten << tr("Lieferung");
+    const QStringList zustellarten = beleg->getZustellarten();
     if (!zustellarten.isEmpty())
         zeilen << qMakePair(tr("Zustellart"), zustellarten.join(QStringLiteral(" & ")));
 

@@ -461,6 +461,25 @@ QList<PelmoraPosition> PelmoraBeleg::getPositionen(const QList<PelmoraPosition> 
     return alle;
 }
 
+QStringList PelmoraBeleg::getZustellarten() const
+{
+    // The marks alone say "Lieferung" for a tour and a parcel service
+    // alike; the charge the order carries says which.
+    QStringList arten;
+    for (const PelmoraPosition &position : getPositionen(0)) {
+        const QString name = position.getBeschreibung().simplified();
+        if (position.getTyp() == PelmoraPosition::Zustellung && !name.isEmpty() && !arten.contains(name))
+            arten << name;
+    }
+    if (!arten.isEmpty())
+        return arten;
+    if (m_abholung)
+        arten << QCoreApplication::translate("PelmoraBeleg", "Abholung");
+    if (m_lieferung)
+        arten << QCoreApplication::translate("PelmoraBeleg", "Lieferung");
+    return arten;
+}
+
 QList<PelmoraPosition> PelmoraBeleg::getPositionen(int flag) const
 {
     return getPositionen(m_positionen, flag);

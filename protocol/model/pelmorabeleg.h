@@ -140,6 +140,10 @@ public:
     QString getTour() const { return m_tour.trimmed(); }
     bool isLieferung() const { return m_lieferung; }
     bool isAbholung() const { return m_abholung; }
+    // How the goods go, as the order chose it: the delivery charges among
+    // its lines ("Tour", "Paketdienst"), in the order of the lines; without
+    // such a line, "Abholung" and "Lieferung" as the document is marked.
+    QStringList getZustellarten() const;
     Zustellung getZustellung() const { return m_zustellung; }
     WebAdresse getRechnungsadresse() const { return m_rechnungsadresse; }
     QList<Verlauf> getVerlauf() const { return m_verlauf; }

@@ -1,5 +1,8 @@
 #include "client/basket/kordoconnector.h"
 #include "client/basket/kordowarenkorb.h"
+#include "client/documents/widkordowartezustand.h"
+#include "tests/client/documents/belegtesthilfe.h"
+#include "widgets/views/widspaltenlabels.h"
 #include "demo/demobestellserver.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
@@ -631,12 +634,18 @@ void TestDemoBestellServer::zustellart_data()
     QTest::addColumn<int>("zustellgebuehr");
     QTest::addColumn<bool>("abholung");
     QTest::addColumn<bool>("lieferung");
+    // What the order's "Zustellart" says, in the pending documents and on
+    // its print page (none: no such line).
+    QTest::addColumn<QString>("zustellart");
 
-    QTest::newRow("order to pick up") << false << false << 4 << true << false;
-    QTest::newRow("order by parcel") << false << false << 3 << false << true;
-    QTest::newRow("inquiry: neither yet") << true << false << 0 << false << false;
-    QTest::newRow("inquiry ordered to pick up") << true << true << 4 << true << false;
-    QTest::newRow("inquiry ordered by parcel") << true << true << 3 << false << true;
+    QTest::newRow("order to pick up") << false << false << 4 << true << false << "Abholung";
+    QTest::newRow("order by parcel") << false << false << 3 << false << true << "Paketdienst";
+    QTest::newRow("order by tour") << false << false << 5 << false << true << "Tour";
+    QTest::newRow("order without a delivery chosen") << false << false << 0 << false << true << "Lieferung";
+    QTest::newRow("inquiry: neither yet") << true << false << 0 << false << false << QString();
+    QTest::newRow("inquiry ordered to pick up") << true << true << 4 << true << false << "Abholung";
+    QTest::newRow("inquiry ordered by parcel") << true << true << 3 << false << true << "Paketdienst";
+    QTest::newRow("inquiry ordered by tour") << true << true << 5 << false << true << "Tour";
 }
 
 // The order keeps what the order dialog chose: pickup or delivery, the
@@ -649,13 +658,14 @@ void TestDemoBestellServer::zustellart()
     QFETCH(int, zustellgebuehr);
     QFETCH(bool, abholung);
     QFETCH(bool, lieferung);
+    QFETCH(QString, zustellart);
 
     const QDate wunsch(2026, 3, 12);
     PelmoraClientRequest request(profil(), ClientKordo);
     PelmoraAuftragsAnfrage erste(anfrage ? PelmoraAuftragsAnfrage::Anfrage : PelmoraAuftragsAnfrage::Bestellung);
     erste.addArtikelPosition(1, 10, Menge(1.0), QStringLiteral("OC90"), QString(), QString(), {});
     erste.setWunschlieferdatum(wunsch);
-    if (!anfrage)
+    if (!anfrage && zustellgebuehr > 0)
         erste.addZustellGebuehr(zustellgebuehr);
     PelmoraAuftrag auftrag = request.createAuftrag(erste);
     QVERIFY2(auftrag.getId() > 0, qPrintable(request.getServerMeldung()));
@@ -685,6 +695,33 @@ void TestDemoBestellServer::zustellart()
     QVERIFY(!gespeichert.isNull());
     QCOMPARE(gespeichert->isAbholung(), abholung);
     QCOMPARE(gespeichert->isLieferung(), lieferung);
+    // The delivery chosen is what the order says, in "Wartezustand" and on
+    // its print page alike.
+    QString fehler;
+    QVERIFY2(setzeDemoProfil(*m_server, &fehler), qPrintable(fehler));
+    WidKordoWartezustand wartezustand;
+    QMetaObject::invokeMethod(&wartezustand, "slotReload");
+    wartezustand.showBeleg(PelmoraBeleg::Auftrag, auftrag.getId());
+    QVERIFY(!wartezustand.getAktuellerBeleg().isNull());
+    QCOMPARE(wartezustand.getAktuellerBeleg()->getId(), auftrag.getId());
+    QString imPanel;
+    for (const QString &zeile : BelegTest::zeilen(wartezustand.findChild<WidSpaltenLabels *>(QStringLiteral("Spalte_links")))) {
+        if (zeile.startsWith(QLatin1String("Zustellart: ")))
+            imPanel = zeile.mid(12);
+    }
+    QCOMPARE(imPanel, zustellart);
+    PelmoraBelegAnfrage druck;
+    druck.addAnfrage(0, PelmoraBeleg::Auftrag);
+    druck.setId(0, auftrag.getId());
+    druck.setDruckausgabe(0, 3);
+    const QList<QByteArray> seiten = request.getBelegListe(druck).getBelege().constFirst()->getDruckausgaben();
+    QCOMPARE(seiten.size(), 1);
+    QString gedruckt;
+    for (const QString &zeile : Drucktext::zeilen(seiten.constFirst())) {
+        if (zeile.startsWith(QLatin1String("Zustellart: ")))
+            gedruckt = zeile.mid(12);
+    }
+    QCOMPARE(gedruckt, zustellart);
 }
 
 // An inquiry waits with its lines asked for; ordering its lines by id makes
