@@ -1242,17 +1242,7 @@ private slots:
             boxen.antworten = antworten;
             const BoxMitschrift mitschrift(&staende, { kFrageGespeichert, kFrageNeustart });
             for (const int kunde : { 4713, 4711 }) {
-                m_profilDialog = [settings, test, kunde](QWidget *) {
-                    PelmoraClientSettings::Profil profil = test;
-                    if (kunde == 4713) {
-                        profil.name = QStringLiteral("Nord");
-                        profil.kundennummer = 4713;
-                    }
-                    settings->removeAlleProfile();
-                    return WarenkorbTest::setAktuellesProfil(profil);
-                };
-                fenster.slotEinstellungen();
-                m_profilDialog = nullptr;
+                wechsleKunde(&fenster, test, kunde);
                 QCOMPARE(settings->getAktuellesProfil().kundennummer, kunde);
                 staende << qMakePair(QStringLiteral("as customer %1").arg(kunde), leseDatei());
             }
@@ -1312,15 +1302,7 @@ private slots:
                 ->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
             // Kept for the next session; 4713's basket not loaded, 4711's kept.
             boxen.antworten = { 0, 1, 0 };
-            m_profilDialog = [settings, test](QWidget *) {
-                PelmoraClientSettings::Profil profil = test;
-                profil.name = QStringLiteral("Nord");
-                profil.kundennummer = 4713;
-                settings->removeAlleProfile();
-                return WarenkorbTest::setAktuellesProfil(profil);
-            };
-            fenster.slotEinstellungen();
-            m_profilDialog = nullptr;
+            wechsleKunde(&fenster, test, 4713);
             QCOMPARE(settings->getAktuellesProfil().kundennummer, 4713);
         }
         QCOMPARE(reiterTexte(*fenster.getWarenkoerbe(), unten(fenster)), reiter);
@@ -1903,6 +1885,24 @@ private slots:
     }
 
 private:
+    // "Verbindungen" with the profile of the customer made the only one:
+    // the test profile for 4711, "Nord" for 4713.
+    void wechsleKunde(PelmoraKordo *fenster, const PelmoraClientSettings::Profil &test, int kunde)
+    {
+        KordoSettings *settings = KordoSettings::instance();
+        m_profilDialog = [settings, test, kunde](QWidget *) {
+            PelmoraClientSettings::Profil profil = test;
+            if (kunde == 4713) {
+                profil.name = QStringLiteral("Nord");
+                profil.kundennummer = 4713;
+            }
+            settings->removeAlleProfile();
+            return WarenkorbTest::setAktuellesProfil(profil);
+        };
+        fenster->slotEinstellungen();
+        m_profilDialog = nullptr;
+    }
+
     // The configuration of a session, without a log-in.
     void konfiguriere()
     {
