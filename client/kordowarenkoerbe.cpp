@@ -68,6 +68,7 @@ void KordoWarenkoerbe::trenne(WidKordoArtikelAnfrage *reiter)
 
 void KordoWarenkoerbe::trenneAlle()
 {
+    disconnect(KordoWarenkorbAenderung::instance(), nullptr, this, nullptr);
     m_sicherungTimer->stop();
     for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
         trenne(reiter);

@@ -287,7 +287,12 @@ void TestKordoWarenkoerbe::kopieFolgtJederAenderung()
     W *reiter = fenster->getWarenkorbReiter().first();
     QCOMPARE(zeilen(reiter), erwartet);
     QCOMPARE(summe(reiter), summeVorher);
+    QTRY_VERIFY(fenster->getWarenkoerbe()->isSicherungGeschrieben());
+    // Once the window goes, a change of a line starts no copy any more.
     fenster->getWarenkoerbe()->trenneAlle();
+    const KordoVerkaufsPositionsWrapper zeile = reiter->getWarenkorb().getPosition(0);
+    QVERIFY(zeile->setMenge(zeile->getMenge() + zeile->getArtikel()->getVerkaufseinheit()));
+    QVERIFY(fenster->getWarenkoerbe()->isSicherungGeschrieben());
 }
 
 QTEST_MAIN(TestKordoWarenkoerbe)
