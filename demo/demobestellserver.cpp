@@ -899,7 +899,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                     continue;
                 warenwert = runde(warenwert + zeile.getPositionspreisNetto());
                 if (const DemoArtikel *artikel = m_sortiment.findeId(zeile.getArtikelId()))
-                    gewicht += Gewicht(int(artikel->gewicht * zeile.getMenge().toDouble()));
+                    gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * zeile.getMenge());
                 gefahrgut = gefahrgut || zeile.isGefahrgut();
                 sperrgut = sperrgut || zeile.isSperrgut();
             }
@@ -995,7 +995,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                                 : artikel->getNettoPreis(menge);
             zeile = artikelPosition(naechsteId(), *artikel, menge, status, einzelNetto, auftrag.getBelegnummer());
             warenwert = runde(warenwert + zeile.getPositionspreisNetto());
-            gewicht += Gewicht(int(artikel->gewicht * menge.toDouble()));
+            gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * menge);
             gefahrgut = gefahrgut || artikel->gefahrgut;
             sperrgut = sperrgut || artikel->sperrgut;
             ++angenommen;

@@ -77,8 +77,7 @@ Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const KordoVerkaufsPosi
 
 Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const Gewicht &gewicht)
 {
-    const qint64 gramm = qint64(summe.getGramm()) + gewicht.getGramm();
-    return Gewicht(qint32(qBound(qint64(Gewicht::getMin().getGramm()), gramm, qint64(Gewicht::getMax().getGramm()))));
+    return Gewicht::summe(summe, gewicht);
 }
 
 Gewicht KordoWarenkorb::getGewicht(const KordoVerkaufsPositionsWrapper &position)
