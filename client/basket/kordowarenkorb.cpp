@@ -2,6 +2,7 @@
 
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,8 @@ bool KordoWarenkorb::passeAnHoechstmenge(const KordoVerkaufsPositionsWrapper &po
 
 int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position)
 {
-    if (position.isNull() || !position->isArtikel() || !passeAnHoechstmenge(position))
+    if (position.isNull() || !position->isArtikel() || !Tz::pruefeMengenGrenze(position->getMenge()).isEmpty()
+        || !passeAnHoechstmenge(position))
         return -1;
     const int index = m_positionen.size();
     m_positionen.append(position);

@@ -48,8 +48,9 @@ public:
     // Empties the basket and takes the discount from the server configuration.
     void clear();
 
-    // -1 for a line that is not an article line or whose article's maximum
-    // the basket already holds; otherwise the index of the appended line,
+    // -1 for a line that is not an article line, whose quantity no line can
+    // carry (Tz::pruefeMengenGrenze) or whose article's maximum the basket
+    // already holds; otherwise the index of the appended line,
     // its quantity cut to what the maximum leaves (passeAnHoechstmenge). A sales text of the article follows it as its own line,
     // then the remark text when one is given.
     int addPosition(const KordoVerkaufsPositionsWrapper &position);
