@@ -382,6 +382,9 @@ QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
             teilIndex.insert(lieferant, teile.size());
             KordoWarenkorb teil;
             teil.m_lieferantId = lieferant;
+            // Each supplier's order gets the basket's discount, also one the
+            // basket lowered below the configuration's.
+            teil.m_rabatt = m_rabatt;
             teile.append(teil);
         }
         teile[teilIndex.value(lieferant)].m_positionen.append(m_positionen.at(i));

@@ -160,12 +160,26 @@ public:
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;
+    // The first reason of getVersandHindernisse, or ok.
     VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr) const;
+    // Every reason why the basket cannot go by the charge, in the order of
+    // the checks (empty: it can), each with what stands in the way: the
+    // lines of dangerous, bulky or non-parcel goods, or the weight with its
+    // packing against the limit and the heaviest lines. The choice of a
+    // charge and "Senden" both ask this one rule.
+    QStringList getVersandHindernisse(const WebZustellGebuehr &zustellGebuehr) const;
     // Copies of the charges with the price each costs for this basket, sorted.
     QList<WebZustellGebuehr> berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const;
     QList<WebZustellGebuehr> getZustellGebuehren() const;
     QList<WebZustellGebuehr> getMoeglicheZustellGebuehren() const;
     SteuerSummen getSteuerSummen() const;
+    // What an order of the basket carries: the totals above (deposit, levy,
+    // procurement costs and the discount) with the delivery charge's price
+    // as a line of its own, at the charge's rate and without discount. The
+    // order dialog shows these figures, and the server books the same.
+    SteuerSummen getSteuerSummen(const Preis &zustellPreis, const MehrwertSteuer &zustellMwst) const;
+    // The line type of a delivery charge on a document.
+    static constexpr int ZustellGebuehrTyp = 8;
     // What the totals of every line take from the configuration, read once
     // for a run over many lines.
     struct SteuerRahmen {
