@@ -73,6 +73,7 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
         ui->Check_ersatzartikel_erlaubt->hide();
         ui->Lblf_zustellung->hide();
         ui->Combo_zustellung->hide();
+        ui->Lblv_zustellung_hinweis->hide();
         ui->Stack_lieferdatum->hide();
     }
 
@@ -306,6 +307,9 @@ void DlgKordoBestellen::slotAuftragsTypChanged()
     ui->Lblf_zustellung->setEnabled(zustellung);
     ui->Combo_zustellung->setEnabled(zustellung);
     ui->Stack_lieferdatum->setEnabled(zustellung);
+    // A request goes without a charge: what keeps one out says nothing then.
+    ui->Lblv_zustellung_hinweis->setVisible(zustellung && !ui->Combo_zustellung->isHidden()
+                                            && !ui->Lblv_zustellung_hinweis->text().isEmpty());
     updateKosten();
 }
 

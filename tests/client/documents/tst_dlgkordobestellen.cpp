@@ -402,8 +402,9 @@ void TestDlgKordoBestellen::suppliers()
         QStringList eintraege;
         for (int i = 0; i < combo->count(); ++i)
             eintraege << combo->itemText(i);
-        gefunden << form.label(QStringLiteral("Lblf_zustellung_%1").arg(lieferant))->text() + QLatin1Char(' ')
-                        + eintraege.join(QLatin1Char('|'));
+        // The caption as it reads, without its mnemonic's mark.
+        gefunden << form.label(QStringLiteral("Lblf_zustellung_%1").arg(lieferant))->text().remove(QLatin1Char('&'))
+                        + QLatin1Char(' ') + eintraege.join(QLatin1Char('|'));
         QVERIFY(dlg.isZustellungGewaehlt(lieferant));
         QCOMPARE(dlg.getZustellGebuehrId(lieferant), combo->currentData().toInt());
     }
@@ -411,7 +412,7 @@ void TestDlgKordoBestellen::suppliers()
     // With the own branch among several, its row heads the box.
     if (lieferanten.contains(0) && lieferanten.size() > 1) {
         QVERIFY(gruppe->isAncestorOf(form.combo("Combo_zustellung")));
-        QCOMPARE(form.label("Lblf_zustellung")->text(), QStringLiteral("Filiale:"));
+        QCOMPARE(form.label("Lblf_zustellung")->text().remove(QLatin1Char('&')), QStringLiteral("Filiale:"));
     }
 }
 
