@@ -217,6 +217,9 @@ QSet<QChar> getKuerzel(const QWidget *fenster)
         return belegt;
     QStringList texte;
     for (const QWidget *w : fenster->findChildren<QWidget *>()) {
+        // What is hidden takes no key (also before the window is shown).
+        if (!w->isVisibleTo(fenster))
+            continue;
         if (const auto *knopf = qobject_cast<const QAbstractButton *>(w))
             texte << knopf->text();
         else if (const auto *label = qobject_cast<const QLabel *>(w))
@@ -251,6 +254,20 @@ QString mitKuerzel(const QString &text, QSet<QChar> &belegt)
         belegt.insert(zeichen.toLower());
         ergebnis.insert(i, QLatin1Char('&'));
         return ergebnis;
+    }
+    return ergebnis;
+}
+
+QString ohneKuerzel(const QString &text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        ergebnis += text.at(i);
     }
     return ergebnis;
 }

@@ -63,13 +63,15 @@ int getComboDataInt(const QComboBox *combo);
 void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
 
 // The mnemonics ("&x", in lower case) that the captions of the window's
-// buttons, labels, group boxes and tabs hold, shown or not.
+// buttons, labels, group boxes and tabs hold, of those not hidden.
 QSet<QChar> getKuerzel(const QWidget *fenster);
 // The caption with a mnemonic on its first letter that belegt does not hold
 // (belegt then holds it too), for captions the program makes itself (a
 // supplier's name); an ampersand of the text stays text. Without a free
 // letter the caption stays without one.
 QString mitKuerzel(const QString &text, QSet<QChar> &belegt);
+// The caption as it reads: without its mnemonic's mark, "&&" as "&".
+QString ohneKuerzel(const QString &text);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);

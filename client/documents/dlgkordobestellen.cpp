@@ -18,6 +18,7 @@
 #include "widgets/infobox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 
@@ -226,6 +227,12 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     slotWunschLieferdatum();
 
     updateKosten();
+
+    // The captions the program writes into the delivery box get mnemonics
+    // of their own, none that a shown caption of the form uses.
+    QSet<QChar> kuerzel = Tz::getKuerzel(this);
+    for (QLabel *label : qAsConst(m_zustellLabels))
+        label->setText(Tz::mitKuerzel(Tz::ohneKuerzel(label->text()), kuerzel));
 
     const QSize hinweis = minimumSizeHint();
     resize(qMax(width(), hinweis.width()), hinweis.height());

@@ -188,6 +188,9 @@ private:
     QMap<int, QComboBox *> m_zustellCombos;
     // Per supplier: charge id -> what it costs that supplier's part.
     QMap<int, QMap<int, Preis>> m_zustellPreise;
+    // The captions of the delivery box, which get their mnemonics once the
+    // form shows what it shows.
+    QList<QLabel *> m_zustellLabels;
     // Per supplier: charge id -> why its part cannot go by it; charges it
     // can use have no entry.
     QMap<int, QMap<int, QStringList>> m_versandHindernisse;

@@ -124,14 +124,12 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
         } else {
             ui->Check_ersatzartikel_erlaubt->hide();
             QGridLayout *raster = ui->GridLayout_multiplexer_zustellung;
-            // The captions the program writes get mnemonics of their own,
-            // none that the form's captions use.
-            QSet<QChar> kuerzel = Tz::getKuerzel(this);
             int zeile = 0;
             if (lieferantIds.contains(0)) {
                 raster->addWidget(ui->Lblf_zustellung, zeile, 0);
                 raster->addWidget(ui->Combo_zustellung, zeile, 1);
-                ui->Lblf_zustellung->setText(Tz::mitKuerzel(tr("Filiale") + QLatin1Char(':'), kuerzel));
+                ui->Lblf_zustellung->setText(tr("Filiale") + QLatin1Char(':'));
+                m_zustellLabels << ui->Lblf_zustellung;
                 raster->addWidget(ui->Lblv_zustellung_hinweis, ++zeile, 1);
                 zeigeVersandHindernisse(0, ui->Lblv_zustellung_hinweis);
                 ++zeile;
@@ -146,9 +144,11 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
             for (int lieferantId : lieferantIds) {
                 if (lieferantId < 1)
                     continue;
-                auto *label = new QLabel(
-                    Tz::mitKuerzel(config.getZustellGebuehrLieferantName(lieferantId) + QLatin1Char(':'), kuerzel),
-                    ui->Wid_multiplexer_zustellung);
+                auto *label = new QLabel(config.getZustellGebuehrLieferantName(lieferantId) + QLatin1Char(':'),
+                                         ui->Wid_multiplexer_zustellung);
+                // A supplier's name is text, not a mnemonic.
+                label->setText(label->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+                m_zustellLabels << label;
                 label->setObjectName(QStringLiteral("Lblf_zustellung_%1").arg(lieferantId));
                 auto *combo = new QComboBox(ui->Wid_multiplexer_zustellung);
                 combo->setObjectName(QStringLiteral("Combo_zustellung_%1").arg(lieferantId));

@@ -6,6 +6,7 @@
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/views/tztable.h"
 
 #include <QDateEdit>
@@ -68,6 +69,7 @@ private slots:
 
     void formOfAnOwnBranchBasket();
     void supplierCombosInReadingOrder();
+    void supplierCombosByTheirMnemonics();
     void failedConfigurationEndsTheDialog_data();
     void failedConfigurationEndsTheDialog();
     void basketName_data();
@@ -253,6 +255,30 @@ void TestDlgKordoBestellen::supplierCombosInReadingOrder()
     QVERIFY2(zustellung > 0, qPrintable(folge.join(QLatin1Char(' '))));
     QCOMPARE(folge.mid(zustellung, 4), (QStringList{"Combo_zustellung", "Combo_zustellung_12", "Combo_zustellung_15",
                                                     "Combo_drucker"}));
+    dlg.close();
+}
+
+// The delivery rows of the own branch and of every supplier are reached by
+// their captions' mnemonics, none shared with another control.
+void TestDlgKordoBestellen::supplierCombosByTheirMnemonics()
+{
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(100), 1.0),
+                                beiLieferant(position(einfacherArtikel(112), 1.0), 12),
+                                beiLieferant(position(einfacherArtikel(115), 1.0), 15)}),
+                          QStringLiteral("Warenkorb"));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QStringList funde = FensterPruefung::doppelteKuerzel(&dlg);
+    funde << FensterPruefung::wirkungsloseKuerzel(&dlg);
+    funde << FensterPruefung::tastaturLuecken(&dlg, dlg.findChild<QWidget *>(QStringLiteral("Group_multiplexer_zustellung")));
+    funde << FensterPruefung::unsichtbarerFokus(&dlg, dlg.findChild<QWidget *>(QStringLiteral("Group_multiplexer_zustellung")));
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    // The captions read as the names they show.
+    QCOMPARE(Tz::ohneKuerzel(dlg.findChild<QLabel *>(QStringLiteral("Lblf_zustellung_12"))->text()),
+             QStringLiteral("Bremsen AG:"));
+    QCOMPARE(Tz::ohneKuerzel(dlg.findChild<QLabel *>(QStringLiteral("Lblf_zustellung"))->text()),
+             QStringLiteral("Filiale:"));
     dlg.close();
 }
 
