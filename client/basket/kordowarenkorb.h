@@ -157,6 +157,9 @@ public:
     // batteries) stays the largest instead of running over into a negative one.
     static Gewicht addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position);
     static Gewicht addGewicht(const Gewicht &summe, const Gewicht &gewicht);
+    // A weight as the user reads it: a sum that stays at the largest weight
+    // is "mehr als" that, never taken for the weight itself.
+    static QString getGewichtText(const Gewicht &gewicht);
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;

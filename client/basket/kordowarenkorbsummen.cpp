@@ -82,6 +82,14 @@ Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const Gewicht &gewicht)
     return Gewicht::summe(summe, gewicht);
 }
 
+QString KordoWarenkorb::getGewichtText(const Gewicht &gewicht)
+{
+    const QString text = gewicht.toString(Menge::Symbol);
+    if (gewicht == Gewicht::getMax())
+        return QCoreApplication::translate("KordoWarenkorb", "mehr als %1").arg(text);
+    return text;
+}
+
 Gewicht KordoWarenkorb::getGewicht(const KordoVerkaufsPositionsWrapper &position)
 {
     if (position.isNull() || !position->isArtikel())
@@ -147,16 +155,6 @@ QList<QPair<VersandHindernis, QString>> versandHindernisse(const WebZustellGebue
             {KeinSperrgut, QCoreApplication::translate("Tz", "Die Versandart kann nicht für Sperrgut verwendet werden.")});
     }
     return hindernisse;
-}
-
-// A weight as the user reads it; a sum that reached the largest weight is
-// at least that much.
-QString gewichtText(const Gewicht &gewicht)
-{
-    const QString text = gewicht.toString(Menge::Symbol);
-    if (gewicht == Gewicht::getMax())
-        return QCoreApplication::translate("KordoWarenkorb", "mehr als %1").arg(text);
-    return text;
 }
 
 // How the user finds an article line of the basket.
@@ -235,11 +233,11 @@ QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zuste
                              [](const auto &a, const auto &b) { return b.first < a.first; });
             QStringList namen;
             for (int i = 0; i < schwerste.size() && i < 3; ++i)
-                namen << QStringLiteral("%1 (%2)").arg(schwerste.at(i).second, gewichtText(schwerste.at(i).first));
+                namen << QStringLiteral("%1 (%2)").arg(schwerste.at(i).second, getGewichtText(schwerste.at(i).first));
             text += QLatin1Char(' ')
                     + QCoreApplication::translate("KordoWarenkorb",
                                                   "Die Sendung wiegt mit Verpackung %1; am schwersten: %2.")
-                          .arg(gewichtText(Gewicht::summe(gewicht, zustellGebuehr.getVerpackungsgewicht())),
+                          .arg(getGewichtText(Gewicht::summe(gewicht, zustellGebuehr.getVerpackungsgewicht())),
                                namen.join(QStringLiteral("; ")));
             break;
         }
