@@ -44,6 +44,10 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
         lesung.fehler = tr("Die Menge \"%1\" ist negativ").arg(t);
         return lesung;
     }
+    if (const QString grenze = Tz::pruefeMengenGrenze(menge); !grenze.isEmpty()) {
+        lesung.fehler = grenze;
+        return lesung;
+    }
     lesung.ok = true;
     if (menge.isNull()) {
         lesung.menge = Menge::getEins(Menge::Stueck);

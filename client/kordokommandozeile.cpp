@@ -26,6 +26,8 @@ KordoKommandozeile KordoKommandozeile::parse(const QStringList &argumente)
             const Menge menge(text);
             if (grund.isEmpty() && !menge.isPositive())
                 grund = QCoreApplication::translate("KordoKommandozeile", "Es muss eine positive Menge angegeben werden.");
+            if (grund.isEmpty())
+                grund = Tz::pruefeMengenGrenze(menge);
             if (grund.isEmpty()) {
                 ergebnis.menge = menge;
                 ergebnis.fehler.clear();

@@ -17,6 +17,7 @@
 #include "protocol/model/pelmorabeleg.h"
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
 #include "widgets/infobox.h"
@@ -348,10 +349,14 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
     // Articles asked for by id that did not come back as that article.
     QStringList unbekannt;
     QStringList vertauscht;
+    // Entries whose quantity no line can carry, with the reason.
+    QStringList zuGross;
     const auto melde = [&]() {
-        if (!interaktiver || (unbekannt.isEmpty() && vertauscht.isEmpty()))
+        if (!interaktiver || (unbekannt.isEmpty() && vertauscht.isEmpty() && zuGross.isEmpty()))
             return;
         BusyPause pause(this);
+        zeigeArtikelMeldung(tr("Nicht in den Warenkorb übernommen: %1"),
+                            tr("Folgende Artikel wurden nicht in den Warenkorb übernommen:"), zuGross);
         zeigeArtikelMeldung(tr("Der Artikel %1 ist dem Server nicht bekannt und wurde nicht in den Warenkorb "
                                "übernommen."),
                             tr("Folgende Artikel sind dem Server nicht bekannt und wurden nicht in den Warenkorb "
@@ -364,6 +369,24 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                             vertauscht);
         unbekannt.clear();
         vertauscht.clear();
+        zuGross.clear();
+    };
+    // How the user knows an entry: the number searched for, the article
+    // named by the caller, or its id.
+    const auto eintragText = [&anfrage, &bezeichnungen](int index) {
+        if (!bezeichnungen.value(index).isEmpty())
+            return bezeichnungen.value(index);
+        if (!anfrage.getSuchmuster(index).trimmed().isEmpty())
+            return anfrage.getSuchmuster(index).trimmed();
+        return QStringLiteral("#") + QString::number(anfrage.getArtikelID(index));
+    };
+    // A quantity no line can carry is never put into one, nor cut to another
+    // one: the entry is left out and said, whichever road brought it.
+    const auto lasseAus = [&](int index, const QString &grund) {
+        if (m_importBericht)
+            m_importBericht->setNichtImportiert(index, grund);
+        else
+            zuGross << tr("%1 – %2").arg(eintragText(index), grund);
     };
 
     QMap<int, QList<KordoVerkaufsPositionsWrapper>> gruppen;
@@ -393,6 +416,10 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             if (m_importBericht)
                 fuegeImportTexteAn(index, anzahlVorher, mitSummen);
         });
+        if (const QString grenze = Tz::pruefeMengenGrenze(anfrage.getMenge(index)); !grenze.isEmpty()) {
+            lasseAus(index, grenze);
+            continue;
+        }
         int memo = lieferantId;
         QList<KordoVerkaufsPositionsWrapper> gruppe = gruppen.value(index);
         const int gefragteId = anfrage.getSuchTyp(index) == PelmoraArtikelAnfrage::ArtikelId
@@ -414,6 +441,19 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             else if (gruppe.isEmpty())
                 unbekannt << gefragt;
             gruppe = passend;
+        }
+        // Rounded up to an article's sales unit, a quantity just below the
+        // limit may pass it.
+        QString ueberGrenze;
+        for (const KordoVerkaufsPositionsWrapper &position : qAsConst(gruppe)) {
+            const Menge gerundet =
+                anfrage.getMenge(index).aufrundenAufVielfaches(position->getArtikel()->getVerkaufseinheit());
+            if (ueberGrenze.isEmpty())
+                ueberGrenze = Tz::pruefeMengenGrenze(gerundet);
+        }
+        if (!ueberGrenze.isEmpty()) {
+            lasseAus(index, ueberGrenze);
+            continue;
         }
         // What became of the asked quantity: told with the line in the
         // report of an import, or in a message when the article's maximum
@@ -791,15 +831,15 @@ int WidKordoArtikelAnfrage::addUnbekannterArtikel(const QString &artikelnummer, 
     artikel->setBeschreibung(beschreibung.simplified());
     artikel->setHersteller(0, hersteller.simplified());
 
-    const int row = warenkorb.getAnzahl();
     // A text line that names a hint and says nothing would go out with the
     // order as an empty remark.
-    if (hinweis.simplified().isEmpty())
-        warenkorb.addPosition(neuePosition(artikel, menge));
-    else
-        warenkorb.addPosition(neuePosition(artikel, menge),
-                              tr("Hinweis für unbekannten Artikel") + QStringLiteral(": ") + hinweis.simplified());
-    refreshPositionen();
+    const int row = hinweis.simplified().isEmpty()
+                        ? warenkorb.addPosition(neuePosition(artikel, menge))
+                        : warenkorb.addPosition(neuePosition(artikel, menge), tr("Hinweis für unbekannten Artikel")
+                                                                                   + QStringLiteral(": ")
+                                                                                   + hinweis.simplified());
+    if (row >= 0)
+        refreshPositionen();
     return row;
 }
 

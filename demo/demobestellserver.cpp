@@ -19,6 +19,8 @@
 #include "protocol/model/pelmoratourfahrtliste.h"
 #include "protocol/model/requesttype.h"
 #include "protocol/model/xmlcodecs.h"
+#include "utils/rabatt.h"
+#include "utils/steuersummen.h"
 #include "utils/tzclock.h"
 #include "utils/tzprogram.h"
 
@@ -192,6 +194,17 @@ DemoBestellServer::DemoBestellServer(const QString &datenbankPfad)
     m_pelmoraConfig = PelmoraConfig(m_config);
 }
 
+bool DemoBestellServer::setSortiment(const QString &tabelle, QString *fehler)
+{
+    return m_sortiment.lese(tabelle, fehler);
+}
+
+void DemoBestellServer::aendereKonfiguration(const std::function<void(QDomDocument &)> &aendern)
+{
+    aendern(m_config);
+    m_pelmoraConfig = PelmoraConfig(m_config);
+}
+
 DemoBestellServer::~DemoBestellServer()
 {
     if (QSqlDatabase::contains(m_verbindung)) {
@@ -331,26 +344,55 @@ PelmoraPosition DemoBestellServer::artikelPosition(int id, const DemoArtikel &ar
     return position;
 }
 
-PelmoraPosition DemoBestellServer::kostenPosition(int id, int typ, const QString &text, const Preis &netto) const
+PelmoraPosition DemoBestellServer::kostenPosition(int id, int typ, const QString &text, const Preis &netto,
+                                                  const Prozent &rabattierbar) const
 {
     const Prozent mwst = m_sortiment.getMwst();
     PelmoraPosition position;
     position.setPosition(id, typ, PelmoraPosition::Reserviert, 0, Menge(1.0), QString(), text, QString(), QString(),
                          0, netto, netto, mitMwst(netto, mwst), netto, mitMwst(netto, mwst), MehrwertSteuer(mwst),
-                         Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false, QString(), QDate(),
+                         Prozent(100.0), rabattierbar, Gewicht(0), true, false, false, QString(), QDate(),
                          QString(), QDate(), QString(), Menge(0.0), Prozent(0.0));
+    return position;
+}
+
+PelmoraPosition DemoBestellServer::nebenkostenPosition(int id, int typ, const QString &text, const DemoArtikel &artikel,
+                                                       const Preis &betrag, const Menge &menge, int status,
+                                                       const QString &auftragsnummer) const
+{
+    const Prozent mwst = m_sortiment.getMwst();
+    // Deposit and levy share the discount of the goods where the
+    // configuration says so; procurement costs never do.
+    const bool rabattierbar = typ != 18 && m_pelmoraConfig.getVerhalten().isPfandUmweltbeitragRabattierbar();
+    PelmoraPosition position;
+    position.setPosition(id, typ, status, 0, menge, artikel.artikelnummer, text + QLatin1Char(' ') + artikel.beschreibung,
+                         artikel.hersteller, QString(), 0, betrag, betrag, mitMwst(betrag, mwst),
+                         runde(betrag * menge), mitMwst(runde(betrag * menge), mwst), MehrwertSteuer(mwst),
+                         Prozent(100.0), rabattierbar ? Prozent(100.0) : Prozent(0.0), Gewicht(0), true, false, false,
+                         auftragsnummer, QDate(), QString(), QDate(), QString(), Menge(0.0), Prozent(0.0));
     return position;
 }
 
 void DemoBestellServer::setzeSummen(PelmoraBeleg &beleg) const
 {
-    Preis netto(0.0);
-    for (const PelmoraPosition &position : beleg.getPositionen(1))
-        netto = runde(netto + position.getPositionspreisNetto());
-    // One VAT rate for all lines: the tax is worked out on the net total, as
-    // the client's basket shows it.
-    beleg.setEndpreisNetto(netto);
-    beleg.setEndpreisBrutto(mitMwst(netto, m_sortiment.getMwst()));
+    // The totals as the client's basket works them out, by the same rule:
+    // net or gross lines as the configuration calculates, VAT per rate, the
+    // document's discount on the share of each line that takes it.
+    const int preisModus = m_pelmoraConfig.getVerhalten().getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto
+                               ? SteuerSummen::Brutto
+                               : SteuerSummen::Netto;
+    SteuerSummen summen;
+    summen.setRabatt(beleg.getBelegrabatt());
+    for (const PelmoraPosition &position : beleg.getPositionen(1)) {
+        if (position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2)
+            continue;
+        summen.addPosition(position.getTyp(), preisModus, position.getEinzelpreisNetto(),
+                           position.getPositionspreisBrutto(), position.getMenge(), position.getMwst(),
+                           MehrwertSteuer::Normal, position.getListenpreis(), position.getBelegrabattierbarkeit(),
+                           position.getBelegrabattierbarkeit(), 2);
+    }
+    beleg.setEndpreisNetto(summen.getSumme());
+    beleg.setEndpreisBrutto(summen.getSummeBrutto());
 }
 
 bool DemoBestellServer::legeBelegeAn(const Kunde &kunde, QString *fehler)
@@ -899,7 +941,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                     continue;
                 warenwert = runde(warenwert + zeile.getPositionspreisNetto());
                 if (const DemoArtikel *artikel = m_sortiment.findeId(zeile.getArtikelId()))
-                    gewicht += Gewicht(int(artikel->gewicht * zeile.getMenge().toDouble()));
+                    gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * zeile.getMenge());
                 gefahrgut = gefahrgut || zeile.isGefahrgut();
                 sperrgut = sperrgut || zeile.isSperrgut();
             }
@@ -930,6 +972,8 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     auftrag.setAdresse(anfrage.getRechnungsadresse());
     auftrag.setAdresse(anfrage.getLieferadresse());
     auftrag.setZahlungsart(anfrage.getZahlungsart());
+    // The customer's discount on the order, as the basket showed it.
+    auftrag.setBelegrabatt(Rabatt(m_pelmoraConfig.getVerhalten().getZusatzRabatt()));
     const int lieferantId =
         anfrage.getTyp() == PelmoraAuftragsAnfrage::Multiplexer ? anfrage.getMultiplexerLieferantId() : 0;
     const DemoSortiment::Lieferant *lieferant = lieferantId > 0 ? m_sortiment.findeLieferant(lieferantId) : nullptr;
@@ -995,7 +1039,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                                 : artikel->getNettoPreis(menge);
             zeile = artikelPosition(naechsteId(), *artikel, menge, status, einzelNetto, auftrag.getBelegnummer());
             warenwert = runde(warenwert + zeile.getPositionspreisNetto());
-            gewicht += Gewicht(int(artikel->gewicht * menge.toDouble()));
+            gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * menge);
             gefahrgut = gefahrgut || artikel->gefahrgut;
             sperrgut = sperrgut || artikel->sperrgut;
             ++angenommen;
@@ -1014,10 +1058,22 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                               artikel->pfand, artikel->pfand, mitMwst(artikel->pfand, m_sortiment.getMwst()),
                               runde(artikel->pfand * menge),
                               mitMwst(runde(artikel->pfand * menge), m_sortiment.getMwst()),
-                              MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0), Prozent(100.0), Gewicht(0), true,
-                              false, false, auftrag.getBelegnummer(), QDate(), QString(), QDate(), QString(),
-                              Menge(0.0), Prozent(0.0));
+                              MehrwertSteuer(m_sortiment.getMwst()), Prozent(100.0),
+                              m_pelmoraConfig.getVerhalten().isPfandUmweltbeitragRabattierbar() ? Prozent(100.0)
+                                                                                                : Prozent(0.0),
+                              Gewicht(0), true, false, false, auftrag.getBelegnummer(), QDate(), QString(), QDate(),
+                              QString(), Menge(0.0), Prozent(0.0));
             auftrag.addPosition(pfand);
+        }
+        if (artikel && grund.isEmpty() && artikel->umweltbeitrag.isPositive()) {
+            auftrag.addPosition(nebenkostenPosition(naechsteId(), 21, QStringLiteral("Umweltbeitrag"), *artikel,
+                                                    artikel->umweltbeitrag, menge, zeile.getStatus(),
+                                                    auftrag.getBelegnummer()));
+        }
+        if (artikel && grund.isEmpty() && artikel->beschaffungskosten.isPositive()) {
+            auftrag.addPosition(nebenkostenPosition(naechsteId(), 18, QStringLiteral("Beschaffungskosten"), *artikel,
+                                                    artikel->beschaffungskosten, Menge(1.0), zeile.getStatus(),
+                                                    auftrag.getBelegnummer()));
         }
     }
     if (angenommen == 0)
@@ -1099,7 +1155,7 @@ void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAu
                 preis = gesendet.first ? runde(mal(gesendet.second, 100.0 / (100.0 + m_sortiment.getMwst().toDouble())))
                                        : gesendet.second;
             }
-            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis));
+            auftrag.addPosition(kostenPosition(naechsteId(), 8, gebuehr.getName(), preis, Prozent(0.0)));
             if (istAbholung(gebuehr))
                 abholung = true;
             else

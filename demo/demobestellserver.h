@@ -64,6 +64,12 @@ public:
 
     static QList<Kunde> getKunden();
     const DemoSortiment &getSortiment() const { return m_sortiment; }
+    // For tests and trials, before oeffne: the assortment from another table
+    // (DemoSortiment::getStandardTabelle changed); false with a message.
+    bool setSortiment(const QString &tabelle, QString *fehler);
+    // For tests and trials: changes the configuration the server hands out
+    // and books by (its behaviour: gross prices, the customer's discount).
+    void aendereKonfiguration(const std::function<void(QDomDocument &)> &aendern);
 
     // One request: its kind (the path without "/"), the log-in of its
     // message and its content (a null document when it has none). The
@@ -128,7 +134,16 @@ private:
     // net price of one piece, of the order with that number.
     PelmoraPosition artikelPosition(int id, const DemoArtikel &artikel, const Menge &menge, int status,
                                     const Preis &einzelNetto, const QString &auftragsnummer = QString()) const;
-    PelmoraPosition kostenPosition(int id, int typ, const QString &text, const Preis &netto) const;
+    // A line of costs: the whole amount takes the document's discount unless
+    // the share rabattierbar says otherwise.
+    PelmoraPosition kostenPosition(int id, int typ, const QString &text, const Preis &netto,
+                                   const Prozent &rabattierbar = Prozent(100.0)) const;
+    // The levy (21, per piece) or procurement costs (18, once) of an article
+    // line of an order.
+    PelmoraPosition nebenkostenPosition(int id, int typ, const QString &text, const DemoArtikel &artikel,
+                                        const Preis &betrag, const Menge &menge, int status,
+                                        const QString &auftragsnummer) const;
+    // The document's net and gross totals from its lines and its discount.
     void setzeSummen(PelmoraBeleg &beleg) const;
     // The delivery the order request chose: its charges, pickup or
     // delivery, the tour and the desired date.

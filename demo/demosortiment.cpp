@@ -187,6 +187,8 @@ bool DemoSortiment::leseArtikelZeile(const QStringList &felder, QString *fehler)
     }
     const QString eigenschaften = felder.value(8);
     static const QRegularExpression pfandMuster(QStringLiteral("D([0-9]+(,[0-9]+)?)"));
+    static const QRegularExpression umweltMuster(QStringLiteral("U([0-9]+(,[0-9]+)?)"));
+    static const QRegularExpression beschaffungsMuster(QStringLiteral("Z([0-9]+(,[0-9]+)?)"));
     static const QRegularExpression maximalMuster(QStringLiteral("M([0-9]+)"));
     static const QRegularExpression bestandMuster(QStringLiteral("B([0-9]+)"));
     const QRegularExpressionMatch bestand = bestandMuster.match(eigenschaften);
@@ -227,6 +229,12 @@ bool DemoSortiment::leseArtikelZeile(const QStringList &felder, QString *fehler)
         const QRegularExpressionMatch pfand = pfandMuster.match(eigenschaften);
         if (pfand.hasMatch())
             artikel.pfand = preisFromXml(pfand.captured(1));
+        const QRegularExpressionMatch umwelt = umweltMuster.match(eigenschaften);
+        if (umwelt.hasMatch())
+            artikel.umweltbeitrag = preisFromXml(umwelt.captured(1));
+        const QRegularExpressionMatch beschaffung = beschaffungsMuster.match(eigenschaften);
+        if (beschaffung.hasMatch())
+            artikel.beschaffungskosten = preisFromXml(beschaffung.captured(1));
         const QRegularExpressionMatch maximal = maximalMuster.match(eigenschaften);
         if (maximal.hasMatch())
             artikel.maximalverkaufsmenge = Menge(maximal.captured(1).toDouble());
@@ -388,6 +396,10 @@ void DemoSortiment::schreibe(QXmlStreamWriter &xml, const DemoArtikel &artikel, 
     xml.writeAttribute(QStringLiteral("listenpreis"), preisToXmlFixed(artikel.listenpreis));
     if (artikel.pfand.isPositive())
         xml.writeAttribute(QStringLiteral("pfand"), preisToXmlFixed(artikel.pfand));
+    if (artikel.umweltbeitrag.isPositive())
+        xml.writeAttribute(QStringLiteral("umweltbeitrag"), preisToXmlFixed(artikel.umweltbeitrag));
+    if (artikel.beschaffungskosten.isPositive())
+        xml.writeAttribute(QStringLiteral("beschaffungskosten"), preisToXmlFixed(artikel.beschaffungskosten));
     xml.writeAttribute(QStringLiteral("altteiltausch"), flag(artikel.altteiltausch));
     xml.writeAttribute(QStringLiteral("gefahrgut"), flag(artikel.gefahrgut));
     if (artikel.gefahrgut)

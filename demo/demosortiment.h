@@ -42,6 +42,10 @@ struct DemoArtikel
     bool gefahrgut = false;
     bool altteiltausch = false;
     Preis pfand;
+    // Per piece, like the deposit.
+    Preis umweltbeitrag;
+    // Once per order line.
+    Preis beschaffungskosten;
     Menge maximalverkaufsmenge;
     QList<Lager> bestaende;
     // The outside supplier's warehouse has it (see DemoSortiment::Extern).

@@ -69,6 +69,13 @@ Gewicht &Gewicht::operator+=(const Gewicht &other)
     return *this;
 }
 
+Gewicht Gewicht::summe(const Gewicht &a, const Gewicht &b)
+{
+    const qint64 gramm = qint64(a.m_gramm) + b.m_gramm;
+    return Gewicht(qint32(qBound(qint64(std::numeric_limits<qint32>::min()), gramm,
+                                 qint64(std::numeric_limits<qint32>::max()))));
+}
+
 Gewicht Gewicht::operator*(const Menge &menge) const
 {
     if (menge.getEinheit() != Menge::Stueck)

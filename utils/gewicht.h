@@ -36,6 +36,10 @@ public:
 
     Gewicht operator+(const Gewicht &other) const;
     Gewicht &operator+=(const Gewicht &other);
+    // The sum of a shipment's weights: beyond the largest (or below the
+    // smallest) weight it stays there instead of running over into the other
+    // sign, so that a sum of heavy lines is never read as light.
+    static Gewicht summe(const Gewicht &a, const Gewicht &b);
     // A piece weight times a count of pieces; other units leave the weight as it is.
     Gewicht operator*(const Menge &menge) const;
 

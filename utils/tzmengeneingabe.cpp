@@ -1,5 +1,6 @@
 #include "utils/tzmengeneingabe.h"
 
+#include "utils/menge.h"
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,18 @@ QString pruefeMengenEingabe(const QString &text, bool gruppenStreng)
     return QCoreApplication::translate("Tz", "\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
                                              "einem Dezimaltrennzeichen (%2), auf Wunsch gefolgt von einer Einheit.")
         .arg(t, dezimal);
+}
+
+QString pruefeMengenGrenze(const Menge &menge)
+{
+    if (!(menge.abs() > Menge::getMax()))
+        return QString();
+    // Pieces are whole: the largest count is the whole part of the limit.
+    Menge hoechstens = Menge::getMax(menge.getEinheit());
+    if (menge.isStueck())
+        hoechstens.abschneiden(0);
+    return QCoreApplication::translate("Tz", "Die Menge %1 ist zu groß: eine Position kann höchstens %2 aufnehmen.")
+        .arg(menge.toString(Menge::Symbol), hoechstens.toString(Menge::Symbol));
 }
 
 } // namespace Tz

@@ -9,13 +9,16 @@
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -188,6 +191,85 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
     // and enabled, as the button's own shortcut would be.
     auto *kurz = new QShortcut(taste, knopf);
     QObject::connect(kurz, &QShortcut::activated, knopf, [knopf]() { knopf->animateClick(); });
+}
+
+namespace {
+
+// The mnemonic of a caption, in lower case; null when it has none.
+QChar kuerzelIn(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+} // namespace
+
+QSet<QChar> getKuerzel(const QWidget *fenster)
+{
+    QSet<QChar> belegt;
+    if (!fenster)
+        return belegt;
+    QStringList texte;
+    for (const QWidget *w : fenster->findChildren<QWidget *>()) {
+        // What is hidden takes no key (also before the window is shown).
+        if (!w->isVisibleTo(fenster))
+            continue;
+        if (const auto *knopf = qobject_cast<const QAbstractButton *>(w))
+            texte << knopf->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(w))
+            texte << label->text();
+        else if (const auto *gruppe = qobject_cast<const QGroupBox *>(w))
+            texte << gruppe->title();
+        else if (const auto *reiter = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < reiter->count(); ++i)
+                texte << reiter->tabText(i);
+        }
+    }
+    for (const QString &text : qAsConst(texte)) {
+        const QChar taste = kuerzelIn(text);
+        if (!taste.isNull())
+            belegt.insert(taste);
+    }
+    return belegt;
+}
+
+QString mitKuerzel(const QString &text, QSet<QChar> &belegt)
+{
+    QString ergebnis = text;
+    ergebnis.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (int i = 0; i < ergebnis.size(); ++i) {
+        const QChar zeichen = ergebnis.at(i);
+        if (zeichen == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (!zeichen.isLetter() || belegt.contains(zeichen.toLower()))
+            continue;
+        belegt.insert(zeichen.toLower());
+        ergebnis.insert(i, QLatin1Char('&'));
+        return ergebnis;
+    }
+    return ergebnis;
+}
+
+QString ohneKuerzel(const QString &text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        ergebnis += text.at(i);
+    }
+    return ergebnis;
 }
 
 void removeTab(QTabWidget *tabWidget, int index)

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QList>
@@ -60,6 +61,17 @@ int getComboDataInt(const QComboBox *combo);
 // button is shown and enabled in the active window. (QAbstractButton's own
 // shortcut would replace the mnemonic.)
 void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
+
+// The mnemonics ("&x", in lower case) that the captions of the window's
+// buttons, labels, group boxes and tabs hold, of those not hidden.
+QSet<QChar> getKuerzel(const QWidget *fenster);
+// The caption with a mnemonic on its first letter that belegt does not hold
+// (belegt then holds it too), for captions the program makes itself (a
+// supplier's name); an ampersand of the text stays text. Without a free
+// letter the caption stays without one.
+QString mitKuerzel(const QString &text, QSet<QChar> &belegt);
+// The caption as it reads: without its mnemonic's mark, "&&" as "&".
+QString ohneKuerzel(const QString &text);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);

@@ -5,6 +5,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzsettings.h"
 #include "utils/tzweb.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/dlglagerreihenfolge.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztable.h"
@@ -12,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
@@ -47,6 +49,9 @@ DlgLagerInfo::DlgLagerInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DlgLag
     ui->Group_ersatzartikel->hide();
     // Empty until a fill finds suppliers.
     ui->ScrollArea_multiplexer->hide();
+    // The area has no frame to show a focus: Tab goes to the order buttons
+    // in it, which the area scrolls into view.
+    ui->ScrollArea_multiplexer->setFocusPolicy(Qt::NoFocus);
 
     TzTable *tab = ui->Tab_ersatzartikel;
     tab->setColumnCount(6);
@@ -66,10 +71,17 @@ DlgLagerInfo::DlgLagerInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DlgLag
 
     connect(ui->But_filiale_bestellen, &QAbstractButton::clicked, this,
             [this]() { waehleBestellButton(ui->But_filiale_bestellen); });
+    ui->But_filiale_bestellen->installEventFilter(this);
     slotCheckButtons();
     ui->But_filiale_bestellen->hide();
 
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgLagerInfo::accept);
+    // As the dialog's default button (the form makes it none, not even an
+    // automatic one), "Schließen" would look the same with the focus as
+    // without it, and Tab would reach it unseen. It starts with the focus
+    // instead, and Enter presses the button that has it.
+    ui->But_schliessen->setFocus(Qt::OtherFocusReason);
+    ui->But_schliessen->installEventFilter(this);
     connect(tab, &TzTable::buttonClicked, this, &DlgLagerInfo::slotErsetzenButtonClicked);
 
     ui->Wid_ignorierte_filialen->hide();
@@ -276,6 +288,7 @@ void DlgLagerInfo::fillLagerInfo()
             new WidMultiplexerLagerInfo(nullptr, id, lager->getMultiplexerLieferantName(id), ui->Wid_multiplexer);
         QAbstractButton *bestellen = block->getBestellenButton();
         connect(bestellen, &QAbstractButton::clicked, this, [this, bestellen]() { waehleBestellButton(bestellen); });
+        bestellen->installEventFilter(this);
         m_bloecke.append(block);
         block->setBestellenChecked(id == m_bestellLieferant);
         block->setHinweis(lager->getMultiplexerLieferantHinweis(id));
@@ -305,6 +318,14 @@ void DlgLagerInfo::fillLagerInfo()
         QWidget::setTabOrder(vorher, block->getBestellenButton());
         vorher = block->getBestellenButton();
     }
+    // Each choice gets a mnemonic of its own, none the dialog uses besides:
+    // the blocks' buttons share one text, so each takes another letter.
+    const QList<QAbstractButton *> wahl = getBestellButtons();
+    for (QAbstractButton *button : wahl)
+        button->setText(Tz::ohneKuerzel(button->text()));
+    QSet<QChar> kuerzel = Tz::getKuerzel(this);
+    for (QAbstractButton *button : wahl)
+        button->setText(Tz::mitKuerzel(button->text(), kuerzel));
 
     // Sizing: the supplier area shows all blocks unless the dialog would grow
     // beyond 80 % of the screen; then the area gives up the excess and scrolls.
@@ -354,6 +375,22 @@ void DlgLagerInfo::slotCheckButtons()
 {
     for (QAbstractButton *button : getBestellButtons())
         button->setIcon(Tz::getIcon(button->isChecked() ? Tz::IconHauptlieferant : Tz::IconHauptlieferantInaktiv));
+}
+
+bool DlgLagerInfo::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    // Enter presses the focused button, as Space does: a choice is taken,
+    // "Schließen" closes.
+    if (ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent *>(ereignis)->key();
+        auto *button = qobject_cast<QAbstractButton *>(objekt);
+        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && button
+            && (button == ui->But_schliessen || getBestellButtons().contains(button))) {
+            button->animateClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
 }
 
 int DlgLagerInfo::getBestellLieferant() const

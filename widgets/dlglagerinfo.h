@@ -75,6 +75,8 @@ protected:
     // Called once when the user chose a supplier, with its id or 0 for the
     // own wholesaler.
     virtual void rememberLieferant(int lieferantId);
+    // Enter presses the focused order button or "Schließen".
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
     static QString getLieferText(const QString &caption, const Datum &datum);
     void fillLagerInfo();

@@ -6,6 +6,7 @@
 #include "protocol/model/webadresse.h"
 #include "utils/datum.h"
 #include "utils/import/land.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,9 @@ bool KordoVerkaufsPosition::checkMenge(const Menge &menge, QString *meldung) con
         text = KordoSettings::instance()->getConfig().getVerhalten().isArtikelRueckgabenErlaubt()
             ? QCoreApplication::translate("Tz", "Für Rückgaben steht der Reiter \"Rückgaben\" zur Verfügung.")
             : QCoreApplication::translate("Tz", "Es können keine negativen Mengen bestellt werden.");
+        ok = false;
+    } else if (const QString grenze = Tz::pruefeMengenGrenze(menge); !grenze.isEmpty()) {
+        text = grenze;
         ok = false;
     } else if (!(menge % einheit).isNull()) {
         text = QCoreApplication::translate("Tz", "Bei diesem Artikel kann nur ein Vielfaches von %1 bestellt werden.")

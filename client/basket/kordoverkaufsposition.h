@@ -76,8 +76,9 @@ public:
     Preis getGesamtpreis(bool brutto) const;
 
     // Whether the quantity may be ordered for this article; the reason, in
-    // German, goes to meldung when one is given. Text lines fail without
-    // touching the message.
+    // German, goes to meldung when one is given. A quantity no line can
+    // carry (Tz::pruefeMengenGrenze) fails whatever the article. Text lines
+    // fail without touching the message.
     bool checkMenge(const Menge &menge, QString *meldung) const;
 
     Menge getHeuteBestellteMenge() const;

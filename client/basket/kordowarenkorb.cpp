@@ -3,6 +3,7 @@
 #include "client/basket/kordowarenkorbaenderung.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,8 @@ bool KordoWarenkorb::passeAnHoechstmenge(const KordoVerkaufsPositionsWrapper &po
 
 int KordoWarenkorb::addPosition(const KordoVerkaufsPositionsWrapper &position)
 {
-    if (position.isNull() || !position->isArtikel() || !passeAnHoechstmenge(position))
+    if (position.isNull() || !position->isArtikel() || !Tz::pruefeMengenGrenze(position->getMenge()).isEmpty()
+        || !passeAnHoechstmenge(position))
         return -1;
     const int index = m_positionen.size();
     m_positionen.append(position);
@@ -389,6 +391,9 @@ QList<KordoWarenkorb> KordoWarenkorb::splitNachLieferant() const
             teilIndex.insert(lieferant, teile.size());
             KordoWarenkorb teil;
             teil.m_lieferantId = lieferant;
+            // Each supplier's order gets the basket's discount, also one the
+            // basket lowered below the configuration's.
+            teil.m_rabatt = m_rabatt;
             teile.append(teil);
         }
         teile[teilIndex.value(lieferant)].m_positionen.append(m_positionen.at(i));

@@ -51,8 +51,9 @@ public:
     // Empties the basket and takes the discount from the server configuration.
     void clear();
 
-    // -1 for a line that is not an article line or whose article's maximum
-    // the basket already holds; otherwise the index of the appended line,
+    // -1 for a line that is not an article line, whose quantity no line can
+    // carry (Tz::pruefeMengenGrenze) or whose article's maximum the basket
+    // already holds; otherwise the index of the appended line,
     // its quantity cut to what the maximum leaves (passeAnHoechstmenge). A sales text of the article follows it as its own line,
     // then the remark text when one is given.
     int addPosition(const KordoVerkaufsPositionsWrapper &position);
@@ -159,15 +160,32 @@ public:
     // batteries) stays the largest instead of running over into a negative one.
     static Gewicht addGewicht(const Gewicht &summe, const KordoVerkaufsPositionsWrapper &position);
     static Gewicht addGewicht(const Gewicht &summe, const Gewicht &gewicht);
+    // A weight as the user reads it: a sum that stays at the largest weight
+    // is "mehr als" that, never taken for the weight itself.
+    static QString getGewichtText(const Gewicht &gewicht);
     bool hasGefahrgut() const;
     bool hasSperrgut() const;
     bool hasNichtPaketfaehig() const;
+    // The first reason of getVersandHindernisse, or ok.
     VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr) const;
+    // Every reason why the basket cannot go by the charge, in the order of
+    // the checks (empty: it can), each with what stands in the way: the
+    // lines of dangerous, bulky or non-parcel goods, or the weight with its
+    // packing against the limit and the heaviest lines. The choice of a
+    // charge and "Senden" both ask this one rule.
+    QStringList getVersandHindernisse(const WebZustellGebuehr &zustellGebuehr) const;
     // Copies of the charges with the price each costs for this basket, sorted.
     QList<WebZustellGebuehr> berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const;
     QList<WebZustellGebuehr> getZustellGebuehren() const;
     QList<WebZustellGebuehr> getMoeglicheZustellGebuehren() const;
     SteuerSummen getSteuerSummen() const;
+    // What an order of the basket carries: the totals above (deposit, levy,
+    // procurement costs and the discount) with the delivery charge's price
+    // as a line of its own, at the charge's rate and without discount. The
+    // order dialog shows these figures, and the server books the same.
+    SteuerSummen getSteuerSummen(const Preis &zustellPreis, const MehrwertSteuer &zustellMwst) const;
+    // The line type of a delivery charge on a document.
+    static constexpr int ZustellGebuehrTyp = 8;
     // What the totals of every line take from the configuration, read once
     // for a run over many lines.
     struct SteuerRahmen {

@@ -5,6 +5,8 @@
 #include "client/basket/kordowarenkorb.h"
 
 #include "protocol/model/pelmorabeleg.h"
+#include "utils/datum.h"
+#include "utils/import/land.h"
 #include "utils/tzenums.h"
 
 #include <QCoreApplication>
@@ -77,8 +79,15 @@ Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const KordoVerkaufsPosi
 
 Gewicht KordoWarenkorb::addGewicht(const Gewicht &summe, const Gewicht &gewicht)
 {
-    const qint64 gramm = qint64(summe.getGramm()) + gewicht.getGramm();
-    return Gewicht(qint32(qBound(qint64(Gewicht::getMin().getGramm()), gramm, qint64(Gewicht::getMax().getGramm()))));
+    return Gewicht::summe(summe, gewicht);
+}
+
+QString KordoWarenkorb::getGewichtText(const Gewicht &gewicht)
+{
+    const QString text = gewicht.toString(Menge::Symbol);
+    if (gewicht == Gewicht::getMax())
+        return QCoreApplication::translate("KordoWarenkorb", "mehr als %1").arg(text);
+    return text;
 }
 
 Gewicht KordoWarenkorb::getGewicht(const KordoVerkaufsPositionsWrapper &position)
@@ -111,40 +120,61 @@ bool KordoWarenkorb::hasNichtPaketfaehig() const
 
 // Delivery charges ------------------------------------------------------------------------
 
-static QString gefahrgutMeldung()
+namespace {
+
+// What keeps a consignment from a charge, in the order of the checks.
+enum VersandHindernis { Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
+
+QList<QPair<VersandHindernis, QString>> versandHindernisse(const WebZustellGebuehr &zustellGebuehr,
+                                                           const Gewicht &gewicht, const Preis &warenwert,
+                                                           bool nichtPaketfaehig, bool gefahrgut, bool sperrgut)
 {
-    return QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.");
+    QList<QPair<VersandHindernis, QString>> hindernisse;
+    if (zustellGebuehr.hasMindestwarenwert() && !zustellGebuehr.isMindestwarenwertErreicht(warenwert)) {
+        hindernisse.append({Mindestwarenwert,
+                            QCoreApplication::translate("Tz", "Die Versandart kann erst ab einem Warenwert von %1 "
+                                                              "verwendet werden.")
+                                .arg(zustellGebuehr.getMindestwarenwert().toString(true, Menge::getEins(), 2), 0,
+                                     QLatin1Char(' '))});
+    }
+    if (!zustellGebuehr.isGewichtZulaessig(gewicht)) {
+        hindernisse.append(
+            {Gewichtsgrenze, QCoreApplication::translate("Tz", "Die Versandart kann nur bis maximal %1 verwendet werden.")
+                                 .arg(zustellGebuehr.getMaximalgewicht().toString(Menge::Symbol), 0, QLatin1Char(' '))});
+    }
+    if (nichtPaketfaehig && zustellGebuehr.isPaketfaehig()) {
+        hindernisse.append({NurPaketfaehig, QCoreApplication::translate(
+                                                "Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.")});
+    }
+    if (gefahrgut && !zustellGebuehr.isGefahrgut()) {
+        hindernisse.append(
+            {KeinGefahrgut, QCoreApplication::translate("Tz", "Die Versandart kann nicht für Gefahrgut verwendet werden.")});
+    }
+    if (sperrgut && !zustellGebuehr.isSperrgut()) {
+        hindernisse.append(
+            {KeinSperrgut, QCoreApplication::translate("Tz", "Die Versandart kann nicht für Sperrgut verwendet werden.")});
+    }
+    return hindernisse;
 }
 
-static QString nurPaketfaehigMeldung()
+// How the user finds an article line of the basket.
+QString zeilenText(const KordoVerkaufsPositionsWrapper &position)
 {
-    return QCoreApplication::translate("Tz", "Die Versandart kann nur für paketfähige Artikel verwendet werden.");
+    const PelmoraArtikelWrapper artikel = position->getArtikel();
+    return (artikel->getArtikelnummer() + QLatin1Char(' ') + artikel->getBeschreibung()).trimmed();
 }
+
+} // namespace
 
 KordoWarenkorb::VersandPruefung checkVersandart(const WebZustellGebuehr &zustellGebuehr, const Gewicht &gewicht,
                                                 const Preis &warenwert, bool nichtPaketfaehig, bool gefahrgut,
                                                 bool sperrgut)
 {
-    QStringList meldungen;
-    if (zustellGebuehr.hasMindestwarenwert() && !zustellGebuehr.isMindestwarenwertErreicht(warenwert)) {
-        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann erst ab einem Warenwert von %1 verwendet "
-                                                       "werden.")
-                         .arg(zustellGebuehr.getMindestwarenwert().toString(true, Menge::getEins(), 2), 0,
-                              QLatin1Char(' '));
-    }
-    if (!zustellGebuehr.isGewichtZulaessig(gewicht)) {
-        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nur bis maximal %1 verwendet werden.")
-                         .arg(zustellGebuehr.getMaximalgewicht().toString(Menge::Symbol), 0, QLatin1Char(' '));
-    }
-    if (nichtPaketfaehig && zustellGebuehr.isPaketfaehig())
-        meldungen << nurPaketfaehigMeldung();
-    if (gefahrgut && !zustellGebuehr.isGefahrgut())
-        meldungen << gefahrgutMeldung();
-    if (sperrgut && !zustellGebuehr.isSperrgut())
-        meldungen << QCoreApplication::translate("Tz", "Die Versandart kann nicht für Sperrgut verwendet werden.");
-    if (meldungen.isEmpty())
+    const auto hindernisse =
+        versandHindernisse(zustellGebuehr, gewicht, warenwert, nichtPaketfaehig, gefahrgut, sperrgut);
+    if (hindernisse.isEmpty())
         return KordoWarenkorb::VersandPruefung(true, QString());
-    return KordoWarenkorb::VersandPruefung(false, meldungen.first());
+    return KordoWarenkorb::VersandPruefung(false, hindernisse.first().second);
 }
 
 QList<WebZustellGebuehr> filterZustellGebuehren(const Gewicht &gewicht, const Preis &warenwert, bool nichtPaketfaehig,
@@ -158,30 +188,73 @@ QList<WebZustellGebuehr> filterZustellGebuehren(const Gewicht &gewicht, const Pr
     return moeglich;
 }
 
-KordoWarenkorb::VersandPruefung KordoWarenkorb::checkVersandart(const WebZustellGebuehr &zustellGebuehr) const
+QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zustellGebuehr) const
 {
-    VersandPruefung pruefung = ::checkVersandart(zustellGebuehr, getGewicht(), getWarenwert(false, false),
-                                                 hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut());
+    const Gewicht gewicht = getGewicht();
+    const auto hindernisse = versandHindernisse(zustellGebuehr, gewicht, getWarenwert(false, false),
+                                                hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut());
     // The user has to find the lines to take out or send another way.
     const auto zeilenMit = [this](const std::function<bool(const PelmoraArtikelWrapper &)> &trifft) {
         QStringList zeilen;
         for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
             if (p->isArtikel() && trifft(p->getArtikel()))
-                zeilen << (p->getArtikel()->getArtikelnummer() + QLatin1Char(' ') + p->getArtikel()->getBeschreibung())
-                              .trimmed();
+                zeilen << zeilenText(p);
         }
         return zeilen.join(QStringLiteral("; "));
     };
-    if (!pruefung.first && pruefung.second == gefahrgutMeldung()) {
-        pruefung.second += QLatin1Char(' ')
-                           + QCoreApplication::translate("Tz", "Gefahrgut ist: %1.")
-                                 .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return a->isGefahrgut(); }));
-    } else if (!pruefung.first && pruefung.second == nurPaketfaehigMeldung()) {
-        pruefung.second += QLatin1Char(' ')
-                           + QCoreApplication::translate("Tz", "Nicht paketfähig ist: %1.")
-                                 .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return !a->isPaketfaehig(); }));
+    QStringList texte;
+    for (const auto &hindernis : hindernisse) {
+        QString text = hindernis.second;
+        switch (hindernis.first) {
+        case KeinGefahrgut:
+            text += QLatin1Char(' ')
+                    + QCoreApplication::translate("Tz", "Gefahrgut ist: %1.")
+                          .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return a->isGefahrgut(); }));
+            break;
+        case NurPaketfaehig:
+            text += QLatin1Char(' ')
+                    + QCoreApplication::translate("Tz", "Nicht paketfähig ist: %1.")
+                          .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return !a->isPaketfaehig(); }));
+            break;
+        case KeinSperrgut:
+            text += QLatin1Char(' ')
+                    + QCoreApplication::translate("KordoWarenkorb", "Sperrgut ist: %1.")
+                          .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return a->isSperrgut(); }));
+            break;
+        case Gewichtsgrenze: {
+            // The weight against the limit, and the lines that weigh most.
+            QList<QPair<Gewicht, QString>> schwerste;
+            for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
+                const Gewicht zeile = getGewicht(p);
+                if (zeile.getGramm() > 0)
+                    schwerste.append({zeile, zeilenText(p)});
+            }
+            std::stable_sort(schwerste.begin(), schwerste.end(),
+                             [](const auto &a, const auto &b) { return b.first < a.first; });
+            QStringList namen;
+            for (int i = 0; i < schwerste.size() && i < 3; ++i)
+                namen << QStringLiteral("%1 (%2)").arg(schwerste.at(i).second, getGewichtText(schwerste.at(i).first));
+            text += QLatin1Char(' ')
+                    + QCoreApplication::translate("KordoWarenkorb",
+                                                  "Die Sendung wiegt mit Verpackung %1; am schwersten: %2.")
+                          .arg(getGewichtText(Gewicht::summe(gewicht, zustellGebuehr.getVerpackungsgewicht())),
+                               namen.join(QStringLiteral("; ")));
+            break;
+        }
+        case Mindestwarenwert:
+            break;
+        }
+        texte << text;
     }
-    return pruefung;
+    return texte;
+}
+
+KordoWarenkorb::VersandPruefung KordoWarenkorb::checkVersandart(const WebZustellGebuehr &zustellGebuehr) const
+{
+    const QStringList hindernisse = getVersandHindernisse(zustellGebuehr);
+    if (hindernisse.isEmpty())
+        return VersandPruefung(true, QString());
+    return VersandPruefung(false, hindernisse.first());
 }
 
 QList<WebZustellGebuehr> KordoWarenkorb::berechneZustellGebuehren(const QList<WebZustellGebuehr> &zustellGebuehren) const
@@ -250,6 +323,25 @@ SteuerSummen KordoWarenkorb::getSteuerSummen() const
     return summen;
 }
 
+SteuerSummen KordoWarenkorb::getSteuerSummen(const Preis &zustellPreis, const MehrwertSteuer &zustellMwst) const
+{
+    SteuerSummen summen = getSteuerSummen();
+    if (zustellPreis.isNull())
+        return summen;
+    // The charge is a line of the order, at its own rate and without the
+    // discount, like the procurement costs.
+    const SteuerRahmen rahmen;
+    Preis brutto = zustellPreis;
+    brutto.runden(2);
+    brutto.addProzent(zustellMwst);
+    brutto.runden(2);
+    const int steuerSatz = MehrwertSteuer::getSteuerSatzFromDefaultSteuerWert(zustellMwst, Land(rahmen.lieferLand),
+                                                                             Datum());
+    summen.addPosition(ZustellGebuehrTyp, rahmen.preisModus, zustellPreis, brutto, Menge::getEins(), zustellMwst,
+                       steuerSatz, Preis(), Prozent::getNull(), Prozent::getNull(), 2);
+    return summen;
+}
+
 KordoWarenkorb::SteuerRahmen::SteuerRahmen()
 {
     const PelmoraConfig::Verhalten &verhalten = KordoSettings::instance()->getConfig().getVerhalten();
@@ -303,8 +395,12 @@ KordoWarenkorb::SteuerBeitrag KordoWarenkorb::getSteuerBeitrag(const KordoVerkau
         SteuerBeitrag::Posten neben;
         neben.positionsTyp = typ;
         neben.einzelpreis = betrag;
+        // The rule of every line's amount (KordoVerkaufsPosition::getGesamtpreis):
+        // net in cents, then the VAT, in cents.
         neben.zeilenBetrag = betrag * zeilenMenge;
+        neben.zeilenBetrag.runden(2);
         neben.zeilenBetrag.addProzent(beitrag.satz);
+        neben.zeilenBetrag.runden(2);
         neben.menge = zeilenMenge;
         neben.listenpreis = Tz::isPositionsTypGruppeA(typ) ? betrag : Preis();
         neben.anteil = anteil;

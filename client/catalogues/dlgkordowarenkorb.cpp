@@ -238,7 +238,9 @@ void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
 {
     if (column != SpalteMenge || inhalt.userType() != QMetaType::QString)
         return;
-    const QString meldung = Tz::pruefeMengenEingabe(inhalt.toString());
+    QString meldung = Tz::pruefeMengenEingabe(inhalt.toString());
+    if (meldung.isEmpty())
+        meldung = Tz::pruefeMengenGrenze(Menge(inhalt.toString()));
     if (meldung.isEmpty())
         return;
     InfoBox::showWarnung(meldung);

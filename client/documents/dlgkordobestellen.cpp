@@ -18,6 +18,7 @@
 #include "widgets/infobox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 
@@ -73,6 +74,7 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
         ui->Check_ersatzartikel_erlaubt->hide();
         ui->Lblf_zustellung->hide();
         ui->Combo_zustellung->hide();
+        ui->Lblv_zustellung_hinweis->hide();
         ui->Stack_lieferdatum->hide();
     }
 
@@ -226,6 +228,12 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
 
     updateKosten();
 
+    // The captions the program writes into the delivery box get mnemonics
+    // of their own, none that a shown caption of the form uses.
+    QSet<QChar> kuerzel = Tz::getKuerzel(this);
+    for (QLabel *label : qAsConst(m_zustellLabels))
+        label->setText(Tz::mitKuerzel(Tz::ohneKuerzel(label->text()), kuerzel));
+
     const QSize hinweis = minimumSizeHint();
     resize(qMax(width(), hinweis.width()), hinweis.height());
 
@@ -306,6 +314,9 @@ void DlgKordoBestellen::slotAuftragsTypChanged()
     ui->Lblf_zustellung->setEnabled(zustellung);
     ui->Combo_zustellung->setEnabled(zustellung);
     ui->Stack_lieferdatum->setEnabled(zustellung);
+    // A request goes without a charge: what keeps one out says nothing then.
+    ui->Lblv_zustellung_hinweis->setVisible(zustellung && !ui->Combo_zustellung->isHidden()
+                                            && !ui->Lblv_zustellung_hinweis->text().isEmpty());
     updateKosten();
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 
 namespace Ui {
 class DlgKordoBestellen;
@@ -151,9 +152,25 @@ private:
     // The chosen charge is linked to none of the supplier's own fees, so the
     // supplier may charge one the client cannot price.
     bool isLieferantenGebuehrUnbekannt(int lieferantId) const;
+    // Why the supplier's part cannot go by the charge, each reason with the
+    // lines or the weight that stand in the way (KordoWarenkorb::
+    // getVersandHindernisse); empty when it can.
+    QStringList getVersandHindernisse(int lieferantId, int zustellGebuehrId) const;
+    // The label under the supplier's combo tells which of its charges the
+    // part cannot use, and why.
+    void zeigeVersandHindernisse(int lieferantId, QLabel *label);
+    // A combo that starts on a charge its part cannot use starts on the
+    // first one it can use instead, where there is one.
+    void waehleMoeglicheZustellung(int lieferantId, QComboBox *combo);
+    // Lines whose quantity no line can carry (a basket kept from before
+    // they were refused) are named and stop the sending.
+    bool pruefeMengen();
     // Lines ordered from a supplier whose stock answer said it cannot
     // deliver them: the user is asked first; false stops.
     bool pruefeNichtLieferbar();
+    // Gives the wrapped texts of the shown dialog the height their width
+    // needs, growing the dialog where it must.
+    void passeHoeheAn();
     // The message when the server was not reached while building; empty
     // when it was, or when nothing more needs saying.
     QString getOhneServerText(int verbindung) const;
@@ -171,6 +188,12 @@ private:
     QMap<int, QComboBox *> m_zustellCombos;
     // Per supplier: charge id -> what it costs that supplier's part.
     QMap<int, QMap<int, Preis>> m_zustellPreise;
+    // The captions of the delivery box, which get their mnemonics once the
+    // form shows what it shows.
+    QList<QLabel *> m_zustellLabels;
+    // Per supplier: charge id -> why its part cannot go by it; charges it
+    // can use have no entry.
+    QMap<int, QMap<int, QStringList>> m_versandHindernisse;
     PelmoraBelegListe m_auftraege;
     QSet<int> m_fehlerLieferanten;
     QSet<int> m_bestaetigteLieferanten;
@@ -189,6 +212,8 @@ private:
     // is on screen; the flag is set while that choice is made.
     QString m_hinweisNachAnzeige;
     bool m_ersteZustellung = false;
+    // The height was fitted to the wrapped texts at the first show.
+    bool m_hoeheAngepasst = false;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
 };

@@ -8,6 +8,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "utils/tzenums.h"
+#include "utils/tzmengeneingabe.h"
 #include "widgets/infobox.h"
 
 #include <QComboBox>
@@ -59,42 +60,95 @@ void DlgKordoBestellen::updateKosten()
     }
     const bool bestellung = ui->Radio_bestellung->isChecked();
     const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    // The amounts of the lines as the basket shows them: gross where the
+    // prices are gross.
+    const bool brutto = config.getVerhalten().getSteuerberechnung() == PelmoraConfig::SteuerberechnungBrutto;
     QStringList zeilen;
-    Preis gesamt;
+    Preis gesamtNetto;
+    Preis gesamtBrutto;
     bool unbekannt = false;
     for (auto it = m_warenkoerbe.cbegin(); it != m_warenkoerbe.cend(); ++it) {
         const int lieferantId = it.key();
-        Preis waren;
-        for (const KordoVerkaufsPositionsWrapper &position : it.value().getPositionen()) {
-            if (Tz::isPositionsTypGruppeB(position->getTyp()))
-                waren += position->getGesamtpreis(false);
-        }
-        waren.runden(2);
-        gesamt += waren;
-        const QString name =
-            lieferantId < 1 ? tr("Filiale") : config.getZustellGebuehrLieferantName(lieferantId);
-        QString zeile = tr("%1: Waren %2").arg(name, kostenBetrag(waren));
-        Preis preis;
-        if (bestellung && getZustellPreis(lieferantId, preis)) {
-            const QString gebuehr = config.getZustellGebuehr(getZustellGebuehrId(lieferantId)).getName().trimmed();
-            zeile += preis.isNull() ? tr(", %1 kostenlos").arg(gebuehr)
-                                    : tr(", %1 %2").arg(gebuehr, kostenBetrag(preis));
-            gesamt += preis;
+        const KordoWarenkorb &teil = it.value();
+        // The one computation of the basket's totals: the goods with deposit,
+        // levy, procurement costs and discount, and the order's with the
+        // chosen charge as the server books it.
+        Preis zustellPreis;
+        MehrwertSteuer zustellMwst;
+        QString zustellung;
+        QString gebuehr;
+        if (bestellung && isZustellungGewaehlt(lieferantId)) {
+            const WebZustellGebuehr gewaehlt = config.getZustellGebuehr(getZustellGebuehrId(lieferantId));
+            gebuehr = gewaehlt.getName().trimmed();
+            if (!getVersandHindernisse(lieferantId, gewaehlt.getId()).isEmpty()) {
+                // "Senden" refuses it: no amount of it counts.
+                zustellung = tr(", %1 nicht möglich (siehe oben)").arg(gebuehr);
+                gebuehr.clear();
+            } else if (getZustellPreis(lieferantId, zustellPreis)) {
+                zustellMwst = gewaehlt.getMwst();
+            } else {
+                gebuehr.clear();
+            }
         } else if (bestellung && !isZustellungGewaehlt(lieferantId)) {
-            zeile += tr(", noch keine Zustellung gewählt");
+            zustellung = tr(", noch keine Zustellung gewählt");
         }
+        const SteuerSummen waren = teil.getSteuerSummen();
+        const SteuerSummen auftrag = teil.getSteuerSummen(zustellPreis, zustellMwst);
+        const Preis warenBetrag = brutto ? waren.getSummeBrutto() : waren.getSumme();
+        const Preis auftragsBetrag = brutto ? auftrag.getSummeBrutto() : auftrag.getSumme();
+        if (!gebuehr.isEmpty()) {
+            // What the charge adds to the order, to the cent of its totals.
+            const Preis betrag = auftragsBetrag - warenBetrag;
+            zustellung = betrag.isNull() ? tr(", %1 kostenlos").arg(gebuehr)
+                                         : tr(", %1 %2").arg(gebuehr, kostenBetrag(betrag));
+        }
+        const QString name = lieferantId < 1 ? tr("Filiale") : config.getZustellGebuehrLieferantName(lieferantId);
+        QString zeile = tr("%1: Waren %2").arg(name, kostenBetrag(warenBetrag)) + zustellung;
         if (bestellung && isLieferantenGebuehrUnbekannt(lieferantId)) {
             zeile += tr("; der Lieferant kann eine eigene Versandgebühr berechnen, deren Höhe nicht bekannt ist");
             unbekannt = true;
         }
         zeilen << zeile;
+        gesamtNetto += auftrag.getSumme();
+        gesamtNetto.runden(2);
+        gesamtBrutto += auftrag.getSummeBrutto();
+        gesamtBrutto.runden(2);
     }
-    gesamt.runden(2);
-    QString summe = tr("Gesamt (netto): %1").arg(kostenBetrag(gesamt));
-    if (unbekannt)
-        summe += tr(", zuzüglich möglicher Versandgebühren der Lieferanten");
-    zeilen << summe;
+    QString netto = tr("Gesamt (netto): %1").arg(kostenBetrag(gesamtNetto));
+    QString summeBrutto = tr("Gesamt (brutto): %1").arg(kostenBetrag(gesamtBrutto));
+    if (unbekannt) {
+        const QString zuzueglich = tr(", zuzüglich möglicher Versandgebühren der Lieferanten");
+        netto += zuzueglich;
+        summeBrutto += zuzueglich;
+    }
+    // The figures the basket shows first, the other ones after them.
+    zeilen << (brutto ? summeBrutto : netto) << (brutto ? netto : summeBrutto);
     ui->Lblv_kosten->setText(zeilen.join(QLatin1Char('\n')));
+    // A line that now wraps once more is read whole.
+    passeHoeheAn();
+}
+
+bool DlgKordoBestellen::pruefeMengen()
+{
+    QStringList zeilen;
+    for (const KordoWarenkorb &teil : qAsConst(m_warenkoerbe)) {
+        for (const KordoVerkaufsPositionsWrapper &position : teil.getPositionen()) {
+            if (!position->isArtikel())
+                continue;
+            const QString grenze = Tz::pruefeMengenGrenze(position->getMenge());
+            if (!grenze.isEmpty()) {
+                const PelmoraArtikelWrapper artikel = position->getArtikel();
+                zeilen << tr("%1: %2").arg(
+                    (artikel->getArtikelnummer() + QLatin1Char(' ') + artikel->getBeschreibung()).trimmed(), grenze);
+            }
+        }
+    }
+    if (zeilen.isEmpty())
+        return true;
+    InfoBox::showWarnung(tr("Diese Positionen können nicht bestellt werden; bitte ändern Sie ihre Menge im "
+                            "Warenkorb:\n%1")
+                             .arg(zeilen.join(QLatin1Char('\n'))));
+    return false;
 }
 
 bool DlgKordoBestellen::pruefeNichtLieferbar()

@@ -41,7 +41,7 @@ void DlgKordoBestellen::accept()
         reject();
         return;
     }
-    if (!pruefeZustellungen() || !pruefeWunschlieferdatum() || !pruefeNichtLieferbar())
+    if (!pruefeMengen() || !pruefeZustellungen() || !pruefeWunschlieferdatum() || !pruefeNichtLieferbar())
         return;
 
     QList<QPair<int, PelmoraAuftragsAnfrage>> anfragen;
@@ -81,10 +81,11 @@ bool DlgKordoBestellen::pruefeZustellungen()
             return false;
         }
         if (combo->isEnabled() && lieferantId == 0) {
+            // The rule the choice was marked by, with every reason.
             const WebZustellGebuehr zustellGebuehr = config.getZustellGebuehr(getZustellGebuehrId(0));
-            const KordoWarenkorb::VersandPruefung pruefung = getWarenkorb(0).checkVersandart(zustellGebuehr);
-            if (!pruefung.first) {
-                InfoBox::showWarnung(pruefung.second);
+            const QStringList hindernisse = getWarenkorb(0).getVersandHindernisse(zustellGebuehr);
+            if (!hindernisse.isEmpty()) {
+                InfoBox::showWarnung(hindernisse.join(QLatin1Char('\n')));
                 return false;
             }
         }

@@ -8,6 +8,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/webtour.h"
 #include "utils/tztexts.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -93,6 +95,16 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
 {
     const PelmoraConfig &config = KordoSettings::instance()->getConfig();
     if (m_modus == ModusWarenkorb) {
+        // Checked once by the one rule "Senden" checks by: the combos mark
+        // what cannot be used and the labels below them say why.
+        for (int lieferantId : lieferantIds) {
+            const KordoWarenkorb teil = getWarenkorb(lieferantId);
+            for (const WebZustellGebuehr &zustellGebuehr : teil.getZustellGebuehren()) {
+                const QStringList hindernisse = teil.getVersandHindernisse(zustellGebuehr);
+                if (!hindernisse.isEmpty())
+                    m_versandHindernisse[lieferantId].insert(zustellGebuehr.getId(), hindernisse);
+            }
+        }
         if (lieferantIds.contains(0)) {
             for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(0).getZustellGebuehren())
                 addZustellGebuehr(ui->Combo_zustellung, zustellGebuehr, 0);
@@ -108,27 +120,35 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
                 m_zustellCombos.insert(lieferantId, ui->Combo_zustellung);
                 setNurBestellung();
             }
+            zeigeVersandHindernisse(lieferantId, ui->Lblv_zustellung_hinweis);
         } else {
             ui->Check_ersatzartikel_erlaubt->hide();
             QGridLayout *raster = ui->GridLayout_multiplexer_zustellung;
+            int zeile = 0;
             if (lieferantIds.contains(0)) {
-                raster->addWidget(ui->Lblf_zustellung, 0, 0);
-                raster->addWidget(ui->Combo_zustellung, 0, 1);
+                raster->addWidget(ui->Lblf_zustellung, zeile, 0);
+                raster->addWidget(ui->Combo_zustellung, zeile, 1);
                 ui->Lblf_zustellung->setText(tr("Filiale") + QLatin1Char(':'));
+                m_zustellLabels << ui->Lblf_zustellung;
+                raster->addWidget(ui->Lblv_zustellung_hinweis, ++zeile, 1);
+                zeigeVersandHindernisse(0, ui->Lblv_zustellung_hinweis);
+                ++zeile;
             } else {
                 ui->Lblf_zustellung->hide();
                 ui->Combo_zustellung->hide();
+                ui->Lblv_zustellung_hinweis->hide();
             }
             ui->Stack_lieferdatum->hide();
-            int zeile = 0;
             // In reading order: each supplier's combo after the row above.
             QWidget *davor = ui->Combo_zustellung;
             for (int lieferantId : lieferantIds) {
                 if (lieferantId < 1)
                     continue;
-                ++zeile;
-                auto *label =
-                    new QLabel(config.getZustellGebuehrLieferantName(lieferantId) + QLatin1Char(':'), ui->Wid_multiplexer_zustellung);
+                auto *label = new QLabel(config.getZustellGebuehrLieferantName(lieferantId) + QLatin1Char(':'),
+                                         ui->Wid_multiplexer_zustellung);
+                // A supplier's name is text, not a mnemonic.
+                label->setText(label->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+                m_zustellLabels << label;
                 label->setObjectName(QStringLiteral("Lblf_zustellung_%1").arg(lieferantId));
                 auto *combo = new QComboBox(ui->Wid_multiplexer_zustellung);
                 combo->setObjectName(QStringLiteral("Combo_zustellung_%1").arg(lieferantId));
@@ -141,11 +161,19 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
                 for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(lieferantId).getMoeglicheZustellGebuehren())
                     addZustellGebuehr(combo, zustellGebuehr, lieferantId);
                 m_zustellCombos.insert(lieferantId, combo);
+                auto *hinweis = new QLabel(ui->Wid_multiplexer_zustellung);
+                hinweis->setObjectName(QStringLiteral("Lblv_zustellung_hinweis_%1").arg(lieferantId));
+                hinweis->setTextFormat(Qt::PlainText);
+                hinweis->setWordWrap(true);
+                raster->addWidget(hinweis, ++zeile, 1);
+                zeigeVersandHindernisse(lieferantId, hinweis);
+                ++zeile;
             }
             setNurBestellung();
         }
     } else {
         ui->Group_multiplexer_zustellung->hide();
+        ui->Lblv_zustellung_hinweis->hide();
         // A handle without document is reported by the handle itself.
         if (!m_beleg.isNull()) {
             for (const WebZustellGebuehr &zustellGebuehr : getMoeglicheZustellGebuehren(m_beleg))
@@ -155,10 +183,13 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
     }
 
     const bool erzwungen = config.getKordo().forceZustellgebuehrAuswahl();
-    for (QComboBox *combo : qAsConst(m_zustellCombos)) {
+    for (auto it = m_zustellCombos.cbegin(); it != m_zustellCombos.cend(); ++it) {
+        QComboBox *combo = it.value();
         if (erzwungen) {
             combo->setCurrentIndex(-1);
             ui->Stack_lieferdatum->hide();
+        } else {
+            waehleMoeglicheZustellung(it.key(), combo);
         }
         new ZustellHinweisAufschub(combo, ui->But_senden);
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DlgKordoBestellen::updateKosten);
@@ -172,9 +203,54 @@ void DlgKordoBestellen::initZustellCombos(const QList<int> &lieferantIds)
     }
 }
 
+QStringList DlgKordoBestellen::getVersandHindernisse(int lieferantId, int zustellGebuehrId) const
+{
+    return m_versandHindernisse.value(lieferantId).value(zustellGebuehrId);
+}
+
+void DlgKordoBestellen::zeigeVersandHindernisse(int lieferantId, QLabel *label)
+{
+    const PelmoraConfig &config = KordoSettings::instance()->getConfig();
+    QStringList zeilen;
+    const QMap<int, QStringList> hindernisse = m_versandHindernisse.value(lieferantId);
+    // In the order of the charges as the combo of the own branch lists them.
+    for (const WebZustellGebuehr &zustellGebuehr : getWarenkorb(lieferantId).getZustellGebuehren()) {
+        const auto it = hindernisse.constFind(zustellGebuehr.getId());
+        if (it == hindernisse.constEnd())
+            continue;
+        // Several reasons one below the other, each with its lines.
+        const QString gruende = it.value().size() == 1
+                                    ? it.value().first()
+                                    : QStringLiteral("\n– ") + it.value().join(QStringLiteral("\n– "));
+        zeilen << tr("%1 nicht möglich: %2")
+                      .arg(config.getZustellGebuehr(zustellGebuehr.getId()).getName().trimmed(), gruende);
+    }
+    label->setText(zeilen.join(QLatin1Char('\n')));
+    label->setVisible(!zeilen.isEmpty());
+}
+
+void DlgKordoBestellen::waehleMoeglicheZustellung(int lieferantId, QComboBox *combo)
+{
+    const auto moeglich = [this, lieferantId, combo](int index) {
+        return getVersandHindernisse(lieferantId, combo->itemData(index).toInt()).isEmpty();
+    };
+    if (combo->currentIndex() < 0 || moeglich(combo->currentIndex()))
+        return;
+    for (int index = 0; index < combo->count(); ++index) {
+        if (moeglich(index)) {
+            combo->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
 void DlgKordoBestellen::showEvent(QShowEvent *event)
 {
     TzDialog::showEvent(event);
+    if (!m_hoeheAngepasst) {
+        m_hoeheAngepasst = true;
+        passeHoeheAn();
+    }
     if (m_hinweisNachAnzeige.isEmpty())
         return;
     // A box shown while the dialog was built stood alone over the window
@@ -184,6 +260,35 @@ void DlgKordoBestellen::showEvent(QShowEvent *event)
         if (!hinweis.isEmpty() && isVisible())
             InfoBox::showInformation(hinweis);
     });
+}
+
+void DlgKordoBestellen::passeHoeheAn()
+{
+    // Wrapped texts (why a charge cannot be used, the costs) need the height
+    // for their width, which the dialog's minimum size leaves out: its tab
+    // widget does not pass it on. Once laid out as shown, their widths are
+    // known; each keeps the height its text needs there, and the dialog
+    // grows to its new minimum, within the screen.
+    if (!isVisible())
+        return;
+    bool mehr = false;
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (!label->wordWrap() || !label->isVisible() || label->width() < 1)
+            continue;
+        const int noetig = label->heightForWidth(label->width());
+        if (noetig > label->minimumHeight()) {
+            label->setMinimumHeight(noetig);
+            mehr = true;
+        }
+    }
+    if (!mehr)
+        return;
+    const QSize minimum = minimumSizeHint();
+    if (minimum.height() <= height())
+        return;
+    const QScreen *schirm = screen();
+    resize(Tz::getErsteGroesse(QSize(width(), minimum.height()), QSize(),
+                               schirm ? schirm->availableGeometry() : QRect()));
 }
 
 void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebuehr &zustellGebuehr, int lieferantId)
@@ -203,11 +308,17 @@ void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebu
             notizen << tr("kostenlos");
         else
             notizen << zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2);
-        if (zustellGebuehr.hasMindestwarenwert()
-            && !zustellGebuehr.isMindestwarenwertErreicht(getWarenkorb(0).getWarenwert(false, false))) {
+        const bool mindestwert = zustellGebuehr.hasMindestwarenwert()
+                                 && !zustellGebuehr.isMindestwarenwertErreicht(getWarenkorb(0).getWarenwert(false, false));
+        if (mindestwert) {
             notizen << tr("Mindestbestellwert: %1")
                            .arg(zustellGebuehr.getMindestwarenwert().toString(true, Menge::getEins(), 2));
         }
+        // Where the choice is made, a charge that the goods or the weight
+        // keep out says so (the minimum said itself); the label below the
+        // combo says why.
+        if (getVersandHindernisse(lieferantId, zustellGebuehr.getId()).size() > (mindestwert ? 1 : 0))
+            notizen << tr("nicht möglich");
         text += QStringLiteral(" (") + Tz::joinStringList(notizen, true) + QLatin1Char(')');
     }
     combo->addItem(text, zustellGebuehr.getId());

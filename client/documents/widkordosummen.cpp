@@ -1,5 +1,6 @@
 #include "client/documents/widkordosummen.h"
 
+#include "client/basket/kordowarenkorb.h"
 #include "protocol/client/kordosettings.h"
 #include "utils/tzfarben.h"
 
@@ -95,7 +96,7 @@ void WidKordoSummen::setListenpreisBrutto(const Preis &summe)
 
 void WidKordoSummen::setGewicht(const ::Gewicht &gewicht)
 {
-    setSummenText(Gewicht, tr("Gewicht") + QStringLiteral(": ") + gewicht.toString(Menge::Symbol));
+    setSummenText(Gewicht, tr("Gewicht") + QStringLiteral(": ") + KordoWarenkorb::getGewichtText(gewicht));
     setSummeVerfuegbar(Gewicht, gewicht.getGramm() > 0);
 }
 

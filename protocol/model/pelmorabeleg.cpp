@@ -510,7 +510,7 @@ Gewicht PelmoraBeleg::getGesamtgewicht() const
     Gewicht gewicht;
     const QList<PelmoraPosition> alle = getPositionen(1);
     for (const PelmoraPosition &position : alle)
-        gewicht += position.getEinzelgewicht() * position.getMenge();
+        gewicht = Gewicht::summe(gewicht, position.getEinzelgewicht() * position.getMenge());
     return gewicht;
 }
 

@@ -50,7 +50,9 @@ bool WebZustellGebuehr::isGewichtZulaessig(const Gewicht &gewicht) const
 {
     if (m_maximalgewicht.getGramm() <= 0)
         return true;
-    return m_verpackungsgewicht + gewicht <= m_maximalgewicht;
+    // Added in 64 bits: a shipment near the largest weight plus its packing
+    // would run over into a negative weight and pass any limit.
+    return qint64(m_verpackungsgewicht.getGramm()) + gewicht.getGramm() <= m_maximalgewicht.getGramm();
 }
 
 void WebZustellGebuehr::setStaffel(const Gewicht &gewicht, const Preis &preis, const Preis &aufpreisGefahrgut,

@@ -616,6 +616,7 @@ void TestClientAlleFenster::dialoge_data()
     neu("info", [](QWidget *f) { return new DlgKordoAbout(f); });
     neu("einstellungen", [](QWidget *f) { return new DlgKordoEinstellungen(f); });
     neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    neu("about", [](QWidget *f) { return new DlgKordoAbout(f); });
     neu("multiplexereinstellungen", [](QWidget *f) { return new DlgKordoMultiplexerEinstellungen(f); });
     neu("manuellerartikel", [](QWidget *f) {
         auto *dialog = new DlgKordoManuellerArtikel(f);
@@ -906,6 +907,7 @@ void TestClientAlleFenster::tastatur_data()
         [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen().mid(0, 1), f); });
     neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
     neu("verhalten", [](QWidget *f) { return new DlgKordoVerhalten(f); });
+    neu("about", [](QWidget *f) { return new DlgKordoAbout(f); });
     // With the export and the additional currency switched on, as the user
     // switches them on, their fields take part.
     neu("verhalten-export-waehrung", [](QWidget *f) {
@@ -942,6 +944,10 @@ void TestClientAlleFenster::tastatur()
     funde << FensterPruefung::wirkungsloseKuerzel(fenster);
     funde << FensterPruefung::enterDruecktAnderenKnopf(fenster);
     funde << FensterPruefung::tastaturLuecken(fenster, bereich);
+    // Where the keyboard is shows in the windows only read (what a default
+    // button shows is the style's).
+    if (qstrcmp(QTest::currentDataTag(), "about") == 0)
+        funde << FensterPruefung::unsichtbarerFokus(fenster, bereich);
     if (qstrcmp(QTest::currentDataTag(), "bestellen") == 0) {
         // Tab in reading order: the fields top to bottom, the desired date
         // beside "Zustellung" right after it, then the buttons, then the tabs.

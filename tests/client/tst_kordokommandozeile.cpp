@@ -39,6 +39,12 @@ private slots:
         QTest::newRow("menge 1e9") << QStringList{ "artikelnummer=BKR10E", "menge=1e9" } << "BKR10E" << 0
                                    << qint64(100) << int(Menge::Stueck)
                                    << "Die übergebene Menge \"1e9\" wurde nicht angenommen: ";
+        // More than a line can carry is refused as well, not cut.
+        QTest::newRow("menge 1000000000") << QStringList{ "artikelnummer=BKR10E", "menge=1000000000" } << "BKR10E" << 0
+                                          << qint64(100) << int(Menge::Stueck)
+                                          << "Die übergebene Menge \"1000000000\" wurde nicht angenommen: Die Menge "
+                                             "1.000.000.000 ist zu groß: eine Position kann höchstens 21.474.836 "
+                                             "aufnehmen. Der Artikel \"BKR10E\" wurde nicht übernommen.";
         QTest::newRow("menge mit einheit") << QStringList{ "menge=2,5 l" } << QString() << 0 << qint64(250)
                                            << int(Menge::Liter) << QString();
         QTest::newRow("letzter wert zaehlt") << QStringList{ "artikelnummer=1", "artikelnummer=2" } << "2" << 0

@@ -1,4 +1,7 @@
 #include "client/basket/kordopositionstable.h"
+#include "widgets/widmultiplexerlagerinfo.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "client/basket/dlgkordolagerinfo.h"
 #include "client/basket/kordotable.h"
 #include "client/dlgkordoabout.h"
 #include "client/documents/widkordorechnungen.h"
@@ -24,6 +27,7 @@
 #include <QAction>
 #include <QDomDocument>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -32,6 +36,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
@@ -73,6 +78,7 @@ private slots:
     void zentriertAufDemFenster_data();
     void zentriertAufDemFenster();
     void warenkorbSpaltenImBlick();
+    void multiplexerWarenkorbImBlick();
     void gewichtImSummenBalken();
     void belegSpaltenImBlick_data();
     void belegSpaltenImBlick();
@@ -901,6 +907,86 @@ void TestPelmoraKordoBildschirm::grosseBetraegeGanz()
         return;
     funde.removeDuplicates();
     QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+}
+
+// The multiplexer basket on a laptop's screen: lines of both suppliers, a
+// battery with its deposit and an article with substitutes. Its amounts and
+// the supplier of each line lie in the view whole; what a clerk does not
+// check a line by gives way.
+void TestPelmoraKordoBildschirm::multiplexerWarenkorbImBlick()
+{
+    using W = WidKordoArtikelAnfrage;
+    QString fehler;
+    QVERIFY2(WarenkorbTest::setDemoMultiplexerKunde(m_server.serverText(), &fehler), qPrintable(fehler));
+    const auto zurueck = qScopeGuard([this]() {
+        QString fehlerDanach;
+        setzeDemoProfil(m_server, &fehlerDanach);
+    });
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    QVERIFY(KordoSettings::instance()->getConfig().getKordo().isMultiplexer());
+    W *korb = fenster->getWarenkorbReiter().first();
+    auto *tabelle = korb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    auto *feld = korb->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
+    QVERIFY(tabelle && feld);
+    // Each line is ordered from its supplier, chosen in the stock dialog;
+    // the other questions of a look-up are taken as offered.
+    QString lieferant;
+    bool gewaehlt = false;
+    QTimer antworten;
+    antworten.setInterval(5);
+    connect(&antworten, &QTimer::timeout, this, [&lieferant, &gewaehlt]() {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (auto *lager = qobject_cast<DlgKordoLagerInfo *>(dialog)) {
+            for (WidMultiplexerLagerInfo *block : lager->getLieferantenBloecke()) {
+                if (!gewaehlt && block->findChild<QGroupBox *>(QStringLiteral("Group"))->title() == lieferant) {
+                    QTest::mouseClick(block->getBestellenButton(), Qt::LeftButton);
+                    gewaehlt = true;
+                }
+            }
+            return;
+        }
+        dialog->accept();
+    });
+    antworten.start();
+    const QList<QPair<QString, QString>> zeilen{{QStringLiteral("OC91"), QStringLiteral("Teileprofi Süd")},
+                                                {QStringLiteral("BT-76"), QStringLiteral("Autoteile Nord")},
+                                                {QStringLiteral("W713/75"), QStringLiteral("Teileprofi Süd")}};
+    for (const auto &zeile : zeilen) {
+        const int vorher = korb->getWarenkorb().getAnzahl();
+        lieferant = zeile.second;
+        gewaehlt = false;
+        feld->setFocus();
+        feld->selectAll();
+        WidgetEingabe::tippe(feld, zeile.first);
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY2(korb->getWarenkorb().getAnzahl() > vorher, qPrintable(zeile.first));
+        QTRY_VERIFY2(gewaehlt, qPrintable(zeile.first));
+    }
+    antworten.stop();
+    QTRY_VERIFY(!tabelle->isColumnHidden(W::SpalteLieferant));
+    QTRY_VERIFY(!tabelle->isColumnHidden(W::SpaltePfand));
+    QTRY_VERIFY(!tabelle->isColumnHidden(W::SpalteErsatzartikel));
+    QCoreApplication::processEvents();
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("multiplexer-warenkorb-spalten"));
+
+    const QList<int> spalten{W::SpalteArtikelnummer, W::SpalteBeschreibung, W::SpalteMenge,     W::SpalteLieferant,
+                             W::SpalteEinzelpreis,   W::SpaltePfand,        W::SpalteGesamtNetto, W::SpalteGesamtBrutto};
+    const QStringList draussen = spaltenAusserSicht(tabelle, spalten);
+    QVERIFY2(draussen.isEmpty(), qPrintable(draussen.join(QStringLiteral("; "))));
+    // Each supplier's name whole in its cell, beside the button of the rule.
+    for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile) {
+        const QModelIndex index = tabelle->getModel()->index(zeile, W::SpalteLieferant);
+        const QString name = index.data().toString();
+        if (name.isEmpty())
+            continue;
+        const int platz = tabelle->visualRect(index).width();
+        QVERIFY2(platz >= tabelle->fontMetrics().horizontalAdvance(name) + tabelle->rowHeight(zeile),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(name).arg(platz)));
+    }
+    fenster->close();
 }
 
 void TestPelmoraKordoBildschirm::bilder()

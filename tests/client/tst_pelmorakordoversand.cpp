@@ -77,6 +77,8 @@ private slots:
     void unterbrochenerVersand_data();
     void unterbrochenerVersand();
     void nachDemSendenDerNeueAuftrag();
+    void uebergabeEinerZuGrossenMenge_data();
+    void uebergabeEinerZuGrossenMenge();
     void uebergabeWaehrendDesSendens();
 
 private:
@@ -474,6 +476,41 @@ void TestPelmoraKordoVersand::uebergabeWaehrendDesSendens()
     // The send is over: the next poll takes the article.
     QTRY_COMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-13 x 300" }));
     QCOMPARE(fenster.getAktuellerWarenkorbReiter(), reiter);
+}
+
+void TestPelmoraKordoVersand::uebergabeEinerZuGrossenMenge_data()
+{
+    QTest::addColumn<bool>("perId");
+    QTest::newRow("another program's hand-over, by number") << false;
+    QTest::newRow("a web shop's link, by id") << true;
+}
+
+// Another program hands over more than a line can carry (the client's own
+// second start refuses it already on its command line), or a web shop's
+// link asks for it: the window says so and puts nothing into the basket,
+// neither that quantity nor one cut from it. The window takes a hand-over
+// as it takes a link, through the basket tab's look-up.
+void TestPelmoraKordoVersand::uebergabeEinerZuGrossenMenge()
+{
+    QFETCH(bool, perId);
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    fenster.slotAnmelden();
+    WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+    // The article is known, and its id with it.
+    reiter->anfrageArtikel(QStringLiteral("N-13"), 1, QString(), Menge(1.0));
+    reiter->clearWarenkorb();
+    QCOMPARE(zeilen(fenster), QStringList());
+    Boxen boxen;
+    if (perId)
+        reiter->anfrageArtikelId(m_server.ids.value(QStringLiteral("N-13")), Menge(1000000000.0), 1, 0,
+                                 QStringLiteral("N-13"));
+    else
+        reiter->anfrageArtikel(QStringLiteral("N-13"), 1, QString(), Menge(1000000000.0));
+    QTRY_COMPARE(boxen.texte(),
+                 QStringList{ "Nicht in den Warenkorb übernommen: N-13 – Die Menge 1.000.000.000 ist zu groß: eine "
+                              "Position kann höchstens 21.474.836 aufnehmen." });
+    QCOMPARE(zeilen(fenster), QStringList());
 }
 
 QTEST_MAIN(TestPelmoraKordoVersand)

@@ -1475,6 +1475,9 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity_data()
     QTest::newRow("trailing comma after decimals") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << 4.0;
     QTest::newRow("two decimal commas") << "1,2,0" << keineMenge.arg(QStringLiteral("1,2,0")) << 4.0;
     QTest::newRow("letters inside the number") << "12a3" << keineMenge.arg(QStringLiteral("12a3")) << 4.0;
+    // A quantity no line can carry: the server could not read the order.
+    QTest::newRow("more than a line can carry")
+        << "99999999" << "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen." << 4.0;
     QTest::newRow("a quantity") << "8" << QString() << 8.0;
     QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0;
 }

@@ -1367,6 +1367,10 @@ void TestWidKordoArtikelAnfrageImport::csvMengen_data()
     QTest::newRow("twelve thousand five hundred in kilograms")
         << "12.500 kg" << "12500" << "Menge 12.500 als 12500 kg gelesen (\".\" als Tausendertrennzeichen)";
     QTest::newRow("two groups are plain") << "1.000.000" << "1000000" << QString();
+    // More than any line can carry is left out and said, never cut.
+    QTest::newRow("more than a line can carry")
+        << "99999999" << QString()
+        << "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen.";
 }
 
 // A quantity read other than written goes in as the rules say, and the

@@ -38,6 +38,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -1081,6 +1083,9 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
         if (fokus() == ende.first && !qobject_cast<QAbstractItemView *>(ende.first))
             haengt.insert(ende.first);
     }
+    // The only control of a window keeps the focus, as it must.
+    if (liste.size() == 1)
+        haengt.clear();
     // Tab enters a group of radio buttons once, at its checked button; the
     // arrow keys move within it.
     const auto erreicht = [](const QSet<QWidget *> &menge, QWidget *w) {
@@ -1172,6 +1177,51 @@ QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich)
                          .arg(beschreibe(w, fenster), taste.toUpper(), ohneKuerzel(text),
                               davor ? QStringLiteral(" and Tab") : QString());
     }
+    return funde;
+}
+
+QStringList unsichtbarerFokus(QWidget *fenster, QWidget *bereich)
+{
+    if (!bereich)
+        bereich = fenster;
+    verarbeiteEreignisse();
+    QList<QWidget *> stopps;
+    for (QWidget *w : ziele(fenster, bereich)) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !imWeb(w))
+            stopps << w;
+    }
+    if (stopps.size() < 2)
+        return {};
+    QWidget *vorher = QApplication::focusWidget();
+    // Walked with Tab as the user walks. Each stop as it looks while another
+    // one has the focus, and as it looks at each press while it has it (a
+    // label with links shows it at its first link).
+    QHash<QWidget *, QImage> ohne;
+    QHash<QWidget *, QList<QImage>> mit;
+    stopps.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 * stopps.size() + 2; ++i) {
+        verarbeiteEreignisse();
+        QWidget *jetzt = QApplication::focusWidget();
+        if (!jetzt)
+            break;
+        for (QWidget *w : qAsConst(stopps)) {
+            if (w == jetzt)
+                mit[w] << w->grab().toImage();
+            else if (!ohne.contains(w) && stopps.contains(jetzt))
+                ohne.insert(w, w->grab().toImage());
+        }
+        QTest::keyClick(jetzt, Qt::Key_Tab);
+    }
+    QStringList funde;
+    for (QWidget *w : qAsConst(stopps)) {
+        if (!ohne.contains(w) || !mit.contains(w))
+            continue;
+        const QList<QImage> bilder = mit.value(w);
+        if (std::all_of(bilder.cbegin(), bilder.cend(), [&](const QImage &bild) { return bild == ohne.value(w); }))
+            funde << QStringLiteral("%1: shows no focus when Tab reaches it").arg(beschreibe(w, fenster));
+    }
+    if (vorher)
+        vorher->setFocus(Qt::OtherFocusReason);
     return funde;
 }
 

@@ -52,6 +52,11 @@ QStringList wirkungsloseKuerzel(QWidget *fenster);
 // be active. Buttons are not pressed.
 QStringList tastaturLuecken(QWidget *fenster, QWidget *bereich = nullptr);
 
+// The stops of Tab in the window (in bereich when given) that look the same
+// with the focus as while another stop has it: the user cannot see where
+// the keyboard is. Walked with Tab; a single stop always has the focus.
+QStringList unsichtbarerFokus(QWidget *fenster, QWidget *bereich = nullptr);
+
 // The controls Tab walks through from start (the focused control when null)
 // until it comes back there or has gone as far as the window has widgets:
 // their object names (a tab widget's tab bar by the tab widget's name), the

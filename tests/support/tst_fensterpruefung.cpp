@@ -306,6 +306,7 @@ private slots:
         QTest::newRow("days right of the check box that switches them on") << QStringLiteral("zeile") << QStringList();
         QTest::newRow("days right of a push button")
             << QStringLiteral("zeileknopf") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
+        QTest::newRow("a window of one button keeps its focus") << QStringLiteral("einzeln") << QStringList();
         QTest::newRow("days below the check box")
             << QStringLiteral("zeileunten") << QStringList{QStringLiteral("QSpinBox \"Tage\": no caption with a mnemonic")};
     }
@@ -373,11 +374,84 @@ private slots:
         }
         layout->addWidget(senden);
         layout->addWidget(abbrechen);
+        if (fall == QLatin1String("einzeln")) {
+            // Only "Senden" is left, as in an about box.
+            delete label;
+            delete nummer;
+            delete abbrechen;
+            nummer = nullptr;
+        }
         fenster.show();
         QApplication::setActiveWindow(&fenster);
         QVERIFY(QTest::qWaitForWindowActive(&fenster));
-        nummer->setFocus();
+        if (nummer)
+            nummer->setFocus();
         const QStringList gefunden = FensterPruefung::tastaturLuecken(&fenster);
+        QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (int i = 0; i < funde.size(); ++i)
+            QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // Stops of Tab whose picture does not change with the focus are named;
+    // buttons, fields and a label's link show where the keyboard is.
+    void focusShown_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QStringList>("funde"); // parts of the findings, in order
+
+        QTest::newRow("buttons, fields and a link") << QStringLiteral("gut") << QStringList();
+        QTest::newRow("plain value with keyboard link access")
+            << QStringLiteral("wert") << QStringList{QStringLiteral("QLabel \"Wert\": shows no focus")};
+        // The style draws a dialog's default button the same with the focus
+        // as without it.
+        QTest::newRow("default button")
+            << QStringLiteral("standard") << QStringList{QStringLiteral("QPushButton \"Senden\": shows no focus")};
+        QTest::newRow("scroll area without a frame")
+            << QStringLiteral("flaeche") << QStringList{QStringLiteral("QScrollArea \"Flaeche\": shows no focus")};
+    }
+
+    void focusShown()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QStringList, funde);
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *nummer = new QLineEdit;
+        nummer->setObjectName(QStringLiteral("Nummer"));
+        layout->addWidget(nummer);
+        auto *link = new QLabel(QStringLiteral("<a href=\"https://teilehandel.example\">Händler</a>"));
+        link->setObjectName(QStringLiteral("Link"));
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        layout->addWidget(link);
+        if (fall == QLatin1String("wert")) {
+            auto *wert = new QLabel(QStringLiteral("12,50 €"));
+            wert->setObjectName(QStringLiteral("Wert"));
+            wert->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+            layout->addWidget(wert);
+        }
+        if (fall == QLatin1String("flaeche")) {
+            auto *flaeche = new QScrollArea;
+            flaeche->setObjectName(QStringLiteral("Flaeche"));
+            flaeche->setFrameShape(QFrame::NoFrame);
+            flaeche->setFocusPolicy(Qt::StrongFocus);
+            flaeche->setWidget(new QLabel(QStringLiteral("Lieferant")));
+            layout->addWidget(flaeche);
+        }
+        auto *check = new QCheckBox(QStringLiteral("&Eilig"));
+        check->setObjectName(QStringLiteral("Eilig"));
+        layout->addWidget(check);
+        auto *senden = new QPushButton(QStringLiteral("&Senden"));
+        senden->setObjectName(QStringLiteral("Senden"));
+        layout->addWidget(senden);
+        if (fall == QLatin1String("standard")) {
+            senden->setDefault(true);
+            auto *abbr = new QPushButton(QStringLiteral("&Abbrechen"));
+            layout->addWidget(abbr);
+        }
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        const QStringList gefunden = FensterPruefung::unsichtbarerFokus(&fenster);
         QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
         for (int i = 0; i < funde.size(); ++i)
             QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));

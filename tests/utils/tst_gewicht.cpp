@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestGewicht : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ private slots:
     void timesQuantity();
     void sumsAndComparisons();
     void limits();
+    void summeStaysInRange_data();
+    void summeStaysInRange();
 };
 
 void TestGewicht::initTestCase()
@@ -153,6 +157,33 @@ void TestGewicht::limits()
     QCOMPARE(Gewicht::getMin().getGramm(), -2147483647 - 1);
     const Menge viele(1e9, Menge::Stueck);
     QCOMPARE((Gewicht(1000) * viele).getGramm(), Gewicht::getMax().getGramm());
+}
+
+// A shipment's sum never runs over into the other sign: heavy lines read
+// as the largest weight, never as a light one.
+void TestGewicht::summeStaysInRange_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("summe");
+
+    const int max = std::numeric_limits<qint32>::max();
+    const int min = std::numeric_limits<qint32>::min();
+    QTest::newRow("ordinary") << 1500 << 2500 << 4000;
+    QTest::newRow("up to the largest") << max - 500 << 500 << max;
+    QTest::newRow("packing on the largest") << 500 << max << max;
+    QTest::newRow("two large lines") << 2000000000 << 2000000000 << max;
+    QTest::newRow("below the smallest") << min << -1 << min;
+    QTest::newRow("back from the largest") << max << -1000 << max - 1000;
+}
+
+void TestGewicht::summeStaysInRange()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, summe);
+    QCOMPARE(Gewicht::summe(Gewicht(a), Gewicht(b)).getGramm(), summe);
+    QCOMPARE(Gewicht::summe(Gewicht(b), Gewicht(a)).getGramm(), summe);
 }
 
 QTEST_GUILESS_MAIN(TestGewicht)

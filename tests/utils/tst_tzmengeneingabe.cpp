@@ -17,6 +17,8 @@ private slots:
     void pruefeMengenEingabe();
     void gruppenBeimTippen_data();
     void gruppenBeimTippen();
+    void mengenGrenze_data();
+    void mengenGrenze();
 };
 
 void TestTzMengenEingabe::initTestCase()
@@ -107,6 +109,40 @@ void TestTzMengenEingabe::gruppenBeimTippen()
     QFETCH(bool, ok);
 
     QCOMPARE(Tz::pruefeMengenEingabe(text, false).isEmpty(), ok);
+}
+
+// What one line can carry: the protocol's readers take quantities up to
+// 21474836,47 and refuse the whole message for a line beyond it; the
+// message names the largest count of whole pieces.
+void TestTzMengenEingabe::mengenGrenze_data()
+{
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<int>("einheit");
+    QTest::addColumn<QString>("meldung");
+
+    const QString zuGross = QStringLiteral("Die Menge %1 ist zu groß: eine Position kann höchstens %2 aufnehmen.");
+    QTest::newRow("an ordinary quantity") << 12.0 << int(Menge::Stueck) << QString();
+    QTest::newRow("the largest count of pieces") << 21474836.0 << int(Menge::Stueck) << QString();
+    QTest::newRow("the largest quantity") << 21474836.47 << int(Menge::Meter) << QString();
+    QTest::newRow("a cent beyond it") << 21474836.48 << int(Menge::Meter)
+                                      << zuGross.arg(QStringLiteral("21.474.836,48 m"), QStringLiteral("21.474.836,47 m"));
+    QTest::newRow("typed 99999999") << 99999999.0 << int(Menge::Stueck)
+                                    << zuGross.arg(QStringLiteral("99.999.999"), QStringLiteral("21.474.836"));
+    QTest::newRow("handed over 1000000000") << 1000000000.0 << int(Menge::Stueck)
+                                            << zuGross.arg(QStringLiteral("1.000.000.000"), QStringLiteral("21.474.836"));
+    QTest::newRow("negative beyond it") << -99999999.0 << int(Menge::Stueck)
+                                        << zuGross.arg(QStringLiteral("-99.999.999"), QStringLiteral("21.474.836"));
+    QTest::newRow("beyond every integer") << 1e30 << int(Menge::Stueck)
+                                          << zuGross.arg(Menge(1e30).toString(Menge::Symbol), QStringLiteral("21.474.836"));
+}
+
+void TestTzMengenEingabe::mengenGrenze()
+{
+    QFETCH(double, wert);
+    QFETCH(int, einheit);
+    QFETCH(QString, meldung);
+
+    QCOMPARE(Tz::pruefeMengenGrenze(Menge(wert, Menge::Einheit(einheit))), meldung);
 }
 
 QTEST_GUILESS_MAIN(TestTzMengenEingabe)

@@ -1,5 +1,6 @@
 #include "protocol/model/lagerinfo.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzicons.h"
 #include "utils/tznumbers.h"
@@ -197,7 +198,10 @@ void TestDlgLagerInfo::construction()
     DlgLagerInfo dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Lagerinformationen"));
     QCOMPARE(kind<QPushButton>(&dialog, "But_schliessen")->text(), QStringLiteral("&Schließen"));
-    QVERIFY(kind<QPushButton>(&dialog, "But_schliessen")->isDefault());
+    // Enter presses it while it has the focus, which it starts with; as the
+    // dialog's default button it would show no focus when Tab comes back.
+    QVERIFY(!kind<QPushButton>(&dialog, "But_schliessen")->autoDefault());
+    QVERIFY(!kind<QPushButton>(&dialog, "But_schliessen")->isDefault());
     QCOMPARE(kind<QToolButton>(&dialog, "But_filiale_bestellen")->text(),
              QStringLiteral("Bei dieser Filiale bestellen"));
     for (const char *name : {"But_reihenfolge", "Group_lieferinfo", "Group_hinweis", "Group_extern", "Group_filialen",
@@ -487,19 +491,26 @@ void TestDlgLagerInfo::lieferantenWahl()
 void TestDlgLagerInfo::bestellButtonBeendetDialog_data()
 {
     QTest::addColumn<int>("lieferant");
-    QTest::addColumn<bool>("tastatur"); // Tab to the button and Space, else a click
-    QTest::newRow("lieferant 30") << 30 << false;
-    QTest::newRow("lieferant 40") << 40 << false;
-    QTest::newRow("eigene filiale") << 0 << false;
-    QTest::newRow("lieferant 30 by keyboard") << 30 << true;
-    QTest::newRow("lieferant 40 by keyboard") << 40 << true;
-    QTest::newRow("eigene filiale by keyboard") << 0 << true;
+    // "klick"; or Tab to the button, then "space" or "enter"; or its "kuerzel".
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("lieferant 30") << 30 << "klick";
+    QTest::newRow("lieferant 40") << 40 << "klick";
+    QTest::newRow("eigene filiale") << 0 << "klick";
+    QTest::newRow("lieferant 30 by keyboard") << 30 << "space";
+    QTest::newRow("lieferant 40 by keyboard") << 40 << "space";
+    QTest::newRow("eigene filiale by keyboard") << 0 << "space";
+    QTest::newRow("lieferant 40 by Enter") << 40 << "enter";
+    QTest::newRow("eigene filiale by Enter") << 0 << "enter";
+    QTest::newRow("lieferant 30 by its mnemonic") << 30 << "kuerzel";
+    QTest::newRow("lieferant 40 by its mnemonic") << 40 << "kuerzel";
+    QTest::newRow("eigene filiale by its mnemonic") << 0 << "kuerzel";
 }
 
 void TestDlgLagerInfo::bestellButtonBeendetDialog()
 {
     QFETCH(int, lieferant);
-    QFETCH(bool, tastatur);
+    QFETCH(QString, weg);
+    const bool tastatur = weg != QLatin1String("klick");
 
     ProbeLagerInfo dialog;
     dialog.setLagerInfo(beispielLager(), Menge(1.0), 2, false, Preis(0.0), false, 20, {});
@@ -513,30 +524,38 @@ void TestDlgLagerInfo::bestellButtonBeendetDialog()
             button = block->getBestellenButton();
     }
     if (tastatur) {
-        // Every choice is a stop of Tab and Shift+Tab, and Space takes it.
-        // (The blocks' buttons share one text, so no mnemonic can tell them
-        // apart; the walk is what counts here.)
+        // Every choice is a stop of Tab and Shift+Tab with a mnemonic of its
+        // own, and shows the focus; Space and Enter take it.
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        const QStringList luecken =
-            FensterPruefung::tastaturLuecken(&dialog).filter(QRegularExpression(QStringLiteral("Tab never|not leave")));
-        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QLatin1Char('\n'))));
+        QStringList funde = FensterPruefung::tastaturLuecken(&dialog);
+        funde << FensterPruefung::doppelteKuerzel(&dialog) << FensterPruefung::wirkungsloseKuerzel(&dialog);
+        funde << FensterPruefung::unsichtbarerFokus(&dialog);
+        QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
         // Top to bottom: the own branch, then the suppliers' blocks (the
-        // walk names their buttons, one after the other, once).
+        // walk names their buttons once), then "Schließen", and nothing else.
         const QStringList folge =
             FensterPruefung::tabFolge(&dialog, kind<QToolButton>(&dialog, "But_filiale_bestellen"));
-        QCOMPARE(folge.mid(0, 3),
-                 (QStringList{"But_filiale_bestellen", "But_bestellen", "ScrollArea_multiplexer"}));
-        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), button);
-        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(folge, (QStringList{"But_filiale_bestellen", "But_bestellen", "But_schliessen"}));
+        if (weg == QLatin1String("kuerzel")) {
+            const QString text = button->text();
+            const int marke = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(marke >= 0 && marke + 1 < text.size(), qPrintable(text));
+            QTest::keyClick(QApplication::focusWidget(), text.at(marke + 1).toLower().toLatin1(), Qt::AltModifier);
+        } else {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(button, weg == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Space);
+        }
     } else {
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    QVERIFY(button->isChecked());
+    // A mnemonic and Enter press the button visibly, a click and Space at once.
+    QTRY_VERIFY(button->isChecked());
     // The close button is clicked visibly a moment later.
-    QVERIFY(dialog.isVisible());
+    if (weg == QLatin1String("klick") || weg == QLatin1String("space"))
+        QVERIFY(dialog.isVisible());
     QTRY_COMPARE(beendet.count(), 1);
     QCOMPARE(beendet.first().first().toInt(), int(QDialog::Accepted));
     QCOMPARE(dialog.gemerkt, QList<int>{lieferant});
@@ -560,6 +579,22 @@ void TestDlgLagerInfo::schliessenOhneWahl()
         QTest::mouseClick(kind<QPushButton>(&dialog, "But_schliessen"), Qt::LeftButton);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(dialog.gemerkt.isEmpty());
+    QCOMPARE(dialog.getBestellLieferant(), 30);
+    QVERIFY(!dialog.isLieferantGewaehlt());
+
+    // Enter as soon as it shows: "Schließen" has the focus, and nothing is
+    // chosen on the way.
+    QWidget *fokus = nullptr;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dialog, [&dialog, &fokus]() {
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus ? fokus : &dialog, Qt::Key_Return);
+        QTRY_VERIFY(!dialog.isVisible());
+    });
+    QCOMPARE(fokus, kind<QWidget>(&dialog, "But_schliessen"));
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
     QVERIFY(dialog.gemerkt.isEmpty());
     QCOMPARE(dialog.getBestellLieferant(), 30);
     QVERIFY(!dialog.isLieferantGewaehlt());

@@ -400,6 +400,19 @@ void TzTableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         } else {
             buttonOption.rect = opt.rect.adjusted(1, 1, -1, -1);
             buttonOption.text = item->getText();
+            // A column narrower than its button (one that gave way) shows
+            // the text shortened with "…", without the icon first, never cut
+            // off in the middle of a letter.
+            const QFontMetrics metrik(buttonOption.fontMetrics);
+            const int rand = 2 * m_table->style()->pixelMetric(QStyle::PM_ButtonMargin, &buttonOption, m_table);
+            const auto platz = [&]() {
+                return buttonOption.rect.width() - rand
+                       - (buttonOption.icon.isNull() ? 0 : buttonOption.iconSize.width() + 4);
+            };
+            if (metrik.horizontalAdvance(buttonOption.text) > platz()) {
+                buttonOption.icon = QIcon();
+                buttonOption.text = metrik.elidedText(buttonOption.text, Qt::ElideRight, qMax(0, platz()));
+            }
         }
     }
 

@@ -162,6 +162,12 @@ void WidSpaltenLabels::setValueLabelText(int row, const QString &html)
         return;
     label->setText(html);
     label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByMouse);
+    // A stop of Tab only where a key acts there: a link to open, or text to
+    // select. A plain value would take the focus without showing it, and no
+    // key would do anything (the flags alone make every value a stop).
+    const bool tastatur = (label->textInteractionFlags() & Qt::TextSelectableByKeyboard)
+                          || html.contains(QLatin1String("<a "), Qt::CaseInsensitive);
+    label->setFocusPolicy(tastatur ? Qt::StrongFocus : Qt::ClickFocus);
     label->setVisible(!m_versteckteZeilen.contains(row) && !html.isEmpty());
 }
 

@@ -7,6 +7,10 @@
 
 using namespace WarenkorbTest;
 
+// Article attributes and the quantity of each line of a basket.
+using Zeilen = QList<QPair<QString, double>>;
+Q_DECLARE_METATYPE(Zeilen)
+
 namespace {
 
 const QString Mindest = QStringLiteral("Die Versandart kann erst ab einem Warenwert von %1 verwendet werden.");
@@ -159,6 +163,10 @@ private slots:
     void checkVersandart_data();
     void checkVersandart();
     void basketCheckUsesItsGoods();
+    void versandHindernisse_data();
+    void versandHindernisse();
+    void orderTotalsWithTheCharge_data();
+    void orderTotalsWithTheCharge();
     void pricing_data();
     void pricing();
     void chargesSortByTrimmedNameThenId();
@@ -348,6 +356,110 @@ void TestKordoWarenkorbSummen::basketCheckUsesItsGoods()
     zustellGebuehr.setGefahrgut(true);
     korb.addPosition(position(ware(3, QStringLiteral("0,01")), 1.0));
     QCOMPARE(korb.checkVersandart(zustellGebuehr), KordoWarenkorb::VersandPruefung(true, QString()));
+}
+
+void TestKordoWarenkorbSummen::versandHindernisse_data()
+{
+    QTest::addColumn<Zeilen>("zeilen");  // article attributes and quantity
+    QTest::addColumn<QStringList>("hindernisse");
+
+    const QString ahk = QStringLiteral(R"(artikelnummer="AHK-3100" beschreibung="Anhängerkupplung" einzelgewicht="32500")");
+    const QString filter = QStringLiteral(R"(artikelnummer="OC90" beschreibung="Ölfilter" einzelgewicht="380")");
+    const QString batterie =
+        QStringLiteral(R"(artikelnummer="BT-76" beschreibung="Starterbatterie" einzelgewicht="17500" gefahrgut="T")");
+    const QString daempfer = QStringLiteral(R"(artikelnummer="SD-310" beschreibung="Stoßdämpfer" sperrgut="T")");
+    const QString gewicht = QStringLiteral("Die Sendung wiegt mit Verpackung %1; am schwersten: %2.");
+
+    QTest::newRow("light goods") << Zeilen{{filter, 3.0}} << QStringList();
+    // The weight against the limit, and the lines that weigh most.
+    QTest::newRow("over the limit") << Zeilen{{filter, 2.0}, {ahk, 1.0}}
+                                    << QStringList{Maximal.arg(QStringLiteral("30 kg")) + QLatin1Char(' ')
+                                                   + gewicht.arg(QStringLiteral("33,76 kg"),
+                                                                 QStringLiteral("AHK-3100 Anhängerkupplung (32,5 kg); "
+                                                                                "OC90 Ölfilter (760 g)"))};
+    // A sum that reached the largest weight is too heavy, not light.
+    QTest::newRow("beyond the largest weight")
+        << Zeilen{{batterie, 21474836.0}}
+        << QStringList{Maximal.arg(QStringLiteral("30 kg")) + QLatin1Char(' ')
+                           + gewicht.arg(QStringLiteral("mehr als 2.147.483,65 kg"),
+                                         QStringLiteral("BT-76 Starterbatterie (mehr als 2.147.483,65 kg)")),
+                       Gefahr + QStringLiteral(" Gefahrgut ist: BT-76 Starterbatterie.")};
+    QTest::newRow("dangerous and bulky goods")
+        << Zeilen{{batterie, 1.0}, {daempfer, 1.0}, {filter, 1.0}}
+        << QStringList{Gefahr + QStringLiteral(" Gefahrgut ist: BT-76 Starterbatterie."),
+                       Sperr + QStringLiteral(" Sperrgut ist: SD-310 Stoßdämpfer.")};
+}
+
+// Every reason why the basket cannot go by a charge, each with what stands
+// in the way; the check of a charge is the first of them.
+void TestKordoWarenkorbSummen::versandHindernisse()
+{
+    QFETCH(Zeilen, zeilen);
+    QFETCH(QStringList, hindernisse);
+
+    KordoWarenkorb korb;
+    int id = 1;
+    for (const auto &zeile : zeilen)
+        QVERIFY(korb.addPosition(position(ware(id++, QStringLiteral("10,00"), zeile.first), zeile.second)) >= 0);
+    WebZustellGebuehr paket = gebuehr(3, QStringLiteral("Paketdienst"));
+    paket.setMaximalgewicht(Gewicht(30000));
+    paket.setVerpackungsgewicht(Gewicht(500));
+    paket.setPaketfaehig(true);
+    paket.setGefahrgut(false);
+    paket.setSperrgut(false);
+    QCOMPARE(korb.getVersandHindernisse(paket), hindernisse);
+    QCOMPARE(korb.checkVersandart(paket),
+             KordoWarenkorb::VersandPruefung(hindernisse.isEmpty(), hindernisse.value(0)));
+}
+
+void TestKordoWarenkorbSummen::orderTotalsWithTheCharge_data()
+{
+    QTest::addColumn<QString>("verhalten");
+    QTest::addColumn<double>("rabatt");
+    QTest::addColumn<double>("zustellPreis");
+    QTest::addColumn<double>("netto");
+    QTest::addColumn<double>("brutto");
+
+    // Two batteries of 100,00 at 20 % with a deposit of 15,00 each, a levy
+    // of 0,75 each and procurement costs of 3,00 once: 234,50 net.
+    QTest::newRow("net, no charge") << QString() << 0.0 << 0.0 << 234.50 << 281.40;
+    QTest::newRow("net with a charge of 4,90 at 20 %") << QString() << 0.0 << 4.90 << 239.40 << 287.28;
+    // The discount takes the goods (and here the deposit and levy), never the
+    // procurement costs or the charge: 231,50 less 10 %, and 7,90.
+    QTest::newRow("net with 10 % discount and a charge")
+        << R"(pfandteileumweltbeitragrabattierbar="T")" << 10.0 << 4.90 << 216.25 << 259.50;
+    // 200,00 less 10 %, and 39,40.
+    QTest::newRow("net with 10 % discount, deposit not discountable")
+        << QString() << 10.0 << 4.90 << 219.40 << 263.28;
+    QTest::newRow("gross with 10 % discount and a charge")
+        << R"(steuerberechnung="brutto" pfandteileumweltbeitragrabattierbar="T")" << 10.0 << 4.90 << 216.25 << 259.50;
+}
+
+// What an order of the basket carries: its totals as the basket shows them
+// and the delivery charge as a line of its own without discount.
+void TestKordoWarenkorbSummen::orderTotalsWithTheCharge()
+{
+    QFETCH(QString, verhalten);
+    QFETCH(double, rabatt);
+    QFETCH(double, zustellPreis);
+    QFETCH(double, netto);
+    QFETCH(double, brutto);
+
+    setConfig(QStringLiteral("<verhalten %1/>").arg(verhalten));
+    KordoWarenkorb korb;
+    korb.setRabatt(Prozent(rabatt));
+    korb.addPosition(position(artikel(QStringLiteral(R"(id="1" mwst="20" pfand="15,00" umweltbeitrag="0,75" )"
+                                                     R"(beschaffungskosten="3,00")"),
+                                      QStringLiteral(R"(<staffel menge="1" nettopreis="100,00" bruttopreis="120,00"/>)")),
+                              2.0));
+    const SteuerSummen summen = korb.getSteuerSummen(Preis(zustellPreis), MehrwertSteuer(Prozent(20.0)));
+    QCOMPARE(summen.getSumme().toCent(), Preis(netto).toCent());
+    QCOMPARE(summen.getSummeBrutto().toCent(), Preis(brutto).toCent());
+    // Without a charge they are the basket's own totals.
+    if (zustellPreis == 0.0) {
+        QCOMPARE(korb.getSteuerSummen().getSumme().toCent(), summen.getSumme().toCent());
+        QCOMPARE(korb.getSteuerSummen().getSummeBrutto().toCent(), summen.getSummeBrutto().toCent());
+    }
 }
 
 void TestKordoWarenkorbSummen::pricing_data()

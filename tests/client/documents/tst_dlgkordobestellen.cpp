@@ -6,6 +6,7 @@
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/views/tztable.h"
 
 #include <QDateEdit>
@@ -68,6 +69,7 @@ private slots:
 
     void formOfAnOwnBranchBasket();
     void supplierCombosInReadingOrder();
+    void supplierCombosByTheirMnemonics();
     void failedConfigurationEndsTheDialog_data();
     void failedConfigurationEndsTheDialog();
     void basketName_data();
@@ -256,6 +258,30 @@ void TestDlgKordoBestellen::supplierCombosInReadingOrder()
     dlg.close();
 }
 
+// The delivery rows of the own branch and of every supplier are reached by
+// their captions' mnemonics, none shared with another control.
+void TestDlgKordoBestellen::supplierCombosByTheirMnemonics()
+{
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(100), 1.0),
+                                beiLieferant(position(einfacherArtikel(112), 1.0), 12),
+                                beiLieferant(position(einfacherArtikel(115), 1.0), 15)}),
+                          QStringLiteral("Warenkorb"));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QStringList funde = FensterPruefung::doppelteKuerzel(&dlg);
+    funde << FensterPruefung::wirkungsloseKuerzel(&dlg);
+    funde << FensterPruefung::tastaturLuecken(&dlg, dlg.findChild<QWidget *>(QStringLiteral("Group_multiplexer_zustellung")));
+    funde << FensterPruefung::unsichtbarerFokus(&dlg, dlg.findChild<QWidget *>(QStringLiteral("Group_multiplexer_zustellung")));
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    // The captions read as the names they show.
+    QCOMPARE(Tz::ohneKuerzel(dlg.findChild<QLabel *>(QStringLiteral("Lblf_zustellung_12"))->text()),
+             QStringLiteral("Bremsen AG:"));
+    QCOMPARE(Tz::ohneKuerzel(dlg.findChild<QLabel *>(QStringLiteral("Lblf_zustellung"))->text()),
+             QStringLiteral("Filiale:"));
+    dlg.close();
+}
+
 void TestDlgKordoBestellen::failedConfigurationEndsTheDialog_data()
 {
     QTest::addColumn<TestPelmoraServer::Antwort>("antwort");
@@ -402,8 +428,9 @@ void TestDlgKordoBestellen::suppliers()
         QStringList eintraege;
         for (int i = 0; i < combo->count(); ++i)
             eintraege << combo->itemText(i);
-        gefunden << form.label(QStringLiteral("Lblf_zustellung_%1").arg(lieferant))->text() + QLatin1Char(' ')
-                        + eintraege.join(QLatin1Char('|'));
+        // The caption as it reads, without its mnemonic's mark.
+        gefunden << form.label(QStringLiteral("Lblf_zustellung_%1").arg(lieferant))->text().remove(QLatin1Char('&'))
+                        + QLatin1Char(' ') + eintraege.join(QLatin1Char('|'));
         QVERIFY(dlg.isZustellungGewaehlt(lieferant));
         QCOMPARE(dlg.getZustellGebuehrId(lieferant), combo->currentData().toInt());
     }
@@ -411,7 +438,7 @@ void TestDlgKordoBestellen::suppliers()
     // With the own branch among several, its row heads the box.
     if (lieferanten.contains(0) && lieferanten.size() > 1) {
         QVERIFY(gruppe->isAncestorOf(form.combo("Combo_zustellung")));
-        QCOMPARE(form.label("Lblf_zustellung")->text(), QStringLiteral("Filiale:"));
+        QCOMPARE(form.label("Lblf_zustellung")->text().remove(QLatin1Char('&')), QStringLiteral("Filiale:"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/fensterpruefung.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
@@ -96,6 +97,9 @@ private slots:
     void shippingMethodOfTheOwnBranch();
     void dangerousGoodsByParcelNamesTheLine_data();
     void dangerousGoodsByParcelNamesTheLine();
+    void unusableChargeSaidWhereChosen_data();
+    void unusableChargeSaidWhereChosen();
+    void linesNoServerCanRead();
     void chargesShownBeforeSending();
     void chargesOfAnInquiry();
     void undeliverableLineAsksFirst_data();
@@ -301,6 +305,96 @@ void TestDlgKordoBestellenSenden::dangerousGoodsByParcelNamesTheLine()
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
 }
 
+void TestDlgKordoBestellenSenden::unusableChargeSaidWhereChosen_data()
+{
+    QTest::addColumn<QString>("merkmal");    // of the second line, 2 × 10,00
+    QTest::addColumn<QStringList>("grund");  // why the parcel service is out
+    QTest::addColumn<bool>("gemerkt");       // the parcel service was chosen last time
+
+    const QString gefahr = QStringLiteral("Die Versandart kann nicht für Gefahrgut verwendet werden. Gefahrgut ist: "
+                                          "BF-4 Bremsflüssigkeit.");
+    const QString schwer = QStringLiteral("Die Versandart kann nur bis maximal 30 kg verwendet werden. Die Sendung "
+                                          "wiegt mit Verpackung 33 kg; am schwersten: BF-4 Bremsflüssigkeit (33 kg).");
+    QTest::newRow("dangerous goods") << R"(gefahrgut="T")" << QStringList{gefahr} << false;
+    QTest::newRow("over 30 kg") << R"(einzelgewicht="16500")" << QStringList{schwer} << false;
+    QTest::newRow("both, chosen last time") << R"(gefahrgut="T" einzelgewicht="16500")"
+                                            << QStringList{schwer, gefahr} << true;
+}
+
+// A charge the basket cannot use says so where it is chosen: marked in the
+// combo, the reason with the lines and the weight below it. The dialog does
+// not start on it, never prices it into the costs, and "Senden" refuses it
+// with the same reasons.
+void TestDlgKordoBestellenSenden::unusableChargeSaidWhereChosen()
+{
+    QFETCH(QString, merkmal);
+    QFETCH(QStringList, grund);
+    QFETCH(bool, gemerkt);
+    const PelmoraArtikelWrapper zweiter = WarenkorbTest::artikel(
+        QStringLiteral(R"(id="12" mwst="19" paketfaehig="T" artikelnummer="BF-4" beschreibung="Bremsflüssigkeit" %1)")
+            .arg(merkmal),
+        QStringLiteral(R"(<staffel menge="1" nettopreis="10,00" bruttopreis="11,90"/>)"));
+    const KordoWarenkorb warenkorb = korb({position(einfacherArtikel(11), 1.0), position(zweiter, 2.0)});
+    if (gemerkt)
+        KordoSettings::instance()->setLetzteZustellgebuehr(warenkorb.hasNichtPaketfaehig(), warenkorb.hasGefahrgut(),
+                                                           warenkorb.hasSperrgut(), 3);
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    QStringList eintraege;
+    QString hinweis;
+    bool hinweisGezeigt = false;
+    QStringList geschnitten;
+    int erste = -1;
+    QString kosten;
+    bool offen = false;
+    sende(
+        dlg,
+        [&](Form &form) {
+            eintraege = form.eintraege("Combo_zustellung");
+            hinweis = form.label("Lblv_zustellung_hinweis")->text();
+            hinweisGezeigt = form.label("Lblv_zustellung_hinweis")->isVisible();
+            // Read whole, with the costs below.
+            geschnitten = FensterPruefung::abgeschnitteneTexte(form.dlg);
+            erste = form.combo("Combo_zustellung")->currentData().toInt();
+            // Chosen anyway, by the keyboard.
+            form.blaettere("Combo_zustellung", 3);
+            kosten = form.label("Lblv_kosten")->text();
+        },
+        &offen);
+    QCOMPARE(eintraege, (QStringList{"Abholung (kostenlos)", "Paketdienst (4,90 €, nicht möglich)",
+                                     "Spedition (25,00 €)", "Tour (kostenlos)"}));
+    QVERIFY(hinweisGezeigt);
+    QVERIFY2(geschnitten.isEmpty(), qPrintable(geschnitten.join(QLatin1Char('\n'))));
+    // Several reasons one below the other.
+    QCOMPARE(hinweis, QStringLiteral("Paketdienst nicht möglich: ")
+                          + (grund.size() == 1 ? grund.first() : QStringLiteral("\n– ") + grund.join(QStringLiteral("\n– "))));
+    QCOMPARE(erste, 4);
+    QCOMPARE(kosten, QStringLiteral("Filiale: Waren 30,00 €, Paketdienst nicht möglich (siehe oben)\n"
+                                    "Gesamt (netto): 30,00 €\nGesamt (brutto): 35,70 €"));
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_boxen.first().text, grund.join(QLatin1Char('\n')));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+// A basket kept from before such quantities were refused may hold a line
+// that no line of an order can carry: it is named, and nothing is sent.
+void TestDlgKordoBestellenSenden::linesNoServerCanRead()
+{
+    const PelmoraArtikelWrapper artikel = einfacherArtikel(
+        11, QStringLiteral(R"(artikelnummer="OC 90" beschreibung="Ölfilter")"));
+    DlgKordoBestellen dlg(korb({position(artikel, 99999999.0)}), QStringLiteral("Warenkorb"));
+    bool offen = false;
+    sende(dlg, [](Form &form) { form.waehle("Combo_zustellung", 4); }, &offen);
+    QVERIFY(offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Diese Positionen können nicht bestellt werden; bitte ändern Sie ihre Menge im "
+                            "Warenkorb:\nOC 90 Ölfilter: Die Menge 99.999.999 ist zu groß: eine Position kann "
+                            "höchstens 21.474.836 aufnehmen."));
+    QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
 // Before "Senden" the dialog names every charge per supplier as priced for
 // its part, with the total, and the orders carry those amounts; a supplier
 // whose chosen charge is linked to no fee of its own may charge one, and the
@@ -347,7 +441,9 @@ void TestDlgKordoBestellenSenden::chargesShownBeforeSending()
                                      "Bremsen AG: Waren 30,00 €, Spedition 25,00 €\n"
                                      "Filter KG: Waren 10,00 €, Abholung kostenlos; der Lieferant kann eine eigene "
                                      "Versandgebühr berechnen, deren Höhe nicht bekannt ist\n"
-                                     "Gesamt (netto): 89,90 €, zuzüglich möglicher Versandgebühren der Lieferanten"));
+                                     "Gesamt (netto): 89,90 €, zuzüglich möglicher Versandgebühren der Lieferanten\n"
+                                     "Gesamt (brutto): 101,30 €, zuzüglich möglicher Versandgebühren der "
+                                     "Lieferanten"));
     const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
     QCOMPARE(auftraege.size(), 3);
     const QList<QPair<int, double>> erwartet{{3, 4.90}, {6, 25.00}, {4, 0.0}};
@@ -365,11 +461,14 @@ void TestDlgKordoBestellenSenden::chargesOfAnInquiry()
     DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
     Form form(&dlg);
     form.waehle("Combo_zustellung", 3);
+    // The charge of these tests carries no VAT of its own.
     QCOMPARE(form.label("Lblv_kosten")->text(),
-             QStringLiteral("Filiale: Waren 20,00 €, Paketdienst 4,90 €\nGesamt (netto): 24,90 €"));
+             QStringLiteral("Filiale: Waren 20,00 €, Paketdienst 4,90 €\nGesamt (netto): 24,90 €\n"
+                            "Gesamt (brutto): 28,70 €"));
     // A request carries no charge.
     form.klickeCheck("Radio_anfrage");
-    QCOMPARE(form.label("Lblv_kosten")->text(), QStringLiteral("Filiale: Waren 20,00 €\nGesamt (netto): 20,00 €"));
+    QCOMPARE(form.label("Lblv_kosten")->text(),
+             QStringLiteral("Filiale: Waren 20,00 €\nGesamt (netto): 20,00 €\nGesamt (brutto): 23,80 €"));
 }
 
 void TestDlgKordoBestellenSenden::typedDesiredDate_data()

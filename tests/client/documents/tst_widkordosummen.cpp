@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <limits>
+
 using namespace PositionsTest;
 
 Q_DECLARE_METATYPE(Prozent)
@@ -159,6 +161,9 @@ void TestWidKordoSummen::weight_data()
     QTest::newRow("grams") << 999 << "Gewicht: 999 g" << true;
     QTest::newRow("one kilogram") << 1000 << "Gewicht: 1 kg" << true;
     QTest::newRow("kilograms with decimals") << 3250 << "Gewicht: 3,25 kg" << true;
+    // A basket's sum stays at the largest weight: it weighs more than that.
+    QTest::newRow("the largest weight") << std::numeric_limits<qint32>::max() << "Gewicht: mehr als 2.147.483,65 kg"
+                                        << true;
 }
 
 void TestWidKordoSummen::weight()

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 WebZustellGebuehr gestaffelt()
@@ -136,6 +138,12 @@ void TestWebZustellGebuehr::gewichtZulaessig_data()
     QTest::newRow("at the limit with packaging") << 30000 << 500 << 29500 << true;
     QTest::newRow("one gram over") << 30000 << 500 << 29501 << false;
     QTest::newRow("no packaging") << 30000 << 0 << 30000 << true;
+    // A basket whose sum stays at the largest weight is too heavy for every
+    // limit: with its packing it must not run over into a negative weight.
+    QTest::newRow("the largest weight with packing")
+        << 30000 << 500 << std::numeric_limits<qint32>::max() << false;
+    QTest::newRow("the largest weight at the largest limit")
+        << std::numeric_limits<qint32>::max() << 1 << std::numeric_limits<qint32>::max() << false;
 }
 
 void TestWebZustellGebuehr::gewichtZulaessig()
