@@ -242,6 +242,28 @@ void KordoVersandVermerk::entferne(const QStringList &ids, bool sofort)
         store->sync();
 }
 
+void KordoVersandVermerk::gibFrei(const QStringList &ids, bool sofort)
+{
+    const PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+    const PelmoraClientSettings::Profil aktuell = settings ? settings->getAktuellesProfil()
+                                                           : PelmoraClientSettings::Profil();
+    QStringList eigene;
+    for (const QString &id : ids) {
+        const KordoVersandVermerk vermerk = get(id);
+        if (!vermerk.isGueltig() || vermerk.gehoertZu(aktuell))
+            eigene << id;
+        else
+            Tz::logInfo(QStringLiteral("Versandvermerk bleibt für seinen Kunden"),
+                        QStringLiteral("Kunde %1").arg(vermerk.getKunde()), id);
+    }
+    entferne(eigene, sofort);
+}
+
+bool KordoVersandVermerk::gehoertZu(const PelmoraClientSettings::Profil &profil) const
+{
+    return (m_kunde <= 0 || m_kunde == profil.kundennummer) && (m_profil.isEmpty() || m_profil == profil.name);
+}
+
 KordoVersandVermerk KordoVersandVermerk::get(const QString &id)
 {
     if (id.isEmpty())
@@ -401,10 +423,6 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
                                                              PelmoraClientRequest &request)
 {
     const PelmoraClientSettings::Profil aktuell = request.getProfil();
-    const auto istEigen = [&aktuell](const KordoVersandVermerk &vermerk) {
-        return (vermerk.getKunde() <= 0 || vermerk.getKunde() == aktuell.kundennummer)
-               && (vermerk.getProfil().isEmpty() || vermerk.getProfil() == aktuell.name);
-    };
     Abgleich abgleich;
     abgleich.vermerke = vermerke;
     abgleich.geprueft = true;
@@ -417,7 +435,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     QHash<QString, QString> fehler;
     for (int i = 0; i < vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = vermerke.at(i);
-        const bool eigen = istEigen(vermerk);
+        const bool eigen = vermerk.gehoertZu(aktuell);
         const QString schluessel =
             eigen ? QString() : vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
         if (!gelesen.contains(schluessel) && !fehler.contains(schluessel)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorareklamation.h"
@@ -135,6 +136,15 @@ public:
     // goes. Without sofort as in beginne.
     void entferne(bool sofort = true);
     static void entferne(const QStringList &ids, bool sofort = true);
+    // Whoever holds what was sent (a basket tab) lets go of these records:
+    // those of the current profile and customer go as with entferne. A
+    // record of another customer, whose basket was taken over, belongs to
+    // that customer and stays until that customer's next log-in has named
+    // what became of the send.
+    static void gibFrei(const QStringList &ids, bool sofort = true);
+    // Whether the send went out for this profile and customer; a record
+    // that names neither (kept by an older client) belongs to anyone.
+    bool gehoertZu(const PelmoraClientSettings::Profil &profil) const;
 
     // The record of that id; invalid when there is none.
     static KordoVersandVermerk get(const QString &id);
