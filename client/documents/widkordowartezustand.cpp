@@ -181,17 +181,13 @@ void WidKordoWartezustand::slotBemerkung()
     const PelmoraBelegWrapper beleg = getAktuellerBeleg();
     if (beleg.isNull())
         return;
+    // The dialog sends, and stays with what was entered until the server
+    // has the remark.
     DlgKordoBemerkung dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-
-    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    leiteStatusWeiter(&request);
-    const PelmoraBelegWrapper antwort = request.setBelegBemerkung(beleg, dlg.getBemerkung(), dlg.getBilder());
-    if (!antwort.isNull() && antwort->getId() > 0)
+    dlg.setBeleg(beleg);
+    leiteStatusWeiter(&dlg);
+    if (dlg.exec() == QDialog::Accepted)
         slotReload();
-    else if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
 }
 
 bool WidKordoWartezustand::getKundenwechselVerbindung(const PelmoraClientSettings::Profil &aktuell,

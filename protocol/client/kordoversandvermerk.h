@@ -15,7 +15,7 @@
 class PelmoraClientRequest;
 
 // The record of a send to the server that changes something there (an order,
-// later a credit note or a complaint), kept in the client settings from just
+// a credit note, a complaint, a remark with pictures), kept in the client settings from just
 // before the request goes out until its outcome is known. A send cannot be
 // taken back; with the record, a send that was interrupted (the client
 // killed, the wait stopped by the user, a time-out, a connection that broke
@@ -57,7 +57,8 @@ public:
     enum Art {
         Auftrag = 1,    // an order or inquiry from a basket
         Gutschrift = 2, // a credit-note request
-        Reklamation = 3 // a complaint
+        Reklamation = 3, // a complaint
+        Bemerkung = 4   // a remark with pictures added to a document
     };
 
     enum Zustand {
@@ -116,6 +117,14 @@ public:
     // one sent.
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
+    // Of a remark: the document it was added to (kind, id, number), its text
+    // and how many pictures went with it.
+    void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
+    int getBelegTyp() const { return m_belegTyp; }
+    int getBelegId() const { return m_belegId; }
+    QString getBelegnummer() const { return m_belegnummer; }
+    QString getText() const { return m_text; }
+    int getBildAnzahl() const { return m_bildAnzahl; }
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -197,20 +206,20 @@ public:
     // otherwise it is named as not checked, never as not found.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
 
-    // What the server's documents say about a credit note or complaint whose
-    // outcome is unknown.
+    // What the server's documents say about a credit note, complaint or
+    // remark whose outcome is unknown.
     struct Befund
     {
         enum Stand {
             NichtErfasst = 0,     // nothing of it arrived
-            Erfasst = 1,          // every line sent was credited / the complaint is there
+            Erfasst = 1,          // every line sent was credited / the complaint or remark is there
             TeilweiseErfasst = 2, // some of the lines were credited
             NichtPruefbar = 3     // the server could not be asked
         };
         Stand stand = NichtPruefbar;
         QString grund; // why the server could not be asked
         // Per credited line "OC 90 von Acme: noch 2 Stück offen statt 3 Stück";
-        // for a complaint its number.
+        // for a complaint its number; for a remark its document's number.
         QStringList texte;
         // The lines (ids) credited.
         QList<int> positionsIds;
@@ -218,8 +227,8 @@ public:
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
     };
-    // At a log-in: every credit note and complaint of this profile and
-    // customer whose outcome is unknown and was not named yet, one bullet
+    // At a log-in: every credit note, complaint and remark of this profile
+    // and customer whose outcome is unknown and was not named yet, one bullet
     // each with what the server made of it (pruefe), HTML; empty when there
     // is none. Those the server could be asked about are named once; the
     // records stay for the look before the same lines go again, up to
@@ -227,14 +236,18 @@ public:
     static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
     static constexpr int AufbewahrungTage = 30;
 
-    // Asks the server what became of this credit note or complaint: the
-    // open quantities of its lines against those when the first send began,
-    // or the complaints about its line besides those known then.
+    // Asks the server what became of this credit note, complaint or remark:
+    // the open quantities of its lines against those when the first send
+    // began, the complaints about its line besides those known then, or a
+    // remark of its text and pictures on its document made since it began.
     Befund pruefe(PelmoraClientRequest &request) const;
     // Of a complaint: the one of these the send became, a complaint about
     // its line beside those known when the first send began; the newest
     // such. Without id when there is none.
     PelmoraReklamation findeReklamation(const QList<PelmoraReklamation> &liste) const;
+    // Of a remark: whether the document holds one of its text and number of
+    // pictures, made no earlier than shortly before the send began.
+    bool hatBemerkung(const PelmoraBeleg &beleg) const;
 
     // How much earlier than the send a document may have been created: the
     // server's clock may run behind by up to ten minutes.
@@ -259,4 +272,9 @@ private:
     QString m_grund;
     QList<int> m_vorhandene;
     bool m_gemeldet = false;
+    int m_belegTyp = 0;
+    int m_belegId = 0;
+    QString m_belegnummer;
+    QString m_text;
+    int m_bildAnzahl = 0;
 };

@@ -418,9 +418,12 @@ void TestWidKordoWartezustand::remark_data()
 
     QTest::newRow("saved") << "<belegliste><beleg id=\"5002\" typ=\"auftrag\" belegnummer=\"A-5002\"/></belegliste>"
                            << true << QString();
+    // Refused: the dialog stays with what was typed.
     QTest::newRow("server message") << "!Bemerkungen gesperrt" << false
-                                    << "Folgender Fehler wurde vom Server gemeldet:\nBemerkungen gesperrt";
-    QTest::newRow("no document back") << "<belegliste/>" << false << QString();
+                                    << "Folgender Fehler wurde vom Server gemeldet:\nBemerkungen gesperrt\n\nDie "
+                                       "Bemerkung wurde nicht erfasst. Ihre Angaben bleiben erhalten.";
+    // Taken without complaint: the list shows what the server holds now.
+    QTest::newRow("no document back") << "<belegliste/>" << true << QString();
 }
 
 void TestWidKordoWartezustand::remark()
@@ -439,12 +442,15 @@ void TestWidKordoWartezustand::remark()
                             : TestPelmoraServer::Antwort::mitInhalt(antwort));
 
     bool gekommen = false;
+    QString bleibt;
     BestellTest::imNaechstenDialog<DlgKordoBemerkung>(
         &tab,
-        [](DlgKordoBemerkung *dlg) {
-            WidgetEingabe::tippe(dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung")),
-                                 QStringLiteral("Bitte Rückruf"));
+        [&bleibt](DlgKordoBemerkung *dlg) {
+            auto *feld = dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung"));
+            WidgetEingabe::tippe(feld, QStringLiteral("Bitte Rückruf"));
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            if (dlg->isVisible())
+                bleibt = feld->toPlainText();
         },
         &gekommen);
     auto *knopf = tab.findChild<QAbstractButton *>(QStringLiteral("But_bemerkung"));
@@ -460,6 +466,7 @@ void TestWidKordoWartezustand::remark()
     QCOMPARE(bemerkung.getId(), 5002);
     QCOMPARE(bemerkung.getText(), QStringLiteral("Bitte Rückruf"));
     QCOMPARE(m_server.anzahlEmpfangen(), neuGeladen ? 2 : 1);
+    QCOMPARE(bleibt, neuGeladen ? QString() : QStringLiteral("Bitte Rückruf"));
     if (box.isEmpty()) {
         QVERIFY(m_boxen.isEmpty());
     } else {
