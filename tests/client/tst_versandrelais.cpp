@@ -270,6 +270,8 @@ QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
     if (!QTest::qWaitForWindowExposed(&fenster))
         return QString();
     fenster.slotAnmelden();
+    if (!boxen.gezeigt.isEmpty())
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_anmeldung_") + requestKey);
     return boxen.texte().join(QStringLiteral("\n---\n"));
 }
 
@@ -362,6 +364,7 @@ void TestVersandRelais::auftrag()
         QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
         QTRY_VERIFY2(bestellt, qPrintable(boxen.texte().join("\n---\n")));
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_auftrag_unbekannt"));
         const QString text = boxen.texte().last();
         QVERIFY2(text.contains(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist "
                                               "unbekannt.")),
@@ -689,6 +692,7 @@ void TestVersandRelais::bemerkung()
             setzeAusfall(Ausfall(ausfall), pfad);
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
             offen = dlg->isVisible();
+            WidgetEingabe::bild(dlg, QStringLiteral("relais_bemerkung_geblieben"));
             geblieben = kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung")->toPlainText();
             bilder = kind<QListWidget>(dlg, "ListWidget")->count();
             nachDemAusfall(Ausfall(ausfall));
@@ -708,6 +712,7 @@ void TestVersandRelais::bemerkung()
         QCOMPARE(bilder, 1);
         const QString fehler = boxen.texte().value(0);
         QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_bemerkung_unbekannt"));
         QVERIFY2(fehler.contains(QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt")),
                  qPrintable(fehler));
         QVERIFY2(!sagtNichtGesendet(fehler.section(QStringLiteral("Bemerkung nicht gesendet oder"), 0, 0)),
