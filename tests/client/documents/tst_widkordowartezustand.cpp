@@ -359,6 +359,14 @@ void TestWidKordoWartezustand::deleteOrder_data()
         << "A-5005" << 0 << "verbindung"
         << QStringList{frage5005, "Fehler:Der Auftrag A-5005 konnte nicht gelöscht werden."}
         << QStringList{"belegupdate"};
+    // Gone out, its answer lost: never "not deleted"; the list tells.
+    QTest::newRow("answer lost")
+        << "A-5005" << 0 << "abgebrochen"
+        << QStringList{frage5005, "Fehler:Die Verbindung zum Pelmora-Server %1 ist abgebrochen, nachdem die Anfrage "
+                                  "gesendet war: Die Verbindung wurde unerwartet beendet. (Die Anfrage war bereits "
+                                  "gesendet; sie wird nicht von selbst wiederholt.)\nOb der Auftrag A-5005 gelöscht "
+                                  "wurde, ist unbekannt; die Liste wird neu geladen."}
+        << QStringList{"belegupdate", "beleganfrage"};
 }
 
 void TestWidKordoWartezustand::deleteOrder()
@@ -378,6 +386,13 @@ void TestWidKordoWartezustand::deleteOrder()
                             TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Auftrag gesperrt")));
     else if (server == QLatin1String("verbindung"))
         m_server.setAntwort(RequestBelegUpdate, verbindungsFehler());
+    else if (server == QLatin1String("abgebrochen")) {
+        TestPelmoraServer::Antwort abgebrochen;
+        abgebrochen.schliessen = true;
+        m_server.setAntwort(RequestBelegUpdate, abgebrochen);
+        for (QString &text : boxen)
+            text.replace(QLatin1String("%1"), m_server.serverText());
+    }
     else
         m_server.setAntwort(RequestBelegUpdate, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
     if (antwort >= 0)
