@@ -87,6 +87,19 @@ bool sagtNichtGesendet(const QString &text)
            || text.contains(QStringLiteral("nicht erreichbar")) || text.contains(QStringLiteral("verweigert"));
 }
 
+// Shows the main window as the user finds it and logs in; false when the
+// window never came up.
+bool meldeAn(PelmoraKordo &fenster)
+{
+    fenster.show();
+    if (!QTest::qWaitForWindowExposed(&fenster))
+        return false;
+    fenster.slotAnmelden();
+    // Without a window manager nobody activates the window for the user.
+    QApplication::setActiveWindow(&fenster);
+    return true;
+}
+
 } // namespace
 
 class TestVersandRelais : public QObject
@@ -128,6 +141,18 @@ private:
     PelmoraPosition findeZeile();
     // Searches the line in a returns or complaints tab.
     static void suche(QWidget *tab, const PelmoraPosition &zeile);
+    // Plays the clerk in a filled dialog that sends: "Senden" meets the
+    // failure, danach() looks at what the dialog kept, the server comes
+    // back, and then "Senden" once more, or "Abbrechen" for a client that
+    // was killed. offen: the dialog stayed after the failure.
+    void sendeMitAusfall(QDialog *dlg, Ausfall ausfall, const QString &pfad, const QString &requestKey, bool *offen,
+                         const std::function<void()> &danach);
+    // The first box after the failure says that the outcome is unknown
+    // (folge), and nothing before it that the request was not sent.
+    static void pruefeUnbekannt(const Boxen &boxen, const QString &folge);
+    // The log-in after the kill names the send cut off with the reason and
+    // what the server made of it (befund).
+    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -266,10 +291,8 @@ QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
     starteNachKill(requestKey);
     Boxen boxen;
     PelmoraKordo fenster(m_vorgaben);
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster))
+    if (!meldeAn(fenster))
         return QString();
-    fenster.slotAnmelden();
     if (!boxen.gezeigt.isEmpty())
         WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_anmeldung_") + requestKey);
     return boxen.texte().join(QStringLiteral("\n---\n"));
@@ -292,6 +315,42 @@ void TestVersandRelais::suche(QWidget *tab, const PelmoraPosition &zeile)
     auto *suchfeld = kind<QLineEdit>(tab, "Lineed_artikelnummer");
     ersetze(suchfeld, zeile.getArtikelnummer());
     QTest::keyClick(suchfeld, Qt::Key_Return);
+}
+
+void TestVersandRelais::sendeMitAusfall(QDialog *dlg, Ausfall ausfall, const QString &pfad,
+                                        const QString &requestKey, bool *offen, const std::function<void()> &danach)
+{
+    setzeAusfall(ausfall, pfad);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    *offen = dlg->isVisible();
+    danach();
+    nachDemAusfall(ausfall);
+    if (ausfall == Beendet) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        return;
+    }
+    QTRY_COMPARE(gebucht(requestKey), 1);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+}
+
+void TestVersandRelais::pruefeUnbekannt(const Boxen &boxen, const QString &folge)
+{
+    const QString fehler = boxen.texte().value(0);
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
+    QVERIFY2(!sagtNichtGesendet(fehler.section(folge, 0, 0)), qPrintable(fehler));
+}
+
+void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund)
+{
+    const QString hinweis = anmeldungNachKill(requestKey);
+    const QStringList teile =
+        QStringList{ QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
+                                    "unterbrochen:"),
+                     QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.") }
+        + befund;
+    for (const QString &teil : teile)
+        QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
 }
 
 void TestVersandRelais::auftrag_data()
@@ -344,10 +403,7 @@ void TestVersandRelais::auftrag()
     QString gefundenerAuftrag;
     {
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        fenster.slotAnmelden();
-        QApplication::setActiveWindow(&fenster);
+        QVERIFY(meldeAn(fenster));
         W *reiter = fenster.getWarenkorbReiter().first();
         for (const auto &zeile : zeilen) {
             const DemoArtikel *artikel = m_demo->getSortiment().findeNummer(zeile.first);
@@ -416,10 +472,7 @@ void TestVersandRelais::auftrag()
         Boxen boxen;
         boxen.antworten = { 0, 0 };
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        fenster.slotAnmelden();
-        QApplication::setActiveWindow(&fenster);
+        QVERIFY(meldeAn(fenster));
         QVERIFY(!boxen.gezeigt.isEmpty());
         const QString hinweis = boxen.texte().first();
         QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
@@ -498,17 +551,8 @@ void TestVersandRelais::gutschrift()
         const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
             ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
-            setzeAusfall(Ausfall(ausfall), pfad);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
-            offen = dlg->isVisible();
-            menge = kind<QLineEdit>(dlg, "Lineed_menge")->text();
-            nachDemAusfall(Ausfall(ausfall));
-            if (ausfall == Beendet) {
-                QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
-                return;
-            }
-            QTRY_COMPARE(gebucht(key), 1);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
+                            [&]() { menge = kind<QLineEdit>(dlg, "Lineed_menge")->text(); });
         });
         QTest::keyClick(tabelle, Qt::Key_F12);
         QTRY_VERIFY(versuch->gespielt());
@@ -516,12 +560,7 @@ void TestVersandRelais::gutschrift()
         // Unknown, never "not sent"; the dialog kept what was entered.
         QVERIFY(offen);
         QCOMPARE(menge, QStringLiteral("1"));
-        const QString fehler = boxen.texte().value(0);
-        QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
-        QVERIFY2(fehler.contains(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt")),
-                 qPrintable(fehler));
-        QVERIFY2(!sagtNichtGesendet(fehler.section(QStringLiteral("Gutschrift nicht gesendet oder"), 0, 0)),
-                 qPrintable(fehler));
+        pruefeUnbekannt(boxen, QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"));
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
@@ -529,12 +568,7 @@ void TestVersandRelais::gutschrift()
         }
     }
     if (ausfall == Beendet) {
-        const QString hinweis = anmeldungNachKill(key);
-        for (const QString &teil :
-             { QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:"),
-               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
-               QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") })
-            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") });
         WidKordoRueckgaben tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         suche(&tab, zeile);
@@ -590,39 +624,20 @@ void TestVersandRelais::reklamation()
         bool offen = false;
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
             fuelleAus(dlg);
-            setzeAusfall(Ausfall(ausfall), pfad);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
-            offen = dlg->isVisible();
-            grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
-            nachDemAusfall(Ausfall(ausfall));
-            if (ausfall == Beendet) {
-                QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
-                return;
-            }
-            QTRY_COMPARE(gebucht(key), 1);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
+                            [&]() { grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text(); });
         });
         suche(&tab, zeile);
         QTRY_VERIFY(versuch->gespielt());
         QVERIFY(!versuch->offenGelassen());
         QVERIFY(offen);
         QCOMPARE(grund, QStringLiteral("quietscht beim Bremsen"));
-        const QString fehler = boxen.texte().value(0);
-        QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
-        QVERIFY2(fehler.contains(QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt")),
-                 qPrintable(fehler));
-        QVERIFY2(!sagtNichtGesendet(fehler.section(QStringLiteral("Reklamation nicht gesendet oder"), 0, 0)),
-                 qPrintable(fehler));
+        pruefeUnbekannt(boxen, QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt"));
         if (ausfall != Beendet)
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
     }
     if (ausfall == Beendet) {
-        const QString hinweis = anmeldungNachKill(key);
-        for (const QString &teil :
-             { QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:"),
-               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
-               QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-") })
-            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-") });
         WidKordoReklamationen tab;
         tabMitZeile(tab);
         Boxen boxen;
@@ -689,19 +704,11 @@ void TestVersandRelais::bemerkung()
         bool offen = false;
         const auto versuch = imDialog<DlgKordoBemerkung>([&](DlgKordoBemerkung *dlg) {
             gibEin(dlg);
-            setzeAusfall(Ausfall(ausfall), pfad);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
-            offen = dlg->isVisible();
-            WidgetEingabe::bild(dlg, QStringLiteral("relais_bemerkung_geblieben"));
-            geblieben = kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung")->toPlainText();
-            bilder = kind<QListWidget>(dlg, "ListWidget")->count();
-            nachDemAusfall(Ausfall(ausfall));
-            if (ausfall == Beendet) {
-                QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
-                return;
-            }
-            QTRY_COMPARE(gebucht(key), 1);
-            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
+                WidgetEingabe::bild(dlg, QStringLiteral("relais_bemerkung_geblieben"));
+                geblieben = kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung")->toPlainText();
+                bilder = kind<QListWidget>(dlg, "ListWidget")->count();
+            });
         });
         QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
         QTRY_VERIFY(versuch->gespielt());
@@ -710,27 +717,19 @@ void TestVersandRelais::bemerkung()
         QVERIFY(offen);
         QCOMPARE(geblieben, text);
         QCOMPARE(bilder, 1);
-        const QString fehler = boxen.texte().value(0);
-        QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
-        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_bemerkung_unbekannt"));
-        QVERIFY2(fehler.contains(QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt")),
-                 qPrintable(fehler));
-        QVERIFY2(!sagtNichtGesendet(fehler.section(QStringLiteral("Bemerkung nicht gesendet oder"), 0, 0)),
-                 qPrintable(fehler));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.value(0), QStringLiteral("relais_bemerkung_unbekannt"));
+        pruefeUnbekannt(boxen, QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"));
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QCOMPARE(boxen.texte().last(), bereits.arg(nummer));
         }
     }
     if (ausfall == Beendet) {
-        const QString hinweis = anmeldungNachKill(key);
-        for (const QString &teil :
-             { QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:"),
-               QStringLiteral("Bemerkung &quot;%1&quot; zum Beleg %2 (1 Bild), gesendet am 05.03.2026 um 10:00 Uhr.")
-                   .arg(text, nummer),
-               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
-               QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(nummer) })
-            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+        pruefeAnmeldungNachKill(
+            key, { QStringLiteral("Bemerkung &quot;%1&quot; zum Beleg %2 (1 Bild), gesendet am 05.03.2026 um 10:00 "
+                                  "Uhr.")
+                       .arg(text, nummer),
+                   QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(nummer) });
         // The clerk, who lost his entries, types them again.
         WidKordoWartezustand tab;
         zeigeAuftrag(tab);
@@ -772,10 +771,7 @@ void TestVersandRelais::vermerkDesAnderenKunden()
     const QString key = QStringLiteral("createauftrag");
     {
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        fenster.slotAnmelden();
-        QApplication::setActiveWindow(&fenster);
+        QVERIFY(meldeAn(fenster));
         W *reiter = fenster.getWarenkorbReiter().first();
         reiter->anfrageArtikelId(m_demo->getSortiment().findeNummer(QStringLiteral("OC90"))->id, Menge(2.0), 0, 0);
         QTRY_COMPARE(reiter->getWarenkorb().getPositionen().size(), 1);
@@ -806,9 +802,7 @@ void TestVersandRelais::vermerkDesAnderenKunden()
         // "Positionen verwerfen".
         boxen.antworten = { uebernommen ? 1 : 0, 1 };
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        fenster.slotAnmelden();
+        QVERIFY(meldeAn(fenster));
         QVERIFY2(boxen.texte().value(0).startsWith(QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:")),
                  qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
         W *reiter = fenster.getWarenkorbReiter().first();
@@ -835,9 +829,7 @@ void TestVersandRelais::vermerkDesAnderenKunden()
         Boxen boxen;
         boxen.antworten = { 0 };
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        fenster.slotAnmelden();
+        QVERIFY(meldeAn(fenster));
         const QString hinweis = boxen.texte().value(0);
         QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
                                                    "erhalten.")),
