@@ -40,7 +40,9 @@ class PelmoraClientRequest;
 // again, looks among the server's documents for one the record fits
 // (findeBelege over the pending documents, passtZu), shows what it found
 // (getBeschreibung, getGrund) and sends again only when the user confirms;
-// then, or when the user throws the entries away, entferne.
+// then, or when the user throws the entries away, gibFrei, which keeps the
+// record of another customer whose entries were taken over for that
+// customer's next log-in.
 //
 // At the next start uebernimmUnterbrochene turns the records still under way
 // (the client died in the middle of a send) into records of unknown outcome
