@@ -278,10 +278,15 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         }
     }
 
-    // The records of baskets still stored stay until the basket is sent or
-    // thrown away; the others have nothing left to send again.
+    // The records of this customer's baskets still stored stay until the
+    // basket is sent or thrown away; the others have nothing left to send
+    // again for this customer: a basket another customer took over is that
+    // customer's now.
     QSet<QString> gebunden;
     for (const QString &name : settings->getWarenkorbNamen()) {
+        const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
+        if (besitzer.isBekannt() && (besitzer.kunde != aktuell.kunde || besitzer.profil != aktuell.profil))
+            continue;
         for (const QString &id : settings->getWarenkorbVersand(name))
             gebunden.insert(id);
     }

@@ -99,7 +99,8 @@ public:
     // store and the crash copy; loadWarenkorb takes them back.
     QStringList getVersandVermerke() const { return m_versandVermerke; }
     // The user threw the basket away: its records go too (written with the
-    // next write of the settings).
+    // next write of the settings), except those of another customer whose
+    // basket it took over, which wait for that customer's log-in.
     void verwirfVersandVermerke();
     KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
 

@@ -247,7 +247,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
             ueberholt << id;
     }
     if (!ueberholt.isEmpty()) {
-        KordoVersandVermerk::entferne(ueberholt, false);
+        KordoVersandVermerk::gibFrei(ueberholt, false);
         for (const QString &id : qAsConst(ueberholt))
             m_versandVermerke.removeAll(id);
         emit versandVermerkeChanged();
@@ -339,7 +339,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
 
 void WidKordoArtikelAnfrage::verwirfVersandVermerke()
 {
-    KordoVersandVermerk::entferne(m_versandVermerke, false);
+    KordoVersandVermerk::gibFrei(m_versandVermerke, false);
     m_versandVermerke.clear();
 }
 
@@ -364,7 +364,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             if (!bestaetigt.contains(id))
                 weg << id;
         }
-        KordoVersandVermerk::entferne(weg, false);
+        KordoVersandVermerk::gibFrei(weg, false);
         for (const QString &id : qAsConst(weg))
             m_versandVermerke.removeAll(id);
         emit versandVermerkeChanged();
@@ -384,7 +384,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         // The sends of unknown outcome that the user chose to send again
         // over have done their work once the new one is under way.
         if (!bestaetigt.isEmpty()) {
-            KordoVersandVermerk::entferne(bestaetigt, false);
+            KordoVersandVermerk::gibFrei(bestaetigt, false);
             for (const QString &alt : qAsConst(bestaetigt))
                 m_versandVermerke.removeAll(alt);
             bestaetigt.clear();
@@ -432,7 +432,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
         // have left the crash copy.
         const QStringList erledigt = dlg.getErledigteVermerke();
         if (!erledigt.isEmpty()) {
-            KordoVersandVermerk::entferne(erledigt, false);
+            KordoVersandVermerk::gibFrei(erledigt, false);
             for (const QString &id : erledigt)
                 m_versandVermerke.removeAll(id);
             emit versandVermerkeChanged();

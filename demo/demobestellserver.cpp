@@ -880,11 +880,7 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
                 beleg = leseBeleg(gespeichert.xml);
             if (beleg.isNull())
                 continue;
-            const int druck = anfrage.getDruckausgabe(index);
-            if (druck == 1 || druck == 2)
-                beleg.data()->setPdf(pdf(*beleg));
-            else if (druck == 3)
-                beleg.data()->setDruckausgaben(druckseiten(*beleg));
+            setzeDruckausgabe(*beleg.data(), anfrage.getDruckausgabe(index));
             // The document goes before its text joins the list.
             const QString xml = belegXml(*beleg);
             beleg = PelmoraBelegWrapper();
@@ -1300,9 +1296,20 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         db.rollback();
         return { QString(), QStringLiteral("Die Gutschrift konnte nicht gespeichert werden.") };
     }
+    // The print output the clerk chose comes with the answer, as with a
+    // document asked for; the stored document keeps none.
+    setzeDruckausgabe(rueckgabe, anfrage.getDruckausgabe());
     PelmoraBelegListe liste;
     liste.addAuftrag(rueckgabe);
     return { alsInhalt(liste), QString() };
+}
+
+void DemoBestellServer::setzeDruckausgabe(PelmoraBeleg &beleg, int druckausgabe) const
+{
+    if (druckausgabe == PelmoraBelegAnfrage::DruckausgabePdf || druckausgabe == PelmoraBelegAnfrage::DruckausgabePdfBase64)
+        beleg.setPdf(pdf(beleg));
+    else if (druckausgabe == PelmoraBelegAnfrage::DruckausgabeQt)
+        beleg.setDruckausgaben(druckseiten(beleg));
 }
 
 DemoBestellServer::Antwort DemoBestellServer::belegUpdate(const Kunde &kunde, const QDomDocument &inhalt)

@@ -157,6 +157,9 @@ private:
     QList<QPair<int, int>> lieferantenLinks(int kunde, int lieferantId) const;
     static bool istAbholung(const WebZustellGebuehr &gebuehr);
     void notiereWunschlieferdatum(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage);
+    // The document's print output of that kind (PelmoraBelegAnfrage::Druckausgabe):
+    // its PDF or its pages; nothing for none.
+    void setzeDruckausgabe(PelmoraBeleg &beleg, int druckausgabe) const;
     QByteArray pdf(const PelmoraBeleg &beleg) const;
     QList<QByteArray> druckseiten(const PelmoraBeleg &beleg) const;
     // Lays the document out on A4 pages at the resolution and draws each

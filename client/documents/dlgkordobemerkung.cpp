@@ -1,8 +1,15 @@
 #include "client/documents/dlgkordobemerkung.h"
 #include "ui_dlgkordobemerkung.h"
 
+#include "client/documents/kordosendeausgang.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/clienttype.h"
 #include "utils/tzicons.h"
+#include "utils/tzlog.h"
+#include "utils/tzrekursionssperre.h"
 #include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 
 DlgKordoBemerkung::DlgKordoBemerkung(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgKordoBemerkung)
@@ -18,7 +25,7 @@ DlgKordoBemerkung::DlgKordoBemerkung(QWidget *parent)
     ui->Dokumente->setDokumenteErlaubt(false);
 
     connect(ui->But_senden, &QPushButton::clicked, this, &DlgKordoBemerkung::accept);
-    connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, &DlgKordoBemerkung::reject);
 
     ui->TextEdit_bemerkung->setFocus();
 }
@@ -37,9 +44,100 @@ QList<TzImage> DlgKordoBemerkung::getBilder() const
 
 void DlgKordoBemerkung::accept()
 {
-    if (!ui->Dokumente->getDokumente().isEmpty() || !getBemerkung().isEmpty()) {
+    // While the request is on its way the event loop runs; a second click
+    // must not send the remark twice.
+    if (m_sendeSperre > 0)
+        return;
+    if (ui->Dokumente->getDokumente().isEmpty() && getBemerkung().isEmpty()) {
+        InfoBox::showInformation(tr("Es muss mindestens ein Dokument oder eine Bemerkung angegeben werden."));
+        return;
+    }
+    if (m_beleg.isNull()) {
         QDialog::accept();
         return;
     }
-    InfoBox::showInformation(tr("Es muss mindestens ein Dokument oder eine Bemerkung angegeben werden."));
+    sende();
+}
+
+void DlgKordoBemerkung::reject()
+{
+    if (m_sendeSperre > 0)
+        return;
+    QDialog::reject();
+}
+
+bool DlgKordoBemerkung::pruefeFruehere()
+{
+    const QList<KordoVersandVermerk> vermerke =
+        KordoSendeAusgang::getUnbekannteBemerkungen(m_beleg->getTyp(), m_beleg->getId());
+    if (vermerke.isEmpty())
+        return true;
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    KordoSendeAusgang::leiteFortschrittWeiter(request, this);
+    const KordoSendeAusgang ausgang(request);
+    QStringList angekommen;
+    bool gleiche = false;
+    QStringList erledigt;
+    Tz::setBusyStatus(true);
+    for (const KordoVersandVermerk &vermerk : vermerke) {
+        const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
+        if (befund.stand == KordoVersandVermerk::Befund::NichtPruefbar) {
+            Tz::setBusyStatus(false);
+            InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Bemerkung, ausgang.getGrund()));
+            return false;
+        }
+        erledigt << vermerk.getId();
+        if (befund.stand == KordoVersandVermerk::Befund::Erfasst) {
+            angekommen << vermerk.getText();
+            gleiche = gleiche || (vermerk.getText() == getBemerkung() && vermerk.getBildAnzahl() == getBilder().size());
+        }
+    }
+    Tz::setBusyStatus(false);
+    // The server told what became of them: the records have done their work.
+    KordoVersandVermerk::entferne(erledigt);
+    if (angekommen.isEmpty())
+        return true;
+    Tz::logInfo(QStringLiteral("Bemerkung war bereits eingegangen"), m_beleg->getBelegnummer());
+    if (gleiche) {
+        InfoBox::showInformation(tr("Die Bemerkung ist beim Lieferanten zum Beleg %1 bereits eingegangen. Sie wurde "
+                                    "nicht noch einmal gesendet.")
+                                     .arg(m_beleg->getBelegnummer()));
+        QDialog::accept();
+        return false;
+    }
+    // What the clerk typed since differs from what arrived: it goes only on
+    // the next "Senden".
+    InfoBox::showInformation(tr("Die zuvor gesendete Bemerkung ist beim Lieferanten zum Beleg %1 bereits "
+                                "eingegangen. Ihre geänderten Angaben wurden nicht gesendet; mit \"Senden\" senden Sie "
+                                "sie zusätzlich.")
+                                 .arg(m_beleg->getBelegnummer()));
+    return false;
+}
+
+void DlgKordoBemerkung::sende()
+{
+    TzRekursionsSperre sperre(m_sendeSperre);
+    if (!pruefeFruehere())
+        return;
+    const QString text = getBemerkung();
+    const QList<TzImage> bilder = getBilder();
+    // On disk before the request goes out: a send cut off by a kill, a
+    // stopped wait or a time-out is known as such afterwards.
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginneBemerkung(
+        windowTitle(), m_beleg->getTyp(), m_beleg->getId(), m_beleg->getBelegnummer(), text, bilder.size());
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Bemerkung, this);
+    const KordoSendeAusgang ausgang(request);
+    Tz::setBusyStatus(true);
+    request.setBelegBemerkung(m_beleg, text, bilder);
+    Tz::setBusyStatus(false);
+    ausgang.schliesse(vermerk);
+    if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst) {
+        Tz::logInfo(QStringLiteral("Bemerkung gesendet"), m_beleg->getBelegnummer());
+        QDialog::accept();
+        return;
+    }
+    Tz::logWarning(QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"), m_beleg->getBelegnummer(),
+                   ausgang.getGrund());
+    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Bemerkung));
 }

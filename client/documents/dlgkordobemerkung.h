@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/client/pelmoraclientconnector.h"
+#include "protocol/model/pelmorabelegwrapper.h"
 #include "utils/tzimage.h"
 
 #include <QDialog>
@@ -13,8 +15,11 @@ class DlgKordoBemerkung;
 }
 
 // Collects a remark and photos that the customer adds to an existing
-// document; the pending-documents tab sends them. Sending needs at least one
-// of the two, so no empty remark reaches the server.
+// document, and sends them. Sending needs at least one of the two, so no
+// empty remark reaches the server. The dialog and what was entered stay
+// until the server has the remark: a send that failed, or whose outcome
+// stayed unknown, leaves them for another try, and before the same document
+// gets a remark again the server is asked whether the earlier one arrived.
 class DlgKordoBemerkung : public QDialog
 {
     Q_OBJECT
@@ -23,14 +28,30 @@ public:
     explicit DlgKordoBemerkung(QWidget *parent = nullptr);
     ~DlgKordoBemerkung() override;
 
+    // The document the remark goes to: "Senden" sends it, and the dialog
+    // ends once the server has it. Without one the dialog only collects.
+    void setBeleg(const PelmoraBelegWrapper &beleg) { m_beleg = beleg; }
+
     // Without leading and trailing white space.
     QString getBemerkung() const;
     // The attached pictures in list order; other documents are left out.
     QList<TzImage> getBilder() const;
 
+signals:
+    void stateChanged(PelmoraClientConnector::State state, const QString &text);
+
 public slots:
     void accept() override;
+    void reject() override;
 
 private:
+    // An earlier remark on the document whose outcome is unknown may have
+    // arrived: false when nothing is to be sent now (it arrived, or the
+    // server could not be asked, which the clerk has read).
+    bool pruefeFruehere();
+    void sende();
+
     std::unique_ptr<Ui::DlgKordoBemerkung> ui;
+    PelmoraBelegWrapper m_beleg;
+    int m_sendeSperre = 0;
 };

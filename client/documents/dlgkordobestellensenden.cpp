@@ -300,7 +300,8 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
         // The network layer's text names no server; the user reads which.
         m_fehlerGruende.insert(lieferantId, KordoSendeAusgang::getGrund(request.getFehler(),
-                                                                        request.hasNetzwerkFehler()));
+                                                                        request.hasNetzwerkFehler(),
+                                                                        request.isErgebnisUnbekannt()));
     }
     if (!request.hasFehler() && request.hasServerMeldung()) {
         Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());

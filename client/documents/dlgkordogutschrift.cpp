@@ -387,12 +387,20 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
                 Tz::getAnzahlText(anfrage.getPositionAnzahl(0), QStringLiteral("1 Position"),
                                   QStringLiteral("%d Positionen")));
-    if (druckertyp != KordoBelegAusgabe::NichtDrucken)
-        KordoBelegAusgabe::printBelegDaten(&auftrag, druckertyp);
-    else
-        KordoSettings::instance()->setLetzterDruckertyp(KordoBelegAusgabe::NichtDrucken);
+    // The clerk reads first that the credit note is filed: a box about its
+    // print read before it would make him file it again.
     InfoBox::showInformation(
         tr("Die Gutschrift wurde erfolgreich im Auftrag %1 erfasst.").arg(auftrag.getBelegnummer()));
+    if (druckertyp == KordoBelegAusgabe::NichtDrucken) {
+        KordoSettings::instance()->setLetzterDruckertyp(KordoBelegAusgabe::NichtDrucken);
+    } else if (druckertyp == KordoBelegAusgabe::AlsPdf ? !auftrag.getPdf().isEmpty()
+                                                       : !auftrag.getDruckausgaben().isEmpty()) {
+        KordoBelegAusgabe::printBelegDaten(&auftrag, druckertyp);
+    } else {
+        // An answer without the print output: the document is asked for
+        // by itself, as any document is put out.
+        KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckertyp, auftrag.getBelegnummer());
+    }
     QDialog::accept();
 }
 

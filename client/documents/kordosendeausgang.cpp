@@ -28,46 +28,79 @@ QString KordoSendeAusgang::getGrund() const
 {
     if (!m_request.hasFehler())
         return m_request.getServerMeldung();
-    return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler());
+    return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler(), m_request.isErgebnisUnbekannt());
 }
 
-QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler)
+QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt)
 {
     // The connector's own texts (a time-out, a wait left) name the server.
     if (!netzwerkFehler)
         return fehler;
-    return tr("Der Pelmora-Server %1 ist nicht erreichbar: %2")
-        .arg(KordoSettings::instance()->getAktuellesProfil().server, fehler);
+    const QString server = KordoSettings::instance()->getAktuellesProfil().server;
+    if (unbekannt)
+        return tr("Die Verbindung zum Pelmora-Server %1 ist abgebrochen, nachdem die Anfrage gesendet war: %2")
+            .arg(server, fehler);
+    return tr("Der Pelmora-Server %1 ist nicht erreichbar: %2").arg(server, fehler);
 }
 
 QString KordoSendeAusgang::getMeldung(KordoVersandVermerk::Art art) const
 {
-    const bool gutschrift = art == KordoVersandVermerk::Gutschrift;
     QString folge;
     switch (getAusgang()) {
     case Erfasst:
         return QString();
     case Abgewiesen:
-        folge = gutschrift ? tr("Die Gutschrift wurde nicht erfasst.") : tr("Die Reklamation wurde nicht erfasst.");
+        switch (art) {
+        case KordoVersandVermerk::Gutschrift:
+            folge = tr("Die Gutschrift wurde nicht erfasst.");
+            break;
+        case KordoVersandVermerk::Bemerkung:
+            folge = tr("Die Bemerkung wurde nicht erfasst.");
+            break;
+        default:
+            folge = tr("Die Reklamation wurde nicht erfasst.");
+            break;
+        }
         folge += QLatin1Char(' ') + tr("Ihre Angaben bleiben erhalten.");
         break;
     case NichtGesendet:
-        folge = gutschrift ? tr("Die Gutschrift wurde nicht gesendet.") : tr("Die Reklamation wurde nicht gesendet.");
+        switch (art) {
+        case KordoVersandVermerk::Gutschrift:
+            folge = tr("Die Gutschrift wurde nicht gesendet.");
+            break;
+        case KordoVersandVermerk::Bemerkung:
+            folge = tr("Die Bemerkung wurde nicht gesendet.");
+            break;
+        default:
+            folge = tr("Die Reklamation wurde nicht gesendet.");
+            break;
+        }
         folge += QLatin1Char(' ') + tr("Ihre Angaben bleiben erhalten; senden Sie erneut, sobald der Server "
                                        "erreichbar ist.");
         break;
     case Unbekannt:
-        folge = gutschrift
-                    ? tr("Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
-                          + QStringLiteral("\n\n")
-                          + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
-                               "nachgesehen, ob die Gutschrift schon erfasst ist, damit sie nicht doppelt erfasst "
-                               "wird.")
-                    : tr("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
-                          + QStringLiteral("\n\n")
-                          + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
-                               "nachgesehen, ob die Reklamation schon eingegangen ist, damit sie nicht doppelt "
-                               "erfasst wird.");
+        switch (art) {
+        case KordoVersandVermerk::Gutschrift:
+            folge = tr("Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+                    + QStringLiteral("\n\n")
+                    + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
+                         "nachgesehen, ob die Gutschrift schon erfasst ist, damit sie nicht doppelt erfasst wird.");
+            break;
+        case KordoVersandVermerk::Bemerkung:
+            folge = tr("Bemerkung nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+                    + QStringLiteral("\n\n")
+                    + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
+                         "nachgesehen, ob die Bemerkung schon eingegangen ist, damit sie nicht doppelt erfasst "
+                         "wird.");
+            break;
+        default:
+            folge = tr("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+                    + QStringLiteral("\n\n")
+                    + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
+                         "nachgesehen, ob die Reklamation schon eingegangen ist, damit sie nicht doppelt erfasst "
+                         "wird.");
+            break;
+        }
         break;
     }
     const QString grund = getGrund();
@@ -76,23 +109,37 @@ QString KordoSendeAusgang::getMeldung(KordoVersandVermerk::Art art) const
 
 QString KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Art art, const QString &grund)
 {
-    const QString text = art == KordoVersandVermerk::Gutschrift
-                             ? tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Gutschrift schon "
-                                  "erfasst ist. Sie wird daher jetzt nicht gesendet; Ihre Angaben bleiben "
-                                  "erhalten.")
-                             : tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Reklamation schon "
-                                  "eingegangen ist. Sie wird daher jetzt nicht gesendet; Ihre Angaben bleiben "
-                                  "erhalten.");
+    QString text;
+    switch (art) {
+    case KordoVersandVermerk::Gutschrift:
+        text = tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Gutschrift schon erfasst ist. Sie "
+                  "wird daher jetzt nicht gesendet; Ihre Angaben bleiben erhalten.");
+        break;
+    case KordoVersandVermerk::Bemerkung:
+        text = tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Bemerkung schon eingegangen ist. Sie "
+                  "wird daher jetzt nicht gesendet; Ihre Angaben bleiben erhalten.");
+        break;
+    default:
+        text = tr("Es konnte nicht nachgesehen werden, ob die zuvor gesendete Reklamation schon eingegangen ist. "
+                  "Sie wird daher jetzt nicht gesendet; Ihre Angaben bleiben erhalten.");
+        break;
+    }
     return grund.isEmpty() ? text : grund + QStringLiteral("\n\n") + text;
 }
 
 QString KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Art art)
 {
-    return art == KordoVersandVermerk::Gutschrift
-               ? tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Gutschrift erfasst wurde. Ihre Angaben "
-                    "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.")
-               : tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Reklamation eingegangen ist. Ihre Angaben "
-                    "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+    switch (art) {
+    case KordoVersandVermerk::Gutschrift:
+        return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Gutschrift erfasst wurde. Ihre Angaben "
+                  "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+    case KordoVersandVermerk::Bemerkung:
+        return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Bemerkung eingegangen ist. Ihre Angaben "
+                  "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+    default:
+        return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Reklamation eingegangen ist. Ihre Angaben "
+                  "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+    }
 }
 
 QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Art art)
@@ -147,6 +194,25 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
         vermerk.setUnbekannt(m_request.getFehler());
     else
         vermerk.entferne();
+}
+
+QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannteBemerkungen(int belegTyp, int belegId)
+{
+    QList<KordoVersandVermerk> vermerke;
+    for (const KordoVersandVermerk &vermerk : getUnbekannte(KordoVersandVermerk::Bemerkung)) {
+        if (vermerk.getBelegTyp() == belegTyp && vermerk.getBelegId() == belegId)
+            vermerke.append(vermerk);
+    }
+    return vermerke;
+}
+
+KordoVersandVermerk KordoSendeAusgang::beginneBemerkung(const QString &quelle, int belegTyp, int belegId,
+                                                        const QString &belegnummer, const QString &text, int bilder)
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Bemerkung, quelle);
+    vermerk.setBemerkung(belegTyp, belegId, belegnummer, text, bilder);
+    vermerk.beginne();
+    return vermerk;
 }
 
 bool KordoSendeAusgang::isUnbekannt(KordoVersandVermerk::Art art, int positionsId)

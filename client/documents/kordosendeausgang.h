@@ -9,7 +9,7 @@
 #include <QString>
 
 // How a request that files something with the ordering server ended (a
-// credit note, a complaint), decided in one place for every dialog that sends
+// credit note, a complaint, a remark with pictures), decided in one place for every dialog that sends
 // one, so that each tells the clerk the same: filed, refused by the server,
 // not sent, or sent without an answer. After the last the server may have
 // carried the request out: the dialog keeps what was entered, and before the
@@ -43,19 +43,20 @@ public:
     // message; empty after an answer. A refusal gives the server's message.
     QString getGrund() const;
     // The same for the error text of any exchange with the server: the
-    // network layer's texts (netzwerkFehler) name no server.
-    static QString getGrund(const QString &fehler, bool netzwerkFehler);
+    // network layer's texts (netzwerkFehler) name no server. A connection
+    // that broke after the request had gone out (unbekannt) reached it.
+    static QString getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt = false);
 
     // The clerk's message after a send that failed: the reason first, then
-    // what became of the credit note or complaint (art) and what happens with
-    // the entries. Empty after Erfasst.
+    // what became of the credit note, complaint or remark (art) and what
+    // happens with the entries. Empty after Erfasst.
     QString getMeldung(KordoVersandVermerk::Art art) const;
 
     // The message when the look whether an earlier send arrived could not be
     // made: nothing is sent then.
     static QString getPruefFehler(KordoVersandVermerk::Art art, const QString &grund);
 
-    // Prepares a request that files a credit note or complaint: its progress
+    // Prepares a request that files a credit note, complaint or remark: its progress
     // and the server's refusals reach the dialog's signal stateChanged (a
     // failed connection the dialog tells itself, in its one message, so the
     // main window does not ask about a new log-in for it as well), and its
@@ -90,6 +91,12 @@ public:
     static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art, const QList<int> &positionsIds);
     // Every such record, whatever its lines.
     static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art);
+    // The records of unknown outcome of remarks on that document.
+    static QList<KordoVersandVermerk> getUnbekannteBemerkungen(int belegTyp, int belegId);
+    // The record of a remark (its text and how many pictures) on the
+    // document, on disk before the request goes out.
+    static KordoVersandVermerk beginneBemerkung(const QString &quelle, int belegTyp, int belegId,
+                                                const QString &belegnummer, const QString &text, int bilder);
     // After the request: the record stays only when the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
 

@@ -5,6 +5,7 @@
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
+#include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/model/clienttype.h"
@@ -181,17 +182,13 @@ void WidKordoWartezustand::slotBemerkung()
     const PelmoraBelegWrapper beleg = getAktuellerBeleg();
     if (beleg.isNull())
         return;
+    // The dialog sends, and stays with what was entered until the server
+    // has the remark.
     DlgKordoBemerkung dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-
-    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    leiteStatusWeiter(&request);
-    const PelmoraBelegWrapper antwort = request.setBelegBemerkung(beleg, dlg.getBemerkung(), dlg.getBilder());
-    if (!antwort.isNull() && antwort->getId() > 0)
+    dlg.setBeleg(beleg);
+    leiteStatusWeiter(&dlg);
+    if (dlg.exec() == QDialog::Accepted)
         slotReload();
-    else if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
 }
 
 bool WidKordoWartezustand::getKundenwechselVerbindung(const PelmoraClientSettings::Profil &aktuell,
@@ -276,6 +273,14 @@ void WidKordoWartezustand::slotLoeschen()
     request.deleteAuftrag(PelmoraBeleg::Auftrag, beleg->getId(), kUpdateLoeschen);
     if (!request.hasFehler() && !request.hasServerMeldung()) {
         InfoBox::showInformation(tr("Der Auftrag %1 wurde gelöscht.").arg(nummer));
+    } else if (request.isErgebnisUnbekannt()) {
+        // It went out: the list, read anew, shows whether the order is there.
+        InfoBox::showFehler(KordoSendeAusgang::getGrund(request.getFehler(), request.hasNetzwerkFehler(), true)
+                            + QStringLiteral("\n")
+                            + tr("Ob der Auftrag %1 gelöscht wurde, ist unbekannt; die Liste wird neu geladen.")
+                                  .arg(nummer));
+        slotReload();
+        return;
     } else {
         QString text = tr("Der Auftrag %1 konnte nicht gelöscht werden.").arg(nummer);
         if (request.hasServerMeldung())

@@ -33,6 +33,8 @@ QString artKey(KordoVersandVermerk::Art art)
         return QStringLiteral("gutschrift");
     case KordoVersandVermerk::Reklamation:
         return QStringLiteral("reklamation");
+    case KordoVersandVermerk::Bemerkung:
+        return QStringLiteral("bemerkung");
     case KordoVersandVermerk::Auftrag:
         break;
     }
@@ -45,6 +47,8 @@ KordoVersandVermerk::Art artAusKey(const QString &key)
         return KordoVersandVermerk::Gutschrift;
     if (key == QLatin1String("reklamation"))
         return KordoVersandVermerk::Reklamation;
+    if (key == QLatin1String("bemerkung"))
+        return KordoVersandVermerk::Bemerkung;
     return KordoVersandVermerk::Auftrag;
 }
 
@@ -103,6 +107,16 @@ void KordoVersandVermerk::addZeile(int artikelId, const QString &artikelnummer, 
     m_zeilen.append(zeile);
 }
 
+void KordoVersandVermerk::setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text,
+                                       int bilder)
+{
+    m_belegTyp = belegTyp;
+    m_belegId = belegId;
+    m_belegnummer = belegnummer;
+    m_text = text.trimmed();
+    m_bildAnzahl = bilder;
+}
+
 void KordoVersandVermerk::schreibe(bool sofort) const
 {
     if (!isGueltig())
@@ -152,6 +166,13 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
+    if (m_belegId > 0) {
+        objekt.insert(QStringLiteral("belegtyp"), m_belegTyp);
+        objekt.insert(QStringLiteral("belegid"), m_belegId);
+        objekt.insert(QStringLiteral("belegnummer"), m_belegnummer);
+        objekt.insert(QStringLiteral("text"), m_text);
+        objekt.insert(QStringLiteral("bilder"), m_bildAnzahl);
+    }
     TzSettings *store = vermerkStore();
     store->setString(VermerkGruppe + QLatin1Char('/') + m_id,
                      QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
@@ -196,6 +217,11 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
         vermerk.m_vorhandene.append(id.toInt());
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
+    vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
+    vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
+    vermerk.m_belegnummer = objekt.value(QStringLiteral("belegnummer")).toString();
+    vermerk.m_text = objekt.value(QStringLiteral("text")).toString();
+    vermerk.m_bildAnzahl = objekt.value(QStringLiteral("bilder")).toInt();
     return vermerk;
 }
 
@@ -240,6 +266,28 @@ void KordoVersandVermerk::entferne(const QStringList &ids, bool sofort)
     }
     if (entfernt && sofort)
         store->sync();
+}
+
+void KordoVersandVermerk::gibFrei(const QStringList &ids, bool sofort)
+{
+    const PelmoraClientSettings *settings = PelmoraClientSettings::instance();
+    const PelmoraClientSettings::Profil aktuell = settings ? settings->getAktuellesProfil()
+                                                           : PelmoraClientSettings::Profil();
+    QStringList eigene;
+    for (const QString &id : ids) {
+        const KordoVersandVermerk vermerk = get(id);
+        if (!vermerk.isGueltig() || vermerk.gehoertZu(aktuell))
+            eigene << id;
+        else
+            Tz::logInfo(QStringLiteral("Versandvermerk bleibt für seinen Kunden"),
+                        QStringLiteral("Kunde %1").arg(vermerk.getKunde()), id);
+    }
+    entferne(eigene, sofort);
+}
+
+bool KordoVersandVermerk::gehoertZu(const PelmoraClientSettings::Profil &profil) const
+{
+    return (m_kunde <= 0 || m_kunde == profil.kundennummer) && (m_profil.isEmpty() || m_profil == profil.name);
 }
 
 KordoVersandVermerk KordoVersandVermerk::get(const QString &id)
@@ -338,9 +386,20 @@ QString KordoVersandVermerk::getBeschreibung() const
         if (zeile.artikelId > 0 || !zeile.artikelnummer.isEmpty() || zeile.positionsId > 0)
             ++anzahl;
     }
-    const QString positionen = Tz::getAnzahlText(anzahl, tr("1 Position"), tr("%d Positionen"));
+    QString positionen = Tz::getAnzahlText(anzahl, tr("1 Position"), tr("%d Positionen"));
     QString was;
     switch (m_art) {
+    case Bemerkung: {
+        // The clerk knows a remark by its beginning and its document.
+        QString anfang = m_text.simplified();
+        if (anfang.size() > 60)
+            anfang = anfang.left(59) + QChar(0x2026);
+        was = anfang.isEmpty() ? tr("Bemerkung zum Beleg %1").arg(m_belegnummer)
+                               : tr("Bemerkung \"%1\" zum Beleg %2").arg(anfang, m_belegnummer);
+        positionen = m_bildAnzahl == 0 ? tr("ohne Bilder")
+                                       : Tz::getAnzahlText(m_bildAnzahl, tr("1 Bild"), tr("%d Bilder"));
+        break;
+    }
     case Auftrag:
         was = m_anfrage ? tr("Anfrage aus dem Warenkorb \"%1\"").arg(m_quelle)
                         : tr("Auftrag aus dem Warenkorb \"%1\"").arg(m_quelle);
@@ -352,7 +411,7 @@ QString KordoVersandVermerk::getBeschreibung() const
         was = tr("Reklamation");
         break;
     }
-    if (m_art != Auftrag) {
+    if (m_art == Gutschrift || m_art == Reklamation) {
         // The clerk knows a return by its articles.
         QStringList nummern;
         for (const Zeile &zeile : m_zeilen) {
@@ -401,10 +460,6 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
                                                              PelmoraClientRequest &request)
 {
     const PelmoraClientSettings::Profil aktuell = request.getProfil();
-    const auto istEigen = [&aktuell](const KordoVersandVermerk &vermerk) {
-        return (vermerk.getKunde() <= 0 || vermerk.getKunde() == aktuell.kundennummer)
-               && (vermerk.getProfil().isEmpty() || vermerk.getProfil() == aktuell.name);
-    };
     Abgleich abgleich;
     abgleich.vermerke = vermerke;
     abgleich.geprueft = true;
@@ -417,7 +472,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     QHash<QString, QString> fehler;
     for (int i = 0; i < vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = vermerke.at(i);
-        const bool eigen = istEigen(vermerk);
+        const bool eigen = vermerk.gehoertZu(aktuell);
         const QString schluessel =
             eigen ? QString() : vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
         if (!gelesen.contains(schluessel) && !fehler.contains(schluessel)) {
@@ -521,6 +576,15 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
         return false;
     };
 
+    if (m_art == Bemerkung) {
+        const PelmoraBelegWrapper beleg = request.getBeleg(m_belegTyp, m_belegId, true);
+        if (!gelesen())
+            return befund;
+        befund.stand = !beleg.isNull() && hatBemerkung(*beleg.data()) ? Befund::Erfasst : Befund::NichtErfasst;
+        if (befund.stand == Befund::Erfasst)
+            befund.texte << beleg->getBelegnummer();
+        return befund;
+    }
     if (m_art == Reklamation) {
         const PelmoraReklamationsListe liste = request.getReklamationsListe();
         if (!gelesen())
@@ -581,6 +645,21 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
     return befund;
 }
 
+bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
+{
+    const QDateTime frueheste = m_beginn.addSecs(-ZeitToleranzSekunden);
+    for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
+        if (beleg.getBemerkungText(i).trimmed() != m_text || beleg.getBemerkungBilder(i).size() != m_bildAnzahl)
+            continue;
+        // One of the same words made before the send began is an older one.
+        const Datum erstellt = beleg.getBemerkungErstellt(i, 0);
+        if (m_beginn.isValid() && erstellt.isValid() && erstellt.toQDateTime().toUTC() < frueheste)
+            continue;
+        return true;
+    }
+    return false;
+}
+
 PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraReklamation> &liste) const
 {
     QList<int> positionen;
@@ -601,6 +680,11 @@ PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraRekl
 QString KordoVersandVermerk::Befund::getText(Art art) const
 {
     const bool gutschrift = art == Gutschrift;
+    if (art == Bemerkung && stand != NichtPruefbar) {
+        return stand == NichtErfasst
+                   ? tr("Beim Lieferanten ist diese Bemerkung nicht eingegangen.")
+                   : tr("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(texte.value(0));
+    }
     switch (stand) {
     case Erfasst:
     case TeilweiseErfasst:
@@ -643,7 +727,7 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
     entferne(alt);
     if (punkte.isEmpty())
         return QString();
-    return tr("Bei folgenden Gutschriften und Reklamationen wurde das Senden unterbrochen:")
+    return tr("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:")
            + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
-           + tr("Bevor dieselben Positionen erneut gesendet werden, sieht Pelmora kordo beim Lieferanten nach.");
+           + tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo beim Lieferanten nach.");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorareklamation.h"
@@ -14,7 +15,7 @@
 class PelmoraClientRequest;
 
 // The record of a send to the server that changes something there (an order,
-// later a credit note or a complaint), kept in the client settings from just
+// a credit note, a complaint, a remark with pictures), kept in the client settings from just
 // before the request goes out until its outcome is known. A send cannot be
 // taken back; with the record, a send that was interrupted (the client
 // killed, the wait stopped by the user, a time-out, a connection that broke
@@ -39,7 +40,9 @@ class PelmoraClientRequest;
 // again, looks among the server's documents for one the record fits
 // (findeBelege over the pending documents, passtZu), shows what it found
 // (getBeschreibung, getGrund) and sends again only when the user confirms;
-// then, or when the user throws the entries away, entferne.
+// then, or when the user throws the entries away, gibFrei, which keeps the
+// record of another customer whose entries were taken over for that
+// customer's next log-in.
 //
 // At the next start uebernimmUnterbrochene turns the records still under way
 // (the client died in the middle of a send) into records of unknown outcome
@@ -56,7 +59,8 @@ public:
     enum Art {
         Auftrag = 1,    // an order or inquiry from a basket
         Gutschrift = 2, // a credit-note request
-        Reklamation = 3 // a complaint
+        Reklamation = 3, // a complaint
+        Bemerkung = 4   // a remark with pictures added to a document
     };
 
     enum Zustand {
@@ -115,6 +119,14 @@ public:
     // one sent.
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
+    // Of a remark: the document it was added to (kind, id, number), its text
+    // and how many pictures went with it.
+    void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
+    int getBelegTyp() const { return m_belegTyp; }
+    int getBelegId() const { return m_belegId; }
+    QString getBelegnummer() const { return m_belegnummer; }
+    QString getText() const { return m_text; }
+    int getBildAnzahl() const { return m_bildAnzahl; }
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -135,6 +147,15 @@ public:
     // goes. Without sofort as in beginne.
     void entferne(bool sofort = true);
     static void entferne(const QStringList &ids, bool sofort = true);
+    // Whoever holds what was sent (a basket tab) lets go of these records:
+    // those of the current profile and customer go as with entferne. A
+    // record of another customer, whose basket was taken over, belongs to
+    // that customer and stays until that customer's next log-in has named
+    // what became of the send.
+    static void gibFrei(const QStringList &ids, bool sofort = true);
+    // Whether the send went out for this profile and customer; a record
+    // that names neither (kept by an older client) belongs to anyone.
+    bool gehoertZu(const PelmoraClientSettings::Profil &profil) const;
 
     // The record of that id; invalid when there is none.
     static KordoVersandVermerk get(const QString &id);
@@ -187,20 +208,20 @@ public:
     // otherwise it is named as not checked, never as not found.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
 
-    // What the server's documents say about a credit note or complaint whose
-    // outcome is unknown.
+    // What the server's documents say about a credit note, complaint or
+    // remark whose outcome is unknown.
     struct Befund
     {
         enum Stand {
             NichtErfasst = 0,     // nothing of it arrived
-            Erfasst = 1,          // every line sent was credited / the complaint is there
+            Erfasst = 1,          // every line sent was credited / the complaint or remark is there
             TeilweiseErfasst = 2, // some of the lines were credited
             NichtPruefbar = 3     // the server could not be asked
         };
         Stand stand = NichtPruefbar;
         QString grund; // why the server could not be asked
         // Per credited line "OC 90 von Acme: noch 2 Stück offen statt 3 Stück";
-        // for a complaint its number.
+        // for a complaint its number; for a remark its document's number.
         QStringList texte;
         // The lines (ids) credited.
         QList<int> positionsIds;
@@ -208,8 +229,8 @@ public:
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
     };
-    // At a log-in: every credit note and complaint of this profile and
-    // customer whose outcome is unknown and was not named yet, one bullet
+    // At a log-in: every credit note, complaint and remark of this profile
+    // and customer whose outcome is unknown and was not named yet, one bullet
     // each with what the server made of it (pruefe), HTML; empty when there
     // is none. Those the server could be asked about are named once; the
     // records stay for the look before the same lines go again, up to
@@ -217,14 +238,18 @@ public:
     static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
     static constexpr int AufbewahrungTage = 30;
 
-    // Asks the server what became of this credit note or complaint: the
-    // open quantities of its lines against those when the first send began,
-    // or the complaints about its line besides those known then.
+    // Asks the server what became of this credit note, complaint or remark:
+    // the open quantities of its lines against those when the first send
+    // began, the complaints about its line besides those known then, or a
+    // remark of its text and pictures on its document made since it began.
     Befund pruefe(PelmoraClientRequest &request) const;
     // Of a complaint: the one of these the send became, a complaint about
     // its line beside those known when the first send began; the newest
     // such. Without id when there is none.
     PelmoraReklamation findeReklamation(const QList<PelmoraReklamation> &liste) const;
+    // Of a remark: whether the document holds one of its text and number of
+    // pictures, made no earlier than shortly before the send began.
+    bool hatBemerkung(const PelmoraBeleg &beleg) const;
 
     // How much earlier than the send a document may have been created: the
     // server's clock may run behind by up to ten minutes.
@@ -249,4 +274,9 @@ private:
     QString m_grund;
     QList<int> m_vorhandene;
     bool m_gemeldet = false;
+    int m_belegTyp = 0;
+    int m_belegId = 0;
+    QString m_belegnummer;
+    QString m_text;
+    int m_bildAnzahl = 0;
 };

@@ -53,6 +53,58 @@ QString fingerprint(const QSslCertificate &zertifikat)
 
 } // namespace
 
+// The body of one request, handed to the network layer as a device of its
+// own. It notes whether the layer began to read it, which it does only on a
+// connection that is up: until then the request cannot have reached the
+// server. For a request that must go out once it refuses to be read from the
+// start again. The network layer repeats a request whose connection closed
+// before any answer, POST or not, and reads its body anew for that; refused,
+// it ends the reply instead (QNetworkReply::ContentReSendError).
+class PelmoraClientConnector::Koerper : public QIODevice
+{
+public:
+    Koerper(const QByteArray &daten, bool wiederholbar) : m_daten(daten), m_wiederholbar(wiederholbar)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_daten.size(); }
+    bool seek(qint64 pos) override
+    {
+        if (m_angefangen && !m_wiederholbar) {
+            m_wiederholungAbgelehnt = true;
+            return false;
+        }
+        return QIODevice::seek(pos);
+    }
+    bool reset() override { return seek(0); }
+
+    // A connection took (some of) the body.
+    bool isAngefangen() const { return m_angefangen; }
+    // The network layer wanted to send it again and was refused.
+    bool isWiederholungAbgelehnt() const { return m_wiederholungAbgelehnt; }
+
+protected:
+    qint64 readData(char *ziel, qint64 laenge) override
+    {
+        const qint64 von = pos();
+        const qint64 anzahl = qMin(laenge, qint64(m_daten.size()) - von);
+        if (anzahl <= 0)
+            return 0;
+        memcpy(ziel, m_daten.constData() + von, size_t(anzahl));
+        m_angefangen = true;
+        return anzahl;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_daten;
+    const bool m_wiederholbar;
+    bool m_angefangen = false;
+    bool m_wiederholungAbgelehnt = false;
+};
+
 PelmoraClientConnector::PelmoraClientConnector(const PelmoraClientSettings::Profil &profil,
                                                const MessageDocument &anfrage, QObject *parent)
     : QObject(parent)
@@ -177,9 +229,19 @@ bool PelmoraClientConnector::send(RequestType typ)
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, Tz::getContentType(Tz::ContentTypeTextXmlUtf8));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     if (komprimiert) {
         request.setRawHeader(kContentEncoding, kGzip);
         request.setRawHeader(kAcceptEncoding, kGzip);
+    }
+    const bool wiederholbar = isWiederholbar(typ);
+    if (!wiederholbar) {
+        // A connection kept from an earlier exchange may be closing just as
+        // the request goes out on it, which would leave a request that never
+        // reached the server unknown: a request that goes once gets a fresh
+        // connection, over HTTP/1.1, whose repeats the body above refuses.
+        m_networkManager->clearConnectionCache();
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     }
 
     m_finished = false;
@@ -187,7 +249,11 @@ bool PelmoraClientConnector::send(RequestType typ)
     Tz::logInternInfo(QStringLiteral("Ressource=") + getRequestKey(typ, false),
                       QString::number(xml.size()) + QStringLiteral(" Bytes"));
 
-    QNetworkReply *reply = m_networkManager->post(request, body);
+    auto *koerper = new Koerper(body, wiederholbar);
+    QNetworkReply *reply = m_networkManager->post(request, koerper);
+    // The network layer reads the body until the reply has finished.
+    koerper->setParent(reply);
+    m_koerper = koerper;
     m_reply = reply;
     connect(reply, &QNetworkReply::sslErrors, this,
             [this, reply](const QList<QSslError> &fehler) { pruefeZertifikat(reply, fehler); });
@@ -217,6 +283,20 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_netzwerkFehler = m_reply ? int(m_reply->error()) : 0;
     if (!m_zertifikatFehler.isEmpty())
         m_fehler = m_zertifikatFehler;
+    const auto *gelesen = static_cast<const Koerper *>(m_koerper.data());
+    // Whether a connection carried the request: only one that never did
+    // leaves it surely unsent.
+    const bool getragen = gelesen && gelesen->isAngefangen();
+    if (gelesen && gelesen->isWiederholungAbgelehnt() && m_netzwerkFehler == QNetworkReply::ContentReSendError) {
+        // What the user reads is what happened: the connection closed after
+        // the request had gone out, and it is not sent a second time.
+        m_netzwerkFehler = QNetworkReply::RemoteHostClosedError;
+        m_fehler = Tz::getNetworkErrorText(m_netzwerkFehler) + QStringLiteral(" (")
+                   + tr("Die Anfrage war bereits gesendet; sie wird nicht von selbst wiederholt.")
+                   + QLatin1Char(')');
+    }
+    const bool beantwortet = m_reply && Tz::getHttpStatusCode(m_reply) > 0;
+    m_koerper.clear();
     if (m_reply) {
         m_reply->deleteLater();
         m_reply = nullptr;
@@ -240,7 +320,9 @@ bool PelmoraClientConnector::send(RequestType typ)
         return melde(TimeOut, m_fehler);
     }
     if (!m_fehler.isEmpty()) {
-        m_ergebnisUnbekannt = m_zertifikatFehler.isEmpty() && isErgebnisUnbekannt(m_netzwerkFehler);
+        // An HTTP error status is the server's answer.
+        m_ergebnisUnbekannt = m_zertifikatFehler.isEmpty() && !beantwortet
+                              && (getragen || isErgebnisUnbekannt(m_netzwerkFehler));
         return melde(Fehler, m_fehler);
     }
     if (!pruefeServerZeit())
@@ -287,10 +369,45 @@ bool PelmoraClientConnector::isErgebnisUnbekannt(int netzwerkFehler)
     case QNetworkReply::UnknownProxyError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
+    // The network layer wanted to send the request again: it had gone out.
+    case QNetworkReply::ContentReSendError:
         return true;
     default:
         return false;
     }
+}
+
+bool PelmoraClientConnector::isWiederholbar(RequestType typ)
+{
+    switch (typ) {
+    case RequestOhneRessource:
+    case RequestConfig:
+    case RequestArtikelAnfrage:
+    case RequestBelegAnfrage:
+    case RequestPreisdatei:
+    case RequestTourFahrtAnfrage:
+    case RequestPositionsAnfrage:
+    case RequestKundensuche:
+    case RequestReportcenter:
+    case RequestReklamationsAnfrage:
+    case RequestLagerorte:
+        return true;
+    case RequestArtikelUpdate:
+    case RequestCreateAuftrag:
+    case RequestBelegZugriffscode:
+    case RequestBelegUpdate:
+    case RequestBelegKundenwechsel:
+    case RequestCreateKunde:
+    case RequestUpdateKunde:
+    case RequestZugangsdaten:
+    case RequestGutschein:
+    case RequestBelegBemerkung:
+    case RequestZahlung:
+    case RequestAppChannel:
+    case RequestReklamation:
+        break;
+    }
+    return false;
 }
 
 bool PelmoraClientConnector::pruefeServerZeit()

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
@@ -76,9 +77,9 @@ public:
     bool isAbgebrochen() const { return m_abgebrochen; }
     // The last exchange may have been carried out by the server without the
     // client learning of it: the user stopped waiting, the time-out struck,
-    // or the connection broke after the request had gone out. False after an
-    // answer, a refused connection, an unknown host, a refused certificate
-    // and an HTTP error status.
+    // or the connection broke after the request had gone out on it. False
+    // after an answer (an HTTP error status too) and when no connection ever
+    // carried the request: refused, an unknown host, a refused certificate.
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
     // Whom the client waits for, as the wait window and the messages name it:
     // "Pelmora-Server" and the profile's server.
@@ -104,6 +105,15 @@ public:
     // Whether a request that failed with this network error
     // (QNetworkReply::NetworkError) may still have reached the server.
     static bool isErgebnisUnbekannt(int netzwerkFehler);
+    // Whether a request of this kind may go out again on its own when its
+    // connection closed before any answer, as the network layer does for
+    // every request unless stopped: only a request that reads (or stores
+    // what is stored already, as the configuration does). Every other kind,
+    // also one this client does not know, changes something on the server
+    // (an order, a credit note, a complaint, a remark, a payment, customer
+    // and access data) and goes out once per send, on a connection of its
+    // own; an answer lost after it went out leaves its outcome unknown.
+    static bool isWiederholbar(RequestType typ);
     static QString getReplyFehler(QNetworkReply *reply);
 
     // Where a request kind is posted for a profile: https on port 9229 or http
@@ -170,6 +180,10 @@ protected:
     QString m_warteHinweis;
 
 private:
+    // The body of the exchange as the network layer reads it (see the source).
+    class Koerper;
+    QPointer<QIODevice> m_koerper;
+
     // Checks the reply's clock; false (with the error text set) when it is off
     // by more than ten minutes. Stores the server's offset otherwise.
     bool pruefeServerZeit();

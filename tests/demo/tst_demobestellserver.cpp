@@ -73,6 +73,8 @@ private slots:
     void rechnungenImZeitraum_data();
     void rechnungenImZeitraum();
     void rueckgabeErzeugtGutschrift();
+    void gutschriftMitDruckausgabe_data();
+    void gutschriftMitDruckausgabe();
     void rueckgabeUeberOffeneMenge();
     void pfandteile();
     void auftragsnummerGelieferterZeilen();
@@ -832,6 +834,52 @@ void TestDemoBestellServer::rueckgabeErzeugtGutschrift()
     const Menge danach =
         request.getPositionsListe(QString()).getPositionById(zeile.getId()).getOffeneGutschriftsmenge();
     QCOMPARE(danach.toDouble(), zeile.getOffeneGutschriftsmenge().toDouble() - 1.0);
+}
+
+void TestDemoBestellServer::gutschriftMitDruckausgabe_data()
+{
+    QTest::addColumn<int>("druckausgabe");
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<int>("seiten");
+    QTest::newRow("not printed") << int(PelmoraBelegAnfrage::KeineDruckausgabe) << false << 0;
+    QTest::newRow("as PDF") << int(PelmoraBelegAnfrage::DruckausgabePdf) << true << 0;
+    QTest::newRow("as PDF in Base64") << int(PelmoraBelegAnfrage::DruckausgabePdfBase64) << true << 0;
+    QTest::newRow("on a printer") << int(PelmoraBelegAnfrage::DruckausgabeQt) << false << 1;
+}
+
+// The credit-note request names the print output the clerk chose ("Als PDF
+// öffnen", a printer): the answer brings it along, as a document asked for
+// does; the document kept keeps none.
+void TestDemoBestellServer::gutschriftMitDruckausgabe()
+{
+    QFETCH(int, druckausgabe);
+    QFETCH(bool, pdf);
+    QFETCH(int, seiten);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraPosition zeile = request.getPositionsListe(QString()).getPosition(0);
+    QVERIFY(zeile.getOffeneGutschriftsmenge().isPositive());
+    PelmoraAuftragsAnfrage gutschrift(PelmoraAuftragsAnfrage::Gutschrift);
+    gutschrift.setPositionsIds(true);
+    gutschrift.addPositionsId(zeile.getId(), Menge(1.0));
+    gutschrift.setDruckausgabe(druckausgabe);
+    const PelmoraAuftrag rueckgabe = request.createAuftrag(gutschrift);
+    QVERIFY2(rueckgabe.getId() > 0, qPrintable(request.getServerMeldung()));
+    QCOMPARE(rueckgabe.getPdf().startsWith("%PDF-"), pdf);
+    QCOMPARE(rueckgabe.getPdf().isEmpty(), !pdf);
+    QCOMPARE(rueckgabe.getDruckausgaben().size(), seiten);
+    if (seiten > 0) {
+        const QStringList text = Drucktext::zeilen(rueckgabe.getDruckausgaben().constFirst());
+        QVERIFY2(text.join(QLatin1Char(' ')).contains(rueckgabe.getBelegnummer()), qPrintable(text.join('\n')));
+    }
+
+    PelmoraBelegAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraBeleg::Auftrag);
+    anfrage.setId(0, rueckgabe.getId());
+    const QList<PelmoraBelegWrapper> gespeichert = request.getBelegListe(anfrage).getBelege();
+    QCOMPARE(gespeichert.size(), 1);
+    QVERIFY(gespeichert.constFirst()->getPdf().isEmpty());
+    QVERIFY(gespeichert.constFirst()->getDruckausgaben().isEmpty());
 }
 
 // The deposit of a delivered battery is open for return as a deposit line.

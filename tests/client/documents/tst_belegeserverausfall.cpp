@@ -743,7 +743,7 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("beleg_unterbrochen"));
         const QString was = gutschrift ? QStringLiteral("Gutschriftsantrag über %1") : QStringLiteral("Reklamation über %1");
         for (const QString &teil :
-             {QStringLiteral("Bei folgenden Gutschriften und Reklamationen wurde das Senden unterbrochen:"),
+             {QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:"),
               was.arg(zeile.getArtikelnummer().toHtmlEscaped())
                   + QStringLiteral(" (1 Position), gesendet am 05.03.2026 um 10:00 Uhr."),
               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),

@@ -77,15 +77,17 @@ QByteArray druckSeite()
 
 // The reply to "createauftrag": the order in which the server recorded the
 // credit note, with its PDF and its pages; no order for id 0.
-QString auftragsAntwort(int id)
+QString auftragsAntwort(int id, bool mitDruck = true)
 {
     PelmoraBelegListe liste;
     if (id > 0) {
         PelmoraAuftrag auftrag;
         auftrag.setId(id);
         auftrag.setBelegnummer(QStringLiteral("AU-%1").arg(id));
-        auftrag.setPdf("%PDF-1.4 Gutschrift");
-        auftrag.setDruckausgaben({druckSeite()});
+        if (mitDruck) {
+            auftrag.setPdf("%PDF-1.4 Gutschrift");
+            auftrag.setDruckausgaben({druckSeite()});
+        }
         liste.addAuftrag(auftrag);
     }
     QDomDocument dokument;
@@ -170,6 +172,8 @@ private slots:
     void requestReadBackByTheServer();
     void serverOutcome_data();
     void serverOutcome();
+    void printOutputAfterTheSuccess_data();
+    void printOutputAfterTheSuccess();
     void orderingSwitchedOff();
     void withoutLinesNothingIsShown();
     void linesUnknownToTheServerAreNotSent();
@@ -684,6 +688,59 @@ void TestDlgKordoGutschrift::serverOutcome()
     QVERIFY(!berichte.isEmpty());
     QCOMPARE(berichte.last().first, letzterZustand);
     QVERIFY2(log.text().contains(logZeile), qPrintable(log.text()));
+}
+
+void TestDlgKordoGutschrift::printOutputAfterTheSuccess_data()
+{
+    QTest::addColumn<bool>("imAntwort");   // the answer to the credit note brings its PDF
+    QTest::addColumn<bool>("nachgereicht"); // the document asked for by itself does
+    QTest::addColumn<QStringList>("boxen");
+    QTest::addColumn<bool>("geoeffnet");
+
+    const QString erfasst = QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag AU-77 erfasst.");
+    QTest::newRow("in the answer") << true << false << QStringList{ erfasst } << true;
+    QTest::newRow("asked for by itself") << false << true << QStringList{ erfasst } << true;
+    QTest::newRow("not to be had")
+        << false << false
+        << QStringList{ erfasst, "Der Beleg AU-77 konnte nicht als PDF geöffnet werden. Der Server hat ihn nicht "
+                                 "geliefert." }
+        << false;
+}
+
+// "Als PDF öffnen": the clerk reads first that the credit note is filed; a
+// PDF missing from the answer is asked for as any document is, and only a
+// PDF that cannot be had at all is named, after the success.
+void TestDlgKordoGutschrift::printOutputAfterTheSuccess()
+{
+    QFETCH(bool, imAntwort);
+    QFETCH(bool, nachgereicht);
+    QFETCH(QStringList, boxen);
+    QFETCH(bool, geoeffnet);
+
+    m_server.setAntwort(RequestCreateAuftrag, Antwort::mitInhalt(auftragsAntwort(77, imAntwort)));
+    m_server.setAntwort(RequestBelegAnfrage, Antwort::mitInhalt(nachgereicht ? auftragsAntwort(77)
+                                                                             : auftragsAntwort(0)));
+    Boxen gezeigt;
+    DlgKordoGutschrift dlg(zeilen({ gebuehrZeile() }));
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&dlg]() {
+        Form f(&dlg);
+        ersetze(f.menge(), QStringLiteral("1"));
+        f.waehleDrucker(KordoBelegAusgabe::AlsPdf);
+        f.klicke("But_senden");
+    });
+
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QCOMPARE(gezeigt.texte(), boxen);
+    QCOMPARE(gezeigt.arten().value(0), TzMeldung::BoxArt::Information);
+    QCOMPARE(m_oeffner.urls.size(), geoeffnet ? 1 : 0);
+    if (geoeffnet)
+        QCOMPARE(m_oeffner.urls.first().fileName(), QStringLiteral("Beleg_AU-77.pdf"));
+    QStringList anfragen;
+    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen())
+        anfragen << empfang.requestKey;
+    const QStringList erwartet =
+        imAntwort ? QStringList{ "createauftrag" } : QStringList{ "createauftrag", "beleganfrage" };
+    QCOMPARE(anfragen, erwartet);
 }
 
 void TestDlgKordoGutschrift::orderingSwitchedOff()

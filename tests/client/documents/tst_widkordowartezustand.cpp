@@ -359,6 +359,14 @@ void TestWidKordoWartezustand::deleteOrder_data()
         << "A-5005" << 0 << "verbindung"
         << QStringList{frage5005, "Fehler:Der Auftrag A-5005 konnte nicht gelöscht werden."}
         << QStringList{"belegupdate"};
+    // Gone out, its answer lost: never "not deleted"; the list tells.
+    QTest::newRow("answer lost")
+        << "A-5005" << 0 << "abgebrochen"
+        << QStringList{frage5005, "Fehler:Die Verbindung zum Pelmora-Server %1 ist abgebrochen, nachdem die Anfrage "
+                                  "gesendet war: Die Verbindung wurde unerwartet beendet. (Die Anfrage war bereits "
+                                  "gesendet; sie wird nicht von selbst wiederholt.)\nOb der Auftrag A-5005 gelöscht "
+                                  "wurde, ist unbekannt; die Liste wird neu geladen."}
+        << QStringList{"belegupdate", "beleganfrage"};
 }
 
 void TestWidKordoWartezustand::deleteOrder()
@@ -378,6 +386,13 @@ void TestWidKordoWartezustand::deleteOrder()
                             TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Auftrag gesperrt")));
     else if (server == QLatin1String("verbindung"))
         m_server.setAntwort(RequestBelegUpdate, verbindungsFehler());
+    else if (server == QLatin1String("abgebrochen")) {
+        TestPelmoraServer::Antwort abgebrochen;
+        abgebrochen.schliessen = true;
+        m_server.setAntwort(RequestBelegUpdate, abgebrochen);
+        for (QString &text : boxen)
+            text.replace(QLatin1String("%1"), m_server.serverText());
+    }
     else
         m_server.setAntwort(RequestBelegUpdate, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
     if (antwort >= 0)
@@ -418,9 +433,12 @@ void TestWidKordoWartezustand::remark_data()
 
     QTest::newRow("saved") << "<belegliste><beleg id=\"5002\" typ=\"auftrag\" belegnummer=\"A-5002\"/></belegliste>"
                            << true << QString();
+    // Refused: the dialog stays with what was typed.
     QTest::newRow("server message") << "!Bemerkungen gesperrt" << false
-                                    << "Folgender Fehler wurde vom Server gemeldet:\nBemerkungen gesperrt";
-    QTest::newRow("no document back") << "<belegliste/>" << false << QString();
+                                    << "Folgender Fehler wurde vom Server gemeldet:\nBemerkungen gesperrt\n\nDie "
+                                       "Bemerkung wurde nicht erfasst. Ihre Angaben bleiben erhalten.";
+    // Taken without complaint: the list shows what the server holds now.
+    QTest::newRow("no document back") << "<belegliste/>" << true << QString();
 }
 
 void TestWidKordoWartezustand::remark()
@@ -439,12 +457,15 @@ void TestWidKordoWartezustand::remark()
                             : TestPelmoraServer::Antwort::mitInhalt(antwort));
 
     bool gekommen = false;
+    QString bleibt;
     BestellTest::imNaechstenDialog<DlgKordoBemerkung>(
         &tab,
-        [](DlgKordoBemerkung *dlg) {
-            WidgetEingabe::tippe(dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung")),
-                                 QStringLiteral("Bitte Rückruf"));
+        [&bleibt](DlgKordoBemerkung *dlg) {
+            auto *feld = dlg->findChild<QPlainTextEdit *>(QStringLiteral("TextEdit_bemerkung"));
+            WidgetEingabe::tippe(feld, QStringLiteral("Bitte Rückruf"));
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            if (dlg->isVisible())
+                bleibt = feld->toPlainText();
         },
         &gekommen);
     auto *knopf = tab.findChild<QAbstractButton *>(QStringLiteral("But_bemerkung"));
@@ -460,6 +481,7 @@ void TestWidKordoWartezustand::remark()
     QCOMPARE(bemerkung.getId(), 5002);
     QCOMPARE(bemerkung.getText(), QStringLiteral("Bitte Rückruf"));
     QCOMPARE(m_server.anzahlEmpfangen(), neuGeladen ? 2 : 1);
+    QCOMPARE(bleibt, neuGeladen ? QString() : QStringLiteral("Bitte Rückruf"));
     if (box.isEmpty()) {
         QVERIFY(m_boxen.isEmpty());
     } else {

@@ -68,6 +68,9 @@ private slots:
     void abgleichText();
     void andererKunde_data();
     void andererKunde();
+    void bemerkung_data();
+    void bemerkung();
+    void gibFreiNurEigene();
 };
 
 void TestKordoVersandVermerk::initTestCase()
@@ -313,6 +316,79 @@ void TestKordoVersandVermerk::andererKunde()
     QCOMPARE(kunden, profilDa ? (QStringList{ "4711" }) : QStringList());
     vermerk.entferne();
     settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
+}
+
+void TestKordoVersandVermerk::bemerkung_data()
+{
+    // A remark the order holds: its text, the number of its pictures, when it was made.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bilder");
+    QTest::addColumn<QString>("erstellt");
+    QTest::addColumn<bool>("gefunden");
+
+    QTest::newRow("the one sent") << "Kotflügel verkratzt" << 2 << "09:30:04" << true;
+    QTest::newRow("the server's clock behind") << "Kotflügel verkratzt" << 2 << "09:20:00" << true;
+    QTest::newRow("other words") << "Bitte Rückruf" << 2 << "09:30:04" << false;
+    QTest::newRow("a picture short") << "Kotflügel verkratzt" << 1 << "09:30:04" << false;
+    QTest::newRow("the same words an hour before") << "Kotflügel verkratzt" << 2 << "08:30:00" << false;
+}
+
+// A remark's record keeps its document, words and number of pictures; the
+// order holding a remark of them, made since, is what became of the send.
+void TestKordoVersandVermerk::bemerkung()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bilder);
+    QFETCH(QString, erstellt);
+    QFETCH(bool, gefunden);
+
+    KordoVersandVermerk vermerk =
+        KordoVersandVermerk::erstelle(KordoVersandVermerk::Bemerkung, QStringLiteral("Fotos und Bemerkung"));
+    vermerk.setBemerkung(PelmoraBeleg::Auftrag, 5144, QStringLiteral("A-5144"), QStringLiteral(" Kotflügel verkratzt "),
+                         2);
+    vermerk.beginne();
+    const KordoVersandVermerk gelesen = KordoVersandVermerk::get(vermerk.getId());
+    QCOMPARE(gelesen.getArt(), KordoVersandVermerk::Bemerkung);
+    QCOMPARE(gelesen.getBelegTyp(), int(PelmoraBeleg::Auftrag));
+    QCOMPARE(gelesen.getBelegId(), 5144);
+    QCOMPARE(gelesen.getBelegnummer(), QStringLiteral("A-5144"));
+    QCOMPARE(gelesen.getText(), QStringLiteral("Kotflügel verkratzt"));
+    QCOMPARE(gelesen.getBildAnzahl(), 2);
+    QCOMPARE(gelesen.getBeschreibung(), QStringLiteral("Bemerkung \"Kotflügel verkratzt\" zum Beleg A-5144 (2 Bilder), "
+                                                       "gesendet am 10.03.2026 um 09:30 Uhr"));
+
+    QString bilderXml;
+    for (int i = 0; i < bilder; ++i)
+        bilderXml += QStringLiteral(R"(<bild id="%1">iVBORw0KGgo=</bild>)").arg(900 + i);
+    const PelmoraBelegListe liste =
+        belege(auftrag(5144, "09:00:00", { "11:N-11:2" },
+                       QStringLiteral(R"(><bemerkung id="77" typ="client" erstellt="2026-03-10 %1" text="%2">%3)"
+                                      R"(</bemerkung)")
+                           .arg(erstellt, text, bilderXml)));
+    QCOMPARE(liste.getAnzahl(), 1);
+    QCOMPARE(gelesen.hatBemerkung(*liste.getBelege().constFirst().data()), gefunden);
+    vermerk.entferne();
+}
+
+// A basket tab lets go of its records: the current customer's go, one of
+// another customer whose basket it took over stays for that customer.
+void TestKordoVersandVermerk::gibFreiNurEigene()
+{
+    KordoVersandVermerk eigener = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("A"));
+    eigener.beginne();
+    QVERIFY(settings()->setProfil(QStringLiteral("Nord"), 4713, QStringLiteral("demo"),
+                                  QStringLiteral("pelmora.example:8228"), false));
+    settings()->setAktuellesProfil(QStringLiteral("Nord"));
+    KordoVersandVermerk fremder = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("B"));
+    fremder.beginne();
+    settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
+    QVERIFY(eigener.gehoertZu(settings()->getAktuellesProfil()));
+    QVERIFY(!fremder.gehoertZu(settings()->getAktuellesProfil()));
+
+    KordoVersandVermerk::gibFrei({ eigener.getId(), fremder.getId(), QStringLiteral("gibt-es-nicht") });
+    QVERIFY(!KordoVersandVermerk::get(eigener.getId()).isGueltig());
+    QVERIFY(KordoVersandVermerk::get(fremder.getId()).isGueltig());
+    fremder.entferne();
 }
 
 QTEST_GUILESS_MAIN(TestKordoVersandVermerk)

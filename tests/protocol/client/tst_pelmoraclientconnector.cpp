@@ -5,6 +5,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/testpelmoraserver.h"
+#include "tests/support/testrelais.h"
 #include "tests/support/testzertifikat.h"
 #include "tests/support/wartenstopp.h"
 #include "utils/datum.h"
@@ -25,6 +26,8 @@
 
 #include <limits>
 #include <memory>
+
+Q_DECLARE_METATYPE(TestRelais::Verhalten)
 
 namespace {
 
@@ -83,6 +86,8 @@ private slots:
     void ergebnisUnbekannt();
     void outcomeFieldsResetOnNextSend();
     void nextSendRepeatsTheRequest();
+    void bookingGoesOutOnce_data();
+    void bookingGoesOutOnce();
     void progress_data();
     void progress();
 
@@ -601,6 +606,66 @@ void TestPelmoraClientConnector::nextSendRepeatsTheRequest()
     QVERIFY2(zweiter.fehler.isEmpty(), qPrintable(zweiter.fehler.join(QLatin1Char('\n'))));
     QVERIFY(!zweiter.inhalt.documentElement().isNull());
     QCOMPARE(zweiter.xml, erster.xml);
+}
+
+// A request that changes something on the server goes out once per send,
+// whatever became of its connection: an answer lost on the way back leaves
+// its outcome unknown, also when the server is gone right after it. Only a
+// request that reads may go again (and then is answered). The kinds the
+// client does not send yet are held to the same rule by their kind.
+void TestPelmoraClientConnector::bookingGoesOutOnce_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<bool>("aendert");
+    QTest::addColumn<TestRelais::Verhalten>("verhalten");
+
+    const QList<int> aendernd{ RequestArtikelUpdate, RequestCreateAuftrag, RequestBelegZugriffscode,
+                               RequestBelegUpdate, RequestBelegKundenwechsel, RequestCreateKunde,
+                               RequestUpdateKunde, RequestZugangsdaten, RequestGutschein,
+                               RequestBelegBemerkung, RequestZahlung, RequestAppChannel, RequestReklamation };
+    for (const TestRelais::Verhalten verhalten : { TestRelais::AntwortVerwerfen, TestRelais::AntwortVerwerfenUndAbweisen }) {
+        for (int typ = RequestOhneRessource; typ <= RequestLagerorte; ++typ) {
+            const QString name = (typ == RequestOhneRessource ? QStringLiteral("(root)") : getRequestKey(RequestType(typ)))
+                                 + (verhalten == TestRelais::AntwortVerwerfen ? QStringLiteral(", answer lost")
+                                                                              : QStringLiteral(", then refused"));
+            QTest::newRow(qPrintable(name)) << typ << aendernd.contains(typ) << verhalten;
+        }
+    }
+}
+
+void TestPelmoraClientConnector::bookingGoesOutOnce()
+{
+    QFETCH(int, typ);
+    QFETCH(bool, aendert);
+    QFETCH(TestRelais::Verhalten, verhalten);
+
+    QCOMPARE(PelmoraClientConnector::isWiederholbar(RequestType(typ)), !aendert);
+    TestRelais relais;
+    QVERIFY(relais.start(m_http.port()));
+    m_http.setStandardAntwort(TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
+    relais.setVerhalten(QString(), { verhalten });
+    PelmoraClientSettings::Profil p = profil();
+    p.server = relais.serverText();
+    PelmoraClientConnector connector(p, anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+    const bool ok = connector.send(RequestType(typ));
+
+    const bool wiederholt = !aendert && verhalten == TestRelais::AntwortVerwerfen;
+    QCOMPARE(ok, wiederholt);
+    // A repeat the relay refused it never sees.
+    QCOMPARE(relais.anzahl(), wiederholt ? 2 : 1);
+    QCOMPARE(m_http.anzahlEmpfangen(), wiederholt ? 2 : 1);
+    if (wiederholt)
+        return;
+    // It went out and was not answered: never "not sent".
+    QVERIFY(connector.isErgebnisUnbekannt());
+    QCOMPARE(zustaende(spy).last().first, int(PelmoraClientConnector::Fehler));
+    QVERIFY(connector.hasNetzwerkFehler());
+    if (aendert) {
+        QCOMPARE(connector.getNetzwerkFehler(), int(QNetworkReply::RemoteHostClosedError));
+        QCOMPARE(connector.getFehler(), QStringLiteral("Die Verbindung wurde unerwartet beendet. (Die Anfrage war "
+                                                       "bereits gesendet; sie wird nicht von selbst wiederholt.)"));
+    }
 }
 
 void TestPelmoraClientConnector::progress_data()

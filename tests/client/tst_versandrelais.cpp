@@ -1,0 +1,847 @@
+// Every road that books, against the demo's ordering server with the test
+// relay in front of it, as on an unlucky line: the answer lost after the
+// server filed the request; the same, and the server gone right after (the
+// next connection refused); the server frozen until the clerk stops waiting,
+// then running again; the client killed while it waited, started again from
+// what its settings file held. Whatever happens, the server files each
+// send once, the clerk reads that its outcome is unknown (never that it was
+// not sent), and the next send looks on the server first and books nothing
+// twice.
+
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordobemerkung.h"
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/kordobelegausgabe.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "demo/demobestellserver.h"
+#include "demo/demotransport.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "protocol/client/pelmoraclientrequest.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/testenv.h"
+#include "tests/support/testrelais.h"
+#include "tests/support/wartenstopp.h"
+#include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
+#include "widgets/views/tztable.h"
+#include "widgets/views/tztreeview.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ReiterTest;
+using BestellTest::Form;
+using W = WidKordoArtikelAnfrage;
+
+namespace {
+
+const QDateTime kJetzt(QDate(2026, 3, 5), QTime(10, 0, 0));
+
+// What befalls the one request under test.
+enum Ausfall {
+    Verloren = 0,     // the server files it, its answer is lost on the way back
+    Abgewiesen = 1,   // the same, and the server is gone right after: the next connection is refused
+    Eingefroren = 2,  // the server is frozen: the clerk stops waiting, then it runs again and files it
+    Beendet = 3       // the client is killed while it waits; the server files it meanwhile
+};
+
+// What the next process finds of the baskets and sends in the settings file.
+const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
+                            "Versandvermerk" };
+
+// One row per failure, named by the road; the columns come from the caller.
+template <typename... Mehr>
+void ausfallZeilen(const QString &weg, Mehr... mehr)
+{
+    const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
+                             QStringLiteral("server frozen"), QStringLiteral("client killed") };
+    for (int ausfall = Verloren; ausfall <= Beendet; ++ausfall)
+        ((QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall))) << ausfall) << ... << mehr);
+}
+
+// The box a failed send leaves never says that the request was not sent, or
+// that the connection was refused: it went out.
+bool sagtNichtGesendet(const QString &text)
+{
+    return text.contains(QStringLiteral("nicht gesendet.")) || text.contains(QStringLiteral("abgelehnt"))
+           || text.contains(QStringLiteral("nicht erreichbar")) || text.contains(QStringLiteral("verweigert"));
+}
+
+// Shows the main window as the user finds it and logs in; false when the
+// window never came up.
+bool meldeAn(PelmoraKordo &fenster)
+{
+    fenster.show();
+    if (!QTest::qWaitForWindowExposed(&fenster))
+        return false;
+    fenster.slotAnmelden();
+    // Without a window manager nobody activates the window for the user.
+    QApplication::setActiveWindow(&fenster);
+    return true;
+}
+
+} // namespace
+
+class TestVersandRelais : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void auftrag_data();
+    void auftrag();
+    void gutschrift_data();
+    void gutschrift();
+    void reklamation_data();
+    void reklamation();
+    void bemerkung_data();
+    void bemerkung();
+    void vermerkDesAnderenKunden_data();
+    void vermerkDesAnderenKunden();
+
+private:
+    // The profile of the customer at the relay, current.
+    void setzeKunde(int kunde);
+    // Makes the request to the path meet the failure from now on.
+    void setzeAusfall(Ausfall ausfall, const QString &pfad);
+    // The clerk has read the failure: the server comes back.
+    void nachDemAusfall(Ausfall ausfall);
+    // The client killed during the wait starts again from what its settings
+    // file held then, once the server has filed the request.
+    void starteNachKill(const QString &requestKey);
+    int gebucht(const QString &requestKey) const { return m_ausgefuehrt.value(requestKey); }
+    // Logs in anew after the kill: the one box of the log-in names the send
+    // cut off and what the server made of it.
+    QString anmeldungNachKill(const QString &requestKey);
+    // A delivered line with two pieces or more open for credit, whose
+    // number finds only it.
+    PelmoraPosition findeZeile();
+    // Searches the line in a returns or complaints tab.
+    static void suche(QWidget *tab, const PelmoraPosition &zeile);
+    // Plays the clerk in a filled dialog that sends: "Senden" meets the
+    // failure, danach() looks at what the dialog kept, the server comes
+    // back, and then "Senden" once more, or "Abbrechen" for a client that
+    // was killed. offen: the dialog stayed after the failure.
+    void sendeMitAusfall(QDialog *dlg, Ausfall ausfall, const QString &pfad, const QString &requestKey, bool *offen,
+                         const std::function<void()> &danach);
+    // The first box after the failure says that the outcome is unknown
+    // (folge), and nothing before it that the request was not sent.
+    static void pruefeUnbekannt(const Boxen &boxen, const QString &folge);
+    // The log-in after the kill names the send cut off with the reason and
+    // what the server made of it (befund).
+    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund);
+
+    QTemporaryDir m_ordner;
+    std::unique_ptr<DemoBestellServer> m_demo;
+    TestPelmoraServer m_server;
+    std::unique_ptr<TestRelais> m_relais;
+    // What the demo carried out, by request kind.
+    QHash<QString, int> m_ausgefuehrt;
+    KordoSitzung::Vorgaben m_vorgaben;
+    int m_lauf = 0;
+    // The clerk in front of the wait window of a frozen server.
+    std::unique_ptr<WartenStopp> m_stopp;
+    // The settings file as a kill left it.
+    WarenkorbTest::Dateistand m_getoetet;
+    bool m_getoetetGelesen = false;
+};
+
+void TestVersandRelais::initTestCase()
+{
+    initProgramm();
+    QVERIFY(m_ordner.isValid());
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    // Both demo customers have a profile: the profile dialog at the log-in
+    // is left with the current one.
+    m_vorgaben.profilDialog = [](QWidget *) { return true; };
+    m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+        // The main window shows no advertising page: web pages need a screen
+        // these tests do not have.
+        const TestPelmoraServer::Antwort antwort = beantworteMitDemo(*m_demo, empfang, [](const QString &inhalt) {
+            QString ohne = inhalt;
+            ohne.remove(QRegularExpression(QStringLiteral("<werbetext[^>]*>[^<]*</werbetext>")));
+            return ohne;
+        });
+        if (antwort.fehlermeldung.isEmpty())
+            ++m_ausgefuehrt[empfang.requestKey];
+        return antwort;
+    });
+    QVERIFY(m_server.start());
+}
+
+void TestVersandRelais::init()
+{
+    TzClock::setJetzt(kJetzt);
+    setConfig();
+    BestellTest::vergissEingaben();
+    // Each case on a demo and a relay of its own.
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo%1.db").arg(++m_lauf)));
+    QString fehler;
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    m_relais = std::make_unique<TestRelais>();
+    QVERIFY(m_relais->start(m_server.port()));
+    setzeKunde(4711);
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    KordoSettings::instance()->setLetzterDruckertyp(KordoBelegAusgabe::NichtDrucken);
+    m_ausgefuehrt.clear();
+    m_getoetet.clear();
+    m_getoetetGelesen = false;
+    WarenkorbTest::setzeStand({}, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    TzWarten::setAnzeigeVerzoegerung(60000);
+}
+
+void TestVersandRelais::cleanup()
+{
+    m_stopp.reset();
+    m_relais.reset();
+    m_demo.reset();
+    TzWarten::setAnzeigeVerzoegerung(1000);
+    TzClock::reset();
+}
+
+void TestVersandRelais::setzeKunde(int kunde)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QString fehler;
+    QVERIFY2(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_relais->serverText(), false,
+                                 &fehler),
+             qPrintable(fehler));
+    QVERIFY2(settings->setProfil(QStringLiteral("Demo Werkstatt Nord"), 4713, QStringLiteral("demo"),
+                                 m_relais->serverText(), false, &fehler),
+             qPrintable(fehler));
+    settings->setAktuellesProfil(kunde == 4713 ? QStringLiteral("Demo Werkstatt Nord") : QStringLiteral("Demo"));
+}
+
+void TestVersandRelais::setzeAusfall(Ausfall ausfall, const QString &pfad)
+{
+    switch (ausfall) {
+    case Verloren:
+        m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfen });
+        break;
+    case Abgewiesen:
+        m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfenUndAbweisen });
+        break;
+    case Eingefroren:
+    case Beendet:
+        m_relais->setVerhalten(pfad, { TestRelais::Anhalten });
+        if (ausfall == Beendet) {
+            // The client is killed the moment its request has reached the
+            // frozen server: what the file holds now is what the next start
+            // finds.
+            connect(m_relais.get(), &TestRelais::anfrageGesehen, this,
+                    [this, pfad](const TestRelais::Anfrage &anfrage) {
+                        if (anfrage.pfad != pfad || m_getoetetGelesen)
+                            return;
+                        m_getoetet = WarenkorbTest::leseDatei(kGruppen);
+                        m_getoetetGelesen = true;
+                    });
+        }
+        m_stopp = std::make_unique<WartenStopp>(m_relais.get(), pfad);
+        break;
+    }
+}
+
+void TestVersandRelais::nachDemAusfall(Ausfall ausfall)
+{
+    m_stopp.reset();
+    if (ausfall == Abgewiesen) {
+        QVERIFY(m_relais->isAbweisend());
+        QVERIFY(m_relais->nimmAn());
+    }
+    if (ausfall == Eingefroren)
+        m_relais->gibFrei();
+}
+
+void TestVersandRelais::starteNachKill(const QString &requestKey)
+{
+    QVERIFY(m_getoetetGelesen);
+    // While the client lay dead, the server ran again and filed it.
+    m_relais->gibFrei();
+    QTRY_COMPARE(gebucht(requestKey), 1);
+    WarenkorbTest::setzeStand(m_getoetet, kGruppen, { QStringLiteral("WarenkorbVersand") });
+}
+
+QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
+{
+    starteNachKill(requestKey);
+    Boxen boxen;
+    PelmoraKordo fenster(m_vorgaben);
+    if (!meldeAn(fenster))
+        return QString();
+    if (!boxen.gezeigt.isEmpty())
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_anmeldung_") + requestKey);
+    return boxen.texte().join(QStringLiteral("\n---\n"));
+}
+
+PelmoraPosition TestVersandRelais::findeZeile()
+{
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen()) {
+        if (zeile.getOffeneGutschriftsmenge() < Menge(2.0) || !zeile.getOffeneGutschriftsmenge().isStueck())
+            continue;
+        if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
+            return zeile;
+    }
+    return PelmoraPosition();
+}
+
+void TestVersandRelais::suche(QWidget *tab, const PelmoraPosition &zeile)
+{
+    auto *suchfeld = kind<QLineEdit>(tab, "Lineed_artikelnummer");
+    ersetze(suchfeld, zeile.getArtikelnummer());
+    QTest::keyClick(suchfeld, Qt::Key_Return);
+}
+
+void TestVersandRelais::sendeMitAusfall(QDialog *dlg, Ausfall ausfall, const QString &pfad,
+                                        const QString &requestKey, bool *offen, const std::function<void()> &danach)
+{
+    setzeAusfall(ausfall, pfad);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    *offen = dlg->isVisible();
+    danach();
+    nachDemAusfall(ausfall);
+    if (ausfall == Beendet) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        return;
+    }
+    QTRY_COMPARE(gebucht(requestKey), 1);
+    QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+}
+
+void TestVersandRelais::pruefeUnbekannt(const Boxen &boxen, const QString &folge)
+{
+    const QString fehler = boxen.texte().value(0);
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    QVERIFY2(fehler.contains(folge), qPrintable(fehler));
+    QVERIFY2(!sagtNichtGesendet(fehler.section(folge, 0, 0)), qPrintable(fehler));
+}
+
+void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund)
+{
+    const QString hinweis = anmeldungNachKill(requestKey);
+    const QStringList teile =
+        QStringList{ QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
+                                    "unterbrochen:"),
+                     QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.") }
+        + befund;
+    for (const QString &teil : teile)
+        QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+}
+
+void TestVersandRelais::auftrag_data()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::addColumn<bool>("multiplexer");
+    ausfallZeilen(QStringLiteral("order"), false);
+    ausfallZeilen(QStringLiteral("order of three suppliers"), true);
+}
+
+// The basket sent from its tab in the main window: one order of the own
+// branch, or, for the multiplexer customer, one order per supplier (the own
+// branch, "Autoteile Nord", "Teileprofi Süd"). The first request meets the
+// failure; the orders after it wait in the basket. Sent again, the clerk sees
+// the order the server holds: nothing goes twice, the rest goes once.
+void TestVersandRelais::auftrag()
+{
+    QFETCH(int, ausfall);
+    QFETCH(bool, multiplexer);
+    setzeKunde(multiplexer ? 4713 : 4711);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    // The lines: article number, supplier.
+    const QList<QPair<QString, int>> zeilen =
+        multiplexer ? QList<QPair<QString, int>>{ { "OC90", 0 }, { "C30005", 501 }, { "W712/75", 502 } }
+                    : QList<QPair<QString, int>>{ { "OC90", 0 }, { "C30005", 0 } };
+    const auto nummern = [](const W *reiter) {
+        QStringList liste;
+        for (const KordoVerkaufsPositionsWrapper &position : reiter->getWarenkorb().getPositionen()) {
+            if (position->isArtikel())
+                liste << position->getArtikel()->getArtikelnummer();
+        }
+        return liste;
+    };
+    // Plays the order dialog: a delivery for each supplier whose lines it
+    // holds, and who orders.
+    const auto bestelle = [](DlgKordoBestellen *dlg) {
+        Form form(dlg);
+        for (const auto &wahl : { qMakePair(QStringLiteral("Combo_zustellung"), 4),
+                                  qMakePair(QStringLiteral("Combo_zustellung_501"), 3),
+                                  qMakePair(QStringLiteral("Combo_zustellung_502"), 3) }) {
+            auto *combo = dlg->findChild<QComboBox *>(wahl.first);
+            if (combo && combo->isEnabled() && combo->findData(wahl.second) >= 0)
+                form.waehle(wahl.first, wahl.second);
+        }
+        form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Demo"));
+        form.klicke(QStringLiteral("But_senden"));
+    };
+
+    QString gefundenerAuftrag;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        for (const auto &zeile : zeilen) {
+            const DemoArtikel *artikel = m_demo->getSortiment().findeNummer(zeile.first);
+            QVERIFY(artikel);
+            reiter->anfrageArtikelId(artikel->id, Menge(2.0), 0, zeile.second);
+        }
+        QTRY_COMPARE(nummern(reiter).size(), zeilen.size());
+
+        // The first order meets the failure.
+        Boxen boxen;
+        setzeAusfall(Ausfall(ausfall), pfad);
+        bool bestellt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(bestellt, qPrintable(boxen.texte().join("\n---\n")));
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_auftrag_unbekannt"));
+        const QString text = boxen.texte().last();
+        QVERIFY2(text.contains(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist "
+                                              "unbekannt.")),
+                 qPrintable(text));
+        QVERIFY2(!sagtNichtGesendet(text.section(QStringLiteral("unbekannt"), 0, 0)), qPrintable(text));
+        // Out once; filed once, or (frozen) not yet.
+        QCOMPARE(m_relais->anzahl(pfad), 1);
+        QCOMPARE(gebucht(key), ausfall == Verloren || ausfall == Abgewiesen ? 1 : 0);
+        // Its lines stay, with the record of the send of unknown outcome.
+        QCOMPARE(nummern(reiter).size(), zeilen.size());
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+        QVERIFY(KordoVersandVermerk::get(reiter->getVersandVermerke().first()).isUnbekannt());
+        nachDemAusfall(Ausfall(ausfall));
+        QTRY_COMPARE(gebucht(key), ausfall == Beendet ? 0 : 1);
+
+        if (ausfall != Beendet) {
+            // Sent again: the clerk sees the order the server holds. The own
+            // branch's is the one: "Nicht senden" sends nothing, while the
+            // suppliers' lines, not sent yet, go once.
+            Boxen frage;
+            frage.antworten = { multiplexer ? 0 : 1 };
+            bool nochmal = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &nochmal);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            QTRY_VERIFY(!frage.gezeigt.isEmpty());
+            const QString hinweis = frage.texte().first();
+            const QRegularExpressionMatch treffer =
+                QRegularExpression(QStringLiteral("Im Wartezustand steht der Auftrag (A-[0-9]+) ")).match(hinweis);
+            QVERIFY2(treffer.hasMatch(), qPrintable(hinweis));
+            gefundenerAuftrag = treffer.captured(1);
+            if (multiplexer) {
+                QTRY_VERIFY(nochmal);
+                QTRY_VERIFY(frage.gezeigt.size() > 1);
+                QVERIFY2(frage.texte().last().contains(QStringLiteral("erfolgreich versendet")),
+                         qPrintable(frage.texte().last()));
+                QTRY_VERIFY(nummern(reiter).isEmpty());
+            } else {
+                QVERIFY(!nochmal);
+                QCOMPARE(nummern(reiter).size(), zeilen.size());
+            }
+        }
+    }
+
+    if (ausfall == Beendet) {
+        // The next start names the send cut off, with the order the server
+        // made of it; its lines leave the stored basket. The suppliers'
+        // lines are offered again and go once.
+        starteNachKill(key);
+        Boxen boxen;
+        boxen.antworten = { 0, 0 };
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY(!boxen.gezeigt.isEmpty());
+        const QString hinweis = boxen.texte().first();
+        QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                                 "erhalten.")),
+                 qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.")),
+                 qPrintable(hinweis));
+        const QRegularExpressionMatch treffer =
+            QRegularExpression(QStringLiteral("Im Wartezustand steht der Auftrag (A-[0-9]+) ")).match(hinweis);
+        QVERIFY2(treffer.hasMatch(), qPrintable(hinweis));
+        gefundenerAuftrag = treffer.captured(1);
+        W *reiter = fenster.getWarenkorbReiter().first();
+        if (multiplexer) {
+            QTRY_COMPARE(nummern(reiter), (QStringList{ "C30005", "W712/75" }));
+            bool bestellt = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            QTRY_VERIFY(bestellt);
+            QTRY_VERIFY(nummern(reiter).isEmpty());
+        } else {
+            QVERIFY(nummern(reiter).isEmpty());
+        }
+    }
+
+    // On the server: one order per supplier, the first one the clerk was shown.
+    PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+    direkt.server = m_server.serverText();
+    PelmoraClientRequest blick(direkt, ClientKordo);
+    QStringList lieferanten;
+    QStringList belege;
+    for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
+        if (auftrag.getBestellername() != QLatin1String("Demo"))
+            continue;
+        lieferanten << QString::number(auftrag.getMultiplexerLieferantId());
+        belege << auftrag.getBelegnummer();
+    }
+    lieferanten.sort();
+    QCOMPARE(lieferanten, multiplexer ? (QStringList{ "0", "501", "502" }) : QStringList{ "0" });
+    QVERIFY2(belege.contains(gefundenerAuftrag), qPrintable(belege.join(' ') + " / " + gefundenerAuftrag));
+    QCOMPARE(gebucht(key), multiplexer ? 3 : 1);
+    QCOMPARE(m_relais->anzahl(pfad), multiplexer ? 3 : 1);
+}
+
+void TestVersandRelais::gutschrift_data()
+{
+    QTest::addColumn<int>("ausfall");
+    ausfallZeilen(QStringLiteral("credit note"));
+}
+
+// One piece of a delivered line returned from "Rückgaben": the dialog keeps
+// what was entered, and "Senden" once more looks on the server, which holds
+// the credit note, and sends nothing. After a kill the log-in names it, and
+// a new dialog on the line sends nothing either.
+void TestVersandRelais::gutschrift()
+{
+    QFETCH(int, ausfall);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    const QString bereits = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst");
+    const auto zweiterVersuch = [](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    };
+    {
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        suche(&tab, zeile);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+
+        Boxen boxen;
+        QString menge;
+        bool offen = false;
+        const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
+                            [&]() { menge = kind<QLineEdit>(dlg, "Lineed_menge")->text(); });
+        });
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        // Unknown, never "not sent"; the dialog kept what was entered.
+        QVERIFY(offen);
+        QCOMPARE(menge, QStringLiteral("1"));
+        pruefeUnbekannt(boxen, QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"));
+        if (ausfall != Beendet) {
+            QCOMPARE(boxen.gezeigt.size(), 2);
+            QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
+            QCOMPARE(tabelle->rowCount(), 0);
+        }
+    }
+    if (ausfall == Beendet) {
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") });
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        suche(&tab, zeile);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+        Boxen boxen;
+        const auto versuch = imDialog<DlgKordoGutschrift>(zweiterVersuch);
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(boxen.texte().value(0).startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+    }
+    // Filed once, sent once.
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+}
+
+void TestVersandRelais::reklamation_data()
+{
+    QTest::addColumn<int>("ausfall");
+    ausfallZeilen(QStringLiteral("complaint"));
+}
+
+// A complaint about a delivered line from "Reklamationen": as the credit
+// note, it is filed once whatever befell its answer.
+void TestVersandRelais::reklamation()
+{
+    QFETCH(int, ausfall);
+    const QString pfad = QStringLiteral("/reklamation");
+    const QString key = QStringLiteral("reklamation");
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
+    const auto fuelleAus = [](DlgKordoReklamationsAntrag *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+        QTest::mouseClick(weiter, Qt::LeftButton);
+        QTest::mouseClick(weiter, Qt::LeftButton);
+        ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
+        while (weiter->isVisible())
+            QTest::mouseClick(weiter, Qt::LeftButton);
+    };
+    const auto tabMitZeile = [](WidKordoReklamationen &tab) {
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+    };
+    {
+        WidKordoReklamationen tab;
+        tabMitZeile(tab);
+        Boxen boxen;
+        // After the failure's box, no question would drop the complaint.
+        boxen.antworten << 0 << 0 << 0;
+        QString grund;
+        bool offen = false;
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+            fuelleAus(dlg);
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
+                            [&]() { grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text(); });
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        QVERIFY(offen);
+        QCOMPARE(grund, QStringLiteral("quietscht beim Bremsen"));
+        pruefeUnbekannt(boxen, QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt"));
+        if (ausfall != Beendet)
+            QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+    }
+    if (ausfall == Beendet) {
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-") });
+        WidKordoReklamationen tab;
+        tabMitZeile(tab);
+        Boxen boxen;
+        boxen.antworten << 0 << 0 << 0;
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&fuelleAus](DlgKordoReklamationsAntrag *dlg) {
+            fuelleAus(dlg);
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+    }
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    int fuerZeile = 0;
+    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen())
+        fuerZeile += r.getPositionsId() == zeile.getId() ? 1 : 0;
+    QCOMPARE(fuerZeile, 1);
+}
+
+void TestVersandRelais::bemerkung_data()
+{
+    QTest::addColumn<int>("ausfall");
+    ausfallZeilen(QStringLiteral("remark with a photo"));
+}
+
+// "Fotos und Bemerkung" on an order in "Wartezustand": the dialog and what
+// was entered stay until the server has the remark; "Senden" once more looks
+// at the order, which holds it, and sends nothing. After a kill the log-in
+// names it, and the remark typed again is not sent twice.
+void TestVersandRelais::bemerkung()
+{
+    QFETCH(int, ausfall);
+    const QString pfad = QStringLiteral("/belegbemerkung");
+    const QString key = QStringLiteral("belegbemerkung");
+    const QString text = QStringLiteral("Kotflügel verkratzt angekommen");
+    const QString bereits = QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 bereits eingegangen. Sie "
+                                           "wurde nicht noch einmal gesendet.");
+    PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
+    QVERIFY(!auftraege.isEmpty());
+    const PelmoraAuftrag auftrag = auftraege.constFirst();
+    const QString nummer = auftrag.getBelegnummer();
+    const int vorher = auftrag.getBemerkungAnzahl();
+    const QString foto = TestEnv::dataFile(QStringLiteral("widgets/quer.png"));
+    const TzMeldung::DateienHook dateien =
+        TzMeldung::setDateienHook([&foto](const TzMeldung::DateiDialog &) { return QStringList{ foto }; });
+    const auto gibEin = [&text](DlgKordoBemerkung *dlg) {
+        WidgetEingabe::tippe(kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung"), text);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_add"), Qt::LeftButton);
+    };
+    const auto zeigeAuftrag = [&nummer](WidKordoWartezustand &tab) {
+        BelegTest::lade(tab);
+        QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), nummer));
+    };
+    {
+        WidKordoWartezustand tab;
+        zeigeAuftrag(tab);
+        Boxen boxen;
+        QString geblieben;
+        int bilder = 0;
+        bool offen = false;
+        const auto versuch = imDialog<DlgKordoBemerkung>([&](DlgKordoBemerkung *dlg) {
+            gibEin(dlg);
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
+                WidgetEingabe::bild(dlg, QStringLiteral("relais_bemerkung_geblieben"));
+                geblieben = kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung")->toPlainText();
+                bilder = kind<QListWidget>(dlg, "ListWidget")->count();
+            });
+        });
+        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        // The dialog stayed with the remark and its photo.
+        QVERIFY(offen);
+        QCOMPARE(geblieben, text);
+        QCOMPARE(bilder, 1);
+        WidgetEingabe::bildVonBox(boxen.gezeigt.value(0), QStringLiteral("relais_bemerkung_unbekannt"));
+        pruefeUnbekannt(boxen, QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"));
+        if (ausfall != Beendet) {
+            QCOMPARE(boxen.gezeigt.size(), 2);
+            QCOMPARE(boxen.texte().last(), bereits.arg(nummer));
+        }
+    }
+    if (ausfall == Beendet) {
+        pruefeAnmeldungNachKill(
+            key, { QStringLiteral("Bemerkung &quot;%1&quot; zum Beleg %2 (1 Bild), gesendet am 05.03.2026 um 10:00 "
+                                  "Uhr.")
+                       .arg(text, nummer),
+                   QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(nummer) });
+        // The clerk, who lost his entries, types them again.
+        WidKordoWartezustand tab;
+        zeigeAuftrag(tab);
+        Boxen boxen;
+        const auto versuch = imDialog<DlgKordoBemerkung>([&gibEin](DlgKordoBemerkung *dlg) {
+            gibEin(dlg);
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        QCOMPARE(boxen.texte(), QStringList{ bereits.arg(nummer) });
+    }
+    TzMeldung::setDateienHook(dateien);
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+    // The order holds the remark once, with its photo.
+    const PelmoraBelegWrapper danach = blick.getBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), true);
+    QVERIFY(!danach.isNull());
+    QCOMPARE(danach->getBemerkungAnzahl(), vorher + 1);
+    QCOMPARE(danach->getBemerkungText(vorher), text);
+    QCOMPARE(danach->getBemerkungBilder(vorher).size(), 1);
+}
+
+void TestVersandRelais::vermerkDesAnderenKunden_data()
+{
+    QTest::addColumn<bool>("uebernommen");
+    QTest::newRow("taken over, then discarded") << true;
+    QTest::newRow("left stored") << false;
+}
+
+// 4711's order went out while the client was killed; the server filed it.
+// At the next start 4713 logs in and is offered 4711's basket: taken over
+// and then thrown away, or left stored. Either way the send's record stays
+// 4711's, and 4711's next log-in names the order the server made.
+void TestVersandRelais::vermerkDesAnderenKunden()
+{
+    QFETCH(bool, uebernommen);
+    const QString key = QStringLiteral("createauftrag");
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikelId(m_demo->getSortiment().findeNummer(QStringLiteral("OC90"))->id, Menge(2.0), 0, 0);
+        QTRY_COMPARE(reiter->getWarenkorb().getPositionen().size(), 1);
+        Boxen boxen;
+        setzeAusfall(Beendet, QStringLiteral("/createauftrag"));
+        bool bestellt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [](DlgKordoBestellen *dlg) {
+                Form form(dlg);
+                form.waehle(QStringLiteral("Combo_zustellung"), 4);
+                form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Demo"));
+                form.klicke(QStringLiteral("But_senden"));
+            },
+            &bestellt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        nachDemAusfall(Beendet);
+    }
+    starteNachKill(key);
+
+    // 4713 at the same client.
+    setzeKunde(4713);
+    {
+        Boxen boxen;
+        // "Für Kunden 4713 übernehmen" or "Gespeichert lassen"; at the end
+        // "Positionen verwerfen".
+        boxen.antworten = { uebernommen ? 1 : 0, 1 };
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY2(boxen.texte().value(0).startsWith(QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:")),
+                 qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        QCOMPARE(reiter->getWarenkorb().getPositionen().size(), uebernommen ? 1 : 0);
+        QCOMPARE(reiter->getVersandVermerke().size(), uebernommen ? 1 : 0);
+        QVERIFY(fenster.close());
+        QCOMPARE(boxen.gezeigt.size(), uebernommen ? 2 : 1);
+    }
+    // The record waits for 4711.
+    QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Auftrag).size(), 1);
+
+    setzeKunde(4711);
+    PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+    direkt.server = m_server.serverText();
+    PelmoraClientRequest blick(direkt, ClientKordo);
+    const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(0, Datum()).getAuftraege();
+    QString gebuchterAuftrag;
+    for (const PelmoraAuftrag &auftrag : auftraege) {
+        if (auftrag.getBestellername() == QLatin1String("Demo"))
+            gebuchterAuftrag = auftrag.getBelegnummer();
+    }
+    QVERIFY(!gebuchterAuftrag.isEmpty());
+    {
+        Boxen boxen;
+        boxen.antworten = { 0 };
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString hinweis = boxen.texte().value(0);
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                                   "erhalten.")),
+                 qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchterAuftrag)),
+                 qPrintable(hinweis));
+        QVERIFY(fenster.getWarenkorbReiter().first()->getWarenkorb().getPositionen().isEmpty());
+    }
+    // Told, the record has done its work; the order went once.
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    QCOMPARE(gebucht(key), 1);
+}
+
+QTEST_MAIN(TestVersandRelais)
+#include "tst_versandrelais.moc"
