@@ -27,8 +27,19 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -69,14 +80,19 @@ struct KorbDateiLesung
     bool leererOrdner = false; // a basket folder without a basket file
     bool vorhanden = false;
     bool gelesen = false;
+    // Something else than a file or a pipe (a device, a socket): never read.
+    bool keineDatei = false;
+    // A plain file, which emptying may truncate or delete; not a pipe.
+    bool gewoehnlich = false;
     QByteArray inhalt;
 };
 
 // Everything that touches the file system: a folder listed, the file
-// opened and read. It may block for good (a stalled network share, a pipe
-// nobody writes), so it runs on a thread of its own and owns nothing of its
-// caller.
-KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster)
+// opened and read. Opening never blocks (a pipe nobody writes would hold an
+// ordinary open for good), and between two reads the stop is looked at at
+// least every 50 ms, so that the reading can always be ended. It runs on a
+// thread of its own and owns nothing of its caller.
+KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std::atomic<bool> &stopp)
 {
     KorbDateiLesung lesung;
     if (!muster.isEmpty() && QFileInfo(ort).isDir()) {
@@ -89,39 +105,109 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster)
         ort = dateien.first().absoluteFilePath();
     }
     lesung.ort = ort;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(ort);
+    struct stat info;
+    lesung.vorhanden = ::stat(name.constData(), &info) == 0;
+    if (!lesung.vorhanden)
+        return lesung;
+    // Looked at before it is opened: opening a device may do something.
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        lesung.keineDatei = true;
+        return lesung;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return lesung;
+    // What was opened, should the name have changed meanwhile.
+    const bool bekannt = ::fstat(fd, &info) == 0;
+    if (!bekannt || (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))) {
+        lesung.keineDatei = bekannt;
+        ::close(fd);
+        return lesung;
+    }
+    lesung.gewoehnlich = S_ISREG(info.st_mode);
+    char puffer[65536];
+    bool ende = false;
+    bool fehler = false;
+    while (!ende && !fehler && !stopp.load()) {
+        // A pipe has nothing to read before a writer came; its end shows
+        // only after one did. A plain file is always ready.
+        pollfd bereit{ fd, POLLIN, 0 };
+        const int anzahl = ::poll(&bereit, 1, 50);
+        if (anzahl < 0) {
+            fehler = errno != EINTR;
+            continue;
+        }
+        if (anzahl == 0)
+            continue;
+        const ssize_t gelesen = ::read(fd, puffer, sizeof(puffer));
+        if (gelesen > 0)
+            lesung.inhalt.append(puffer, int(gelesen));
+        else if (gelesen == 0)
+            ende = true;
+        else
+            fehler = errno != EAGAIN && errno != EINTR;
+    }
+    ::close(fd);
+    lesung.gelesen = ende;
+#else
     QFile datei(ort);
     lesung.vorhanden = datei.exists();
     if (!lesung.vorhanden || !datei.open(QIODevice::ReadOnly))
         return lesung;
+    lesung.gewoehnlich = true;
     lesung.inhalt = datei.readAll();
     datei.close();
-    lesung.gelesen = datei.error() == QFileDevice::NoError;
+    lesung.gelesen = datei.error() == QFileDevice::NoError && !stopp.load();
+#endif
     return lesung;
 }
 
 // Reads the basket file off the caller's thread while the caller waits where
-// the user sees for which file and may stop waiting. False when the user
-// stopped: the reading thread is left to end whenever the file lets it.
-bool leseKorbDateiNebenher(const QString &ort, const QStringList &muster, KorbDateiLesung *lesung)
+// the user sees for which file and may stop waiting, up to the time limit of
+// the basket sources. Anything but Fertig: the reading was stopped and its
+// thread has ended, or (a system call that holds it, as a stalled network
+// share can) is left to end by itself.
+TzWarten::Ergebnis leseKorbDateiNebenher(const QString &ort, const QStringList &muster, KorbDateiLesung *lesung)
 {
     struct Lauf
     {
-        std::atomic<bool> fertig{ false };
+        std::atomic<bool> stopp{ false };
+        std::mutex sperre;
+        std::condition_variable ende;
+        bool fertig = false;
         KorbDateiLesung ergebnis;
     };
     const auto lauf = std::make_shared<Lauf>();
-    std::thread([lauf, ort, muster]() {
-        lauf->ergebnis = leseKorbDatei(ort, muster);
+    std::thread leser([lauf, ort, muster]() {
+        KorbDateiLesung ergebnis = leseKorbDatei(ort, muster, lauf->stopp);
+        std::lock_guard<std::mutex> sperre(lauf->sperre);
+        lauf->ergebnis = std::move(ergebnis);
         lauf->fertig = true;
-    }).detach();
-    if (!lauf->fertig) {
-        TzWarten warten(ExternerWarenkorb::tr("Warenkorbdatei %1").arg(QDir::toNativeSeparators(ort)), 0);
-        warten.setHinweis(ExternerWarenkorb::tr("Die Artikel dieses Katalogsystems werden dann nicht übernommen."));
-        if (!warten.warte([&lauf]() { return lauf->fertig.load(); }, 20))
-            return false;
+        lauf->ende.notify_all();
+    });
+    const auto istFertig = [&lauf]() {
+        std::lock_guard<std::mutex> sperre(lauf->sperre);
+        return lauf->fertig;
+    };
+    TzWarten warten(ExternerWarenkorb::tr("Warenkorbdatei %1").arg(QDir::toNativeSeparators(ort)),
+                    WebBasket::getZeitLimit() * 1000);
+    warten.setHinweis(ExternerWarenkorb::tr("Die Artikel dieses Katalogsystems werden dann nicht übernommen."));
+    const TzWarten::Ergebnis ergebnis = warten.warte(istFertig, 20);
+    lauf->stopp = true;
+    std::unique_lock<std::mutex> sperre(lauf->sperre);
+    if (lauf->ende.wait_for(sperre, std::chrono::seconds(1), [&lauf]() { return lauf->fertig; })) {
+        sperre.unlock();
+        leser.join();
+    } else {
+        sperre.unlock();
+        leser.detach();
+        Tz::logWarning(QStringLiteral("Warenkorbdatei hält den Leser fest"), ort);
     }
-    *lesung = lauf->ergebnis;
-    return true;
+    if (ergebnis == TzWarten::Ergebnis::Fertig)
+        *lesung = lauf->ergebnis;
+    return ergebnis;
 }
 
 } // namespace
@@ -387,7 +473,8 @@ QString ExternerWarenkorb::getBezeichnung() const
     return bezeichnung.isEmpty() ? getName(typ) : bezeichnung;
 }
 
-ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name)
+ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name, const QString &grund,
+                                                         bool zeitUeberschritten)
 {
     // Type 0 reads nothing.
     auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
@@ -395,9 +482,37 @@ ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString
     korb->typ = typ;
     korb->setBezeichnung(name);
     korb->ok = false;
-    korb->fehlerText = tr("Nicht mehr auf die Antwort gewartet; der Warenkorb wurde nicht gelesen.");
-    // Neither the connection nor the file is known to be at fault.
-    korb->fehlerArt = WebBasket::KeinFehler;
+    korb->fehlerText = grund;
+    if (!zeitUeberschritten) {
+        // Neither the connection nor the file is known to be at fault.
+        korb->fehlerArt = WebBasket::KeinFehler;
+    } else {
+        switch (getImportArt(typ)) {
+        case ImportTecDoc:
+        case ImportCentro:
+        case ImportRepDoc:
+        case ImportMdm:
+        case ImportPartsFinder:
+        case ImportAutoteilepilot:
+        case ImportScania:
+            korb->fehlerArt = WebBasket::FehlerDatei;
+            break;
+        default:
+            korb->fehlerArt = WebBasket::FehlerVerbindung;
+            break;
+        }
+    }
+    return korb;
+}
+
+ExternerWarenkorb *ExternerWarenkorb::createInAbholung(int typ, const QString &name)
+{
+    auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
+                                       QString());
+    korb->typ = typ;
+    korb->setBezeichnung(name);
+    korb->ok = true;
+    korb->abholungOffen = true;
     return korb;
 }
 
@@ -451,14 +566,33 @@ void ExternerWarenkorb::setzeDatei()
 bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden)
 {
     KorbDateiLesung lesung;
-    if (!leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
+    switch (leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
+    case TzWarten::Ergebnis::Fertig:
+        break;
+    case TzWarten::Ergebnis::Verlassen:
         setzeDatei();
         fehlerText = tr("Nicht mehr auf die Datei \"%1\" gewartet; der Warenkorb wurde nicht gelesen.")
                          .arg(QDir::toNativeSeparators(ort));
         fehlerArt = WebBasket::FehlerDatei;
         return false;
+    case TzWarten::Ergebnis::Zeitueberschreitung:
+        setzeDatei();
+        fehlerText = tr("Die Datei \"%1\" lieferte nicht innerhalb von %2 s ihren Inhalt; der Warenkorb wurde "
+                        "nicht gelesen.")
+                         .arg(QDir::toNativeSeparators(ort))
+                         .arg(WebBasket::getZeitLimit());
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
     }
     ort = lesung.ort;
+    if (lesung.keineDatei) {
+        setzeDatei();
+        fehlerText = tr("\"%1\" ist keine Datei und wird nicht als Warenkorb gelesen.")
+                         .arg(QDir::toNativeSeparators(ort));
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
+    }
+    dateiGewoehnlich = lesung.gewoehnlich;
     // A basket folder without a basket file: the catalogue program holds no
     // basket now, or the last one was taken over and emptied.
     if (lesung.leererOrdner) {
@@ -751,6 +885,14 @@ bool ExternerWarenkorb::leereQuelle()
         // to since, would be lost.
         if (!ok)
             return false;
+        // A pipe holds nothing to empty, and opening it to write would wait
+        // for a reader.
+        if (!dateiGewoehnlich) {
+            fehlerText = tr("\"%1\" ist keine gewöhnliche Datei und wird deshalb nicht geleert.")
+                             .arg(QDir::toNativeSeparators(datei->fileName()));
+            fehlerArt = WebBasket::FehlerDatei;
+            return false;
+        }
         if (!dateiUnveraendert()) {
             fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
                              .arg(datei->fileName());

@@ -83,9 +83,16 @@ public:
     void setBezeichnung(const QString &name) { bezeichnung = name.simplified(); }
     // Whom a wait for this catalogue names: "Katalogsystem „Name“".
     static QString getWartenName(int typ, const QString &name);
-    // The reader of a catalogue the user stopped waiting for: no articles,
-    // and the error says so.
-    static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name);
+    // The reader of a catalogue that was not waited for to the end (the user
+    // left the wait, or it did not answer in time): no articles, and the
+    // error text says why. The kind of error is that of the source when it
+    // did not answer in time; a wait the user left blames neither the file
+    // nor the connection.
+    static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name, const QString &grund,
+                                                  bool zeitUeberschritten);
+    // Stands in the take-over window for a reader whose basket is being
+    // fetched: no articles, and it tells that it is being fetched.
+    static ExternerWarenkorb *createInAbholung(int typ, const QString &name);
     // The vehicle the TecDoc records named last.
     QString getFahrzeug() const { return fahrzeug; }
     // The basket file actually read (for a folder: the newest matching file).
@@ -201,6 +208,8 @@ private:
 
     // What the file held when it was read, to see a change before emptying it.
     QByteArray dateiPruefsumme;
+    // The basket file read was a plain file (not a pipe).
+    bool dateiGewoehnlich = false;
     // The query of url, each value percent-encoded, in order.
     QList<QPair<QString, QString>> query;
     // Access data that travels in the request body, never in the address.

@@ -2,23 +2,29 @@
 
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/catalogues/webbasket.h"
-#include "utils/tzwarten.h"
+#include "utils/tzclock.h"
 
 #include <QPointer>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <utility>
 
 struct ExterneWarenkorbAbfrage::Lauf
 {
-    ExternerWarenkorbParameter parameter;
     QString name;
+    int typ = 0;
+    // A fetch that empties its source: never cut short, see stoppe.
+    bool abholung = false;
+    std::function<ExternerWarenkorb *()> arbeit;
     QPointer<QThread> thread;
+    qint64 beginn = 0;
     std::atomic<bool> fertig{ false };
     // Set by the caller's thread only.
     bool gestoppt = false;
+    TzWarten::Ergebnis grund = TzWarten::Ergebnis::Fertig;
     bool genommen = false;
     // Guards the hand-over of the reader between the two threads.
     std::mutex uebergabe;
@@ -30,25 +36,48 @@ ExterneWarenkorbAbfrage::ExterneWarenkorbAbfrage(const QList<ExternerWarenkorbPa
 {
     for (const ExternerWarenkorbParameter &p : parameter) {
         auto lauf = std::make_shared<Lauf>();
-        lauf->parameter = p;
         const QString name = p.name.simplified();
         lauf->name = name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name;
-        // The thread holds the run, not this object: a catalogue that hangs
-        // past the window that asked it finds its run still there.
-        QThread *thread = QThread::create([lauf]() {
-            ExternerWarenkorb *korb = KatalogSystemSettings::createExternenWarenkorb(lauf->parameter);
-            std::lock_guard<std::mutex> sperre(lauf->uebergabe);
-            if (lauf->verlassen)
-                delete korb;
-            else
-                lauf->ergebnis = korb;
-            lauf->fertig = true;
-        });
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        lauf->thread = thread;
-        m_laeufe.append(lauf);
-        thread->start();
+        lauf->typ = p.typ;
+        lauf->arbeit = [p]() { return KatalogSystemSettings::createExternenWarenkorb(p); };
+        starte(lauf);
     }
+}
+
+ExterneWarenkorbAbfrage::ExterneWarenkorbAbfrage(const QList<ExternerWarenkorb *> &abzuholen)
+{
+    for (ExternerWarenkorb *korb : abzuholen) {
+        auto lauf = std::make_shared<Lauf>();
+        lauf->name = korb->getBezeichnung();
+        lauf->typ = korb->getTyp();
+        lauf->abholung = true;
+        // The reader belongs to the thread until it hands it back.
+        lauf->arbeit = [korb]() {
+            korb->abholen();
+            return korb;
+        };
+        starte(lauf);
+    }
+}
+
+void ExterneWarenkorbAbfrage::starte(const std::shared_ptr<Lauf> &lauf)
+{
+    lauf->beginn = TzClock::getMonotonMillisekunden();
+    // The thread holds the run, not this object: a catalogue that answers
+    // after the window that asked it has gone finds its run still there.
+    QThread *thread = QThread::create([lauf]() {
+        ExternerWarenkorb *korb = lauf->arbeit();
+        std::lock_guard<std::mutex> sperre(lauf->uebergabe);
+        if (lauf->verlassen)
+            delete korb;
+        else
+            lauf->ergebnis = korb;
+        lauf->fertig = true;
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    lauf->thread = thread;
+    m_laeufe.append(lauf);
+    thread->start();
 }
 
 ExterneWarenkorbAbfrage::~ExterneWarenkorbAbfrage()
@@ -63,10 +92,15 @@ QString ExterneWarenkorbAbfrage::getName(int i) const
     return m_laeufe.at(i)->name;
 }
 
+bool ExterneWarenkorbAbfrage::isAbgelaufen(const Lauf &lauf) const
+{
+    return TzClock::getMonotonMillisekunden() - lauf.beginn >= qint64(WebBasket::getZeitLimit()) * 1000;
+}
+
 bool ExterneWarenkorbAbfrage::isFertig(int i) const
 {
     const Lauf &lauf = *m_laeufe.at(i);
-    return lauf.gestoppt || lauf.fertig;
+    return lauf.gestoppt || lauf.fertig || isAbgelaufen(lauf);
 }
 
 bool ExterneWarenkorbAbfrage::isAlleFertig() const
@@ -78,31 +112,48 @@ bool ExterneWarenkorbAbfrage::isAlleFertig() const
     return true;
 }
 
-bool ExterneWarenkorbAbfrage::warte()
+TzWarten::Ergebnis ExterneWarenkorbAbfrage::warte()
 {
-    if (isAlleFertig())
-        return true;
-    QStringList namen;
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+    if (!isAlleFertig()) {
+        QStringList namen;
+        for (const auto &lauf : qAsConst(m_laeufe))
+            namen << QStringLiteral("„%1“").arg(lauf->name);
+        TzWarten warten(namen.size() == 1 ? tr("Katalogsystem %1").arg(namen.first())
+                                          : tr("Katalogsysteme %1").arg(namen.join(QStringLiteral(", "))),
+                        WebBasket::getZeitLimit() * 1000);
+        warten.setHinweis(tr("Die Artikel der Katalogsysteme, die dann noch nicht geantwortet haben, werden nicht "
+                             "berücksichtigt."));
+        ergebnis = warten.warte([this]() { return isAlleFertig(); }, 20);
+    }
+    if (ergebnis == TzWarten::Ergebnis::Verlassen) {
+        stoppe();
+        return ergebnis;
+    }
+    // What has not answered now is past its limit.
+    bool abgelaufen = false;
     for (const auto &lauf : qAsConst(m_laeufe))
-        namen << QStringLiteral("„%1“").arg(lauf->name);
-    TzWarten warten(namen.size() == 1 ? tr("Katalogsystem %1").arg(namen.first())
-                                      : tr("Katalogsysteme %1").arg(namen.join(QStringLiteral(", "))),
-                    WebBasket::getZeitLimit() * 1000);
-    warten.setHinweis(tr("Die Artikel der Katalogsysteme, die dann noch nicht geantwortet haben, werden nicht "
-                         "berücksichtigt."));
-    if (warten.warte([this]() { return isAlleFertig(); }, 20))
-        return true;
-    stoppe();
-    return false;
+        abgelaufen = abgelaufen || (!lauf->fertig && !lauf->gestoppt);
+    stoppe(TzWarten::Ergebnis::Zeitueberschreitung);
+    return abgelaufen ? TzWarten::Ergebnis::Zeitueberschreitung : ergebnis;
 }
 
 void ExterneWarenkorbAbfrage::stoppe()
+{
+    stoppe(TzWarten::Ergebnis::Verlassen);
+}
+
+void ExterneWarenkorbAbfrage::stoppe(TzWarten::Ergebnis grund)
 {
     for (const auto &lauf : qAsConst(m_laeufe)) {
         if (lauf->fertig || lauf->gestoppt)
             continue;
         lauf->gestoppt = true;
-        if (lauf->thread)
+        lauf->grund = grund;
+        // Its waits end at once and its basket file is let go; a fetch that
+        // empties its source goes on to its own limit, so that an answer
+        // that still comes is kept, not lost on the way.
+        if (lauf->thread && !lauf->abholung)
             lauf->thread->requestInterruption();
     }
 }
@@ -112,6 +163,13 @@ ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
     Lauf &lauf = *m_laeufe.at(i);
     if (lauf.genommen || !isFertig(i))
         return nullptr;
+    if (!lauf.fertig && !lauf.gestoppt) {
+        // Past its limit while the window looked elsewhere.
+        lauf.gestoppt = true;
+        lauf.grund = TzWarten::Ergebnis::Zeitueberschreitung;
+        if (lauf.thread && !lauf.abholung)
+            lauf.thread->requestInterruption();
+    }
     lauf.genommen = true;
     {
         std::lock_guard<std::mutex> sperre(lauf.uebergabe);
@@ -122,5 +180,12 @@ ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
         delete std::exchange(lauf.ergebnis, nullptr);
         lauf.verlassen = true;
     }
-    return ExternerWarenkorb::createNichtGewartet(lauf.parameter.typ, lauf.name);
+    const QString folge = lauf.abholung ? tr("Kommt die Antwort noch, wird der Warenkorb bei der nächsten Übernahme "
+                                             "angeboten.")
+                                        : tr("Der Warenkorb wurde nicht gelesen.");
+    return ExternerWarenkorb::createNichtGewartet(
+        lauf.typ, lauf.name,
+        TzWarten::getErgebnisText(lauf.grund, QString(), WebBasket::getZeitLimit() * 1000) + QLatin1Char(' ')
+            + folge,
+        lauf.grund == TzWarten::Ergebnis::Zeitueberschreitung);
 }

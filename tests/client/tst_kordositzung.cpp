@@ -207,7 +207,7 @@ private slots:
             imWarten = !sitzung.kannNeustarten() && !sitzung.fordereNeustart(QStringLiteral("im Warten"), neustart);
             QTimer::singleShot(200, &sitzung, [&]() { fertig = true; });
         });
-        QVERIFY(warten.warte([&] { return fertig; }));
+        QCOMPARE(warten.warte([&] { return fertig; }), TzWarten::Ergebnis::Fertig);
         QVERIFY(imWarten);
         QCOMPARE(laeufe, 4);
         QTRY_COMPARE(laeufe, 5);

@@ -1002,7 +1002,7 @@ void TestDlgTecDocKatalog::gruppensucheOhneAntwort()
     m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
     QCOMPARE(m_lauf.benutzer->meldungen.first(),
              QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: Fehler beim Zugriff "
-                            "auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von 0,3 s geantwortet. "
+                            "auf den TecDoc-Server. Keine Antwort von TecDoc-Server %1 innerhalb von 0,3 s. "
                             "Bitte versuchen Sie es später erneut.")
                  .arg(m_server->getServer()));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
@@ -1043,7 +1043,7 @@ void TestDlgTecDocKatalog::nummernSucheNichtMehrGewartet()
     }
     m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
     const QString hinweis = kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text();
-    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort des TecDoc-Servers %1 "
+    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort von TecDoc-Server %1 "
                                      "gewartet.")
                           .arg(m_server->getServer()));
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
