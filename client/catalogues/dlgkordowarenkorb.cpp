@@ -78,27 +78,26 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     tab->verticalHeader()->hide();
     tab->resizeColumnsToContents();
 
-    if (sofortLesen) {
+    {
         // Built on the client's settings; writes its unchanged entries back
-        // when it goes at the end of this block. The catalogues are asked
-        // side by side, in one wait the user may leave.
-        QList<ExternerWarenkorbParameter> parameter;
-        {
-            KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-            parameter = settings.getWarenkorbParameter(-1);
-        }
-        ExterneWarenkorbAbfrage abfrage(parameter);
+        // when it goes at the end of this block.
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        m_parameter = settings.getWarenkorbParameter(-1);
+    }
+    if (sofortLesen) {
+        // The catalogues are asked side by side, in one wait the user may
+        // leave and that ends at their time limit.
+        ExterneWarenkorbAbfrage abfrage(m_parameter);
         abfrage.warte();
         for (int i = 0; i < abfrage.count(); ++i) {
             if (ExternerWarenkorb *korb = abfrage.nimm(i))
                 m_warenkoerbe.append(korb);
         }
     } else {
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        for (int i = 0; i < settings.count(); ++i) {
-            const QString name = settings.getName(i).simplified();
-            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(settings.getWarenkorbParameter(i).value(0).typ)
-                                       : name);
+        // One line per catalogue to be asked, as the question counts them.
+        for (const ExternerWarenkorbParameter &p : qAsConst(m_parameter)) {
+            const QString name = p.name.simplified();
+            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name);
         }
     }
     fuelleTabelle();
@@ -217,6 +216,9 @@ void DlgKordoWarenkorb::zeigeMeldung()
                       .arg(offen)
                       .toHtmlEscaped();
     }
+    bool abrufOffen = !m_offen.isEmpty();
+    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe))
+        abrufOffen = abrufOffen || korb->isAbholungOffen();
     if (fehler)
         zeilen.prepend(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
                        + QStringLiteral("</b>"));
@@ -225,8 +227,9 @@ void DlgKordoWarenkorb::zeigeMeldung()
         zeilen << tr("Zusammen %1 Artikel, davon %2 ausgewählt.")
                       .arg(QLocale().toString(alle), QLocale().toString(getAnzahl()))
                       .toHtmlEscaped();
-    } else if (!m_warenkoerbe.isEmpty() && !fehler && m_offen.isEmpty()) {
-        // Empty, not unread: the two never look alike.
+    } else if (!m_warenkoerbe.isEmpty() && !fehler && !abrufOffen) {
+        // Empty, not unread and not still being fetched: they never look
+        // alike.
         zeilen << tr("Die Warenkörbe der Katalogsysteme enthalten keine Artikel.").toHtmlEscaped();
     }
     QLabel *label = ui->Lblv_meldung;
@@ -268,8 +271,7 @@ void DlgKordoWarenkorb::slotLesen()
     }
     if (!m_abfrage) {
         ui->But_senden->setEnabled(false);
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(settings.getWarenkorbParameter(-1));
+        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(m_parameter);
         zeigeMeldung();
     }
     bool neu = false;
@@ -295,19 +297,55 @@ void DlgKordoWarenkorb::slotLesen()
 
 void DlgKordoWarenkorb::slotAbholen()
 {
-    bool abgeholt = false;
-    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
-        if (!korb->isAbholungOffen())
+    // The sources whose fetch empties them are asked side by side, each
+    // shown as being fetched until it answered; "Abbrechen" stops them all.
+    if (m_abgebrochen || !isVisible()) {
+        m_abholung.reset();
+        return;
+    }
+    if (!m_abholung) {
+        QList<ExternerWarenkorb *> abzuholen;
+        for (int k = 0; k < m_warenkoerbe.size(); ++k) {
+            ExternerWarenkorb *korb = m_warenkoerbe.at(k);
+            if (!korb->isAbholungOffen() || !korb->isOk())
+                continue;
+            m_abholIndex << k;
+            m_abholVorher << korb->count();
+            abzuholen << korb;
+            // The reader is the fetch's until it answered; its place in the
+            // window says that it is being fetched.
+            m_warenkoerbe[k] = ExternerWarenkorb::createInAbholung(korb->getTyp(), korb->getBezeichnung());
+        }
+        if (abzuholen.isEmpty())
+            return;
+        ui->But_senden->setEnabled(false);
+        m_abholung = std::make_unique<ExterneWarenkorbAbfrage>(abzuholen);
+        fuelleTabelle();
+    }
+    bool neu = false;
+    for (int i = 0; i < m_abholung->count(); ++i) {
+        ExternerWarenkorb *korb = m_abholung->nimm(i);
+        if (!korb)
             continue;
-        abgeholt = true;
-        const int vorher = korb->count();
+        const int k = m_abholIndex.at(i);
+        delete std::exchange(m_warenkoerbe[k], korb);
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
-        if (!korb->abholen() && korb->count() > vorher)
+        if (!korb->isOk() && korb->count() > m_abholVorher.at(i))
             InfoBox::showWarnung(korb->getFehlerText());
+        neu = true;
     }
-    if (abgeholt)
-        fuelleTabelle();
+    if (!m_abholung->isAlleFertig()) {
+        if (neu)
+            fuelleTabelle();
+        QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotAbholen);
+        return;
+    }
+    m_abholung.reset();
+    m_abholIndex.clear();
+    m_abholVorher.clear();
+    ui->But_senden->setEnabled(true);
+    fuelleTabelle();
 }
 
 void DlgKordoWarenkorb::reject()
@@ -315,11 +353,16 @@ void DlgKordoWarenkorb::reject()
     m_abgebrochen = true;
     if (m_abfrage)
         m_abfrage->stoppe();
+    if (m_abholung)
+        m_abholung->stoppe();
     QDialog::reject();
 }
 
 void DlgKordoWarenkorb::accept()
 {
+    // Nothing is taken over while a basket is still being read or fetched.
+    if (m_abholung || !m_offen.isEmpty())
+        return;
     m_leeren = ui->Check_clearwarenkorb->isChecked();
     QDialog::accept();
 }

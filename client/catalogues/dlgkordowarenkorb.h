@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/katalogsystemsettings.h"
 #include "utils/menge.h"
 
 #include <QDialog>
@@ -125,11 +126,17 @@ private:
     // Of each table row: the outside basket (its place in m_warenkoerbe) and
     // the article's row there.
     QList<QPair<int, int>> m_quelle;
-    // The names of the catalogues still asked, the question to all of
-    // them, and the next whose answer is to be taken over.
+    // The catalogue entries asked, the names of those still asked, the
+    // question to all of them, and the next whose answer is to be taken over.
+    QList<ExternerWarenkorbParameter> m_parameter;
     QStringList m_offen;
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abfrage;
     int m_naechster = 0;
+    // The fetch of the sources that empty themselves when read: the place
+    // of each in m_warenkoerbe, and its count before.
+    std::unique_ptr<ExterneWarenkorbAbfrage> m_abholung;
+    QList<int> m_abholIndex;
+    QList<int> m_abholVorher;
     bool m_abgebrochen = false;
     bool m_leeren = false;
     bool m_bestaetigt = false;
