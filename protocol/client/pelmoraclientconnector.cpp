@@ -270,7 +270,12 @@ bool PelmoraClientConnector::melde(State state, const QString &text)
 
 QString PelmoraClientConnector::getGegenstelle() const
 {
-    return tr("Pelmora-Server %1").arg(m_profil.server);
+    return getGegenstelle(m_profil);
+}
+
+QString PelmoraClientConnector::getGegenstelle(const PelmoraClientSettings::Profil &profil)
+{
+    return tr("Pelmora-Server %1").arg(profil.server);
 }
 
 bool PelmoraClientConnector::isErgebnisUnbekannt(int netzwerkFehler)
