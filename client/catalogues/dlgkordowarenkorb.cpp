@@ -23,24 +23,27 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 #include <optional>
 
 namespace {
 
-// The lines of the client's baskets by article number: those kept for the
+// The pieces in the client's baskets by article number: those kept for the
 // next session and those in the crash copy of the open baskets, where a
-// line is within half a second of reaching a basket.
-QHash<QString, int> zaehleKorbNummern()
+// line is within half a second of reaching a basket. Pieces, not lines: a
+// row taken over into a line already there adds to its quantity only.
+QHash<QString, double> zaehleKorbStueck()
 {
-    QHash<QString, int> anzahl;
+    QHash<QString, double> anzahl;
     const auto zaehle = [&anzahl](const QList<KordoSettings::Warenkorbeintrag> &eintraege) {
         for (const KordoSettings::Warenkorbeintrag &eintrag : eintraege) {
             const QString nummer = eintrag.first.type() == QVariant::Map
                                        ? eintrag.first.toMap().value(QStringLiteral("artikelnummer")).toString()
                                        : eintrag.artikelnummer;
             const QString schluessel = ExternerWarenkorb::getVergleichsnummer(nummer);
-            if (!schluessel.isEmpty())
-                ++anzahl[schluessel];
+            if (!schluessel.isEmpty() && eintrag.second.isValid())
+                anzahl[schluessel] += eintrag.second.toDouble();
         }
     };
     KordoSettings *settings = KordoSettings::instance();
@@ -143,12 +146,12 @@ void DlgKordoWarenkorb::fuelleTabelle()
     // A take-over that was killed on the way left its rows noted as on
     // their way: those that reached a basket count as taken over, the
     // others are offered again.
-    std::optional<QHash<QString, int>> imKorb;
+    std::optional<QHash<QString, double>> imKorb;
     for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
         if (!korb->hasLaufende())
             continue;
         if (!imKorb)
-            imKorb = zaehleKorbNummern();
+            imKorb = zaehleKorbStueck();
         korb->gleicheLaufendeAb(*imKorb);
     }
     TzTable *tab = ui->Tab;
@@ -371,10 +374,29 @@ void DlgKordoWarenkorb::vermerkeVorUebernahme()
 {
     if (result() != QDialog::Accepted || !m_leeren)
         return;
-    const QList<QList<int>> zeilen = getQuellZeilen(nullptr);
-    const QHash<QString, int> vorher = zaehleKorbNummern();
+    // The ticked rows in the order the take-over puts them into the basket,
+    // with their source and the quantity as the user left it.
+    QList<ExternerWarenkorb::UebernahmeZeile> plan;
+    for (int row = 0; row < ui->Tab->rowCount() && row < m_quelle.size(); ++row) {
+        if (!ui->Tab->isChecked(row, SpalteArtikelnummer))
+            continue;
+        const QPair<int, int> quelle = m_quelle.at(row);
+        const ExternerWarenkorb *korb = m_warenkoerbe.at(quelle.first);
+        ExternerWarenkorb::UebernahmeZeile zeile;
+        zeile.quelle = quelle.first;
+        zeile.zeile = quelle.second;
+        for (const QString &nummer : {korb->getArtikelnummer(quelle.second), korb->getHaendlernummer(quelle.second)}) {
+            const QString schluessel = ExternerWarenkorb::getVergleichsnummer(nummer);
+            if (!schluessel.isEmpty() && !zeile.nummern.contains(schluessel))
+                zeile.nummern << schluessel;
+        }
+        const Menge menge = ui->Tab->getMenge(row, SpalteMenge);
+        zeile.menge = menge.isValid() ? menge.toDouble() : 0.0;
+        plan << zeile;
+    }
+    const QHash<QString, double> vorher = zaehleKorbStueck();
     for (int k = 0; k < m_warenkoerbe.size(); ++k)
-        m_warenkoerbe.at(k)->vermerkeLaufend(zeilen.at(k), vorher);
+        m_warenkoerbe.at(k)->vermerkeLaufend(k, plan, vorher);
 }
 
 QList<QList<int>> DlgKordoWarenkorb::getQuellZeilen(const QList<int> *nur) const

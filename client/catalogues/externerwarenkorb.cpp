@@ -295,6 +295,7 @@ void ExternerWarenkorb::leseVermerk()
     uebernommen = QVector<bool>(artikel.size(), false);
     laufend = QVector<bool>(artikel.size(), false);
     laufendVorher.clear();
+    laufendPlan.clear();
     if (vermerkDatei.isEmpty() || !QFile::exists(vermerkDatei))
         return;
     QFile datei(vermerkDatei);
@@ -321,13 +322,24 @@ void ExternerWarenkorb::leseVermerk()
     };
     markiere(genommen, uebernommen);
     markiere(objekt.value(QStringLiteral("laufend")).toArray(), laufend);
-    const QJsonObject vorher = objekt.value(QStringLiteral("vorher")).toObject();
+    // A note of a version that counted lines has no plan: its rows on their
+    // way are offered again.
+    const QJsonObject vorher = objekt.value(QStringLiteral("vorherStueck")).toObject();
     for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
-        laufendVorher.insert(it.key(), it.value().toInt());
+        laufendVorher.insert(it.key(), it.value().toDouble());
+    for (const QJsonValue &wert : objekt.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject eintrag = wert.toObject();
+        PlanZeile zeile;
+        for (const QJsonValue &nummer : eintrag.value(QStringLiteral("n")).toArray())
+            zeile.nummern << nummer.toString();
+        zeile.menge = eintrag.value(QStringLiteral("m")).toDouble();
+        zeile.schluessel = eintrag.value(QStringLiteral("k")).toString().toLatin1();
+        laufendPlan << zeile;
+    }
 }
 
 bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs,
-                                        const QHash<QString, int> &vorher)
+                                        const QHash<QString, double> &vorher, const QList<PlanZeile> &plan)
 {
     // A basket that could not be read knows nothing of what the note names:
     // the note stays as it is for the next time the source answers.
@@ -346,10 +358,19 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
     QJsonObject objekt{ { QStringLiteral("uebernommen"), liste } };
     if (!laufendListe.isEmpty()) {
         objekt.insert(QStringLiteral("laufend"), laufendListe);
-        QJsonObject zahlen;
+        QJsonObject stueck;
         for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
-            zahlen.insert(it.key(), it.value());
-        objekt.insert(QStringLiteral("vorher"), zahlen);
+            stueck.insert(it.key(), it.value());
+        objekt.insert(QStringLiteral("vorherStueck"), stueck);
+        QJsonArray zeilen;
+        for (const PlanZeile &zeile : plan) {
+            QJsonObject eintrag{ { QStringLiteral("n"), QJsonArray::fromStringList(zeile.nummern) },
+                                 { QStringLiteral("m"), zeile.menge } };
+            if (!zeile.schluessel.isEmpty())
+                eintrag.insert(QStringLiteral("k"), QString::fromLatin1(zeile.schluessel));
+            zeilen.append(eintrag);
+        }
+        objekt.insert(QStringLiteral("plan"), zeilen);
     }
     QDir().mkpath(getAblageVerzeichnis());
     QString fehler;
@@ -363,16 +384,30 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
 
 bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
 {
-    if (!schreibeVermerk(rows, {}, {}))
+    if (!schreibeVermerk(rows, {}, {}, {}))
         return false;
     laufend.fill(false);
     laufendVorher.clear();
+    laufendPlan.clear();
     return true;
 }
 
-bool ExternerWarenkorb::vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher)
+bool ExternerWarenkorb::vermerkeLaufend(int quelle, const QList<UebernahmeZeile> &plan,
+                                        const QHash<QString, double> &vorher)
 {
-    return schreibeVermerk({}, rows, vorher);
+    QList<int> rows;
+    QList<PlanZeile> zeilen;
+    for (const UebernahmeZeile &uebernahme : plan) {
+        PlanZeile zeile;
+        zeile.nummern = uebernahme.nummern;
+        zeile.menge = uebernahme.menge;
+        if (uebernahme.quelle == quelle && uebernahme.zeile >= 0 && uebernahme.zeile < artikel.size()) {
+            rows << uebernahme.zeile;
+            zeile.schluessel = vermerkSchluessel(artikel.at(uebernahme.zeile));
+        }
+        zeilen << zeile;
+    }
+    return schreibeVermerk({}, rows, vorher, zeilen);
 }
 
 QString ExternerWarenkorb::getVergleichsnummer(const QString &nummer)
@@ -382,31 +417,48 @@ QString ExternerWarenkorb::getVergleichsnummer(const QString &nummer)
     return ohne.toUpper();
 }
 
-void ExternerWarenkorb::gleicheLaufendeAb(const QHash<QString, int> &imKorb)
+void ExternerWarenkorb::gleicheLaufendeAb(const QHash<QString, double> &jetzt)
 {
     if (!hasLaufende())
         return;
     // What the baskets hold of a number beyond what they held before the
-    // take-over began came with it, row by row in the order of the basket.
-    QHash<QString, int> angekommen;
-    for (auto it = imKorb.constBegin(); it != imKorb.constEnd(); ++it)
+    // take-over began came with it: the rows of the plan, every source's,
+    // in the order they went in, each with its whole quantity. Rows of other
+    // sources take their pieces first, so that none of them counts for a
+    // row of this basket.
+    QHash<QString, double> angekommen;
+    for (auto it = jetzt.constBegin(); it != jetzt.constEnd(); ++it)
         angekommen.insert(it.key(), it.value() - laufendVorher.value(it.key()));
-    const auto nimm = [&angekommen](const QString &nummer) {
-        const QString schluessel = getVergleichsnummer(nummer);
-        if (schluessel.isEmpty() || angekommen.value(schluessel) <= 0)
-            return false;
-        --angekommen[schluessel];
-        return true;
-    };
-    QList<int> da;
-    for (int row = 0; row < laufend.size(); ++row) {
-        if (laufend.at(row) && (nimm(getArtikelnummer(row)) || nimm(getHaendlernummer(row))))
-            da << row;
+    // A rest below a thousandth of a piece is a rounding of the sums.
+    const double rest = 0.0005;
+    QHash<QByteArray, int> da;
+    for (const PlanZeile &zeile : qAsConst(laufendPlan)) {
+        if (zeile.menge <= 0.0)
+            continue;
+        for (const QString &nummer : zeile.nummern) {
+            if (nummer.isEmpty() || angekommen.value(nummer) + rest < zeile.menge)
+                continue;
+            angekommen[nummer] -= zeile.menge;
+            if (!zeile.schluessel.isEmpty())
+                ++da[zeile.schluessel];
+            break;
+        }
+    }
+    QList<int> rows;
+    for (int row = 0; row < laufend.size() && !da.isEmpty(); ++row) {
+        if (!laufend.at(row))
+            continue;
+        const auto eintrag = da.find(vermerkSchluessel(artikel.at(row)));
+        if (eintrag == da.end())
+            continue;
+        rows << row;
+        if (--eintrag.value() == 0)
+            da.erase(eintrag);
     }
     Tz::logInfo(QStringLiteral("Abgebrochene Übernahme abgeglichen"), getBezeichnung(),
-                QStringLiteral("%1 von %2 angekommen").arg(da.size()).arg(laufend.count(true)));
-    if (vermerkeUebernommen(da)) {
-        for (const int row : qAsConst(da))
+                QStringLiteral("%1 von %2 angekommen").arg(rows.size()).arg(laufend.count(true)));
+    if (vermerkeUebernommen(rows)) {
+        for (const int row : qAsConst(rows))
             uebernommen[row] = true;
     }
 }

@@ -143,19 +143,36 @@ public:
     // could not be written.
     bool vermerkeUebernommen(const QList<int> &rows);
 
-    // Before a take-over puts these rows into the client's basket they are
-    // noted as on their way, which is not taken over: a take-over killed on
-    // the way leaves the note behind, and the next reading of the basket
-    // asks the client's baskets which of them arrived (gleicheLaufendeAb).
-    // vorher holds how many lines of each article number (getVergleichsnummer)
-    // the client's baskets held before. vermerkeUebernommen ends the note.
-    bool vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher);
+    // One row of a take-over, in the order the take-over puts the rows into
+    // the client's basket: the outside basket it comes from (its place among
+    // the take-over's baskets) and its row there, the article numbers it may
+    // arrive under (getVergleichsnummer) and the quantity taken.
+    struct UebernahmeZeile
+    {
+        int quelle = -1;
+        int zeile = -1;
+        QStringList nummern;
+        double menge = 0.0;
+    };
+    // Before a take-over puts the rows of the plan into the client's basket
+    // this basket's rows (those of source quelle) are noted as on their way,
+    // which is not taken over: a take-over killed on the way leaves the note
+    // behind, and the next reading of the basket asks the client's baskets
+    // which of them arrived (gleicheLaufendeAb). The note keeps the whole
+    // plan, the rows of every source in their order, and vorher: how many
+    // pieces of each article number the client's baskets held before.
+    // vermerkeUebernommen ends the note.
+    bool vermerkeLaufend(int quelle, const QList<UebernahmeZeile> &plan, const QHash<QString, double> &vorher);
     // Rows noted on their way by a take-over that never ended.
     bool hasLaufende() const { return laufend.contains(true); }
-    // imKorb: the lines of the client's baskets now, by article number. A
-    // row on its way whose article is there beyond what was there before
-    // counts as taken over from now on; the others are offered again.
-    void gleicheLaufendeAb(const QHash<QString, int> &imKorb);
+    // jetzt: the pieces of the client's baskets now, by article number. What
+    // they hold of a number beyond what they held before came with the
+    // take-over, row after row in the plan's order, each row with its whole
+    // quantity (a row merged into a line already there counts by its pieces
+    // too). A row of this basket it reaches counts as taken over from now
+    // on; the others are offered again, and so is every row of a note that
+    // knows no plan.
+    void gleicheLaufendeAb(const QHash<QString, double> &jetzt);
     // An article number as the note compares it: without blanks, in capitals.
     static QString getVergleichsnummer(const QString &nummer);
 
@@ -219,9 +236,18 @@ private:
     // The note of articles taken over, and which rows it names.
     QString vermerkDatei;
     QVector<bool> uebernommen;
-    // The rows of a take-over that never ended, and the lines per number
-    // the client's baskets held when it began.
+    // The rows of a take-over that never ended, the pieces per number the
+    // client's baskets held when it began, and its plan: per row the
+    // numbers, the quantity and, for this basket's own rows, their note key.
+    struct PlanZeile
+    {
+        QStringList nummern;
+        double menge = 0.0;
+        QByteArray schluessel;
+    };
     QVector<bool> laufend;
-    QHash<QString, int> laufendVorher;
-    bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, int> &vorher);
+    QHash<QString, double> laufendVorher;
+    QList<PlanZeile> laufendPlan;
+    bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, double> &vorher,
+                         const QList<PlanZeile> &plan);
 };
