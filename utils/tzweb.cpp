@@ -217,14 +217,8 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
         }
         return true;
     }
-    // Stopped or timed out: the request goes, so that its manager, and the
-    // thread the manager keeps, go with it.
-    reply->abort();
-    if (isInterrupted()) {
-        if (error)
-            *error = QNetworkReply::OperationCanceledError;
+    if (isInterrupted())
         return false;
-    }
     if (error)
         *error = QNetworkReply::TimeoutError;
     return false;
