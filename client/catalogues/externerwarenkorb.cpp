@@ -525,14 +525,20 @@ QString ExternerWarenkorb::getBezeichnung() const
     return bezeichnung.isEmpty() ? getName(typ) : bezeichnung;
 }
 
-ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name, const QString &grund,
-                                                         bool zeitUeberschritten)
+ExternerWarenkorb *ExternerWarenkorb::createStellvertreter(int typ, const QString &name)
 {
     // Type 0 reads nothing.
     auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
                                        QString());
     korb->typ = typ;
     korb->setBezeichnung(name);
+    return korb;
+}
+
+ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name, const QString &grund,
+                                                         bool zeitUeberschritten)
+{
+    ExternerWarenkorb *korb = createStellvertreter(typ, name);
     korb->ok = false;
     korb->fehlerText = grund;
     if (!zeitUeberschritten) {
@@ -559,10 +565,7 @@ ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString
 
 ExternerWarenkorb *ExternerWarenkorb::createInAbholung(int typ, const QString &name)
 {
-    auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
-                                       QString());
-    korb->typ = typ;
-    korb->setBezeichnung(name);
+    ExternerWarenkorb *korb = createStellvertreter(typ, name);
     korb->ok = true;
     korb->abholungOffen = true;
     return korb;

@@ -185,6 +185,9 @@ public:
     static QString getAblageVerzeichnis();
 
 private:
+    // A reader without a source that stands for the catalogue of that type
+    // and name in the take-over window.
+    static ExternerWarenkorb *createStellvertreter(int typ, const QString &name);
     // Reads the basket file (for a folder: its newest basket file) under a
     // wait the user may leave. True with the content when it was read;
     // false when the folder holds no basket (ok is set then), when the user
