@@ -768,7 +768,7 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
             gezeigt << warten.getGegenstelle() + QStringLiteral(": ") + warten.getZeitText();
             TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + warten.getGrenze());
             // A user who would not wait for ever; he is never needed.
-            QTimer::singleShot(10000, &kontext, [&gezeigt, nummer = gezeigt.size()]() {
+            QTimer::singleShot(2000, &kontext, [&gezeigt, nummer = gezeigt.size()]() {
                 TzWarten *laeuft = TzWarten::getInnerste();
                 if (laeuft && gezeigt.size() == nummer
                     && laeuft->getGegenstelle().startsWith(QLatin1String("Katalogsysteme")))
