@@ -274,7 +274,9 @@ void DlgKordoWarenkorb::slotLesen()
     }
     if (!m_abfrage) {
         ui->But_senden->setEnabled(false);
-        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(m_parameter);
+        // The user takes the baskets over: the sources that empty themselves
+        // are fetched as soon as they are read, side by side with the rest.
+        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(m_parameter, true);
         zeigeMeldung();
     }
     bool neu = false;

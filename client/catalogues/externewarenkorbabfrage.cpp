@@ -16,9 +16,8 @@ struct ExterneWarenkorbAbfrage::Lauf
 {
     QString name;
     int typ = 0;
-    // A fetch that empties its source: never cut short, see stoppe.
-    bool abholung = false;
-    std::function<ExternerWarenkorb *()> arbeit;
+    // Runs on the thread; hands the reader over.
+    std::function<ExternerWarenkorb *(Lauf &lauf)> arbeit;
     QPointer<QThread> thread;
     qint64 beginn = 0;
     std::atomic<bool> fertig{ false };
@@ -26,20 +25,48 @@ struct ExterneWarenkorbAbfrage::Lauf
     bool gestoppt = false;
     TzWarten::Ergebnis grund = TzWarten::Ergebnis::Fertig;
     bool genommen = false;
-    // Guards the hand-over of the reader between the two threads.
+    // Guards what the two threads share: the hand-over of the reader, the
+    // stop and whether a fetch that empties its source has begun.
     std::mutex uebergabe;
     ExternerWarenkorb *ergebnis = nullptr;
     bool verlassen = false;
+    bool stoppAngefordert = false;
+    bool imAbholen = false;
 };
 
-ExterneWarenkorbAbfrage::ExterneWarenkorbAbfrage(const QList<ExternerWarenkorbParameter> &parameter)
+namespace {
+
+// Fetches the basket of a source that empties itself when read, unless the
+// question was stopped before: once the fetch has begun it is not cut
+// short, since the source may have given its articles up already.
+void holeAb(ExternerWarenkorb *korb, bool &stoppAngefordert, bool &imAbholen, std::mutex &sperre)
+{
+    if (!korb->isAbholungOffen() || !korb->isOk())
+        return;
+    {
+        std::lock_guard<std::mutex> gesperrt(sperre);
+        if (stoppAngefordert)
+            return;
+        imAbholen = true;
+    }
+    korb->abholen();
+}
+
+} // namespace
+
+ExterneWarenkorbAbfrage::ExterneWarenkorbAbfrage(const QList<ExternerWarenkorbParameter> &parameter, bool abholen)
 {
     for (const ExternerWarenkorbParameter &p : parameter) {
         auto lauf = std::make_shared<Lauf>();
         const QString name = p.name.simplified();
         lauf->name = name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name;
         lauf->typ = p.typ;
-        lauf->arbeit = [p]() { return KatalogSystemSettings::createExternenWarenkorb(p); };
+        lauf->arbeit = [p, abholen](Lauf &l) {
+            ExternerWarenkorb *korb = KatalogSystemSettings::createExternenWarenkorb(p);
+            if (abholen && korb)
+                holeAb(korb, l.stoppAngefordert, l.imAbholen, l.uebergabe);
+            return korb;
+        };
         starte(lauf);
     }
 }
@@ -50,10 +77,9 @@ ExterneWarenkorbAbfrage::ExterneWarenkorbAbfrage(const QList<ExternerWarenkorb *
         auto lauf = std::make_shared<Lauf>();
         lauf->name = korb->getBezeichnung();
         lauf->typ = korb->getTyp();
-        lauf->abholung = true;
         // The reader belongs to the thread until it hands it back.
-        lauf->arbeit = [korb]() {
-            korb->abholen();
+        lauf->arbeit = [korb](Lauf &l) {
+            holeAb(korb, l.stoppAngefordert, l.imAbholen, l.uebergabe);
             return korb;
         };
         starte(lauf);
@@ -66,7 +92,7 @@ void ExterneWarenkorbAbfrage::starte(const std::shared_ptr<Lauf> &lauf)
     // The thread holds the run, not this object: a catalogue that answers
     // after the window that asked it has gone finds its run still there.
     QThread *thread = QThread::create([lauf]() {
-        ExternerWarenkorb *korb = lauf->arbeit();
+        ExternerWarenkorb *korb = lauf->arbeit(*lauf);
         std::lock_guard<std::mutex> sperre(lauf->uebergabe);
         if (lauf->verlassen)
             delete korb;
@@ -120,7 +146,7 @@ TzWarten::Ergebnis ExterneWarenkorbAbfrage::warte()
         for (const auto &lauf : qAsConst(m_laeufe))
             namen << QStringLiteral("„%1“").arg(lauf->name);
         TzWarten warten(namen.size() == 1 ? tr("Katalogsystem %1").arg(namen.first())
-                                          : tr("Katalogsysteme %1").arg(namen.join(QStringLiteral(", "))),
+                                          : tr("Katalogsystemen %1").arg(namen.join(QStringLiteral(", "))),
                         WebBasket::getZeitLimit() * 1000);
         warten.setHinweis(tr("Die Artikel der Katalogsysteme, die dann noch nicht geantwortet haben, werden nicht "
                              "berücksichtigt."));
@@ -150,12 +176,19 @@ void ExterneWarenkorbAbfrage::stoppe(TzWarten::Ergebnis grund)
             continue;
         lauf->gestoppt = true;
         lauf->grund = grund;
-        // Its waits end at once and its basket file is let go; a fetch that
-        // empties its source goes on to its own limit, so that an answer
-        // that still comes is kept, not lost on the way.
-        if (lauf->thread && !lauf->abholung)
-            lauf->thread->requestInterruption();
+        unterbreche(*lauf);
     }
+}
+
+void ExterneWarenkorbAbfrage::unterbreche(Lauf &lauf)
+{
+    // Its waits end at once and its basket file is let go; a fetch that
+    // empties its source and has begun goes on to its own limit, so that an
+    // answer that still comes is kept, not lost on the way.
+    std::lock_guard<std::mutex> sperre(lauf.uebergabe);
+    lauf.stoppAngefordert = true;
+    if (lauf.thread && !lauf.imAbholen)
+        lauf.thread->requestInterruption();
 }
 
 ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
@@ -167,10 +200,10 @@ ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
         // Past its limit while the window looked elsewhere.
         lauf.gestoppt = true;
         lauf.grund = TzWarten::Ergebnis::Zeitueberschreitung;
-        if (lauf.thread && !lauf.abholung)
-            lauf.thread->requestInterruption();
+        unterbreche(lauf);
     }
     lauf.genommen = true;
+    bool imAbholen = false;
     {
         std::lock_guard<std::mutex> sperre(lauf.uebergabe);
         if (!lauf.gestoppt)
@@ -179,10 +212,11 @@ ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
         // short, and whatever comes later goes with the thread.
         delete std::exchange(lauf.ergebnis, nullptr);
         lauf.verlassen = true;
+        imAbholen = lauf.imAbholen;
     }
-    const QString folge = lauf.abholung ? tr("Kommt die Antwort noch, wird der Warenkorb bei der nächsten Übernahme "
-                                             "angeboten.")
-                                        : tr("Der Warenkorb wurde nicht gelesen.");
+    const QString folge = imAbholen ? tr("Kommt die Antwort noch, wird der Warenkorb bei der nächsten Übernahme "
+                                         "angeboten.")
+                                    : tr("Der Warenkorb wurde nicht gelesen.");
     return ExternerWarenkorb::createNichtGewartet(
         lauf.typ, lauf.name,
         TzWarten::getErgebnisText(lauf.grund, QString(), WebBasket::getZeitLimit() * 1000) + QLatin1Char(' ')

@@ -27,15 +27,17 @@ class ExternerWarenkorb;
 // answer in time comes back as a reader that says so, never as an empty
 // basket. Its thread is stopped and ends by itself within moments: a basket
 // file is read so that its reading can always be ended. Only a fetch that
-// empties its source is let run to its own limit, so that an answer that
-// still comes is kept for the next take-over.
+// empties its source, once it has begun, is let run to its own limit, so
+// that an answer that still comes is kept for the next take-over.
 class ExterneWarenkorbAbfrage
 {
     Q_DECLARE_TR_FUNCTIONS(ExterneWarenkorbAbfrage)
 
 public:
-    // Reads the baskets of these catalogue entries.
-    explicit ExterneWarenkorbAbfrage(const QList<ExternerWarenkorbParameter> &parameter);
+    // Reads the baskets of these catalogue entries; with abholen the baskets
+    // of sources that empty themselves when read are fetched as well, on the
+    // same thread right after (for a take-over, never for a count).
+    explicit ExterneWarenkorbAbfrage(const QList<ExternerWarenkorbParameter> &parameter, bool abholen = false);
     // Fetches the baskets of these readers from their sources; takes the
     // readers over (nimm hands them back).
     explicit ExterneWarenkorbAbfrage(const QList<ExternerWarenkorb *> &abzuholen);
@@ -66,6 +68,9 @@ private:
     struct Lauf;
     void starte(const std::shared_ptr<Lauf> &lauf);
     void stoppe(TzWarten::Ergebnis grund);
+    // Asks the thread of the run to stop, unless it fetches a basket that
+    // empties its source.
+    static void unterbreche(Lauf &lauf);
     bool isAbgelaufen(const Lauf &lauf) const;
 
     QList<std::shared_ptr<Lauf>> m_laeufe;

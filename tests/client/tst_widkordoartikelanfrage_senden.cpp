@@ -764,14 +764,14 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
     QStringList gezeigt;
     QObject kontext;
     const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&gezeigt, &kontext](TzWarten &warten) -> QWidget * {
-        if (warten.getGegenstelle().startsWith(QLatin1String("Katalogsysteme"))) {
+        if (warten.getGegenstelle().startsWith(QLatin1String("Katalogsystemen"))) {
             gezeigt << warten.getGegenstelle() + QStringLiteral(": ") + warten.getZeitText();
             TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + warten.getGrenze());
             // A user who would not wait for ever; he is never needed.
             QTimer::singleShot(2000, &kontext, [&gezeigt, nummer = gezeigt.size()]() {
                 TzWarten *laeuft = TzWarten::getInnerste();
                 if (laeuft && gezeigt.size() == nummer
-                    && laeuft->getGegenstelle().startsWith(QLatin1String("Katalogsysteme")))
+                    && laeuft->getGegenstelle().startsWith(QLatin1String("Katalogsystemen")))
                     laeuft->abbrechen();
             });
         }
@@ -805,7 +805,7 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
     for (const QString &pfeife : qAsConst(pfeifen))
         QFile::remove(pfeife);
 
-    const QString wartet = QStringLiteral("Katalogsysteme „Werkstatt Nord“, „Werkstatt Süd“, „Teiledienst“: Seit 0 s, "
+    const QString wartet = QStringLiteral("Katalogsystemen „Werkstatt Nord“, „Werkstatt Süd“, „Teiledienst“: Seit 0 s, "
                                           "Zeitüberschreitung nach 30 s");
     QCOMPARE(gezeigt, (QStringList{wartet, wartet}));
 }
