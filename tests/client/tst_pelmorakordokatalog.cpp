@@ -337,6 +337,7 @@ private slots:
                  qPrintable(m_meldungen.first()));
         QVERIFY(katalog && katalog->isVisible());
         QCOMPARE(katalog->getArtikelListe()->getEintraege().size(), 1);
+        WidgetEingabe::bild(katalog, QStringLiteral("katalog_nicht_genommen"));
 
         // The server answers again: the same click takes the article.
         m_bestellServer.setStandardAntwort(TestPelmoraServer::Antwort::mitInhalt(QString()));

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -710,6 +711,15 @@ void TestDlgKordoWarenkorb::stummeAbholungNebeneinander()
         nextis << p;
     }
     konfiguriere(nextis);
+    {
+        // What Qt starts once for the first window and the first network
+        // access stays for the run; it is no thread of the question.
+        QWidget erstes;
+        erstes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&erstes));
+        QNetworkAccessManager netz;
+        QCoreApplication::processEvents();
+    }
     const int threadsVorher = ProzessThreads::anzahl();
     TzClock::setMonotonMillisekunden(1000000);
 

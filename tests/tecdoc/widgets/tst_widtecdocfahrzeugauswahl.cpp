@@ -485,6 +485,7 @@ void TestWidTecDocFahrzeugAuswahl::fahrzeugeNichtMehrGewartet()
                                              "TecDoc-Server %1 gewartet. Ein Doppelklick auf das Modell lädt sie "
                                              "erneut.")
                                   .arg(m_katalog.server.getServer()));
+    WidgetEingabe::bild(f.widget.get(), QStringLiteral("fahrzeugauswahl_nicht_geladen"));
 
     // The service answers again; the same model, double-clicked.
     m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), fahrzeuge);
