@@ -42,10 +42,11 @@ public:
     };
 
     // Reads every configured outside basket, the catalogues side by side in
-    // one wait the user may leave; this may reach network services. With
-    // sofortLesen false the baskets are read only once exec has shown the
-    // dialog, each catalogue with its state above the table, and "Abbrechen"
-    // stops the reading of the rest.
+    // one wait the user may leave and that ends at their time limit; this may
+    // reach network services. With sofortLesen false the baskets are read
+    // only once exec has shown the dialog, each catalogue with its state
+    // above the table (a source that empties itself is fetched as soon as it
+    // is read), and "Abbrechen" stops the reading of the rest.
     explicit DlgKordoWarenkorb(QWidget *parent = nullptr, bool sofortLesen = true);
     ~DlgKordoWarenkorb() override;
 
