@@ -128,6 +128,9 @@ int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
         settings->setConfiguration(config, connector.getResponseVersion());
         return KonfigurationErhalten;
     }
+    // Not a server out of reach: the user chose to stop waiting.
+    if (connector.isAbgebrochen())
+        return Verlassen;
     if (connector.hasFehler())
         return VerbindungsFehler;
     if (connector.hasServerMeldung()) {
@@ -198,11 +201,11 @@ void KordoSitzung::starte(bool wiederholung, bool profilDialog, bool versionsPru
         const int ergebnis = connectToServer(this, versionsPruefung);
         if (ergebnis == VerbindungFehlgeschlagen)
             return;
-        if (ergebnis == VerbindungsFehler) {
+        if (ergebnis == VerbindungsFehler || ergebnis == Verlassen) {
             // Asked once per failure: never a loop of dialogs the user did
             // not ask for.
             emit anmeldungUnterbrochen(ergebnis);
-            QString text = getVerbindungsText(m_letzterVerbindungsfehler);
+            QString text = ergebnis == Verlassen ? getVerlassenText() : getVerbindungsText(m_letzterVerbindungsfehler);
             if (settings->getWarenkorbEintraegeAnzahl() > 0)
                 text += QStringLiteral("\n\n")
                         + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
@@ -277,6 +280,18 @@ QString KordoSitzung::getVerbindungsText(const QString &meldung)
     return text + QStringLiteral("\n\n")
            + tr("Bitte prüfen Sie die Netzwerkverbindung und die Serveradresse unter \"Pelmora\" → \"Verbindungen\". "
                 "Ist der Server nur kurz nicht erreichbar, versuchen Sie es später erneut.");
+}
+
+QString KordoSitzung::getVerlassenText()
+{
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    return tr("Die Anmeldung mit dem Verbindungsprofil \"%1\" wurde nicht abgeschlossen.").arg(profil.name)
+           + QLatin1Char('\n')
+           + TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, PelmoraClientConnector::getGegenstelle(profil),
+                                       0)
+           + QStringLiteral("\n\n")
+           + tr("Versuchen Sie es erneut, oder wählen Sie unter \"Pelmora\" → \"Verbindungen\" einen anderen "
+                "Server.");
 }
 
 void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung)

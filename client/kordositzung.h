@@ -37,7 +37,8 @@ public:
         VerbindungsFehler = 1,        // network, time-out or clock
         ServerMeldung = 2,            // failed with a message of the server, shown
         KonfigurationErhalten = 3,    // configuration received and stored
-        UpdateGestartet = 4           // the connector started the client's self-update
+        UpdateGestartet = 4,          // the connector started the client's self-update
+        Verlassen = 5                 // the user stopped waiting for the server
     };
 
     // Logs in with the current connection profile and stores the server's
@@ -107,6 +108,8 @@ public:
 
     // The user reads which server could not be reached and what to do.
     static QString getVerbindungsText(const QString &meldung);
+    // The question after a log-in whose wait the user left.
+    static QString getVerlassenText();
 
     // The loop level of the main loop: the level at which the first log-in
     // runs (1 under QApplication::exec, 0 in a test that calls it directly).

@@ -253,6 +253,10 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
             &PelmoraKordo::slotOffenerBetragChanged);
     connect(ui->Wartezustand, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
     connect(ui->Rechnungen, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
+    // A credit note filed is a document of its own and changes what is open.
+    for (WidKordoReiter *reiter : { static_cast<WidKordoReiter *>(ui->Rueckgaben),
+                                    static_cast<WidKordoReiter *>(ui->Pfandteile) })
+        connect(reiter, &WidKordoReiter::belegeChanged, this, &PelmoraKordo::slotBelegeChanged);
     connect(ui->TabWid, &QTabWidget::currentChanged, this, &PelmoraKordo::slotTabChanged);
     connect(ui->TabWid_oben, &QTabWidget::currentChanged, this, &PelmoraKordo::slotTabChanged);
 
@@ -620,6 +624,14 @@ void PelmoraKordo::slotGutschrift(const PelmoraPosition &position)
     ui->TabWid->setCurrentWidget(ui->tab_rueckgaben);
     ui->Rueckgaben->addPosition(position);
     ui->Rueckgaben->setFocus();
+}
+
+void PelmoraKordo::slotBelegeChanged()
+{
+    // The invoices and their open amount in the tab's title are loaded
+    // again at once, not only when the tab is shown a minute later.
+    if (ui->TabWid->indexOf(ui->tab_rechnungen) >= 0)
+        QMetaObject::invokeMethod(ui->Rechnungen, "slotReload");
 }
 
 void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)

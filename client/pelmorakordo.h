@@ -119,6 +119,8 @@ public slots:
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
     void slotGutschrift(const PelmoraPosition &position);
+    // A tab filed something that changes the documents on the server.
+    void slotBelegeChanged();
     // The dealer's data of catalogue articles for the window that asks
     // (origin): fetched in a worker thread and handed to origin's information
     // slots article by article. Customer number and online check are part of

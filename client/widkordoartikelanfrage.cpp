@@ -6,6 +6,7 @@
 #include "client/kordotecdocartikelsuche.h"
 #include "client/kordovorauseingabe.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/lagerinfo.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocsettings.h"
@@ -17,6 +18,7 @@
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/dlgbilderansicht.h"
 #include "widgets/infobox.h"
@@ -889,17 +891,30 @@ void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, 
     Menge menge = artikel->getWarenkorbMenge();
     if (!menge.isPositive())
         menge = Menge::getEins();
-    // The catalogue closes on the sale: a message names the article
-    // should the server not deliver it.
+    // A message names the article should the server not deliver it.
     const QString nummer = artikel->getArtikelNummer().simplified();
     const QString hersteller = artikel->getHerstellerName().simplified();
     const QString bezeichnung = hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller);
-    if (artikel->hasArtikelInfo(false)) {
-        anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0, bezeichnung);
+    const AnfrageAusgang ausgang =
+        artikel->hasArtikelInfo(false)
+            ? anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0, bezeichnung)
+            : anfrageKatalogArtikel(artikel, menge, bezeichnung);
+    if (ausgang == AnfrageAusgang::Beantwortet)
         return;
+    // Not in the basket: the catalogue keeps the article and stays open, so
+    // that it can be put into the basket again. A server out of reach is
+    // told by the session; a wait the user left is told here, never nothing.
+    artikel->setVerkaufAbgelehnt(true);
+    if (ausgang == AnfrageAusgang::Verlassen) {
+        InfoBox::showInformation(
+            tr("Der Artikel %1 wurde nicht in den Warenkorb gelegt: %2")
+                .arg(bezeichnung,
+                     TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen,
+                                               PelmoraClientConnector::getGegenstelle(
+                                                   KordoSettings::instance()->getAktuellesProfil()),
+                                               0))
+            + QStringLiteral("\n\n") + tr("Legen Sie ihn erneut in den Warenkorb, sobald der Server wieder antwortet."));
     }
-
-    anfrageKatalogArtikel(artikel, menge, bezeichnung);
 }
 
 void WidKordoArtikelAnfrage::showTecDocInfo(const KordoVerkaufsPositionsWrapper &position)

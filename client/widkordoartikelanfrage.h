@@ -153,14 +153,19 @@ public:
     void anfrageArtikel(const QString &suchmuster, int suchTyp, const QString &hersteller, const Menge &menge);
     // bezeichnung: how the user knows the article, for the message when the
     // server does not deliver it (the id when empty).
-    void anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
-                          const QString &bezeichnung = QString());
+    // How a question about articles to the server ended: answered (whatever
+    // came of the answer), the user left its wait, or it did not reach the
+    // server or came back with no answer (the session tells that).
+    enum class AnfrageAusgang { Beantwortet, Verlassen, OhneAntwort };
+    AnfrageAusgang anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
+                                    const QString &bezeichnung = QString());
     void addBelegPositionen(const PelmoraBelegWrapper &beleg);
     // A catalogue article whose card holds no answer of the server: asked
     // for by its number at its data supplier, added when found, a line of
     // an unknown article when the server answered that it does not carry
     // it, nothing when the question did not reach the server.
-    void anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge, const QString &bezeichnung);
+    AnfrageAusgang anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge,
+                                         const QString &bezeichnung);
     // Turns the answers to a query into basket positions; false when the
     // user cancelled on the way (positions added before stay). An entry by
     // id takes only that article; in interactive mode the user learns which
@@ -293,8 +298,10 @@ private:
     void zurueckZurNummer(int row, int column);
     // Asks the server about articles by id outside the search road (updates,
     // add-on articles); with warnen a message of the server is shown. False
-    // when the exchange failed.
-    bool sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste, bool warnen);
+    // when the exchange failed; verlassen then tells that the user left its
+    // wait, beantwortet that the server answered with a message.
+    bool sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste, bool warnen,
+                             bool *verlassen = nullptr, bool *beantwortet = nullptr);
     // The article is in the basket at that index already: take it again?
     // In an import the user may answer for all further lines at once, and
     // "Abbrechen" ends the import.

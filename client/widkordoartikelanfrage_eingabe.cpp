@@ -246,8 +246,9 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
 }
 
-void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge, int interaktiv, int lieferantId,
-                                              const QString &bezeichnung)
+WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge,
+                                                                                int interaktiv, int lieferantId,
+                                                                                const QString &bezeichnung)
 {
     emit wantFocus(this);
 
@@ -276,10 +277,13 @@ void WidKordoArtikelAnfrage::anfrageArtikelId(int artikelId, const Menge &menge,
     }
     // A request that did not reach the server adds nothing; its failure
     // reaches the main window through the state signal.
+    if (request.isAbgebrochen())
+        return AnfrageAusgang::Verlassen;
+    return request.hasFehler() ? AnfrageAusgang::OhneAntwort : AnfrageAusgang::Beantwortet;
 }
 
-void WidKordoArtikelAnfrage::anfrageKatalogArtikel(const TecDocArtikelWrapper &artikel, const Menge &menge,
-                                                   const QString &bezeichnung)
+WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageKatalogArtikel(
+    const TecDocArtikelWrapper &artikel, const Menge &menge, const QString &bezeichnung)
 {
     // The card holds no answer of the server (its prices were still on the
     // way, or the server was not reachable): it is asked now. Only its
@@ -291,8 +295,13 @@ void WidKordoArtikelAnfrage::anfrageKatalogArtikel(const TecDocArtikelWrapper &a
     KordoTecDocArtikelInfoFetcher::addAnfrage(anfrage, 0, artikel);
     anfrage.setMenge(0, menge);
     PelmoraArtikelListe liste;
-    if (!sendeArtikelAnfrage(anfrage, liste, true))
-        return;
+    bool verlassen = false;
+    bool beantwortet = false;
+    if (!sendeArtikelAnfrage(anfrage, liste, true, &verlassen, &beantwortet)) {
+        if (verlassen)
+            return AnfrageAusgang::Verlassen;
+        return beantwortet ? AnfrageAusgang::Beantwortet : AnfrageAusgang::OhneAntwort;
+    }
     PelmoraArtikelListe passend;
     for (const PelmoraArtikelWrapper &erp : liste.getArtikel(0)) {
         if (KordoTecDocArtikelInfoFetcher::isPassend(erp, artikel))
@@ -300,12 +309,13 @@ void WidKordoArtikelAnfrage::anfrageKatalogArtikel(const TecDocArtikelWrapper &a
     }
     if (!passend.getArtikel(0).isEmpty()) {
         addAnfrageErgebnis(anfrage, passend, 1, true, 0, {{0, bezeichnung}});
-        return;
+        return AnfrageAusgang::Beantwortet;
     }
     const int row = addUnbekannterArtikel(artikel->getArtikelNummer(), artikel->getGenerischerArtikelName(),
                                           artikel->getHerstellerName(), QString());
     if (row >= 0)
         focusMengeNachEingabe(row);
+    return AnfrageAusgang::Beantwortet;
 }
 
 void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg)
@@ -943,7 +953,7 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
 // ---------------------------------------------------------------- follow-up queries
 
 bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &anfrage, PelmoraArtikelListe &liste,
-                                                 bool warnen)
+                                                 bool warnen, bool *verlassen, bool *beantwortet)
 {
     if (anfrage.getAnzahl() == 0)
         return true;
@@ -957,6 +967,10 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
     if (!ok) {
         if (warnen && connector.hasServerMeldung())
             InfoBox::showWarnung(connector.getServerMeldung());
+        if (verlassen)
+            *verlassen = connector.isAbgebrochen();
+        if (beantwortet)
+            *beantwortet = !connector.hasFehler() && connector.hasServerMeldung();
         return false;
     }
     const MessageDocument antwort = connector.getResponse();

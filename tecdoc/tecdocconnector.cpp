@@ -14,7 +14,6 @@
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -244,6 +243,11 @@ QUrl TecDocConnector::getUrl() const
     return url;
 }
 
+QString TecDocConnector::getGegenstelle() const
+{
+    return tr("TecDoc-Server %1").arg(m_server);
+}
+
 TzSettings *TecDocConnector::getSettingsStore(const TecDocConnector *connector)
 {
     TecDocSettings *settings = connector ? connector->getSettings() : nullptr;
@@ -283,24 +287,20 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     }
 
     // A stalled service must not hold the caller, and every other thread
-    // waiting on the mutex, for ever.
-    QDeadlineTimer frist = zeitlimit > 0 ? QDeadlineTimer(qint64(zeitlimit * 1000.0)) : QDeadlineTimer::Forever;
-    bool abgelaufen = false;
-
+    // waiting on the mutex, for ever: the wait ends at the limit.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The wait ends with the event that finishes the reply; the interval only
-    // wakes it for the stop request and the time limit, which no event
-    // announces. The user sees whom the catalogue waits for and may stop
-    // waiting; no click reaches the catalogue meanwhile.
-    TzWarten warten(tr("TecDoc-Server %1").arg(m_server), zeitlimit > 0 ? int(zeitlimit * 1000.0) : 0);
-    const bool gewartet = warten.warte(
-        [&] { return !self || !halter.reply || !reply->isRunning() || m_stop || frist.hasExpired(); },
-        WarteIntervallMs);
+    // wakes it for the stop request, which no event announces. The user sees
+    // whom the catalogue waits for and may stop waiting; no click reaches
+    // the catalogue meanwhile.
+    TzWarten warten(getGegenstelle(), zeitlimit > 0 ? int(zeitlimit * 1000.0) : 0);
+    const TzWarten::Ergebnis ergebnis =
+        warten.warte([&] { return !self || !halter.reply || !reply->isRunning() || m_stop; }, WarteIntervallMs);
     // An event handler deleted the connector while the exchange waited: its
     // manager took the reply along, and nothing of it may be touched now.
     if (!self)
         return QJsonDocument();
-    if (!gewartet) {
+    if (ergebnis == TzWarten::Ergebnis::Verlassen) {
         // The user's own decision needs no error message; the caller reads
         // the code.
         if (halter.reply)
@@ -311,10 +311,10 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
         TzWarten::zeigeStatus(getFehlerText());
         return QJsonDocument();
     }
+    const bool abgelaufen = ergebnis == TzWarten::Ergebnis::Zeitueberschreitung;
     if (halter.reply && reply->isRunning()) {
         if (m_stop)
             return QJsonDocument();
-        abgelaufen = true;
         reply->abort();
     }
 
@@ -322,9 +322,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
         // The user reads which server failed and how, not only that it did.
         QString fehler;
         if (abgelaufen)
-            fehler = tr("Der TecDoc-Server %1 hat nicht innerhalb von %2 s geantwortet. Bitte versuchen Sie es "
-                        "später erneut.")
-                         .arg(m_server, Tz::getLocale().toString(zeitlimit));
+            fehler = warten.getErgebnisText() + QLatin1Char(' ') + tr("Bitte versuchen Sie es später erneut.");
         else if (halter.reply && Tz::getHttpStatusCode(reply) > 0)
             fehler = tr("Der TecDoc-Server %1 hat mit einem Fehler geantwortet: %2")
                          .arg(m_server, Tz::getReplyErrorText(reply));
@@ -495,7 +493,7 @@ QString TecDocConnector::getFehlerText() const
             text += QStringLiteral(". ") + m_zugriffsGrund;
         break;
     case NichtGewartet:
-        text = tr("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.").arg(m_server);
+        text = TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, getGegenstelle(), 0);
         break;
     case InterpretationsFehler:
         text = tr("Interpretationsfehler von TecDoc-Daten");

@@ -103,6 +103,8 @@ public:
     TecDocConnector(const TecDocZugangsdaten &zugangsdaten, TzSettings *settings, QObject *parent = nullptr);
     ~TecDocConnector() override;
 
+    // Whom a wait for an answer names: "TecDoc-Server" and the service's host.
+    QString getGegenstelle() const;
     TecDocSettings *getSettings() const { return m_settings; }
     // The store the connector's catalogue settings live in (window sizes go
     // there too); none without a connector or without settings.

@@ -12,7 +12,6 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -121,16 +120,16 @@ bool warte(const std::function<bool()> &fertig, int limit)
     Speicher &s = speicher();
     const WarteAnzeige anzeige = Tz::isMainThread() ? s.anzeige : WarteAnzeige();
     bool angezeigt = false;
-    QElapsedTimer uhr;
-    uhr.start();
     TzWarten warten(QCoreApplication::translate("TzGeheimnisSpeicher", "dem Schlüsselbund des Desktops"), limit);
     warten.setHinweis(QCoreApplication::translate("TzGeheimnisSpeicher",
                                                   "Passwörter bleiben dann verschleiert in der Einstellungsdatei."));
-    warten.warte(
+    // Whether it ended by the limit or by the user's stop, the store did
+    // not answer in time.
+    const TzWarten::Ergebnis ergebnis = warten.warte(
         [&] {
-            if (fertig() || uhr.elapsed() > limit)
+            if (fertig())
                 return true;
-            if (anzeige && !angezeigt && uhr.elapsed() >= AnzeigeNach) {
+            if (anzeige && !angezeigt && warten.getVergangen() >= AnzeigeNach) {
                 angezeigt = true;
                 anzeige(
                     true,
@@ -141,7 +140,7 @@ bool warte(const std::function<bool()> &fertig, int limit)
         PruefIntervall);
     if (angezeigt)
         anzeige(false, QString());
-    return fertig();
+    return ergebnis == TzWarten::Ergebnis::Fertig;
 }
 
 // One call to the Secret Service on the session bus, answered or failed

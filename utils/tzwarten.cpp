@@ -1,6 +1,7 @@
 #include "utils/tzwarten.h"
 
 #include "utils/tzclock.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tztexts.h"
 
@@ -86,23 +87,50 @@ void TzWarten::abbrechen()
         m_abgebrochen = true;
 }
 
-bool TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
+bool TzWarten::isAbgelaufen() const
+{
+    return m_grenze > 0 && getVergangen() >= m_grenze;
+}
+
+QString TzWarten::getErgebnisText(Ergebnis ergebnis, const QString &gegenstelle, int grenzeMillisekunden)
+{
+    const QString wer = gegenstelle.simplified();
+    switch (ergebnis) {
+    case Ergebnis::Verlassen:
+        return wer.isEmpty() ? tr("Nicht mehr auf die Antwort gewartet.")
+                             : tr("Nicht mehr auf die Antwort von %1 gewartet.").arg(wer);
+    case Ergebnis::Zeitueberschreitung: {
+        // The limit as it was set, a part of a second included.
+        const QString sekunden = Tz::getLocale().toString(qMax(0, grenzeMillisekunden) / 1000.0, 'g', 6);
+        return wer.isEmpty() ? tr("Keine Antwort innerhalb von %1 s.").arg(sekunden)
+                             : tr("Keine Antwort von %1 innerhalb von %2 s.").arg(wer, sekunden);
+    }
+    case Ergebnis::Fertig:
+        break;
+    }
+    return QString();
+}
+
+TzWarten::Ergebnis TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
 {
     m_abgebrochen = false;
+    m_ergebnis = Ergebnis::Fertig;
     m_beginn = TzClock::getMonotonMillisekunden();
     if (!Tz::isMainThread()) {
         // A worker shows nothing. A stop request to its thread is the user's
         // stop there: it ends the wait as "Nicht mehr warten" would, also
         // for a condition that does not ask for it itself.
-        Tz::waitUntil([&fertig]() { return fertig() || Tz::isInterrupted(); }, QEventLoop::ExcludeUserInputEvents,
-                      pruefIntervall > 0 ? pruefIntervall : 50);
-        if (fertig())
-            return true;
-        m_abgebrochen = true;
-        return false;
+        m_laeuft = true;
+        Tz::waitUntil([this, &fertig]() { return fertig() || Tz::isInterrupted() || isAbgelaufen(); },
+                      QEventLoop::ExcludeUserInputEvents, pruefIntervall > 0 ? pruefIntervall : 50);
+        m_laeuft = false;
+        if (!fertig())
+            m_ergebnis = Tz::isInterrupted() ? Ergebnis::Verlassen : Ergebnis::Zeitueberschreitung;
+        m_abgebrochen = m_ergebnis == Ergebnis::Verlassen;
+        return m_ergebnis;
     }
     if (fertig())
-        return true;
+        return m_ergebnis;
 
     m_laeuft = true;
     laufendeWarten.append(this);
@@ -119,26 +147,40 @@ bool TzWarten::warte(const std::function<bool()> &fertig, int pruefIntervall)
         wecker.setTimerType(Qt::PreciseTimer);
         wecker.start(pruefIntervall);
     }
+    // Wakes the wait when the limit is due; the clock decides, and a clock
+    // that a test holds still lets it sleep on.
+    QTimer frist;
+    frist.setSingleShot(true);
+    frist.setTimerType(Qt::PreciseTimer);
+    const auto stelleFrist = [this, &frist]() {
+        if (m_grenze > 0)
+            frist.start(int(qBound<qint64>(1, m_grenze - getVergangen(), m_grenze)));
+    };
+    QObject::connect(&frist, &QTimer::timeout, stelleFrist);
+    stelleFrist();
 
     // Until the window shows, user input waits in the queue; once it shows,
     // it is the one window that is not blocked, and input goes to it. No
     // nested event loop runs: objects handed to deleteLater further up stay.
-    while (!fertig() && !m_abgebrochen) {
+    while (!fertig() && !m_abgebrochen && !isAbgelaufen()) {
         const bool fensterDa = m_fenster && m_fenster->isVisible();
         QCoreApplication::processEvents((fensterDa ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
                                         | QEventLoop::WaitForMoreEvents);
     }
     anzeige.stop();
+    frist.stop();
     // The window's own events are handled: it may go.
     delete m_fenster.data();
     m_laeuft = false;
     laufendeWarten.removeOne(this);
     if (wartenStatusAnzeige())
         wartenStatusAnzeige()(QString());
-    // An answer that came with the click counts.
+    // An answer that came with the click or with the limit counts.
     if (fertig())
         m_abgebrochen = false;
-    return !m_abgebrochen;
+    else
+        m_ergebnis = m_abgebrochen ? Ergebnis::Verlassen : Ergebnis::Zeitueberschreitung;
+    return m_ergebnis;
 }
 
 void TzWarten::zeigeFenster()

@@ -13,19 +13,22 @@ class QWidget;
 //
 // How callers use it: code that has sent something to a server and must wait
 // for the answer on its thread makes one on the stack, naming whom it waits
-// for and the limit after which its own time-out strikes, and waits for a
-// condition that an event makes true (the reply's finished signal, the
-// caller's time-out timer):
+// for and its time limit, and waits for a condition that an event makes true
+// (the reply's finished signal):
 //
 //     TzWarten warten(tr("Pelmora-Server %1").arg(server), zeitLimitMs);
 //     warten.setHinweis(tr("Ob der Auftrag angelegt wurde, bleibt dann unbekannt."));
-//     if (!warten.warte([&] { return fertig; })) {
-//         // The user stopped waiting: abort the request. Whether the server
-//         // carried it out is unknown, which the caller says as such.
+//     switch (warten.warte([&] { return fertig; })) {
+//     case TzWarten::Ergebnis::Fertig: ...             // the answer is there
+//     case TzWarten::Ergebnis::Verlassen: ...          // the user stopped waiting
+//     case TzWarten::Ergebnis::Zeitueberschreitung: ... // the limit passed first
 //     }
 //
-// The time-out stays the caller's: the wait ends when the condition holds or
-// when the user stops it, never by itself. While it runs no click or key
+// Every wait ends one of these three ways, and every caller reads the same
+// result: none keeps a clock of its own beside the wait, and what the user
+// reads about a wait that did not end with its answer comes from here
+// (getErgebnisText). The limit is kept on the monotonic clock (TzClock), so
+// that a test moves it on instead of sleeping. While it runs no click or key
 // reaches the program's windows, so nothing can start a second action on
 // them. On the GUI thread, after a moment (getAnzeigeVerzoegerung), a small
 // window shows whom the program waits for, since when and up to which limit,
@@ -45,9 +48,16 @@ class TzWarten
     Q_DECLARE_TR_FUNCTIONS(TzWarten)
 
 public:
+    // How a wait ended.
+    enum class Ergebnis {
+        Fertig,             // the condition holds: the answer is there
+        Verlassen,          // the user stopped waiting (on a worker: a stop request to its thread)
+        Zeitueberschreitung // the limit passed before the answer came
+    };
+
     // gegenstelle: whom the program waits for, as the user knows it
-    // ("Pelmora-Server 192.168.1.5"); grenze: the caller's time-out in
-    // milliseconds, only shown (0 or less: none).
+    // ("Pelmora-Server 192.168.1.5"); grenze: the time limit in
+    // milliseconds, after which the wait ends by itself (0 or less: none).
     TzWarten(const QString &gegenstelle, int grenzeMillisekunden);
     ~TzWarten();
     TzWarten(const TzWarten &) = delete;
@@ -72,15 +82,25 @@ public:
     // What stopping the wait means for this request; shown in the window.
     void setHinweis(const QString &hinweis) { m_hinweis = hinweis; }
 
-    // Waits until fertig() holds (true) or the user stops waiting (false).
-    // With a check interval above 0 a timer wakes the wait that often, for
-    // conditions no event announces (a stop request to the thread, a time
-    // limit of the caller's own).
-    bool warte(const std::function<bool()> &fertig, int pruefIntervall = 0);
+    // Waits until fertig() holds, the user stops waiting or the limit has
+    // passed. A condition that holds at the moment the user leaves or the
+    // limit passes counts: the answer is there. With a check interval above
+    // 0 a timer wakes the wait that often, for conditions no event announces
+    // (a stop request to the thread, work another thread does).
+    Ergebnis warte(const std::function<bool()> &fertig, int pruefIntervall = 0);
+    // How the last warte ended (Fertig before the first).
+    Ergebnis getErgebnis() const { return m_ergebnis; }
 
-    // Stops the running wait (the window's button): warte returns false.
+    // Stops the running wait (the window's button): warte ends as Verlassen.
     void abbrechen();
     bool isAbgebrochen() const { return m_abgebrochen; }
+
+    // What the user reads about a wait that did not end with its answer:
+    // "Nicht mehr auf die Antwort von <gegenstelle> gewartet." or "Keine
+    // Antwort von <gegenstelle> innerhalb von 30 s."; empty for Fertig.
+    QString getErgebnisText() const { return getErgebnisText(m_ergebnis, m_gegenstelle, m_grenze); }
+    // The same words for a wait that is over (an empty gegenstelle names none).
+    static QString getErgebnisText(Ergebnis ergebnis, const QString &gegenstelle, int grenzeMillisekunden);
 
     QString getGegenstelle() const { return m_gegenstelle; }
     int getGrenze() const { return m_grenze; }
@@ -119,11 +139,13 @@ public:
 
 private:
     void zeigeFenster();
+    bool isAbgelaufen() const;
 
     QString m_gegenstelle;
     int m_grenze = 0;
     QString m_hinweis;
     bool m_abgebrochen = false;
+    Ergebnis m_ergebnis = Ergebnis::Fertig;
     bool m_laeuft = false;
     qint64 m_beginn = 0;
     QPointer<QWidget> m_fenster;

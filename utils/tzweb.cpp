@@ -178,12 +178,18 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
             const QString server = url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port())
                                                   : url.host();
             TzWarten warten(server, timeout >= 1 ? timeout * 1000 : 0);
-            if (!warten.warte(fertig, pruefIntervall)) {
+            switch (warten.warte([&reply] { return reply->isFinished() || isInterrupted(); }, pruefIntervall)) {
+            case TzWarten::Ergebnis::Fertig:
+                break;
+            case TzWarten::Ergebnis::Verlassen:
                 reply->abort();
                 if (error)
                     *error = QNetworkReply::OperationCanceledError;
                 logInternInfo(QStringLiteral("Nicht mehr gewartet"), getLogUrl(url));
                 return false;
+            case TzWarten::Ergebnis::Zeitueberschreitung:
+                // Below: the reply has not finished, which is the time-out.
+                break;
             }
         } else {
             waitUntil(fertig, flags, pruefIntervall);

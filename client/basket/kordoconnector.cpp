@@ -8,6 +8,7 @@
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 #include "widgets/infobox.h"
 #include "widgets/tzprogressdialog.h"
@@ -327,9 +328,14 @@ bool KordoConnector::startManuellesUpdate()
     // user answered with "Nein" needs no further word.
     if (connector.isUpdateGestartet() || connector.m_neuereVersion)
         return connector.isUpdateGestartet();
-    // The user stopped waiting for the server: the status line says so.
-    if (connector.isAbgebrochen())
+    // The user stopped waiting for the server: he asked, so he reads what
+    // became of it, and the words of the wait.
+    if (connector.isAbgebrochen()) {
+        InfoBox::showInformation(
+            tr("Es wurde nicht geprüft, ob eine neuere Version von Pelmora kordo verfügbar ist.") + QLatin1Char('\n')
+            + TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, connector.getGegenstelle(), 0));
         return false;
+    }
 
     // The user asked for the update and learns what became of it.
     if (!beantwortet || connector.hasFehler() || connector.hasServerMeldung()) {

@@ -23,24 +23,27 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 #include <optional>
 
 namespace {
 
-// The lines of the client's baskets by article number: those kept for the
+// The pieces in the client's baskets by article number: those kept for the
 // next session and those in the crash copy of the open baskets, where a
-// line is within half a second of reaching a basket.
-QHash<QString, int> zaehleKorbNummern()
+// line is within half a second of reaching a basket. Pieces, not lines: a
+// row taken over into a line already there adds to its quantity only.
+QHash<QString, double> zaehleKorbStueck()
 {
-    QHash<QString, int> anzahl;
+    QHash<QString, double> anzahl;
     const auto zaehle = [&anzahl](const QList<KordoSettings::Warenkorbeintrag> &eintraege) {
         for (const KordoSettings::Warenkorbeintrag &eintrag : eintraege) {
             const QString nummer = eintrag.first.type() == QVariant::Map
                                        ? eintrag.first.toMap().value(QStringLiteral("artikelnummer")).toString()
                                        : eintrag.artikelnummer;
             const QString schluessel = ExternerWarenkorb::getVergleichsnummer(nummer);
-            if (!schluessel.isEmpty())
-                ++anzahl[schluessel];
+            if (!schluessel.isEmpty() && eintrag.second.isValid())
+                anzahl[schluessel] += eintrag.second.toDouble();
         }
     };
     KordoSettings *settings = KordoSettings::instance();
@@ -78,27 +81,26 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     tab->verticalHeader()->hide();
     tab->resizeColumnsToContents();
 
-    if (sofortLesen) {
+    {
         // Built on the client's settings; writes its unchanged entries back
-        // when it goes at the end of this block. The catalogues are asked
-        // side by side, in one wait the user may leave.
-        QList<ExternerWarenkorbParameter> parameter;
-        {
-            KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-            parameter = settings.getWarenkorbParameter(-1);
-        }
-        ExterneWarenkorbAbfrage abfrage(parameter);
+        // when it goes at the end of this block.
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        m_parameter = settings.getWarenkorbParameter(-1);
+    }
+    if (sofortLesen) {
+        // The catalogues are asked side by side, in one wait the user may
+        // leave and that ends at their time limit.
+        ExterneWarenkorbAbfrage abfrage(m_parameter);
         abfrage.warte();
         for (int i = 0; i < abfrage.count(); ++i) {
             if (ExternerWarenkorb *korb = abfrage.nimm(i))
                 m_warenkoerbe.append(korb);
         }
     } else {
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        for (int i = 0; i < settings.count(); ++i) {
-            const QString name = settings.getName(i).simplified();
-            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(settings.getWarenkorbParameter(i).value(0).typ)
-                                       : name);
+        // One line per catalogue to be asked, as the question counts them.
+        for (const ExternerWarenkorbParameter &p : qAsConst(m_parameter)) {
+            const QString name = p.name.simplified();
+            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name);
         }
     }
     fuelleTabelle();
@@ -144,12 +146,12 @@ void DlgKordoWarenkorb::fuelleTabelle()
     // A take-over that was killed on the way left its rows noted as on
     // their way: those that reached a basket count as taken over, the
     // others are offered again.
-    std::optional<QHash<QString, int>> imKorb;
+    std::optional<QHash<QString, double>> imKorb;
     for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
         if (!korb->hasLaufende())
             continue;
         if (!imKorb)
-            imKorb = zaehleKorbNummern();
+            imKorb = zaehleKorbStueck();
         korb->gleicheLaufendeAb(*imKorb);
     }
     TzTable *tab = ui->Tab;
@@ -217,6 +219,9 @@ void DlgKordoWarenkorb::zeigeMeldung()
                       .arg(offen)
                       .toHtmlEscaped();
     }
+    bool abrufOffen = !m_offen.isEmpty();
+    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe))
+        abrufOffen = abrufOffen || korb->isAbholungOffen();
     if (fehler)
         zeilen.prepend(QStringLiteral("<b>") + tr("Nicht jeder Warenkorb konnte abgerufen werden:").toHtmlEscaped()
                        + QStringLiteral("</b>"));
@@ -225,8 +230,9 @@ void DlgKordoWarenkorb::zeigeMeldung()
         zeilen << tr("Zusammen %1 Artikel, davon %2 ausgewählt.")
                       .arg(QLocale().toString(alle), QLocale().toString(getAnzahl()))
                       .toHtmlEscaped();
-    } else if (!m_warenkoerbe.isEmpty() && !fehler && m_offen.isEmpty()) {
-        // Empty, not unread: the two never look alike.
+    } else if (!m_warenkoerbe.isEmpty() && !fehler && !abrufOffen) {
+        // Empty, not unread and not still being fetched: they never look
+        // alike.
         zeilen << tr("Die Warenkörbe der Katalogsysteme enthalten keine Artikel.").toHtmlEscaped();
     }
     QLabel *label = ui->Lblv_meldung;
@@ -270,8 +276,9 @@ void DlgKordoWarenkorb::slotLesen()
     }
     if (!m_abfrage) {
         ui->But_senden->setEnabled(false);
-        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
-        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(settings.getWarenkorbParameter(-1));
+        // The user takes the baskets over: the sources that empty themselves
+        // are fetched as soon as they are read, side by side with the rest.
+        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(m_parameter, true);
         zeigeMeldung();
     }
     bool neu = false;
@@ -297,19 +304,55 @@ void DlgKordoWarenkorb::slotLesen()
 
 void DlgKordoWarenkorb::slotAbholen()
 {
-    bool abgeholt = false;
-    for (ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
-        if (!korb->isAbholungOffen())
+    // The sources whose fetch empties them are asked side by side, each
+    // shown as being fetched until it answered; "Abbrechen" stops them all.
+    if (m_abgebrochen || !isVisible()) {
+        m_abholung.reset();
+        return;
+    }
+    if (!m_abholung) {
+        QList<ExternerWarenkorb *> abzuholen;
+        for (int k = 0; k < m_warenkoerbe.size(); ++k) {
+            ExternerWarenkorb *korb = m_warenkoerbe.at(k);
+            if (!korb->isAbholungOffen() || !korb->isOk())
+                continue;
+            m_abholIndex << k;
+            m_abholVorher << korb->count();
+            abzuholen << korb;
+            // The reader is the fetch's until it answered; its place in the
+            // window says that it is being fetched.
+            m_warenkoerbe[k] = ExternerWarenkorb::createInAbholung(korb->getTyp(), korb->getBezeichnung());
+        }
+        if (abzuholen.isEmpty())
+            return;
+        ui->But_senden->setEnabled(false);
+        m_abholung = std::make_unique<ExterneWarenkorbAbfrage>(abzuholen);
+        fuelleTabelle();
+    }
+    bool neu = false;
+    for (int i = 0; i < m_abholung->count(); ++i) {
+        ExternerWarenkorb *korb = m_abholung->nimm(i);
+        if (!korb)
             continue;
-        abgeholt = true;
-        const int vorher = korb->count();
+        const int k = m_abholIndex.at(i);
+        delete std::exchange(m_warenkoerbe[k], korb);
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
-        if (!korb->abholen() && korb->count() > vorher)
+        if (!korb->isOk() && korb->count() > m_abholVorher.at(i))
             InfoBox::showWarnung(korb->getFehlerText());
+        neu = true;
     }
-    if (abgeholt)
-        fuelleTabelle();
+    if (!m_abholung->isAlleFertig()) {
+        if (neu)
+            fuelleTabelle();
+        QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotAbholen);
+        return;
+    }
+    m_abholung.reset();
+    m_abholIndex.clear();
+    m_abholVorher.clear();
+    ui->But_senden->setEnabled(true);
+    fuelleTabelle();
 }
 
 void DlgKordoWarenkorb::reject()
@@ -317,11 +360,16 @@ void DlgKordoWarenkorb::reject()
     m_abgebrochen = true;
     if (m_abfrage)
         m_abfrage->stoppe();
+    if (m_abholung)
+        m_abholung->stoppe();
     QDialog::reject();
 }
 
 void DlgKordoWarenkorb::accept()
 {
+    // Nothing is taken over while a basket is still being read or fetched.
+    if (m_abholung || !m_offen.isEmpty())
+        return;
     m_leeren = ui->Check_clearwarenkorb->isChecked();
     QDialog::accept();
 }
@@ -330,10 +378,29 @@ void DlgKordoWarenkorb::vermerkeVorUebernahme()
 {
     if (result() != QDialog::Accepted || !m_leeren)
         return;
-    const QList<QList<int>> zeilen = getQuellZeilen(nullptr);
-    const QHash<QString, int> vorher = zaehleKorbNummern();
+    // The ticked rows in the order the take-over puts them into the basket,
+    // with their source and the quantity as the user left it.
+    QList<ExternerWarenkorb::UebernahmeZeile> plan;
+    for (int row = 0; row < ui->Tab->rowCount() && row < m_quelle.size(); ++row) {
+        if (!ui->Tab->isChecked(row, SpalteArtikelnummer))
+            continue;
+        const QPair<int, int> quelle = m_quelle.at(row);
+        const ExternerWarenkorb *korb = m_warenkoerbe.at(quelle.first);
+        ExternerWarenkorb::UebernahmeZeile zeile;
+        zeile.quelle = quelle.first;
+        zeile.zeile = quelle.second;
+        for (const QString &nummer : {korb->getArtikelnummer(quelle.second), korb->getHaendlernummer(quelle.second)}) {
+            const QString schluessel = ExternerWarenkorb::getVergleichsnummer(nummer);
+            if (!schluessel.isEmpty() && !zeile.nummern.contains(schluessel))
+                zeile.nummern << schluessel;
+        }
+        const Menge menge = ui->Tab->getMenge(row, SpalteMenge);
+        zeile.menge = menge.isValid() ? menge.toDouble() : 0.0;
+        plan << zeile;
+    }
+    const QHash<QString, double> vorher = zaehleKorbStueck();
     for (int k = 0; k < m_warenkoerbe.size(); ++k)
-        m_warenkoerbe.at(k)->vermerkeLaufend(zeilen.at(k), vorher);
+        m_warenkoerbe.at(k)->vermerkeLaufend(k, plan, vorher);
 }
 
 QList<QList<int>> DlgKordoWarenkorb::getQuellZeilen(const QList<int> *nur) const

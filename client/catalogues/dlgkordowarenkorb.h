@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/katalogsystemsettings.h"
 #include "utils/menge.h"
 
 #include <QDialog>
@@ -41,10 +42,11 @@ public:
     };
 
     // Reads every configured outside basket, the catalogues side by side in
-    // one wait the user may leave; this may reach network services. With
-    // sofortLesen false the baskets are read only once exec has shown the
-    // dialog, each catalogue with its state above the table, and "Abbrechen"
-    // stops the reading of the rest.
+    // one wait the user may leave and that ends at their time limit; this may
+    // reach network services. With sofortLesen false the baskets are read
+    // only once exec has shown the dialog, each catalogue with its state
+    // above the table (a source that empties itself is fetched as soon as it
+    // is read), and "Abbrechen" stops the reading of the rest.
     explicit DlgKordoWarenkorb(QWidget *parent = nullptr, bool sofortLesen = true);
     ~DlgKordoWarenkorb() override;
 
@@ -125,11 +127,17 @@ private:
     // Of each table row: the outside basket (its place in m_warenkoerbe) and
     // the article's row there.
     QList<QPair<int, int>> m_quelle;
-    // The names of the catalogues still asked, the question to all of
-    // them, and the next whose answer is to be taken over.
+    // The catalogue entries asked, the names of those still asked, the
+    // question to all of them, and the next whose answer is to be taken over.
+    QList<ExternerWarenkorbParameter> m_parameter;
     QStringList m_offen;
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abfrage;
     int m_naechster = 0;
+    // The fetch of the sources that empty themselves when read: the place
+    // of each in m_warenkoerbe, and its count before.
+    std::unique_ptr<ExterneWarenkorbAbfrage> m_abholung;
+    QList<int> m_abholIndex;
+    QList<int> m_abholVorher;
     bool m_abgebrochen = false;
     bool m_leeren = false;
     bool m_bestaetigt = false;

@@ -27,8 +27,19 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -69,14 +80,19 @@ struct KorbDateiLesung
     bool leererOrdner = false; // a basket folder without a basket file
     bool vorhanden = false;
     bool gelesen = false;
+    // Something else than a file or a pipe (a device, a socket): never read.
+    bool keineDatei = false;
+    // A plain file, which emptying may truncate or delete; not a pipe.
+    bool gewoehnlich = false;
     QByteArray inhalt;
 };
 
 // Everything that touches the file system: a folder listed, the file
-// opened and read. It may block for good (a stalled network share, a pipe
-// nobody writes), so it runs on a thread of its own and owns nothing of its
-// caller.
-KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster)
+// opened and read. Opening never blocks (a pipe nobody writes would hold an
+// ordinary open for good), and between two reads the stop is looked at at
+// least every 50 ms, so that the reading can always be ended. It runs on a
+// thread of its own and owns nothing of its caller.
+KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std::atomic<bool> &stopp)
 {
     KorbDateiLesung lesung;
     if (!muster.isEmpty() && QFileInfo(ort).isDir()) {
@@ -89,39 +105,109 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster)
         ort = dateien.first().absoluteFilePath();
     }
     lesung.ort = ort;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(ort);
+    struct stat info;
+    lesung.vorhanden = ::stat(name.constData(), &info) == 0;
+    if (!lesung.vorhanden)
+        return lesung;
+    // Looked at before it is opened: opening a device may do something.
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        lesung.keineDatei = true;
+        return lesung;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return lesung;
+    // What was opened, should the name have changed meanwhile.
+    const bool bekannt = ::fstat(fd, &info) == 0;
+    if (!bekannt || (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))) {
+        lesung.keineDatei = bekannt;
+        ::close(fd);
+        return lesung;
+    }
+    lesung.gewoehnlich = S_ISREG(info.st_mode);
+    char puffer[65536];
+    bool ende = false;
+    bool fehler = false;
+    while (!ende && !fehler && !stopp.load()) {
+        // A pipe has nothing to read before a writer came; its end shows
+        // only after one did. A plain file is always ready.
+        pollfd bereit{ fd, POLLIN, 0 };
+        const int anzahl = ::poll(&bereit, 1, 50);
+        if (anzahl < 0) {
+            fehler = errno != EINTR;
+            continue;
+        }
+        if (anzahl == 0)
+            continue;
+        const ssize_t gelesen = ::read(fd, puffer, sizeof(puffer));
+        if (gelesen > 0)
+            lesung.inhalt.append(puffer, int(gelesen));
+        else if (gelesen == 0)
+            ende = true;
+        else
+            fehler = errno != EAGAIN && errno != EINTR;
+    }
+    ::close(fd);
+    lesung.gelesen = ende;
+#else
     QFile datei(ort);
     lesung.vorhanden = datei.exists();
     if (!lesung.vorhanden || !datei.open(QIODevice::ReadOnly))
         return lesung;
+    lesung.gewoehnlich = true;
     lesung.inhalt = datei.readAll();
     datei.close();
-    lesung.gelesen = datei.error() == QFileDevice::NoError;
+    lesung.gelesen = datei.error() == QFileDevice::NoError && !stopp.load();
+#endif
     return lesung;
 }
 
 // Reads the basket file off the caller's thread while the caller waits where
-// the user sees for which file and may stop waiting. False when the user
-// stopped: the reading thread is left to end whenever the file lets it.
-bool leseKorbDateiNebenher(const QString &ort, const QStringList &muster, KorbDateiLesung *lesung)
+// the user sees for which file and may stop waiting, up to the time limit of
+// the basket sources. Anything but Fertig: the reading was stopped and its
+// thread has ended, or (a system call that holds it, as a stalled network
+// share can) is left to end by itself.
+TzWarten::Ergebnis leseKorbDateiNebenher(const QString &ort, const QStringList &muster, KorbDateiLesung *lesung)
 {
     struct Lauf
     {
-        std::atomic<bool> fertig{ false };
+        std::atomic<bool> stopp{ false };
+        std::mutex sperre;
+        std::condition_variable ende;
+        bool fertig = false;
         KorbDateiLesung ergebnis;
     };
     const auto lauf = std::make_shared<Lauf>();
-    std::thread([lauf, ort, muster]() {
-        lauf->ergebnis = leseKorbDatei(ort, muster);
+    std::thread leser([lauf, ort, muster]() {
+        KorbDateiLesung ergebnis = leseKorbDatei(ort, muster, lauf->stopp);
+        std::lock_guard<std::mutex> sperre(lauf->sperre);
+        lauf->ergebnis = std::move(ergebnis);
         lauf->fertig = true;
-    }).detach();
-    if (!lauf->fertig) {
-        TzWarten warten(ExternerWarenkorb::tr("Warenkorbdatei %1").arg(QDir::toNativeSeparators(ort)), 0);
-        warten.setHinweis(ExternerWarenkorb::tr("Die Artikel dieses Katalogsystems werden dann nicht übernommen."));
-        if (!warten.warte([&lauf]() { return lauf->fertig.load(); }, 20))
-            return false;
+        lauf->ende.notify_all();
+    });
+    const auto istFertig = [&lauf]() {
+        std::lock_guard<std::mutex> sperre(lauf->sperre);
+        return lauf->fertig;
+    };
+    TzWarten warten(ExternerWarenkorb::tr("Warenkorbdatei %1").arg(QDir::toNativeSeparators(ort)),
+                    WebBasket::getZeitLimit() * 1000);
+    warten.setHinweis(ExternerWarenkorb::tr("Die Artikel dieses Katalogsystems werden dann nicht übernommen."));
+    const TzWarten::Ergebnis ergebnis = warten.warte(istFertig, 20);
+    lauf->stopp = true;
+    std::unique_lock<std::mutex> sperre(lauf->sperre);
+    if (lauf->ende.wait_for(sperre, std::chrono::seconds(1), [&lauf]() { return lauf->fertig; })) {
+        sperre.unlock();
+        leser.join();
+    } else {
+        sperre.unlock();
+        leser.detach();
+        Tz::logWarning(QStringLiteral("Warenkorbdatei hält den Leser fest"), ort);
     }
-    *lesung = lauf->ergebnis;
-    return true;
+    if (ergebnis == TzWarten::Ergebnis::Fertig)
+        *lesung = lauf->ergebnis;
+    return ergebnis;
 }
 
 } // namespace
@@ -209,6 +295,7 @@ void ExternerWarenkorb::leseVermerk()
     uebernommen = QVector<bool>(artikel.size(), false);
     laufend = QVector<bool>(artikel.size(), false);
     laufendVorher.clear();
+    laufendPlan.clear();
     if (vermerkDatei.isEmpty() || !QFile::exists(vermerkDatei))
         return;
     QFile datei(vermerkDatei);
@@ -235,13 +322,24 @@ void ExternerWarenkorb::leseVermerk()
     };
     markiere(genommen, uebernommen);
     markiere(objekt.value(QStringLiteral("laufend")).toArray(), laufend);
-    const QJsonObject vorher = objekt.value(QStringLiteral("vorher")).toObject();
+    // A note of a version that counted lines has no plan: its rows on their
+    // way are offered again.
+    const QJsonObject vorher = objekt.value(QStringLiteral("vorherStueck")).toObject();
     for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
-        laufendVorher.insert(it.key(), it.value().toInt());
+        laufendVorher.insert(it.key(), it.value().toDouble());
+    for (const QJsonValue &wert : objekt.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject eintrag = wert.toObject();
+        PlanZeile zeile;
+        for (const QJsonValue &nummer : eintrag.value(QStringLiteral("n")).toArray())
+            zeile.nummern << nummer.toString();
+        zeile.menge = eintrag.value(QStringLiteral("m")).toDouble();
+        zeile.schluessel = eintrag.value(QStringLiteral("k")).toString().toLatin1();
+        laufendPlan << zeile;
+    }
 }
 
 bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs,
-                                        const QHash<QString, int> &vorher)
+                                        const QHash<QString, double> &vorher, const QList<PlanZeile> &plan)
 {
     // A basket that could not be read knows nothing of what the note names:
     // the note stays as it is for the next time the source answers.
@@ -260,10 +358,19 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
     QJsonObject objekt{ { QStringLiteral("uebernommen"), liste } };
     if (!laufendListe.isEmpty()) {
         objekt.insert(QStringLiteral("laufend"), laufendListe);
-        QJsonObject zahlen;
+        QJsonObject stueck;
         for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
-            zahlen.insert(it.key(), it.value());
-        objekt.insert(QStringLiteral("vorher"), zahlen);
+            stueck.insert(it.key(), it.value());
+        objekt.insert(QStringLiteral("vorherStueck"), stueck);
+        QJsonArray zeilen;
+        for (const PlanZeile &zeile : plan) {
+            QJsonObject eintrag{ { QStringLiteral("n"), QJsonArray::fromStringList(zeile.nummern) },
+                                 { QStringLiteral("m"), zeile.menge } };
+            if (!zeile.schluessel.isEmpty())
+                eintrag.insert(QStringLiteral("k"), QString::fromLatin1(zeile.schluessel));
+            zeilen.append(eintrag);
+        }
+        objekt.insert(QStringLiteral("plan"), zeilen);
     }
     QDir().mkpath(getAblageVerzeichnis());
     QString fehler;
@@ -277,16 +384,30 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
 
 bool ExternerWarenkorb::vermerkeUebernommen(const QList<int> &rows)
 {
-    if (!schreibeVermerk(rows, {}, {}))
+    if (!schreibeVermerk(rows, {}, {}, {}))
         return false;
     laufend.fill(false);
     laufendVorher.clear();
+    laufendPlan.clear();
     return true;
 }
 
-bool ExternerWarenkorb::vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher)
+bool ExternerWarenkorb::vermerkeLaufend(int quelle, const QList<UebernahmeZeile> &plan,
+                                        const QHash<QString, double> &vorher)
 {
-    return schreibeVermerk({}, rows, vorher);
+    QList<int> rows;
+    QList<PlanZeile> zeilen;
+    for (const UebernahmeZeile &uebernahme : plan) {
+        PlanZeile zeile;
+        zeile.nummern = uebernahme.nummern;
+        zeile.menge = uebernahme.menge;
+        if (uebernahme.quelle == quelle && uebernahme.zeile >= 0 && uebernahme.zeile < artikel.size()) {
+            rows << uebernahme.zeile;
+            zeile.schluessel = vermerkSchluessel(artikel.at(uebernahme.zeile));
+        }
+        zeilen << zeile;
+    }
+    return schreibeVermerk({}, rows, vorher, zeilen);
 }
 
 QString ExternerWarenkorb::getVergleichsnummer(const QString &nummer)
@@ -296,31 +417,48 @@ QString ExternerWarenkorb::getVergleichsnummer(const QString &nummer)
     return ohne.toUpper();
 }
 
-void ExternerWarenkorb::gleicheLaufendeAb(const QHash<QString, int> &imKorb)
+void ExternerWarenkorb::gleicheLaufendeAb(const QHash<QString, double> &jetzt)
 {
     if (!hasLaufende())
         return;
     // What the baskets hold of a number beyond what they held before the
-    // take-over began came with it, row by row in the order of the basket.
-    QHash<QString, int> angekommen;
-    for (auto it = imKorb.constBegin(); it != imKorb.constEnd(); ++it)
+    // take-over began came with it: the rows of the plan, every source's,
+    // in the order they went in, each with its whole quantity. Rows of other
+    // sources take their pieces first, so that none of them counts for a
+    // row of this basket.
+    QHash<QString, double> angekommen;
+    for (auto it = jetzt.constBegin(); it != jetzt.constEnd(); ++it)
         angekommen.insert(it.key(), it.value() - laufendVorher.value(it.key()));
-    const auto nimm = [&angekommen](const QString &nummer) {
-        const QString schluessel = getVergleichsnummer(nummer);
-        if (schluessel.isEmpty() || angekommen.value(schluessel) <= 0)
-            return false;
-        --angekommen[schluessel];
-        return true;
-    };
-    QList<int> da;
-    for (int row = 0; row < laufend.size(); ++row) {
-        if (laufend.at(row) && (nimm(getArtikelnummer(row)) || nimm(getHaendlernummer(row))))
-            da << row;
+    // A rest below a thousandth of a piece is a rounding of the sums.
+    const double rest = 0.0005;
+    QHash<QByteArray, int> da;
+    for (const PlanZeile &zeile : qAsConst(laufendPlan)) {
+        if (zeile.menge <= 0.0)
+            continue;
+        for (const QString &nummer : zeile.nummern) {
+            if (nummer.isEmpty() || angekommen.value(nummer) + rest < zeile.menge)
+                continue;
+            angekommen[nummer] -= zeile.menge;
+            if (!zeile.schluessel.isEmpty())
+                ++da[zeile.schluessel];
+            break;
+        }
+    }
+    QList<int> rows;
+    for (int row = 0; row < laufend.size() && !da.isEmpty(); ++row) {
+        if (!laufend.at(row))
+            continue;
+        const auto eintrag = da.find(vermerkSchluessel(artikel.at(row)));
+        if (eintrag == da.end())
+            continue;
+        rows << row;
+        if (--eintrag.value() == 0)
+            da.erase(eintrag);
     }
     Tz::logInfo(QStringLiteral("Abgebrochene Übernahme abgeglichen"), getBezeichnung(),
-                QStringLiteral("%1 von %2 angekommen").arg(da.size()).arg(laufend.count(true)));
-    if (vermerkeUebernommen(da)) {
-        for (const int row : qAsConst(da))
+                QStringLiteral("%1 von %2 angekommen").arg(rows.size()).arg(laufend.count(true)));
+    if (vermerkeUebernommen(rows)) {
+        for (const int row : qAsConst(rows))
             uebernommen[row] = true;
     }
 }
@@ -387,17 +525,49 @@ QString ExternerWarenkorb::getBezeichnung() const
     return bezeichnung.isEmpty() ? getName(typ) : bezeichnung;
 }
 
-ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name)
+ExternerWarenkorb *ExternerWarenkorb::createStellvertreter(int typ, const QString &name)
 {
     // Type 0 reads nothing.
     auto *korb = new ExternerWarenkorb(0, QString(), true, false, 1, false, 0, QString(), QString(), QString(),
                                        QString());
     korb->typ = typ;
     korb->setBezeichnung(name);
+    return korb;
+}
+
+ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name, const QString &grund,
+                                                         bool zeitUeberschritten)
+{
+    ExternerWarenkorb *korb = createStellvertreter(typ, name);
     korb->ok = false;
-    korb->fehlerText = tr("Nicht mehr auf die Antwort gewartet; der Warenkorb wurde nicht gelesen.");
-    // Neither the connection nor the file is known to be at fault.
-    korb->fehlerArt = WebBasket::KeinFehler;
+    korb->fehlerText = grund;
+    if (!zeitUeberschritten) {
+        // Neither the connection nor the file is known to be at fault.
+        korb->fehlerArt = WebBasket::KeinFehler;
+    } else {
+        switch (getImportArt(typ)) {
+        case ImportTecDoc:
+        case ImportCentro:
+        case ImportRepDoc:
+        case ImportMdm:
+        case ImportPartsFinder:
+        case ImportAutoteilepilot:
+        case ImportScania:
+            korb->fehlerArt = WebBasket::FehlerDatei;
+            break;
+        default:
+            korb->fehlerArt = WebBasket::FehlerVerbindung;
+            break;
+        }
+    }
+    return korb;
+}
+
+ExternerWarenkorb *ExternerWarenkorb::createInAbholung(int typ, const QString &name)
+{
+    ExternerWarenkorb *korb = createStellvertreter(typ, name);
+    korb->ok = true;
+    korb->abholungOffen = true;
     return korb;
 }
 
@@ -451,14 +621,33 @@ void ExternerWarenkorb::setzeDatei()
 bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden)
 {
     KorbDateiLesung lesung;
-    if (!leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
+    switch (leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
+    case TzWarten::Ergebnis::Fertig:
+        break;
+    case TzWarten::Ergebnis::Verlassen:
         setzeDatei();
         fehlerText = tr("Nicht mehr auf die Datei \"%1\" gewartet; der Warenkorb wurde nicht gelesen.")
                          .arg(QDir::toNativeSeparators(ort));
         fehlerArt = WebBasket::FehlerDatei;
         return false;
+    case TzWarten::Ergebnis::Zeitueberschreitung:
+        setzeDatei();
+        fehlerText = tr("Die Datei \"%1\" lieferte nicht innerhalb von %2 s ihren Inhalt; der Warenkorb wurde "
+                        "nicht gelesen.")
+                         .arg(QDir::toNativeSeparators(ort))
+                         .arg(WebBasket::getZeitLimit());
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
     }
     ort = lesung.ort;
+    if (lesung.keineDatei) {
+        setzeDatei();
+        fehlerText = tr("\"%1\" ist keine Datei und wird nicht als Warenkorb gelesen.")
+                         .arg(QDir::toNativeSeparators(ort));
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
+    }
+    dateiGewoehnlich = lesung.gewoehnlich;
     // A basket folder without a basket file: the catalogue program holds no
     // basket now, or the last one was taken over and emptied.
     if (lesung.leererOrdner) {
@@ -751,6 +940,14 @@ bool ExternerWarenkorb::leereQuelle()
         // to since, would be lost.
         if (!ok)
             return false;
+        // A pipe holds nothing to empty, and opening it to write would wait
+        // for a reader.
+        if (!dateiGewoehnlich) {
+            fehlerText = tr("\"%1\" ist keine gewöhnliche Datei und wird deshalb nicht geleert.")
+                             .arg(QDir::toNativeSeparators(datei->fileName()));
+            fehlerArt = WebBasket::FehlerDatei;
+            return false;
+        }
         if (!dateiUnveraendert()) {
             fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
                              .arg(datei->fileName());

@@ -83,9 +83,16 @@ public:
     void setBezeichnung(const QString &name) { bezeichnung = name.simplified(); }
     // Whom a wait for this catalogue names: "Katalogsystem „Name“".
     static QString getWartenName(int typ, const QString &name);
-    // The reader of a catalogue the user stopped waiting for: no articles,
-    // and the error says so.
-    static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name);
+    // The reader of a catalogue that was not waited for to the end (the user
+    // left the wait, or it did not answer in time): no articles, and the
+    // error text says why. The kind of error is that of the source when it
+    // did not answer in time; a wait the user left blames neither the file
+    // nor the connection.
+    static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name, const QString &grund,
+                                                  bool zeitUeberschritten);
+    // Stands in the take-over window for a reader whose basket is being
+    // fetched: no articles, and it tells that it is being fetched.
+    static ExternerWarenkorb *createInAbholung(int typ, const QString &name);
     // The vehicle the TecDoc records named last.
     QString getFahrzeug() const { return fahrzeug; }
     // The basket file actually read (for a folder: the newest matching file).
@@ -136,19 +143,36 @@ public:
     // could not be written.
     bool vermerkeUebernommen(const QList<int> &rows);
 
-    // Before a take-over puts these rows into the client's basket they are
-    // noted as on their way, which is not taken over: a take-over killed on
-    // the way leaves the note behind, and the next reading of the basket
-    // asks the client's baskets which of them arrived (gleicheLaufendeAb).
-    // vorher holds how many lines of each article number (getVergleichsnummer)
-    // the client's baskets held before. vermerkeUebernommen ends the note.
-    bool vermerkeLaufend(const QList<int> &rows, const QHash<QString, int> &vorher);
+    // One row of a take-over, in the order the take-over puts the rows into
+    // the client's basket: the outside basket it comes from (its place among
+    // the take-over's baskets) and its row there, the article numbers it may
+    // arrive under (getVergleichsnummer) and the quantity taken.
+    struct UebernahmeZeile
+    {
+        int quelle = -1;
+        int zeile = -1;
+        QStringList nummern;
+        double menge = 0.0;
+    };
+    // Before a take-over puts the rows of the plan into the client's basket
+    // this basket's rows (those of source quelle) are noted as on their way,
+    // which is not taken over: a take-over killed on the way leaves the note
+    // behind, and the next reading of the basket asks the client's baskets
+    // which of them arrived (gleicheLaufendeAb). The note keeps the whole
+    // plan, the rows of every source in their order, and vorher: how many
+    // pieces of each article number the client's baskets held before.
+    // vermerkeUebernommen ends the note.
+    bool vermerkeLaufend(int quelle, const QList<UebernahmeZeile> &plan, const QHash<QString, double> &vorher);
     // Rows noted on their way by a take-over that never ended.
     bool hasLaufende() const { return laufend.contains(true); }
-    // imKorb: the lines of the client's baskets now, by article number. A
-    // row on its way whose article is there beyond what was there before
-    // counts as taken over from now on; the others are offered again.
-    void gleicheLaufendeAb(const QHash<QString, int> &imKorb);
+    // jetzt: the pieces of the client's baskets now, by article number. What
+    // they hold of a number beyond what they held before came with the
+    // take-over, row after row in the plan's order, each row with its whole
+    // quantity (a row merged into a line already there counts by its pieces
+    // too). A row of this basket it reaches counts as taken over from now
+    // on; the others are offered again, and so is every row of a note that
+    // knows no plan.
+    void gleicheLaufendeAb(const QHash<QString, double> &jetzt);
     // An article number as the note compares it: without blanks, in capitals.
     static QString getVergleichsnummer(const QString &nummer);
 
@@ -161,6 +185,9 @@ public:
     static QString getAblageVerzeichnis();
 
 private:
+    // A reader without a source that stands for the catalogue of that type
+    // and name in the take-over window.
+    static ExternerWarenkorb *createStellvertreter(int typ, const QString &name);
     // Reads the basket file (for a folder: its newest basket file) under a
     // wait the user may leave. True with the content when it was read;
     // false when the folder holds no basket (ok is set then), when the user
@@ -201,6 +228,8 @@ private:
 
     // What the file held when it was read, to see a change before emptying it.
     QByteArray dateiPruefsumme;
+    // The basket file read was a plain file (not a pipe).
+    bool dateiGewoehnlich = false;
     // The query of url, each value percent-encoded, in order.
     QList<QPair<QString, QString>> query;
     // Access data that travels in the request body, never in the address.
@@ -210,9 +239,18 @@ private:
     // The note of articles taken over, and which rows it names.
     QString vermerkDatei;
     QVector<bool> uebernommen;
-    // The rows of a take-over that never ended, and the lines per number
-    // the client's baskets held when it began.
+    // The rows of a take-over that never ended, the pieces per number the
+    // client's baskets held when it began, and its plan: per row the
+    // numbers, the quantity and, for this basket's own rows, their note key.
+    struct PlanZeile
+    {
+        QStringList nummern;
+        double menge = 0.0;
+        QByteArray schluessel;
+    };
     QVector<bool> laufend;
-    QHash<QString, int> laufendVorher;
-    bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, int> &vorher);
+    QHash<QString, double> laufendVorher;
+    QList<PlanZeile> laufendPlan;
+    bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, double> &vorher,
+                         const QList<PlanZeile> &plan);
 };

@@ -9,7 +9,6 @@
 #include <KDSoapClient/KDSoapPendingCall.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 
 namespace {
@@ -95,23 +94,21 @@ bool SoapAufruf::senden()
     }
 
     KDSoapPendingCall aufruf = client.asyncCall(m_methode, nachricht, m_soapAction, header);
-    QElapsedTimer uhr;
-    uhr.start();
-    // KDSoap aborts the request at the time-out; the extra second only keeps
-    // this wait from lasting for ever should that ever fail to happen. The
-    // user sees whom the client waits for and may stop waiting.
+    // KDSoap aborts the request at the time-out; the wait keeps the same
+    // limit should that ever fail to happen. The user sees whom the client
+    // waits for and may stop waiting.
     const QString server = m_url.port() > 0 ? m_url.host() + QLatin1Char(':') + QString::number(m_url.port())
                                             : m_url.host();
     TzWarten warten(server, zeitLimitMs);
-    const bool gewartet =
-        warten.warte([&] { return aufruf.isFinished() || uhr.elapsed() >= zeitLimitMs + 1000; }, 50);
-    if (!gewartet) {
+    switch (warten.warte([&] { return aufruf.isFinished(); }, 50)) {
+    case TzWarten::Ergebnis::Fertig:
+        break;
+    case TzWarten::Ergebnis::Verlassen:
         m_fault = true;
         m_verbindungsFehler = true;
-        m_faultString = tr("Nicht mehr auf die Antwort von %1 gewartet.").arg(server);
+        m_faultString = warten.getErgebnisText();
         return false;
-    }
-    if (!aufruf.isFinished()) {
+    case TzWarten::Ergebnis::Zeitueberschreitung:
         m_fault = true;
         m_verbindungsFehler = true;
         m_faultString = Tz::getNetworkErrorText(kZeitUeberschreitung);
@@ -128,9 +125,8 @@ bool SoapAufruf::senden()
         if (istZahl) {
             // No answer from the service: the network layer's own failure.
             m_verbindungsFehler = true;
-            m_faultString = Tz::getNetworkErrorText(netzFehler == kAbgebrochen && uhr.elapsed() >= zeitLimitMs
-                                                        ? kZeitUeberschreitung
-                                                        : netzFehler);
+            m_faultString = Tz::getNetworkErrorText(
+                netzFehler == kAbgebrochen && warten.getVergangen() >= zeitLimitMs ? kZeitUeberschreitung : netzFehler);
         } else {
             m_faultString = antwort.childValues().child(QStringLiteral("faultstring")).value().toString();
         }

@@ -7,6 +7,7 @@
 
 #include "client/kordositzung.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/lagerinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
@@ -14,6 +15,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 
@@ -251,8 +253,16 @@ QString DlgKordoBestellen::getOhneServerText(int verbindung) const
     if (verbindung == KordoSitzung::UpdateGestartet)
         return QString();
     QString grund;
+    QString weiter = tr("Bitte prüfen Sie die Netzwerkverbindung und senden Sie erneut, sobald der Server wieder "
+                        "erreichbar ist.");
     if (verbindung == KordoSitzung::ServerMeldung) {
         grund = tr("Der Server hat die Anfrage abgewiesen (siehe die vorige Meldung).");
+    } else if (verbindung == KordoSitzung::Verlassen) {
+        // The user left the wait: the server may be slow, not out of reach.
+        grund = TzWarten::getErgebnisText(
+            TzWarten::Ergebnis::Verlassen,
+            PelmoraClientConnector::getGegenstelle(KordoSettings::instance()->getAktuellesProfil()), 0);
+        weiter = tr("Senden Sie erneut, sobald der Server wieder antwortet.");
     } else {
         const QString server = KordoSettings::instance()->getAktuellesProfil().server;
         grund = verbindung == KordoSitzung::VerbindungsFehler
@@ -262,8 +272,7 @@ QString DlgKordoBestellen::getOhneServerText(int verbindung) const
     const QString bleibt = m_modus == ModusWarenkorb ? tr("Die Positionen bleiben im Warenkorb.")
                                                      : tr("Der Beleg bleibt unverändert.");
     return tr("Jetzt kann nichts gesendet werden: %1").arg(grund) + QStringLiteral("\n\n") + bleibt + QLatin1Char(' ')
-           + tr("Bitte prüfen Sie die Netzwerkverbindung und senden Sie erneut, sobald der Server wieder erreichbar "
-                "ist.");
+           + weiter;
 }
 
 int DlgKordoBestellen::exec()

@@ -379,6 +379,7 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         return;
     default:
         Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), ausgang.getGrund());
+        m_abgewiesen = m_abgewiesen || ausgang.getAusgang() == KordoSendeAusgang::Abgewiesen;
         InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
         return;
     }

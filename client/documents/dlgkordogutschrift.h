@@ -54,6 +54,9 @@ public:
     // server has since told whether it was recorded: a dialog on the line
     // looks before it sends.
     static bool isErgebnisUnbekannt(int positionsId);
+    // The server refused a credit note this dialog sent: what is open of the
+    // lines may have changed since they were listed.
+    bool isAbgewiesen() const { return m_abgewiesen; }
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
@@ -95,6 +98,7 @@ private:
     Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
     static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
+    bool m_abgewiesen = false;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;
     // Counts sends in progress; the event loop runs while the server is asked.

@@ -132,8 +132,10 @@ void WidKordoPfandteile::slotGutschrift()
 
     DlgKordoGutschrift dialog(markiert, this);
     leiteStatusWeiter(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         slotReload();
+        emit belegeChanged();
+    }
 }
 
 void WidKordoPfandteile::slotContextMenu(int row, int)

@@ -23,6 +23,9 @@ public:
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
+    // The tab filed something that changes the customer's documents on the
+    // server (a credit note): the tabs that list them load again.
+    void belegeChanged();
 
 protected:
     // Passes the reports of a request or connector the tab made for one

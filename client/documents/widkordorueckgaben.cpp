@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -186,10 +187,67 @@ void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positio
 {
     DlgKordoGutschrift dialog(positionen, this);
     leiteStatusWeiter(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         ui->Tab_positionen->removePositionen(positionen);
+        emit belegeChanged();
+    } else if (dialog.isAbgewiesen()) {
+        // Refused, often because less is open than the list said (another
+        // credit note came first): the list says what is open now.
+        ladeOffeneMengen();
+    }
     // The dialog looked on the server, or sent and learned nothing.
     zeigeUnterbrocheneGutschriften();
+}
+
+void WidKordoRueckgaben::ladeOffeneMengen()
+{
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    const QList<PelmoraPosition> gelistet = tab->getPositionen();
+    QStringList nummern;
+    for (const PelmoraPosition &position : gelistet) {
+        const QString nummer = position.getArtikelnummer().simplified();
+        if (position.hasId() && !nummer.isEmpty() && !nummern.contains(nummer))
+            nummern << nummer;
+    }
+    QHash<int, PelmoraPosition> jetzt;
+    Tz::setBusyStatus(true);
+    for (const QString &nummer : qAsConst(nummern)) {
+        PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+        leiteStatusWeiter(&request);
+        const PelmoraPositionsListe liste = request.getPositionsListe(nummer);
+        // Without the server's word the list stays as it was; the main
+        // window tells why.
+        if (request.hasFehler() || request.hasServerMeldung()) {
+            Tz::setBusyStatus(false);
+            return;
+        }
+        for (const PelmoraPosition &position : liste.getPositionen())
+            jetzt.insert(position.getId(), position);
+    }
+    Tz::setBusyStatus(false);
+    QList<PelmoraPosition> neu;
+    QStringList nichtMehrOffen;
+    for (const PelmoraPosition &position : gelistet) {
+        if (!position.hasId()) {
+            neu << position;
+            continue;
+        }
+        if (!jetzt.contains(position.getId())) {
+            nichtMehrOffen << tr("%1 (%2)").arg(position.getArtikelnummer(), position.getBeschreibung()).simplified();
+            continue;
+        }
+        PelmoraPosition aktuell = jetzt.value(position.getId());
+        // What the user set to send back stays, as far as it is still open.
+        aktuell.setGutschriftsmenge(position.getGutschriftsmenge());
+        neu << aktuell;
+    }
+    tab->setPositionen(neu);
+    tab->updatePreisSpalten();
+    if (!nichtMehrOffen.isEmpty()) {
+        InfoBox::showHinweis(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
+                                "wurden aus der Liste genommen:")
+                             + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte));
+    }
 }
 
 void WidKordoRueckgaben::slotLoeschen()

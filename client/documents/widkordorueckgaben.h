@@ -50,6 +50,9 @@ private:
     // Runs the credit-note dialog on the lines; those lines leave the tab
     // once the server recorded the credit note.
     void requestGutschrift(const QList<PelmoraPosition> &positionen);
+    // Reads again from the server what is open of the listed lines; a line
+    // with nothing open any more leaves the list, and the user is told.
+    void ladeOffeneMengen();
     // Marks the lines of a credit note sent before whose outcome the client
     // did not learn, with what their open quantity tells of it: the clerk
     // sees it there before filing the same again.

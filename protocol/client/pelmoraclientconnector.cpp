@@ -304,19 +304,17 @@ bool PelmoraClientConnector::send(RequestType typ)
 
     if (m_abgebrochen) {
         m_ergebnisUnbekannt = true;
-        m_fehler = tr("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der Server die Anfrage "
-                      "ausgeführt hat, ist unbekannt.")
-                       .arg(m_profil.server);
+        m_fehler = TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, getGegenstelle(), m_timer.interval())
+                   + QLatin1Char(' ') + tr("Ob der Server die Anfrage ausgeführt hat, ist unbekannt.");
         return melde(Abgebrochen, m_fehler);
     }
     if (m_timeOut) {
         m_ergebnisUnbekannt = true;
         // The one text of a time-out, which every box that shows it repeats:
         // it names the server that did not answer.
-        m_fehler = tr("Der Pelmora-Server %1 hat nicht innerhalb von %2 s geantwortet.")
-                       .arg(m_profil.server)
-                       .arg((m_timer.interval() + 999) / 1000)
-                   + QLatin1Char(' ') + tr("Die Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.");
+        m_fehler = TzWarten::getErgebnisText(TzWarten::Ergebnis::Zeitueberschreitung, getGegenstelle(),
+                                             m_timer.interval())
+                   + QLatin1Char(' ') + tr("Die Übertragung wurde abgebrochen.");
         return melde(TimeOut, m_fehler);
     }
     if (!m_fehler.isEmpty()) {
@@ -354,7 +352,12 @@ bool PelmoraClientConnector::melde(State state, const QString &text)
 
 QString PelmoraClientConnector::getGegenstelle() const
 {
-    return tr("Pelmora-Server %1").arg(m_profil.server);
+    return getGegenstelle(m_profil);
+}
+
+QString PelmoraClientConnector::getGegenstelle(const PelmoraClientSettings::Profil &profil)
+{
+    return tr("Pelmora-Server %1").arg(profil.server);
 }
 
 bool PelmoraClientConnector::isErgebnisUnbekannt(int netzwerkFehler)
@@ -435,8 +438,17 @@ void PelmoraClientConnector::waitForReply()
     // meanwhile, except the wait window's "Nicht mehr warten".
     TzWarten warten(getGegenstelle(), m_timer.interval());
     warten.setHinweis(m_warteHinweis);
-    if (warten.warte([this] { return m_finished; }))
+    switch (warten.warte([this] { return m_finished; })) {
+    case TzWarten::Ergebnis::Fertig:
         return;
+    case TzWarten::Ergebnis::Zeitueberschreitung:
+        // The wait keeps the limit it showed, on the same clock for every
+        // wait; the timer's own event may not have come yet.
+        slotTimeOut();
+        return;
+    case TzWarten::Ergebnis::Verlassen:
+        break;
+    }
     m_abgebrochen = true;
     if (m_reply && !m_finished) {
         m_reply->abort();

@@ -84,6 +84,7 @@ public:
     // Whom the client waits for, as the wait window and the messages name it:
     // "Pelmora-Server" and the profile's server.
     QString getGegenstelle() const;
+    static QString getGegenstelle(const PelmoraClientSettings::Profil &profil);
     // What stopping the wait means for this request, shown in the wait
     // window (an order: whether it was created stays unknown).
     void setWarteHinweis(const QString &hinweis) { m_warteHinweis = hinweis; }

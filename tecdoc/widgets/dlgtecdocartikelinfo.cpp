@@ -8,6 +8,8 @@
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 
+#include <QPointer>
+
 DlgTecDocArtikelInfo::DlgTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, int aktionen,
                                            TecDocConnector *connector, int kundennummer,
                                            const TecDocFahrzeug &fahrzeug, QWidget *parent)
@@ -86,8 +88,13 @@ void DlgTecDocArtikelInfo::slotKesvanExternInformationFinished(TecDocArtikelWrap
 
 void DlgTecDocArtikelInfo::slotVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)
 {
-    accept();
+    // Closed once the basket took the article; see DlgTecDocKatalog.
+    if (tecdocartikel.isNotNull())
+        tecdocartikel->setVerkaufAbgelehnt(false);
+    QPointer<DlgTecDocArtikelInfo> self(this);
     emit wantVerkauf(tecdocartikel, tecdocfahrzeug, m_kundennummer);
+    if (self && (tecdocartikel.isNull() || !tecdocartikel->isVerkaufAbgelehnt()))
+        accept();
 }
 
 void DlgTecDocArtikelInfo::slotWarenkorb(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)

@@ -8,6 +8,8 @@
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 
+#include <QPointer>
+
 DlgTecDocArtikelListe::DlgTecDocArtikelListe(const QString &titel, TecDocConnector *connector, int baugruppenID,
                                              int kundennummer, const TecDocFahrzeug &fahrzeug, QWidget *parent)
     : TzDialog(parent), ui(new Ui::DlgTecDocArtikelListe)
@@ -49,8 +51,13 @@ void DlgTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
 
 void DlgTecDocArtikelListe::slotVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)
 {
-    accept();
+    // Closed once the basket took the article; see DlgTecDocKatalog.
+    if (tecdocartikel.isNotNull())
+        tecdocartikel->setVerkaufAbgelehnt(false);
+    QPointer<DlgTecDocArtikelListe> self(this);
     emit wantVerkauf(tecdocartikel, tecdocfahrzeug);
+    if (self && (tecdocartikel.isNull() || !tecdocartikel->isVerkaufAbgelehnt()))
+        accept();
 }
 
 void DlgTecDocArtikelListe::slotWarenkorb(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)

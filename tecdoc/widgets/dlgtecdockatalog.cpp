@@ -1096,13 +1096,19 @@ void DlgTecDocKatalog::addZuletztEinspeiser(const TecDocArtikelWrapper &artikel)
 
 void DlgTecDocKatalog::slotWantVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)
 {
+    // The window closes once the basket has the article: one that could not
+    // take it (a wait left, a server out of reach) says so, and the article
+    // stays here to be sold again.
+    if (tecdocartikel.isNotNull())
+        tecdocartikel->setVerkaufAbgelehnt(false);
+    QPointer<DlgTecDocKatalog> self(this);
+    emit wantVerkauf(tecdocartikel, tecdocfahrzeug, m_kundennummer);
+    if (!self || (tecdocartikel.isNotNull() && tecdocartikel->isVerkaufAbgelehnt()))
+        return;
+    addZuletztEinspeiser(tecdocartikel);
     TecDocSettings *settings = getSettings();
     if (!settings || settings->isCloseAfterWarenkorb())
         accept();
-    QPointer<DlgTecDocKatalog> self(this);
-    emit wantVerkauf(tecdocartikel, tecdocfahrzeug, m_kundennummer);
-    if (self)
-        addZuletztEinspeiser(tecdocartikel);
 }
 
 void DlgTecDocKatalog::slotWarenkorbAddArtikel(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug)

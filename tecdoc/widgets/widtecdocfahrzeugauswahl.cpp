@@ -67,6 +67,8 @@ WidTecDocFahrzeugAuswahl::WidTecDocFahrzeugAuswahl(QWidget *parent)
     connect(ui->Tab_hersteller_modelle, &TzTable::selectionHasChanged, this,
             &WidTecDocFahrzeugAuswahl::slotHerstellerModellSelected);
     connect(ui->Tab_fahrzeuge, &TzTable::doubleClickedCell, this, &WidTecDocFahrzeugAuswahl::slotFahrzeugSelected);
+    connect(ui->Tab_hersteller_modelle, &TzTable::doubleClickedCell, this,
+            &WidTecDocFahrzeugAuswahl::slotHerstellerModellDoppelklick);
     connect(ui->Combo_fahrzeugtyp, &ComboTecDocFahrzeugTyp::typActivated, this,
             &WidTecDocFahrzeugAuswahl::slotFahrzeugTypSelected);
 
@@ -77,6 +79,7 @@ WidTecDocFahrzeugAuswahl::WidTecDocFahrzeugAuswahl(QWidget *parent)
 
     ui->Group_identifikationshinweise->hide();
     ui->Group_typen->hide();
+    ui->Lblv_typen_hinweis->hide();
     ui->But_code_loeschen->setEnabled(false);
 }
 
@@ -206,6 +209,7 @@ void WidTecDocFahrzeugAuswahl::showHerstellerModelle(const QList<HerstellerModel
                                                      const QList<TecDocFahrzeug::FahrzeugID> &fahrzeugIds)
 {
     ui->Tab_fahrzeuge->setRowCount(0);
+    m_geladenesModell = qMakePair(-1, -1);
 
     TzTable *tab = ui->Tab_hersteller_modelle;
     {
@@ -284,6 +288,7 @@ void WidTecDocFahrzeugAuswahl::slotVolltextSucheChanged(QString text)
             tab->setCurrentCell(-1, -1);
         }
         ui->Tab_fahrzeuge->setRowCount(0);
+        m_geladenesModell = qMakePair(-1, -1);
         ui->Group_typen->hide();
     }
 }
@@ -298,6 +303,25 @@ void WidTecDocFahrzeugAuswahl::slotHerstellerModellSelected()
     loadFahrzeuge(false, QList<TecDocFahrzeug::FahrzeugID>());
 }
 
+void WidTecDocFahrzeugAuswahl::slotHerstellerModellDoppelklick(int row, int column)
+{
+    Q_UNUSED(column)
+    TzTable *hm = ui->Tab_hersteller_modelle;
+    if (row < 0 || row >= hm->rowCount())
+        return;
+    // The click before has chosen the row and loaded its vehicles, unless
+    // the row was chosen already: its vehicles are loaded again when the
+    // list does not show them (the last load failed or was left).
+    const QPair<int, int> modell(hm->getInteger(row, SpalteHerstellerID), hm->getInteger(row, SpalteModellID));
+    if (hm->currentRow() == row && modell == m_geladenesModell)
+        return;
+    {
+        const QSignalBlocker blocker(hm);
+        hm->setCurrentCell(row, qMax(hm->currentColumn(), int(SpalteHersteller)));
+    }
+    loadFahrzeuge(true, QList<TecDocFahrzeug::FahrzeugID>());
+}
+
 void WidTecDocFahrzeugAuswahl::loadFahrzeuge(bool selectFirst, const QList<TecDocFahrzeug::FahrzeugID> &fahrzeugIds)
 {
     TzTable *hm = ui->Tab_hersteller_modelle;
@@ -309,9 +333,14 @@ void WidTecDocFahrzeugAuswahl::loadFahrzeuge(bool selectFirst, const QList<TecDo
 
     Tz::setBusyStatus(true, tr("Fahrzeugtypen werden geladen"));
     QList<TecDocFahrzeug> behalten;
+    // Which model's vehicles the list shows; none while a load failed, so
+    // that asking for the model again loads it again.
+    m_geladenesModell = qMakePair(-1, -1);
+    QString hinweis;
     if (m_connector) {
         bool ok = true;
         QList<TecDocFahrzeug> fahrzeuge;
+        const QPointer<TecDocConnector> connector = m_connector;
         if (!fahrzeugIds.isEmpty()) {
             fahrzeuge = m_connector->getFahrzeuge(ok, fahrzeugIds);
         } else if (row >= 0) {
@@ -325,9 +354,22 @@ void WidTecDocFahrzeugAuswahl::loadFahrzeuge(bool selectFirst, const QList<TecDo
                 if (passtZumCode(fahrzeug))
                     behalten << fahrzeug;
             }
+            if (fahrzeugIds.isEmpty() && row >= 0)
+                m_geladenesModell = qMakePair(hm->getInteger(row, SpalteHerstellerID),
+                                              hm->getInteger(row, SpalteModellID));
+        } else if (row >= 0 || !fahrzeugIds.isEmpty()) {
+            // An empty list must not read as a model without vehicles.
+            const QString grund = connector ? connector->getFehlerText() : QString();
+            hinweis = connector && connector->getStatusCode() == TecDocConnector::NichtGewartet
+                          ? tr("Die Typen wurden nicht geladen: %1").arg(grund)
+                          : tr("Die Typen konnten nicht geladen werden: %1").arg(grund);
+            hinweis = hinweis.trimmed() + QLatin1Char(' ')
+                      + tr("Ein Doppelklick auf das Modell lädt sie erneut.");
         }
     }
     showFahrzeuge(behalten);
+    ui->Lblv_typen_hinweis->setText(hinweis);
+    ui->Lblv_typen_hinweis->setVisible(!hinweis.isEmpty());
 
     TzTable *fz = ui->Tab_fahrzeuge;
     if (selectFirst && fz->rowCount() > 0) {

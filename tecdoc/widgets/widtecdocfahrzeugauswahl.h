@@ -74,6 +74,9 @@ public slots:
     void slotVolltextSucheChanged(QString text);
     void slotHerstellerModelleSorted();
     void slotHerstellerModellSelected();
+    // A double click on a maker/model row loads its vehicles when the list
+    // does not show them yet.
+    void slotHerstellerModellDoppelklick(int row, int column);
     void slotFahrzeugSelected(int row, int col);
     void slotFahrzeugTypSelected(TecDocFahrzeug::VehicleType typ);
     TecDocFahrzeug::FahrzeugID slotCodeEingabe();
@@ -134,6 +137,9 @@ private:
     bool m_pfeilNeustart = false;
     QString m_anzeigeCode;
     QString m_suchCode;
+    // Maker and model of the vehicles shown; (-1, -1) when they were not
+    // loaded (a failed or left load, vehicles by code).
+    QPair<int, int> m_geladenesModell{ -1, -1 };
     // Vehicle type -> its maker/model list, loaded once per run.
     QMap<int, QList<HerstellerModell>> m_herstellerModelle;
 };

@@ -207,7 +207,7 @@ private slots:
             imWarten = !sitzung.kannNeustarten() && !sitzung.fordereNeustart(QStringLiteral("im Warten"), neustart);
             QTimer::singleShot(200, &sitzung, [&]() { fertig = true; });
         });
-        QVERIFY(warten.warte([&] { return fertig; }));
+        QCOMPARE(warten.warte([&] { return fertig; }), TzWarten::Ergebnis::Fertig);
         QVERIFY(imWarten);
         QCOMPARE(laeufe, 4);
         QTRY_COMPARE(laeufe, 5);
@@ -402,6 +402,56 @@ private slots:
         QCOMPARE(box.escapeButton, 2);
         if (!ereignisse.contains("angemeldet"))
             QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1), kNichtAngemeldet);
+    }
+
+    // The server takes the log-in and stays silent (frozen); the user clicks
+    // "Nicht mehr warten". He reads that the log-in was not finished because
+    // he left the wait, never that the server is out of reach, and chooses
+    // as after a failure: try again (the server answers now) or stop.
+    void anmeldungVerlassen_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QStringList>("ereignisse");
+        QTest::newRow("stopped") << 2 << QStringList{ "endet", "unterbrochen 5" };
+        QTest::newRow("tried again") << 0 << QStringList{ "endet", "unterbrochen 5", "angemeldet" };
+    }
+
+    void anmeldungVerlassen()
+    {
+        QFETCH(int, antwort);
+        QFETCH(QStringList, ereignisse);
+        const TestPelmoraServer::Antwort konfiguration = m_server.konfigAntwort;
+        m_server.konfigAntwort = TestPelmoraServer::Antwort::stille();
+        m_antworten << [this, antwort, konfiguration](const TzMeldung::Box &) {
+            m_server.konfigAntwort = konfiguration;
+            return antwort;
+        };
+        Lauf lauf(sitzungsVorgaben());
+        // The user leaves the first wait once the server has the request.
+        QStringList gewartet;
+        const QMetaObject::Connection verbindung =
+            connect(&m_server, &TestHttpServer::requestReceived, this, [&gewartet]() {
+                TzWarten *warten = TzWarten::getInnerste();
+                if (warten && gewartet.isEmpty()) {
+                    gewartet << warten->getGegenstelle();
+                    warten->abbrechen();
+                }
+            });
+        lauf.sitzung.anmelden();
+        disconnect(verbindung);
+        QCOMPARE(gewartet, QStringList{ QStringLiteral("Pelmora-Server 127.0.0.1:%1").arg(m_port) });
+        QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
+        QCOMPARE(m_boxen.size(), 1);
+        const TzMeldung::Box &box = m_boxen.first();
+        QCOMPARE(int(box.art), int(TzMeldung::BoxArt::Warnung));
+        QCOMPARE(box.text, QStringLiteral("Die Anmeldung mit dem Verbindungsprofil \"Test\" wurde nicht "
+                                          "abgeschlossen.\nNicht mehr auf die Antwort von Pelmora-Server 127.0.0.1:%1 "
+                                          "gewartet.\n\nVersuchen Sie es erneut, oder wählen Sie unter \"Pelmora\" → "
+                                          "\"Verbindungen\" einen anderen Server.")
+                               .arg(m_port));
+        QCOMPARE(box.buttons.mid(0, 3), (QStringList{ "&Erneut versuchen", "&Verbindungen bearbeiten", "&Abbrechen" }));
+        QCOMPARE(box.escapeButton, 2);
+        QVERIFY(m_beendet.isEmpty());
     }
 
     // Progress and server errors of a connector only reach the status bar.

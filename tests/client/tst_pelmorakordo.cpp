@@ -345,7 +345,7 @@ void TestPelmoraKordo::statusLineFollowsEveryWait()
     QVERIFY(gesehen);
     QCOMPARE(imWarten, QStringList{ QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server) });
     QVERIFY(request.isAbgebrochen());
-    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. "
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. "
                                                         "Ob der Server die Anfrage ausgeführt hat, ist unbekannt.")
                                              .arg(server));
     // Nothing asks about a new log-in: the user chose to stop.
@@ -358,7 +358,8 @@ void TestPelmoraKordo::statusLineFollowsEveryWait()
 }
 
 // "Update" with the server stopped leaves the window as it is and can be
-// left; the question comes only once the server offers a newer client.
+// left, and then says that nothing was checked; the question comes only once
+// the server offers a newer client.
 void TestPelmoraKordo::updateAsksOnceOffered()
 {
     PelmoraKordo fenster(m_vorgaben);
@@ -376,7 +377,13 @@ void TestPelmoraKordo::updateAsksOnceOffered()
     TzWarten::setAnzeigeVerzoegerung(verzoegerung);
     QVERIFY(frei);
     QVERIFY(fenster.isEnabled());
-    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().icon, QMessageBox::Information);
+    QCOMPARE(m_boxen.first().text,
+             QStringLiteral("Es wurde nicht geprüft, ob eine neuere Version von Pelmora kordo verfügbar ist.\nNicht "
+                            "mehr auf die Antwort von %1 gewartet.")
+                 .arg(PelmoraClientConnector::getGegenstelle(KordoSettings::instance()->getAktuellesProfil())));
+    m_boxen.clear();
 
     Antwort neuer = Antwort::mitInhalt(QString());
     neuer.rootAttribute = { { QStringLiteral("kordoversion"), QStringLiteral("26.12") } };

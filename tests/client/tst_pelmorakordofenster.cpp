@@ -1,5 +1,6 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/dlgkordoabout.h"
+#include "client/documents/dlgkordogutschrift.h"
 #include "client/pelmorakordo.h"
 #include "client/settings/dlgkordoeinstellungen.h"
 #include "client/settings/dlgkordoverhalten.h"
@@ -292,6 +293,66 @@ private slots:
             QVERIFY(QApplication::activeModalWidget() == nullptr);
         }
         QCOMPARE(settings->getWarenkorbNamen(), geschlossen ? QStringList{ "Warenkorb" } : QStringList{});
+    }
+
+    // "Rückgaben" files a credit note; "Rechnungen" and the open amount in
+    // its title show it at once, without "Aktualisieren" and without waiting
+    // for the minute after which the tab loads again.
+    void gutschriftAktualisiertRechnungen()
+    {
+        KordoSettings *settings = KordoSettings::instance();
+        settings->setOffenePostenAnzeigen(true);
+        settings->setVerkaufspreiseAnzeigen(true);
+        settings->setLetzterDruckertyp(0);
+        bool gutgeschrieben = false;
+        m_server.setAntwortHandler([this, &gutgeschrieben](const TestPelmoraServer::Empfang &empfang) {
+            if (empfang.requestKey == QLatin1String("config")) {
+                Antwort antwort = Antwort::mitInhalt(m_konfiguration.xml());
+                antwort.rootAttribute = { { QStringLiteral("version"), m_version } };
+                return antwort;
+            }
+            if (empfang.requestKey == QLatin1String("createauftrag")) {
+                gutgeschrieben = true;
+                return Antwort::mitInhalt(QStringLiteral(
+                    R"(<belegliste><beleg typ="auftrag" id="90" belegnummer="RK-90"/></belegliste>)"));
+            }
+            // An invoice of 150,00 open; the credit note takes 50,00 off.
+            QString rechnungen = QStringLiteral(
+                R"(<beleg id="9002" typ="rechnung" belegnummer="R-9002" rechnungsnummer="2026-9002" )"
+                R"(belegdatum="2026-02-15" endpreis_netto="126,05" endpreis_brutto="150,00" bezahlt="0" )"
+                R"(status="aktiv"/>)");
+            if (gutgeschrieben)
+                rechnungen += QStringLiteral(
+                    R"(<beleg id="9003" typ="rechnung" belegnummer="G-9003" rechnungsnummer="2026-9003" )"
+                    R"(belegdatum="2026-03-10" endpreis_netto="-42,02" endpreis_brutto="-50,00" bezahlt="0" )"
+                    R"(status="aktiv"/>)");
+            return Antwort::mitInhalt(QStringLiteral("<belegliste>") + rechnungen + QStringLiteral("</belegliste>"));
+        });
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        QWidget *rechnungen = fenster.findChild<QWidget *>(QStringLiteral("tab_rechnungen"));
+        QVERIFY(rechnungen);
+        QCOMPARE(unten->tabText(unten->indexOf(rechnungen)), QStringLiteral("Rechnungen (Noch offen: 150,00 € insgesamt)"));
+
+        fenster.slotGutschrift(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
+        Boxen boxen;
+        bool gesendet = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoGutschrift>(
+            &fenster,
+            [](DlgKordoGutschrift *dlg) {
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            },
+            &gesendet);
+        auto *rueckgaben = fenster.findChild<QWidget *>(QStringLiteral("Rueckgaben"));
+        QVERIFY(rueckgaben);
+        QTest::mouseClick(rueckgaben->findChild<QPushButton *>(QStringLiteral("But_rueckgabe")), Qt::LeftButton);
+        QVERIFY2(gesendet, qPrintable(boxen.texte().join(QLatin1Char('|'))));
+        QVERIFY(gutgeschrieben);
+        QCOMPARE(boxen.texte(), QStringList{ "Die Gutschrift wurde erfolgreich im Auftrag RK-90 erfasst." });
+        QTRY_COMPARE(unten->tabText(unten->indexOf(rechnungen)),
+                     QStringLiteral("Rechnungen (Noch offen: 100,00 € insgesamt)"));
     }
 
     void offenerBetrag_data()

@@ -8,17 +8,22 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
+#include "tecdoc/widgets/widtecdocbaugruppen.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/tzinputdialog.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/tecdoc/widgets/artikellistetesthilfe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
 #include "utils/threadcontroller.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzwarten.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QPointer>
@@ -276,6 +281,70 @@ private slots:
         verkaufe();
         QCOMPARE(zweiter->getWarenkorb().getAnzahl(), 3 * n);
         QCOMPARE(erster->getWarenkorb().getAnzahl(), 2 * n);
+    }
+
+    // "Artikel in Warenkorb legen" in the catalogue while the ordering server
+    // is frozen: the user stops waiting. He reads that the article is not in
+    // the basket and why, never nothing; the catalogue stays open with the
+    // article, and once the server answers the same click puts it into the
+    // basket and closes the catalogue.
+    void verkaufOhneAntwortBleibtImKatalog()
+    {
+        QVERIFY(WarenkorbTest::setProfilFuer(m_bestellServer));
+        m_bestellServer.clearAntworten();
+        const QJsonArray alle = ArtikelListeTestHilfe::fixtureArtikel();
+        m_server.setBeantworter(QStringLiteral("getArticles"), [alle](const QJsonObject &p) {
+            if (p.contains(QStringLiteral("assemblyGroupFacetOptions")))
+                return TestTecDocServer::json(BaugruppenTestHilfe::baum());
+            return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
+                                           QJsonArray{ alle.at(0) });
+        });
+        PelmoraKordo fenster(m_vorgaben);
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(&fenster, 0, reiter);
+        QVERIFY(katalog);
+        katalog->getConnector()->getSettings()->setCloseAfterWarenkorb(true);
+        katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5003));
+        katalog->findChild<WidTecDocBaugruppen *>(QStringLiteral("Baugruppen"))->selectBaugruppe(3);
+        QTRY_COMPARE(katalog->getArtikelListe()->getEintraege().size(), 1);
+        // The prices of the card have come (or not) before the server freezes.
+        QTRY_VERIFY(ThreadController::instance()->getLaufendeThreads().isEmpty());
+        auto *legen = katalog->getArtikelListe()->getEintraege().first()->findChild<QAbstractButton *>(
+            QStringLiteral("But_warenkorb"));
+        QVERIFY(legen);
+        QTRY_VERIFY(legen->isVisible());
+
+        m_bestellServer.setStandardAntwort(TestPelmoraServer::Antwort::stille());
+        QStringList gewartet;
+        const QMetaObject::Connection verbindung =
+            connect(&m_bestellServer, &TestHttpServer::requestReceived, this, [&gewartet]() {
+                if (TzWarten *warten = TzWarten::getInnerste(); warten && !warten->isAbgebrochen()) {
+                    gewartet << warten->getGegenstelle();
+                    warten->abbrechen();
+                }
+            });
+        WidgetEingabe::klicke(legen);
+        disconnect(verbindung);
+        QCOMPARE(gewartet, QStringList{ QStringLiteral("Pelmora-Server %1").arg(m_bestellServer.serverText()) });
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 0);
+        QCOMPARE(m_meldungen.size(), 1);
+        QVERIFY2(m_meldungen.first().startsWith(QStringLiteral("Der Artikel ")), qPrintable(m_meldungen.first()));
+        QVERIFY2(m_meldungen.first().contains(QStringLiteral(" wurde nicht in den Warenkorb gelegt: Nicht mehr auf "
+                                                             "die Antwort von Pelmora-Server %1 gewartet.\n\nLegen "
+                                                             "Sie ihn erneut in den Warenkorb, sobald der Server "
+                                                             "wieder antwortet.")
+                                                  .arg(m_bestellServer.serverText())),
+                 qPrintable(m_meldungen.first()));
+        QVERIFY(katalog && katalog->isVisible());
+        QCOMPARE(katalog->getArtikelListe()->getEintraege().size(), 1);
+        WidgetEingabe::bild(katalog, QStringLiteral("katalog_nicht_genommen"));
+
+        // The server answers again: the same click takes the article.
+        m_bestellServer.setStandardAntwort(TestPelmoraServer::Antwort::mitInhalt(QString()));
+        m_meldungen.clear();
+        WidgetEingabe::klicke(legen);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        QVERIFY(katalog.isNull() || !katalog->isVisible());
     }
 
     void fahrzeugUndOeNummer()

@@ -195,7 +195,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand_data()
     // Whether the server still lists the order at the next start.
     QTest::addColumn<bool>("angelegt");
     const QString beendet = QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.");
-    const QString verlassen = QStringLiteral("Grund: Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob "
+    const QString verlassen = QStringLiteral("Grund: Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. Ob "
                                              "der Server die Anfrage ausgeführt hat, ist unbekannt.");
     QTest::newRow("while it waits for the server") << "warten" << beendet << true;
     QTest::newRow("while the result is shown") << "ergebnis" << verlassen << true;
@@ -239,7 +239,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         const QString warten = QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server);
         QCOMPARE(imWarten, (QStringList{ warten, warten }));
         QCOMPARE(m_angelegt.size(), 1);
-        const QString unbekannt = QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der "
+        const QString unbekannt = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. Ob der "
                                                  "Server die Anfrage ausgeführt hat, ist unbekannt.")
                                       .arg(server);
         QCOMPARE(boxen.texte(),

@@ -130,6 +130,7 @@ private slots:
     void hoechstmengeJeArtikel_data();
     void hoechstmengeJeArtikel();
     void uebernahmeNachAbsturz();
+    void uebernahmeNachAbsturzZweiQuellen();
     void csvKopfzeile_data();
     void csvKopfzeile();
     void csvZusatzartikelAddiert();
@@ -1816,6 +1817,129 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz()
         if (leeren)
             QVERIFY2(inKoerben.count(nummer) <= 1, qPrintable(inKoerben.join(' ')));
     }
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    settings->removeWarenkorbSicherung();
+}
+
+// Two sources, the client killed inside the first: A of 1,500 rows and B of
+// 20, ten of B's numbers also among A's rows that arrived. Before the kill,
+// at A's row 270 (a duplicate question), A's row 100 went into the line of
+// the same article already in the basket ("nur Menge erhöhen"). After the
+// restart each source's rows are matched against what came from that source,
+// by pieces: A's rows before the kill, the merged one too, are taken over;
+// every row of B is offered again, none of them counted for A's lines. With
+// "Warenkorb leeren" both are emptied once each of their rows is in a basket.
+void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturzZweiQuellen()
+{
+    QStringList zeilenA;
+    for (int i = 1; i <= 1500; ++i)
+        zeilenA << QStringLiteral("A-%1:1:Teil").arg(i, 4, 10, QLatin1Char('0'));
+    zeilenA[99] = QStringLiteral("N-12:3:Scheibe");
+    zeilenA[269] = QStringLiteral("N-11:2:Belag");
+    QStringList zeilenB;
+    for (int i = 1; i <= 10; ++i)
+        zeilenB << QStringLiteral("A-%1:1:Teil").arg(i, 4, 10, QLatin1Char('0'))
+                << QStringLiteral("B-%1:1:Kerze").arg(i, 2, 10, QLatin1Char('0'));
+    const QString korbA = scaniaKorb(pfad(QStringLiteral("a.ord")), zeilenA);
+    const QString korbB = scaniaKorb(pfad(QStringLiteral("b.ord")), zeilenB);
+    const QByteArray quelleA = KatalogTestHilfe::inhalt(korbA);
+    const QByteArray quelleB = KatalogTestHilfe::inhalt(korbB);
+    setKatalogSysteme({{17, korbA}, {17, korbB}});
+    m_server.ids.insert(QStringLiteral("N-11"), 11);
+    m_server.ids.insert(QStringLiteral("N-12"), 12);
+    KordoSettings *settings = KordoSettings::instance();
+    for (const QString &name : settings->getWarenkorbNamen())
+        settings->removeWarenkorb(name);
+    QDir ablage(ExternerWarenkorb::getAblageVerzeichnis());
+
+    // The basket holds N-11 and N-12 (2 pieces each), its crash copy too.
+    QList<KordoSettings::Warenkorbeintrag> kopie;
+    QMap<QString, QByteArray> vermerke;
+    {
+        Reiter reiter;
+        QVERIFY(reiter.fuelle({"N-11", "N-12"}));
+        settings->setWarenkorbSicherung({{QStringLiteral("Warenkorb"), reiter.tab->getWarenkorb().getEintraege()}});
+        bool gesehen = false;
+        spieleUebernahme(reiter, {}, &gesehen);
+        // N-12 only adds its pieces; the question about N-11 is the kill.
+        QStringList gefragt;
+        TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            if (box.buttons.size() < 5)
+                return box.escapeButton;
+            gefragt << box.text.section(QLatin1Char(' '), 2, 2);
+            if (gefragt.size() == 1)
+                return 2; // "Nein, nur Menge erhöhen"
+            for (const QString &name : ablage.entryList(QDir::Files))
+                vermerke.insert(name, KatalogTestHilfe::inhalt(ablage.filePath(name)));
+            kopie = reiter.tab->getWarenkorb().getEintraege();
+            return 4; // "Import abbrechen"
+        });
+        schliesseBericht(reiter.tab);
+        reiter.tab->slotStartExternerWarenkorbImport();
+        BestellTest::setBoxHook(m_boxen, &m_antworten);
+        QVERIFY(gesehen);
+        QCOMPARE(gefragt, (QStringList{"N-12", "N-11"}));
+        // The lines before the kill: N-11, N-12 (2 + 3 pieces) and A's 268
+        // other rows before row 270.
+        QCOMPARE(kopie.size(), 2 + 268);
+    }
+
+    // What the kill left, then the next start.
+    ablage.removeRecursively();
+    QDir().mkpath(ablage.path());
+    for (auto it = vermerke.constBegin(); it != vermerke.constEnd(); ++it) {
+        QFile datei(ablage.filePath(it.key()));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(it.value());
+    }
+    for (const auto &quelle : {qMakePair(korbA, quelleA), qMakePair(korbB, quelleB)}) {
+        QFile datei(quelle.first);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(quelle.second);
+    }
+    settings->setWarenkorbSicherung({{QStringLiteral("Warenkorb"), kopie}});
+    QCOMPARE(settings->uebernimmWarenkorbSicherung(), QStringList{"Warenkorb"});
+
+    Reiter reiter;
+    QList<bool> gehakt;
+    QString kopf;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen, &kopf, &gehakt);
+    schliesseBericht(reiter.tab);
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+    // A: the 269 rows before the kill are in the basket (grey, not
+    // ticked), the merged row 100 with them; row 270 on is offered. B: all.
+    QList<bool> erwartet;
+    for (int row = 0; row < 1500; ++row)
+        erwartet << (row >= 269);
+    for (int row = 0; row < 20; ++row)
+        erwartet << true;
+    QCOMPARE(gehakt.size(), erwartet.size());
+    QCOMPARE(gehakt.mid(0, 1500).count(false), 269);
+    QCOMPARE(gehakt, erwartet);
+    QVERIFY2(kopf.startsWith(QStringLiteral("Scania Multidealer: 1500 Artikel, davon 269 bereits übernommen "
+                                            "(grau, nicht ausgewählt)\nScania Multidealer: 20 Artikel\n")),
+             qPrintable(kopf));
+
+    // Everything offered was taken: both sources are emptied, and the
+    // baskets hold each row once, A's shared numbers once more for B.
+    QVERIFY(!QFileInfo::exists(korbA));
+    QVERIFY(!QFileInfo::exists(korbB));
+    QHash<QString, double> stueck;
+    for (const KordoSettings::Warenkorbeintrag &eintrag : settings->getWarenkorb(QStringLiteral("Warenkorb")))
+        stueck[eintrag.artikelnummer] += eintrag.second.toDouble();
+    for (const KordoVerkaufsPositionsWrapper &position : reiter.tab->getWarenkorb().getPositionen()) {
+        if (position->isArtikel())
+            stueck[position->getArtikel()->getArtikelnummer()] += position->getMenge().toDouble();
+    }
+    QCOMPARE(stueck.value(QStringLiteral("N-12")), 2.0 + 3.0);
+    QCOMPARE(stueck.value(QStringLiteral("N-11")), 2.0 + 2.0);
+    QCOMPARE(stueck.value(QStringLiteral("A-0001")), 2.0);
+    QCOMPARE(stueck.value(QStringLiteral("A-0011")), 1.0);
+    QCOMPARE(stueck.value(QStringLiteral("A-1500")), 1.0);
+    QCOMPARE(stueck.value(QStringLiteral("B-10")), 1.0);
     for (const QString &name : settings->getWarenkorbNamen())
         settings->removeWarenkorb(name);
     settings->removeWarenkorbSicherung();

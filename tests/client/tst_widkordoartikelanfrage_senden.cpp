@@ -9,6 +9,8 @@
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/support/logmitschnitt.h"
+#include "tests/support/prozessthreads.h"
+#include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -134,6 +137,7 @@ private slots:
     void externerWarenkorbZuerst_data();
     void externerWarenkorbZuerst();
     void externerWarenkorbBlockiert();
+    void externeKatalogeOhneAntwort();
     void automatischerExport_data();
     void automatischerExport();
     void exportNachTeilversand_data();
@@ -718,10 +722,92 @@ void TestWidKordoArtikelAnfrageSenden::externerWarenkorbBlockiert()
     QVERIFY(!m_boxen.isEmpty());
     QCOMPARE(m_boxen.first().text,
              QStringLiteral("Die Warenkörbe folgender Katalogsysteme konnten nicht gelesen werden; ihre Artikel sind "
-                            "nicht berücksichtigt:\n%1 (Nicht mehr auf die Antwort gewartet; der Warenkorb wurde nicht "
+                            "nicht berücksichtigt:\n%1 (Nicht mehr auf die Antwort gewartet. Der Warenkorb wurde nicht "
                             "gelesen.)")
                  .arg(name));
     QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
+}
+
+// F12 with outside catalogues that never answer: two whose basket files are
+// pipes nobody writes and a basket service that takes the connection and
+// stays silent. The one wait for them ends at the limit it names, by
+// itself; the order goes out without their articles, the user reads which
+// catalogue did not answer in time, and no thread is left reading them:
+// a second F12 leaves the process with as many threads as the first.
+void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
+{
+    QStringList pfeifen;
+    for (const QString &name : {QStringLiteral("nord.fifo"), QStringLiteral("sued.fifo")}) {
+        pfeifen << QDir(m_ordner.path()).filePath(name);
+        QFile::remove(pfeifen.last());
+        QCOMPARE(::mkfifo(QFile::encodeName(pfeifen.last()).constData(), 0600), 0);
+    }
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    {
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        settings.clear();
+        settings.addKatalogSystem(1, QStringLiteral("Werkstatt Nord"), pfeifen.at(0), QString(), true, false, 1,
+                                  false, QString(), QString(), 0, QString(), QString());
+        settings.addKatalogSystem(1, QStringLiteral("Werkstatt Süd"), pfeifen.at(1), QString(), true, false, 1, false,
+                                  QString(), QString(), 0, QString(), QString());
+        settings.addKatalogSystem(18, QStringLiteral("Teiledienst"),
+                                  QStringLiteral("127.0.0.1:%1").arg(stumm.serverPort()), QString(), true, false, 1,
+                                  false, QStringLiteral("werkstatt"), QStringLiteral("geheim"), 0,
+                                  QStringLiteral("auth"), QStringLiteral("4711"));
+    }
+
+    // The clock stands still; as soon as the wait shows, its limit passes,
+    // and nobody clicks "Nicht mehr warten".
+    TzClock::setMonotonMillisekunden(1000000);
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    QStringList gezeigt;
+    QObject kontext;
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&gezeigt, &kontext](TzWarten &warten) -> QWidget * {
+        if (warten.getGegenstelle().startsWith(QLatin1String("Katalogsystemen"))) {
+            gezeigt << warten.getGegenstelle() + QStringLiteral(": ") + warten.getZeitText();
+            TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + warten.getGrenze());
+            // A user who would not wait for ever; he is never needed.
+            QTimer::singleShot(2000, &kontext, [&gezeigt, nummer = gezeigt.size()]() {
+                TzWarten *laeuft = TzWarten::getInnerste();
+                if (laeuft && gezeigt.size() == nummer
+                    && laeuft->getGegenstelle().startsWith(QLatin1String("Katalogsystemen")))
+                    laeuft->abbrechen();
+            });
+        }
+        return nullptr;
+    });
+    const QString grund = QStringLiteral("Keine Antwort innerhalb von 30 s. Der Warenkorb wurde nicht gelesen.");
+    const QString meldung =
+        QStringLiteral("Die Warenkörbe folgender Katalogsysteme konnten nicht gelesen werden; ihre Artikel sind nicht "
+                       "berücksichtigt:\nWerkstatt Nord: Fehler bei der Warenkorbdatei (%1)\nWerkstatt Süd: Fehler "
+                       "bei der Warenkorbdatei (%1)\nTeiledienst: Keine Verbindung zum Server (%1)")
+            .arg(grund);
+    QList<int> threads;
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        m_boxen.clear();
+        Reiter reiter;
+        QVERIFY(reiter.fuelle({"N-11"}));
+        QVERIFY(sende(reiter));
+        QVERIFY(!m_boxen.isEmpty());
+        QCOMPARE(m_boxen.first().text, meldung);
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), versuch + 1);
+        if (versuch == 0) {
+            threads << ProzessThreads::anzahl();
+        } else {
+            // The readers of the catalogues end as their wait ends.
+            QTRY_COMPARE(ProzessThreads::anzahl(), threads.first());
+        }
+    }
+    TzWarten::setAnzeige(vorher);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    TzClock::reset();
+    for (const QString &pfeife : qAsConst(pfeifen))
+        QFile::remove(pfeife);
+
+    const QString wartet = QStringLiteral("Katalogsystemen „Werkstatt Nord“, „Werkstatt Süd“, „Teiledienst“: Seit 0 s, "
+                                          "Zeitüberschreitung nach 30 s");
+    QCOMPARE(gezeigt, (QStringList{wartet, wartet}));
 }
 
 void TestWidKordoArtikelAnfrageSenden::automatischerExport_data()

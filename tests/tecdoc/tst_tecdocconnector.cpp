@@ -556,7 +556,7 @@ void TestTecDocConnector::nichtMehrGewartet()
     }
     QVERIFY(!ok);
     QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
-    QCOMPARE(c->getFehlerText(), QStringLiteral("Nicht mehr auf die Antwort des TecDoc-Servers %1 gewartet.")
+    QCOMPARE(c->getFehlerText(), QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
                                      .arg(c->getUrl().authority()));
     QCOMPARE(fehler.count(), 0);
     QVERIFY(!c->isAbgebrochen());
@@ -590,8 +590,8 @@ void TestTecDocConnector::zeitlimit()
              qPrintable(log));
     // The user reads which server did not answer in time.
     QCOMPARE(c->getFehlerText(),
-             QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von "
-                            "0,3 s geantwortet. Bitte versuchen Sie es später erneut.")
+             QStringLiteral("Fehler beim Zugriff auf den TecDoc-Server. Keine Antwort von TecDoc-Server %1 innerhalb "
+                            "von 0,3 s. Bitte versuchen Sie es später erneut.")
                  .arg(m_server.getServer()));
 
     // The connector is usable afterwards; the time-out is read at every exchange.

@@ -556,7 +556,7 @@ void TestTzProgram::speicherZurueck()
                 // A wait for a server handles events without a loop of its own.
                 TzWarten warten(QStringLiteral("Testserver"), 0);
                 QTimer::singleShot(0, imMoment);
-                QVERIFY(warten.warte([&imWarten]() { return imWarten >= 0; }));
+                QCOMPARE(warten.warte([&imWarten]() { return imWarten >= 0; }), TzWarten::Ergebnis::Fertig);
             }
             QVERIFY2(imWarten > vorher - 30, qPrintable(QStringLiteral("%1 -> %2 MB").arg(vorher).arg(imWarten)));
             QTRY_VERIFY2_WITH_TIMEOUT(residentMB() < vorher - 70,

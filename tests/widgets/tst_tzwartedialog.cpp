@@ -14,6 +14,8 @@
 
 using WidgetEingabe::imNaechstenDialog;
 
+Q_DECLARE_METATYPE(TzWarten::Ergebnis)
+
 // A wait for a server as the user meets it: the window names whom the
 // program waits for, since when and up to which limit; "Nicht mehr warten"
 // and Escape end the wait as stopped, an answer ends it as done; meanwhile
@@ -37,6 +39,10 @@ private slots:
     void statusZeile();
     void arbeitsthreadOhneFenster();
     void arbeitsthreadEndetMitDemStopp();
+    void zeitueberschreitung_data();
+    void zeitueberschreitung();
+    void ergebnisText_data();
+    void ergebnisText();
     void benennungNenntWofuerGewartetWird();
 
 private:
@@ -87,7 +93,7 @@ void TestTzWarteDialog::zeitText()
         gesehen = warten.getZeitText();
         fertig = true;
     });
-    QVERIFY(warten.warte([&] { return fertig; }));
+    QCOMPARE(warten.warte([&] { return fertig; }), TzWarten::Ergebnis::Fertig);
     QCOMPARE(gesehen, text);
 }
 
@@ -112,7 +118,7 @@ void TestTzWarteDialog::fensterNenntGegenstelle()
                               Qt::LeftButton);
         },
         &gezeigt);
-    QVERIFY(!warten.warte([] { return false; }));
+    QCOMPARE(warten.warte([] { return false; }), TzWarten::Ergebnis::Verlassen);
     QVERIFY(gezeigt);
     QCOMPARE(gesehen, (QStringList{ "Warten auf Antwort", "Warten auf Antwort von Pelmora-Server 10.0.0.1:8228...",
                                     "Seit 0 s, Zeitüberschreitung nach 120 s",
@@ -126,17 +132,17 @@ void TestTzWarteDialog::fensterNenntGegenstelle()
 void TestTzWarteDialog::beenden_data()
 {
     QTest::addColumn<QString>("wie");
-    QTest::addColumn<bool>("ergebnis");
-    QTest::newRow("Nicht mehr warten") << "knopf" << false;
-    QTest::newRow("Escape") << "escape" << false;
-    QTest::newRow("window closed") << "schliessen" << false;
-    QTest::newRow("answer while the window shows") << "antwort" << true;
+    QTest::addColumn<TzWarten::Ergebnis>("ergebnis");
+    QTest::newRow("Nicht mehr warten") << "knopf" << TzWarten::Ergebnis::Verlassen;
+    QTest::newRow("Escape") << "escape" << TzWarten::Ergebnis::Verlassen;
+    QTest::newRow("window closed") << "schliessen" << TzWarten::Ergebnis::Verlassen;
+    QTest::newRow("answer while the window shows") << "antwort" << TzWarten::Ergebnis::Fertig;
 }
 
 void TestTzWarteDialog::beenden()
 {
     QFETCH(QString, wie);
-    QFETCH(bool, ergebnis);
+    QFETCH(TzWarten::Ergebnis, ergebnis);
     TzWarten warten(QStringLiteral("TecDoc-Server katalog.example"), 30000);
     bool antwort = false;
     bool gezeigt = false;
@@ -156,7 +162,8 @@ void TestTzWarteDialog::beenden()
         &gezeigt);
     QCOMPARE(warten.warte([&] { return antwort; }), ergebnis);
     QVERIFY(gezeigt);
-    QCOMPARE(warten.isAbgebrochen(), !ergebnis);
+    QCOMPARE(warten.getErgebnis(), ergebnis);
+    QCOMPARE(warten.isAbgebrochen(), ergebnis == TzWarten::Ergebnis::Verlassen);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -173,7 +180,7 @@ void TestTzWarteDialog::antwortVorDemFenster()
     TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
     bool antwort = false;
     QTimer::singleShot(0, this, [&antwort]() { antwort = true; });
-    QVERIFY(warten.warte([&] { return antwort; }));
+    QCOMPARE(warten.warte([&] { return antwort; }), TzWarten::Ergebnis::Fertig);
     TzWarten::setAnzeige(vorher);
     QCOMPARE(fenster, 0);
 }
@@ -203,7 +210,7 @@ void TestTzWarteDialog::andereFensterGesperrt()
         QTest::keyClick(anderes.windowHandle(), Qt::Key_Space);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
     });
-    QVERIFY(!warten.warte([] { return false; }));
+    QCOMPARE(warten.warte([] { return false; }), TzWarten::Ergebnis::Verlassen);
     QCOMPARE(geklickt, 1);
     klickeAnderes();
     QCOMPARE(geklickt, 2);
@@ -220,7 +227,7 @@ void TestTzWarteDialog::statusZeile()
         TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
         bool antwort = false;
         QTimer::singleShot(0, this, [&antwort]() { antwort = true; });
-        QVERIFY(warten.warte([&] { return antwort; }));
+        QCOMPARE(warten.warte([&] { return antwort; }), TzWarten::Ergebnis::Fertig);
     }
     TzWarten::zeigeStatus(QStringLiteral("Kommunikation mit Server beendet"));
     // Nothing for an empty outcome: that is the end of a wait.
@@ -239,7 +246,7 @@ void TestTzWarteDialog::arbeitsthreadOhneFenster()
         return nullptr;
     });
     std::atomic<bool> antwort{ false };
-    bool ergebnis = false;
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Verlassen;
     QThread *thread = QThread::create([&]() {
         TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
         ergebnis = warten.warte([&antwort] { return antwort.load(); }, 5);
@@ -249,7 +256,7 @@ void TestTzWarteDialog::arbeitsthreadOhneFenster()
     QVERIFY(thread->wait(5000));
     delete thread;
     TzWarten::setAnzeige(vorher);
-    QVERIFY(ergebnis);
+    QCOMPARE(ergebnis, TzWarten::Ergebnis::Fertig);
     QCOMPARE(fenster, 0);
     QCOMPARE(TzWarten::getAktiveAnzahl(), 0);
 }
@@ -260,7 +267,7 @@ void TestTzWarteDialog::arbeitsthreadOhneFenster()
 void TestTzWarteDialog::arbeitsthreadEndetMitDemStopp()
 {
     std::atomic<bool> wartet{ false };
-    bool ergebnis = true;
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
     bool abgebrochen = false;
     QThread *thread = QThread::create([&]() {
         TzWarten warten(QStringLiteral("Warenkorbdatei /mnt/netz/korb.txt"), 0);
@@ -273,8 +280,98 @@ void TestTzWarteDialog::arbeitsthreadEndetMitDemStopp()
     thread->requestInterruption();
     QVERIFY(thread->wait(5000));
     delete thread;
-    QVERIFY(!ergebnis);
+    QCOMPARE(ergebnis, TzWarten::Ergebnis::Verlassen);
     QVERIFY(abgebrochen);
+}
+
+void TestTzWarteDialog::zeitueberschreitung_data()
+{
+    QTest::addColumn<bool>("arbeitsthread");
+    QTest::addColumn<bool>("antwortMitDerGrenze"); // the answer comes in the same moment
+    QTest::addColumn<TzWarten::Ergebnis>("ergebnis");
+    QTest::newRow("window") << false << false << TzWarten::Ergebnis::Zeitueberschreitung;
+    QTest::newRow("window, answer with the limit") << false << true << TzWarten::Ergebnis::Fertig;
+    QTest::newRow("worker thread") << true << false << TzWarten::Ergebnis::Zeitueberschreitung;
+}
+
+// The wait ends at the limit its window names, by itself and on the one
+// clock: the window goes, and the caller reads that the limit passed. An
+// answer that came with the limit counts.
+void TestTzWarteDialog::zeitueberschreitung()
+{
+    QFETCH(bool, arbeitsthread);
+    QFETCH(bool, antwortMitDerGrenze);
+    QFETCH(TzWarten::Ergebnis, ergebnis);
+    TzClock::setMonotonMillisekunden(1000);
+    std::atomic<bool> antwort{ false };
+    TzWarten::Ergebnis gesehen = TzWarten::Ergebnis::Fertig;
+    QString meldung;
+    if (arbeitsthread) {
+        std::atomic<bool> wartet{ false };
+        QThread *thread = QThread::create([&]() {
+            TzWarten warten(QStringLiteral("Katalogsystem „Nord“"), 30000);
+            wartet = true;
+            gesehen = warten.warte([&antwort] { return antwort.load(); }, 5);
+            meldung = warten.getErgebnisText();
+        });
+        thread->start();
+        QTRY_VERIFY(wartet.load());
+        TzClock::setMonotonMillisekunden(1000 + 30000);
+        QVERIFY(thread->wait(5000));
+        delete thread;
+    } else {
+        TzWarten warten(QStringLiteral("Katalogsystem „Nord“"), 30000);
+        QPointer<QWidget> fenster;
+        QString zeit;
+        // The window as it shows; then the time passes, and nobody clicks.
+        TzWarten::Anzeige echt;
+        echt = TzWarten::setAnzeige([&](TzWarten &w) -> QWidget * {
+            fenster = echt(w);
+            zeit = text(fenster, "Lblv_zeit");
+            TzClock::setMonotonMillisekunden(1000 + 30000);
+            antwort = antwortMitDerGrenze;
+            return fenster;
+        });
+        gesehen = warten.warte([&antwort] { return antwort.load(); });
+        TzWarten::setAnzeige(echt);
+        QCOMPARE(zeit, QStringLiteral("Seit 0 s, Zeitüberschreitung nach 30 s"));
+        QVERIFY(fenster.isNull());
+        QCOMPARE(TzWarten::getAktiveAnzahl(), 0);
+        QVERIFY(!warten.isAbgebrochen());
+        meldung = warten.getErgebnisText();
+    }
+    QCOMPARE(gesehen, ergebnis);
+    QCOMPARE(meldung, ergebnis == TzWarten::Ergebnis::Fertig
+                       ? QString()
+                       : QStringLiteral("Keine Antwort von Katalogsystem „Nord“ innerhalb von 30 s."));
+}
+
+void TestTzWarteDialog::ergebnisText_data()
+{
+    QTest::addColumn<TzWarten::Ergebnis>("ergebnis");
+    QTest::addColumn<QString>("gegenstelle");
+    QTest::addColumn<int>("grenze");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("done") << TzWarten::Ergebnis::Fertig << "Pelmora-Server 10.0.0.1" << 120000 << "";
+    QTest::newRow("left") << TzWarten::Ergebnis::Verlassen << "Pelmora-Server 10.0.0.1" << 120000
+                          << "Nicht mehr auf die Antwort von Pelmora-Server 10.0.0.1 gewartet.";
+    QTest::newRow("left, nobody named") << TzWarten::Ergebnis::Verlassen << "" << 0
+                                        << "Nicht mehr auf die Antwort gewartet.";
+    QTest::newRow("timed out") << TzWarten::Ergebnis::Zeitueberschreitung << "TecDoc-Server katalog.example"
+                               << 300 << "Keine Antwort von TecDoc-Server katalog.example innerhalb von 0,3 s.";
+    QTest::newRow("timed out, nobody named") << TzWarten::Ergebnis::Zeitueberschreitung << "" << 30000
+                                             << "Keine Antwort innerhalb von 30 s.";
+}
+
+// What the user reads after a wait that did not end with its answer comes
+// from one place for every caller.
+void TestTzWarteDialog::ergebnisText()
+{
+    QFETCH(TzWarten::Ergebnis, ergebnis);
+    QFETCH(QString, gegenstelle);
+    QFETCH(int, grenze);
+    QFETCH(QString, text);
+    QCOMPARE(TzWarten::getErgebnisText(ergebnis, gegenstelle, grenze), text);
 }
 
 // While a Benennung lives, the waits begun on its thread name whom they

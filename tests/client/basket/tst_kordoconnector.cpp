@@ -731,10 +731,12 @@ void TestKordoConnector::manualUpdate_data()
     QTest::newRow("server refuses the customer")
         << "26.10" << "meldung" << QString() << false << -1 << fehler
         << nichtGeprueft + "Folgender Fehler wurde vom Server gemeldet:\nAnmeldung fehlgeschlagen";
-    // A stopped server: the user leaves the wait, nothing is asked or told
-    // in a box (the status line says it).
-    QTest::newRow("server stopped, wait left") << "26.12" << "stumm" << QString() << false << -1 << QString()
-                                               << QString();
+    // A stopped server: the user leaves the wait, nothing is asked, and he
+    // reads that nothing was checked because he left the wait.
+    QTest::newRow("server stopped, wait left")
+        << "26.12" << "stumm" << QString() << false << -1 << info
+        << "Es wurde nicht geprüft, ob eine neuere Version von Pelmora kordo verfügbar ist.\nNicht mehr auf die "
+           "Antwort von Pelmora-Server %1 gewartet.";
 }
 
 void TestKordoConnector::manualUpdate()
@@ -807,7 +809,7 @@ void TestKordoConnector::manualUpdate()
     } else {
         QCOMPARE(boxen.size(), 1);
         QCOMPARE(boxen.first().titel, titel);
-        QCOMPARE(boxen.first().text, meldung);
+        QCOMPARE(boxen.first().text, meldung.contains(QLatin1String("%1")) ? meldung.arg(p.server) : meldung);
         QCOMPARE(boxen.first().buttons.value(1, QString()), QString());
     }
     if (fall != QLatin1String("aus")) {

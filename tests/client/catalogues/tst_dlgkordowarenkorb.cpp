@@ -5,7 +5,9 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
+#include "tests/support/prozessthreads.h"
 #include "tests/support/testtlsserver.h"
+#include "utils/tzclock.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/katalogsystemsettings.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -96,6 +99,8 @@ private slots:
     void zeigtSichVorDemLesen();
     void kopfZeigtJedenKorb();
     void stummeKatalogeNebeneinander();
+    void stummeAbholungNebeneinander_data();
+    void stummeAbholungNebeneinander();
     void leererRepDocOrdner_data();
     void leererRepDocOrdner();
 
@@ -672,6 +677,88 @@ void TestDlgKordoWarenkorb::stummeKatalogeNebeneinander()
     QVERIFY2(kopf.contains(QStringLiteral("\nDVSE Süd: ")), qPrintable(kopf));
     QVERIFY2(kopf.contains(QStringLiteral("\nTecDoc: 3 Artikel\n")), qPrintable(kopf));
     QCOMPARE(dlg.getNichtGelesene().size(), 2);
+}
+
+void TestDlgKordoWarenkorb::stummeAbholungNebeneinander_data()
+{
+    QTest::addColumn<QString>("ende"); // "abbrechen": the user cancels; "grenze": the time limit passes
+    QTest::newRow("one Abbrechen ends both") << "abbrechen";
+    QTest::newRow("the limit ends both") << "grenze";
+}
+
+// Two baskets that empty their sources when fetched, both at services that
+// take the connection and never answer. At the take-over they are fetched
+// side by side and shown as being fetched, never as empty baskets, until
+// each answered: one "Abbrechen" ends the window at once, or the time limit
+// ends both fetches together, each named with why. No thread stays behind.
+void TestDlgKordoWarenkorb::stummeAbholungNebeneinander()
+{
+    QFETCH(QString, ende);
+    auto server = std::make_unique<TestTlsServer>();
+    QVERIFY2(server->zertifikat().isValid(), qPrintable(server->zertifikat().getFehler()));
+    server->vertrauen();
+    QVERIFY(server->start());
+    server->setReply(kNextisPfad, TestHttpServer::Reply::silent());
+    QList<ExternerWarenkorbParameter> nextis;
+    for (const QString &name : {QStringLiteral("Nextis Nord"), QStringLiteral("Nextis Süd")}) {
+        ExternerWarenkorbParameter p;
+        p.typ = 14;
+        p.name = name;
+        p.pfad = QStringLiteral("127.0.0.1:%1").arg(server->port());
+        p.user = QString::number(100 + nextis.size());
+        p.pass = QStringLiteral("ws");
+        p.subPass = QStringLiteral("kunde");
+        nextis << p;
+    }
+    konfiguriere(nextis);
+    {
+        // What Qt starts once for the first window and the first network
+        // access stays for the run; it is no thread of the question.
+        QWidget erstes;
+        erstes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&erstes));
+        QNetworkAccessManager netz;
+        QCoreApplication::processEvents();
+    }
+    const int threadsVorher = ProzessThreads::anzahl();
+    TzClock::setMonotonMillisekunden(1000000);
+
+    D dlg(nullptr, false);
+    auto *uebernehmen = dlg.findChild<QPushButton *>(QStringLiteral("But_senden"));
+    QStringList kopfe;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        // Both are asked before either has answered.
+        QTRY_COMPARE(server->requests().size(), 2);
+        kopfe << kopfText(dlg);
+        QVERIFY(!uebernehmen->isEnabled());
+        WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_ruft_ab"));
+        if (ende == QLatin1String("abbrechen")) {
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+            return;
+        }
+        TzClock::setMonotonMillisekunden(1000000 + WebBasket::getZeitLimit() * 1000);
+        QTRY_VERIFY(uebernehmen->isEnabled());
+        kopfe << kopfText(dlg);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    TzClock::reset();
+    QCOMPARE(ergebnis, 0);
+    QCOMPARE(kopfe.first(), QStringLiteral("Nextis Nord: wird abgerufen ...\nNextis Süd: wird abgerufen ..."));
+    if (ende == QLatin1String("grenze")) {
+        // Each in its own line with why, in the service's words or the
+        // window's, whichever came first at the limit.
+        const QStringList zeilen = kopfe.last().split(QLatin1Char('\n'));
+        QCOMPARE(zeilen.size(), 3);
+        QCOMPARE(zeilen.at(0), QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:"));
+        QVERIFY2(zeilen.at(1).startsWith(QStringLiteral("Nextis Nord: Keine Verbindung zum Server (")),
+                 qPrintable(zeilen.at(1)));
+        QVERIFY2(zeilen.at(2).startsWith(QStringLiteral("Nextis Süd: Keine Verbindung zum Server (")),
+                 qPrintable(zeilen.at(2)));
+    }
+    QCOMPARE(dlg.getAnzahl(), 0);
+    // The fetches that go on after the window end with their service.
+    server.reset();
+    QTRY_COMPARE(ProzessThreads::anzahl(), threadsVorher);
 }
 
 void TestDlgKordoWarenkorb::leererRepDocOrdner_data()

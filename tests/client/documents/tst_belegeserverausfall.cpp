@@ -1090,7 +1090,10 @@ void TestBelegeServerAusfall::belegAlsPdf()
     QTRY_COMPARE(boxen.gezeigt.size(), 1);
     const QString fehler = boxen.texte().first();
     QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
-    QVERIFY2(fehler.startsWith(QStringLiteral("Der Pelmora-Server ")), qPrintable(fehler));
+    // The server is named first: refused, or silent to its limit.
+    QVERIFY2(fehler.startsWith(ausfall == Verweigert ? QStringLiteral("Der Pelmora-Server ")
+                                                     : QStringLiteral("Keine Antwort von Pelmora-Server ")),
+             qPrintable(fehler));
     QVERIFY2(fehler.contains(QStringLiteral("Der Beleg %1 konnte nicht als PDF geöffnet werden.").arg(nummer)),
              qPrintable(fehler));
     QVERIFY(oeffner.urls.isEmpty());

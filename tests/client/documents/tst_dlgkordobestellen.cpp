@@ -2,6 +2,7 @@
 #include "client/documents/widkordoadressen.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tzclock.h"
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
@@ -289,16 +290,25 @@ void TestDlgKordoBestellen::failedConfigurationEndsTheDialog_data()
     QTest::addColumn<int>("boxen");  // while it is built
     QTest::addColumn<QString>("grund");
     QTest::addColumn<QString>("bleibt");
+    QTest::addColumn<bool>("verlassen"); // the user clicks "Nicht mehr warten"
+    QTest::addColumn<QString>("weiter");
 
     const QString korb = QStringLiteral("Die Positionen bleiben im Warenkorb.");
+    const QString pruefen = QStringLiteral("Bitte prüfen Sie die Netzwerkverbindung und senden Sie erneut, sobald der "
+                                           "Server wieder erreichbar ist.");
     QTest::newRow("server message") << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Gesperrt"))
                                     << false << 1
-                                    << "Der Server hat die Anfrage abgewiesen (siehe die vorige Meldung)." << korb;
+                                    << "Der Server hat die Anfrage abgewiesen (siehe die vorige Meldung)." << korb
+                                    << false << pruefen;
     QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << false << 0
-                               << "Der Server %1 ist nicht erreichbar." << korb;
+                               << "Der Server %1 ist nicht erreichbar." << korb << false << pruefen;
     QTest::newRow("no answer, pending document") << TestPelmoraServer::Antwort::stille() << true << 0
                                                  << "Der Server %1 ist nicht erreichbar."
-                                                 << "Der Beleg bleibt unverändert.";
+                                                 << "Der Beleg bleibt unverändert." << false << pruefen;
+    // A wait the user left is told as such, not as a server out of reach.
+    QTest::newRow("wait left") << TestPelmoraServer::Antwort::stille() << false << 0
+                               << "Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet." << korb << true
+                               << "Senden Sie erneut, sobald der Server wieder antwortet.";
 }
 
 // Without the server's configuration nothing can be sent: the dialog does not
@@ -310,13 +320,19 @@ void TestDlgKordoBestellen::failedConfigurationEndsTheDialog()
     QFETCH(int, boxen);
     QFETCH(QString, grund);
     QFETCH(QString, bleibt);
+    QFETCH(bool, verlassen);
+    QFETCH(QString, weiter);
     m_server.konfigAntwort = antwort;
-    KordoSettings::instance()->setServerTimeOut(300);
+    KordoSettings::instance()->setServerTimeOut(verlassen ? PelmoraClientSettings::StandardServerTimeOut : 300);
     const QList<PelmoraBelegWrapper> belege = WarenkorbTest::belege(
         QStringLiteral(R"(<beleg typ="auftrag" id="815"><position id="1" typ="artikel" status="angefragt" )"
                        R"(artikelid="11" menge="2"/></beleg>)"));
-    std::unique_ptr<DlgKordoBestellen> dlg(beleg ? new DlgKordoBestellen(belege.first(), PelmoraPosition())
-                                                 : new DlgKordoBestellen(eigenerKorb(), QStringLiteral("Warenkorb")));
+    std::unique_ptr<DlgKordoBestellen> dlg;
+    {
+        std::unique_ptr<WartenStopp> stopp(verlassen ? new WartenStopp(&m_server) : nullptr);
+        dlg.reset(beleg ? new DlgKordoBestellen(belege.first(), PelmoraPosition())
+                        : new DlgKordoBestellen(eigenerKorb(), QStringLiteral("Warenkorb")));
+    }
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
 
     QVERIFY(dlg->isRejected());
@@ -329,8 +345,7 @@ void TestDlgKordoBestellen::failedConfigurationEndsTheDialog()
     QCOMPARE(m_boxen.last().icon, QMessageBox::Critical);
     QCOMPARE(m_boxen.last().text, QStringLiteral("Jetzt kann nichts gesendet werden: ")
                                       + grund.arg(m_server.serverText()) + QStringLiteral("\n\n") + bleibt
-                                      + QStringLiteral(" Bitte prüfen Sie die Netzwerkverbindung und senden Sie "
-                                                       "erneut, sobald der Server wieder erreichbar ist."));
+                                      + QLatin1Char(' ') + weiter);
 }
 
 void TestDlgKordoBestellen::basketName_data()

@@ -904,8 +904,8 @@ void TestDlgKordoBestellenSenden::outcomePerSupplier_data()
     // Once the outcome of one request is unknown, the next waits in the basket.
     QTest::newRow("time-out") << "stumm" << 2 << QStringList{"A-900"} << QList<int>() << QList<int>{0}
                               << QList<int>{12}
-                              << QStringList{"12: Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
-                                             "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.",
+                              << QStringList{"12: Keine Antwort von Pelmora-Server %1 innerhalb von 0,8 s. Die "
+                                             "Übertragung wurde abgebrochen.",
                                              "15: Nicht gesendet, da das Ergebnis des vorigen Auftrags unbekannt "
                                              "ist."}
                               << QStringList{"N-60", "N-61"};
@@ -1002,8 +1002,8 @@ void TestDlgKordoBestellenSenden::onlyRequestTimesOut()
     QVERIFY(m_boxen.isEmpty());
     // The time-out names the server, and the record of the send says the
     // outcome is unknown, with the lines sent.
-    const QString text = QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
-                                        "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.")
+    const QString text = QStringLiteral("Keine Antwort von Pelmora-Server %1 innerhalb von 0,5 s. Die "
+                                        "Übertragung wurde abgebrochen.")
                              .arg(m_server.serverText());
     QCOMPARE(dlg.getFehlerGruende().value(0), text);
     QCOMPARE(dlg.getUnbekannteVermerke().size(), 1);

@@ -443,7 +443,7 @@ void TestKordoBelegAusgabe::printBelegFailedRequest_data()
     QTest::newRow("server gone") << Antwort() << false << int(KordoBelegAusgabe::AlsPdf) << "Der Pelmora-Server "
                                  << pdf;
     QTest::newRow("no answer") << Antwort::stille() << true << int(KordoBelegAusgabe::Standarddrucker)
-                               << "Der Pelmora-Server " << druck;
+                               << "Keine Antwort von Pelmora-Server " << druck;
 }
 
 // Nothing came: the user reads why (the server named) and what did not come

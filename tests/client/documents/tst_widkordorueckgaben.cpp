@@ -9,6 +9,7 @@
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
+#include "utils/tzhtml.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -89,6 +90,8 @@ private slots:
     void creditRequestForAllLines_data();
     void creditRequestForAllLines();
     void creditRequestWithoutLines();
+    void refusedReturnReadsWhatIsOpen_data();
+    void refusedReturnReadsWhatIsOpen();
     void returnQuantityFromTheTableIsSent();
     void contextMenu_data();
     void contextMenu();
@@ -343,6 +346,10 @@ void TestWidKordoRueckgaben::creditRequestForAllLines()
     QFETCH(bool, offenNachSenden);
 
     m_server.setAntwort(RequestCreateAuftrag, antwort);
+    // What the server has open, as after a refusal the tab reads it again.
+    m_server.setAntwort(RequestPositionsAnfrage,
+                        Antwort::mitInhalt(listeXml({zeile501(), zeileXml(502, QStringLiteral("OC 90"),
+                                                                          QStringLiteral("2"))})));
     zeige();
     m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
     m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
@@ -368,6 +375,65 @@ void TestWidKordoRueckgaben::creditRequestForAllLines()
     QCOMPARE(boxen.gezeigt.size(), 1);
     // The dialog's reports reach the tab's signal.
     QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoRueckgaben::refusedReturnReadsWhatIsOpen_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QStringList>("offen");  // "id:open quantity" of the rows afterwards
+    QTest::addColumn<int>("belegeChanged");  // the tab reports new documents
+    QTest::addColumn<QStringList>("hinweis"); // the box after the refusal; empty: none
+
+    // Another credit note came first: of 501 only 1 is open now, of 502
+    // nothing; 503 is as it was.
+    QTest::newRow("refused") << Antwort::mitFehlermeldung(QStringLiteral("Menge zu groß"))
+                             << QStringList{"501:1", "503:1"} << 0
+                             << QStringList{QStringLiteral("Für folgende Positionen ist beim Lieferanten nichts "
+                                                           "mehr zur Rückgabe offen; sie wurden aus der Liste "
+                                                           "genommen:")
+                                            + Tz::listToHtml({QStringLiteral("BP 100 (Teil BP 100)")},
+                                                             Tz::HtmlListePunkte)};
+    QTest::newRow("recorded") << Antwort::mitInhalt(auftragsAntwort()) << QStringList() << 1 << QStringList();
+}
+
+// After a credit note the server refused, "Offene Menge" in "Rückgaben" says
+// what the server has open now, not what it had when the lines were listed;
+// a line with nothing open leaves the list, and the user is told. A credit
+// note the server recorded is reported as a change of the documents.
+void TestWidKordoRueckgaben::refusedReturnReadsWhatIsOpen()
+{
+    QFETCH(Antwort, antwort);
+    QFETCH(QStringList, offen);
+    QFETCH(int, belegeChanged);
+    QFETCH(QStringList, hinweis);
+    m_server.setAntwort(RequestCreateAuftrag, antwort);
+    m_server.setAntwort(RequestPositionsAnfrage,
+                        Antwort::mitInhalt(listeXml({zeileXml(501, QStringLiteral("BP 100"), QStringLiteral("1")),
+                                                     zeile503()})));
+    zeige();
+    for (const PelmoraPosition &position :
+         {zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")), zeile(502, QStringLiteral("BP 100"),
+                                                                          QStringLiteral("2")),
+          zeile(503, QStringLiteral("BP 100"), QStringLiteral("1"))})
+        m_tab->addPosition(position);
+    QSignalSpy geaendert(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::belegeChanged);
+    Boxen boxen;
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        if (dlg->isVisible())
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_VERIFY(spieler->gespielt());
+
+    QStringList gesehen;
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        gesehen << QStringLiteral("%1:%2").arg(tabelle()->getPositionsID(row)).arg(
+            tabelle()->getMenge(row, T::SpOffeneMenge).toString(Menge::KeinText));
+    QCOMPARE(gesehen, offen);
+    QCOMPARE(geaendert.size(), belegeChanged);
+    // The refusal, then what the list says now.
+    QCOMPARE(boxen.texte().mid(1).join(QLatin1Char('|')), hinweis.join(QLatin1Char('|')));
 }
 
 void TestWidKordoRueckgaben::creditRequestWithoutLines()

@@ -51,8 +51,8 @@ const QString kPeer = QStringLiteral("Pelmora kordo kann nur mit Pelmora-Servern
 // The time-out names the server that did not answer and the limit.
 QString zeitUeberschreitung(const QString &server, int sekunden)
 {
-    return QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von %2 s geantwortet. Die Übertragung "
-                          "wurde wegen einer Zeitüberschreitung abgebrochen.")
+    return QStringLiteral("Keine Antwort von Pelmora-Server %1 innerhalb von %2 s. Die Übertragung wurde "
+                          "abgebrochen.")
         .arg(server)
         .arg(sekunden);
 }
@@ -516,7 +516,7 @@ void TestPelmoraClientConnector::ergebnisUnbekannt()
     QVERIFY(!connector.isTimeOut());
     if (zustand == PelmoraClientConnector::Abgebrochen) {
         QCOMPARE(stopp->gegenstellen, QStringList{ "Pelmora-Server " + p.server });
-        const QString text = QStringLiteral("Nicht mehr auf die Antwort des Pelmora-Servers %1 gewartet. Ob der "
+        const QString text = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. Ob der "
                                             "Server die Anfrage ausgeführt hat, ist unbekannt.")
                                  .arg(p.server);
         QCOMPARE(zustaende(spy).last().second, text);

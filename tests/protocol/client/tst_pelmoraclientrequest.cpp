@@ -912,8 +912,8 @@ void TestPelmoraClientRequest::failure_data()
     QTest::newRow("http error") << http << 1 << true << "";
     // The time-out names the server that did not answer.
     QTest::newRow("time-out") << TestPelmoraServer::Antwort::stille() << 2 << true
-                              << QStringLiteral("Der Pelmora-Server %1 hat nicht innerhalb von 1 s geantwortet. Die "
-                                                "Übertragung wurde wegen einer Zeitüberschreitung abgebrochen.")
+                              << QStringLiteral("Keine Antwort von Pelmora-Server %1 innerhalb von 0,15 s. Die "
+                                                "Übertragung wurde abgebrochen.")
                                      .arg(m_server.serverText());
 }
 

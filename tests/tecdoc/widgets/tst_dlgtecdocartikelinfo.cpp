@@ -193,7 +193,9 @@ void TestDlgTecDocArtikelInfo::formUndUebergabeNachSchliessen()
     QCOMPARE(dlg->getArtikelWidget()->objectName(), QStringLiteral("widtecdocartikelinfo"));
     QCOMPARE(dlg->getArtikelWidget()->parentWidget()->objectName(), QStringLiteral("widget"));
 
-    // Every hand-over finds the dialog already closed as accepted.
+    // A sale finds the dialog open: it closes once the basket took the
+    // article and stays when the basket could not (the user reads why
+    // there). Every other hand-over finds it already closed as accepted.
     dlg->show();
     WidgetEingabe::bild(dlg.get(), QStringLiteral("dlgtecdocartikelinfo"));
     QStringList gesehen;
@@ -201,13 +203,22 @@ void TestDlgTecDocArtikelInfo::formUndUebergabeNachSchliessen()
         gesehen << was + (dlg->isVisible() ? QStringLiteral(" offen") : QStringLiteral(" zu"))
                 + (dlg->result() == QDialog::Accepted ? QStringLiteral(" angenommen") : QString());
     };
-    connect(dlg.get(), &DlgTecDocArtikelInfo::wantVerkauf, this, [&] { zustand(QStringLiteral("Verkauf")); });
+    bool ablehnen = true;
+    connect(dlg.get(), &DlgTecDocArtikelInfo::wantVerkauf, this, [&](TecDocArtikelWrapper a) {
+        zustand(QStringLiteral("Verkauf"));
+        a->setVerkaufAbgelehnt(ablehnen);
+    });
     connect(dlg.get(), &DlgTecDocArtikelInfo::wantOENummer, this, [&] { zustand(QStringLiteral("OE")); });
     emit dlg->getArtikelWidget()->wantVerkauf(artikel, TecDocFahrzeug());
+    zustand(QStringLiteral("nicht genommen"));
+    ablehnen = false;
+    emit dlg->getArtikelWidget()->wantVerkauf(artikel, TecDocFahrzeug());
+    zustand(QStringLiteral("genommen"));
     dlg->show();
     dlg->setResult(QDialog::Rejected);
     emit dlg->getArtikelWidget()->wantOENummer(QStringLiteral("1K0 615 301"));
-    QCOMPARE(gesehen, (QStringList{ "Verkauf zu angenommen", "OE zu angenommen" }));
+    QCOMPARE(gesehen, (QStringList{ "Verkauf offen", "nicht genommen offen", "Verkauf offen",
+                                    "genommen zu angenommen", "OE zu angenommen" }));
 }
 
 void TestDlgTecDocArtikelInfo::schliessen()

@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void form_data();
     void form();
+    void verkaufSchliesst_data();
     void verkaufSchliesst();
     void warenkorbBleibtOffen();
     void anfragenSchliessen_data();
@@ -113,8 +114,16 @@ void TestDlgTecDocArtikelListe::form()
     QVERIFY(liste->findChild<QPushButton *>(QStringLiteral("But_alle_einspeiser_suchen"))->isHidden());
 }
 
+void TestDlgTecDocArtikelListe::verkaufSchliesst_data()
+{
+    QTest::addColumn<bool>("abgelehnt"); // the basket could not take the article
+    QTest::newRow("taken") << false;
+    QTest::newRow("not taken, the list stays") << true;
+}
+
 void TestDlgTecDocArtikelListe::verkaufSchliesst()
 {
+    QFETCH(bool, abgelehnt);
     auto dlg = dialog();
     const QList<TecDocArtikelWrapper> artikel = ArtikelListeTestHilfe::artikel();
     QList<bool> offenBeimVerkauf;
@@ -125,6 +134,7 @@ void TestDlgTecDocArtikelListe::verkaufSchliesst()
                 offenBeimVerkauf << dlg->isVisible();
                 verkauft << a;
                 fahrzeuge << f.getFahrzeugID();
+                a->setVerkaufAbgelehnt(abgelehnt);
             });
 
     bool offen = false;
@@ -136,12 +146,15 @@ void TestDlgTecDocArtikelListe::verkaufSchliesst()
                               Qt::LeftButton);
         },
         &offen);
-    QVERIFY(!offen);
-    QCOMPARE(ergebnis, int(QDialog::Accepted));
-    QVERIFY(!dlg->isRejected());
-    QCOMPARE(offenBeimVerkauf, QList<bool>{ false });
+    // Open while the basket takes the article; closed once it has.
+    QCOMPARE(offenBeimVerkauf, QList<bool>{ true });
     QVERIFY(verkauft.at(0).isSameObject(artikel.at(TrwVoll)));
     QCOMPARE(fahrzeuge.at(0), golf().getFahrzeugID());
+    QCOMPARE(offen, abgelehnt);
+    if (abgelehnt)
+        return;
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    QVERIFY(!dlg->isRejected());
     // The list is stopped: its entries take no more actions, answers are ignored.
     WidTecDocArtikelListe *liste = dlg->getArtikelListe();
     QVERIFY(liste->isAbgebrochen());

@@ -775,18 +775,26 @@ void TestDlgTecDocKatalog::oeNummer()
 void TestDlgTecDocKatalog::einzelverkauf_data()
 {
     QTest::addColumn<bool>("schliessen");
-    QTest::newRow("schliesst") << true;
-    QTest::newRow("bleibt offen") << false;
+    QTest::addColumn<bool>("abgelehnt"); // the basket could not take the article
+    QTest::newRow("schliesst") << true << false;
+    QTest::newRow("bleibt offen") << false << false;
+    // The basket says it could not take the article (a wait left): the
+    // window stays with the article to sell it again, and records nothing.
+    QTest::newRow("nicht genommen, bleibt offen") << true << true;
 }
 
 void TestDlgTecDocKatalog::einzelverkauf()
 {
     QFETCH(bool, schliessen);
+    QFETCH(bool, abgelehnt);
     m_settings->setCloseAfterWarenkorb(schliessen);
     auto dlg = fenster();
     dlg->slotWantFahrzeug(pkw(5003));
     waehleBaugruppe(dlg.get(), 3);
     QSignalSpy verkauf(dlg.get(), &DlgTecDocKatalog::wantVerkauf);
+    connect(dlg.get(), &DlgTecDocKatalog::wantVerkauf, this, [abgelehnt](TecDocArtikelWrapper artikel) {
+        artikel->setVerkaufAbgelehnt(abgelehnt);
+    });
     WidTecDocArtikelInfo *eintrag = dlg->getArtikelListe()->getEintraege().at(0);
     // In the client the basket button of an entry sells at once.
     legeInWarenkorb(dlg.get(), 0);
@@ -795,9 +803,10 @@ void TestDlgTecDocKatalog::einzelverkauf()
              eintrag->getArtikel()->getArtikelNummer());
     QCOMPARE(verkauf.first().at(1).value<TecDocFahrzeug>().getFahrzeugID(), pkw(5003));
     QCOMPARE(verkauf.first().at(2).toInt(), 0);
-    QCOMPARE(dlg->isVisible(), !schliessen);
-    QCOMPARE(connector(dlg.get())->einspeiser,
-             (QList<QPair<int, int>>{ qMakePair(3, eintrag->getArtikel()->getEinspeiserId()) }));
+    QCOMPARE(dlg->isVisible(), !schliessen || abgelehnt);
+    using Einspeiser = QList<QPair<int, int>>;
+    const Einspeiser erwartet = abgelehnt ? Einspeiser() : Einspeiser{ qMakePair(3, eintrag->getArtikel()->getEinspeiserId()) };
+    QCOMPARE(connector(dlg.get())->einspeiser, erwartet);
     QVERIFY(dlg->getWarenkorbZeilen().isEmpty());
 }
 
@@ -1002,7 +1011,7 @@ void TestDlgTecDocKatalog::gruppensucheOhneAntwort()
     m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
     QCOMPARE(m_lauf.benutzer->meldungen.first(),
              QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: Fehler beim Zugriff "
-                            "auf den TecDoc-Server. Der TecDoc-Server %1 hat nicht innerhalb von 0,3 s geantwortet. "
+                            "auf den TecDoc-Server. Keine Antwort von TecDoc-Server %1 innerhalb von 0,3 s. "
                             "Bitte versuchen Sie es später erneut.")
                  .arg(m_server->getServer()));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
@@ -1043,7 +1052,7 @@ void TestDlgTecDocKatalog::nummernSucheNichtMehrGewartet()
     }
     m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
     const QString hinweis = kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text();
-    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort des TecDoc-Servers %1 "
+    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort von TecDoc-Server %1 "
                                      "gewartet.")
                           .arg(m_server->getServer()));
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());

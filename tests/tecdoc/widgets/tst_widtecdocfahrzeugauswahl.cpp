@@ -1,6 +1,7 @@
 #include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 
 #include "tecdoc/widgets/combotecdocfahrzeugtyp.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/fahrzeugtesthilfe.h"
 #include "widgets/views/tzitem.h"
@@ -44,6 +45,7 @@ private slots:
     void nutzfahrzeugSpalten();
     void ohneZeileKeinFahrzeug();
     void fahrzeugeNichtLadbar();
+    void fahrzeugeNichtMehrGewartet();
     void auswahlPerDoppelklick();
     void returnTaste();
     void pfeilTasten();
@@ -453,6 +455,48 @@ void TestWidTecDocFahrzeugAuswahl::fahrzeugeNichtLadbar()
     QVERIFY(f.typen->isVisible());
     QCOMPARE(f.fahrzeuge->rowCount(), 0);
     QVERIFY(!f.widget->getSelectedFahrzeugID().isValid());
+}
+
+// The service freezes while the vehicles of a model are loaded, and the user
+// stops waiting. The list says that they were not loaded and how to load
+// them, instead of looking like a model without vehicles; a double click on
+// the same model loads them again, without choosing another one first.
+void TestWidTecDocFahrzeugAuswahl::fahrzeugeNichtMehrGewartet()
+{
+    Finder f = finder();
+    auto *hinweis = f.widget->findChild<QLabel *>(QStringLiteral("Lblv_typen_hinweis"));
+    QVERIFY(hinweis);
+    const int passat = zeileVon(f.herstellerModelle, QStringLiteral("PASSAT B5 (3B2, 3B5)"));
+    const TestTecDocServer::Beantworter fahrzeuge = m_katalog.server.getBeantworter(QStringLiteral("getLinkageTargets"));
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [fahrzeuge](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("vehicleModelSeriesIds")))
+            return TestHttpServer::Reply::silent();
+        return fahrzeuge(p);
+    });
+    {
+        const WartenStopp stopp(&m_katalog.server);
+        klickeZeile(f.herstellerModelle, passat);
+        QCOMPARE(stopp.gegenstellen, QStringList{ QStringLiteral("TecDoc-Server %1").arg(m_katalog.server.getServer()) });
+    }
+    QCOMPARE(fahrzeugAnfragen(), 1);
+    QCOMPARE(f.fahrzeuge->rowCount(), 0);
+    QVERIFY(hinweis->isVisible());
+    QCOMPARE(hinweis->text(), QStringLiteral("Die Typen wurden nicht geladen: Nicht mehr auf die Antwort von "
+                                             "TecDoc-Server %1 gewartet. Ein Doppelklick auf das Modell lädt sie "
+                                             "erneut.")
+                                  .arg(m_katalog.server.getServer()));
+    WidgetEingabe::bild(f.widget.get(), QStringLiteral("fahrzeugauswahl_nicht_geladen"));
+
+    // The service answers again; the same model, double-clicked.
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), fahrzeuge);
+    const QRect zelle = f.herstellerModelle->visualRect(f.herstellerModelle->getModel()->index(passat, 2));
+    QTest::mouseDClick(f.herstellerModelle->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+    QCOMPARE(fahrzeugAnfragen(), 2);
+    QVERIFY(f.fahrzeuge->rowCount() > 0);
+    QVERIFY(hinweis->isHidden());
+    // Loaded, a further double click asks nothing again.
+    QTest::mouseDClick(f.herstellerModelle->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+    QCOMPARE(fahrzeugAnfragen(), 2);
 }
 
 void TestWidTecDocFahrzeugAuswahl::auswahlPerDoppelklick()
