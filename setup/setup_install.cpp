@@ -574,7 +574,19 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
         tr("Schaffen Sie dort Platz oder wählen Sie ein anderes Verzeichnis und starten Sie das Setup erneut.");
     switch (fehler.art) {
     case KopierFehler::AlteDatei:
-        return meldungMitName.arg(fehler.datei);
+        return meldungMitName.arg(QDir::toNativeSeparators(fehler.datei));
+    case KopierFehler::UebernahmeRechte:
+        return gescheitert + QLatin1Char(' ')
+            + tr("Für das Verzeichnis %1 fehlt die Schreibberechtigung. Darin liegt %2, das nicht von der Installation "
+                 "stammt und deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
+                 "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.ordner), QDir::toNativeSeparators(fehler.datei));
+    case KopierFehler::UebernahmeFestgelegt:
+        return gescheitert + QLatin1Char(' ')
+            + tr("%1 stammt nicht von der Installation und wird deshalb in die neue Installation übernommen, lässt "
+                 "sich aber nicht verschieben: Es ist als unveränderlich markiert, oder ein anderes Dateisystem ist "
+                 "dort eingehängt. Heben Sie das auf und starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.datei));
     case KopierFehler::Platz:
         // A disk that filled during the copy had the room measured before it;
         // that figure is no longer true.
@@ -625,13 +637,29 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
 QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
 {
     QStringList zeilen;
-    for (const SetupVerzeichnisse::Rest &rest : reste)
-        zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
-                      .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
-    return tr("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich nicht löschen lassen: %1. "
-              "Sie stören die Installation nicht und können gelöscht werden, sobald die genannten Dateien nicht mehr "
-              "gesperrt oder schreibgeschützt sind.")
-        .arg(zeilen.join(QStringLiteral("; ")));
+    QStringList mitEigenen;
+    for (const SetupVerzeichnisse::Rest &rest : reste) {
+        if (!rest.eigene.isEmpty())
+            mitEigenen << tr("%1 (darin: %2)")
+                              .arg(QDir::toNativeSeparators(rest.ordner),
+                                   getKurzliste(rest.eigene).join(QStringLiteral(", ")));
+        else
+            zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
+                          .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
+    }
+    QStringList absaetze;
+    if (!zeilen.isEmpty())
+        absaetze << tr("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich nicht löschen "
+                       "lassen: %1. Sie stören die Installation nicht und können gelöscht werden, sobald die genannten "
+                       "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")
+                        .arg(zeilen.join(QStringLiteral("; ")));
+    // A folder that holds the user's files is never called deletable.
+    if (!mitEigenen.isEmpty())
+        absaetze << tr("Neben dem Programmverzeichnis liegen Ordner früherer Läufe mit Ihren eigenen Dateien, die "
+                       "sich nicht in das Programmverzeichnis zurücklegen ließen: %1. Löschen Sie diese Ordner nicht: "
+                       "Das nächste Setup legt die Dateien zurück, sobald das Programmverzeichnis sie aufnehmen kann.")
+                        .arg(mitEigenen.join(QStringLiteral("; ")));
+    return absaetze.join(QStringLiteral("\n\n"));
 }
 
 void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste)

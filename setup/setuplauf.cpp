@@ -1,6 +1,7 @@
 #include "setup/setuplauf.h"
 
 #include "setup/setup.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setupplattform.h"
 #include "setup/setupprogramm.h"
 #include "setup/setupverzeichnisse.h"
@@ -121,7 +122,7 @@ bool isLeer(const QDir &ordner)
 {
     if (!ordner.exists())
         return true;
-    return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    return SetupDateinamen::getEintraege(ordner.absolutePath()).isEmpty();
 }
 
 QList<qint64> findeLaufendeClients(const QDir &produktOrdner)
@@ -174,8 +175,8 @@ bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner)
 QStringList getEintragsNamen(const QDir &ordner)
 {
     QStringList namen;
-    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(ordner))
-        namen << eintrag.fileName() + (eintrag.isDir() && !eintrag.isSymLink() ? QStringLiteral("/") : QString());
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(ordner.absolutePath()))
+        namen << SetupDateinamen::getLesbar(eintrag.name) + (eintrag.isOrdner() ? QStringLiteral("/") : QString());
     return namen;
 }
 

@@ -64,8 +64,9 @@ QStringList getEintragsGruppen(QSettings *uninstallRegistry, const QString &prod
 QString getVergleichsPfad(const QDir &verzeichnis);
 // Whether a recorded path (native separators) names that very folder.
 bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner);
-// The visible entries of the folder, folders marked by a trailing "/", in
-// name order.
+// Every entry of the folder, hidden ones included, folders marked by a
+// trailing "/", in name order, as a person reads the names: all that goes
+// when the folder's content is deleted.
 QStringList getEintragsNamen(const QDir &ordner);
 
 // Starts the product's program from its folder "bin" as a process of its own,

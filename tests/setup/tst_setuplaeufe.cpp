@@ -78,6 +78,8 @@ private slots:
     void aktualisierungBehaeltFremde();
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
+    void fremderOrdnerGeloescht();
+    void eigenerOrdnerSchreibgeschuetzt();
     void deinstalliereBehaeltFremde();
     void laufOhneSackgasse();
     void zweiteInstallation();
@@ -269,12 +271,16 @@ void TestSetupLaeufe::installiereClientGesperrt()
     }
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The old file stays, and so does everything else of the old installation.
+    // An installation older than the record: what the new one does not bring
+    // is carried over, and the box names the folder that refuses it in full.
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
-                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
-                          "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                          "Stellen Sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Für das Verzeichnis %2 fehlt "
+                          "die Schreibberechtigung. Darin liegt %2/alt.dll, das nicht von der Installation stammt und "
+                          "deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
+                          "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %2 und starten Sie das Setup "
+                          "erneut.\n\n"
                           "Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
-                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))))});
+                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))), bin)});
     QVERIFY(QFile::exists(bin + QStringLiteral("/alt.dll")));
     QVERIFY(!QFile::exists(bin + QStringLiteral("/kordo.dll")));
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
@@ -308,10 +314,11 @@ void TestSetupLaeufe::aktualisierungUnterbrochen_data()
                                            "Ein-/Ausgabefehler gemeldet.";
     QTest::newRow("client running") << "laeuft"
                                     << "Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.";
+    // The folder that refuses the change, in full, as the reason.
     QTest::newRow("old file cannot be deleted")
         << "gesperrt"
-        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei pelmorakordo im "
-           "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen.";
+        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Im Verzeichnis %2/PelmoraKordo/bin fehlen die "
+           "Schreibberechtigungen.";
 }
 
 void TestSetupLaeufe::aktualisierungUnterbrochen()
@@ -751,6 +758,83 @@ void TestSetupLaeufe::fremderOrdnerMitProgramm()
     QCOMPARE(nachher.value(QStringLiteral("/notizen.txt")), vorher.value(QStringLiteral("/notizen.txt")));
     QCOMPARE(nachher.value(QStringLiteral("/Preise/liste.csv")), vorher.value(QStringLiteral("/Preise/liste.csv")));
     QVERIFY(nachher.contains(QStringLiteral("/data/x.csv")));
+}
+
+void TestSetupLaeufe::fremderOrdnerGeloescht()
+{
+    // "Löschen und installieren" on a folder that holds no installation: the
+    // question names every entry that goes, hidden ones and names that are
+    // no text included, and exactly those go.
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/.versteckt"),
+          QStringLiteral("ziel/PelmoraKordo/.config/einstellung.ini"),
+          QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    legeRoh({QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QStringList vorher;
+    for (const QString &eintrag : rohAbbild(ziel).keys()) {
+        if (eintrag.count(QLatin1Char('/')) == 1 || (eintrag.count(QLatin1Char('/')) == 2 && eintrag.endsWith(QLatin1Char('/'))))
+            vorher << eintrag.mid(1);
+    }
+    QCOMPARE(vorher.size(), 5);
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 2 : -1; };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+
+    QCOMPARE(m_boxen.size(), 1);
+    const QStringList liste = m_boxen.first().section(QStringLiteral("\n\n"), 1, 1).split(QLatin1Char('\n'));
+    QCOMPARE(liste, (QStringList{QStringLiteral(".config/"), QStringLiteral(".versteckt"), QStringLiteral("M\\xFCller.txt"),
+                                 QStringLiteral("notiz.txt"), QStringLiteral("Rechnungen/")}));
+    // What was listed is gone, and only the package's files are there.
+    QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
+             qPrintable(finishText(setup->getInstallPage())));
+    QCOMPARE(rohAbbild(ziel).keys(), (QStringList{QStringLiteral("/Installation.lst"), QStringLiteral("/bin/"),
+                                                  QStringLiteral("/bin/pelmorakordo"), QStringLiteral("/data/"),
+                                                  QStringLiteral("/data/x.csv")}));
+    QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))).keys().filter(QRegularExpression(QStringLiteral("^/[^/]+/?$"))),
+             QStringList{QStringLiteral("/PelmoraKordo/")});
+}
+
+void TestSetupLaeufe::eigenerOrdnerSchreibgeschuetzt()
+{
+    // A normal account's update over a folder of its own that it made
+    // read-only: the folder is carried over into the new installation, which
+    // needs the right to change it. The box says so with the folder's full
+    // path, and nothing of the installation changes.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/Ablage/liste.csv")});
+    const QString ablage = ziel + QStringLiteral("/Ablage");
+    QVERIFY(QFile::setPermissions(ablage, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    m_schreibgeschuetzt << ablage;
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    {
+        OhneDateiRechte ohneRechte;
+        if (!OhneDateiRechte::wirkt(pfad(QStringLiteral("ziel"))))
+            QSKIP("file permissions cannot be enforced here");
+        weiter(*setup);
+    }
+    QCOMPARE(m_boxen, QStringList{QStringLiteral(
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Für das Verzeichnis %1 fehlt "
+                          "die Schreibberechtigung. Darin liegt %1, das nicht von der Installation stammt und deshalb "
+                          "in die neue Installation übernommen wird; dazu muss das Setup es verschieben dürfen. Geben "
+                          "Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.\n\n"
+                          "Die bisherige Installation in %2 ist unverändert erhalten und kann weiter verwendet werden.")
+                                      .arg(QDir::toNativeSeparators(ablage), QDir::toNativeSeparators(ziel))});
+    for (const QString &falsch : {QStringLiteral("noch verwendet"), QStringLiteral("ältere Version"),
+                                  QStringLiteral("im angegebenen Verzeichnis")})
+        QVERIFY2(!m_boxen.first().contains(falsch), qPrintable(falsch));
+    QCOMPARE(abbild(ziel), vorher);
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
 }
 
 void TestSetupLaeufe::deinstalliereBehaeltFremde()
