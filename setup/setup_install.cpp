@@ -303,12 +303,28 @@ void Setup::install()
                                                  : QStringLiteral("; Verzeichnis auf Wunsch behalten: ")
                                + result.behalten.join(QStringLiteral(", "))));
     if (gelungen) {
-        // The page has no words of its own for the app of Kesvan: it is the
-        // merchandise-management system to the user.
-        installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo,
-                                    result.kordoApp);
+        // Every product that was installed, and a start symbol only where
+        // the shortcut script made one.
+        const auto mit = [](WidWizInstall::Produkt produkt, const SetupLauf::Verknuepfungen &gemacht) {
+            produkt.desktop = gemacht.desktop;
+            produkt.menue = gemacht.menue;
+            return produkt;
+        };
+        QList<WidWizInstall::Produkt> produkte;
+        if (result.kesvan)
+            produkte << mit(WidWizInstall::getKesvan(), result.kesvanVerknuepfungen);
+        if (result.kesvanApp)
+            produkte << WidWizInstall::getKesvanApp();
+        if (result.datenbank)
+            produkte << WidWizInstall::getDatenbank();
+        if (result.kordo)
+            produkte << mit(WidWizInstall::getPelmoraKordo(), result.kordoVerknuepfungen);
+        if (result.kordoApp)
+            produkte << WidWizInstall::getPelmoraKordoApp();
+        installPage->showFinishText(produkte, result.umbenannt);
     } else {
-        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten);
+        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten,
+                                    result.umbenannt);
     }
     // A program is started only after a run without failure; the page stays
     // readable until the user closes the wizard or the delay has passed.
@@ -421,6 +437,7 @@ void Setup::installKesvan(InstallResult &result)
         return;
     }
     meldeRest(fehler.reste);
+    merkeUmbenannte(fehler, ziel, result);
 
     const QString pfad = nativ(ziel);
     if (!setupSettings->isWritable())
@@ -431,7 +448,7 @@ void Setup::installKesvan(InstallResult &result)
     QStringList argumente{pfad};
     if (Tz::isTzOffice())
         argumente.append(getReleaseVersion().toString(0));
-    SetupLauf::fuehreSkriptAus(programDir, QStringLiteral("link"), argumente);
+    result.kesvanVerknuepfungen = SetupLauf::legeVerknuepfungenAn(programDir, QStringLiteral("link"), argumente);
 
     if (!inPlace) {
         QDir bin(ziel);
@@ -499,14 +516,25 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         return false;
     }
     meldeRest(fehler.reste);
+    merkeUmbenannte(fehler, ziel, result);
     const QString pfad = nativ(ziel);
     setupSettings->setString(block.directoryKey, pfad);
     if (!block.linkScript.isEmpty()) {
         installPage->setTask(tr("Verknüpfungen werden erzeugt"));
-        SetupLauf::fuehreSkriptAus(programDir, block.linkScript, {pfad});
+        const SetupLauf::Verknuepfungen gemacht = SetupLauf::legeVerknuepfungenAn(programDir, block.linkScript, {pfad});
+        if (block.name == ProductBlock::pelmoraKordo().name)
+            result.kordoVerknuepfungen = gemacht;
     }
     writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
     return true;
+}
+
+void Setup::merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel, InstallResult &result)
+{
+    for (const auto &[vorher, nachher] : ersetzt.umbenannt)
+        result.umbenannt << tr("%1 heißt jetzt %2")
+                                .arg(QDir::toNativeSeparators(ziel.absolutePath() + QLatin1Char('/') + vorher),
+                                     QFileInfo(nachher).fileName());
 }
 
 bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)

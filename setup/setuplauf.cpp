@@ -45,7 +45,7 @@ QString getSkriptName(const QString &basis)
 #endif
 }
 
-bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente, QString *ausgabe)
 {
     // The script of the assistant's own folder by its full path, never one
     // that the current folder or the search path happens to offer.
@@ -65,11 +65,63 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
     const SetupProgramm::Ergebnis ergebnis
         = SetupProgramm::fuehreAus(skript, argumente, programmOrdner.absolutePath(), skriptZeitLimit);
 #endif
+    if (ausgabe)
+        *ausgabe = ergebnis.ausgabe;
     if (ergebnis.isOk())
         return true;
     Tz::logError(QStringLiteral("Fehlermeldung"), ergebnis.getMeldung());
     InfoBox::showFehler(Setup::mitProtokollHinweis(ergebnis.getMeldung()));
     return false;
+}
+
+Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+{
+    Verknuepfungen gemacht;
+    QString ausgabe;
+    if (!fuehreSkriptAus(programmOrdner, basis, argumente, &ausgabe))
+        return gemacht;
+    for (const QString &zeile : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (zeile.startsWith(QStringLiteral("Menüeintrag: "))) {
+            gemacht.menue = true;
+            Tz::logInfo(QStringLiteral("Menüeintrag angelegt"), zeile.section(QStringLiteral(": "), 1));
+        } else if (zeile.startsWith(QStringLiteral("Desktop-Symbol: "))) {
+            gemacht.desktop = true;
+            Tz::logInfo(QStringLiteral("Desktop-Symbol angelegt"), zeile.section(QStringLiteral(": "), 1));
+        }
+    }
+    if (!gemacht.desktop)
+        Tz::logInfo(QStringLiteral("Kein Desktop-Symbol angelegt"), argumente.value(0));
+    return gemacht;
+}
+
+QString getKopieMarke()
+{
+    return QStringLiteral(".kordo-setup-kopie");
+}
+
+void raeumeAlteKopienAuf(const QString &ausser)
+{
+    const QString temp = QDir::cleanPath(Tz::getTempDir().absolutePath());
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(temp)) {
+        const QString ordner = temp + QLatin1Char('/') + eintrag.name;
+        if (!eintrag.isOrdner() || (!ausser.isEmpty() && getVergleichsPfad(QDir(ordner)) == getVergleichsPfad(QDir(ausser))))
+            continue;
+        // Only what an uninstaller made for its copy; the client's lock
+        // files and whatever else lies there stay.
+        QFile marke(ordner + QLatin1Char('/') + getKopieMarke());
+        if (!marke.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 macher = marke.readAll().trimmed().toLongLong();
+        marke.close();
+        if ((macher != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(macher))
+            || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
+            continue;
+        QString nichtGeloescht;
+        if (SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht))
+            Tz::logInfo(QStringLiteral("Die Kopie eines früheren Uninstallers wurde gelöscht"), ordner);
+        else
+            Tz::logWarning(QStringLiteral("Die Kopie eines früheren Uninstallers bleibt"), ordner, nichtGeloescht);
+    }
 }
 
 void warteAufDienste()
