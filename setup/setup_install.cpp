@@ -604,11 +604,18 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
     case KopierFehler::AlteDatei:
         return meldungMitName.arg(QDir::toNativeSeparators(fehler.datei));
     case KopierFehler::UebernahmeRechte:
+        // The user's folder itself must move, or something of the user's in a folder that takes no changes.
+        if (fehler.datei == fehler.ordner)
+            return gescheitert + QLatin1Char(' ')
+                + tr("Der Ordner %1 stammt nicht von der Installation und wird deshalb in die neue Installation "
+                     "übernommen. Dazu muss das Setup ihn verschieben, doch für ihn fehlt die Schreibberechtigung. "
+                     "Geben Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.")
+                      .arg(QDir::toNativeSeparators(fehler.ordner));
         return gescheitert + QLatin1Char(' ')
             + tr("Für das Verzeichnis %1 fehlt die Schreibberechtigung. Darin liegt %2, das nicht von der Installation "
                  "stammt und deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
                  "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.")
-                  .arg(QDir::toNativeSeparators(fehler.ordner), QDir::toNativeSeparators(fehler.datei));
+                  .arg(QDir::toNativeSeparators(fehler.ordner), QFileInfo(fehler.datei).fileName());
     case KopierFehler::UebernahmeFestgelegt:
         return gescheitert + QLatin1Char(' ')
             + tr("%1 stammt nicht von der Installation und wird deshalb in die neue Installation übernommen, lässt "

@@ -279,7 +279,7 @@ void TestSetupLaeufe::installiereClientGesperrt()
     // is carried over, and the box names the folder that refuses it in full.
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
                           "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Für das Verzeichnis %2 fehlt "
-                          "die Schreibberechtigung. Darin liegt %2/alt.dll, das nicht von der Installation stammt und "
+                          "die Schreibberechtigung. Darin liegt alt.dll, das nicht von der Installation stammt und "
                           "deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
                           "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %2 und starten Sie das Setup "
                           "erneut.\n\n"
@@ -827,10 +827,10 @@ void TestSetupLaeufe::eigenerOrdnerSchreibgeschuetzt()
         weiter(*setup);
     }
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
-                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Für das Verzeichnis %1 fehlt "
-                          "die Schreibberechtigung. Darin liegt %1, das nicht von der Installation stammt und deshalb "
-                          "in die neue Installation übernommen wird; dazu muss das Setup es verschieben dürfen. Geben "
-                          "Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.\n\n"
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Der Ordner %1 stammt nicht von "
+                          "der Installation und wird deshalb in die neue Installation übernommen. Dazu muss das Setup "
+                          "ihn verschieben, doch für ihn fehlt die Schreibberechtigung. Geben Sie Ihrem Benutzerkonto "
+                          "Schreibrechte für %1 und starten Sie das Setup erneut.\n\n"
                           "Die bisherige Installation in %2 ist unverändert erhalten und kann weiter verwendet werden.")
                                       .arg(QDir::toNativeSeparators(ablage), QDir::toNativeSeparators(ziel))});
     for (const QString &falsch : {QStringLiteral("noch verwendet"), QStringLiteral("ältere Version"),
