@@ -388,10 +388,6 @@ void Setup::entferneEigeneKopie()
     const QString kopie = getKopieOrdner();
     if (kopieEntfernt || kopie.isEmpty() || !QFileInfo::exists(kopie + QLatin1Char('/') + SetupLauf::getKopieMarke()))
         return;
-    QString nichtGeloescht;
-    if (SetupVerzeichnisse::loescheGanz(kopie, &nichtGeloescht))
-        Tz::logInfo(QStringLiteral("Die Kopie des Uninstallers wurde gelöscht"), kopie);
-    else
-        Tz::logWarning(QStringLiteral("Die Kopie des Uninstallers bleibt"), kopie, nichtGeloescht);
+    SetupLauf::entferneKopie(kopie);
     kopieEntfernt = true;
 }

@@ -116,12 +116,19 @@ void raeumeAlteKopienAuf(const QString &ausser)
         if ((macher != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(macher))
             || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
             continue;
-        QString nichtGeloescht;
-        if (SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht))
-            Tz::logInfo(QStringLiteral("Die Kopie eines früheren Uninstallers wurde gelöscht"), ordner);
-        else
-            Tz::logWarning(QStringLiteral("Die Kopie eines früheren Uninstallers bleibt"), ordner, nichtGeloescht);
+        entferneKopie(ordner);
     }
+}
+
+bool entferneKopie(const QString &ordner)
+{
+    QString nichtGeloescht;
+    if (SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht)) {
+        Tz::logInfo(QStringLiteral("Die Kopie eines Uninstallers wurde gelöscht"), ordner);
+        return true;
+    }
+    Tz::logWarning(QStringLiteral("Die Kopie eines Uninstallers bleibt"), ordner, nichtGeloescht);
+    return false;
 }
 
 void warteAufDienste()

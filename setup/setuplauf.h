@@ -44,6 +44,8 @@ Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &b
 void raeumeAlteKopienAuf(const QString &ausser = QString());
 // The name of the mark an uninstaller writes into the folder it makes for its copy.
 QString getKopieMarke();
+// Deletes such a folder and says so in the log; false when something stays.
+bool entferneKopie(const QString &ordner);
 
 // Gives stopped services their time to end: eight steps. It blocks its
 // thread, so the runs call it off the GUI thread (arbeiteImHintergrund).

@@ -184,18 +184,10 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
     const QMap<QString, QByteArray> eigene = nurEigene(rohAbbild(ziel));
     QCOMPARE(eigene.size(), eigeneNamen.size() + 1);
 
-    QVERIFY(QDir(pfad(QStringLiteral("quelle/PelmoraKordo"))).removeRecursively());
-    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
-    lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
-    std::unique_ptr<Setup> setup = starteInstallation();
-    QVERIFY(setup);
-    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
-    weiter(*setup);
-    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
-    QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
-             qPrintable(finishText(setup->getInstallPage())));
-    setup.reset();
+    // The update: no box, and the last page says the client was installed.
+    installiereVersion(ziel, QStringLiteral("neu"));
+    if (QTest::currentTestFailed())
+        return;
 
     const QMap<QString, QByteArray> nachher = rohAbbild(ziel);
     QCOMPARE(nurEigene(nachher).keys(), eigene.keys());
@@ -212,7 +204,7 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
         QVERIFY2(uebernommen.section(QLatin1Char('\n'), 0, 0).contains(name), qPrintable(uebernommen));
 
     // The uninstaller removes the installation, keeps those files and names them.
-    setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
     QVERIFY(setup);
     weiter(*setup);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
