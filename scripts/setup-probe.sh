@@ -18,25 +18,88 @@ export ProgramFiles="\$probe/Programme" KORDO_SETUP_SYSTEM_CONFIG="\$probe/Syste
        XDG_CONFIG_HOME="\$probe/Benutzer" XDG_DATA_HOME="\$probe/Daten" HOME="\$probe/Home" \\
        TMPDIR="\$probe/tmp"
 status=0
-gefunden=0
-# The client wherever in the trial's programs it was installed.
-while IFS= read -r -d '' programm; do
-    gefunden=1
-    "\$programm" "\$@" || status=\$?
-done < <(find "\$probe/Programme" -path '*/PelmoraKordo/bin/uninstall' -type f -perm -u+x -print0 2>/dev/null)
-if [ "\$gefunden" = 0 ]; then
-    echo "No installed client in \$probe/Programme: nothing to uninstall." >&2
-fi
+
+# The installed clients of the trial, wherever in it they went: below the
+# trial's programs, or in the home folder, where a normal account installs.
+installationen() {
+    find "\$probe" \\( -path "\$probe/Paket" -o -path "\$probe/tmp" \\) -prune -o \\
+        -path '*/PelmoraKordo/bin/uninstall' -type f -perm -u+x -print0 2>/dev/null |
+        while IFS= read -r -d '' programm; do
+            printf '%s\\0' "\$(dirname "\$(dirname "\$programm")")"
+        done | sort -zu
+}
+
+# The folders of uninstallers' copies in the trial's temporary folder.
+kopien() {
+    find "\$probe/tmp/Vellgrund" -mindepth 1 -maxdepth 1 -type d -print 2>/dev/null | sort
+}
+
+# The processes that run a program from the folder (also once the copy has
+# deleted its folder, when the system names the program "… (deleted)").
+# find ends with 1 on the processes it may not look at: only its output counts.
+prozesse_in() {
+    local muster
+    muster=\$(printf '%s' "\$1" | sed 's/[][*?\\\\]/\\\\&/g')
+    find /proc/[0-9]*/exe -maxdepth 0 -lname "\$muster/*" 2>/dev/null |
+        sed -e 's#^/proc/##' -e 's#/exe\$##' || true
+}
+
 # The uninstaller goes on as a copy of itself in the trial's temporary folder
 # (it cannot remove its own folder otherwise): its end is the uninstall's.
-kopie_laeuft() {
-    find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -lname "\$probe/tmp/*" 2>/dev/null | grep -q .
+# The copy may come up a moment after the uninstaller has ended.
+warte_auf_kopie() {
+    local ordner="\$1" pids="" versuch
+    for versuch in \$(seq 1 100); do
+        pids=\$(prozesse_in "\$ordner")
+        [ -n "\$pids" ] && break
+        [ -d "\$ordner" ] || return 0
+        sleep 0.1
+    done
+    if [ -z "\$pids" ]; then
+        echo "The uninstaller's copy in \$ordner did not come up." >&2
+        return 1
+    fi
+    echo "Waiting for the uninstaller's window (process \$(echo \$pids))." >&2
+    while [ -n "\$pids" ]; do
+        for pid in \$pids; do
+            while laeuft "\$pid"; do
+                sleep 0.2
+            done
+        done
+        pids=\$(prozesse_in "\$ordner")
+    done
 }
-while kopie_laeuft; do
-    sleep 1
+
+# Whether the process still runs: an ended one that its parent has not yet
+# collected (a zombie) has ended.
+laeuft() {
+    local zustand
+    read -r zustand < "/proc/\$1/stat" 2>/dev/null || return 1
+    zustand=\${zustand##*) }
+    [ "\${zustand%% *}" != Z ]
+}
+
+mapfile -d '' gefunden < <(installationen)
+if [ "\${#gefunden[@]}" = 0 ]; then
+    echo "No installed client in \$probe: nothing to uninstall." >&2
+fi
+# One installation after the other: each uninstaller's window is answered
+# and its copy has ended before the next one starts.
+nummer=0
+for installation in "\${gefunden[@]}"; do
+    nummer=\$((nummer + 1))
+    [ "\${#gefunden[@]}" = 1 ] || echo "Uninstalling the client in \$installation (\$nummer of \${#gefunden[@]})." >&2
+    vorher=\$(kopien)
+    "\$installation/bin/uninstall" "\$@" || status=\$?
+    while IFS= read -r ordner; do
+        [ -n "\$ordner" ] || continue
+        warte_auf_kopie "\$ordner" || status=1
+    done < <(comm -13 <(printf '%s\\n' "\$vorher") <(kopien))
 done
-if [ -n "\$(find "\$probe/Programme" -path '*/PelmoraKordo/bin/pelmorakordo' -print -quit 2>/dev/null)" ]; then
-    echo "The client is still installed: the trial's database server runs on." >&2
+
+mapfile -d '' geblieben < <(installationen)
+if [ "\${#geblieben[@]}" != 0 ]; then
+    echo "The client is still installed in \${geblieben[*]}: the trial's database server runs on." >&2
     exit "\$status"
 fi
 # The database servers of the trial: a running one has its postmaster.pid.

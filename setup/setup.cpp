@@ -143,6 +143,8 @@ Setup::~Setup()
 {
     // A page taken away must not start a run.
     disconnect(this, &QWizard::currentIdChanged, this, &Setup::slotCurrentChanged);
+    if (uninstallPage)
+        entferneEigeneKopie();
     const QList<QWizardPage *> pages = {introPage,          kesvanEulaPage,          kesvanDirectoryPage,
                                         postgreSQLEulaPage, postgreSQLDirectoryPage, pelmoraKordoEulaPage,
                                         pelmoraKordoDirectoryPage, installPage,      uninstallPage};
@@ -321,6 +323,8 @@ void Setup::initUninstall()
                                                    getCanonicalPath(QDir::tempPath()));
     if (!imTemp && !qEnvironmentVariableIsSet(kopieMerkmal))
         restartFromTempDir();
+    // Copies of earlier uninstallers that were killed go; this one stays.
+    SetupLauf::raeumeAlteKopienAuf(getKopieOrdner());
 
     // The installation to remove is the one the uninstaller was started
     // from: its temporary copy is told that installation's folder "bin"; an
@@ -363,6 +367,8 @@ void Setup::initUninstall()
 
 void Setup::restartFromTempDir()
 {
+    // What earlier uninstallers made for copies that were killed goes first.
+    SetupLauf::raeumeAlteKopienAuf();
     const QDir tempDir = Tz::getTempDir();
     const QString uuid = Tz::createUuid(false);
     if (!QDir(tempDir).mkdir(uuid)) {
@@ -370,24 +376,37 @@ void Setup::restartFromTempDir()
         endProcess(ExitUninstallerMove);
     }
     const QDir uuidDir(tempDir.absoluteFilePath(uuid));
-    if (!QDir::setCurrent(uuidDir.absolutePath()))
+    // The mark says that the folder is an uninstaller's copy, made by this
+    // process: the copy removes it when it ends, the next uninstaller when
+    // the copy was killed.
+    QFile marke(uuidDir.absoluteFilePath(SetupLauf::getKopieMarke()));
+    if (!marke.open(QIODevice::WriteOnly) || marke.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n') < 0
+        || !marke.flush())
+        Tz::logWarning(QStringLiteral("Die Kopie des Uninstallers konnte nicht markiert werden"), marke.fileName(),
+                       marke.errorString());
+    marke.close();
+    // A move that fails leaves nothing behind.
+    const auto gibAuf = [&uuidDir](const QString &text) {
+        if (!text.isEmpty())
+            zeigeStartFehler(text);
+        QDir::setCurrent(Tz::getTempDir().absolutePath());
+        SetupVerzeichnisse::loescheGanz(uuidDir.absolutePath());
         endProcess(ExitUninstallerMove);
+    };
+    if (!QDir::setCurrent(uuidDir.absolutePath()))
+        gibAuf(QString());
 
     QDir produktDir = programDir;
     produktDir.cdUp();
     const QString name = produktDir.dirName();
-    if (name.isEmpty() || !QDir(uuidDir).mkdir(name)) {
-        zeigeStartFehler(tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(uuidDir.absolutePath()));
-        endProcess(ExitUninstallerMove);
-    }
+    if (name.isEmpty() || !QDir(uuidDir).mkdir(name))
+        gibAuf(tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(uuidDir.absolutePath()));
     const QDir kopieDir(uuidDir.absoluteFilePath(name));
     if (!QDir::setCurrent(kopieDir.absolutePath()))
-        endProcess(ExitUninstallerMove);
+        gibAuf(QString());
 
-    if (!copyDirectory(programDir, kopieDir)) {
-        zeigeStartFehler(tr("Der Uninstaller konnte nicht ins temporäre Verzeichnis kopiert werden."));
-        endProcess(ExitUninstallerMove);
-    }
+    if (!copyDirectory(programDir, kopieDir))
+        gibAuf(tr("Der Uninstaller konnte nicht ins temporäre Verzeichnis kopiert werden."));
 
     QProcess kopie;
     kopie.setProgram(kopieDir.absoluteFilePath(uninstallExeName));
@@ -397,7 +416,7 @@ void Setup::restartFromTempDir()
     kopie.setProcessEnvironment(umgebung);
     if (QFileInfo(kopie.program()).isFile() && kopie.startDetached())
         endProcess(ExitNormal);
-    zeigeStartFehler(tr("Der Uninstaller konnte nicht gestartet werden."));
+    gibAuf(tr("Der Uninstaller konnte nicht gestartet werden."));
     endProcess(ExitUninstallerMove);
 }
 
@@ -462,15 +481,73 @@ int Setup::nextId() const
     }
 }
 
+QString Setup::getLaufTitel() const
+{
+    struct Produkt
+    {
+        bool gewaehlt;
+        QString titel;
+        QString name;
+    };
+    const QList<Produkt> produkte{
+        {(hasKesvan || inPlace) && !hasKesvanApp && isChosen(kesvanEulaPage), tr("Installation von %1").arg(nameKesvan),
+         nameKesvan},
+        {hasKesvanApp && isChosen(kesvanEulaPage), tr("Installation der Kesvan App"), tr("der Kesvan App")},
+        {hasPostgreSQL && isChosen(postgreSQLEulaPage),
+         tr("Installation von %1 für %2").arg(namePostgreSQL, nameKesvan), namePostgreSQL},
+        {hasPelmoraKordo && isChosen(pelmoraKordoEulaPage), tr("Installation von %1").arg(namePelmoraKordo),
+         namePelmoraKordo},
+        {hasPelmoraKordoApp && isChosen(pelmoraKordoEulaPage), tr("Installation der Pelmora kordo App"),
+         tr("der Pelmora kordo App")}};
+    QStringList titel;
+    QStringList namen;
+    for (const Produkt &produkt : produkte) {
+        if (!produkt.gewaehlt)
+            continue;
+        titel << produkt.titel;
+        namen << produkt.name;
+    }
+    if (titel.isEmpty())
+        return tr("Installation");
+    if (titel.size() == 1)
+        return titel.first();
+    return tr("Installation von %1")
+        .arg(tr("%1 und %2").arg(namen.mid(0, namen.size() - 1).join(QStringLiteral(", ")), namen.last()));
+}
+
+QString Setup::getFensterTitel(int id) const
+{
+    switch (id) {
+    case KesvanEulaPageId:
+    case KesvanDirectoryPageId:
+        return hasKesvanApp ? tr("Installation der Kesvan App") : tr("Installation von %1").arg(nameKesvan);
+    case PostgreSQLEulaPageId:
+    case PostgreSQLDirectoryPageId:
+        return tr("Installation von %1 für %2").arg(namePostgreSQL, nameKesvan);
+    case PelmoraKordoEulaPageId:
+    case PelmoraKordoDirectoryPageId:
+        return hasPelmoraKordoApp ? tr("Installation der Pelmora kordo App")
+                                  : tr("Installation von %1").arg(namePelmoraKordo);
+    case InstallPageId:
+        return getLaufTitel();
+    default:
+        return introTitel;
+    }
+}
+
 void Setup::slotCurrentChanged(int id)
 {
     QWizardPage *seite = page(id);
     if (!seite)
         return;
-    if (seite == installPage)
+    // The title names what the user deals with now, never a product left out.
+    setWindowTitle(getFensterTitel(id));
+    if (seite == installPage) {
+        installPage->setTitle(getLaufTitel());
         install();
-    else if (seite == uninstallPage)
+    } else if (seite == uninstallPage) {
         uninstall();
+    }
 }
 
 void Setup::slotStartSilentSetup()
@@ -563,6 +640,7 @@ WidWizIntro *Setup::createIntroPage(bool install)
         seite->setPixmap(QPixmap(pixmap));
         seite->setApplicationName(name);
     }
+    introTitel = titel;
     setWindowTitle(titel);
     seite->setTitle(titel);
     return seite;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "setup/setuplauf.h"
 #include "utils/tzversion.h"
 
 #include <QDir>
+#include <QPair>
 #include <QString>
+#include <QVariantMap>
 #include <QStringList>
 #include <QWizard>
 
@@ -92,6 +95,12 @@ public:
         // folders the run made for it, deepest first.
         bool datenbankWarDa = false;
         QStringList datenbankAngelegt;
+        // What the shortcut scripts really made for Kesvan and for the client.
+        SetupLauf::Verknuepfungen kesvanVerknuepfungen;
+        SetupLauf::Verknuepfungen kordoVerknuepfungen;
+        // The user's files that were renamed because a new installation
+        // brings a file of that name, as the user reads it ("… heißt jetzt …").
+        QStringList umbenannt;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -137,6 +146,9 @@ public:
     // The lock file that one assistant of a package holds while it runs, so
     // that a second start of the same package does not run beside it.
     static QString getLaufSperrPfad(const QDir &sourceDir);
+
+    // The first ten names of a list, and how many more there are.
+    static QStringList getKurzliste(const QStringList &eintraege);
 
     // The rich-text notice on virus scanners shown before the database is installed.
     static QString getVirenscannerHinweis();
@@ -227,6 +239,10 @@ private:
     QString getVorhandeneInstallation(const QString &produkt, const QString &directoryKey) const;
     // A product is chosen when its licence page exists and was agreed to.
     static bool isChosen(const WidWizLizenz *page);
+    // The window's title on a page: the product the page is about, on the
+    // install page the products chosen for the run.
+    QString getFensterTitel(int id) const;
+    QString getLaufTitel() const;
 
     // The folders of the products and their entries in the list of installed programs.
     static QString getDefaultDirectory(const QString &name);
@@ -311,13 +327,21 @@ private:
     // started from, when it is that product's; empty (the user was told why)
     // otherwise.
     QString getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result);
+    // An uninstall entry as it stood: its group and its values.
+    using Eintrag = QPair<QString, QVariantMap>;
     // Removes the product's uninstall entry and its shortcuts, but only those
-    // that belong to the removed folder.
-    void entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner);
+    // that belong to the folder; the entries removed are handed back. The
+    // uninstall runs take them away before the first file goes, so that a
+    // run cut off in the middle leaves nothing that starts a deleted program.
+    QList<Eintrag> entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner);
+    // Puts them back for an installation that stayed whole after all.
+    void stelleEintraegeWiederHer(const QList<Eintrag> &eintraege, const QString &linkScript, const QDir &ordner);
     // What the installation in the folder brought goes; the folder goes
     // when nothing else is in it (result names it as removed, or as staying
-    // with what it holds). False when a file of the installation stays.
-    bool entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result);
+    // with what it holds). False when a file of the installation stays;
+    // unberuehrt then tells whether nothing was deleted.
+    bool entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result,
+                              bool *unberuehrt = nullptr);
     // Kesvan's services stopped and unregistered, its folder removed.
     void uninstallKesvan(UninstallResult &result);
     // The database after the typed confirmation: service stopped and
@@ -328,6 +352,12 @@ private:
     void uninstallPelmoraKordoApp(UninstallResult &result);
     // The temporary copy of the uninstaller, below the maker's temporary folder.
     void removeTemporaryCopy();
+    // The folder of this uninstaller's copy directly inside the maker's
+    // temporary folder; empty when the program does not run from there.
+    QString getKopieOrdner() const;
+    // At the end of a copy that did not run its removal: its folder goes,
+    // when it holds the mark of an uninstaller's copy.
+    void entferneEigeneKopie();
 
     WidWizIntro *introPage = nullptr;
     WidWizLizenz *kesvanEulaPage = nullptr;
@@ -354,6 +384,8 @@ private:
     QString setupExeName;
     QString uninstallExeName;
     QString deinstallationsOrdner;
+    // The welcome page's title, the window's title while it is shown.
+    QString introTitel;
     // The typed confirmation before the database folder is replaced or
     // removed: made when first needed and kept for the rest of the run.
     std::unique_ptr<DlgCodeEingabe> postgreSQLConfirmation;
@@ -366,6 +398,9 @@ private:
     // leaves the folder as it was (see SetupVerzeichnisse).
     bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
                             bool fremdeLoeschen);
+    // Notes the user's files that a replacement of the folder renamed.
+    static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
+                                InstallResult &result);
     // What the user reads after a failed replacement: what went wrong, what
     // to do, and that a previous installation is still there and works.
     static QString getKopierFehlerText(const SetupVerzeichnisse::KopierFehler &fehler, bool vorhanden,
@@ -383,8 +418,7 @@ private:
     // Old files that stayed beside a completed update or removal, where they lie and why.
     void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste);
     static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
-    // The first ten names of a list, and how many more there are.
-    static QStringList getKurzliste(const QStringList &eintraege);
+
     // A folder that holds entries that are not of the product (nothing of an
     // installation of it): the user sees them and decides. True to go on
     // into the folder the page names (kept as it is, another one chosen, or
@@ -408,6 +442,8 @@ private:
     void imHintergrund(const std::function<void()> &arbeit);
 
     bool laufAktiv = false;
+    // The uninstaller's copy has removed its folder.
+    bool kopieEntfernt = false;
     // Set with the first run: "Zurück" and "Abbrechen" do not come back.
     bool laufKnoepfeVerborgen = false;
     QTimer *endeTimer = nullptr;

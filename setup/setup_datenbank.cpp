@@ -36,10 +36,7 @@ bool entferneAngelegtes(const QDir &ziel, bool warDa, const QStringList &angeleg
 {
     bool ok = true;
     if (warDa) {
-        const QFileInfoList eintraege =
-            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &eintrag : eintraege)
-            ok = SetupVerzeichnisse::loescheGanz(eintrag.absoluteFilePath(), nichtGeloescht) && ok;
+        ok = SetupVerzeichnisse::leereOrdner(ziel.absolutePath(), nichtGeloescht);
     } else {
         ok = SetupVerzeichnisse::loescheGanz(ziel.absolutePath(), nichtGeloescht);
     }
@@ -306,10 +303,7 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
         if (!unloeschbar.isEmpty())
             return;
         // The folder stays (it may have been made by the user); all in it is the assistant's.
-        const QFileInfoList eintraege =
-            QDir(ziel.absolutePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &eintrag : eintraege)
-            ok = SetupVerzeichnisse::loescheGanz(eintrag.absoluteFilePath(), &unloeschbar) && ok;
+        ok = SetupVerzeichnisse::leereOrdner(ziel.absolutePath(), &unloeschbar);
     });
     geleert = unloeschbar.isEmpty() && ok;
     Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs wurde entfernt"), nativ(ziel),
@@ -576,7 +570,7 @@ void Setup::schliesseDatenbankErsatzAb(InstallResult &result)
     Tz::logInfo(QStringLiteral("Die bisherige Datenbank wurde ersetzt"), QDir::toNativeSeparators(beiseite),
                 geloescht ? QStringLiteral("gelöscht") : QStringLiteral("bleibt: ") + nichtGeloescht);
     if (!geloescht)
-        meldeRest({{beiseite, nichtGeloescht}});
+        meldeRest({{beiseite, nichtGeloescht, {}}});
 }
 
 bool Setup::bieteAnderenOrdnerAn(const QString &text, WidWizDirectory *seite)

@@ -303,12 +303,28 @@ void Setup::install()
                                                  : QStringLiteral("; Verzeichnis auf Wunsch behalten: ")
                                + result.behalten.join(QStringLiteral(", "))));
     if (gelungen) {
-        // The page has no words of its own for the app of Kesvan: it is the
-        // merchandise-management system to the user.
-        installPage->showFinishText(result.kesvan || result.kesvanApp, result.datenbank, result.kordo,
-                                    result.kordoApp);
+        // Every product that was installed, and a start symbol only where
+        // the shortcut script made one.
+        const auto mit = [](WidWizInstall::Produkt produkt, const SetupLauf::Verknuepfungen &gemacht) {
+            produkt.desktop = gemacht.desktop;
+            produkt.menue = gemacht.menue;
+            return produkt;
+        };
+        QList<WidWizInstall::Produkt> produkte;
+        if (result.kesvan)
+            produkte << mit(WidWizInstall::getKesvan(), result.kesvanVerknuepfungen);
+        if (result.kesvanApp)
+            produkte << WidWizInstall::getKesvanApp();
+        if (result.datenbank)
+            produkte << WidWizInstall::getDatenbank();
+        if (result.kordo)
+            produkte << mit(WidWizInstall::getPelmoraKordo(), result.kordoVerknuepfungen);
+        if (result.kordoApp)
+            produkte << WidWizInstall::getPelmoraKordoApp();
+        installPage->showFinishText(produkte, result.umbenannt);
     } else {
-        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten);
+        installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten,
+                                    result.umbenannt);
     }
     // A program is started only after a run without failure; the page stays
     // readable until the user closes the wizard or the delay has passed.
@@ -421,6 +437,7 @@ void Setup::installKesvan(InstallResult &result)
         return;
     }
     meldeRest(fehler.reste);
+    merkeUmbenannte(fehler, ziel, result);
 
     const QString pfad = nativ(ziel);
     if (!setupSettings->isWritable())
@@ -431,7 +448,7 @@ void Setup::installKesvan(InstallResult &result)
     QStringList argumente{pfad};
     if (Tz::isTzOffice())
         argumente.append(getReleaseVersion().toString(0));
-    SetupLauf::fuehreSkriptAus(programDir, QStringLiteral("link"), argumente);
+    result.kesvanVerknuepfungen = SetupLauf::legeVerknuepfungenAn(programDir, QStringLiteral("link"), argumente);
 
     if (!inPlace) {
         QDir bin(ziel);
@@ -499,14 +516,25 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         return false;
     }
     meldeRest(fehler.reste);
+    merkeUmbenannte(fehler, ziel, result);
     const QString pfad = nativ(ziel);
     setupSettings->setString(block.directoryKey, pfad);
     if (!block.linkScript.isEmpty()) {
         installPage->setTask(tr("Verknüpfungen werden erzeugt"));
-        SetupLauf::fuehreSkriptAus(programDir, block.linkScript, {pfad});
+        const SetupLauf::Verknuepfungen gemacht = SetupLauf::legeVerknuepfungenAn(programDir, block.linkScript, {pfad});
+        if (block.name == ProductBlock::pelmoraKordo().name)
+            result.kordoVerknuepfungen = gemacht;
     }
     writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
     return true;
+}
+
+void Setup::merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel, InstallResult &result)
+{
+    for (const auto &[vorher, nachher] : ersetzt.umbenannt)
+        result.umbenannt << tr("%1 heißt jetzt %2")
+                                .arg(QDir::toNativeSeparators(ziel.absolutePath() + QLatin1Char('/') + vorher),
+                                     QFileInfo(nachher).fileName());
 }
 
 bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
@@ -574,7 +602,26 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
         tr("Schaffen Sie dort Platz oder wählen Sie ein anderes Verzeichnis und starten Sie das Setup erneut.");
     switch (fehler.art) {
     case KopierFehler::AlteDatei:
-        return meldungMitName.arg(fehler.datei);
+        return meldungMitName.arg(QDir::toNativeSeparators(fehler.datei));
+    case KopierFehler::UebernahmeRechte:
+        // The user's folder itself must move, or something of the user's in a folder that takes no changes.
+        if (fehler.datei == fehler.ordner)
+            return gescheitert + QLatin1Char(' ')
+                + tr("Der Ordner %1 stammt nicht von der Installation und wird deshalb in die neue Installation "
+                     "übernommen. Dazu muss das Setup ihn verschieben, doch für ihn fehlt die Schreibberechtigung. "
+                     "Geben Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.")
+                      .arg(QDir::toNativeSeparators(fehler.ordner));
+        return gescheitert + QLatin1Char(' ')
+            + tr("Für das Verzeichnis %1 fehlt die Schreibberechtigung. Darin liegt %2, das nicht von der Installation "
+                 "stammt und deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
+                 "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %1 und starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.ordner), QFileInfo(fehler.datei).fileName());
+    case KopierFehler::UebernahmeFestgelegt:
+        return gescheitert + QLatin1Char(' ')
+            + tr("%1 stammt nicht von der Installation und wird deshalb in die neue Installation übernommen, lässt "
+                 "sich aber nicht verschieben: Es ist als unveränderlich markiert, oder ein anderes Dateisystem ist "
+                 "dort eingehängt. Heben Sie das auf und starten Sie das Setup erneut.")
+                  .arg(QDir::toNativeSeparators(fehler.datei));
     case KopierFehler::Platz:
         // A disk that filled during the copy had the room measured before it;
         // that figure is no longer true.
@@ -625,13 +672,29 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
 QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
 {
     QStringList zeilen;
-    for (const SetupVerzeichnisse::Rest &rest : reste)
-        zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
-                      .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
-    return tr("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich nicht löschen lassen: %1. "
-              "Sie stören die Installation nicht und können gelöscht werden, sobald die genannten Dateien nicht mehr "
-              "gesperrt oder schreibgeschützt sind.")
-        .arg(zeilen.join(QStringLiteral("; ")));
+    QStringList mitEigenen;
+    for (const SetupVerzeichnisse::Rest &rest : reste) {
+        if (!rest.eigene.isEmpty())
+            mitEigenen << tr("%1 (darin: %2)")
+                              .arg(QDir::toNativeSeparators(rest.ordner),
+                                   getKurzliste(rest.eigene).join(QStringLiteral(", ")));
+        else
+            zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
+                          .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
+    }
+    QStringList absaetze;
+    if (!zeilen.isEmpty())
+        absaetze << tr("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich nicht löschen "
+                       "lassen: %1. Sie stören die Installation nicht und können gelöscht werden, sobald die genannten "
+                       "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")
+                        .arg(zeilen.join(QStringLiteral("; ")));
+    // A folder that holds the user's files is never called deletable.
+    if (!mitEigenen.isEmpty())
+        absaetze << tr("Neben dem Programmverzeichnis liegen Ordner früherer Läufe mit Ihren eigenen Dateien, die "
+                       "sich nicht in das Programmverzeichnis zurücklegen ließen: %1. Löschen Sie diese Ordner nicht: "
+                       "Das nächste Setup legt die Dateien zurück, sobald das Programmverzeichnis sie aufnehmen kann.")
+                        .arg(mitEigenen.join(QStringLiteral("; ")));
+    return absaetze.join(QStringLiteral("\n\n"));
 }
 
 void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste)

@@ -85,15 +85,22 @@ QString Setup::getZuEntfernendenOrdner(const QString &name, const QString &displ
     return QString();
 }
 
-void Setup::entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner)
+QList<Setup::Eintrag> Setup::entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner)
 {
     // Both were written for the installation last made: the entry and the
     // shortcuts of another installation of the product stay.
+    QList<Eintrag> entfernt;
     if (uninstallRegistry) {
         const QString basis = getFolderName(name, getReleaseVersion(), QStringLiteral("-"));
         for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, name)) {
             const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
             if ((ort.isEmpty() && gruppe == basis) || SetupLauf::isDerOrdner(ort, ordner)) {
+                QVariantMap werte;
+                uninstallRegistry->beginGroup(gruppe);
+                for (const QString &schluessel : uninstallRegistry->childKeys())
+                    werte.insert(schluessel, uninstallRegistry->value(schluessel));
+                uninstallRegistry->endGroup();
+                entfernt.append({gruppe, werte});
                 uninstallRegistry->remove(gruppe);
                 Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme wurde entfernt"), gruppe);
             } else {
@@ -102,14 +109,34 @@ void Setup::entferneEintraege(const QString &name, const QString &unlinkScript, 
                             gruppe, ort);
             }
         }
+        // On disk before the first file goes.
+        uninstallRegistry->sync();
     }
-    if (unlinkScript.isEmpty())
-        return;
-    uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
-    SetupLauf::fuehreSkriptAus(programDir, unlinkScript, {nativ(ordner)});
+    if (!unlinkScript.isEmpty()) {
+        uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
+        SetupLauf::fuehreSkriptAus(programDir, unlinkScript, {nativ(ordner)});
+    }
+    return entfernt;
 }
 
-bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result)
+void Setup::stelleEintraegeWiederHer(const QList<Eintrag> &eintraege, const QString &linkScript, const QDir &ordner)
+{
+    if (uninstallRegistry) {
+        for (const Eintrag &eintrag : eintraege) {
+            uninstallRegistry->beginGroup(eintrag.first);
+            for (auto it = eintrag.second.cbegin(); it != eintrag.second.cend(); ++it)
+                uninstallRegistry->setValue(it.key(), it.value());
+            uninstallRegistry->endGroup();
+            Tz::logInfo(QStringLiteral("Der Eintrag in der Liste der installierten Programme wurde wiederhergestellt"),
+                        eintrag.first);
+        }
+        uninstallRegistry->sync();
+    }
+    if (!linkScript.isEmpty())
+        SetupLauf::legeVerknuepfungenAn(programDir, linkScript, {nativ(ordner)});
+}
+
+bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result, bool *unberuehrt)
 {
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QStringList bleibt;
@@ -117,6 +144,8 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
     const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht);
     if (!geloescht.isEmpty())
         Tz::logInfo(QStringLiteral("Gelöscht"), nativ(ordner), geloescht.join(QStringLiteral(", ")));
+    if (unberuehrt)
+        *unberuehrt = geloescht.isEmpty() && QFileInfo::exists(ordner.absolutePath());
     if (!ok)
         return false;
     if (bleibt.isEmpty()) {
@@ -174,14 +203,17 @@ void Setup::uninstallKesvan(UninstallResult &result)
     if (einerLief)
         imHintergrund(&SetupLauf::warteAufDienste);
 
+    const QList<Eintrag> eintraege = entferneEintraege(QStringLiteral("Kesvan"), QStringLiteral("unlink"), ordner);
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
     QString failedName;
-    if (!entferneInstallation(ordner, failedName, result)) {
+    bool unberuehrt = false;
+    if (!entferneInstallation(ordner, failedName, result, &unberuehrt)) {
         zeigeFehler(fehlerText.arg(failedName));
+        if (unberuehrt)
+            stelleEintraegeWiederHer(eintraege, QStringLiteral("link"), ordner);
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
-    entferneEintraege(QStringLiteral("Kesvan"), QStringLiteral("unlink"), ordner);
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
     result.kesvan = true;
 }
@@ -285,14 +317,20 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
+    // The entry and the shortcuts go first: whenever the run is cut off,
+    // none of them starts a program that is already deleted.
+    const QList<Eintrag> eintraege = entferneEintraege(block.name, block.unlinkScript, ordner);
     uninstallPage->setTask(tr(block.deleteTask));
     QString failedName;
-    if (!entferneInstallation(ordner, failedName, result)) {
+    bool unberuehrt = false;
+    if (!entferneInstallation(ordner, failedName, result, &unberuehrt)) {
         zeigeFehler(tr(block.deleteError).arg(failedName));
+        // An installation that stayed whole keeps what starts it.
+        if (unberuehrt)
+            stelleEintraegeWiederHer(eintraege, block.linkScript, ordner);
         result.fehlgeschlagen << block.displayName;
         return false;
     }
-    entferneEintraege(block.name, block.unlinkScript, ordner);
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
     return true;
 }
@@ -315,23 +353,41 @@ void Setup::uninstallPelmoraKordoApp(UninstallResult &result)
         result.kordo = true;
 }
 
-void Setup::removeTemporaryCopy()
+QString Setup::getKopieOrdner() const
 {
     // Up from the own folder to the maker's temporary folder; the folder
-    // directly inside it holds the copy and goes as a whole.
+    // directly inside it holds the copy.
     const QString herstellerTemp = getVergleichsPfad(Tz::getTempDir());
     QDir stufe(programDir);
     QString verlassen;
     while (getVergleichsPfad(stufe) != herstellerTemp) {
         verlassen = stufe.absolutePath();
         if (!stufe.cdUp())
-            return;
+            return QString();
         if (stufe.isRoot() && getVergleichsPfad(stufe) != herstellerTemp)
-            return;
+            return QString();
     }
-    if (verlassen.isEmpty())
+    return verlassen;
+}
+
+void Setup::removeTemporaryCopy()
+{
+    const QString kopie = getKopieOrdner();
+    if (kopie.isEmpty())
         return;
     uninstallPage->setTask(tr("Temporäre Dateien werden entfernt"));
     QString failedName;
-    removeDirectory(QDir(verlassen), false, failedName);
+    removeDirectory(QDir(kopie), false, failedName);
+    kopieEntfernt = true;
+}
+
+void Setup::entferneEigeneKopie()
+{
+    // A copy that ends without its run (cancelled, the window closed) takes
+    // its folder with it, but only a folder that an uninstaller made for it.
+    const QString kopie = getKopieOrdner();
+    if (kopieEntfernt || kopie.isEmpty() || !QFileInfo::exists(kopie + QLatin1Char('/') + SetupLauf::getKopieMarke()))
+        return;
+    SetupLauf::entferneKopie(kopie);
+    kopieEntfernt = true;
 }

@@ -1,6 +1,7 @@
 #include "setup/setuplauf.h"
 
 #include "setup/setup.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setupplattform.h"
 #include "setup/setupprogramm.h"
 #include "setup/setupverzeichnisse.h"
@@ -44,7 +45,7 @@ QString getSkriptName(const QString &basis)
 #endif
 }
 
-bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente, QString *ausgabe)
 {
     // The script of the assistant's own folder by its full path, never one
     // that the current folder or the search path happens to offer.
@@ -64,10 +65,69 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
     const SetupProgramm::Ergebnis ergebnis
         = SetupProgramm::fuehreAus(skript, argumente, programmOrdner.absolutePath(), skriptZeitLimit);
 #endif
+    if (ausgabe)
+        *ausgabe = ergebnis.ausgabe;
     if (ergebnis.isOk())
         return true;
     Tz::logError(QStringLiteral("Fehlermeldung"), ergebnis.getMeldung());
     InfoBox::showFehler(Setup::mitProtokollHinweis(ergebnis.getMeldung()));
+    return false;
+}
+
+Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+{
+    Verknuepfungen gemacht;
+    QString ausgabe;
+    if (!fuehreSkriptAus(programmOrdner, basis, argumente, &ausgabe))
+        return gemacht;
+    for (const QString &zeile : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (zeile.startsWith(QStringLiteral("Menüeintrag: "))) {
+            gemacht.menue = true;
+            Tz::logInfo(QStringLiteral("Menüeintrag angelegt"), zeile.section(QStringLiteral(": "), 1));
+        } else if (zeile.startsWith(QStringLiteral("Desktop-Symbol: "))) {
+            gemacht.desktop = true;
+            Tz::logInfo(QStringLiteral("Desktop-Symbol angelegt"), zeile.section(QStringLiteral(": "), 1));
+        }
+    }
+    if (!gemacht.desktop)
+        Tz::logInfo(QStringLiteral("Kein Desktop-Symbol angelegt"), argumente.value(0));
+    return gemacht;
+}
+
+QString getKopieMarke()
+{
+    return QStringLiteral(".kordo-setup-kopie");
+}
+
+void raeumeAlteKopienAuf(const QString &ausser)
+{
+    const QString temp = QDir::cleanPath(Tz::getTempDir().absolutePath());
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(temp)) {
+        const QString ordner = temp + QLatin1Char('/') + eintrag.name;
+        if (!eintrag.isOrdner() || (!ausser.isEmpty() && getVergleichsPfad(QDir(ordner)) == getVergleichsPfad(QDir(ausser))))
+            continue;
+        // Only what an uninstaller made for its copy; the client's lock
+        // files and whatever else lies there stay.
+        QFile marke(ordner + QLatin1Char('/') + getKopieMarke());
+        if (!marke.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 macher = marke.readAll().trimmed().toLongLong();
+        marke.close();
+        if ((macher != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(macher))
+            || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
+            continue;
+        entferneKopie(ordner);
+    }
+}
+
+bool entferneKopie(const QString &ordner)
+{
+    QString nichtGeloescht;
+    if (SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht)) {
+        Tz::logInfo(QStringLiteral("Die Kopie eines Uninstallers wurde gelöscht"), ordner);
+        return true;
+    }
+    Tz::logWarning(QStringLiteral("Die Kopie eines Uninstallers bleibt"), ordner, nichtGeloescht);
     return false;
 }
 
@@ -121,7 +181,7 @@ bool isLeer(const QDir &ordner)
 {
     if (!ordner.exists())
         return true;
-    return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    return SetupDateinamen::getEintraege(ordner.absolutePath()).isEmpty();
 }
 
 QList<qint64> findeLaufendeClients(const QDir &produktOrdner)
@@ -174,8 +234,8 @@ bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner)
 QStringList getEintragsNamen(const QDir &ordner)
 {
     QStringList namen;
-    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(ordner))
-        namen << eintrag.fileName() + (eintrag.isDir() && !eintrag.isSymLink() ? QStringLiteral("/") : QString());
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(ordner.absolutePath()))
+        namen << SetupDateinamen::getLesbar(eintrag.name) + (eintrag.isOrdner() ? QStringLiteral("/") : QString());
     return namen;
 }
 

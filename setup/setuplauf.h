@@ -22,7 +22,30 @@ QString getSkriptName(const QString &basis);
 // Runs the shortcut script of that name from the assistant's own folder with
 // the arguments and waits for its end (with a time limit). A script that is
 // missing, fails or does not end is reported in an error box.
-bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
+bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QStringList &argumente,
+                     QString *ausgabe = nullptr);
+
+// What a shortcut script made for an installation.
+struct Verknuepfungen
+{
+    bool menue = false;
+    bool desktop = false;
+};
+// Runs a script that makes shortcuts (as fuehreSkriptAus does) and reads
+// from its output what it really made: it writes a line "Menüeintrag: " and
+// one "Desktop-Symbol: " with the file for each. Nothing for a script that
+// failed or says nothing.
+Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
+
+// Removes the folders below the maker's temporary folder that an
+// uninstaller made for its copy (they hold its mark) and that nothing uses
+// any more: no process runs from them and the one that made them is gone.
+// The folder ausser (the caller's own) stays.
+void raeumeAlteKopienAuf(const QString &ausser = QString());
+// The name of the mark an uninstaller writes into the folder it makes for its copy.
+QString getKopieMarke();
+// Deletes such a folder and says so in the log; false when something stays.
+bool entferneKopie(const QString &ordner);
 
 // Gives stopped services their time to end: eight steps. It blocks its
 // thread, so the runs call it off the GUI thread (arbeiteImHintergrund).
@@ -64,8 +87,9 @@ QStringList getEintragsGruppen(QSettings *uninstallRegistry, const QString &prod
 QString getVergleichsPfad(const QDir &verzeichnis);
 // Whether a recorded path (native separators) names that very folder.
 bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner);
-// The visible entries of the folder, folders marked by a trailing "/", in
-// name order.
+// Every entry of the folder, hidden ones included, folders marked by a
+// trailing "/", in name order, as a person reads the names: all that goes
+// when the folder's content is deleted.
 QStringList getEintragsNamen(const QDir &ordner);
 
 // Starts the product's program from its folder "bin" as a process of its own,

@@ -1,5 +1,6 @@
 #include "setup/setupplattform.h"
 
+#include "setup/setupdateinamen.h"
 #include "utils/tzsettings.h"
 
 #include <QByteArray>
@@ -174,7 +175,7 @@ bool SetupPlattform::isLink(const QFileInfo &info)
 
 bool SetupPlattform::kannAuflisten(const QString &ordner)
 {
-    DIR *verzeichnis = ::opendir(QFile::encodeName(ordner).constData());
+    DIR *verzeichnis = ::opendir(SetupDateinamen::nachNativ(ordner).constData());
     if (!verzeichnis)
         return false;
     ::closedir(verzeichnis);
@@ -183,7 +184,7 @@ bool SetupPlattform::kannAuflisten(const QString &ordner)
 
 bool SetupPlattform::kopiereLink(const QString &quelle, const QString &ziel)
 {
-    const QByteArray quellPfad = QFile::encodeName(quelle);
+    const QByteArray quellPfad = SetupDateinamen::nachNativ(quelle);
     std::vector<char> puffer(4096);
     for (;;) {
         const ssize_t laenge = ::readlink(quellPfad.constData(), puffer.data(), puffer.size());
@@ -191,7 +192,7 @@ bool SetupPlattform::kopiereLink(const QString &quelle, const QString &ziel)
             return false;
         if (static_cast<size_t>(laenge) < puffer.size()) {
             const std::string inhalt(puffer.data(), static_cast<size_t>(laenge));
-            return ::symlink(inhalt.c_str(), QFile::encodeName(ziel).constData()) == 0;
+            return ::symlink(inhalt.c_str(), SetupDateinamen::nachNativ(ziel).constData()) == 0;
         }
         puffer.resize(puffer.size() * 2);
     }

@@ -1,6 +1,7 @@
 #include "setup/setupverzeichnisse.h"
 
 #include "setup/setup.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
 #include "setup/widwizinstall.h"
@@ -23,7 +24,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -40,6 +43,18 @@ std::function<int(const QString &)> &schreibSeam()
 {
     static std::function<int(const QString &)> seam;
     return seam;
+}
+
+std::function<void(const QString &)> &loeschSeam()
+{
+    static std::function<void(const QString &)> seam;
+    return seam;
+}
+
+void vorDemLoeschen(const QString &pfad)
+{
+    if (loeschSeam())
+        loeschSeam()(pfad);
 }
 
 // What the system's refusal of a write means to the user.
@@ -68,36 +83,54 @@ void setzeFehler(KopierFehler *fehler, KopierFehler::Art art, const QString &dat
 {
     if (!fehler)
         return;
+    // What the user reads: a name that is no text shows its bytes.
     fehler->art = art;
-    fehler->datei = datei;
-    fehler->ordner = ordner.isEmpty() ? QFileInfo(datei).absolutePath() : ordner;
+    fehler->datei = SetupDateinamen::getLesbar(datei);
+    fehler->ordner = SetupDateinamen::getLesbar(ordner.isEmpty() ? QFileInfo(datei).absolutePath() : ordner);
+}
+
+QString getSystemFehler(int nummer)
+{
+    return QString::fromLocal8Bit(std::strerror(nummer));
 }
 
 // Copies one file block by block and checks every write: what the system
 // refuses (full disk, file-size limit, I/O error) ends the copy with the
-// reason, and the half-written file is removed again.
+// reason, and the half-written file is removed again. Both files are opened
+// by the bytes of their names.
 bool kopiereDatei(const QString &quelle, const QString &ziel, KopierFehler *fehler)
 {
-    QFile ein(quelle);
-    if (!ein.open(QIODevice::ReadOnly)) {
-        Tz::logError(QStringLiteral("Eine Datei des Pakets konnte nicht gelesen werden"), quelle, ein.errorString());
+    const QString quelleLesbar = SetupDateinamen::getLesbar(quelle);
+    const QString zielLesbar = SetupDateinamen::getLesbar(ziel);
+    QFile ein;
+    const int einFd = ::open(SetupDateinamen::nachNativ(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat einInfo;
+    if (einFd < 0 || ::fstat(einFd, &einInfo) != 0 || !ein.open(einFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int nummer = errno;
+        if (einFd >= 0 && !ein.isOpen())
+            ::close(einFd);
+        Tz::logError(QStringLiteral("Eine Datei des Pakets konnte nicht gelesen werden"), quelleLesbar,
+                     getSystemFehler(nummer));
         setzeFehler(fehler, KopierFehler::Sonstiges, quelle);
         return false;
     }
-    QFile aus(ziel);
     // A file of that name at the target stays untouched: the copy fails there.
     errno = 0;
-    if (!aus.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    const int ausFd =
+        ::open(SetupDateinamen::nachNativ(ziel).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (ausFd < 0) {
         const int nummer = errno;
-        Tz::logError(QStringLiteral("Eine Datei konnte nicht angelegt werden"), ziel, aus.errorString());
-        setzeFehler(fehler, QFileInfo::exists(ziel) ? KopierFehler::Sonstiges : getSchreibFehlerArt(nummer), ziel);
+        Tz::logError(QStringLiteral("Eine Datei konnte nicht angelegt werden"), zielLesbar, getSystemFehler(nummer));
+        setzeFehler(fehler, nummer == EEXIST ? KopierFehler::Sonstiges : getSchreibFehlerArt(nummer), ziel);
         return false;
     }
+    QFile aus;
+    aus.open(ausFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
     const auto abbruch = [&](KopierFehler::Art art, const QString &grund) {
-        Tz::logError(QStringLiteral("Eine Datei konnte nicht geschrieben werden"), ziel, grund);
+        Tz::logError(QStringLiteral("Eine Datei konnte nicht geschrieben werden"), zielLesbar, grund);
         setzeFehler(fehler, art, art == KopierFehler::Sonstiges && ein.error() != QFileDevice::NoError ? quelle : ziel);
         aus.close();
-        QFile::remove(ziel);
+        SetupDateinamen::entferneDatei(ziel);
         return false;
     };
     QByteArray block(64 * 1024, Qt::Uninitialized);
@@ -110,23 +143,21 @@ bool kopiereDatei(const QString &quelle, const QString &ziel, KopierFehler *fehl
         const char *daten = block.constData();
         qint64 offen = gelesen;
         while (offen > 0) {
-            int nummer = schreibSeam() ? schreibSeam()(ziel) : 0;
+            int nummer = schreibSeam() ? schreibSeam()(zielLesbar) : 0;
             qint64 geschrieben = -1;
             if (nummer == 0) {
                 errno = 0;
                 geschrieben = aus.write(daten, offen);
                 nummer = errno;
             }
-            if (geschrieben <= 0) {
-                const QString grund = QString::fromLocal8Bit(std::strerror(nummer));
-                return abbruch(getSchreibFehlerArt(nummer), grund);
-            }
+            if (geschrieben <= 0)
+                return abbruch(getSchreibFehlerArt(nummer), getSystemFehler(nummer));
             daten += geschrieben;
             offen -= geschrieben;
         }
     }
     // Permissions before the close: a program must stay executable.
-    aus.setPermissions(ein.permissions());
+    ::fchmod(ausFd, einInfo.st_mode & 07777);
     aus.close();
     if (aus.error() != QFileDevice::NoError)
         return abbruch(aus.error() == QFileDevice::ResourceError ? KopierFehler::Platz : KopierFehler::EinAusgabe,
@@ -160,46 +191,67 @@ private:
     int &m_zaehler;
 };
 
-bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, KopierFehler *fehler)
+QString unter(const QString &ordner, const QString &name)
+{
+    return ordner + QLatin1Char('/') + name;
+}
+
+// Whether a folder is there (a link to one counts, as for the folder a caller names).
+bool isOrdnerDa(const QString &pfad)
+{
+    struct stat info;
+    return ::stat(SetupDateinamen::nachNativ(pfad).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int zaehle(const QString &verzeichnis)
+{
+    int anzahl = 1;
+    for (const SetupDateinamen::Eintrag &eintrag : SetupVerzeichnisse::getEintraege(verzeichnis))
+        anzahl += eintrag.isOrdner() ? zaehle(unter(verzeichnis, eintrag.name)) : 1;
+    return anzahl;
+}
+
+bool kopiere(const QString &quelle, const QString &ziel, WidWizInstall *installPage, KopierFehler *fehler)
 {
     const Tiefe tiefe(kopierTiefe);
-    if (!quelle.exists()) {
-        setzeFehler(fehler, KopierFehler::Sonstiges, quelle.absolutePath());
+    if (!isOrdnerDa(quelle)) {
+        setzeFehler(fehler, KopierFehler::Sonstiges, quelle);
         return false;
     }
     if (installPage) {
         if (tiefe.isAussen())
-            installPage->setProgressRange(SetupVerzeichnisse::countDirectoryEntries(quelle));
+            installPage->setProgressRange(zaehle(quelle));
         else
             installPage->incProgress();
     }
     errno = 0;
-    if (!ziel.exists() && !ziel.isRoot())
-        QDir().mkpath(ziel.absolutePath());
-    if (!ziel.exists()) {
-        setzeFehler(fehler, getSchreibFehlerArt(errno), ziel.absolutePath(), ziel.absolutePath());
+    if (!isOrdnerDa(ziel) && !QFileInfo(ziel).isRoot())
+        SetupDateinamen::legeOrdnerAn(ziel);
+    if (!isOrdnerDa(ziel)) {
+        setzeFehler(fehler, getSchreibFehlerArt(errno), ziel, ziel);
         return false;
     }
-    if (!SetupPlattform::kannAuflisten(quelle.absolutePath())) {
-        setzeFehler(fehler, KopierFehler::Sonstiges, quelle.absolutePath());
+    bool lesbar = false;
+    const QList<SetupDateinamen::Eintrag> eintraege = SetupVerzeichnisse::getEintraege(quelle, &lesbar);
+    if (!lesbar) {
+        setzeFehler(fehler, KopierFehler::Sonstiges, quelle);
         return false;
     }
-
-    const QFileInfoList eintraege = SetupVerzeichnisse::getEintraege(quelle);
-    for (const QFileInfo &eintrag : eintraege) {
-        const QString zielPfad = ziel.absolutePath() + QLatin1Char('/') + eintrag.fileName();
+    for (const SetupDateinamen::Eintrag &eintrag : eintraege) {
+        const QString von = unter(quelle, eintrag.name);
+        const QString nach = unter(ziel, eintrag.name);
         bool ok = false;
-        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag)) {
-            ok = kopiere(QDir(eintrag.absoluteFilePath()), QDir(zielPfad), installPage, fehler);
+        if (eintrag.isOrdner()) {
+            ok = kopiere(von, nach, installPage, fehler);
         } else {
             if (installPage)
                 installPage->incProgress();
-            if (SetupPlattform::isLink(eintrag)) {
-                ok = SetupPlattform::kopiereLink(eintrag.absoluteFilePath(), zielPfad);
+            if (eintrag.art == SetupDateinamen::Art::Link) {
+                ok = SetupPlattform::kopiereLink(von, nach);
                 if (!ok)
-                    setzeFehler(fehler, KopierFehler::Sonstiges, zielPfad);
+                    setzeFehler(fehler, KopierFehler::Sonstiges, nach);
             } else {
-                ok = kopiereDatei(eintrag.absoluteFilePath(), zielPfad, fehler);
+                ok = kopiereDatei(von, nach, fehler);
             }
         }
         if (!ok)
@@ -208,36 +260,29 @@ bool kopiere(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, K
     return true;
 }
 
-// Every entry of the folder, hidden ones included, in the order of the
-// default listing.
-QFileInfoList getAlleEintraege(const QDir &verzeichnis)
-{
-    return verzeichnis.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name | QDir::IgnoreCase);
-}
-
-bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, WidWizUninstall *uninstallPage)
+bool entferne(const QString &verzeichnis, bool keepDirectory, QString &failedName, WidWizUninstall *uninstallPage)
 {
     const Tiefe tiefe(loeschTiefe);
     bool ergebnis = true;
-    if (!verzeichnis.exists())
+    if (!isOrdnerDa(verzeichnis))
         return ergebnis;
 
     // The picture cache of the file browser, also when it is hidden.
-    QFile::remove(verzeichnis.absoluteFilePath(QStringLiteral("Thumbs.db")));
-    const QFileInfoList eintraege = getAlleEintraege(verzeichnis);
+    SetupDateinamen::entferneDatei(unter(verzeichnis, QStringLiteral("Thumbs.db")));
+    const QList<SetupDateinamen::Eintrag> eintraege = SetupDateinamen::getEintraege(verzeichnis);
     if (uninstallPage) {
         if (tiefe.isAussen())
-            uninstallPage->setProgressRange(SetupVerzeichnisse::countDirectoryEntries(verzeichnis));
+            uninstallPage->setProgressRange(zaehle(verzeichnis));
         else
             uninstallPage->decProgress();
     }
 
-    for (const QFileInfo &eintrag : eintraege) {
-        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag)) {
-            if (entferne(QDir(eintrag.absoluteFilePath()), true, failedName, uninstallPage)) {
-                if (!verzeichnis.rmdir(eintrag.fileName())) {
-                    failedName = eintrag.fileName();
+    for (const SetupDateinamen::Eintrag &eintrag : eintraege) {
+        const QString pfad = unter(verzeichnis, eintrag.name);
+        if (eintrag.isOrdner()) {
+            if (entferne(pfad, true, failedName, uninstallPage)) {
+                if (!SetupDateinamen::entferneOrdner(pfad)) {
+                    failedName = SetupDateinamen::getLesbar(eintrag.name);
                     ergebnis = false;
                 }
             } else {
@@ -245,24 +290,21 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
                 ergebnis = false;
             }
         } else {
-            if (uninstallPage && !eintrag.isHidden())
+            if (uninstallPage && !eintrag.isVersteckt())
                 uninstallPage->decProgress();
+            vorDemLoeschen(pfad);
             // A link goes as a link: what it points to is not part of the tree.
-            if (!QFile::remove(eintrag.absoluteFilePath())) {
-                failedName = eintrag.fileName();
+            if (!SetupDateinamen::entferneDatei(pfad)) {
+                failedName = SetupDateinamen::getLesbar(eintrag.name);
                 ergebnis = false;
             }
         }
     }
 
     // A folder that stays is no folder removed.
-    if (!keepDirectory && ergebnis) {
-        QDir eltern(verzeichnis.absolutePath());
-        const QString name = eltern.dirName();
-        if (!eltern.cdUp() || !eltern.rmdir(name)) {
-            failedName = name;
-            ergebnis = false;
-        }
+    if (!keepDirectory && ergebnis && !SetupDateinamen::entferneOrdner(verzeichnis)) {
+        failedName = SetupDateinamen::getLesbar(QFileInfo(verzeichnis).fileName());
+        ergebnis = false;
     }
     return ergebnis;
 }
@@ -271,8 +313,13 @@ bool entferne(const QDir &verzeichnis, bool keepDirectory, QString &failedName, 
 // removed there (the same rights), whoever runs the assistant.
 bool kannDarinLoeschen(const QString &ordner)
 {
-    QTemporaryFile probe(ordner + QStringLiteral("/.kordo-probe-XXXXXX"));
-    return probe.open();
+    QByteArray vorlage = SetupDateinamen::nachNativ(ordner) + "/.kordo-probe-XXXXXX";
+    const int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(vorlage.constData());
+    return true;
 }
 
 #ifdef Q_OS_LINUX
@@ -281,7 +328,7 @@ bool kannDarinLoeschen(const QString &ordner)
 bool getGeraet(const QString &pfad, dev_t *geraet, quint64 *attribute = nullptr)
 {
     struct statx info;
-    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
+    if (::statx(AT_FDCWD, SetupDateinamen::nachNativ(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
         return false;
     *geraet = makedev(info.stx_dev_major, info.stx_dev_minor);
     if (attribute)
@@ -308,50 +355,65 @@ bool isFestgelegt(const QString &pfad, const QString &ordner)
 #endif
 }
 
-QString findeUnloeschbarIn(const QDir &verzeichnis, const QString &praefix)
+// Whether folders take changes, each probed once.
+class Aenderbar
 {
-    const QFileInfoList alle = getAlleEintraege(verzeichnis);
-    if (!alle.isEmpty() && !kannDarinLoeschen(verzeichnis.absolutePath()))
-        return praefix + alle.first().fileName();
-    for (const QFileInfo &eintrag : alle) {
-        if (isFestgelegt(eintrag.absoluteFilePath(), verzeichnis.absolutePath()))
-            return praefix + eintrag.fileName();
-        if (!eintrag.isDir() || eintrag.isSymLink())
-            continue;
-        const QString name =
-            findeUnloeschbarIn(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'));
-        if (!name.isEmpty())
-            return name;
+public:
+    bool operator()(const QString &ordner)
+    {
+        auto it = m_ordner.constFind(ordner);
+        if (it == m_ordner.constEnd())
+            it = m_ordner.insert(ordner, kannDarinLoeschen(ordner));
+        return it.value();
     }
-    return QString();
+
+private:
+    QHash<QString, bool> m_ordner;
+};
+
+using SetupVerzeichnisse::Hindernis;
+
+// The first entry of the tree, hidden ones included, that cannot be deleted, and why.
+Hindernis findeHindernisIn(const QString &verzeichnis, Aenderbar &aenderbar)
+{
+    const QList<SetupDateinamen::Eintrag> alle = SetupDateinamen::getEintraege(verzeichnis);
+    if (!alle.isEmpty() && !aenderbar(verzeichnis))
+        return {unter(verzeichnis, alle.first().name), verzeichnis, false};
+    for (const SetupDateinamen::Eintrag &eintrag : alle) {
+        const QString pfad = unter(verzeichnis, eintrag.name);
+        if (isFestgelegt(pfad, verzeichnis))
+            return {pfad, QString(), false};
+        if (!eintrag.isOrdner())
+            continue;
+        const Hindernis hindernis = findeHindernisIn(pfad, aenderbar);
+        if (!hindernis.isLeer())
+            return hindernis;
+    }
+    return {};
 }
 
 // Deletes the entry, a folder with everything in it; the first entry that
 // stays is named by its path relative to the top of the walk.
-bool loescheEintrag(const QFileInfo &eintrag, const QString &relativ, QString *nichtGeloescht)
+bool loescheEintrag(const QString &pfad, SetupDateinamen::Art art, const QString &relativ, QString *nichtGeloescht)
 {
     const auto merke = [nichtGeloescht](const QString &name) {
         if (nichtGeloescht && nichtGeloescht->isEmpty())
-            *nichtGeloescht = name;
+            *nichtGeloescht = SetupDateinamen::getLesbar(name);
         return false;
     };
-    const QString name = relativ.isEmpty() ? eintrag.fileName() : relativ;
-    if (eintrag.isDir() && !eintrag.isSymLink()) {
+    const QString name = relativ.isEmpty() ? QFileInfo(pfad).fileName() : relativ;
+    if (art == SetupDateinamen::Art::Ordner) {
         bool ok = true;
-        const QFileInfoList inhalt = QDir(eintrag.absoluteFilePath())
-                                         .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                            | QDir::NoDotAndDotDot,
-                                                        QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo &kind : inhalt)
-            ok = loescheEintrag(kind, relativ.isEmpty() ? kind.fileName() : relativ + QLatin1Char('/') + kind.fileName(),
-                                nichtGeloescht)
+        for (const SetupDateinamen::Eintrag &kind : SetupDateinamen::getEintraege(pfad))
+            ok = loescheEintrag(unter(pfad, kind.name), kind.art,
+                                relativ.isEmpty() ? kind.name : relativ + QLatin1Char('/') + kind.name, nichtGeloescht)
                 && ok;
         if (!ok)
             return false;
-        return QDir().rmdir(eintrag.absoluteFilePath()) || merke(name);
+        return SetupDateinamen::entferneOrdner(pfad) || merke(name);
     }
     // A link goes as a link: what it points to is not part of the tree.
-    return QFile::remove(eintrag.absoluteFilePath()) || merke(name);
+    return SetupDateinamen::entferneDatei(pfad) || merke(name);
 }
 
 // Swaps the complete new folder in for the old one. Afterwards the old
@@ -360,19 +422,19 @@ bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
 {
 #if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
     // In one step: there is no moment without the product's folder.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(neu).constData(), AT_FDCWD, QFile::encodeName(ziel).constData(),
-                    RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, SetupDateinamen::nachNativ(neu).constData(), AT_FDCWD,
+                    SetupDateinamen::nachNativ(ziel).constData(), RENAME_EXCHANGE)
         == 0) {
         altPfad = neu;
         return true;
     }
 #endif
     altPfad = SetupVerzeichnisse::getNameDaneben(QDir(ziel), QStringLiteral("alt"));
-    if (!QDir().rename(ziel, altPfad))
+    if (!SetupDateinamen::benenneUm(ziel, altPfad))
         return false;
-    if (QDir().rename(neu, ziel))
+    if (SetupDateinamen::benenneUm(neu, ziel))
         return true;
-    QDir().rename(altPfad, ziel);
+    SetupDateinamen::benenneUm(altPfad, ziel);
     return false;
 }
 
@@ -380,27 +442,27 @@ bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
 const QString listenKopf = QStringLiteral("#Vellgrund-Setup ");
 
 // The tree below the folder as the copy walks it, relative to it; folders end with "/".
-void sammleBaum(const QDir &verzeichnis, const QString &praefix, QStringList &baum)
+void sammleBaum(const QString &verzeichnis, const QString &praefix, QStringList &baum)
 {
-    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(verzeichnis)) {
-        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag)) {
-            baum << praefix + eintrag.fileName() + QLatin1Char('/');
-            sammleBaum(QDir(eintrag.absoluteFilePath()), praefix + eintrag.fileName() + QLatin1Char('/'), baum);
+    for (const SetupDateinamen::Eintrag &eintrag : SetupVerzeichnisse::getEintraege(verzeichnis)) {
+        if (eintrag.isOrdner()) {
+            baum << praefix + eintrag.name + QLatin1Char('/');
+            sammleBaum(unter(verzeichnis, eintrag.name), praefix + eintrag.name + QLatin1Char('/'), baum);
         } else {
-            baum << praefix + eintrag.fileName();
+            baum << praefix + eintrag.name;
         }
     }
 }
 
 // Every entry below the folder that is no folder, and every empty folder,
 // relative to it, hidden ones included.
-void sammleAlles(const QDir &verzeichnis, const QString &praefix, QStringList &alles)
+void sammleAlles(const QString &verzeichnis, const QString &praefix, QStringList &alles)
 {
-    for (const QFileInfo &eintrag : getAlleEintraege(verzeichnis)) {
-        const QString relativ = praefix + eintrag.fileName();
-        if (eintrag.isDir() && !eintrag.isSymLink()) {
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(verzeichnis)) {
+        const QString relativ = praefix + eintrag.name;
+        if (eintrag.isOrdner()) {
             const int vorher = alles.size();
-            sammleAlles(QDir(eintrag.absoluteFilePath()), relativ + QLatin1Char('/'), alles);
+            sammleAlles(unter(verzeichnis, eintrag.name), relativ + QLatin1Char('/'), alles);
             if (alles.size() == vorher)
                 alles << relativ + QLatin1Char('/');
         } else {
@@ -410,10 +472,15 @@ void sammleAlles(const QDir &verzeichnis, const QString &praefix, QStringList &a
 }
 
 // Whether the entry's folder, links resolved, lies inside the folder.
-bool isImOrdner(const QDir &ordner, const QString &eintrag)
+bool isImOrdner(const QString &ordner, const QString &eintrag)
 {
-    const QString darin = QFileInfo(QFileInfo(ordner.absoluteFilePath(eintrag)).absolutePath()).canonicalFilePath();
-    return !darin.isEmpty() && SetupVerzeichnisse::liegtIn(darin, ordner.canonicalPath());
+    const QString pfad = unter(ordner, eintrag);
+    char darin[PATH_MAX];
+    char oben[PATH_MAX];
+    if (!::realpath(SetupDateinamen::nachNativ(QFileInfo(pfad).absolutePath()).constData(), darin)
+        || !::realpath(SetupDateinamen::nachNativ(ordner).constData(), oben))
+        return false;
+    return SetupVerzeichnisse::liegtIn(SetupDateinamen::ausNativ(darin), SetupDateinamen::ausNativ(oben));
 }
 
 // A free name for a file of the user's that stands where the new
@@ -421,46 +488,147 @@ bool isImOrdner(const QDir &ordner, const QString &eintrag)
 QString getFreienNamen(const QString &pfad)
 {
     QString frei = pfad + QStringLiteral(".bisher");
-    for (int n = 2; QFileInfo::exists(frei) || QFileInfo(frei).isSymLink(); ++n)
+    for (int n = 2; SetupDateinamen::existiert(frei); ++n)
         frei = pfad + QStringLiteral(".bisher") + QString::number(n);
     return frei;
 }
 
-// Moves every entry of the folder alt that the installation did not bring
-// (not in liste, hidden ones included) to the same place below neu: what
-// the user or other programs put into the product folder stays with it.
-// Folders of the installation are walked; a folder of the user's goes whole.
-void uebernehmeFremde(const QDir &alt, const QDir &neu, const QSet<QString> &liste, const QString &praefix,
-                      QStringList &uebernommen)
+// How the carrying over of the user's entries sees an entry of the old folder.
+enum class Rolle {
+    // Not of the installation (not in its record): it moves into the new folder whole.
+    Fremd,
+    // A file or link of the installation: it goes with the old folder.
+    Installation,
+    // A folder of the installation, or one the new installation brings too: walked.
+    Ordner,
+    // The record and the file browser's picture cache: they go with the old folder.
+    Eigen
+};
+
+// The entry at alt/relativ (its folder altOrdner), whose place in the new
+// tree is in neuOrdner.
+using Besuch = std::function<void(const QString &altOrdner, const QString &neuOrdner, const QString &relativ,
+                                  const SetupDateinamen::Eintrag &eintrag, Rolle rolle)>;
+
+// Walks every entry of the old folder, hidden ones and names that are no
+// text included, as the carrying over sees it. neu is the new tree (the
+// new folder, or the package before it is copied).
+void gehAltenOrdnerDurch(const QString &alt, const QString &neu, const QSet<QString> &liste, const QString &praefix,
+                         const Besuch &besuch)
 {
-    for (const QFileInfo &eintrag : getAlleEintraege(alt)) {
-        const QString relativ = praefix + eintrag.fileName();
-        const bool ordner = eintrag.isDir() && !eintrag.isSymLink();
-        if (relativ == SetupVerzeichnisse::getListenName() || relativ == QLatin1String("Thumbs.db"))
-            continue;
-        const QString daneben = neu.absoluteFilePath(eintrag.fileName());
-        if (ordner && (liste.contains(relativ + QLatin1Char('/')) || QFileInfo(daneben).isDir())) {
-            // Made below neu only when something of the user's is in it.
-            uebernehmeFremde(QDir(eintrag.absoluteFilePath()), QDir(daneben), liste, relativ + QLatin1Char('/'),
-                             uebernommen);
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(alt)) {
+        const QString relativ = praefix + eintrag.name;
+        if (relativ == SetupVerzeichnisse::getListenName() || relativ == QLatin1String("Thumbs.db")) {
+            besuch(alt, neu, relativ, eintrag, Rolle::Eigen);
             continue;
         }
-        if (!ordner && liste.contains(relativ))
+        const QString daneben = unter(neu, eintrag.name);
+        if (eintrag.isOrdner()
+            && (liste.contains(relativ + QLatin1Char('/'))
+                || SetupDateinamen::getArt(daneben) == SetupDateinamen::Art::Ordner)) {
+            besuch(alt, neu, relativ, eintrag, Rolle::Ordner);
+            gehAltenOrdnerDurch(unter(alt, eintrag.name), daneben, liste, relativ + QLatin1Char('/'), besuch);
             continue;
-        QDir().mkpath(neu.absolutePath());
-        QString ziel = daneben;
-        if (QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink())
-            ziel = getFreienNamen(ziel);
-        if (QDir().rename(eintrag.absoluteFilePath(), ziel)) {
-            uebernommen << relativ + (ordner ? QStringLiteral("/") : QString());
-            if (QFileInfo(ziel).fileName() != eintrag.fileName())
-                Tz::logWarning(QStringLiteral("Eine eigene Datei steht der neuen Installation im Weg und wurde "
-                                              "umbenannt"),
-                               relativ, ziel);
-        } else {
-            Tz::logWarning(QStringLiteral("Ein Eintrag blieb im alten Ordner"), eintrag.absoluteFilePath());
         }
+        besuch(alt, neu, relativ, eintrag,
+               !eintrag.isOrdner() && liste.contains(relativ) ? Rolle::Installation : Rolle::Fremd);
     }
+}
+
+// What carrying the user's entries over did, by paths relative to the folders.
+struct Uebernahme
+{
+    QStringList uebernommen;
+    // Entries that stood where the new installation brings one of that name: old and new name.
+    QList<QPair<QString, QString>> umbenannt;
+    QStringList geblieben;
+};
+
+// Moves every entry of the folder alt that the installation did not bring
+// (not in liste, hidden ones and names that are no text included) to the
+// same place below neu: what the user or other programs put into the
+// product folder stays with it. Folders of the installation are walked; a
+// folder of the user's goes whole. The log names where a renamed entry lies
+// in the end: below endOrdner, the folder neu becomes.
+void uebernehmeFremde(const QString &alt, const QString &neu, const QString &endOrdner, const QSet<QString> &liste,
+                      Uebernahme &bericht)
+{
+    gehAltenOrdnerDurch(alt, neu, liste, QString(),
+                        [&](const QString &altOrdner, const QString &neuOrdner, const QString &relativ,
+                            const SetupDateinamen::Eintrag &eintrag, Rolle rolle) {
+        if (rolle != Rolle::Fremd)
+            return;
+        const QString von = unter(altOrdner, eintrag.name);
+        SetupDateinamen::legeOrdnerAn(neuOrdner);
+        QString ziel = unter(neuOrdner, eintrag.name);
+        if (SetupDateinamen::existiert(ziel))
+            ziel = getFreienNamen(ziel);
+        const QString neuerName = QFileInfo(ziel).fileName();
+        const QString neuRelativ = relativ.left(relativ.size() - eintrag.name.size()) + neuerName;
+        if (!SetupDateinamen::benenneUm(von, ziel)) {
+            const int nummer = errno;
+            Tz::logWarning(QStringLiteral("Ein Eintrag blieb im alten Ordner"), SetupDateinamen::getLesbarNativ(von),
+                           getSystemFehler(nummer));
+            bericht.geblieben << relativ;
+            return;
+        }
+        bericht.uebernommen << relativ + (eintrag.isOrdner() ? QStringLiteral("/") : QString());
+        if (neuerName != eintrag.name) {
+            bericht.umbenannt.append({relativ, neuRelativ});
+            Tz::logWarning(QStringLiteral("Eine eigene Datei steht der neuen Installation im Weg und wurde umbenannt"),
+                           SetupDateinamen::getLesbar(relativ), SetupDateinamen::getLesbarNativ(unter(endOrdner, neuRelativ)));
+        }
+    });
+}
+
+// Moves what the carrying over took into the new folder back into the old
+// one, under the names they had; false when something stayed in the new one.
+bool gibFremdeZurueck(const QString &neu, const QString &alt, const QSet<QString> &neueListe,
+                      const Uebernahme &hin)
+{
+    Uebernahme zurueck;
+    uebernehmeFremde(neu, alt, alt, neueListe, zurueck);
+    for (const auto &[vorher, nachher] : hin.umbenannt) {
+        if (!SetupDateinamen::existiert(unter(alt, vorher)))
+            SetupDateinamen::benenneUm(unter(alt, nachher), unter(alt, vorher));
+    }
+    return zurueck.geblieben.isEmpty();
+}
+
+// What stands in the way of replacing the old folder alt by the tree neu
+// with the user's entries carried over: an entry of the installation that
+// cannot be deleted, or one of the user's that cannot be moved.
+Hindernis findeErsatzHindernis(const QString &alt, const QString &neu, const QSet<QString> &liste)
+{
+    Hindernis hindernis;
+    Aenderbar aenderbar;
+    gehAltenOrdnerDurch(alt, neu, liste, QString(),
+                        [&](const QString &altOrdner, const QString &, const QString &,
+                            const SetupDateinamen::Eintrag &eintrag, Rolle rolle) {
+        if (!hindernis.isLeer())
+            return;
+        const QString pfad = unter(altOrdner, eintrag.name);
+        const bool fremd = rolle == Rolle::Fremd;
+        if (!aenderbar(altOrdner))
+            hindernis = {pfad, altOrdner, fremd};
+        else if (isFestgelegt(pfad, altOrdner))
+            hindernis = {pfad, QString(), fremd};
+        // A folder that moves to another folder changes its own entry "..".
+        else if (fremd && eintrag.isOrdner() && !aenderbar(pfad))
+            hindernis = {pfad, pfad, true};
+    });
+    return hindernis;
+}
+
+// The reason of an obstacle as the user is told it.
+void setzeHindernis(KopierFehler &fehler, const Hindernis &hindernis)
+{
+    if (hindernis.ordner.isEmpty())
+        setzeFehler(&fehler, hindernis.fremd ? KopierFehler::UebernahmeFestgelegt : KopierFehler::AlteDatei,
+                    hindernis.eintrag);
+    else
+        setzeFehler(&fehler, hindernis.fremd ? KopierFehler::UebernahmeRechte : KopierFehler::Rechte,
+                    hindernis.eintrag, hindernis.ordner);
 }
 
 } // namespace
@@ -482,6 +650,10 @@ QString KopierFehler::getArtName(Art art)
         return QStringLiteral("fehlende Schreibrechte");
     case AlteDatei:
         return QStringLiteral("eine Datei der vorigen Installation lässt sich nicht löschen");
+    case UebernahmeRechte:
+        return QStringLiteral("ein eigener Eintrag lässt sich mangels Schreibrechten nicht übernehmen");
+    case UebernahmeFestgelegt:
+        return QStringLiteral("ein eigener Eintrag lässt sich nicht verschieben");
     case KeinOrdner:
         return QStringLiteral("an der Stelle des Ordners liegt eine Datei");
     case Sonstiges:
@@ -490,17 +662,33 @@ QString KopierFehler::getArtName(Art art)
     return QStringLiteral("anderer Grund (siehe die Zeilen davor)");
 }
 
+Hindernis findeHindernis(const QString &verzeichnis)
+{
+    Aenderbar aenderbar;
+    return findeHindernisIn(QDir::cleanPath(verzeichnis), aenderbar);
+}
+
 QString findeUnloeschbar(const QDir &verzeichnis)
 {
-    return findeUnloeschbarIn(verzeichnis, QString());
+    const QString oben = QDir::cleanPath(verzeichnis.absolutePath());
+    const Hindernis hindernis = findeHindernis(oben);
+    return hindernis.isLeer() ? QString() : SetupDateinamen::getLesbar(hindernis.eintrag.mid(oben.size() + 1));
 }
 
 bool loescheGanz(const QString &pfad, QString *nichtGeloescht)
 {
-    const QFileInfo info(pfad);
-    if (!info.exists() && !info.isSymLink())
+    const SetupDateinamen::Art art = SetupDateinamen::getArt(pfad);
+    if (art == SetupDateinamen::Art::Fehlt)
         return true;
-    return loescheEintrag(info, QString(), nichtGeloescht);
+    return loescheEintrag(pfad, art, QString(), nichtGeloescht);
+}
+
+bool leereOrdner(const QString &ordner, QString *nichtGeloescht)
+{
+    bool ok = true;
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(ordner))
+        ok = loescheEintrag(unter(ordner, eintrag.name), eintrag.art, QString(), nichtGeloescht) && ok;
+    return ok;
 }
 
 QString getNameDaneben(const QDir &ziel, const QString &zweck)
@@ -512,7 +700,7 @@ QString getNameDaneben(const QDir &ziel, const QString &zweck)
         const QString pfad = eltern.absoluteFilePath(QLatin1Char('.') + name + QLatin1Char('.') + zweck + QLatin1Char('-')
                                                      + QString::number(QCoreApplication::applicationPid())
                                                      + QLatin1Char('-') + QString::number(versuch));
-        if (!QFileInfo(pfad).exists() && !QFileInfo(pfad).isSymLink())
+        if (!SetupDateinamen::existiert(pfad))
             return pfad;
     }
 }
@@ -525,49 +713,59 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
     if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
         return reste;
     static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.(neu|alt)-(\\d+)-\\d+$"));
-    const QFileInfoList daneben =
-        eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     const QString zielPfad = eltern.absoluteFilePath(name);
-    for (const QFileInfo &eintrag : daneben) {
-        const QRegularExpressionMatch treffer = muster.match(eintrag.fileName());
-        if (!treffer.hasMatch() || treffer.captured(1) != name)
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(eltern.absolutePath())) {
+        const QRegularExpressionMatch treffer = muster.match(eintrag.name);
+        if (!eintrag.isOrdner() || !treffer.hasMatch() || treffer.captured(1) != name)
             continue;
+        const QString rest = eltern.absoluteFilePath(eintrag.name);
         // A run that still works there keeps its folder.
         const qint64 pid = treffer.captured(3).toLongLong();
         if (pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid))
             continue;
         // A run cut off between taking the old folder away and putting the
         // new one in its place: the old installation goes back.
-        if (treffer.captured(2) == QLatin1String("alt") && !QFileInfo::exists(zielPfad)
-            && !QFileInfo(zielPfad).isSymLink() && QDir().rename(eintrag.absoluteFilePath(), zielPfad)) {
-            Tz::logWarning(QStringLiteral("Die vorige Installation eines abgebrochenen Laufs wurde zurückgelegt"),
-                           eintrag.absoluteFilePath(), zielPfad);
+        if (treffer.captured(2) == QLatin1String("alt") && !SetupDateinamen::existiert(zielPfad)
+            && SetupDateinamen::benenneUm(rest, zielPfad)) {
+            Tz::logWarning(QStringLiteral("Die vorige Installation eines abgebrochenen Laufs wurde zurückgelegt"), rest,
+                           zielPfad);
             continue;
         }
-        // A run cut off before its swap had moved the user's entries into its
-        // new folder: they go back to the installation that is in place.
+        // What of the user's lies in it goes back to the installation in
+        // place: entries that a run cut off before its swap had moved into
+        // its new folder, or that could not leave the old folder before.
+        // Only what the folder's record lists is the assistant's to delete.
         QStringList liste;
-        if (treffer.captured(2) == QLatin1String("neu") && QFileInfo(zielPfad).isDir()
-            && leseInstallationsListe(QDir(eintrag.absoluteFilePath()), nullptr, &liste)) {
-            QStringList zurueck;
-            uebernehmeFremde(QDir(eintrag.absoluteFilePath()), QDir(zielPfad),
-                             QSet<QString>(liste.cbegin(), liste.cend()), QString(), zurueck);
-            if (!zurueck.isEmpty())
+        if (isOrdnerDa(zielPfad) && leseInstallationsListe(QDir(rest), nullptr, &liste)) {
+            Uebernahme zurueck;
+            uebernehmeFremde(rest, zielPfad, zielPfad, QSet<QString>(liste.cbegin(), liste.cend()), zurueck);
+            QStringList namen;
+            for (const QString &zurueckgelegt : qAsConst(zurueck.uebernommen))
+                namen << SetupDateinamen::getLesbar(zurueckgelegt);
+            if (!namen.isEmpty())
                 Tz::logWarning(QStringLiteral("Eigene Dateien eines abgebrochenen Laufs wurden zurückgelegt"),
-                               zurueck.join(QStringLiteral(", ")));
+                               QDir::toNativeSeparators(zielPfad), namen.join(QStringLiteral(", ")));
+            if (!zurueck.geblieben.isEmpty()) {
+                // Never deleted: it holds the user's files.
+                Rest bleibt{rest, QString(), {}};
+                for (const QString &eigenes : qAsConst(zurueck.geblieben))
+                    bleibt.eigene << SetupDateinamen::getLesbar(eigenes);
+                Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt mit eigenen Dateien"), rest,
+                               bleibt.eigene.join(QStringLiteral(", ")));
+                reste.append(bleibt);
+                continue;
+            }
         }
         QString nichtGeloescht;
-        if (loescheGanz(eintrag.absoluteFilePath(), &nichtGeloescht)) {
-            Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), eintrag.absoluteFilePath());
+        if (loescheGanz(rest, &nichtGeloescht)) {
+            Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), rest);
         } else {
-            Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), eintrag.absoluteFilePath(),
-                           nichtGeloescht);
-            reste.append({eintrag.absoluteFilePath(), nichtGeloescht});
+            Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), rest, nichtGeloescht);
+            reste.append({rest, nichtGeloescht, {}});
         }
     }
     return reste;
 }
-
 
 QString getListenName()
 {
@@ -578,7 +776,7 @@ QStringList getBaum(const QDir &verzeichnis)
 {
     QStringList baum;
     if (verzeichnis.exists())
-        sammleBaum(verzeichnis, QString(), baum);
+        sammleBaum(QDir::cleanPath(verzeichnis.absolutePath()), QString(), baum);
     return baum;
 }
 
@@ -587,9 +785,10 @@ bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, cons
     QFile datei(ordner.absoluteFilePath(getListenName()));
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    // Each entry by the bytes of its name, as the file system holds it.
     QByteArray text = (listenKopf + produkt + QLatin1Char('\n')).toUtf8();
     for (const QString &eintrag : eintraege)
-        text += eintrag.toUtf8() + '\n';
+        text += SetupDateinamen::nachNativ(eintrag) + '\n';
     const bool ok = datei.write(text) == text.size() && datei.flush();
     datei.close();
     return ok && datei.error() == QFileDevice::NoError;
@@ -601,16 +800,18 @@ bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *e
     QFile datei(info.absoluteFilePath());
     if (!info.isFile() || info.isSymLink() || !datei.open(QIODevice::ReadOnly))
         return false;
-    const QStringList zeilen = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (zeilen.isEmpty() || !zeilen.first().startsWith(listenKopf))
+    const QList<QByteArray> zeilen = datei.readAll().split('\n');
+    if (zeilen.isEmpty() || !zeilen.first().startsWith(listenKopf.toUtf8()))
         return false;
     if (produkt)
-        *produkt = zeilen.first().mid(listenKopf.size()).trimmed();
+        *produkt = QString::fromUtf8(zeilen.first().mid(listenKopf.toUtf8().size())).trimmed();
     if (eintraege) {
         eintraege->clear();
         for (int i = 1; i < zeilen.size(); ++i) {
+            if (zeilen.at(i).isEmpty())
+                continue;
             // Only paths inside the folder: nothing a record says reaches out of it.
-            const QString &zeile = zeilen.at(i);
+            const QString zeile = SetupDateinamen::ausNativ(zeilen.at(i));
             if (zeile.startsWith(QLatin1Char('/')) || zeile.split(QLatin1Char('/')).contains(QStringLiteral("..")))
                 continue;
             eintraege->append(zeile);
@@ -644,15 +845,12 @@ QString getTargetDirectory(const QString &name, const QString &gespeichert, cons
     return getDefaultDirectory(name);
 }
 
-QFileInfoList getEintraege(const QDir &verzeichnis)
+QList<SetupDateinamen::Eintrag> getEintraege(const QString &verzeichnis, bool *lesbar)
 {
-    // System entries are asked for only to see links whose target is gone;
-    // devices, pipes and sockets stay out like the hidden entries.
-    const QFileInfoList alle = verzeichnis.entryInfoList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot,
-                                                         QDir::Name | QDir::IgnoreCase);
-    QFileInfoList eintraege;
-    for (const QFileInfo &eintrag : alle) {
-        if (eintrag.isDir() || eintrag.isFile() || SetupPlattform::isLink(eintrag))
+    // Devices, pipes and sockets stay out like the hidden entries.
+    QList<SetupDateinamen::Eintrag> eintraege;
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(verzeichnis, lesbar)) {
+        if (!eintrag.isVersteckt() && eintrag.art != SetupDateinamen::Art::Anderes)
             eintraege.append(eintrag);
     }
     return eintraege;
@@ -662,15 +860,7 @@ int countDirectoryEntries(const QDir &verzeichnis)
 {
     if (!verzeichnis.exists())
         return 0;
-    int anzahl = 1;
-    const QFileInfoList eintraege = getEintraege(verzeichnis);
-    for (const QFileInfo &eintrag : eintraege) {
-        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag))
-            anzahl += countDirectoryEntries(QDir(eintrag.absoluteFilePath()));
-        else
-            ++anzahl;
-    }
-    return anzahl;
+    return zaehle(QDir::cleanPath(verzeichnis.absolutePath()));
 }
 
 bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installPage, KopierFehler *fehler)
@@ -683,7 +873,8 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
         setzeFehler(fehler, KopierFehler::Sonstiges, ziel.absolutePath());
         return false;
     }
-    const bool ergebnis = kopiere(quelle, ziel, installPage, fehler);
+    const bool ergebnis =
+        kopiere(QDir::cleanPath(quelle.absolutePath()), QDir::cleanPath(ziel.absolutePath()), installPage, fehler);
     // A full bar says that everything is there: not after a copy that failed.
     if (kopierTiefe < 0 && installPage && ergebnis) {
         installPage->completeProgress();
@@ -692,25 +883,40 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
     return ergebnis;
 }
 
-qint64 getBenoetigterPlatz(const QDir &quelle)
+namespace {
+
+qint64 getPlatz(const QString &quelle)
 {
     constexpr qint64 blockGroesse = 4096;
-    if (!quelle.exists())
-        return 0;
     qint64 platz = blockGroesse;
-    const QFileInfoList eintraege = getEintraege(quelle);
-    for (const QFileInfo &eintrag : eintraege) {
-        if (eintrag.isDir() && !SetupPlattform::isLink(eintrag))
-            platz += getBenoetigterPlatz(QDir(eintrag.absoluteFilePath()));
+    for (const SetupDateinamen::Eintrag &eintrag : getEintraege(quelle)) {
+        const QString pfad = unter(quelle, eintrag.name);
+        if (eintrag.isOrdner())
+            platz += getPlatz(pfad);
         else
-            platz += (qMax<qint64>(eintrag.size(), 1) + blockGroesse - 1) / blockGroesse * blockGroesse;
+            platz += (qMax<qint64>(SetupDateinamen::getGroesse(pfad), 1) + blockGroesse - 1) / blockGroesse
+                * blockGroesse;
     }
     return platz;
+}
+
+} // namespace
+
+qint64 getBenoetigterPlatz(const QDir &quelle)
+{
+    if (!quelle.exists())
+        return 0;
+    return getPlatz(QDir::cleanPath(quelle.absolutePath()));
 }
 
 void setSchreibSeam(std::function<int(const QString &datei)> seam)
 {
     schreibSeam() = std::move(seam);
+}
+
+void setLoeschSeam(std::function<void(const QString &pfad)> seam)
+{
+    loeschSeam() = std::move(seam);
 }
 
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
@@ -732,6 +938,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         setzeFehler(&fehler, KopierFehler::Sonstiges, quelle.exists() ? zielPfad : quelle.absolutePath());
         return false;
     }
+    const QString quellPfad = QDir::cleanPath(quelle.absolutePath());
     const QString eltern = QFileInfo(zielPfad).absolutePath();
     errno = 0;
     if (!QDir().mkpath(eltern)) {
@@ -766,12 +973,21 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         setzeFehler(&fehler, KopierFehler::Platz, zielPfad, eltern);
         return false;
     }
-    // One probe file per folder, made with the rights of the calling thread.
+    // What of the previous installation is replaced: what its record lists;
+    // without a record of its own (an installation older than the record)
+    // only what the new files replace. Everything else is carried over.
+    QStringList alteListe;
+    if (zielInfo.exists() && !fremdeLoeschen && !leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
+        alteListe = getBaum(quelle);
+    const QSet<QString> alteMenge(alteListe.cbegin(), alteListe.cend());
+    // Before anything changes, every entry that goes must be deletable and
+    // every entry of the user's movable; one probe file per folder, made
+    // with the rights of the calling thread.
     if (zielInfo.exists()) {
-        const QString unloeschbar = findeUnloeschbar(QDir(zielPfad));
-        if (!unloeschbar.isEmpty()) {
-            setzeFehler(&fehler, KopierFehler::AlteDatei, QFileInfo(unloeschbar).fileName(),
-                        QFileInfo(zielPfad + QLatin1Char('/') + unloeschbar).absolutePath());
+        const Hindernis hindernis =
+            fremdeLoeschen ? findeHindernis(zielPfad) : findeErsatzHindernis(zielPfad, quellPfad, alteMenge);
+        if (!hindernis.isLeer()) {
+            setzeHindernis(fehler, hindernis);
             return false;
         }
     }
@@ -800,30 +1016,45 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         return false;
     }
     // The record goes in with the files it lists: an installation is never without it.
-    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), getBaum(quelle))) {
+    const QStringList neueListe = getBaum(quelle);
+    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe)) {
         loescheGanz(neu);
         setzeFehler(&fehler, KopierFehler::Rechte, neu + QLatin1Char('/') + getListenName(), eltern);
         return false;
     }
-    QStringList alteListe;
+    Uebernahme uebernahme;
     if (zielInfo.exists() && !fremdeLoeschen) {
         // What the previous installation did not bring moves into the new
         // one before the swap; a run cut off before the swap gives it back
-        // (raeumeResteAuf). Without a record of its own (an installation
-        // older than the record) only what the new one brings is replaced.
-        if (!leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
-            alteListe = getBaum(quelle);
-        QStringList uebernommen;
-        ausfuehren([&] {
-            uebernehmeFremde(QDir(zielPfad), QDir(neu), QSet<QString>(alteListe.cbegin(), alteListe.cend()),
-                             QString(), uebernommen);
-        });
-        if (!uebernommen.isEmpty())
-            Tz::logInfo(QStringLiteral("In die neue Installation übernommen"), uebernommen.join(QStringLiteral(", ")));
+        // (raeumeResteAuf).
+        ausfuehren([&] { uebernehmeFremde(zielPfad, neu, zielPfad, alteMenge, uebernahme); });
+        QStringList namen;
+        for (const QString &eintrag : qAsConst(uebernahme.uebernommen))
+            namen << SetupDateinamen::getLesbar(eintrag);
+        if (!namen.isEmpty())
+            Tz::logInfo(QStringLiteral("In die neue Installation übernommen"), namen.join(QStringLiteral(", ")));
+        if (!uebernahme.geblieben.isEmpty()) {
+            // Nothing of the user's stays behind in a folder that goes: what
+            // moved goes back, and the previous installation stays as it was.
+            const QString blieb = unter(zielPfad, uebernahme.geblieben.first());
+            setzeFehler(&fehler,
+                        isFestgelegt(blieb, QFileInfo(blieb).absolutePath()) ? KopierFehler::UebernahmeFestgelegt
+                                                                              : KopierFehler::UebernahmeRechte,
+                        blieb);
+            QSet<QString> neueMenge(neueListe.cbegin(), neueListe.cend());
+            neueMenge.insert(getListenName());
+            bool zurueck = false;
+            ausfuehren([&] { zurueck = gibFremdeZurueck(neu, zielPfad, neueMenge, uebernahme); });
+            // A folder that still holds something of the user's is not
+            // deleted; the next run gives it back (raeumeResteAuf).
+            if (zurueck)
+                loescheGanz(neu);
+            return false;
+        }
     }
     QString altPfad;
     if (!zielInfo.exists()) {
-        if (!QDir().rename(neu, zielPfad)) {
+        if (!SetupDateinamen::benenneUm(neu, zielPfad)) {
             loescheGanz(neu);
             setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
             return false;
@@ -834,21 +1065,29 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     if (!tauscheEin(neu, zielPfad, altPfad)) {
         Tz::logError(QStringLiteral("Der neue Ordner konnte nicht an die Stelle des alten treten"), neu, zielPfad);
-        loescheGanz(neu);
+        QSet<QString> neueMenge(neueListe.cbegin(), neueListe.cend());
+        neueMenge.insert(getListenName());
+        if (gibFremdeZurueck(neu, zielPfad, neueMenge, uebernahme))
+            loescheGanz(neu);
         setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
         return false;
     }
     fehler = KopierFehler();
     fehler.reste = reste;
+    for (const auto &[vorher, nachher] : qAsConst(uebernahme.umbenannt))
+        fehler.umbenannt.append({SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(nachher)});
     QString nichtGeloescht;
     bool entfernt = false;
     ausfuehren([&] { entfernt = loescheGanz(altPfad, &nichtGeloescht); });
+    QStringList ersetzt;
+    for (const QString &eintrag : qAsConst(alteListe))
+        ersetzt << SetupDateinamen::getLesbar(eintrag);
     Tz::logInfo(QStringLiteral("Ersetzt oder entfernt"), zielPfad,
-                fremdeLoeschen ? QStringLiteral("der ganze bisherige Inhalt") : alteListe.join(QStringLiteral(", ")));
+                fremdeLoeschen ? QStringLiteral("der ganze bisherige Inhalt") : ersetzt.join(QStringLiteral(", ")));
     if (!entfernt) {
         Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad,
                        nichtGeloescht);
-        fehler.reste.append({altPfad, nichtGeloescht});
+        fehler.reste.append({altPfad, nichtGeloescht, {}});
     }
     return true;
 }
@@ -870,30 +1109,38 @@ bool removeDirectory(const QDir &verzeichnis, bool keepDirectory, QString &faile
         failedName = QFileInfo(unloeschbar).fileName();
         return false;
     }
-    return entferne(verzeichnis, keepDirectory, failedName, uninstallPage);
+    return entferne(QDir::cleanPath(verzeichnis.absolutePath()), keepDirectory, failedName, uninstallPage);
+}
+
+Hindernis findeInstallationsHindernis(const QDir &ordner)
+{
+    QStringList liste;
+    if (!leseInstallationsListe(ordner, nullptr, &liste))
+        return findeHindernis(ordner.absolutePath());
+    liste << getListenName();
+    const QString oben = QDir::cleanPath(ordner.absolutePath());
+    // One probe per folder, however many files of the installation it holds.
+    Aenderbar aenderbar;
+    for (const QString &eintrag : qAsConst(liste)) {
+        if (eintrag.endsWith(QLatin1Char('/')))
+            continue;
+        const QString pfad = unter(oben, eintrag);
+        if (!SetupDateinamen::existiert(pfad) || !isImOrdner(oben, eintrag))
+            continue;
+        const QString darin = QFileInfo(pfad).absolutePath();
+        if (!aenderbar(darin))
+            return {pfad, darin, false};
+        if (isFestgelegt(pfad, darin))
+            return {pfad, QString(), false};
+    }
+    return {};
 }
 
 QString findeUnloeschbareInstallation(const QDir &ordner)
 {
-    QStringList liste;
-    if (!leseInstallationsListe(ordner, nullptr, &liste))
-        return findeUnloeschbar(ordner);
-    liste << getListenName();
-    // One probe per folder, however many files of the installation it holds.
-    QHash<QString, bool> loeschbar;
-    for (const QString &eintrag : qAsConst(liste)) {
-        if (eintrag.endsWith(QLatin1Char('/')))
-            continue;
-        const QFileInfo info(ordner.absoluteFilePath(eintrag));
-        if ((!info.exists() && !info.isSymLink()) || !isImOrdner(ordner, eintrag))
-            continue;
-        const QString darin = info.absolutePath();
-        if (!loeschbar.contains(darin))
-            loeschbar.insert(darin, kannDarinLoeschen(darin));
-        if (!loeschbar.value(darin) || isFestgelegt(info.absoluteFilePath(), darin))
-            return eintrag;
-    }
-    return QString();
+    const QString oben = QDir::cleanPath(ordner.absolutePath());
+    const Hindernis hindernis = findeInstallationsHindernis(ordner);
+    return hindernis.isLeer() ? QString() : SetupDateinamen::getLesbar(hindernis.eintrag.mid(oben.size() + 1));
 }
 
 bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName, WidWizUninstall *uninstallPage,
@@ -908,11 +1155,12 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
         failedName = QFileInfo(unloeschbar).fileName();
         return false;
     }
+    const QString oben = QDir::cleanPath(ordner.absolutePath());
     QStringList dateien;
     QStringList ordnerListe;
     for (const QString &eintrag : qAsConst(liste)) {
         // Never through a link out of the folder, whatever the record says.
-        if (!isImOrdner(ordner, eintrag))
+        if (!isImOrdner(oben, eintrag))
             continue;
         (eintrag.endsWith(QLatin1Char('/')) ? ordnerListe : dateien) << eintrag;
     }
@@ -923,16 +1171,16 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
     for (const QString &eintrag : dateien + QStringList{getListenName()}) {
         if (uninstallPage)
             uninstallPage->decProgress();
-        const QString pfad = ordner.absoluteFilePath(eintrag);
-        if (!QFileInfo::exists(pfad) && !QFileInfo(pfad).isSymLink())
+        const QString pfad = unter(oben, eintrag);
+        const SetupDateinamen::Art art = SetupDateinamen::getArt(pfad);
+        if (art == SetupDateinamen::Art::Fehlt || art == SetupDateinamen::Art::Ordner)
             continue;
-        if (QFileInfo(pfad).isDir() && !QFileInfo(pfad).isSymLink())
-            continue;
-        if (!QFile::remove(pfad)) {
-            failedName = QFileInfo(pfad).fileName();
+        vorDemLoeschen(pfad);
+        if (!SetupDateinamen::entferneDatei(pfad)) {
+            failedName = SetupDateinamen::getLesbar(QFileInfo(pfad).fileName());
             ergebnis = false;
         } else if (geloescht) {
-            geloescht->append(eintrag);
+            geloescht->append(SetupDateinamen::getLesbar(eintrag));
         }
     }
     // Deepest first; a folder that holds something else stays with it.
@@ -941,18 +1189,18 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
     for (const QString &eintrag : qAsConst(ordnerListe)) {
         if (uninstallPage)
             uninstallPage->decProgress();
-        const QDir unter(ordner.absoluteFilePath(eintrag));
-        if (unter.exists() && SetupLauf::isLeer(unter) && ordner.rmdir(eintrag) && geloescht)
-            geloescht->append(eintrag);
+        const QString pfad = unter(oben, eintrag);
+        if (SetupDateinamen::getArt(pfad) == SetupDateinamen::Art::Ordner && SetupDateinamen::entferneOrdner(pfad)
+            && geloescht)
+            geloescht->append(SetupDateinamen::getLesbar(eintrag));
     }
-    sammleAlles(ordner, QString(), bleibt);
-    if (bleibt.isEmpty()) {
-        QDir eltern(ordner.absolutePath());
-        const QString name = eltern.dirName();
-        if (!eltern.cdUp() || !eltern.rmdir(name)) {
-            failedName = name;
-            return false;
-        }
+    QStringList alles;
+    sammleAlles(oben, QString(), alles);
+    for (const QString &eintrag : qAsConst(alles))
+        bleibt << SetupDateinamen::getLesbar(eintrag);
+    if (bleibt.isEmpty() && !SetupDateinamen::entferneOrdner(oben)) {
+        failedName = QFileInfo(oben).fileName();
+        return false;
     }
     return ergebnis;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDir>
-#include <QFileInfoList>
+#include <QPair>
+#include <QStringList>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
+#include "setup/setupdateinamen.h"
 #include "utils/tzversion.h"
 
 class QSettings;
@@ -19,6 +21,9 @@ class WidWizUninstall;
 // progress on the install or uninstall page, and the products' entries in the
 // list of installed programs. Symbolic links inside a tree are never
 // followed: the copy copies them as links and the removal removes the links.
+// Every walk sees every entry, whatever bytes its name holds
+// (SetupDateinamen); names and paths handed out for the user and the log
+// show such bytes as "\xNN".
 namespace SetupVerzeichnisse {
 
 // The maker folder under the program folder, with the product's folder name.
@@ -30,20 +35,36 @@ QString getFolderName(const QString &name, const TzVersion &version, const QStri
 // the default; on the maker's own machines a versioned folder beside it.
 QString getTargetDirectory(const QString &name, const QString &gespeichert, const TzVersion &version);
 
-// The entries that the copy, the count and the removal walk: files,
-// directories and links (also those whose target is gone), without hidden
-// ones, sorted by name in any letter case.
-QFileInfoList getEintraege(const QDir &verzeichnis);
+// The entries that the copy and the count walk: files, directories and
+// links (also those whose target is gone), without hidden ones, sorted by
+// name in any letter case; lesbar is false when the folder cannot be read.
+QList<SetupDateinamen::Eintrag> getEintraege(const QString &verzeichnis, bool *lesbar = nullptr);
 // One for the directory, one per entry that is no directory, and the count
 // of each sub-directory; 0 for a missing directory.
 int countDirectoryEntries(const QDir &verzeichnis);
 
 // A folder that the assistant left behind and could not delete, and the
-// entry in it (as a path relative to the folder) that stays.
+// entry in it (as a path relative to the folder) that stays. A folder that
+// still holds entries of the user's (eigene, relative paths) is kept whole
+// for the next run, which gives them back.
 struct Rest
 {
     QString ordner;
     QString eintrag;
+    QStringList eigene;
+};
+
+// What keeps an entry from going (or, when it is the user's, from moving):
+// eintrag, the entry's absolute path; ordner, the folder that takes no
+// changes (no write permission), or empty when the entry itself is fixed
+// (immutable, or another file system is mounted on it).
+struct Hindernis
+{
+    QString eintrag;
+    QString ordner;
+    bool fremd = false;
+
+    bool isLeer() const { return eintrag.isEmpty(); }
 };
 
 // Why new files could not be put in place, in the terms the user is told:
@@ -60,8 +81,15 @@ struct KopierFehler
         EinAusgabe,
         // No new file can be made in ordner.
         Rechte,
-        // datei of the previous installation cannot be deleted.
+        // datei of the previous installation cannot be deleted: it is
+        // immutable or a mount point.
         AlteDatei,
+        // datei is the user's and is carried over into the new installation,
+        // but the folder ordner takes no changes (no write permission).
+        UebernahmeRechte,
+        // datei is the user's and is carried over, but it cannot be moved
+        // (immutable, or a mount point).
+        UebernahmeFestgelegt,
         // Something other than a folder (a file) lies where the product's
         // folder datei is to be.
         KeinOrdner,
@@ -81,6 +109,10 @@ struct KopierFehler
     // earlier run that was cut off) that could not be deleted; the new
     // installation is complete all the same.
     QList<Rest> reste;
+    // Entries of the user's that stood where the new installation brings one
+    // of the same name, by their paths in the product folder: the old name
+    // and the name they have now.
+    QList<QPair<QString, QString>> umbenannt;
 
     // The reason in words, for the log.
     static QString getArtName(Art art);
@@ -126,6 +158,10 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);
+// Test seam: told the path of each entry of an installation (or of a tree
+// that removeDirectory empties) right before it is deleted, the moment at
+// which a kill would leave the installation half removed.
+void setLoeschSeam(std::function<void(const QString &pfad)> seam);
 // Test seam: asked before each block written to a file with the file's
 // path; an errno value other than 0 makes that write fail as if the system
 // had refused it with that error.
@@ -136,10 +172,14 @@ void setSchreibSeam(std::function<int(const QString &datei)> seam);
 // rights decide about deleting), when it is immutable, or when it is the
 // mount point of another file system.
 QString findeUnloeschbar(const QDir &verzeichnis);
+// The same with the reason.
+Hindernis findeHindernis(const QString &verzeichnis);
 // Deletes the tree with everything in it (hidden entries too; links as
 // links). False when something stays; nichtGeloescht then names the first
 // entry that stayed, relative to the tree.
 bool loescheGanz(const QString &pfad, QString *nichtGeloescht = nullptr);
+// Deletes everything in the folder (as loescheGanz does) and keeps the folder.
+bool leereOrdner(const QString &ordner, QString *nichtGeloescht = nullptr);
 // A new name beside the folder, for the new files ("neu"), the old folder
 // while it is taken away ("alt") and the like: ".<name>.<zweck>-<pid>-<n>".
 QString getNameDaneben(const QDir &ziel, const QString &zweck);
@@ -164,6 +204,8 @@ bool removeDirectory(const QDir &verzeichnis, bool keepDirectory, QString &faile
 // the record only its entries count, without one the whole folder
 // (findeUnloeschbar).
 QString findeUnloeschbareInstallation(const QDir &ordner);
+// The same with the reason.
+Hindernis findeInstallationsHindernis(const QDir &ordner);
 // Removes what the installation in the folder brought. With its record: the
 // entries it lists and the record, then the listed folders left empty, then
 // the folder itself when nothing else is in it; bleibt names what stays

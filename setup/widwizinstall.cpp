@@ -51,30 +51,124 @@ int WidWizInstall::getProgressMaximum() const
     return fortschritt->getMaximum();
 }
 
+WidWizInstall::Produkt WidWizInstall::getKesvan()
+{
+    return {QStringLiteral("Kesvan"), tr("von %1").arg(QStringLiteral("Kesvan")), false, false};
+}
+
+WidWizInstall::Produkt WidWizInstall::getKesvanApp()
+{
+    return {tr("die Kesvan App"), tr("der Kesvan App"), false, false};
+}
+
+WidWizInstall::Produkt WidWizInstall::getDatenbank()
+{
+    return {tr("die Datenbank"), QString(), false, false};
+}
+
+WidWizInstall::Produkt WidWizInstall::getPelmoraKordo()
+{
+    return {QStringLiteral("Pelmora kordo"), tr("von %1").arg(QStringLiteral("Pelmora kordo")), false, false};
+}
+
+WidWizInstall::Produkt WidWizInstall::getPelmoraKordoApp()
+{
+    return {tr("die Pelmora kordo App"), tr("der Pelmora kordo App"), false, false};
+}
+
 void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp)
 {
-    QString text;
-    if (kesvan && datenbank)
-        text = tr("Kesvan und die Datenbank wurden erfolgreich installiert. Kesvan kann nun gestartet werden. Auf dem "
-                  "Desktop wurde ein Symbol zum Starten von Kesvan angelegt.");
-    else if (kesvan)
-        text = tr("Kesvan wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop wurde ein "
-                  "Symbol zum Starten von Kesvan angelegt.");
-    else if (datenbank)
-        text = tr("Die Datenbank wurde erfolgreich installiert.");
-    else if (kordo)
-        text = tr("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop wurde "
-                  "ein Symbol zum Starten von Pelmora kordo angelegt.");
-    else if (kordoApp)
-        text = tr("Die Pelmora kordo App wurde erfolgreich installiert und kann nun gestartet werden. Auf dem Desktop "
-                  "wurde ein Symbol zum Starten der Pelmora kordo App angelegt.");
-    else
-        text = tr("Es wurden keine Komponenten zum Installieren ausgewählt.");
-    fortschritt->showFinishText(text);
+    QList<Produkt> produkte;
+    for (const auto &[installiert, produkt] : {std::pair<bool, Produkt>{kesvan, getKesvan()},
+                                               {datenbank, getDatenbank()},
+                                               {kordo, getPelmoraKordo()},
+                                               {kordoApp, getPelmoraKordoApp()}}) {
+        if (!installiert)
+            continue;
+        produkte << produkt;
+        produkte.last().desktop = !produkt.zumStarten.isEmpty();
+        produkte.last().menue = produkte.last().desktop;
+    }
+    showFinishText(produkte);
+}
+
+void WidWizInstall::showFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt)
+{
+    fortschritt->showFinishText(getFinishText(produkte, umbenannt));
+}
+
+QString WidWizInstall::getFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt)
+{
+    if (produkte.isEmpty())
+        return tr("Es wurden keine Komponenten zum Installieren ausgewählt.");
+    const auto aufzaehlung = [](const QStringList &teile) {
+        if (teile.size() < 2)
+            return teile.join(QString());
+        return tr("%1 und %2").arg(teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")), teile.last());
+    };
+    const auto satz = [](QString text) {
+        if (!text.isEmpty())
+            text[0] = text.at(0).toUpper();
+        return text;
+    };
+    QStringList namen;
+    QStringList startbar;
+    QStringList desktop;
+    QStringList nurMenue;
+    for (const Produkt &produkt : produkte) {
+        namen << produkt.name;
+        if (produkt.zumStarten.isEmpty())
+            continue;
+        startbar << produkt.name;
+        if (produkt.desktop)
+            desktop << produkt.zumStarten;
+        else if (produkt.menue)
+            nurMenue << produkt.name;
+    }
+    QStringList saetze;
+    if (produkte.size() == 1) {
+        saetze << satz(startbar.isEmpty() ? tr("%1 wurde erfolgreich installiert.").arg(namen.first())
+                                          : tr("%1 wurde erfolgreich installiert und kann nun gestartet werden.")
+                                                .arg(namen.first()));
+    } else {
+        saetze << satz(tr("%1 wurden erfolgreich installiert.").arg(aufzaehlung(namen)));
+        if (startbar.size() == 1)
+            saetze << satz(tr("%1 kann nun gestartet werden.").arg(startbar.first()));
+        else if (startbar.size() > 1)
+            saetze << satz(tr("%1 können nun gestartet werden.").arg(aufzaehlung(startbar)));
+    }
+    // A symbol is named only where the shortcut script made one.
+    if (desktop.size() == 1)
+        saetze << tr("Auf dem Desktop wurde ein Symbol zum Starten %1 angelegt.").arg(desktop.first());
+    else if (desktop.size() > 1)
+        saetze << tr("Auf dem Desktop wurden Symbole zum Starten %1 angelegt.").arg(aufzaehlung(desktop));
+    if (nurMenue.size() == 1)
+        saetze << satz(tr("%1 lässt sich über das Anwendungsmenü starten; ein Symbol auf dem Desktop wurde nicht "
+                          "angelegt, weil es keinen Desktop-Ordner gibt.")
+                           .arg(nurMenue.first()));
+    else if (nurMenue.size() > 1)
+        saetze << satz(tr("%1 lassen sich über das Anwendungsmenü starten; Symbole auf dem Desktop wurden nicht "
+                          "angelegt, weil es keinen Desktop-Ordner gibt.")
+                           .arg(aufzaehlung(nurMenue)));
+    QString text = saetze.join(QLatin1Char(' '));
+    const QString umbenanntText = getUmbenanntText(umbenannt);
+    if (!umbenanntText.isEmpty())
+        text += QStringLiteral("\n\n") + umbenanntText;
+    return text;
+}
+
+QString WidWizInstall::getUmbenanntText(const QStringList &umbenannt)
+{
+    if (umbenannt.isEmpty())
+        return QString();
+    return tr("Eigene Dateien, die Dateien der neuen Installation im Weg standen, wurden umbenannt; ihr Inhalt ist "
+              "unverändert: %1.")
+        .arg(Setup::getKurzliste(umbenannt).join(QStringLiteral("; ")));
 }
 
 void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
-                                   const QStringList &erhalten, const QStringList &behalten)
+                                   const QStringList &erhalten, const QStringList &behalten,
+                                   const QStringList &umbenannt)
 {
     const auto liste = [](const QStringList &namen) {
         QStringList escaped;
@@ -107,5 +201,7 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
     else
         text += QStringLiteral("<br><br>")
             + tr("Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die Komponente installieren möchten.");
+    if (!umbenannt.isEmpty())
+        text += QStringLiteral("<br><br>") + getUmbenanntText(umbenannt).toHtmlEscaped();
     fortschritt->showFinishText(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,42 @@ public:
     void completeProgress();
     int getProgressValue() const;
     int getProgressMaximum() const;
+
+    // An installed product as the last page names it.
+    struct Produkt
+    {
+        // As a sentence names it: "Kesvan", "die Datenbank", "Pelmora kordo".
+        QString name;
+        // Whose start symbol: "von Kesvan", "der Pelmora kordo App"; empty
+        // for a product that is not started by the user.
+        QString zumStarten;
+        // What was really made to start it: a symbol on the desktop, an
+        // entry in the menu.
+        bool desktop = false;
+        bool menue = false;
+    };
+    static Produkt getKesvan();
+    static Produkt getKesvanApp();
+    static Produkt getDatenbank();
+    static Produkt getPelmoraKordo();
+    static Produkt getPelmoraKordoApp();
+
+    // The end of a run that installed every chosen product: all of them,
+    // each desktop symbol only where one was made.
     void showFinishText(bool kesvan, bool datenbank, bool kordo, bool kordoApp);
+    // The same, with what was made to start each product as given, and the
+    // user's files that were renamed because the new installation brings a
+    // file of that name ("… heißt jetzt …").
+    void showFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt = QStringList());
+    static QString getFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt = QStringList());
     // The end of a run in which chosen products failed or were left out
     // because the user kept their folder (behalten): what was installed and
     // what was not, by display name.
     void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
-                        const QStringList &erhalten = QStringList(), const QStringList &behalten = QStringList());
+                        const QStringList &erhalten = QStringList(), const QStringList &behalten = QStringList(),
+                        const QStringList &umbenannt = QStringList());
+    // The sentence that names the user's renamed files; empty without any.
+    static QString getUmbenanntText(const QStringList &umbenannt);
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

@@ -25,7 +25,9 @@ eintrag_fuer() {
 # entry shows it when the installation holds it. Each installation folder has
 # entries of its own: the first is named after the product, a further one
 # after the product and its folder, and the entry of another installation of
-# the product stays as it is.
+# the product stays as it is. What was made is written on standard output,
+# one line each, "Menüeintrag: FILE" and "Desktop-Symbol: FILE": the
+# assistant tells the user only of what is really there.
 anlegen() {
     name=$1
     titel=$2
@@ -50,12 +52,14 @@ anlegen() {
             printf 'Icon=%s\n' "$symbol"
         fi
     } > "$datei"
+    printf 'Menüeintrag: %s\n' "$datei"
     if [ -d "$schreibtisch" ]; then
         # The desktop symbol of this installation, under the menu entry's name.
         alt=$(eintrag_fuer "$name" "$ordner" "$schreibtisch")
         [ -z "$alt" ] || rm -f "$alt"
         cp "$datei" "$schreibtisch/$(basename "$datei")"
         chmod +x "$schreibtisch/$(basename "$datei")"
+        printf 'Desktop-Symbol: %s\n' "$schreibtisch/$(basename "$datei")"
     fi
 }
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 // The uninstall command scripts/run setup writes into the trial's
 // throw-away folder: the installed client's uninstaller runs in the trial's
 // environment (its installation, entries and shortcuts are only found
@@ -19,10 +21,35 @@ class TestSetupProbe : public QObject
 private slots:
     void uninstallInTheTrialsEnvironment_data();
     void uninstallInTheTrialsEnvironment();
+    void uninstallWaitsForEachCopy_data();
+    void uninstallWaitsForEachCopy();
 
 private:
     static bool schreibe(const QString &pfad, const QByteArray &inhalt);
+    static QStringList zeilen(const QString &datei);
+    // Writes FOLDER/uninstall into the trial folder as scripts/run setup does.
+    static bool schreibeDeinstallation(const QString &probe, const QProcessEnvironment &env);
 };
+
+QStringList TestSetupProbe::zeilen(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool TestSetupProbe::schreibeDeinstallation(const QString &probe, const QProcessEnvironment &env)
+{
+    QProcess schreiber;
+    schreiber.setProcessEnvironment(env);
+    schreiber.setWorkingDirectory(TestEnv::sourceDir());
+    schreiber.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"), QStringLiteral(". scripts/setup-probe.sh && kordo_probe_deinstallation \"$1\""),
+                     QStringLiteral("bash"), probe});
+    return schreiber.waitForFinished(30000) && schreiber.exitStatus() == QProcess::NormalExit
+        && schreiber.exitCode() == 0;
+}
 
 bool TestSetupProbe::schreibe(const QString &pfad, const QByteArray &inhalt)
 {
@@ -120,6 +147,107 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     QCOMPARE(QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), erwartet);
     QCOMPARE(QFile::exists(daten + QStringLiteral("/postmaster.pid")), mitDatenbank && !gestoppt);
     QVERIFY(QFile::exists(probe + QStringLiteral("/Paket/PostgreSQL/data/postmaster.pid")));
+}
+
+void TestSetupProbe::uninstallWaitsForEachCopy_data()
+{
+    QTest::addColumn<QStringList>("installationen"); // below the trial folder, in the order they are removed
+
+    QTest::newRow("in the trial's programs") << QStringList{QStringLiteral("Programme/PelmoraKordo")};
+    // A normal account is advised to install into its home folder.
+    QTest::newRow("a normal account's, in its home folder") << QStringList{QStringLiteral("Home/Vellgrund/PelmoraKordo")};
+    QTest::newRow("two installations") << QStringList{QStringLiteral("Home/Vellgrund/PelmoraKordo"),
+                                                      QStringLiteral("Programme/Filiale/PelmoraKordo")};
+}
+
+void TestSetupProbe::uninstallWaitsForEachCopy()
+{
+    QFETCH(QStringList, installationen);
+
+    // The uninstaller ends as soon as it has started its copy in the
+    // trial's temporary folder, and the copy does the uninstall when the
+    // user has answered its window (here: when the test says so). The
+    // command waits for each copy, one installation after the other, and
+    // stops the database server only once no client is left.
+    // Run as root, the command runs under a normal account, which may not
+    // look at every process's program: a folder that account reaches.
+    const bool alsRoot = ::geteuid() == 0;
+    QTemporaryDir ordner(alsRoot ? QStringLiteral("/tmp/kordoprobe.XXXXXX") : QString());
+    QVERIFY(ordner.isValid());
+    const QString probe = QDir(ordner.path()).canonicalPath();
+    const QString protokoll = probe + QStringLiteral("/protokoll");
+    QVERIFY(QDir().mkpath(probe + QStringLiteral("/tmp")));
+    for (const QString &installation : installationen) {
+        const QString client = probe + QLatin1Char('/') + installation;
+        QVERIFY(schreibe(client + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
+        // The copy is a program of its own in the temporary folder (a shell
+        // here), started in the background; it removes the installation and
+        // its own folder when the user's answer (the file "….weiter") is there.
+        QVERIFY(schreibe(client + QStringLiteral("/bin/uninstall"),
+                         "#!/bin/bash\n"
+                         "client=\"$(cd \"$(dirname \"$0\")/..\" && pwd)\"\n"
+                         "kopie=\"$TMPDIR/Vellgrund/kopie-$$\"\n"
+                         "mkdir -p \"$kopie/PelmoraKordo\" && cp /bin/bash \"$kopie/PelmoraKordo/uninstall\" || exit 15\n"
+                         "echo \"uninstall $client $*\" >>\"$TMPDIR/../protokoll\"\n"
+                         "\"$kopie/PelmoraKordo/uninstall\" -c '"
+                         "echo \"copy start $1\" >>\"$2\"; until [ -e \"$1.weiter\" ]; do sleep 0.05; done; "
+                         "rm -rf \"$1\" \"$1.weiter\" \"$3\"; echo \"copy end $1\" >>\"$2\"' "
+                         "kopie \"$client\" \"$TMPDIR/../protokoll\" \"$kopie\" </dev/null >/dev/null 2>&1 &\n"
+                         "exit 0\n"));
+    }
+    const QString daten = probe + QStringLiteral("/Programme/PostgreSQL/data");
+    QVERIFY(schreibe(daten + QStringLiteral("/postmaster.pid"), "4242\n"));
+    QVERIFY(schreibe(probe + QStringLiteral("/Programme/PostgreSQL/bin/pg_ctl"),
+                     "#!/bin/bash\n"
+                     "echo \"pg_ctl $*\" >>\"$(dirname \"$0\")/../../../protokoll\"\n"
+                     "rm -f \"$(dirname \"$0\")/../data/postmaster.pid\"\n"));
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), ordner.path());
+    QVERIFY(schreibeDeinstallation(probe, env));
+    QProcess deinstallation;
+    deinstallation.setProcessEnvironment(env);
+    if (alsRoot) {
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), probe}),
+                 0);
+        deinstallation.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                         QStringLiteral("--clear-groups"),
+                                                         probe + QStringLiteral("/uninstall")});
+    } else {
+        deinstallation.start(probe + QStringLiteral("/uninstall"), QStringList());
+    }
+    QVERIFY(deinstallation.waitForStarted());
+
+    QStringList erwartet;
+    QString ausgabe;
+    for (const QString &installation : installationen) {
+        const QString client = probe + QLatin1Char('/') + installation;
+        erwartet << QStringLiteral("uninstall ") + client + QLatin1Char(' ') << QStringLiteral("copy start ") + client;
+        QTRY_COMPARE_WITH_TIMEOUT(zeilen(protokoll), erwartet, 20000);
+        // The command says that it waits for the window, or ends without waiting.
+        const int gewartet = ausgabe.count(QStringLiteral("Waiting for the uninstaller's window"));
+        QTRY_VERIFY_WITH_TIMEOUT((ausgabe += QString::fromUtf8(deinstallation.readAllStandardError()),
+                                  ausgabe.count(QStringLiteral("Waiting for the uninstaller's window")) > gewartet
+                                      || deinstallation.state() == QProcess::NotRunning),
+                                 20000);
+        // The user has not answered yet: nothing is removed, nothing stopped.
+        QVERIFY2(deinstallation.state() == QProcess::Running, qPrintable(ausgabe));
+        QVERIFY(QFileInfo::exists(daten + QStringLiteral("/postmaster.pid")));
+        QVERIFY(schreibe(client + QStringLiteral(".weiter"), ""));
+        erwartet << QStringLiteral("copy end ") + client;
+        QTRY_COMPARE_WITH_TIMEOUT(zeilen(protokoll).mid(0, erwartet.size()), erwartet, 20000);
+    }
+    QVERIFY(deinstallation.waitForFinished(30000));
+    ausgabe += QString::fromUtf8(deinstallation.readAllStandardError());
+    QVERIFY2(deinstallation.exitStatus() == QProcess::NormalExit && deinstallation.exitCode() == 0, qPrintable(ausgabe));
+    erwartet << QStringLiteral("pg_ctl stop -D %1 -m fast -w").arg(daten);
+    QCOMPARE(zeilen(protokoll), erwartet);
+    QVERIFY(!QFileInfo::exists(daten + QStringLiteral("/postmaster.pid")));
+    for (const QString &installation : installationen)
+        QVERIFY(!QFileInfo::exists(probe + QLatin1Char('/') + installation));
+    QCOMPARE(QDir(probe + QStringLiteral("/tmp/Vellgrund")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSetupProbe)

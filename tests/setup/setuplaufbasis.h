@@ -2,6 +2,7 @@
 
 #include "setup/dlgcodeeingabe.h"
 #include "setup/setup.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setupdienst.h"
 #include "setup/setuplauf.h"
 #include "setup/setuppostgresql.h"
@@ -44,12 +45,14 @@
 #include <memory>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SetupLaufHilfe {
@@ -142,6 +145,15 @@ protected:
 
     // Every file below the folder with its content, without the folders beside it.
     QMap<QString, QByteArray> inhalt(const QString &ordner) const;
+    // Lays out entries below the test's folder by the bytes of their names,
+    // given with percent escapes ("M%FCller.txt" is the Latin-1 name): an
+    // entry ending in "/" is a folder, any other a file holding its own name.
+    void legeRoh(const QStringList &eintraege) const;
+    // Every entry below the folder, found by the bytes of its name (whatever
+    // Qt makes of them), with the content of files ("/" for a folder, "->"
+    // and the target for a link); keys are the paths below the folder with
+    // percent escapes for bytes that are no ASCII.
+    static QMap<QString, QByteArray> rohAbbild(const QString &ordner);
     // Makes the file impossible to delete for the assistant, whoever runs the
     // test: immutable where the file system allows it (root), else its folder
     // read-only (another user), else a read-only mount of its folder (root).
@@ -250,10 +262,12 @@ inline void SetupLaufBasis::richteEin()
 
 inline void SetupLaufBasis::bereiteVor()
 {
+    // Removed by a program of the system: Qt's own removal does not see
+    // entries whose names are no text.
     for (const char *ordner : {"quelle", "ziel", "alt", "echt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
-        QDir d(pfad(QString::fromLatin1(ordner)));
-        if (d.exists())
-            QVERIFY(d.removeRecursively());
+        const QString weg = pfad(QString::fromLatin1(ordner));
+        QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), weg}), 0);
+        QVERIFY(!QFileInfo::exists(weg));
     }
     QVERIFY(QDir().mkpath(pfad(QStringLiteral("system"))));
     (*m_plattform)->administrator = true;
@@ -509,6 +523,68 @@ inline QMap<QString, QByteArray> SetupLaufBasis::inhalt(const QString &ordner) c
     return dateien;
 }
 
+inline void SetupLaufBasis::legeRoh(const QStringList &eintraege) const
+{
+    for (const QString &eintrag : eintraege) {
+        const QByteArray ziel = QFile::encodeName(m_wurzel) + '/' + QByteArray::fromPercentEncoding(eintrag.toLatin1());
+        const bool ordner = ziel.endsWith('/');
+        // Every folder on the way, one by one.
+        for (int i = int(QFile::encodeName(m_wurzel).size()) + 1; i < ziel.size(); ++i) {
+            if (ziel.at(i) == '/')
+                ::mkdir(ziel.left(i).constData(), 0755);
+        }
+        if (ordner)
+            continue;
+        const int fd = ::open(ziel.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY2(fd >= 0, ziel.constData());
+        const QByteArray text = ziel.mid(ziel.lastIndexOf('/') + 1) + '\n';
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
+    }
+}
+
+inline QMap<QString, QByteArray> SetupLaufBasis::rohAbbild(const QString &ordner)
+{
+    QMap<QString, QByteArray> ergebnis;
+    const std::function<void(const QByteArray &, const QByteArray &)> gehe = [&](const QByteArray &pfad,
+                                                                                 const QByteArray &relativ) {
+        DIR *verzeichnis = ::opendir(pfad.constData());
+        if (!verzeichnis)
+            return;
+        while (const dirent *eintrag = ::readdir(verzeichnis)) {
+            const QByteArray name(eintrag->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray voll = pfad + '/' + name;
+            const QByteArray schluessel = relativ + '/' + name;
+            const QString anzeige = QString::fromLatin1(schluessel.toPercentEncoding("/._-~ "));
+            struct stat info;
+            if (::lstat(voll.constData(), &info) != 0)
+                continue;
+            if (S_ISDIR(info.st_mode)) {
+                ergebnis.insert(anzeige + QLatin1Char('/'), QByteArray("/"));
+                gehe(voll, schluessel);
+            } else if (S_ISLNK(info.st_mode)) {
+                char ziel[4096];
+                const ssize_t laenge = ::readlink(voll.constData(), ziel, sizeof ziel);
+                ergebnis.insert(anzeige, "->" + QByteArray(ziel, int(qMax<ssize_t>(laenge, 0))));
+            } else {
+                QByteArray inhalt;
+                const int fd = ::open(voll.constData(), O_RDONLY | O_CLOEXEC);
+                char puffer[4096];
+                for (ssize_t n; fd >= 0 && (n = ::read(fd, puffer, sizeof puffer)) > 0;)
+                    inhalt.append(puffer, int(n));
+                if (fd >= 0)
+                    ::close(fd);
+                ergebnis.insert(anzeige, inhalt);
+            }
+        }
+        ::closedir(verzeichnis);
+    };
+    gehe(QFile::encodeName(ordner), QByteArray());
+    return ergebnis;
+}
+
 inline bool SetupLaufBasis::sperre(const QString &datei)
 {
     if (::geteuid() != 0) {
@@ -519,7 +595,7 @@ inline bool SetupLaufBasis::sperre(const QString &datei)
         m_schreibgeschuetzt << ordner;
         return true;
     }
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(SetupDateinamen::nachNativ(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int flags = 0;
     bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     flags |= FS_IMMUTABLE_FL;
@@ -544,7 +620,7 @@ inline bool SetupLaufBasis::sperre(const QString &datei)
 inline void SetupLaufBasis::entsperreAlles()
 {
     for (const QString &datei : std::exchange(m_unveraenderlich, QStringList())) {
-        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(SetupDateinamen::nachNativ(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         int flags = 0;
         if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
             flags &= ~FS_IMMUTABLE_FL;

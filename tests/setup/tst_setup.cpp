@@ -1,5 +1,6 @@
 #include "setup/dlgcodeeingabe.h"
 #include "setup/setup.h"
+#include "setup/setuplauf.h"
 #include "setup/setupressourcen.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
@@ -58,6 +59,7 @@ private slots:
     void startpruefungen();
     void uninstallerUmzug_data();
     void uninstallerUmzug();
+    void uninstallerKopienAufgeraeumt();
     void deinstallationsProdukte_data();
     void deinstallationsProdukte();
     void seitensaetze_data();
@@ -419,17 +421,67 @@ void TestSetup::uninstallerUmzug()
                  qPrintable(boxen.first()));
         QVERIFY2(boxen.first().endsWith(QStringLiteral(".log.")), qPrintable(boxen.first()));
     }
-    if (exitCode != 0)
+    if (exitCode != 0) {
+        // A move that failed leaves nothing behind.
+        QCOMPARE(QDir(pfad(QStringLiteral("tmp/Vellgrund"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         return;
+    }
 
     // One new folder below the maker's temporary folder, holding a folder of
-    // the product folder's name with the copy of "bin".
+    // the product folder's name with the copy of "bin", and the mark that it
+    // is an uninstaller's copy.
     const QStringList uuids = QDir(pfad(QStringLiteral("tmp/Vellgrund"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(uuids.size(), 1);
+    QVERIFY(QFile::exists(pfad(QStringLiteral("tmp/Vellgrund/") + uuids.first() + QStringLiteral("/")
+                               + SetupLauf::getKopieMarke())));
     const QString kopie = pfad(QStringLiteral("tmp/Vellgrund/") + uuids.first() + QStringLiteral("/PelmoraKordo"));
     QVERIFY(QFile::exists(kopie + QStringLiteral("/daten.txt")));
     QTRY_VERIFY(QFile::exists(marke));
     QTRY_COMPARE(lese(marke).trimmed(), pfad(bin).chopped(1) + QLatin1Char('|') + kopie);
+}
+
+// The uninstaller's copies of 26 to 105 MB do not pile up in the temporary
+// folder: a copy that ends without its run (cancelled) takes its folder with
+// it, and the next uninstaller removes the folders of copies that were
+// killed. What is no uninstaller's copy, and a copy that still runs, stay.
+void TestSetup::uninstallerKopienAufgeraeumt()
+{
+    const QString temp = QStringLiteral("tmp/Vellgrund/");
+    const auto markiere = [this](const QString &ordner, const QByteArray &macher) {
+        QFile marke(pfad(ordner + SetupLauf::getKopieMarke()));
+        QVERIFY(marke.open(QIODevice::WriteOnly));
+        marke.write(macher + '\n');
+    };
+    lege({temp + QStringLiteral("getoetet/PelmoraKordo/uninstall"), temp + QStringLiteral("laeuft/PelmoraKordo/uninstall"),
+          temp + QStringLiteral("fremd/datei"), temp + QStringLiteral("PelmoraKordo_kasse"),
+          temp + QStringLiteral("eigene/PelmoraKordo/uninstall")});
+    // No process has an id that high: the uninstaller that made it is gone.
+    markiere(temp + QStringLiteral("getoetet/"), "4194305");
+    markiere(temp + QStringLiteral("laeuft/"), "4194305");
+    markiere(temp + QStringLiteral("eigene/"), "4194305");
+    const QString laeuftProgramm = pfad(temp + QStringLiteral("laeuft/PelmoraKordo/uninstall-laeuft"));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), laeuftProgramm));
+    QProcess kopie;
+    kopie.start(laeuftProgramm, {QStringLiteral("300")});
+    QVERIFY(kopie.waitForStarted());
+
+    std::unique_ptr<Setup> setup = starte(temp + QStringLiteral("eigene/PelmoraKordo/uninstall"), false);
+    setup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.get()));
+    const auto daneben = [this] {
+        return QDir(pfad(QStringLiteral("tmp/Vellgrund"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(daneben(), (QStringList{QStringLiteral("eigene"), QStringLiteral("fremd"), QStringLiteral("laeuft"),
+                                     QStringLiteral("PelmoraKordo_kasse")}));
+    // Cancelled on the welcome page.
+    QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+    QVERIFY(!setup->isVisible());
+    setup.reset();
+    QCOMPARE(daneben(), (QStringList{QStringLiteral("fremd"), QStringLiteral("laeuft"),
+                                     QStringLiteral("PelmoraKordo_kasse")}));
+    kopie.kill();
+    kopie.waitForFinished();
 }
 
 // In uninstall mode the product is the one whose folder the uninstaller

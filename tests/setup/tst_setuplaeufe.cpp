@@ -78,6 +78,12 @@ private slots:
     void aktualisierungBehaeltFremde();
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
+    void fremderOrdnerGeloescht();
+    void eigenerOrdnerSchreibgeschuetzt();
+    void abschluss_data();
+    void abschluss();
+    void fensterTitel();
+    void deinstallationNimmtEintraegeZuerst();
     void deinstalliereBehaeltFremde();
     void laufOhneSackgasse();
     void zweiteInstallation();
@@ -269,12 +275,16 @@ void TestSetupLaeufe::installiereClientGesperrt()
     }
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The old file stays, and so does everything else of the old installation.
+    // An installation older than the record: what the new one does not bring
+    // is carried over, and the box names the folder that refuses it in full.
     QCOMPARE(m_boxen, QStringList{QStringLiteral(
-                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei "
-                          "alt.dll im angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. "
-                          "Stellen Sie sicher, dass keine ältere Version von Pelmora kordo ausgeführt wird!\n\n"
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Für das Verzeichnis %2 fehlt "
+                          "die Schreibberechtigung. Darin liegt alt.dll, das nicht von der Installation stammt und "
+                          "deshalb in die neue Installation übernommen wird; dazu muss das Setup es verschieben "
+                          "dürfen. Geben Sie Ihrem Benutzerkonto Schreibrechte für %2 und starten Sie das Setup "
+                          "erneut.\n\n"
                           "Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
-                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))))});
+                          "werden.").arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PelmoraKordo"))), bin)});
     QVERIFY(QFile::exists(bin + QStringLiteral("/alt.dll")));
     QVERIFY(!QFile::exists(bin + QStringLiteral("/kordo.dll")));
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
@@ -308,10 +318,11 @@ void TestSetupLaeufe::aktualisierungUnterbrochen_data()
                                            "Ein-/Ausgabefehler gemeldet.";
     QTest::newRow("client running") << "laeuft"
                                     << "Pelmora kordo wurde nicht aktualisiert, weil das Programm noch läuft.";
+    // The folder that refuses the change, in full, as the reason.
     QTest::newRow("old file cannot be deleted")
         << "gesperrt"
-        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Anscheinend wird die Datei pelmorakordo im "
-           "angegebenen Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen.";
+        << "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Im Verzeichnis %2/PelmoraKordo/bin fehlen die "
+           "Schreibberechtigungen.";
 }
 
 void TestSetupLaeufe::aktualisierungUnterbrochen()
@@ -753,6 +764,221 @@ void TestSetupLaeufe::fremderOrdnerMitProgramm()
     QVERIFY(nachher.contains(QStringLiteral("/data/x.csv")));
 }
 
+void TestSetupLaeufe::fremderOrdnerGeloescht()
+{
+    // "Löschen und installieren" on a folder that holds no installation: the
+    // question names every entry that goes, hidden ones and names that are
+    // no text included, and exactly those go.
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/.versteckt"),
+          QStringLiteral("ziel/PelmoraKordo/.config/einstellung.ini"),
+          QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    legeRoh({QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QStringList vorher;
+    for (const QString &eintrag : rohAbbild(ziel).keys()) {
+        if (eintrag.count(QLatin1Char('/')) == 1 || (eintrag.count(QLatin1Char('/')) == 2 && eintrag.endsWith(QLatin1Char('/'))))
+            vorher << eintrag.mid(1);
+    }
+    QCOMPARE(vorher.size(), 5);
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 2 : -1; };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+
+    QCOMPARE(m_boxen.size(), 1);
+    const QStringList liste = m_boxen.first().section(QStringLiteral("\n\n"), 1, 1).split(QLatin1Char('\n'));
+    QCOMPARE(liste, (QStringList{QStringLiteral(".config/"), QStringLiteral(".versteckt"), QStringLiteral("M\\xFCller.txt"),
+                                 QStringLiteral("notiz.txt"), QStringLiteral("Rechnungen/")}));
+    // What was listed is gone, and only the package's files are there.
+    QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
+             qPrintable(finishText(setup->getInstallPage())));
+    QCOMPARE(rohAbbild(ziel).keys(), (QStringList{QStringLiteral("/Installation.lst"), QStringLiteral("/bin/"),
+                                                  QStringLiteral("/bin/pelmorakordo"), QStringLiteral("/data/"),
+                                                  QStringLiteral("/data/x.csv")}));
+    QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))).keys().filter(QRegularExpression(QStringLiteral("^/[^/]+/?$"))),
+             QStringList{QStringLiteral("/PelmoraKordo/")});
+}
+
+void TestSetupLaeufe::eigenerOrdnerSchreibgeschuetzt()
+{
+    // A normal account's update over a folder of its own that it made
+    // read-only: the folder is carried over into the new installation, which
+    // needs the right to change it. The box says so with the folder's full
+    // path, and nothing of the installation changes.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    lege({QStringLiteral("ziel/PelmoraKordo/Ablage/liste.csv")});
+    const QString ablage = ziel + QStringLiteral("/Ablage");
+    QVERIFY(QFile::setPermissions(ablage, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    m_schreibgeschuetzt << ablage;
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    {
+        OhneDateiRechte ohneRechte;
+        if (!OhneDateiRechte::wirkt(pfad(QStringLiteral("ziel"))))
+            QSKIP("file permissions cannot be enforced here");
+        weiter(*setup);
+    }
+    QCOMPARE(m_boxen, QStringList{QStringLiteral(
+                          "Die Dateien von Pelmora kordo konnten nicht kopiert werden. Der Ordner %1 stammt nicht von "
+                          "der Installation und wird deshalb in die neue Installation übernommen. Dazu muss das Setup "
+                          "ihn verschieben, doch für ihn fehlt die Schreibberechtigung. Geben Sie Ihrem Benutzerkonto "
+                          "Schreibrechte für %1 und starten Sie das Setup erneut.\n\n"
+                          "Die bisherige Installation in %2 ist unverändert erhalten und kann weiter verwendet werden.")
+                                      .arg(QDir::toNativeSeparators(ablage), QDir::toNativeSeparators(ziel))});
+    for (const QString &falsch : {QStringLiteral("noch verwendet"), QStringLiteral("ältere Version"),
+                                  QStringLiteral("im angegebenen Verzeichnis")})
+        QVERIFY2(!m_boxen.first().contains(falsch), qPrintable(falsch));
+    QCOMPARE(abbild(ziel), vorher);
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: Pelmora kordo")), qPrintable(text));
+}
+
+void TestSetupLaeufe::abschluss_data()
+{
+    QTest::addColumn<bool>("schreibtisch"); // the user has a desktop folder
+    QTest::addColumn<bool>("imWeg");        // a file of the user's stands where the new version brings one
+    QTest::addColumn<QString>("text");
+
+    const QString installiert =
+        QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden. ");
+    const QString symbol = QStringLiteral("Auf dem Desktop wurde ein Symbol zum Starten von Pelmora kordo angelegt.");
+    const QString menue = QStringLiteral("Pelmora kordo lässt sich über das Anwendungsmenü starten; ein Symbol auf "
+                                         "dem Desktop wurde nicht angelegt, weil es keinen Desktop-Ordner gibt.");
+    const QString umbenannt = QStringLiteral("\n\nEigene Dateien, die Dateien der neuen Installation im Weg standen, "
+                                             "wurden umbenannt; ihr Inhalt ist unverändert: %1/bin/neu.dll heißt jetzt "
+                                             "neu.dll.bisher.");
+    QTest::newRow("desktop") << true << false << installiert + symbol;
+    QTest::newRow("no desktop folder") << false << false << installiert + menue;
+    QTest::newRow("a file of the user's renamed") << true << true << installiert + symbol + umbenannt;
+}
+
+void TestSetupLaeufe::abschluss()
+{
+    QFETCH(bool, schreibtisch);
+    QFETCH(bool, imWeg);
+    QFETCH(QString, text);
+
+    // The last page says what is really there: a desktop symbol only where
+    // the shortcut script made one, and the user's files that were renamed,
+    // where they lie now. So does the log.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    if (imWeg) {
+        installiereVersion(ziel, QStringLiteral("alt"));
+        lege({QStringLiteral("ziel/PelmoraKordo/bin/neu.dll")});
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+        lege({QStringLiteral("quelle/PelmoraKordo/bin/neu.dll")});
+    } else {
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    }
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray daten = qgetenv("XDG_DATA_HOME");
+    const QByteArray konfiguration = qgetenv("XDG_CONFIG_HOME");
+    const QString heim = pfad(QStringLiteral("abschluss-heim"));
+    QDir(heim).removeRecursively();
+    QVERIFY(QDir().mkpath(heim + (schreibtisch ? QStringLiteral("/Desktop") : QString())));
+    qputenv("HOME", QFile::encodeName(heim));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(heim + QStringLiteral("/daten")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(heim + QStringLiteral("/konfiguration")));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // The shortcut scripts that come with the assistant.
+    for (const QString &skript : QDir(TestEnv::sourceDir() + QStringLiteral("/setup/skripte")).entryList(QDir::Files)) {
+        const QString kopie = pfad(QStringLiteral("quelle/Setup/bin/") + skript);
+        QFile::remove(kopie);
+        QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/setup/skripte/") + skript, kopie));
+    }
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", daten);
+    qputenv("XDG_CONFIG_HOME", konfiguration);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(finishText(setup->getInstallPage()), text.arg(QDir::toNativeSeparators(ziel)));
+    QCOMPARE(QFileInfo::exists(heim + QStringLiteral("/Desktop/vellgrund-pelmorakordo.desktop")), schreibtisch);
+    QVERIFY(QFileInfo::exists(heim + QStringLiteral("/daten/applications/vellgrund-pelmorakordo.desktop")));
+    QVERIFY(QDir(heim).removeRecursively());
+    if (!imWeg)
+        return;
+    // The log names where the renamed file lies after the update.
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    QVERIFY2(protokoll.contains(QStringLiteral("wurde umbenannt: bin/neu.dll: %1/bin/neu.dll.bisher\n")
+                                    .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(protokoll.right(2000)));
+    QVERIFY(QFileInfo::exists(ziel + QStringLiteral("/bin/neu.dll.bisher")));
+}
+
+void TestSetupLaeufe::fensterTitel()
+{
+    // A package with the database and the client. The window's title names
+    // what the user deals with on each page, and on the install page the
+    // products of this run: never the database when only the client is installed.
+    baueDatenbankPaket(5432);
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(setup->windowTitle(), QStringLiteral("Installation von PostgreSQL für Kesvan"));
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::PostgreSQLEulaPageId));
+    QCOMPARE(setup->windowTitle(), QStringLiteral("Installation von PostgreSQL für Kesvan"));
+    // The database is left out.
+    WidgetEingabe::klicke(setup->currentPage()->findChild<QCheckBox *>(QStringLiteral("Check_install")));
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::PelmoraKordoEulaPageId));
+    QCOMPARE(setup->windowTitle(), QStringLiteral("Installation von Pelmora kordo"));
+    stimmeZu(setup->currentPage());
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::PelmoraKordoDirectoryPageId));
+    QCOMPARE(setup->windowTitle(), QStringLiteral("Installation von Pelmora kordo"));
+    setup->getPelmoraKordoDirectoryPage()->setDirectory(QDir(pfad(QStringLiteral("ziel/PelmoraKordo"))), true);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(setup->windowTitle(), QStringLiteral("Installation von Pelmora kordo"));
+    QCOMPARE(setup->getInstallPage()->title(), QStringLiteral("Installation von Pelmora kordo"));
+    QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
+             qPrintable(finishText(setup->getInstallPage())));
+}
+
+void TestSetupLaeufe::deinstallationNimmtEintraegeZuerst()
+{
+    // Whenever the uninstall is cut off while it deletes files, neither the
+    // uninstall entry nor a shortcut may start a program that is gone: both
+    // are removed before the first file goes.
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    const QString registry = QStringLiteral("system/Vellgrund/Uninstall.ini");
+    QCOMPARE(ini(registry, QStringLiteral("PelmoraKordo/InstallLocation")), QDir::toNativeSeparators(ziel));
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    QStringList beimErstenLoeschen;
+    SetupVerzeichnisse::setLoeschSeam([&](const QString &datei) {
+        if (!beimErstenLoeschen.isEmpty())
+            return;
+        beimErstenLoeschen << QDir(ziel).relativeFilePath(datei)
+                           << QStringLiteral("Eintrag: ") + ini(registry, QStringLiteral("PelmoraKordo/InstallLocation"))
+                           << skriptAufrufe();
+    });
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    SetupVerzeichnisse::setLoeschSeam(nullptr);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(ziel));
+    QCOMPARE(beimErstenLoeschen, (QStringList{QStringLiteral("bin/pelmorakordo"), QStringLiteral("Eintrag: "),
+                                              QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)}));
+}
+
 void TestSetupLaeufe::deinstalliereBehaeltFremde()
 {
     // The uninstaller removes what the installation brought and the folders
@@ -961,7 +1187,9 @@ void TestSetupLaeufe::installiereKesvanApp()
     QVERIFY(skriptAufrufe().isEmpty());
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
              QStringLiteral("Kesvan App"));
-    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Kesvan wurde erfolgreich installiert")));
+    // Named as what it is, with no desktop symbol that nothing made.
+    QCOMPARE(finishText(setup->getInstallPage()),
+             QStringLiteral("Die Kesvan App wurde erfolgreich installiert und kann nun gestartet werden."));
     QVERIFY(SetupDienst::getProtokoll().isEmpty());
 }
 
@@ -1580,8 +1808,12 @@ void TestSetupLaeufe::verknuepfungen()
 
     const QString menue = pfad(QStringLiteral("heim/daten/applications/"));
     const QString desktop = pfad(QStringLiteral("heim/Desktop/"));
-    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {ordner}));
-    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("link"), {ordner, QStringLiteral("26.10")}));
+    // The scripts say what they made: here a menu entry and a desktop symbol each.
+    const SetupLauf::Verknuepfungen client = SetupLauf::legeVerknuepfungenAn(skripte, QStringLiteral("pklink"), {ordner});
+    QVERIFY(client.menue && client.desktop);
+    const SetupLauf::Verknuepfungen kesvanGemacht =
+        SetupLauf::legeVerknuepfungenAn(skripte, QStringLiteral("link"), {ordner, QStringLiteral("26.10")});
+    QVERIFY(kesvanGemacht.menue && kesvanGemacht.desktop);
     QFile eintrag(menue + QStringLiteral("vellgrund-pelmorakordo.desktop"));
     QVERIFY(eintrag.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(eintrag.readAll());
@@ -1630,6 +1862,15 @@ void TestSetupLaeufe::verknuepfungen()
     QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {}));
     QVERIFY(!QFileInfo::exists(menue + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
     QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("vellgrund-kesvan-26.10.desktop")));
+
+    // Without a desktop folder only the menu entry is made, and said.
+    QVERIFY(QDir(desktop).removeRecursively());
+    const SetupLauf::Verknuepfungen ohneDesktop =
+        SetupLauf::legeVerknuepfungenAn(skripte, QStringLiteral("pklink"), {ordner});
+    QVERIFY(ohneDesktop.menue);
+    QVERIFY(!ohneDesktop.desktop);
+    QVERIFY(!QFileInfo::exists(desktop));
+    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {ordner}));
 
     // A product without its program: the script's reason reaches the user.
     QVERIFY(!SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pklink"), {pfad(QStringLiteral("ziel/leer"))}));
@@ -1791,7 +2032,12 @@ void TestSetupLaeufe::probepaketMitDatenbank()
         weiter(setup);
         QCOMPARE(setup.currentId(), int(Setup::InstallPageId));
         QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
-        QCOMPARE(finishText(setup.getInstallPage()), QStringLiteral("Die Datenbank wurde erfolgreich installiert."));
+        // Both are named; the test's shortcut scripts make no desktop symbol, and none is mentioned.
+        QCOMPARE(finishText(setup.getInstallPage()),
+                 QStringLiteral("Die Datenbank und Pelmora kordo wurden erfolgreich installiert. Pelmora kordo kann nun "
+                                "gestartet werden."));
+        QCOMPARE(setup.windowTitle(), QStringLiteral("Installation von PostgreSQL und Pelmora kordo"));
+        QCOMPARE(setup.getInstallPage()->title(), QStringLiteral("Installation von PostgreSQL und Pelmora kordo"));
     }
     SetupPostgreSQL server(datenbank);
     QVERIFY(server.isEigenerCluster());

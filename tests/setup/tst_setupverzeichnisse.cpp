@@ -244,8 +244,8 @@ void TestSetupVerzeichnisse::zaehlen()
     // are not counted and a link to a folder is one entry.
     QCOMPARE(SetupVerzeichnisse::countDirectoryEntries(QDir(pfad(QStringLiteral("baum")))), 9);
     QStringList namen;
-    for (const QFileInfo &eintrag : SetupVerzeichnisse::getEintraege(QDir(pfad(QStringLiteral("baum")))))
-        namen.append(eintrag.fileName());
+    for (const SetupDateinamen::Eintrag &eintrag : SetupVerzeichnisse::getEintraege(pfad(QStringLiteral("baum"))))
+        namen.append(eintrag.name);
     QCOMPARE(namen, (QStringList{QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("kaputt"),
                                  QStringLiteral("ordnerverweis"), QStringLiteral("unter"), QStringLiteral("verweis")}));
 }

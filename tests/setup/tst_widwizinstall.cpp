@@ -26,6 +26,8 @@ private slots:
     void uninstallFortschritt();
     void installAbschluss_data();
     void installAbschluss();
+    void installAbschlussMitVerknuepfungen_data();
+    void installAbschlussMitVerknuepfungen();
     void uninstallAbschluss_data();
     void uninstallAbschluss();
 };
@@ -199,10 +201,28 @@ void TestWidWizInstall::installAbschluss_data()
     const QString app = QStringLiteral("Die Pelmora kordo App wurde erfolgreich installiert und kann nun gestartet "
                                        "werden. Auf dem Desktop wurde ein Symbol zum Starten der Pelmora kordo App "
                                        "angelegt.");
-    QTest::newRow("alles") << true << true << true << true << beide;
-    QTest::newRow("Kesvan und Kordo") << true << false << true << false << kesvan;
-    QTest::newRow("Datenbank, Kordo und App") << false << true << true << true << datenbank;
-    QTest::newRow("Kordo und App") << false << false << true << true << kordo;
+    // Every product installed is named, not only the first of them.
+    QTest::newRow("Kesvan und Datenbank") << true << true << false << false << beide;
+    QTest::newRow("alles") << true << true << true << true
+                           << "Kesvan, die Datenbank, Pelmora kordo und die Pelmora kordo App wurden erfolgreich "
+                              "installiert. Kesvan, Pelmora kordo und die Pelmora kordo App können nun gestartet "
+                              "werden. Auf dem Desktop wurden Symbole zum Starten von Kesvan, von Pelmora kordo und der "
+                              "Pelmora kordo App angelegt.";
+    QTest::newRow("Kesvan und Kordo") << true << false << true << false
+                                      << "Kesvan und Pelmora kordo wurden erfolgreich installiert. Kesvan und Pelmora "
+                                         "kordo können nun gestartet werden. Auf dem Desktop wurden Symbole zum Starten "
+                                         "von Kesvan und von Pelmora kordo angelegt.";
+    QTest::newRow("Datenbank und Kordo") << false << true << true << false
+                                         << "Die Datenbank und Pelmora kordo wurden erfolgreich installiert. Pelmora "
+                                            "kordo kann nun gestartet werden. Auf dem Desktop wurde ein Symbol zum "
+                                            "Starten von Pelmora kordo angelegt.";
+    QTest::newRow("Kordo und App") << false << false << true << true
+                                   << "Pelmora kordo und die Pelmora kordo App wurden erfolgreich installiert. Pelmora "
+                                      "kordo und die Pelmora kordo App können nun gestartet werden. Auf dem Desktop "
+                                      "wurden Symbole zum Starten von Pelmora kordo und der Pelmora kordo App angelegt.";
+    QTest::newRow("Kesvan") << true << false << false << false << kesvan;
+    QTest::newRow("Datenbank") << false << true << false << false << datenbank;
+    QTest::newRow("Kordo") << false << false << true << false << kordo;
     QTest::newRow("App") << false << false << false << true << app;
     QTest::newRow("nichts") << false << false << false << false
                             << "Es wurden keine Komponenten zum Installieren ausgewählt.";
@@ -227,6 +247,49 @@ void TestWidWizInstall::installAbschluss()
     QVERIFY(!seite.sichtbar("Progress"));
     if (kesvan && datenbank)
         WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizinstall_fertig"));
+}
+
+void TestWidWizInstall::installAbschlussMitVerknuepfungen_data()
+{
+    QTest::addColumn<bool>("desktop"); // the client's shortcut script made a desktop symbol
+    QTest::addColumn<bool>("menue");   // and a menu entry
+    QTest::addColumn<QStringList>("umbenannt");
+    QTest::addColumn<QString>("text");
+
+    const QString beide = QStringLiteral("Die Datenbank und Pelmora kordo wurden erfolgreich installiert. Pelmora kordo "
+                                         "kann nun gestartet werden.");
+    QTest::newRow("desktop symbol made")
+        << true << true << QStringList()
+        << beide + QStringLiteral(" Auf dem Desktop wurde ein Symbol zum Starten von Pelmora kordo angelegt.");
+    QTest::newRow("no desktop folder")
+        << false << true << QStringList()
+        << beide + QStringLiteral(" Pelmora kordo lässt sich über das Anwendungsmenü starten; ein Symbol auf dem "
+                                  "Desktop wurde nicht angelegt, weil es keinen Desktop-Ordner gibt.");
+    QTest::newRow("no shortcut at all") << false << false << QStringList() << beide;
+    QTest::newRow("files renamed")
+        << true << true << QStringList{QStringLiteral("/a/bin/neu.dll heißt jetzt neu.dll.bisher"),
+                                       QStringLiteral("/a/x.ini heißt jetzt x.ini.bisher2")}
+        << beide + QStringLiteral(" Auf dem Desktop wurde ein Symbol zum Starten von Pelmora kordo angelegt.\n\nEigene "
+                                  "Dateien, die Dateien der neuen Installation im Weg standen, wurden umbenannt; ihr "
+                                  "Inhalt ist unverändert: /a/bin/neu.dll heißt jetzt neu.dll.bisher; /a/x.ini heißt "
+                                  "jetzt x.ini.bisher2.");
+}
+
+void TestWidWizInstall::installAbschlussMitVerknuepfungen()
+{
+    QFETCH(bool, desktop);
+    QFETCH(bool, menue);
+    QFETCH(QStringList, umbenannt);
+    QFETCH(QString, text);
+
+    Seite<WidWizInstall> seite;
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    WidWizInstall::Produkt kordo = WidWizInstall::getPelmoraKordo();
+    kordo.desktop = desktop;
+    kordo.menue = menue;
+    seite.page->showFinishText({WidWizInstall::getDatenbank(), kordo}, umbenannt);
+    QCOMPARE(teil<QLabel>(seite.page, "Lblv_finish")->text(), text);
+    QVERIFY(seite.sichtbar("Lblv_finish"));
 }
 
 void TestWidWizInstall::uninstallAbschluss_data()
