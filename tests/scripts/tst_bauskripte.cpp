@@ -95,7 +95,7 @@ void TestBauSkripte::init()
 
 QProcessEnvironment TestBauSkripte::umgebung(const QString &name) const
 {
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), m_ordner->filePath(QStringLiteral("bin")) + QLatin1Char(':')
                                            + qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), m_ordner->path());

@@ -36,7 +36,7 @@ private:
 
 QHash<QString, QString> TestDemoUmgebung::umgebung(const QHash<QString, QString> &vorher)
 {
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
         env.insert(it.key(), it.value());
@@ -160,7 +160,7 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
         QVERIFY(QFile::remove(programm));
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), programm));
     }
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
@@ -247,7 +247,7 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
         }
     } aufraeumen{ { client, server }, home };
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
@@ -348,7 +348,7 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
     QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
