@@ -4,6 +4,7 @@
 // the reader holds one record at a time, so the resident size after reading
 // may not grow with the file.
 
+#include "bench/benchzahlen.h"
 #include "utils/import/dateicsv.h"
 
 #include <benchmark/benchmark.h>
@@ -114,12 +115,14 @@ void BM_PythonCsv(benchmark::State &state)
             state.SkipWithError("python3 failed");
             return;
         }
-        const QList<QByteArray> teile = python.readAllStandardOutput().trimmed().split(' ');
-        if (teile.size() != 3 || teile.at(0).toInt() != zeilenAnzahl) {
+        // "rows fields seconds": the reader wants a name before the figures.
+        BenchZahlen::Leser leser("python " + python.readAllStandardOutput().trimmed(), "python3's csv reader");
+        const int zeilen = leser.ganz(0, "rows");
+        const double zeit = leser.zahl(2, "seconds");
+        if (!leser.ok() || zeilen != zeilenAnzahl || !(zeit > 0)) {
             state.SkipWithError("unexpected python output");
             return;
         }
-        const double zeit = teile.at(2).toDouble();
         sekunden += zeit;
         state.SetIterationTime(zeit);
     }

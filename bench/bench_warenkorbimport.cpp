@@ -2,33 +2,39 @@
 // much memory the client then holds, against the demo ordering server on the
 // loopback interface in a process of its own (the demo's articles, prices
 // and stock; offscreen, settings and files in throw-away folders):
-// - the CSV import: a file of 1,000, 5,000 and 20,000 lines of the demo's
-//   article numbers, imported without the interactive choice, from the click
-//   on "Importieren" until its report shows;
+// - the CSV import: a file of 1,000, 5,000 and 20,000 lines as a clerk
+//   imports one by hand (the demo's whole assortment over and over, articles
+//   with add-on articles and with a highest quantity per sale among them,
+//   one unknown number in 200 lines), without the interactive choice, from
+//   the click on "Importieren" until its report shows;
 // - the restore: a stored basket of as many positions loaded into a new tab
 //   (as the log-in offers it), until the client is idle; then 20 articles
 //   added to it one by one, as typed numbers are (the milliseconds per added
 //   line, server exchange included, must not grow with the basket);
 // - memory: a stored basket of the largest size restored, sent whole as an
 //   order, the order shown in "Wartezustand", the emptied tab discarded and
-//   the documents closed; the client's resident memory and what it still
+//   another document chosen; the client's resident memory and what it still
 //   holds (the allocator's blocks in use) after each stage, and the demo
 //   server's peak.
 // Every size and road runs in a client process of its own, so that the
 // resident memory printed (the peak, VmHWM) is that of one road. Beside the
 // seconds (and the client's own CPU seconds, which a machine busy with other
 // work stretches less than the wall clock) it prints the growth from 5,000
-// to 20,000 lines (four times the lines; 4.0 is linear). The program ends
-// with 1 when a run failed (the basket was not as long as the file, a message
-// box came, the order was not sent) and with 2 when a figure misses its aim:
+// to 20,000 lines (four times the lines; 4.0 is linear). Its processes hand
+// their figures to it in one form whatever the locale (BenchZahlen), and it
+// prints them so. The program ends with 1 when a run failed (a line of the
+// file neither in the basket nor in the import's report, a message box came,
+// the order was not sent, a figure could not be read) and with 2 when a
+// figure misses its aim:
 // import of 20,000 lines at most 10 s and 3 client CPU seconds, restore at
 // most 5 s and 2 client CPU seconds, resident memory at most 400 MB, growth at
 // most 5 times, at most 200 MB resident after the sent basket's tab is
-// discarded and its documents closed, the demo server at most 400 MB.
+// discarded and another document chosen, the demo server at most 400 MB.
 //
 // - the hand road: a basket of 25,000 lines open beside five of 1,000 in
 //   the main window's basket tabs with their crash copy; quantities typed,
-//   articles added by number and lines deleted, each from the key press to
+//   articles added by number and lines deleted with the Delete key, each
+//   from the key press to
 //   the drawn window (an add from its Enter key, each key of its number
 //   drawn on its own, its dialogs answered as they show), and the longest
 //   stop of the window's thread in the
@@ -40,8 +46,8 @@
 //   no stop longer than 100 ms, no copy at once longer than 100 ms.
 // - memory as by hand: the largest size imported from a CSV file into a
 //   basket tab beside five of 1,000 (crash copy on, drawn like the hand
-//   road), then sent, shown, discarded and the documents closed while the
-//   five stay open. Aims: at most 400 MB resident with all open, at most
+//   road), then sent, shown, discarded and another document chosen while
+//   the five stay open. Aims: at most 400 MB resident with all open, at most
 //   200 MB once only the small baskets remain.
 //
 // - the main window's roads: the window logged in to the demo server with
@@ -57,7 +63,8 @@
 //   them from a CSV import whose refused lines the report names, a quantity
 //   changed and an article added, the baskets kept at the end and restored,
 //   restored again from the crash copy after a kill, the large basket sent,
-//   its tab discarded and the documents closed; the seconds of each step and
+//   its tab discarded, another document chosen and a small basket shown
+//   again; the seconds of each step and
 //   the memory after it (the client's, and apart from it its web views'
 //   processes). Aims: those of the window's roads and the hand road.
 //
@@ -70,6 +77,7 @@
 // "--busy".)
 
 #include "bench/benchumgebung.h"
+#include "bench/benchzahlen.h"
 #include "client/basket/kordoconnector.h"
 #include "client/basket/kordotable.h"
 #include "client/dlgkordoimportbericht.h"
@@ -92,6 +100,9 @@
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "widgets/views/tzitem.h"
+#include "widgets/views/tztreerecord.h"
+#include "widgets/views/tztreeview.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "widgets/import/dlgcsvimport.h"
@@ -139,7 +150,7 @@ constexpr double ZielWachstum = 5.0;
 constexpr double ZielCpuImport = 3.0;
 constexpr double ZielCpuLaden = 2.0;
 // What the client may still hold (resident) once the sent basket's tab is
-// discarded and the documents closed, and the demo server's peak.
+// discarded and another document chosen, and the demo server's peak.
 constexpr double ZielSpeicherDanachMB = 200.0;
 constexpr double ZielServerMB = 400.0;
 // Lines added one by one to the restored basket.
@@ -164,18 +175,23 @@ double speicherMB(const char *feld)
     return prozessSpeicherMB(QCoreApplication::applicationPid(), feld);
 }
 
-// A line of /proc/PID/status of another process in MB.
+// A line of /proc/PID/status of another process in MB; NaN (no figure,
+// which meets no aim) when it cannot be read.
 double prozessSpeicherMB(qint64 pid, const char *feld)
 {
+    const double nichts = std::numeric_limits<double>::quiet_NaN();
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
+        return nichts;
     const QByteArray name = QByteArray(feld) + ':';
     for (const QByteArray &zeile : status.readAll().split('\n')) {
-        if (zeile.startsWith(name))
-            return zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (!zeile.startsWith(name))
+            continue;
+        bool ok = false;
+        const double kilobytes = zeile.mid(name.size()).trimmed().split(' ').value(0).toDouble(&ok);
+        return ok ? kilobytes / 1024.0 : nichts;
     }
-    return 0;
+    return nichts;
 }
 
 // The bytes the allocator hands out at the moment, in MB: what the program
@@ -193,6 +209,19 @@ double cpuSekunden()
     getrusage(RUSAGE_SELF, &nutzung);
     return double(nutzung.ru_utime.tv_sec + nutzung.ru_stime.tv_sec)
            + double(nutzung.ru_utime.tv_usec + nutzung.ru_stime.tv_usec) / 1e6;
+}
+
+// A figure as this bench prints it, the same in every locale.
+QByteArray z(double wert, int stellen, int breite = 0)
+{
+    return BenchZahlen::text(wert, stellen, breite);
+}
+
+// A line of figures for the parent (see BenchZahlen), at once.
+void druckeZahlen(const QByteArray &name, const QList<double> &werte)
+{
+    std::printf("%s\n", BenchZahlen::zeile(name, werte).constData());
+    std::fflush(stdout);
 }
 
 DemoSortiment demoSortiment()
@@ -228,8 +257,7 @@ int server()
         std::fprintf(stderr, "the demo server could not start: %s\n", qPrintable(fehler));
         return 1;
     }
-    std::printf("port %d\n", int(server.port()));
-    std::fflush(stdout);
+    druckeZahlen("port", {double(server.port())});
     // Serves until its parent ends it.
     return qApp->exec();
 }
@@ -275,19 +303,38 @@ void bisLeerlauf()
     }
 }
 
-// A CSV file of anzahl lines of these articles' numbers, with the format a
+// In the imported file, one number the demo does not know in this many
+// lines (a hundred in 20,000).
+constexpr int UnbekanntAbstand = 200;
+
+// The CSV file of anzahl lines that a clerk imports by hand: the demo's whole
+// assortment by article number, over and over in its order (articles with
+// add-on articles, with a highest quantity per sale and with numbers that
+// begin other numbers among them), one number the demo does not know in
+// every UnbekanntAbstand lines, quantities 1 to 3; with the format a
 // previous import left for it: the file, the header line skipped, the four
 // columns assigned. False when it could not be written.
-bool legeImportDateiAn(const QList<DemoArtikel> &artikel, int anzahl)
+bool legeImportDateiAn(int anzahl)
 {
+    QList<QByteArray> nummern;
+    for (const DemoArtikel &a : demoSortiment().getArtikel()) {
+        if (!a.artikelnummer.isEmpty())
+            nummern << a.artikelnummer.toUtf8();
+    }
     const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
     QFile csv(pfad);
-    if (!csv.open(QIODevice::WriteOnly))
+    if (nummern.isEmpty() || !csv.open(QIODevice::WriteOnly))
         return false;
     QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
-    for (int i = 0; i < anzahl; ++i)
-        text += artikel.at(i % artikel.size()).artikelnummer.toUtf8() + ";;;" + QByteArray::number(1 + i % 3) + '\n';
-    csv.write(text);
+    int naechster = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const QByteArray nummer = i % UnbekanntAbstand == UnbekanntAbstand / 2
+                                      ? "ZZ-UNBEKANNT-" + QByteArray::number(i)
+                                      : nummern.at(naechster++ % nummern.size());
+        text += nummer + ";;;" + QByteArray::number(1 + i % 3) + '\n';
+    }
+    if (csv.write(text) != text.size() || !csv.flush())
+        return false;
     csv.close();
     QDomDocument format;
     format.setContent(QStringLiteral(R"(<csvimport kontext="Artikelanfrage" erste_datei="%1" zeichensatz="UTF-8" )"
@@ -299,8 +346,34 @@ bool legeImportDateiAn(const QList<DemoArtikel> &artikel, int anzahl)
     return true;
 }
 
-// One road in this process: prints "seconds rows peak-MB boxes CPU-seconds";
-// 1 when it failed.
+// What the report of an import says of the file's lines: how many came
+// into the basket, and how many did not (an unknown number, an article's
+// highest quantity per sale reached); -1 before it showed.
+struct ImportZaehlung
+{
+    int uebernommen = -1;
+    int abgelehnt = -1;
+
+    void zaehle(const DlgKordoImportBericht *dlg)
+    {
+        uebernommen = dlg->getBericht().getAnzahlUebernommen();
+        abgelehnt = dlg->getBericht().getAnzahl(KordoImportBericht::NichtImportiert);
+    }
+    // Every line of a file of anzahl lines once: in the basket (neu rows
+    // more) or named in the report.
+    bool jedeZeileEinmal(int anzahl, int neu) const
+    {
+        const bool gut = uebernommen >= 0 && abgelehnt >= 0 && uebernommen + abgelehnt == anzahl && neu == uebernommen;
+        if (!gut)
+            std::fprintf(stderr, "import of %d lines: %d rows came, the report says %d taken and %d refused\n", anzahl,
+                         neu, uebernommen, abgelehnt);
+        return gut;
+    }
+};
+
+// One road in this process: prints "client seconds rows peak-MB boxes
+// CPU-seconds ms-per-added-line refused" (rows: the basket's; refused: the
+// import's file lines the report names as not taken); 1 when it failed.
 int client(const QString &weg, int anzahl, int port)
 {
     ReiterTest::initProgramm();
@@ -326,8 +399,9 @@ int client(const QString &weg, int anzahl, int port)
     double cpuStart = 0;
     double sekundenBericht = -1;
     double cpuBericht = 0;
+    ImportZaehlung zaehlung;
     if (weg == QLatin1String("--import")) {
-        if (!legeImportDateiAn(artikel, anzahl))
+        if (!legeImportDateiAn(anzahl))
             return 1;
         bool gespielt = false;
         QTimer::singleShot(0, tab, [&]() {
@@ -351,11 +425,12 @@ int client(const QString &weg, int anzahl, int port)
             wache.stop();
             sekundenBericht = double(uhr.nsecsElapsed()) / 1e9;
             cpuBericht = cpuSekunden() - cpuStart;
+            zaehlung.zaehle(bericht);
             bericht->reject();
         });
         wache.start();
         tab->slotStartCSVImport();
-        if (!gespielt || sekundenBericht < 0)
+        if (!gespielt || sekundenBericht < 0 || !zaehlung.jedeZeileEinmal(anzahl, tab->getWarenkorb().getAnzahl()))
             return 1;
     } else {
         // The first articles stay out of the stored basket: they are added
@@ -398,7 +473,8 @@ int client(const QString &weg, int anzahl, int port)
         if (tab->getWarenkorb().getAnzahl() != zeilen + ZusatzZeilen)
             return 1;
     }
-    std::printf("%.3f %d %.1f %d %.3f %.3f\n", sekunden, zeilen, speicher, boxen, cpu, millisekundenJeZeile);
+    druckeZahlen("client", {sekunden, double(zeilen), speicher, double(boxen), cpu, millisekundenJeZeile,
+                            double(qMax(0, zaehlung.abgelehnt))});
     return 0;
 }
 
@@ -417,8 +493,7 @@ QList<DemoArtikel> meldeSpeicherWegAn(int port)
 void druckeStufe(const char *name)
 {
     bisLeerlauf();
-    std::printf("%s %.1f %.1f\n", name, speicherMB("VmRSS"), belegtMB());
-    std::fflush(stdout);
+    druckeZahlen(name, {speicherMB("VmRSS"), belegtMB()});
 }
 
 // The basket of tab sent whole as an order through the order dialog,
@@ -448,6 +523,39 @@ QList<int> sendeGanz(WidKordoArtikelAnfrage *tab)
     return auftraege;
 }
 
+// The user goes on after looking at the sent order: another document of
+// "Wartezustand" chosen with a click in its tree, as the user chooses one
+// (the tab shown first); false when it lists no other.
+bool waehleAnderenBeleg(WidKordoWartezustand *wartezustand)
+{
+    // Its tab shown, in every row of tabs it stands in.
+    for (QWidget *seite = wartezustand; seite; seite = seite->parentWidget()) {
+        QWidget *stapel = seite->parentWidget();
+        if (auto *reiter = qobject_cast<QTabWidget *>(stapel ? stapel->parentWidget() : nullptr))
+            reiter->setCurrentWidget(seite);
+    }
+    bisLeerlauf();
+    auto *baum = wartezustand->findChild<TzTreeView *>(QStringLiteral("TreeView"));
+    const PelmoraBelegWrapper gezeigt = wartezustand->getAktuellerBeleg();
+    const int gezeigtId = gezeigt.isNull() ? -1 : gezeigt->getId();
+    for (TzTreeRecord *record : baum->getAllRecords()) {
+        const TzItemInteger *id = record->getItemInteger(WidKordoBelege::SpId);
+        if (!id || id->getInteger() <= 0 || id->getInteger() == gezeigtId || baum->isRecordHidden(record))
+            continue;
+        int spalte = 0;
+        while (baum->isColumnHidden(spalte))
+            ++spalte;
+        const QModelIndex index = record->getModelIndex(spalte);
+        baum->scrollTo(index);
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, baum->visualRect(index).center());
+        bisLeerlauf();
+        return !wartezustand->getAktuellerBeleg().isNull()
+               && wartezustand->getAktuellerBeleg()->getId() == id->getInteger();
+    }
+    std::fprintf(stderr, "no other document listed in \"Wartezustand\"\n");
+    return false;
+}
+
 // The basket of tab sent (stage "sent") and the new order shown in
 // "Wartezustand" as the main window does with new orders (stage "shown").
 bool sendeUndZeige(WidKordoArtikelAnfrage *tab, WidKordoWartezustand *wartezustand, QTabWidget &reiter)
@@ -466,8 +574,8 @@ bool sendeUndZeige(WidKordoArtikelAnfrage *tab, WidKordoWartezustand *wartezusta
 // The memory road in this process: a stored basket of anzahl positions
 // restored into a tab, sent whole as an order through the order dialog,
 // the new order shown in "Wartezustand" as the main window shows it, then
-// the emptied basket tab discarded and the documents closed. Prints one line
-// per stage (druckeStufe).
+// the emptied basket tab discarded and another document chosen, as a user
+// goes on. Prints one line per stage (druckeStufe).
 int speicher(int anzahl, int port)
 {
     const QList<DemoArtikel> artikel = meldeSpeicherWegAn(port);
@@ -508,16 +616,17 @@ int speicher(int anzahl, int port)
         return 1;
     druckeStufe("discarded");
 
-    wartezustand->clear();
-    druckeStufe("closed");
+    if (!waehleAnderenBeleg(wartezustand))
+        return 1;
+    druckeStufe("another");
     return 0;
 }
 
 // The memory road as by hand, in this process: five baskets of NebenZeilen
 // restored into the main window's basket tabs with their crash copy, and a
 // sixth filled by the CSV import of anzahl lines; then that one sent whole
-// as an order, the order shown in "Wartezustand", its tab discarded and the
-// documents closed, while the five stay open. Prints "stage resident-MB
+// as an order, the order shown in "Wartezustand", its tab discarded and
+// another document chosen, while the five stay open. Prints "stage resident-MB
 // held-MB" per stage, as speicher does.
 int speicherHand(int anzahl, int port)
 {
@@ -552,17 +661,19 @@ int speicherHand(int anzahl, int port)
     druckeStufe("start");
 
     // The import as the user starts it, without the interactive choice.
-    if (!legeImportDateiAn(artikel, anzahl))
+    if (!legeImportDateiAn(anzahl))
         return 1;
     QTimer dialogWache;
     dialogWache.setInterval(20);
-    QObject::connect(&dialogWache, &QTimer::timeout, [&dialogWache]() {
+    ImportZaehlung zaehlung;
+    QObject::connect(&dialogWache, &QTimer::timeout, [&dialogWache, &zaehlung]() {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
             dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
             dlg->findChild<QPushButton *>(QStringLiteral("But_importieren"))->click();
         } else if (auto *bericht = qobject_cast<DlgKordoImportBericht *>(modal)) {
             dialogWache.stop();
+            zaehlung.zaehle(bericht);
             bericht->reject();
         }
     });
@@ -571,10 +682,10 @@ int speicherHand(int anzahl, int port)
     dialogWache.stop();
     bisLeerlauf();
     const int zeilen = tab->getWarenkorb().getAnzahl();
-    if (zeilen == 0)
+    if (zeilen == 0 || !zaehlung.jedeZeileEinmal(anzahl, zeilen))
         return 1;
     warenkoerbe.slotSichereWarenkoerbe();
-    std::printf("lines %d\n", zeilen);
+    druckeZahlen("lines", {double(zeilen)});
     druckeStufe("open");
 
     if (!sendeUndZeige(tab, wartezustand, reiter))
@@ -584,8 +695,9 @@ int speicherHand(int anzahl, int port)
     if (tab)
         return 1;
     druckeStufe("discarded");
-    wartezustand->clear();
-    druckeStufe("closed");
+    if (!waehleAnderenBeleg(wartezustand))
+        return 1;
+    druckeStufe("another");
     warenkoerbe.trenneAlle();
     return 0;
 }
@@ -806,8 +918,7 @@ int hand(int anzahl, int port)
             [&]() { return aenderungen > vorher && QApplication::activeModalWidget() == nullptr; });
         halte << laengsterHalt(1500);
     }
-    // Lines deleted with the button "Löschen".
-    auto *loeschen = tab->findChild<QPushButton *>(QStringLiteral("But_loeschen"));
+    // Lines deleted with the Delete key, as the clerk deletes them.
     for (int i = 0; i < 5; ++i) {
         const int vorher = tab->getWarenkorb().getAnzahl();
         const int row = (vorher - 1) * i / 4;
@@ -816,7 +927,7 @@ int hand(int anzahl, int port)
         tabelle->selectRow(row);
         bisLeerlauf();
         geloescht << bisGezeichnet(
-            flaeche, [&]() { QTest::mouseClick(loeschen, Qt::LeftButton); },
+            flaeche, [&]() { QTest::keyClick(tabelle, Qt::Key_Delete); },
             [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
         halte << laengsterHalt(1500);
     }
@@ -857,10 +968,10 @@ int hand(int anzahl, int port)
     int zeilen = 0;
     for (const WidKordoArtikelAnfrage *r : warenkoerbe.getWarenkorbReiter())
         zeilen += r->getWarenkorb().getAnzahl();
-    std::printf("hand %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %d %d %.1f %.1f %.1f %.1f\n", median(mengen),
-                maximum(mengen), median(neue), maximum(neue), median(geloescht), maximum(geloescht), maximum(halte),
-                sofort, zeilen, boxen + dialogWache.dialoge, sofortNachAenderung, geschlossen, median(tasten),
-                maximum(tasten));
+    druckeZahlen("hand", {median(mengen), maximum(mengen), median(neue), maximum(neue), median(geloescht),
+                          maximum(geloescht), maximum(halte), sofort, double(zeilen),
+                          double(boxen + dialogWache.dialoge), sofortNachAenderung, geschlossen, median(tasten),
+                          maximum(tasten)});
     warenkoerbe.trenneAlle();
     return 0;
 }
@@ -934,13 +1045,14 @@ double zeigeUndMeldeAn(PelmoraKordo &fenster, const QElapsedTimer &uhr)
 
 // While wache runs, the CSV import's dialogs answered: "Importieren" clicked
 // without the interactive choice (uhr started then, after geklickt), and
-// the report closed once it shows, its seconds of uhr in bericht.
-void wacheImport(QTimer &wache, PelmoraKordo &fenster, QElapsedTimer &uhr, double &bericht,
+// the report closed once it shows, its seconds of uhr in bericht and what it
+// says of the lines in zaehlung.
+void wacheImport(QTimer &wache, PelmoraKordo &fenster, QElapsedTimer &uhr, double &bericht, ImportZaehlung &zaehlung,
                  const std::function<void()> &geklickt)
 {
     auto klick = std::make_shared<bool>(false);
     wache.setInterval(10);
-    QObject::connect(&wache, &QTimer::timeout, &fenster, [&uhr, &bericht, geklickt, klick]() {
+    QObject::connect(&wache, &QTimer::timeout, &fenster, [&uhr, &bericht, &zaehlung, geklickt, klick]() {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
             if (!dlg->isVisible() || *klick)
@@ -954,6 +1066,7 @@ void wacheImport(QTimer &wache, PelmoraKordo &fenster, QElapsedTimer &uhr, doubl
             if (!anzeige->isVisible() || !*klick || bericht >= 0)
                 return;
             bericht = double(uhr.nsecsElapsed()) / 1e9;
+            zaehlung.zaehle(anzeige);
             anzeige->reject();
         }
     });
@@ -1051,23 +1164,24 @@ int fensterWeg(const QString &weg, int anzahl, int port)
     }
 
     if (weg == QLatin1String("import")) {
-        if (!legeImportDateiAn(artikel, anzahl))
+        if (!legeImportDateiAn(anzahl))
             return 1;
         // A new basket beside the five, as "Neuer Warenkorb" makes it.
         fenster.addWarenkorbReiter(QStringLiteral("Import"));
         bisRuhig(uhr);
         double cpuImport = 0;
         double sekundenBericht = -1;
+        ImportZaehlung zaehlung;
         QTimer wache;
-        wacheImport(wache, fenster, uhr, sekundenBericht, [&cpuImport]() { cpuImport = cpuSekunden(); });
+        wacheImport(wache, fenster, uhr, sekundenBericht, zaehlung, [&cpuImport]() { cpuImport = cpuSekunden(); });
         fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
         sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
-        if (sekundenBericht < 0)
+        if (sekundenBericht < 0 || !zaehlung.jedeZeileEinmal(anzahl, zeilen() - erwartet))
             return 1;
         cpu = cpuSekunden() - cpuImport;
         dialog = sekundenBericht;
-        erwartet += anzahl;
+        erwartet += zaehlung.uebernommen;
     } else if (weg == QLatin1String("send")) {
         // The user clicks once the window has settled after the log-in.
         bisRuhig(uhr);
@@ -1095,8 +1209,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         for (const WidKordoArtikelAnfrage *r : fenster.getWarenkorbReiter())
             std::fprintf(stderr, "%s: %d lines\n", qPrintable(r->getWarenkorbName()), r->getWarenkorb().getAnzahl());
     }
-    std::printf("fenster %.3f %d %d %.3f %.3f %.3f\n", sekunden, da == erwartet ? anzahl : da, boxen, cpu, dialog,
-                erfolg);
+    druckeZahlen("fenster", {sekunden, double(da == erwartet ? anzahl : da), double(boxen), cpu, dialog, erfolg});
     fenster.getWarenkoerbe()->trenneAlle();
     return 0;
 }
@@ -1109,6 +1222,8 @@ struct Ergebnis
     double speicher = 0;
     double cpu = 0;
     double millisekundenJeZeile = 0;
+    // File lines the import refused, as its report names them.
+    int abgelehnt = 0;
 };
 
 Ergebnis starteClient(const QString &weg, int anzahl, int port)
@@ -1120,13 +1235,17 @@ Ergebnis starteClient(const QString &weg, int anzahl, int port)
     Ergebnis ergebnis;
     if (!prozess.waitForFinished(600000) || prozess.exitCode() != 0)
         return ergebnis;
-    const QList<QByteArray> teile = prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    ergebnis.sekunden = teile.value(0).toDouble();
-    ergebnis.zeilen = teile.value(1).toInt();
-    ergebnis.speicher = teile.value(2).toDouble();
-    ergebnis.ok = ergebnis.zeilen == anzahl && teile.value(3).toInt() == 0;
-    ergebnis.cpu = teile.value(4).toDouble();
-    ergebnis.millisekundenJeZeile = teile.value(5).toDouble();
+    BenchZahlen::Leser leser(prozess.readAllStandardOutput().trimmed().split('\n').last(),
+                             "the " + weg.mid(2).toLatin1() + " road");
+    ergebnis.sekunden = leser.zahl(0, "seconds");
+    ergebnis.zeilen = leser.ganz(1, "rows");
+    ergebnis.speicher = leser.zahl(2, "resident MB");
+    const int boxen = leser.ganz(3, "message boxes");
+    ergebnis.cpu = leser.zahl(4, "CPU seconds");
+    ergebnis.millisekundenJeZeile = leser.zahl(5, "milliseconds per line");
+    ergebnis.abgelehnt = leser.ganz(6, "refused lines");
+    ergebnis.ok = leser.ok() && leser.name() == "client" && ergebnis.zeilen + ergebnis.abgelehnt == anzahl
+                  && boxen == 0;
     return ergebnis;
 }
 
@@ -1143,24 +1262,34 @@ bool speicherWieVonHand(int anzahl, int port, bool &imZiel)
     }
     prozess.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--speicher-hand"), QString::number(anzahl), QString::number(port)});
-    const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+    bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+    // A stage that did not come, or whose figure could not be read, is no
+    // figure: it fails the road and meets no aim.
+    const double nichts = std::numeric_limits<double>::quiet_NaN();
     QMap<QByteArray, double> resident;
     for (const QByteArray &zeile : prozess.readAllStandardOutput().trimmed().split('\n')) {
-        const QList<QByteArray> teile = zeile.split(' ');
-        resident.insert(teile.value(0), teile.value(1).toDouble());
-        if (teile.value(0) == "lines")
+        BenchZahlen::Leser leser(zeile, "the memory road as by hand");
+        if (leser.name() == "lines") {
             std::printf("memory   %d file lines imported as %d basket lines beside %d baskets of %d, as by hand\n",
-                        anzahl, teile.value(1).toInt(), NebenKoerbe, NebenZeilen);
-        else
-            std::printf("memory   as by hand  %-9s resident %6.1f MB  held %6.1f MB\n", teile.value(0).constData(),
-                        teile.value(1).toDouble(), teile.value(2).toDouble());
+                        anzahl, leser.ganz(0, "basket lines"), NebenKoerbe, NebenZeilen);
+        } else {
+            const double rss = leser.zahl(0, "resident MB");
+            const double gehalten = leser.zahl(1, "held MB");
+            resident.insert(leser.name(), rss);
+            std::printf("memory   as by hand  %-9s resident %s MB  held %s MB\n", leser.name().constData(),
+                        z(rss, 1, 6).constData(), z(gehalten, 1, 6).constData());
+        }
+        fertig = fertig && leser.ok();
     }
-    std::printf("memory   as by hand: %.1f MB with the baskets open (aim <= %.0f), %.1f MB once only the small ones "
-                "remain (aim <= %.0f)%s\n",
-                resident.value("open"), ZielSpeicherMB, resident.value("closed"), ZielSpeicherDanachMB,
-                fertig ? "" : "  FAILED");
+    const double offen = resident.value("open", nichts);
+    const double geschlossen = resident.value("another", nichts);
+    std::printf("memory   as by hand: %s MB with the baskets open (aim <= %s), %s MB once only the small ones "
+                "remain (aim <= %s)%s\n",
+                z(offen, 1).constData(), z(ZielSpeicherMB, 0).constData(), z(geschlossen, 1).constData(),
+                z(ZielSpeicherDanachMB, 0).constData(), fertig ? "" : "  FAILED");
     std::fflush(stdout);
-    imZiel = fertig && resident.value("open") <= ZielSpeicherMB && resident.value("closed") <= ZielSpeicherDanachMB;
+    imZiel = fertig && BenchZahlen::imZiel(offen, ZielSpeicherMB)
+             && BenchZahlen::imZiel(geschlossen, ZielSpeicherDanachMB);
     return fertig;
 }
 
@@ -1175,15 +1304,16 @@ bool speicherWieVonHand(int anzahl, int port, bool &imZiel)
 // - "wieder": the next start restores them, writes its crash copy and
 //   waits to be killed;
 // - "senden": the start after the kill restores the crash copy; the large
-//   basket is sent whole, its emptied tab discarded, and the documents
-//   closed while the five small baskets stay open.
-// Each process prints "schritt NAME seconds resident-MB held-MB web-MB
-// lines stop-ms anonymous-MB" per step (web: the resident memory of the
-// client's own child processes, the web views' renderers; stop: the longest
-// stop of the window's thread in the 1.5 s after a change, -1 where none is
-// measured; anonymous: the resident memory that is no mapped file, that is
-// without the program's and its libraries' pages), "bereit" once it may be
-// killed.
+//   basket is sent whole, its emptied tab discarded, another document
+//   chosen and a small basket shown, while the five small baskets stay
+//   open.
+// Each process prints "schritt.NAME seconds resident-MB held-MB web-MB
+// lines stop-ms anonymous-MB" per step, figures as BenchZahlen writes them
+// (web: the resident memory of the client's own child processes, the web
+// views' renderers; stop: the longest stop of the window's thread in the
+// 1.5 s after a change, -1 where none is measured; anonymous: the resident
+// memory that is no mapped file, that is without the program's and its
+// libraries' pages), "bereit" once it may be killed.
 
 // The five small baskets of the walk: with the large one, six baskets.
 const QList<int> &wanderungNeben()
@@ -1191,11 +1321,6 @@ const QList<int> &wanderungNeben()
     static const QList<int> groessen = {1000, 1000, 1000, 1000, 1209};
     return groessen;
 }
-// Of the imported file's lines, one in this many is refused by the import,
-// as long as refused lines are wanted.
-constexpr int WanderungAbstand = 29;
-constexpr int WanderungAbgelehnt = 682;
-
 // The resident memory of this process's descendants in MB: the web views'
 // processes, which the client's own figure does not count.
 double nachfahrenMB()
@@ -1220,8 +1345,12 @@ double nachfahrenMB()
         qint64 vorfahr = it.value();
         for (int tiefe = 0; tiefe < 16 && vorfahr > 1 && vorfahr != selbst; ++tiefe)
             vorfahr = eltern.value(vorfahr);
-        if (vorfahr == selbst && it.key() != selbst)
-            summe += prozessSpeicherMB(it.key(), "VmRSS");
+        if (vorfahr != selbst || it.key() == selbst)
+            continue;
+        // A renderer that ended meanwhile holds nothing.
+        const double mb = prozessSpeicherMB(it.key(), "VmRSS");
+        if (std::isfinite(mb))
+            summe += mb;
     }
     return summe;
 }
@@ -1250,33 +1379,8 @@ void wanderungLeerlauf()
 void druckeSchritt(const char *name, double sekunden, const PelmoraKordo &fenster, double halt = -1)
 {
     wanderungLeerlauf();
-    std::printf("schritt %s %.3f %.1f %.1f %.1f %d %.1f %.1f\n", name, sekunden, speicherMB("VmRSS"), belegtMB(),
-                nachfahrenMB(), wanderungZeilen(fenster), halt, speicherMB("RssAnon"));
-}
-
-// The walk's CSV file: the import's file and format, with every
-// WanderungAbstand-th line one the import refuses, WanderungAbgelehnt times:
-// an article the demo does not know, or a line without a number.
-bool legeWanderungDateiAn(const QList<DemoArtikel> &artikel, int anzahl)
-{
-    if (!legeImportDateiAn(artikel, anzahl))
-        return false;
-    QFile csv(qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv"));
-    if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray text = "Artikelnummer;Hersteller;EAN;Menge\n";
-    for (int i = 0; i < anzahl; ++i) {
-        const QByteArray menge = QByteArray::number(1 + i % 3);
-        const QByteArray nummer = artikel.at(i % artikel.size()).artikelnummer.toUtf8();
-        const int abgelehnt = i % WanderungAbstand == 0 ? i / WanderungAbstand : -1;
-        if (abgelehnt < 0 || abgelehnt >= WanderungAbgelehnt)
-            text += nummer + ";;;" + menge + '\n';
-        else if (abgelehnt % 2 == 0)
-            text += "ZZ-UNBEKANNT-" + QByteArray::number(i) + ";;;" + menge + '\n';
-        else
-            text += ";;;" + menge + '\n';
-    }
-    return csv.write(text) == text.size();
+    druckeZahlen(QByteArray("schritt.") + name, {sekunden, speicherMB("VmRSS"), belegtMB(), nachfahrenMB(),
+                                                 double(wanderungZeilen(fenster)), halt, speicherMB("RssAnon")});
 }
 
 // The basket tab of the walk holding the most lines, shown.
@@ -1364,7 +1468,7 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
                 return 1;
         }
         PelmoraClientSettings::getTzSettings()->sync();
-        if (!legeWanderungDateiAn(artikel, anzahl))
+        if (!legeImportDateiAn(anzahl))
             return 1;
     }
 
@@ -1378,13 +1482,17 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
         fenster.addWarenkorbReiter(QStringLiteral("Import"));
         bisRuhig(uhr);
         double sekundenBericht = -1;
+        ImportZaehlung zaehlung;
+        const int vorher = wanderungZeilen(fenster);
         QTimer wache;
-        wacheImport(wache, fenster, uhr, sekundenBericht, []() {});
+        wacheImport(wache, fenster, uhr, sekundenBericht, zaehlung, []() {});
         fenster.findChild<QAction *>(QStringLiteral("action_import_csv"))->trigger();
         const double sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
-        if (sekundenBericht < 0)
+        if (sekundenBericht < 0 || !zaehlung.jedeZeileEinmal(anzahl, wanderungZeilen(fenster) - vorher))
             return 1;
+        druckeZahlen("uebernommen", {double(zaehlung.uebernommen)});
+        druckeZahlen("abgelehnt", {double(zaehlung.abgelehnt)});
         druckeSchritt("import", sekunden, fenster, sekundenBericht * 1000.0);
         if (!wanderungAendern(fenster, artikel))
             return 1;
@@ -1395,7 +1503,7 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
         int gespeichert = 0;
         for (const QString &name : settings->getWarenkorbNamen())
             gespeichert += settings->getWarenkorb(name).size();
-        std::printf("gespeichert %d\n", gespeichert);
+        druckeZahlen("gespeichert", {double(gespeichert)});
         druckeSchritt("end", schluss, fenster);
         return 0;
     }
@@ -1414,7 +1522,7 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     QTimer wache;
     wacheBestellen(wache, fenster, uhr, sekundenDialog);
     const int gesendet = gross->getWarenkorb().getAnzahl();
-    std::printf("gesendet %d\n", gesendet);
+    druckeZahlen("gesendet", {double(gesendet)});
     uhr.start();
     QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
     const double senden = double(bisRuhig(uhr)) / 1e9;
@@ -1422,7 +1530,7 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
         return 1;
     // The window shows the new order in "Wartezustand".
-    std::printf("dialog %d\n", int(sekundenDialog * 1000.0));
+    druckeZahlen("dialog", {sekundenDialog * 1000.0});
     druckeSchritt("sent", senden, fenster, sekundenMeldung * 1000.0);
     QPointer<WidKordoArtikelAnfrage> leer = gross;
     uhr.start();
@@ -1435,11 +1543,13 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     auto *wartezustand = fenster.findChild<WidKordoWartezustand *>();
     if (!wartezustand)
         return 1;
-    fenster.getWarenkoerbe()->slotWantFocus(fenster.getWarenkorbReiter().constFirst());
+    // Another document looked at, then back to a small basket.
     uhr.start();
-    wartezustand->clear();
-    const double geschlossen = double(bisRuhig(uhr)) / 1e9;
-    druckeSchritt("closed", geschlossen, fenster);
+    if (!waehleAnderenBeleg(wartezustand))
+        return 1;
+    fenster.getWarenkoerbe()->slotWantFocus(fenster.getWarenkorbReiter().constFirst());
+    const double anderer = double(bisRuhig(uhr)) / 1e9;
+    druckeSchritt("another", anderer, fenster);
     fenster.getWarenkoerbe()->trenneAlle();
     return 0;
 }
@@ -1454,8 +1564,9 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     QProcessEnvironment env = umgebung;
     for (const auto &ordner : BenchUmgebung::homeOrdner(home.path()))
         env.insert(QString::fromLatin1(ordner.first), ordner.second);
-    QMap<QByteArray, QList<QByteArray>> schritte;
-    QMap<QByteArray, int> zahlen;
+    // Per step: seconds, resident, held, web views, lines, stop, anonymous.
+    QMap<QByteArray, QList<double>> schritte;
+    QMap<QByteArray, double> zahlen;
     bool gut = true;
     for (const char *abschnitt : {"anfang", "wieder", "senden"}) {
         QProcess prozess;
@@ -1483,11 +1594,19 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
         }
         ausgabe += prozess.readAllStandardOutput();
         for (const QByteArray &zeile : ausgabe.trimmed().split('\n')) {
-            const QList<QByteArray> teile = zeile.split(' ');
-            if (teile.value(0) == "schritt")
-                schritte.insert(teile.value(1), teile.mid(2));
-            else if (teile.size() == 2)
-                zahlen.insert(teile.value(0), teile.value(1).toInt());
+            if (zeile.trimmed() == "bereit")
+                continue;
+            BenchZahlen::Leser leser(zeile, QByteArray("the walk's part \"") + abschnitt + '"');
+            if (leser.name().startsWith("schritt.")) {
+                QList<double> werte;
+                for (const char *was : {"seconds", "resident MB", "held MB", "web views MB", "lines", "stop ms",
+                                        "anonymous MB"})
+                    werte << leser.zahl(int(werte.size()), was);
+                schritte.insert(leser.name().mid(8), werte);
+            } else {
+                zahlen.insert(leser.name(), leser.zahl(0, leser.name().constData()));
+            }
+            fertig = fertig && leser.ok();
         }
         if (!fertig) {
             std::printf("walk     %s  FAILED\n", abschnitt);
@@ -1495,7 +1614,9 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
             break;
         }
     }
-    const int gross = anzahl - WanderungAbgelehnt;
+    // The lines the import took, and refused (an unknown number, a highest
+    // quantity per sale reached).
+    const int gross = int(zahlen.value("uebernommen", -1));
     int klein = 0;
     for (const int n : wanderungNeben())
         klein += n;
@@ -1505,23 +1626,30 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
             imZiel = false;
             return;
         }
-        const QList<QByteArray> w = schritte.value(name);
-        const double sekunden = w.value(0).toDouble();
-        const double resident = w.value(1).toDouble();
+        const QList<double> w = schritte.value(name);
+        const double sekunden = w.value(0);
+        const double resident = w.value(1);
         const bool ms = zielSekunden < 1.0;
-        QString zeit = ms ? QStringLiteral("%1 ms (aim <= %2)").arg(sekunden * 1000.0, 6, 'f', 1).arg(zielSekunden * 1000.0)
-                          : QStringLiteral("%1 s (aim <= %2)").arg(sekunden, 6, 'f', 2).arg(zielSekunden);
+        QString zeit = ms ? QStringLiteral("%1 ms (aim <= %2)")
+                                .arg(BenchZahlen::qtext(sekunden * 1000.0, 1, 6), BenchZahlen::qtext(zielSekunden * 1000.0, 0))
+                          : QStringLiteral("%1 s (aim <= %2)")
+                                .arg(BenchZahlen::qtext(sekunden, 2, 6), BenchZahlen::qtext(zielSekunden, 0));
         if (zielSekunden <= 0)
-            zeit = QStringLiteral("%1 s").arg(sekunden, 6, 'f', 2);
-        const QString speicher = zielMB > 0 ? QStringLiteral(" (aim <= %1)").arg(zielMB) : QString();
-        std::printf("walk     %-12s %s  resident %6.1f MB%s (anonymous %6.1f)  held %6.1f MB  web views %6.1f MB  "
-                    "lines %6d  %s\n",
-                    name, qPrintable(zeit), resident, qPrintable(speicher), w.value(6).toDouble(),
-                    w.value(2).toDouble(), w.value(3).toDouble(), w.value(4).toInt(), qPrintable(was));
-        if ((zielSekunden > 0 && sekunden > zielSekunden) || (zielMB > 0 && resident > zielMB))
+            zeit = QStringLiteral("%1 s").arg(BenchZahlen::qtext(sekunden, 2, 6));
+        const QString speicher =
+            zielMB > 0 ? QStringLiteral(" (aim <= %1)").arg(BenchZahlen::qtext(zielMB, 0)) : QString();
+        std::printf("walk     %-12s %s  resident %s MB%s (anonymous %s)  held %s MB  web views %s MB  lines %6d  %s\n",
+                    name, qPrintable(zeit), z(resident, 1, 6).constData(), qPrintable(speicher),
+                    z(w.value(6), 1, 6).constData(), z(w.value(2), 1, 6).constData(), z(w.value(3), 1, 6).constData(),
+                    int(w.value(4)), qPrintable(was));
+        if ((zielSekunden > 0 && !BenchZahlen::imZiel(sekunden, zielSekunden))
+            || (zielMB > 0 && !BenchZahlen::imZiel(resident, zielMB)))
             imZiel = false;
     };
-    const auto halt = [&](const char *name) { return schritte.value(name).value(5).toDouble(); };
+    const auto halt = [&](const char *name) { return BenchZahlen::qtext(schritte.value(name).value(5), 1); };
+    const auto haltSekunden = [&](const char *name) {
+        return BenchZahlen::qtext(schritte.value(name).value(5) / 1000.0, 2);
+    };
     std::printf("walk     the main window on the demo server, as by hand: %d baskets of %d lines in all, a CSV file "
                 "of %d lines imported into a sixth\n",
                 int(wanderungNeben().size()), klein, anzahl);
@@ -1529,8 +1657,8 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     zeige("import",
           QStringLiteral("the import, click to a window that answers again (report after %1 s; %2 file lines "
                          "refused, %3 expected in the basket)")
-              .arg(halt("import") / 1000.0, 0, 'f', 2)
-              .arg(WanderungAbgelehnt)
+              .arg(haltSekunden("import"))
+              .arg(int(zahlen.value("abgelehnt", -1)))
               .arg(gross),
           ZielFenster, ZielSpeicherMB);
     zeige("quantity",
@@ -1540,7 +1668,8 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
           QStringLiteral("an article added by number, to the drawn window (longest stop after it %1 ms)")
               .arg(halt("added")),
           ZielHandMs / 1000.0, ZielSpeicherMB);
-    zeige("end", QStringLiteral("the program closed, the baskets kept (%1 lines stored)").arg(zahlen.value("gespeichert")),
+    zeige("end",
+          QStringLiteral("the program closed, the baskets kept (%1 lines stored)").arg(int(zahlen.value("gespeichert"))),
           0, 0);
     zeige("restore",
           QStringLiteral("the next start restoring them (longest stop after it %1 ms)").arg(halt("restore")),
@@ -1549,23 +1678,21 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     zeige("sent",
           QStringLiteral("the send of %1 lines, click to a window that answers again (order dialog after %2 s, "
                          "success after %3 s), the order shown")
-              .arg(zahlen.value("gesendet"))
-              .arg(zahlen.value("dialog") / 1000.0, 0, 'f', 2)
-              .arg(halt("sent") / 1000.0, 0, 'f', 2),
+              .arg(int(zahlen.value("gesendet")))
+              .arg(BenchZahlen::qtext(zahlen.value("dialog") / 1000.0, 2), haltSekunden("sent")),
           ZielFenster, ZielSpeicherMB);
     // The order of the large basket is still shown here: the lower aim
-    // holds once the documents are closed as well.
+    // holds once the user has gone on to another document.
     zeige("discarded", QStringLiteral("the emptied tab discarded, the order still shown"), 0, ZielSpeicherMB);
-    zeige("closed", QStringLiteral("the documents closed, the five small baskets open"), 0, ZielSpeicherDanachMB);
+    zeige("another", QStringLiteral("another document chosen, back to a small basket; the five small baskets open"),
+          0, ZielSpeicherDanachMB);
     // Every line once: the import's and the hand's in the store, the
     // restores and the send.
     const int offen = klein + gross + 1;
-    const bool vollstaendig = schritte.value("import").value(4).toInt() == klein + gross
-                              && zahlen.value("gespeichert") == offen
-                              && schritte.value("restore").value(4).toInt() == offen
-                              && schritte.value("restore-kill").value(4).toInt() == offen
-                              && zahlen.value("gesendet") == gross + 1
-                              && schritte.value("closed").value(4).toInt() == klein;
+    const auto zeilen = [&](const char *name) { return schritte.value(name).value(4, -1); };
+    const bool vollstaendig = zeilen("import") == klein + gross && zahlen.value("gespeichert", -1) == offen
+                              && zeilen("restore") == offen && zeilen("restore-kill") == offen
+                              && zahlen.value("gesendet", -1) == gross + 1 && zeilen("another") == klein;
     if (gut && !vollstaendig)
         std::printf("walk     lines not as expected  FAILED\n");
     std::fflush(stdout);
@@ -1672,7 +1799,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the demo server did not start\n");
         return 1;
     }
-    const int port = QString::fromUtf8(server.readLine()).section(QLatin1Char(' '), 1).toInt();
+    BenchZahlen::Leser portZeile(server.readLine(), "the demo server");
+    const int port = portZeile.ganz(0, "port");
+    if (!portZeile.ok() || portZeile.name() != "port" || port <= 0) {
+        server.kill();
+        server.waitForFinished();
+        return 1;
+    }
 
     // Other work on the machine.
     std::vector<std::unique_ptr<QProcess>> last;
@@ -1704,9 +1837,10 @@ int main(int argc, char **argv)
         beendeProzesse(last, server);
         if (!fertig)
             return 1;
-        std::printf("aims (walk: import, restores and send <= %.0f s, each change <= %.0f ms, <= %.0f MB resident with "
-                    "the baskets open, <= %.0f MB once only the small ones remain): %s\n",
-                    ZielFenster, ZielHandMs, ZielSpeicherMB, ZielSpeicherDanachMB, wanderungImZiel ? "met" : "missed");
+        std::printf("aims (walk: import, restores and send <= %s s, each change <= %s ms, <= %s MB resident with "
+                    "the baskets open, <= %s MB once only the small ones remain): %s\n",
+                    z(ZielFenster, 0).constData(), z(ZielHandMs, 0).constData(), z(ZielSpeicherMB, 0).constData(),
+                    z(ZielSpeicherDanachMB, 0).constData(), wanderungImZiel ? "met" : "missed");
         return wanderungImZiel ? 0 : 2;
     }
     if (!nurFenster && !nurSpeicher) {
@@ -1716,30 +1850,39 @@ int main(int argc, char **argv)
         prozess.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--hand"), QString::number(HandZeilen), QString::number(port)});
         const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
-        const QList<QByteArray> teile = prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-        const auto wert = [&teile](int i) { return teile.value(i + 1).toDouble(); };
-        const bool ok = fertig && teile.value(0) == "hand";
+        BenchZahlen::Leser leser(prozess.readAllStandardOutput().trimmed().split('\n').last(), "the hand road");
+        static const char *const namen[] = {"quantity median", "quantity worst", "added median", "added worst",
+                                            "deleted median", "deleted worst", "longest stop", "copy before a send",
+                                            "lines", "questions", "copy after a change", "copy as a tab closes",
+                                            "key median", "key worst"};
+        QList<double> werte;
+        for (const char *was : namen)
+            werte << leser.zahl(int(werte.size()), was);
+        const auto wert = [&werte](int i) { return z(werte.value(i), 1, 7); };
+        const bool ok = fertig && leser.ok() && leser.name() == "hand";
         std::printf("hand     %6d lines (and %d baskets of %d) open, %s: key press to drawn table, median (worst of 5)\n",
                     HandZeilen, NebenKoerbe, NebenZeilen, qPrintable(anzeige));
-        std::printf("hand     quantity typed %7.1f ms (%7.1f)  article added by number %7.1f ms (%7.1f)  line deleted "
-                    "%7.1f ms (%7.1f)%s\n",
-                    wert(0), wert(1), wert(2), wert(3), wert(4), wert(5), ok ? "" : "  FAILED");
+        std::printf("hand     quantity typed %s ms (%s)  article added by number %s ms (%s)  line deleted by its key "
+                    "%s ms (%s)%s\n",
+                    wert(0).constData(), wert(1).constData(), wert(2).constData(), wert(3).constData(),
+                    wert(4).constData(), wert(5).constData(), ok ? "" : "  FAILED");
         std::printf("hand     longest stop of the window's thread in the 1.5 s after each change (crash copy "
-                    "written in them) %.1f ms; questions answered %d\n",
-                    wert(6), teile.value(10).toInt());
-        std::printf("hand     crash copy written at once: before a send %.1f ms, right after a change %.1f ms, "
-                    "a basket tab closed %.1f ms\n",
-                    wert(7), wert(10), wert(11));
-        std::printf("hand     each key of an added article's number drawn %.1f ms (%.1f); the add timed from Enter, "
+                    "written in them) %s ms; questions answered %d\n",
+                    z(werte.value(6), 1).constData(), int(werte.value(9)));
+        std::printf("hand     crash copy written at once: before a send %s ms, right after a change %s ms, "
+                    "a basket tab closed %s ms\n",
+                    z(werte.value(7), 1).constData(), z(werte.value(10), 1).constData(),
+                    z(werte.value(11), 1).constData());
+        std::printf("hand     each key of an added article's number drawn %s ms (%s); the add timed from Enter, "
                     "its dialogs answered as they show\n",
-                    wert(12), wert(13));
+                    z(werte.value(12), 1).constData(), z(werte.value(13), 1).constData());
         std::fflush(stdout);
         gut = gut && ok;
         // Median and worst of every change, every stop and every copy at once.
         handImZiel = ok;
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < werte.size(); ++i) {
             if (i != 8 && i != 9)
-                handImZiel = handImZiel && wert(i) >= 0 && wert(i) <= ZielHandMs;
+                handImZiel = handImZiel && BenchZahlen::imZiel(werte.at(i), ZielHandMs);
         }
     }
     // The main window's roads: the largest size beside five baskets of
@@ -1758,16 +1901,20 @@ int main(int argc, char **argv)
                           {QStringLiteral("--fenster"), QLatin1String(weg), QString::number(fensterZeilen),
                            QString::number(port)});
             const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
-            const QList<QByteArray> teile =
-                prozess.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-            const auto wert = [&teile](int i) { return teile.value(i + 1).toDouble(); };
-            const bool ok = fertig && teile.value(0) == "fenster" && teile.value(2).toInt() == fensterZeilen
-                            && teile.value(3).toInt() == 0;
+            BenchZahlen::Leser leser(prozess.readAllStandardOutput().trimmed().split('\n').last(),
+                                     QByteArray("the window's road \"") + weg + '"');
+            const double sekunden = leser.zahl(0, "seconds");
+            const int zeilen = leser.ganz(1, "rows");
+            const int boxen = leser.ganz(2, "message boxes");
+            const double cpu = leser.zahl(3, "CPU seconds");
+            const double schritt = leser.zahl(4, "step seconds");
+            const double erfolg = leser.zahl(5, "success seconds");
+            const bool ok = fertig && leser.ok() && leser.name() == "fenster" && zeilen == fensterZeilen && boxen == 0;
             QString was;
             if (qstrcmp(weg, "import") == 0)
                 was = QStringLiteral("CSV import of %1 lines into a new basket (report after %2 s)")
                           .arg(fensterZeilen)
-                          .arg(wert(4), 0, 'f', 2);
+                          .arg(BenchZahlen::qtext(schritt, 2));
             else if (qstrcmp(weg, "restore") == 0)
                 was = QStringLiteral("start and log-in, stored baskets of %1 lines restored")
                           .arg(fensterZeilen + NebenKoerbe * NebenZeilen);
@@ -1777,13 +1924,12 @@ int main(int argc, char **argv)
             else
                 was = QStringLiteral("send of %1 lines (order dialog after %2 s, success after %3 s)")
                           .arg(fensterZeilen)
-                          .arg(wert(4), 0, 'f', 2)
-                          .arg(wert(5), 0, 'f', 2);
-            std::printf("window   %-7s %7.2f s (aim <= %.0f s)  client CPU %6.2f s  %s%s\n", weg, wert(0),
-                        ZielFenster, wert(3), qPrintable(was), ok ? "" : "  FAILED");
+                          .arg(BenchZahlen::qtext(schritt, 2), BenchZahlen::qtext(erfolg, 2));
+            std::printf("window   %-7s %s s (aim <= %s s)  client CPU %s s  %s%s\n", weg, z(sekunden, 2, 7).constData(),
+                        z(ZielFenster, 0).constData(), z(cpu, 2, 6).constData(), qPrintable(was), ok ? "" : "  FAILED");
             std::fflush(stdout);
             gut = gut && ok;
-            fensterImZiel = fensterImZiel && ok && wert(0) <= ZielFenster;
+            fensterImZiel = fensterImZiel && ok && BenchZahlen::imZiel(sekunden, ZielFenster);
         }
     }
     for (const QString &weg : {QStringLiteral("--import"), QStringLiteral("--restore")}) {
@@ -1794,27 +1940,28 @@ int main(int argc, char **argv)
         for (const int anzahl : qAsConst(groessen)) {
             const Ergebnis e = starteClient(weg, anzahl, port);
             ergebnisse.insert(anzahl, e);
-            std::printf("%-8s %6d lines  %7.2f s  (client CPU %6.2f s)  rows %6d  resident (peak) %6.1f MB%s%s\n",
-                        import ? "import" : "restore", anzahl, e.sekunden, e.cpu, e.zeilen, e.speicher,
-                        import ? ""
-                               : qPrintable(QStringLiteral("  one more line %1 ms")
-                                                .arg(e.millisekundenJeZeile, 0, 'f', 1)),
+            std::printf("%-8s %6d lines  %s s  (client CPU %s s)  rows %6d  resident (peak) %s MB%s%s\n",
+                        import ? "import" : "restore", anzahl, z(e.sekunden, 2, 7).constData(),
+                        z(e.cpu, 2, 6).constData(), e.zeilen, z(e.speicher, 1, 6).constData(),
+                        import ? ("  (" + QByteArray::number(e.abgelehnt) + " refused)").constData()
+                               : ("  one more line " + z(e.millisekundenJeZeile, 1) + " ms").constData(),
                         e.ok ? "" : "  FAILED");
             std::fflush(stdout);
             gut = gut && e.ok;
             if (anzahl == 20000) {
-                imZiel = imZiel && e.sekunden <= (import ? ZielImport : ZielLaden) && e.speicher <= ZielSpeicherMB;
-                cpuImZiel = cpuImZiel && e.cpu <= (import ? ZielCpuImport : ZielCpuLaden);
+                imZiel = imZiel && BenchZahlen::imZiel(e.sekunden, import ? ZielImport : ZielLaden)
+                         && BenchZahlen::imZiel(e.speicher, ZielSpeicherMB);
+                cpuImZiel = cpuImZiel && BenchZahlen::imZiel(e.cpu, import ? ZielCpuImport : ZielCpuLaden);
             }
         }
-        if (ergebnisse.contains(5000) && ergebnisse.contains(20000) && ergebnisse.value(5000).sekunden > 0) {
+        if (ergebnisse.contains(5000) && ergebnisse.contains(20000)) {
             const double wachstum = ergebnisse.value(20000).sekunden / ergebnisse.value(5000).sekunden;
-            std::printf("%-8s growth 5,000 -> 20,000 lines: %.1fx (linear: 4.0x)\n", import ? "import" : "restore",
-                        wachstum);
-            imZiel = imZiel && wachstum <= ZielWachstum;
+            std::printf("%-8s growth 5,000 -> 20,000 lines: %sx (linear: 4.0x)\n", import ? "import" : "restore",
+                        z(wachstum, 1).constData());
+            imZiel = imZiel && BenchZahlen::imZiel(wachstum, ZielWachstum);
         }
     }
-    // The largest basket sent, its tab discarded and the documents closed:
+    // The largest basket sent, its tab discarded and another document chosen:
     // the client's memory at each stage, and the server's peak.
     bool speicherImZiel = true;
     const int groesste = *std::max_element(groessen.cbegin(), groessen.cend());
@@ -1823,18 +1970,24 @@ int main(int argc, char **argv)
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--speicher"), QString::number(groesste), QString::number(port)});
-        const bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
-        double danach = 0;
+        bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
+        double danach = std::numeric_limits<double>::quiet_NaN();
         for (const QByteArray &zeile : prozess.readAllStandardOutput().trimmed().split('\n')) {
-            const QList<QByteArray> teile = zeile.split(' ');
-            std::printf("memory   %6d lines  %-9s resident %6.1f MB  held %6.1f MB\n", groesste,
-                        teile.value(0).constData(), teile.value(1).toDouble(), teile.value(2).toDouble());
-            danach = teile.value(1).toDouble();
+            BenchZahlen::Leser leser(zeile, "the memory road");
+            const double rss = leser.zahl(0, "resident MB");
+            const double gehalten = leser.zahl(1, "held MB");
+            std::printf("memory   %6d lines  %-9s resident %s MB  held %s MB\n", groesste, leser.name().constData(),
+                        z(rss, 1, 6).constData(), z(gehalten, 1, 6).constData());
+            if (leser.name() == "another")
+                danach = rss;
+            fertig = fertig && leser.ok();
         }
         const double serverSpitze = prozessSpeicherMB(server.processId(), "VmHWM");
-        std::printf("memory   demo server peak resident %.1f MB%s\n", serverSpitze, fertig ? "" : "  FAILED");
+        std::printf("memory   demo server peak resident %s MB%s\n", z(serverSpitze, 1).constData(),
+                    fertig ? "" : "  FAILED");
         gut = gut && fertig;
-        speicherImZiel = danach <= ZielSpeicherDanachMB && serverSpitze <= ZielServerMB;
+        speicherImZiel = BenchZahlen::imZiel(danach, ZielSpeicherDanachMB)
+                         && BenchZahlen::imZiel(serverSpitze, ZielServerMB);
     }
     bool handSpeicherImZiel = true;
     if (!nurHand && !nurFenster)
@@ -1846,26 +1999,29 @@ int main(int argc, char **argv)
         return 1;
     if (!nurHand && !nurSpeicher)
         std::printf("aims (main window: import, restore, restore after a kill and send of %d lines beside %d "
-                    "baskets each <= %.0f s): %s\n",
-                    fensterZeilen, NebenKoerbe, ZielFenster, fensterImZiel ? "met" : "missed");
+                    "baskets each <= %s s): %s\n",
+                    fensterZeilen, NebenKoerbe, z(ZielFenster, 0).constData(), fensterImZiel ? "met" : "missed");
     if (nurFenster)
         return fensterImZiel ? 0 : 2;
     if (!nurSpeicher)
-        std::printf("aims (hand road: each change drawn <= %.0f ms (median and worst), the window's thread never "
-                    "stopped > %.0f ms, the crash copy at once included): %s\n",
-                    ZielHandMs, ZielHandMs, handImZiel ? "met" : "missed");
+        std::printf("aims (hand road: each change drawn <= %s ms (median and worst), the window's thread never "
+                    "stopped > %s ms, the crash copy at once included): %s\n",
+                    z(ZielHandMs, 0).constData(), z(ZielHandMs, 0).constData(), handImZiel ? "met" : "missed");
     if (nurHand)
         return handImZiel ? 0 : 2;
-    std::printf("aims (hand memory: <= %.0f MB resident with the baskets open, <= %.0f MB once only the small ones "
+    std::printf("aims (hand memory: <= %s MB resident with the baskets open, <= %s MB once only the small ones "
                 "remain): %s\n",
-                ZielSpeicherMB, ZielSpeicherDanachMB, handSpeicherImZiel ? "met" : "missed");
+                z(ZielSpeicherMB, 0).constData(), z(ZielSpeicherDanachMB, 0).constData(),
+                handSpeicherImZiel ? "met" : "missed");
     if (nurSpeicher)
         return handSpeicherImZiel ? 0 : 2;
-    std::printf("aims (import <= %.0f s, restore <= %.0f s, resident <= %.0f MB at 20,000 lines; growth <= %.0fx): %s\n",
-                ZielImport, ZielLaden, ZielSpeicherMB, ZielWachstum, imZiel ? "met" : "missed");
-    std::printf("aims (client CPU at 20,000 lines: import <= %.0f s, restore <= %.0f s): %s\n", ZielCpuImport,
-                ZielCpuLaden, cpuImZiel ? "met" : "missed");
-    std::printf("aims (after sending, discarding and closing <= %.0f MB resident; demo server <= %.0f MB): %s\n",
-                ZielSpeicherDanachMB, ZielServerMB, speicherImZiel ? "met" : "missed");
+    std::printf("aims (import <= %s s, restore <= %s s, resident <= %s MB at 20,000 lines; growth <= %sx): %s\n",
+                z(ZielImport, 0).constData(), z(ZielLaden, 0).constData(), z(ZielSpeicherMB, 0).constData(),
+                z(ZielWachstum, 0).constData(), imZiel ? "met" : "missed");
+    std::printf("aims (client CPU at 20,000 lines: import <= %s s, restore <= %s s): %s\n",
+                z(ZielCpuImport, 0).constData(), z(ZielCpuLaden, 0).constData(), cpuImZiel ? "met" : "missed");
+    std::printf("aims (after sending, discarding and closing <= %s MB resident; demo server <= %s MB): %s\n",
+                z(ZielSpeicherDanachMB, 0).constData(), z(ZielServerMB, 0).constData(),
+                speicherImZiel ? "met" : "missed");
     return imZiel && cpuImZiel && speicherImZiel && handImZiel && handSpeicherImZiel && fensterImZiel ? 0 : 2;
 }

@@ -21,6 +21,9 @@ public:
     DlgKordoImportBericht(const KordoImportBericht &bericht, QWidget *parent = nullptr);
     ~DlgKordoImportBericht() override;
 
+    // The report shown.
+    const KordoImportBericht &getBericht() const { return m_bericht; }
+
 private slots:
     void slotKopieren();
     void slotSpeichern();

@@ -7,16 +7,30 @@
 
 #include <algorithm>
 
+void KordoImportBericht::zaehleUm(Ergebnis alt, Ergebnis neu)
+{
+    --m_anzahl[alt];
+    ++m_anzahl[neu];
+}
+
 void KordoImportBericht::addAnfrage(int index, const Zeile &zeile)
 {
     Zeile offen = zeile;
     offen.ergebnis = Offen;
+    auto it = m_anfragen.find(index);
+    if (it != m_anfragen.end()) {
+        zaehleUm(it->ergebnis, Offen);
+        *it = offen;
+        return;
+    }
     m_anfragen.insert(index, offen);
+    ++m_anzahl[Offen];
 }
 
 void KordoImportBericht::addZeile(const Zeile &zeile)
 {
     m_zeilen.append(zeile);
+    ++m_anzahl[zeile.ergebnis];
 }
 
 void KordoImportBericht::addHinweis(int index, const QString &hinweis)
@@ -38,7 +52,9 @@ void KordoImportBericht::setImportiert(int index, const QString &hinweis)
         return;
     addHinweis(index, hinweis);
     const QStringList hinweise = m_hinweise.value(index);
-    it->ergebnis = hinweise.isEmpty() ? Importiert : Abweichend;
+    const Ergebnis neu = hinweise.isEmpty() ? Importiert : Abweichend;
+    zaehleUm(it->ergebnis, neu);
+    it->ergebnis = neu;
     it->grund = hinweise.join(QStringLiteral("; "));
 }
 
@@ -47,6 +63,7 @@ void KordoImportBericht::setNichtImportiert(int index, const QString &grund)
     auto it = m_anfragen.find(index);
     if (it == m_anfragen.end() || it->ergebnis != Offen)
         return;
+    zaehleUm(Offen, NichtImportiert);
     it->ergebnis = NichtImportiert;
     it->grund = grund;
 }
@@ -55,6 +72,7 @@ void KordoImportBericht::schliesseAb(const QString &grund)
 {
     for (auto it = m_anfragen.begin(); it != m_anfragen.end(); ++it) {
         if (it->ergebnis == Offen) {
+            zaehleUm(Offen, NichtImportiert);
             it->ergebnis = NichtImportiert;
             it->grund = grund;
             if (it->zeile > 0 && (m_abbruchZeile == 0 || it->zeile < m_abbruchZeile))
@@ -107,9 +125,7 @@ QList<KordoImportBericht::Zeile> KordoImportBericht::getZeilen() const
 
 int KordoImportBericht::getAnzahl(Ergebnis ergebnis) const
 {
-    const auto zaehle = [ergebnis](const Zeile &zeile) { return zeile.ergebnis == ergebnis; };
-    return int(std::count_if(m_zeilen.cbegin(), m_zeilen.cend(), zaehle)
-               + std::count_if(m_anfragen.cbegin(), m_anfragen.cend(), zaehle));
+    return ergebnis >= Importiert && ergebnis <= Offen ? m_anzahl[ergebnis] : 0;
 }
 
 QString KordoImportBericht::getZusammenfassung() const

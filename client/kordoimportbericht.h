@@ -103,6 +103,10 @@ public:
     QString toText() const;
 
 private:
+    // The lines of each result, counted as they change: an import asks the
+    // count of 20,000 lines for its progress several times a second.
+    void zaehleUm(Ergebnis alt, Ergebnis neu);
+
     QMap<int, Zeile> m_anfragen;
     QMap<int, QStringList> m_hinweise;
     QMap<int, QStringList> m_notizen;
@@ -111,4 +115,5 @@ private:
     QHash<int, QString> m_zusatzNamen;
     QStringList m_nachsaetze;
     int m_abbruchZeile = 0;
+    int m_anzahl[Offen + 1] = {0, 0, 0, 0};
 };

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkProxy>
+#include <QTimer>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -76,6 +77,12 @@ void liesDatei(ExternerWarenkorbArtikelListe &alle, int typ, const QString &name
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // A basket file is read on a thread of its own while the reader waits in
+    // an event loop that looks for it every 20 ms: eight files made each
+    // input cost a quarter of a second. A timer due at every turn of the
+    // loop lets it look again at once.
+    QTimer antreiber;
+    antreiber.start(0);
     const QByteArray eingabe = FuzzHilfe::bytes(data, size);
     const bool reverse = size % 2 == 1;
     ExternerWarenkorbArtikelListe alle;

@@ -2,7 +2,8 @@
 # ~/.cache/kordo-demo) in $demohome and the environment that keeps everything
 # the demo writes in there, so the user's real home and the build folder stay
 # untouched: the home (log files, the catalogue cache and the target bonuses
-# under "AppData"), settings, data, caches and temporary files. A locale
+# under "AppData"), settings, data, caches, temporary files and, without a
+# fit one of the session's, the runtime folder. A locale
 # without a language (C, POSIX: the default of many servers and containers)
 # gets the German one, which the client's texts are written in and which
 # reads file names with umlauts.
@@ -13,6 +14,15 @@ demohome="$(cd "$demohome" && pwd)"
 export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
 export HOME="$demohome/home" XDG_CONFIG_HOME="$demohome/config" XDG_DATA_HOME="$demohome/data" \
        XDG_CACHE_HOME="$demohome/cache" TMPDIR="$demohome/tmp"
+# Qt wants a runtime folder of the user's alone and warns at every start of
+# a program without one (a root shell, a container, a session over ssh): the
+# login session's is kept where it is fit, else the demo has its own.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ] \
+   || [ "$(stat -c %a "$XDG_RUNTIME_DIR")" != 700 ]; then
+    mkdir -p "$demohome/runtime"
+    chmod 700 "$demohome/runtime"
+    export XDG_RUNTIME_DIR="$demohome/runtime"
+fi
 sprache="${LC_ALL:-${LANG:-}}"
 case "${sprache%%.*}" in
     "" | C | POSIX) export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ;;

@@ -9,17 +9,20 @@
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -188,9 +191,29 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
     if (!knopf || taste.isEmpty())
         return;
     // A shortcut of the button is live only while the button is visible
-    // and enabled, as the button's own shortcut would be.
+    // and enabled, as the button's own shortcut would be. A key held down
+    // is one press: its repeats do not act again.
     auto *kurz = new QShortcut(taste, knopf);
-    QObject::connect(kurz, &QShortcut::activated, knopf, [knopf]() { knopf->animateClick(); });
+    kurz->setAutoRepeat(false);
+    QObject::connect(kurz, &QShortcut::activated, knopf, [knopf]() { klickeSofort(knopf); });
+}
+
+void klickeSofort(QAbstractButton *knopf)
+{
+    if (!knopf)
+        return;
+    const QPointer<QAbstractButton> wache(knopf);
+    QElapsedTimer uhr;
+    uhr.start();
+    knopf->click();
+    // The press shows after the action, for what is left of the time an
+    // animated click holds the button; an action that took longer (a dialog
+    // it opened) needs no more sign that the key was taken.
+    const int rest = KlickAnzeigeMs - int(uhr.elapsed());
+    if (!wache || rest <= 0 || !knopf->isEnabled() || !knopf->isVisible())
+        return;
+    knopf->setDown(true);
+    QTimer::singleShot(rest, knopf, [knopf]() { knopf->setDown(false); });
 }
 
 namespace {

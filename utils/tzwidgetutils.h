@@ -57,9 +57,9 @@ QString getWindowName(const QWidget *widget, const QString &suffix = QString());
 int getComboDataInt(const QComboBox *combo);
 
 // Gives the button a function key (F12, Delete, F5) beside the mnemonic of
-// its text: the key clicks it, animated as the mnemonic does, while the
-// button is shown and enabled in the active window. (QAbstractButton's own
-// shortcut would replace the mnemonic.)
+// its text: the key clicks it at once (klickeSofort), while the button is
+// shown and enabled in the active window; a key held down clicks once.
+// (QAbstractButton's own shortcut would replace the mnemonic.)
 void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
 
 // The mnemonics ("&x", in lower case) that the captions of the window's
@@ -72,6 +72,15 @@ QSet<QChar> getKuerzel(const QWidget *fenster);
 QString mitKuerzel(const QString &text, QSet<QChar> &belegt);
 // The caption as it reads: without its mnemonic's mark, "&&" as "&".
 QString ohneKuerzel(const QString &text);
+
+// How long a click by key shows the button pressed, as an animated click
+// holds it.
+constexpr int KlickAnzeigeMs = 100;
+
+// Clicks the button at once, as a key does; it shows pressed afterwards
+// until KlickAnzeigeMs after the key. An animated click would hold the
+// action back for that time.
+void klickeSofort(QAbstractButton *knopf);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);

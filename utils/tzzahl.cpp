@@ -2,6 +2,8 @@
 
 #include "utils/tznumbers.h"
 
+#include <QDataStream>
+
 bool TzZahl::hasNachkommastellen() const
 {
     return Tz::getNachkommastellen(m_wert, 2) > 0;
@@ -66,4 +68,14 @@ double TzZahl::centStringToDouble(const QString &text)
     bool ok = false;
     const qint64 cent = text.toLongLong(&ok, 10);
     return ok ? double(cent) / 100.0 : 0.0;
+}
+
+QDataStream &operator<<(QDataStream &stream, const TzZahl &zahl)
+{
+    return stream << zahl.m_wert << zahl.m_gueltig;
+}
+
+QDataStream &operator>>(QDataStream &stream, TzZahl &zahl)
+{
+    return stream >> zahl.m_wert >> zahl.m_gueltig;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QDataStream;
+
 // Base of every amount the system handles (quantities, prices, percentages,
 // VAT rates). It fixes the one rule all of them share: values are compared,
 // tested for sign and turned into cents only after rounding to hundredths with
@@ -60,6 +62,12 @@ public:
     // The signed 32-bit range in hundredths; the types themselves never clamp.
     static double getMaxWert() { return 21474836.47; }
     static double getMinWert() { return -21474836.48; }
+
+    // The value exactly, with its validity: a compact copy of values that
+    // must come back as they were (a document's lines held packed while no
+    // one shows them). A kind's own parts (a quantity's unit) go beside it.
+    friend QDataStream &operator<<(QDataStream &stream, const TzZahl &zahl);
+    friend QDataStream &operator>>(QDataStream &stream, TzZahl &zahl);
 
 protected:
     bool m_gueltig = true;

@@ -17,6 +17,8 @@ namespace {
 
 // The latest stand given to a changed line.
 std::atomic<quint64> letzterPositionsStand{0};
+// How often a line's article, or its kind to or from an article line, changed.
+std::atomic<quint64> letzterArtikelWechsel{0};
 
 } // namespace
 
@@ -42,6 +44,11 @@ quint64 KordoVerkaufsPosition::getLetzterStand()
     return letzterPositionsStand.load(std::memory_order_relaxed);
 }
 
+quint64 KordoVerkaufsPosition::getLetzterArtikelWechsel()
+{
+    return letzterArtikelWechsel.load(std::memory_order_relaxed);
+}
+
 void KordoVerkaufsPosition::merkeAenderung()
 {
     m_stand = letzterPositionsStand.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -50,6 +57,8 @@ void KordoVerkaufsPosition::merkeAenderung()
 
 void KordoVerkaufsPosition::setText(const QString &text, int typ)
 {
+    if (m_typ == Artikel || typ == Artikel)
+        letzterArtikelWechsel.fetch_add(1, std::memory_order_relaxed);
     m_text = text;
     m_typ = typ;
     merkeAenderung();
@@ -57,6 +66,7 @@ void KordoVerkaufsPosition::setText(const QString &text, int typ)
 
 void KordoVerkaufsPosition::setArtikel(const PelmoraArtikelWrapper &artikel)
 {
+    letzterArtikelWechsel.fetch_add(1, std::memory_order_relaxed);
     m_artikel = artikel;
     m_typ = Artikel;
     merkeAenderung();

@@ -93,6 +93,10 @@ public:
     // another article (setArtikel) instead.
     quint64 getStand() const { return m_stand; }
     static quint64 getLetzterStand();
+    // Counts the changes of any line's article, or of its kind to or from
+    // an article line: whoever keeps which lines hold which article knows
+    // by it whether that may have changed.
+    static quint64 getLetzterArtikelWechsel();
 
 private:
     // The price of one unit before VAT, from the chosen supplier or the

@@ -46,6 +46,7 @@ KordoWarenkorb::KordoWarenkorb()
 void KordoWarenkorb::clear()
 {
     m_positionen.clear();
+    ++m_listenStand;
     m_lieferantId = -1;
     m_tourCache.clear();
     m_ungeladen.clear();
@@ -62,20 +63,6 @@ void KordoWarenkorb::clear()
 
 namespace {
 
-// What the basket's other lines of the article hold.
-Menge mengeDerAnderen(const QList<KordoVerkaufsPositionsWrapper> &positionen, const KordoVerkaufsPosition &position)
-{
-    Menge summe(0.0, position.getMenge().getEinheit());
-    const int id = position.getArtikel()->getId();
-    if (id <= 0)
-        return summe;
-    for (const KordoVerkaufsPositionsWrapper &andere : positionen) {
-        if (andere.data() != &position && andere->isArtikel() && andere->getArtikel()->getId() == id)
-            summe = summe + andere->getMenge();
-    }
-    return summe;
-}
-
 QString hoechstmengeText(const PelmoraArtikelWrapper &artikel, const Menge &anderswo)
 {
     return QCoreApplication::translate("KordoWarenkorb",
@@ -86,6 +73,42 @@ QString hoechstmengeText(const PelmoraArtikelWrapper &artikel, const Menge &ande
 
 } // namespace
 
+const QVector<const KordoVerkaufsPosition *> &KordoWarenkorb::getArtikelZeilen(int artikelId) const
+{
+    ArtikelZeilen &zeilen = m_artikelZeilen;
+    const quint64 wechsel = KordoVerkaufsPosition::getLetzterArtikelWechsel();
+    if (zeilen.anzahl < 0 || zeilen.listenStand != m_listenStand || zeilen.artikelWechsel != wechsel
+        || zeilen.anzahl > m_positionen.size()
+        || (zeilen.anzahl > 0 && m_positionen.at(zeilen.anzahl - 1).data() != zeilen.letzte)) {
+        zeilen = ArtikelZeilen();
+        zeilen.anzahl = 0;
+        zeilen.listenStand = m_listenStand;
+        zeilen.artikelWechsel = wechsel;
+    }
+    for (; zeilen.anzahl < m_positionen.size(); ++zeilen.anzahl) {
+        const KordoVerkaufsPosition *zeile = m_positionen.at(zeilen.anzahl).data();
+        zeilen.letzte = zeile;
+        if (zeile && zeile->isArtikel())
+            zeilen.nachArtikel[zeile->getArtikel()->getId()].append(zeile);
+    }
+    static const QVector<const KordoVerkaufsPosition *> keine;
+    const auto it = zeilen.nachArtikel.constFind(artikelId);
+    return it == zeilen.nachArtikel.cend() ? keine : it.value();
+}
+
+Menge KordoWarenkorb::getMengeDerAnderen(const KordoVerkaufsPosition &position) const
+{
+    Menge summe(0.0, position.getMenge().getEinheit());
+    const int id = position.getArtikel()->getId();
+    if (id <= 0)
+        return summe;
+    for (const KordoVerkaufsPosition *andere : getArtikelZeilen(id)) {
+        if (andere != &position)
+            summe = summe + andere->getMenge();
+    }
+    return summe;
+}
+
 bool KordoWarenkorb::checkMenge(const KordoVerkaufsPosition &position, const Menge &menge, QString *meldung) const
 {
     if (!position.checkMenge(menge, meldung))
@@ -93,7 +116,7 @@ bool KordoWarenkorb::checkMenge(const KordoVerkaufsPosition &position, const Men
     const PelmoraArtikelWrapper artikel = position.getArtikel();
     if (artikel.isNull() || !artikel->hasMaximalverkaufsmenge() || !menge.isPositive())
         return true;
-    const Menge anderswo = mengeDerAnderen(m_positionen, position);
+    const Menge anderswo = getMengeDerAnderen(position);
     if (!(menge + anderswo > artikel->getMaximalverkaufsmenge()))
         return true;
     if (meldung)
@@ -109,7 +132,7 @@ bool KordoWarenkorb::passeAnHoechstmenge(const KordoVerkaufsPositionsWrapper &po
     const Menge menge = position->getMenge();
     if (artikel.isNull() || !artikel->hasMaximalverkaufsmenge() || !menge.isPositive())
         return true;
-    const Menge anderswo = mengeDerAnderen(m_positionen, *position);
+    const Menge anderswo = getMengeDerAnderen(*position);
     const Menge rest = artikel->getMaximalverkaufsmenge() - anderswo;
     if (!(menge > rest))
         return true;
@@ -213,6 +236,7 @@ int KordoWarenkorb::insertTextZeile(int index)
         bezugsId = position->getBezugsId();
     }
     m_positionen.insert(ziel, neueTextZeile(QString(), false, bezugsId));
+    ++m_listenStand;
     KordoWarenkorbAenderung::melde();
     return ziel;
 }
@@ -221,6 +245,7 @@ void KordoWarenkorb::removePosition(int index)
 {
     if (index < 0 || index >= m_positionen.size())
         return;
+    ++m_listenStand;
     const int id = m_positionen.takeAt(index)->getId();
     for (int i = m_positionen.size() - 1; i >= 0; --i) {
         if (m_positionen.at(i)->getBezugsId() == id)
@@ -251,6 +276,7 @@ void KordoWarenkorb::removeGesendete(const QList<KordoVerkaufsPositionsWrapper> 
             bleiben.append(position);
     }
     m_positionen = bleiben;
+    ++m_listenStand;
     KordoWarenkorbAenderung::melde();
 }
 

@@ -284,6 +284,31 @@ private:
     // still be had.
     void setGespeichertenLieferanten(const KordoVerkaufsPositionsWrapper &zeile, int lieferantId);
     QString m_fehler;
+
+    // What the article of the line holds in the basket's other lines.
+    Menge getMengeDerAnderen(const KordoVerkaufsPosition &position) const;
+    // The basket's article lines by article id, in the order of the list.
+    // The quantity an article has in the other lines is asked for every line
+    // of an article with a highest quantity per sale, in an import of 20,000
+    // lines thousands of times, and a walk over the whole basket each time
+    // made such an import cost seconds. Made when first asked, it takes in
+    // the lines appended at the end since; it is made anew after any other
+    // change of the list (m_listenStand) or of a line's kind or article
+    // (KordoVerkaufsPosition::getLetzterArtikelWechsel). The quantities are
+    // read from the lines when asked.
+    struct ArtikelZeilen {
+        // The lines it took in, the first of the list; -1 before it is made.
+        int anzahl = -1;
+        quint64 listenStand = 0;
+        quint64 artikelWechsel = 0;
+        // The last line it took in, which must still stand at its place.
+        const KordoVerkaufsPosition *letzte = nullptr;
+        QHash<int, QVector<const KordoVerkaufsPosition *>> nachArtikel;
+    };
+    mutable ArtikelZeilen m_artikelZeilen;
+    const QVector<const KordoVerkaufsPosition *> &getArtikelZeilen(int artikelId) const;
+    // Counts the changes of the list other than lines appended at its end.
+    quint64 m_listenStand = 0;
 };
 
 // Checks and pricing of delivery charges for any consignment, also for an

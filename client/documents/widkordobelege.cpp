@@ -259,6 +259,7 @@ void WidKordoBelege::setBelege(const QList<BelegGruppe> &belege)
         ui->Lineed_volltextsuche->selectAll();
         ui->Lineed_volltextsuche->setFocus();
     }
+    planePacken();
 }
 
 void WidKordoBelege::removeBelege()

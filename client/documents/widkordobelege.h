@@ -145,6 +145,13 @@ private:
     void fillKnoepfe(const PelmoraBelegWrapper &beleg);
     // The tracking numbers of the document as linked text; empty without any.
     static QString getTrackingHtml(const PelmoraBeleg &beleg);
+    // Every listed document of many lines but the one in the panel holds
+    // its lines packed (a sent order of 20,000 lines kept some 50 MB while
+    // it was only listed); true when one was packed now, and its memory can
+    // go back. planePacken does so once control is back in the event loop,
+    // and gives the memory back.
+    bool packeUngezeigte();
+    void planePacken();
 
     PelmoraBelegWrapper m_aktuellerBeleg;
     // Document type -> document id -> document.
@@ -157,4 +164,5 @@ private:
     int m_panelStand = 0;
     bool m_tagesBestellmengenQuelle = false;
     bool m_bemerkungAngeboten = true;
+    bool m_packenGeplant = false;
 };

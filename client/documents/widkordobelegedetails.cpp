@@ -21,13 +21,15 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 
 // From this many lines on, the pages a document's table held go back to the
 // system once another takes its place: a sent order of 20,000 lines left
-// some 20 MB behind in the process otherwise.
+// some 20 MB behind in the process otherwise. A listed document of that
+// many lines holds its lines packed while the panel does not show it.
 constexpr int BelegZeilenFuerRueckgabe = 1000;
 
 // Height of the picture thumbnails beside the remarks.
@@ -152,6 +154,8 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     }
     const PelmoraBelegWrapper vorher = m_aktuellerBeleg;
     m_aktuellerBeleg = beleg;
+    // Shown, its lines are read many times over.
+    beleg->entpackePositionen();
 
     if (beleg->hasBemerkungBilder() && !PelmoraBildCache::instance()->hasBilder(beleg->getBemerkungBilder())) {
         const int stand = m_panelStand;
@@ -229,7 +233,10 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
 
     const bool grossVorher = ui->Tab->rowCount() >= BelegZeilenFuerRueckgabe;
     ui->Tab->setPositionen(beleg->getPositionen(1));
-    if (grossVorher)
+    // The document shown before, if it is of many lines, holds them packed
+    // from now on.
+    const bool gepackt = vorher.data() != beleg.data() && packeUngezeigte();
+    if (grossVorher || gepackt)
         Tz::gibSpeicherZurueckSpaeter();
     updatePreisAnzeige();
     ui->Tab->adjustAllColumns(0, -1);
@@ -311,7 +318,8 @@ void WidKordoBelege::resetBelegDetails()
 
     const bool grossVorher = ui->Tab->rowCount() >= BelegZeilenFuerRueckgabe;
     ui->Tab->setRowCount(0);
-    if (grossVorher)
+    const bool gepackt = grossVorher && packeUngezeigte();
+    if (grossVorher || gepackt)
         Tz::gibSpeicherZurueckSpaeter();
     ui->Summe->reset();
 
@@ -322,6 +330,35 @@ void WidKordoBelege::resetBelegDetails()
     ui->Wid_beleg->setEnabled(false);
 
     updatePreisAnzeige();
+}
+
+void WidKordoBelege::planePacken()
+{
+    if (m_packenGeplant)
+        return;
+    m_packenGeplant = true;
+    // A list just loaded is often followed by a showing of one of its
+    // documents, which would only unpack it again.
+    QTimer::singleShot(0, this, [this]() {
+        m_packenGeplant = false;
+        if (packeUngezeigte())
+            Tz::gibSpeicherZurueckSpaeter();
+    });
+}
+
+bool WidKordoBelege::packeUngezeigte()
+{
+    bool gepackt = false;
+    for (const QMap<int, PelmoraBelegWrapper> &belege : qAsConst(m_belege)) {
+        for (const PelmoraBelegWrapper &beleg : belege) {
+            if (beleg.isNull() || beleg.data() == m_aktuellerBeleg.data() || beleg->isPositionenGepackt()
+                || beleg->getPositionen(0).size() < BelegZeilenFuerRueckgabe)
+                continue;
+            beleg->packePositionen();
+            gepackt = true;
+        }
+    }
+    return gepackt;
 }
 
 void WidKordoBelege::updatePreisAnzeige()

@@ -8,6 +8,7 @@
 #include "utils/tznumbers.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QSet>
 
 #include <algorithm>
@@ -154,6 +155,8 @@ bool PelmoraBeleg::fromXml(const QDomElement &element, int zeitDifferenz, const 
 {
     if (!isXmlElement(element, XmlElement::Beleg))
         return false;
+    // The lines read go after those the document holds.
+    entpackePositionen();
 
     m_id = xmlInt(element, XmlAttribute::Id);
     m_belegnummer = xmlAttribut(element, XmlAttribute::Belegnummer);
@@ -319,7 +322,7 @@ QDomElement PelmoraBeleg::toXml(QDomDocument &document, ClientType client, const
     if (m_zeilenErsetzt) {
         element.appendChild(document.createElement(QLatin1String(kZeilenStellvertreter)));
     } else {
-        for (const PelmoraPosition &position : m_positionen)
+        for (const PelmoraPosition &position : positionen())
             element.appendChild(position.toXml(document, client, version, true));
     }
     if (!m_pdf.isEmpty())
@@ -334,7 +337,8 @@ QString PelmoraBeleg::toXmlText(ClientType client, const TzVersion &version) con
     // tag occurs only there.
     QDomDocument kopf;
     // Without lines the element may end empty ("<beleg .../>"), as toXml's.
-    m_zeilenErsetzt = !m_positionen.isEmpty();
+    const QList<PelmoraPosition> zeilen = positionen();
+    m_zeilenErsetzt = !zeilen.isEmpty();
     kopf.appendChild(toXml(kopf, client, version));
     m_zeilenErsetzt = false;
     const QString text = kopf.toString(-1);
@@ -344,7 +348,7 @@ QString PelmoraBeleg::toXmlText(ClientType client, const TzVersion &version) con
         return text;
 
     QString ergebnis = text.left(stelle);
-    for (const PelmoraPosition &position : m_positionen) {
+    for (const PelmoraPosition &position : zeilen) {
         QDomDocument zeile;
         zeile.appendChild(position.toXml(zeile, client, version, true));
         ergebnis += zeile.toString(-1);
@@ -482,7 +486,62 @@ QStringList PelmoraBeleg::getZustellarten() const
 
 QList<PelmoraPosition> PelmoraBeleg::getPositionen(int flag) const
 {
-    return getPositionen(m_positionen, flag);
+    return getPositionen(positionen(), flag);
+}
+
+void PelmoraBeleg::addPosition(const PelmoraPosition &position)
+{
+    entpackePositionen();
+    m_positionen.append(position);
+}
+
+void PelmoraBeleg::packePositionen()
+{
+    if (isPositionenGepackt() || m_positionen.isEmpty())
+        return;
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << qint32(m_positionen.size());
+        for (const PelmoraPosition &position : qAsConst(m_positionen))
+            position.schreibeKompakt(stream);
+    }
+    // The lines of a document repeat their articles, makers and numbers:
+    // the fastest level already takes them to a tenth. qCompress leaves
+    // its result the room of the whole input.
+    m_gepacktePositionen = qCompress(bytes, 1);
+    m_gepacktePositionen.squeeze();
+    m_positionen = QList<PelmoraPosition>();
+}
+
+void PelmoraBeleg::entpackePositionen()
+{
+    if (!isPositionenGepackt())
+        return;
+    m_positionen = positionen();
+    m_gepacktePositionen.clear();
+}
+
+QList<PelmoraPosition> PelmoraBeleg::positionen() const
+{
+    if (!isPositionenGepackt())
+        return m_positionen;
+    const QByteArray bytes = qUncompress(m_gepacktePositionen);
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_15);
+    qint32 anzahl = 0;
+    stream >> anzahl;
+    QList<PelmoraPosition> zeilen;
+    zeilen.reserve(qMax(0, anzahl));
+    for (qint32 i = 0; i < anzahl; ++i) {
+        PelmoraPosition position;
+        // Only this class packs the lines: what it wrote reads back whole.
+        if (!position.liesKompakt(stream))
+            break;
+        zeilen.append(position);
+    }
+    return zeilen;
 }
 
 int PelmoraBeleg::getPositionAnzahl(int flag) const
@@ -542,7 +601,8 @@ Preis PelmoraBeleg::getListenpreisSummeBrutto() const
 Preis PelmoraBeleg::getWarenwert(bool ohneGefahrgut, bool ohneSperrgut) const
 {
     Preis summe;
-    for (const PelmoraPosition &position : m_positionen) {
+    const QList<PelmoraPosition> zeilen = positionen();
+    for (const PelmoraPosition &position : zeilen) {
         if (!Tz::isPositionsTypGruppeB(position.getTyp()))
             continue;
         if ((ohneGefahrgut && position.isGefahrgut()) || (ohneSperrgut && position.isSperrgut()))
@@ -597,7 +657,8 @@ bool PelmoraBeleg::isAllePositionenBestellt() const
 bool PelmoraBeleg::hasEinheitlicheAuftragsnummer() const
 {
     QSet<QString> nummern;
-    for (const PelmoraPosition &position : m_positionen) {
+    const QList<PelmoraPosition> zeilen = positionen();
+    for (const PelmoraPosition &position : zeilen) {
         nummern.insert(position.getAuftragsnummer().simplified());
         if (nummern.size() > 1)
             return false;
@@ -610,7 +671,8 @@ bool PelmoraBeleg::isPositionAenderbar(const PelmoraPosition &position) const
     if (getTyp() != Auftrag && getTyp() != Angebot)
         return false;
     if (position.hasId()) {
-        for (const PelmoraPosition &eigene : m_positionen) {
+        const QList<PelmoraPosition> zeilen = positionen();
+        for (const PelmoraPosition &eigene : zeilen) {
             if (eigene.isSame(position))
                 return position.getStatus() == PelmoraPosition::Angefragt;
         }

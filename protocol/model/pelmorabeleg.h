@@ -178,7 +178,7 @@ public:
     void setZustellung(Zustellung zustellung) { m_zustellung = zustellung; }
     void addVerlauf(const Verlauf &verlauf) { m_verlauf.append(verlauf); }
     void addBemerkung(const Bemerkung &bemerkung) { m_bemerkungen.append(bemerkung); }
-    void addPosition(const PelmoraPosition &position) { m_positionen.append(position); }
+    void addPosition(const PelmoraPosition &position);
 
     // Remarks; an index outside the list gives the field of an empty remark.
     int getBemerkungAnzahl() const { return m_bemerkungen.size(); }
@@ -193,6 +193,15 @@ public:
     bool hasBemerkungBilder() const;
     // The last remark came from the server after the document was made.
     bool hasNeueServerBemerkung() const;
+
+    // The lines held compactly, packed (about a tenth of what they take as
+    // lines): a document of many lines that no one shows need not keep them
+    // spread out. Every reader of the lines sees the same as before,
+    // unpacked for its call; entpackePositionen() takes them out for good,
+    // for a showing. Neither changes anything a caller sees.
+    void packePositionen();
+    void entpackePositionen();
+    bool isPositionenGepackt() const { return !m_gepacktePositionen.isEmpty(); }
 
     // Lines: flag 0 the top-level lines, any other value all lines depth first,
     // each before its sub-lines.
@@ -234,6 +243,9 @@ protected:
     WebAdresse m_rechnungsadresse;
 
 private:
+    // The top-level lines, unpacked for the call when they are held packed.
+    QList<PelmoraPosition> positionen() const;
+
     int m_id = 0;
     Status m_status = StatusKeiner;
     QDate m_belegdatum;
@@ -266,6 +278,8 @@ private:
     QList<Verlauf> m_verlauf;
     QList<Bemerkung> m_bemerkungen;
     QList<PelmoraPosition> m_positionen;
+    // The lines while they are held packed (m_positionen is empty then).
+    QByteArray m_gepacktePositionen;
     // Set while toXmlText has toXml write an empty stand-in for the lines.
     mutable bool m_zeilenErsetzt = false;
 };

@@ -6,6 +6,7 @@
 #include "utils/tztexts.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 
 namespace {
 
@@ -372,6 +373,60 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
             return false;
         }
         addUnterposition(unterposition);
+    }
+    return true;
+}
+
+void PelmoraPosition::schreibeKompakt(QDataStream &stream) const
+{
+    stream << m_fehler << qint32(m_id) << qint32(m_typ) << qint32(m_status) << qint32(m_artikelId)
+           << m_artikelnummer << m_beschreibung << m_hersteller << m_herstellernummer << qint32(m_einspeiserId)
+           << m_menge << qint32(m_menge.getEinheit()) << m_listenpreis << m_hatEinzelpreis << m_einzelpreisNetto
+           << m_einzelpreisBrutto << m_positionspreisNetto << m_positionspreisBrutto << m_hatMwst << m_mwst
+           << m_skontierbarkeit << m_hatSkontierbarkeit << m_belegrabattierbarkeit << m_hatBelegrabattierbarkeit
+           << qint32(m_einzelgewicht.getGramm()) << m_paketfaehig << m_sperrgut << m_gefahrgut
+           << m_wiedereinlagerungsgebuehr << m_zusatztext << m_bemerkung << m_offeneGutschriftsmenge
+           << qint32(m_offeneGutschriftsmenge.getEinheit()) << m_gutschriftsmenge
+           << qint32(m_gutschriftsmenge.getEinheit()) << m_auftragsnummer << m_lieferdatum << m_lieferscheinnummer
+           << m_rechnungsdatum << m_rechnungsnummer << m_quellbelegnummer << qint32(m_ebene)
+           << qint32(m_unterpositionen.size());
+    for (const PelmoraPosition &unterposition : m_unterpositionen)
+        unterposition.schreibeKompakt(stream);
+}
+
+bool PelmoraPosition::liesKompakt(QDataStream &stream)
+{
+    *this = PelmoraPosition();
+    QString fehler;
+    qint32 id = 0, typ = 0, status = 0, artikelId = 0, einspeiserId = 0, gramm = 0, ebene = 0, unter = 0;
+    qint32 mengenEinheit = 0, offeneEinheit = 0, gutschriftEinheit = 0;
+    stream >> fehler >> id >> typ >> status >> artikelId >> m_artikelnummer >> m_beschreibung >> m_hersteller
+        >> m_herstellernummer >> einspeiserId >> m_menge >> mengenEinheit >> m_listenpreis >> m_hatEinzelpreis
+        >> m_einzelpreisNetto >> m_einzelpreisBrutto >> m_positionspreisNetto >> m_positionspreisBrutto >> m_hatMwst
+        >> m_mwst >> m_skontierbarkeit >> m_hatSkontierbarkeit >> m_belegrabattierbarkeit
+        >> m_hatBelegrabattierbarkeit >> gramm >> m_paketfaehig >> m_sperrgut >> m_gefahrgut
+        >> m_wiedereinlagerungsgebuehr >> m_zusatztext >> m_bemerkung >> m_offeneGutschriftsmenge >> offeneEinheit
+        >> m_gutschriftsmenge >> gutschriftEinheit >> m_auftragsnummer >> m_lieferdatum >> m_lieferscheinnummer
+        >> m_rechnungsdatum >> m_rechnungsnummer >> m_quellbelegnummer >> ebene >> unter;
+    if (stream.status() != QDataStream::Ok || unter < 0)
+        return false;
+    setFehler(fehler);
+    m_id = id;
+    m_typ = typ;
+    m_status = status;
+    m_artikelId = artikelId;
+    m_einspeiserId = einspeiserId;
+    m_menge.setEinheit(Menge::Einheit(mengenEinheit));
+    m_offeneGutschriftsmenge.setEinheit(Menge::Einheit(offeneEinheit));
+    m_gutschriftsmenge.setEinheit(Menge::Einheit(gutschriftEinheit));
+    m_einzelgewicht = Gewicht(gramm);
+    m_ebene = ebene;
+    m_unterpositionen.reserve(unter);
+    for (qint32 i = 0; i < unter; ++i) {
+        PelmoraPosition unterposition;
+        if (!unterposition.liesKompakt(stream))
+            return false;
+        m_unterpositionen.append(unterposition);
     }
     return true;
 }

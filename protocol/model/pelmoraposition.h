@@ -8,6 +8,8 @@
 #include "utils/prozent.h"
 
 #include <QDate>
+
+class QDataStream;
 #include <QList>
 #include <QString>
 
@@ -71,6 +73,11 @@ public:
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
     // Writes the line with its details (prices, flags, status).
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
+    // The line with everything it holds (sub-lines, the reading's error
+    // text), for a compact copy that liesKompakt makes the very same line
+    // again; false when the stream breaks off or holds no such line.
+    void schreibeKompakt(QDataStream &stream) const;
+    bool liesKompakt(QDataStream &stream);
     // Documents and position lists write the details, order requests do not.
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version, bool mitDetails) const;
 

@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
-#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QResizeEvent>
@@ -199,8 +198,7 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     connect(ui->Check_suche_auf_fahrzeug_begrenzen, &QCheckBox::clicked, this,
             &DlgTecDocKatalog::slotSaveTecDocSettings);
 
-    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, ui->But_fahrzeug_auswahl, [this]() { ui->But_fahrzeug_auswahl->animateClick(); });
+    Tz::setFunktionstaste(ui->But_fahrzeug_auswahl, QKeySequence(Qt::Key_F2));
 
     checkDatenVersion();
 

@@ -1434,7 +1434,8 @@ void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress_data()
 }
 
 // The function keys of "Senden" and "Löschen" and their mnemonics press
-// the buttons; neither types into the number field.
+// the buttons; neither types into the number field. A function key acts at
+// once, not after an animated press.
 void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress()
 {
     QFETCH(int, taste);
@@ -1444,6 +1445,8 @@ void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress()
     tabelle()->setFocus();
     Boxen boxen;
     QTest::keyClick(tabelle(), Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
+    if (modifikator == Qt::NoModifier)
+        QCOMPARE(boxen.texte(), QStringList{meldung});
     QTRY_COMPARE(boxen.texte(), QStringList{meldung});
     QVERIFY(nummernfeld()->text().isEmpty());
 }

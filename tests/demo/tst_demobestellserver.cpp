@@ -21,6 +21,7 @@
 #include "tests/protocol/artikelvergleich.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/drucktext.h"
+#include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
 #include "utils/tzclock.h"
@@ -79,6 +80,7 @@ private slots:
     void pfandteile();
     void auftragsnummerGelieferterZeilen();
     void reklamation();
+    void readmeNenntGelieferteArtikel();
     void bemerkung();
     void multiplexer();
     void lieferantenEinstellungenBleiben();
@@ -952,6 +954,34 @@ void TestDemoBestellServer::reklamation()
     fremd.setPositionsId(424242);
     QCOMPARE(request.createReklamation(fremd).getReklamationsId(), 0);
     QVERIFY(request.hasServerMeldung());
+}
+
+// The README's walk on the demo has the user look up an article in
+// "Rückgaben" or "Reklamationen" and return it or complain about it: the
+// first customer's delivered lines hold it, open for a return, each
+// document of it named; typed in small letters it is found as well.
+void TestDemoBestellServer::readmeNenntGelieferteArtikel()
+{
+    QFile readme(TestEnv::sourceDir() + QStringLiteral("/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const QRegularExpressionMatch treffer =
+        QRegularExpression(QStringLiteral("look up \"([^\"]+)\" in \"Rückgaben\" or \"Reklamationen\"")).match(text);
+    QVERIFY2(treffer.hasMatch(), "the README names no article to look up in \"Rückgaben\"");
+    const QString nummer = treffer.captured(1);
+
+    PelmoraClientRequest request(profil(), ClientKordo);
+    QStringList geliefert;
+    for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen())
+        geliefert << zeile.getArtikelnummer();
+    const QList<PelmoraPosition> gefunden = request.getPositionsListe(nummer.toLower()).getPositionen();
+    QVERIFY2(!gefunden.isEmpty(), qPrintable(QStringLiteral("%1 is on no delivered line of customer 4711, which "
+                                                            "has %2").arg(nummer, geliefert.join(QStringLiteral(", ")))));
+    for (const PelmoraPosition &zeile : gefunden) {
+        QCOMPARE(zeile.getArtikelnummer(), nummer);
+        QVERIFY(zeile.getOffeneGutschriftsmenge().isPositive());
+        QVERIFY(!zeile.getRechnungsnummer().isEmpty() || !zeile.getLieferscheinnummer().isEmpty());
+    }
 }
 
 void TestDemoBestellServer::bemerkung()

@@ -21,6 +21,10 @@ private slots:
     void testBuildsWhatItRuns_data();
     void testBuildsWhatItRuns();
     void fuzzFollowsTheJobs();
+    void measureBuildFollowsTheJobs();
+    void databaseFolderGoes_data();
+    void databaseFolderGoes();
+    void firstBuildSaysItSetsUp();
     void twoBuildsOfOneFolderWait();
 
 private:
@@ -50,16 +54,19 @@ void TestBauSkripte::init()
     m_kopie = m_ordner->filePath(QStringLiteral("kordo"));
     QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/scripts")));
     QVERIFY(QDir().mkpath(m_ordner->filePath(QStringLiteral("bin"))));
-    for (const char *skript : { "build", "test", "fuzz", "bausperre.sh", "sanitize.sh" }) {
+    for (const char *skript : { "build", "test", "fuzz", "measure-build", "bausperre.sh", "sanitize.sh" }) {
         const QString name = QString::fromLatin1(skript);
         QVERIFY2(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/") + name,
                              m_kopie + QStringLiteral("/scripts/") + name),
                  skript);
     }
-    // Nothing to install, and a database server that is not needed here.
+    // Nothing to install, and a database server that is not needed here; it
+    // writes down the folder it was given, and leaves it.
     QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/install-deps"), "#!/bin/sh\nexit 0\n", true));
     QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/pgtest"),
-                     "#!/bin/sh\n[ \"$1\" = start ] && printf 'KORDO_PG_HOST=127.0.0.1\\nKORDO_PG_PORT=1\\n'\nexit 0\n",
+                     "#!/bin/sh\n"
+                     "[ -n \"${KORDO_PGORDNER:-}\" ] && echo \"$2\" >>\"$KORDO_PGORDNER\"\n"
+                     "[ \"$1\" = start ] && printf 'KORDO_PG_HOST=127.0.0.1\\nKORDO_PG_PORT=1\\n'\nexit 0\n",
                      true));
     // cmake writes down what it was asked; a build waits for a line from
     // the pipe KORDO_HALT names, when there is one.
@@ -71,7 +78,8 @@ void TestBauSkripte::init()
                      "    echo \"ende $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "else\n"
                      "    echo \"konfiguriere $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
-                     "    mkdir -p build\n"
+                     "    while [ $# -gt 0 ] && [ \"$1\" != -B ]; do shift; done\n"
+                     "    mkdir -p \"$2\" && touch \"$2/CMakeCache.txt\"\n"
                      "fi\n",
                      true));
     // ctest -N lists the tests the arguments select from four; a run is
@@ -95,7 +103,7 @@ void TestBauSkripte::init()
 
 QProcessEnvironment TestBauSkripte::umgebung(const QString &name) const
 {
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), m_ordner->filePath(QStringLiteral("bin")) + QLatin1Char(':')
                                            + qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), m_ordner->path());
@@ -161,6 +169,73 @@ void TestBauSkripte::fuzzFollowsTheJobs()
     const QString ausgabe = QString::fromUtf8(skript.readAllStandardOutput());
     QVERIFY2(ausgabe.contains(QStringLiteral("fuzz_dateicsv")), qPrintable(ausgabe));
     QVERIFY(protokoll().contains(QStringLiteral("start - --build build-fuzz --parallel 1 --target fuzz_dateicsv")));
+}
+
+// scripts/measure-build builds and runs the tests with as many jobs as
+// KORDO_JOBS allows, and says so.
+void TestBauSkripte::measureBuildFollowsTheJobs()
+{
+    QProcess skript;
+    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_kopie + QStringLiteral("/scripts/measure-build"), QStringList());
+    QVERIFY(skript.waitForFinished(60000));
+    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    const QStringList zeilen = protokoll();
+    QCOMPARE(zeilen.filter(QRegularExpression(QStringLiteral("^start - --build .* --parallel 3$"))).size(), 2);
+    QCOMPARE(zeilen.filter(QStringLiteral("ctest")), QStringList{ "ctest --parallel 3" });
+    QCOMPARE(zeilen.filter(QStringLiteral("--parallel")).size(), 3);
+    const QString ausgabe = QString::fromUtf8(skript.readAllStandardOutput());
+    QVERIFY2(ausgabe.contains(QStringLiteral("(parallel jobs: 3)")), qPrintable(ausgabe));
+}
+
+void TestBauSkripte::databaseFolderGoes_data()
+{
+    QTest::addColumn<QString>("skript");
+    QTest::newRow("scripts/test") << "test";
+    QTest::newRow("scripts/measure-build") << "measure-build";
+}
+
+// The folder a script made for the tests' database server is gone after
+// the run, whatever the server left in it: no empty kordo-pg.* folders pile
+// up in the temporary folder.
+void TestBauSkripte::databaseFolderGoes()
+{
+    QFETCH(QString, skript);
+    const QString liste = m_ordner->filePath(QStringLiteral("pgordner"));
+    QProcess lauf;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_PGORDNER"), liste);
+    lauf.setProcessEnvironment(env);
+    lauf.setWorkingDirectory(m_kopie);
+    lauf.start(m_kopie + QStringLiteral("/scripts/") + skript, QStringList());
+    QVERIFY(lauf.waitForFinished(60000));
+    QVERIFY2(lauf.exitCode() == 0, lauf.readAllStandardError().constData());
+    QFile datei(liste);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QStringList ordner = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Named at the start and at the stop.
+    QCOMPARE(ordner.size(), 2);
+    QCOMPARE(ordner.first(), ordner.last());
+    QVERIFY2(QFileInfo(ordner.first()).fileName().startsWith(QStringLiteral("kordo-pg.")), qPrintable(ordner.first()));
+    QVERIFY2(!QFileInfo::exists(ordner.first()), qPrintable(ordner.first()));
+}
+
+// The first build of a folder says that it is being set up, before cmake
+// looks at the machine without a word; a later one does not.
+void TestBauSkripte::firstBuildSaysItSetsUp()
+{
+    const QString meldung = QStringLiteral("Setting up the build folder build (cmake checks the compilers");
+    for (const bool erster : { true, false }) {
+        QProcess skript;
+        skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+        skript.setWorkingDirectory(m_kopie);
+        skript.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("pelmorakordo") });
+        QVERIFY(skript.waitForFinished(60000));
+        QCOMPARE(skript.exitCode(), 0);
+        const QString fehler = QString::fromUtf8(skript.readAllStandardError());
+        QVERIFY2(fehler.contains(meldung) == erster, qPrintable(fehler));
+    }
 }
 
 // The demo started while the tests build: the second build of the folder

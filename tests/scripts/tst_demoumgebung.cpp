@@ -21,6 +21,8 @@ class TestDemoUmgebung : public QObject
 private slots:
     void everythingInTheDemoFolder_data();
     void everythingInTheDemoFolder();
+    void runtimeFolderOfTheUsersAlone_data();
+    void runtimeFolderOfTheUsersAlone();
     void germanWhereTheLocaleHasNoLanguage_data();
     void germanWhereTheLocaleHasNoLanguage();
     void serverStaysWhileAClientOfTheDemoRuns_data();
@@ -36,7 +38,7 @@ private:
 
 QHash<QString, QString> TestDemoUmgebung::umgebung(const QHash<QString, QString> &vorher)
 {
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     for (auto it = vorher.constBegin(); it != vorher.constEnd(); ++it)
         env.insert(it.key(), it.value());
@@ -84,6 +86,46 @@ void TestDemoUmgebung::everythingInTheDemoFolder()
         QVERIFY2(QDir(demo).exists(QString::fromLatin1(name)), name);
     // The display is still reached with the real home's authority.
     QCOMPARE(nachher.value("XAUTHORITY"), home.filePath(QStringLiteral(".Xauthority")));
+}
+
+void TestDemoUmgebung::runtimeFolderOfTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("ordner"); // "", "privat", "offen", "fehlt"
+    QTest::addColumn<bool>("behalten");
+    QTest::newRow("none") << QString() << false;
+    QTest::newRow("the session's, the user's alone") << "privat" << true;
+    QTest::newRow("one open to others") << "offen" << false;
+    QTest::newRow("one that is missing") << "fehlt" << false;
+}
+
+// Qt warns at every start without a runtime folder that only the user may
+// enter: the demo keeps the session's where it is fit, and else has its own.
+void TestDemoUmgebung::runtimeFolderOfTheUsersAlone()
+{
+    QFETCH(QString, ordner);
+    QFETCH(bool, behalten);
+    QTemporaryDir home;
+    QTemporaryDir sitzung;
+    QHash<QString, QString> vorher{ { "HOME", home.path() }, { "LANG", "de_DE.UTF-8" } };
+    const QString laufzeit = sitzung.filePath(QStringLiteral("laufzeit"));
+    if (ordner == QLatin1String("privat") || ordner == QLatin1String("offen")) {
+        QVERIFY(QDir().mkpath(laufzeit));
+        QFile::Permissions rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        if (ordner == QLatin1String("offen"))
+            rechte |= QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(laufzeit, rechte));
+    }
+    if (!ordner.isEmpty())
+        vorher.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit);
+    const QHash<QString, QString> nachher = umgebung(vorher);
+    QVERIFY(!nachher.isEmpty());
+    const QString demo = home.filePath(QStringLiteral(".cache/kordo-demo/runtime"));
+    QCOMPARE(nachher.value("XDG_RUNTIME_DIR"), behalten ? laufzeit : demo);
+    QFileInfo info(nachher.value("XDG_RUNTIME_DIR"));
+    QVERIFY(info.isDir());
+    QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                   | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
 }
 
 void TestDemoUmgebung::germanWhereTheLocaleHasNoLanguage_data()
@@ -160,7 +202,7 @@ void TestDemoUmgebung::serverStaysWhileAClientOfTheDemoRuns()
         QVERIFY(QFile::remove(programm));
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), programm));
     }
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
@@ -247,7 +289,7 @@ void TestDemoUmgebung::secondStartOnlyHandsOver()
         }
     } aufraeumen{ { client, server }, home };
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
@@ -348,7 +390,7 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
     QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), demo);
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));

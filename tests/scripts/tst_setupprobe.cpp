@@ -110,7 +110,7 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     if (abgebrochen)
         QVERIFY(schreibe(probe + QStringLiteral("/abgebrochen"), ""));
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), ordner.path());
     QProcess schreiber;

@@ -1,6 +1,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace TestEnv {
 
@@ -27,6 +28,20 @@ PostgresServer postgres()
     server.user = qEnvironmentVariable("KORDO_PG_USER");
     server.database = qEnvironmentVariable("KORDO_PG_DATABASE");
     return server;
+}
+
+QProcessEnvironment kindUmgebung()
+{
+    // ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS, TSAN_OPTIONS, MSAN_OPTIONS
+    // and where they find their symbolizer.
+    static const QRegularExpression sanitizer(QStringLiteral("^[A-Z]*SAN_(OPTIONS|SYMBOLIZER_PATH)$"));
+    const QProcessEnvironment lauf = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment kind;
+    for (const QString &name : lauf.keys()) {
+        if (sanitizer.match(name).hasMatch())
+            kind.insert(name, lauf.value(name));
+    }
+    return kind;
 }
 
 } // namespace TestEnv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 // Where tests find their fixtures and the peers that scripts/test starts.
@@ -23,5 +24,13 @@ struct PostgresServer {
     bool available() const { return port > 0 && !host.isEmpty(); }
 };
 PostgresServer postgres();
+
+// The start of an environment a test builds for a child from scratch: only
+// what every program of the run must be handed, the sanitizers' settings
+// (ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS and their kin) as this run has
+// them. Without them a sanitizer-built child run by the sanitizer suite
+// would report Qt's start-up allocations as leaks and end with another
+// status than the test expects.
+QProcessEnvironment kindUmgebung();
 
 } // namespace TestEnv

@@ -76,6 +76,7 @@ private slots:
     void removeTabDeletesPageLater();
     void functionKeyBesideMnemonic_data();
     void functionKeyBesideMnemonic();
+    void functionKeyHeldDownClicksOnce();
     void comboDataInt_data();
     void comboDataInt();
     void ersteGroesse_data();
@@ -378,6 +379,32 @@ void TestTzWidgetUtils::functionKeyBesideMnemonic_data()
         << int(Qt::Key_F12) << int(Qt::NoModifier) << QStringLiteral("aus") << false;
 }
 
+// A function key held down is one press: the keyboard's repeats do not
+// click again; a second press does.
+void TestTzWidgetUtils::functionKeyHeldDownClicksOnce()
+{
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *feld = new QLineEdit;
+    auto *knopf = new QPushButton(QStringLiteral("&Löschen (Entf)"));
+    layout->addWidget(feld);
+    layout->addWidget(knopf);
+    Tz::setFunktionstaste(knopf, QKeySequence(Qt::Key_Delete));
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    knopf->setFocus();
+    QSignalSpy klicks(knopf, &QAbstractButton::clicked);
+    QTest::keyPress(knopf, Qt::Key_Delete);
+    // The keyboard's repeats of the held key.
+    for (int wiederholung = 0; wiederholung < 3; ++wiederholung)
+        QTest::simulateEvent(knopf, true, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QTest::keyRelease(knopf, Qt::Key_Delete);
+    QCOMPARE(klicks.size(), 1);
+    QTest::keyClick(knopf, Qt::Key_Delete);
+    QCOMPARE(klicks.size(), 2);
+}
+
 // The function key clicks the button while it can be clicked; its mnemonic
 // stays.
 void TestTzWidgetUtils::functionKeyBesideMnemonic()
@@ -401,7 +428,14 @@ void TestTzWidgetUtils::functionKeyBesideMnemonic()
     feld->setFocus();
     QSignalSpy klicks(knopf, &QAbstractButton::clicked);
     QTest::keyClick(feld, Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
-    if (klickt) {
+    if (klickt && modifikator == Qt::NoModifier) {
+        // The function key acts at once; the button shows the press after
+        // the action, and lets go of it by itself.
+        QCOMPARE(klicks.size(), 1);
+        QVERIFY(knopf->isDown());
+        QTRY_VERIFY(!knopf->isDown());
+        QCOMPARE(klicks.size(), 1);
+    } else if (klickt) {
         QTRY_COMPARE(klicks.size(), 1);
     } else {
         // The click of an animated press would come at once.

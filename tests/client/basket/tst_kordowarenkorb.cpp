@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace WarenkorbTest;
 
 namespace {
@@ -53,6 +55,24 @@ QString eintraegeText(const QList<KordoSettings::Warenkorbeintrag> &eintraege)
         .value(0);
 }
 
+// An article of which at most 10 may be sold at once.
+PelmoraArtikelWrapper mitHoechstmenge(int artikelId)
+{
+    return einfacherArtikel(artikelId, QStringLiteral(R"(maximalverkaufsmenge="10")"));
+}
+
+// What the basket's lines but that one hold of the article, walked line by
+// line.
+double anderswo(const KordoWarenkorb &korb, const KordoVerkaufsPosition &zeile)
+{
+    double summe = 0;
+    for (const KordoVerkaufsPositionsWrapper &p : korb.getPositionen()) {
+        if (p.data() != &zeile && p->isArtikel() && p->getArtikel()->getId() == zeile.getArtikel()->getId())
+            summe += p->getMenge().toDouble();
+    }
+    return summe;
+}
+
 // The entries a basket that never gave any makes of the same lines.
 QString frischerText(const KordoWarenkorb &korb)
 {
@@ -89,6 +109,9 @@ private slots:
     void removeGesendete();
     void entriesFollowEveryChange_data();
     void entriesFollowEveryChange();
+    void maximumFollowsEveryChange_data();
+    void maximumFollowsEveryChange();
+    void maximumCheckCostStaysFlat();
 };
 
 void TestKordoWarenkorb::initTestCase()
@@ -523,6 +546,142 @@ void TestKordoWarenkorb::entriesFollowEveryChange()
     // Asked again without a change, the basket gives what it gave.
     QVERIFY(korb.getEintraege().isSharedWith(korb.getEintraege()));
     QCOMPARE(eintraegeText(korb.getEintraege()), nachher);
+}
+
+void TestKordoWarenkorb::maximumFollowsEveryChange_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::newRow("nothing changed") << QString();
+    QTest::newRow("quantity") << QStringLiteral("menge");
+    QTest::newRow("quantity added to its line") << QStringLiteral("addMenge");
+    QTest::newRow("line of another article given this one") << QStringLiteral("artikel");
+    QTest::newRow("line of this article given another") << QStringLiteral("artikelWeg");
+    QTest::newRow("article line made a remark") << QStringLiteral("text");
+    QTest::newRow("line added") << QStringLiteral("neu");
+    QTest::newRow("line appended") << QStringLiteral("anhaengen");
+    QTest::newRow("text line inserted before") << QStringLiteral("textzeile");
+    QTest::newRow("line removed") << QStringLiteral("entfernen");
+    QTest::newRow("sent lines removed") << QStringLiteral("gesendet");
+    QTest::newRow("cleared and filled again") << QStringLiteral("leeren");
+    QTest::newRow("changed in a copy put back") << QStringLiteral("kopie");
+    QTest::newRow("a line of another basket changed") << QStringLiteral("anderer");
+    QTest::newRow("many lines appended, some removed") << QStringLiteral("weit");
+}
+
+// An article's highest quantity per sale holds for the whole basket: what
+// its other lines hold is what they hold now, whatever road changed the
+// basket or one of its lines since the basket was last asked.
+void TestKordoWarenkorb::maximumFollowsEveryChange()
+{
+    QFETCH(QString, aenderung);
+
+    KordoWarenkorb korb;
+    const KordoVerkaufsPositionsWrapper erste = position(mitHoechstmenge(1), 3.0);
+    korb.appendPosition(erste);
+    korb.appendPosition(text(QStringLiteral("zu 1"), erste->getId()));
+    const KordoVerkaufsPositionsWrapper zweite = position(mitHoechstmenge(2), 2.0);
+    korb.appendPosition(zweite);
+    const KordoVerkaufsPositionsWrapper dritte = position(mitHoechstmenge(1), 4.0);
+    korb.appendPosition(dritte);
+    KordoWarenkorb anderer;
+    const KordoVerkaufsPositionsWrapper fremde = position(mitHoechstmenge(1), 1.0);
+    anderer.appendPosition(fremde);
+    // A line about to come in, of the article with the maximum.
+    const KordoVerkaufsPositionsWrapper neue = position(mitHoechstmenge(1), 1.0);
+    const auto pruefe = [&]() {
+        for (int menge = 1; menge <= 12; ++menge) {
+            const bool erlaubt = menge + anderswo(korb, *neue) <= 10.0;
+            if (korb.checkMenge(*neue, Menge(double(menge))) != erlaubt)
+                return QStringLiteral("%1 refused wrongly, %2 held elsewhere").arg(menge).arg(anderswo(korb, *neue));
+        }
+        return QString();
+    };
+    // Asked once before the change, as the import asks line by line.
+    QCOMPARE(pruefe(), QString());
+
+    if (aenderung == QLatin1String("menge")) {
+        QVERIFY(dritte->setMenge(Menge(6.0)));
+    } else if (aenderung == QLatin1String("addMenge")) {
+        QVERIFY(korb.addMenge(1, Menge(2.0)));
+    } else if (aenderung == QLatin1String("artikel")) {
+        zweite->setArtikel(mitHoechstmenge(1));
+    } else if (aenderung == QLatin1String("artikelWeg")) {
+        erste->setArtikel(mitHoechstmenge(3));
+    } else if (aenderung == QLatin1String("text")) {
+        dritte->setText(QStringLiteral("nur noch Text"), KordoVerkaufsPosition::Text);
+    } else if (aenderung == QLatin1String("neu")) {
+        QCOMPARE(korb.addPosition(position(mitHoechstmenge(1), 2.0)), 4);
+    } else if (aenderung == QLatin1String("anhaengen")) {
+        korb.appendPosition(position(mitHoechstmenge(1), 2.0));
+    } else if (aenderung == QLatin1String("textzeile")) {
+        QCOMPARE(korb.insertTextZeile(0), 2);
+    } else if (aenderung == QLatin1String("entfernen")) {
+        korb.removePosition(0);
+    } else if (aenderung == QLatin1String("gesendet")) {
+        korb.removeGesendete(korb.getPositionen(), { 0 });
+    } else if (aenderung == QLatin1String("leeren")) {
+        korb.clear();
+        korb.appendPosition(position(mitHoechstmenge(1), 5.0));
+    } else if (aenderung == QLatin1String("kopie")) {
+        KordoWarenkorb kopie = korb;
+        kopie.removePosition(0);
+        QCOMPARE(pruefe(), QString());
+        korb = kopie;
+    } else if (aenderung == QLatin1String("anderer")) {
+        QVERIFY(fremde->setMenge(Menge(9.0)));
+    } else if (aenderung == QLatin1String("weit")) {
+        for (int i = 0; i < 40; ++i)
+            korb.appendPosition(position(mitHoechstmenge(100 + i % 2), 0.5));
+        QCOMPARE(pruefe(), QString());
+        for (int i = 0; i < 10; ++i)
+            korb.removePosition(5);
+        korb.appendPosition(position(mitHoechstmenge(1), 0.5));
+    }
+    QCOMPARE(pruefe(), QString());
+    // The line cut to what the maximum leaves, as an import adds it.
+    // (Pieces: what is left is cut to whole pieces.)
+    QVERIFY(neue->setMenge(Menge(9.0)));
+    const double moeglich = qMin(9.0, std::floor(10.0 - anderswo(korb, *neue)));
+    QCOMPARE(korb.passeAnHoechstmenge(neue), moeglich > 0.0);
+    if (moeglich > 0.0)
+        QCOMPARE(neue->getMenge().toDouble(), moeglich);
+}
+
+// Adding a line of an article with a highest quantity per sale to a long
+// basket costs what it costs in a short one: the check looks at the lines of
+// that article, not at every line (an import of 20,000 lines spent seconds
+// on walking the basket for each such line).
+void TestKordoWarenkorb::maximumCheckCostStaysFlat()
+{
+    constexpr int Zugaenge = 200;
+    const auto mikrosekundenJeZugang = [](int zeilen) {
+        KordoWarenkorb korb;
+        for (int i = 0; i < zeilen; ++i)
+            korb.appendPosition(position(einfacherArtikel(1000 + i % 300), 1.0));
+        const PelmoraArtikelWrapper begrenzt = mitHoechstmenge(1);
+        // Lines come and are checked one after the other, as in an import;
+        // the fastest of three turns counts.
+        double schnellste = 1e12;
+        for (int runde = 0; runde < 3; ++runde) {
+            QElapsedTimer uhr;
+            uhr.start();
+            for (int i = 0; i < Zugaenge; ++i) {
+                const KordoVerkaufsPositionsWrapper neu = position(begrenzt, 0.01);
+                if (!korb.passeAnHoechstmenge(neu))
+                    return -1.0;
+                korb.appendPosition(neu);
+            }
+            schnellste = qMin(schnellste, double(uhr.nsecsElapsed()) / 1e3 / Zugaenge);
+        }
+        return schnellste;
+    };
+    const double kurz = mikrosekundenJeZugang(100);
+    const double lang = mikrosekundenJeZugang(40000);
+    qInfo("microseconds per line with a maximum added: %.2f at 100 lines, %.2f at 40,000 lines", kurz, lang);
+    QVERIFY(kurz > 0 && lang > 0);
+    // A walk over every line would cost some hundred times more in the long
+    // basket; a flat cost stays within the noise of a shared machine.
+    QVERIFY2(lang < 10.0 * kurz + 10.0, qPrintable(QStringLiteral("%1 against %2").arg(lang).arg(kurz)));
 }
 
 QTEST_GUILESS_MAIN(TestKordoWarenkorb)

@@ -30,6 +30,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <malloc.h>
+
 using namespace BelegTest;
 
 namespace {
@@ -64,6 +66,31 @@ QString druckAntwort(int id, const QString &nummer)
     return dokument.toString(-1);
 }
 
+// The list of the fixture with order A-5004 of that many lines (its first
+// line repeated under new ids).
+QString mitGrossemAuftrag(int zeilen)
+{
+    QDomDocument dokument;
+    dokument.setContent(datei(QStringLiteral("wartezustand.xml")));
+    QDomElement beleg = dokument.documentElement().firstChildElement(QStringLiteral("beleg"));
+    while (beleg.attribute(QStringLiteral("id")) != QLatin1String("5004"))
+        beleg = beleg.nextSiblingElement(QStringLiteral("beleg"));
+    const QDomElement vorlage = beleg.firstChildElement(QStringLiteral("position"));
+    for (int i = 1; i < zeilen; ++i) {
+        QDomElement zeile = vorlage.cloneNode(true).toElement();
+        zeile.setAttribute(QStringLiteral("id"), 20000 + i);
+        beleg.appendChild(zeile);
+    }
+    return dokument.toString(-1);
+}
+
+// The bytes the allocator hands out now: what the program holds.
+qint64 gehalten()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
 bool summenFeldSichtbar(const WidSummen *panel, int summe)
 {
     QFrame *feld = panel->getSummenFeld(summe);
@@ -96,6 +123,7 @@ private slots:
     void showBeleg_data();
     void showBeleg();
     void largeDocumentLeftGivesItsPagesBack();
+    void largeDocumentListedHoldsLittle();
     void todaysQuantities();
     void detailPanel_data();
     void detailPanel();
@@ -437,18 +465,7 @@ void TestWidKordoBelege::showBeleg()
 void TestWidKordoBelege::largeDocumentLeftGivesItsPagesBack()
 {
     // Order A-5004 of 1,200 lines beside the fixture's small documents.
-    QDomDocument dokument;
-    dokument.setContent(datei(QStringLiteral("wartezustand.xml")));
-    QDomElement beleg = dokument.documentElement().firstChildElement(QStringLiteral("beleg"));
-    while (beleg.attribute(QStringLiteral("id")) != QLatin1String("5004"))
-        beleg = beleg.nextSiblingElement(QStringLiteral("beleg"));
-    const QDomElement vorlage = beleg.firstChildElement(QStringLiteral("position"));
-    for (int i = 1; i < 1200; ++i) {
-        QDomElement zeile = vorlage.cloneNode(true).toElement();
-        zeile.setAttribute(QStringLiteral("id"), 20000 + i);
-        beleg.appendChild(zeile);
-    }
-    const QString gross = dokument.toString(-1);
+    const QString gross = mitGrossemAuftrag(1200);
     m_server.setAntwortHandler(
         [gross](const TestPelmoraServer::Empfang &) { return TestPelmoraServer::Antwort::mitInhalt(gross); });
 
@@ -478,6 +495,53 @@ void TestWidKordoBelege::largeDocumentLeftGivesItsPagesBack()
     tab.showBeleg(PelmoraBeleg::Auftrag, 99999);
     QCOMPARE(tabelle->rowCount(), 0);
     QTRY_COMPARE(Tz::getSpeicherRueckgaben(), vorher + 2);
+}
+
+// A listed document of many lines that the panel does not show holds
+// little of what its lines took spread out (a sent order of 20,000 lines
+// kept 2 to 3 KB a line while it was only listed), whether it was shown
+// before or not; shown again, it is whole, and the search finds its lines.
+void TestWidKordoBelege::largeDocumentListedHoldsLittle()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator gives no figures of what is held");
+#endif
+    const int zeilen = 5000;
+    const QString gross = mitGrossemAuftrag(zeilen);
+    m_server.setAntwortHandler(
+        [gross](const TestPelmoraServer::Empfang &) { return TestPelmoraServer::Antwort::mitInhalt(gross); });
+    WidKordoWartezustand tab;
+    TzTreeView *tree = baum(&tab);
+    const auto zeigeKleinen = [&]() {
+        QVERIFY(klicke(tree, QStringLiteral("A-5001")));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    lade(tab);
+    zeigeKleinen();
+    const qint64 ungezeigt = gehalten();
+
+    // Shown, it has every line (each with the sub-line of the fixture's).
+    QVERIFY(klicke(tree, QStringLiteral("A-5004")));
+    auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
+    QCOMPARE(tab.getAktuellerBeleg()->getPositionAnzahl(0), zeilen);
+    QCOMPARE(tab.getAktuellerBeleg()->getPositionAnzahl(1), 2 * zeilen);
+    QCOMPARE(tabelle->getPositionen().size(), 2 * zeilen);
+    zeigeKleinen();
+    const qint64 verlassen = gehalten();
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5001);
+    // The search looks into its lines as before.
+    auto *suche = tab.findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    WidgetEingabe::tippe(suche, QStringLiteral("zündkerze"));
+    QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5004]"));
+    WidgetEingabe::tippe(suche, QString());
+
+    // What the documents hold is what goes when they go.
+    tab.clear();
+    QCoreApplication::processEvents();
+    const qint64 ohne = gehalten();
+    for (const qint64 mit : {ungezeigt, verlassen})
+        QVERIFY2(mit - ohne < 200 * zeilen, qPrintable(QStringLiteral("%1 bytes a line").arg((mit - ohne) / zeilen)));
 }
 
 void TestWidKordoBelege::todaysQuantities()

@@ -54,6 +54,81 @@ QDomElement schreibeBeleg(const PelmoraBeleg &beleg, QDomDocument &dokument, con
     return schreibe(beleg, dokument, ClientKordo, v);
 }
 
+QString zahl(const TzZahl &wert)
+{
+    return QString::number(wert.toDouble(), 'g', 17) + (wert.isValid() ? QString() : QStringLiteral("!"));
+}
+
+QString zahl(const Menge &menge)
+{
+    return zahl(static_cast<const TzZahl &>(menge)) + QLatin1Char('/') + QString::number(menge.getEinheit());
+}
+
+// Everything a reader can ask of a line and its sub-lines, exactly.
+QString abdruck(const PelmoraPosition &p)
+{
+    QStringList teile{QString::number(p.getId()), QString::number(p.getTyp()), QString::number(p.getStatus()),
+                      QString::number(p.getArtikelId()), p.getArtikelnummer(), p.getBeschreibung(),
+                      p.getHersteller(), p.getHerstellernummer(false), QString::number(p.getEinspeiserId()),
+                      zahl(p.getMenge()), zahl(p.getListenpreis()), QString::number(p.hasEinzelpreis()),
+                      zahl(p.getEinzelpreisNetto()), zahl(p.getEinzelpreisBrutto()), zahl(p.getPositionspreisNetto()),
+                      zahl(p.getPositionspreisBrutto()), QString::number(p.hasMwst()), zahl(p.getMwst()),
+                      QString::number(p.hasSkontierbarkeit()), zahl(p.getSkontierbarkeit()),
+                      QString::number(p.hasBelegrabattierbarkeit()), zahl(p.getBelegrabattierbarkeit()),
+                      QString::number(p.getEinzelgewicht().getGramm()), zahl(p.getWiedereinlagerungsgebuehr()),
+                      p.getZusatztext(), p.getBemerkung(), zahl(p.getOffeneGutschriftsmenge()),
+                      zahl(p.getGutschriftsmenge()), p.getAuftragsnummer(), p.getLieferdatum().toString(Qt::ISODate),
+                      p.getLieferscheinnummer(), p.getRechnungsdatum().toString(Qt::ISODate), p.getRechnungsnummer(),
+                      p.getQuellbelegnummer(), QString::number(p.getEbene()), QString::number(p.isPaketfaehig()),
+                      QString::number(p.isSperrgut()), QString::number(p.isGefahrgut()), p.getFehler()};
+    for (const PelmoraPosition &unter : p.getUnterpositionen())
+        teile << QLatin1Char('[') + abdruck(unter) + QLatin1Char(']');
+    return teile.join(QLatin1Char('|'));
+}
+
+// A copy of the document as its kind.
+std::unique_ptr<PelmoraBeleg> klone(const PelmoraBeleg &beleg)
+{
+    switch (beleg.getTyp()) {
+    case PelmoraBeleg::Auftrag:
+        return std::make_unique<PelmoraAuftrag>(static_cast<const PelmoraAuftrag &>(beleg));
+    case PelmoraBeleg::Lieferschein:
+        return std::make_unique<PelmoraLieferschein>(static_cast<const PelmoraLieferschein &>(beleg));
+    case PelmoraBeleg::Angebot:
+        return std::make_unique<PelmoraAngebot>(static_cast<const PelmoraAngebot &>(beleg));
+    default:
+        return nullptr;
+    }
+}
+
+// Everything a reader of the document can ask of its lines.
+QStringList abdruck(const PelmoraBeleg &beleg)
+{
+    QStringList teile{beleg.toXmlText(ClientKordo, version(59)),
+                      QString::number(beleg.getPositionAnzahl(0)),
+                      QString::number(beleg.getPositionAnzahl(1)),
+                      QString::number(beleg.getGesamtgewicht().getGramm()),
+                      zahl(beleg.getListenpreisSummeNetto()),
+                      zahl(beleg.getListenpreisSummeBrutto()),
+                      zahl(beleg.getWarenwert(false, false)),
+                      zahl(beleg.getWarenwert(true, true)),
+                      QString::number(beleg.hasGefahrgut()),
+                      QString::number(beleg.hasSperrgut()),
+                      QString::number(beleg.hasNichtPaketfaehig()),
+                      QString::number(beleg.isAllePositionenAngefragt()),
+                      QString::number(beleg.isAllePositionenBestellt()),
+                      QString::number(beleg.hasEinheitlicheAuftragsnummer()),
+                      QString::number(beleg.isPositionAenderbar(PelmoraPosition()))};
+    for (const int flag : {0, 1}) {
+        for (const PelmoraPosition &position : beleg.getPositionen(flag)) {
+            teile << abdruck(position) << abdruck(beleg.getPositionById(position.getId()))
+                  << QString::number(beleg.isPositionAenderbar(position));
+        }
+    }
+    teile << abdruck(beleg.getPosition(2, 1)) << abdruck(beleg.getPosition(99, 0));
+    return teile;
+}
+
 } // namespace
 
 class TestPelmoraBeleg : public QObject
@@ -86,6 +161,8 @@ private slots:
     void openAmountNeverNegative();
     void emptyAccessorsOutsideTheLists();
     void copiesAreIndependent();
+    void packedLinesReadTheSame_data();
+    void packedLinesReadTheSame();
     void timeForms();
 };
 
@@ -445,6 +522,73 @@ void TestPelmoraBeleg::printPagesByVersion()
     PelmoraLieferschein ohneLeer;
     QVERIFY(ohneLeer.fromXml(leerElement, 0, version(59)));
     QCOMPARE(ohneLeer.getDruckausgaben(), QList<QByteArray>{seite2});
+}
+
+void TestPelmoraBeleg::packedLinesReadTheSame_data()
+{
+    QTest::addColumn<QString>("beleg"); // empty: the fixture's order
+    QTest::newRow("order with sub-lines, addresses, remarks") << QString();
+    QTest::newRow("lines of every kind, units, odd values")
+        << QStringLiteral("<beleg typ=\"lieferschein\" id=\"3\">"
+                          "<position id=\"1\" typ=\"artikel\" menge=\"2,5 m\" artikelid=\"77\" artikelnummer=\" A&lt;1 \" "
+                          "herstellernummer=\"HN  1\" hersteller=\"Bosch\" einspeiserid=\"30\" listenpreis=\"12,345\" "
+                          "einzelpreis_netto=\"10\" positionspreis_brutto=\"30,01\" mwst=\"kaputt\" "
+                          "skontierbarkeit=\"50\" einzelgewicht=\"1500\" paketfaehig=\"F\" sperrgut=\"T\" "
+                          "gefahrgut=\"T\" wiedereinlagerungsgebuehr=\"10\" zusatztext=\"Zusatz\" bemerkung=\"Bem\" "
+                          "offene_gutschriftsmenge=\"1,5\" auftragsnummer=\" A  1 \" lieferdatum=\"2026-03-04\" "
+                          "lieferscheinnummer=\"L-1\" rechnungsdatum=\"2026-03-05\" rechnungsnummer=\"R-1\" "
+                          "quellbelegnummer=\"a b\" status=\"geliefert\">"
+                          "<position id=\"2\" typ=\"pfand\" menge=\"1 l\" belegrabattierbarkeit=\"x\">"
+                          "<position id=\"4\" typ=\"text\" beschreibung=\"ganz unten\"/></position></position>"
+                          "<position id=\"3\" typ=\"text\" beschreibung=\"Text &amp; mehr\"/>"
+                          "<sonderkosten id=\"5\" menge=\"1\" beschreibung=\"Fracht\" positionspreis_brutto=\"7\"/>"
+                          "<position id=\"6\" typ=\"arbeitswert\" menge=\"-0,001\" status=\"bestellt\"/></beleg>");
+    QTest::newRow("without lines") << QStringLiteral("<beleg typ=\"angebot\" id=\"9\" status=\"aktiv\"/>");
+}
+
+// A document holding its lines packed answers every reader as it did with
+// them spread out, copies included; unpacked, it is as before, and a line
+// added goes after the others.
+void TestPelmoraBeleg::packedLinesReadTheSame()
+{
+    QFETCH(QString, beleg);
+    std::unique_ptr<PelmoraBeleg> dokument;
+    if (beleg.isEmpty()) {
+        dokument = std::make_unique<PelmoraAuftrag>(ladeAuftrag());
+    } else {
+        QDomDocument xml;
+        PelmoraBelegListe liste;
+        QVERIFY(liste.fromXml(TestXml::parse(xml, QStringLiteral("<belegliste>%1</belegliste>").arg(beleg)), 0,
+                              version(59)));
+        QCOMPARE(liste.getAnzahl(), 1);
+        dokument = klone(*liste.getBelege().first().data());
+    }
+    QVERIFY(dokument);
+    const QStringList vorher = abdruck(*dokument);
+    const bool mitZeilen = dokument->getPositionAnzahl(0) > 0;
+
+    dokument->packePositionen();
+    QCOMPARE(dokument->isPositionenGepackt(), mitZeilen);
+    QCOMPARE(abdruck(*dokument), vorher);
+    const std::unique_ptr<PelmoraBeleg> kopie = klone(*dokument);
+    QCOMPARE(kopie->isPositionenGepackt(), mitZeilen);
+    QCOMPARE(abdruck(*kopie), vorher);
+    // Packing twice changes nothing.
+    dokument->packePositionen();
+    QCOMPARE(abdruck(*dokument), vorher);
+
+    dokument->entpackePositionen();
+    QVERIFY(!dokument->isPositionenGepackt());
+    QCOMPARE(abdruck(*dokument), vorher);
+
+    // A line added to a packed document comes after the others.
+    dokument->packePositionen();
+    PelmoraPosition neu = zeile(QStringLiteral("<position id=\"4242\" menge=\"3\" artikelnummer=\"NEU-1\"/>"));
+    dokument->addPosition(neu);
+    QVERIFY(!dokument->isPositionenGepackt());
+    const QList<PelmoraPosition> zeilen = dokument->getPositionen(0);
+    QCOMPARE(zeilen.size(), vorher.at(1).toInt() + 1);
+    QCOMPARE(abdruck(zeilen.last()), abdruck(neu));
 }
 
 void TestPelmoraBeleg::roundTripPerVersion_data()

@@ -425,8 +425,9 @@ void TestDlgTecDocKatalog::fahrzeugMitF2()
     auto dlg = fenster();
     // The code input of the vehicle selection takes a key number with one hit.
     m_lauf.benutzer->gibCodeEin(QStringLiteral("0603427"));
+    // The key acts at once, not once an animated press has ended.
     QTest::keyClick(dlg.get(), Qt::Key_F2);
-    QTRY_COMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
     QVERIFY(m_lauf.benutzer->gezeigt.contains(QStringLiteral("TzInputDialog")));
 }
 

@@ -1,0 +1,80 @@
+#include "tests/support/testenv.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// What a test hands a child whose environment it builds from scratch: the
+// run's sanitizer settings, and nothing else of the run.
+class TestTestEnv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindUmgebung_data();
+    void kindUmgebung();
+    void cleanup();
+
+private:
+    // Variables a row changed, with their values before it (null: unset).
+    QList<QPair<QByteArray, QByteArray>> m_vorher;
+};
+
+void TestTestEnv::kindUmgebung_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<bool>("weitergegeben");
+    QTest::newRow("AddressSanitizer") << "ASAN_OPTIONS" << "detect_leaks=0:halt_on_error=1" << true;
+    QTest::newRow("UndefinedBehaviorSanitizer") << "UBSAN_OPTIONS" << "halt_on_error=1:print_stacktrace=1" << true;
+    QTest::newRow("LeakSanitizer") << "LSAN_OPTIONS" << "suppressions=/tmp/lsan.supp" << true;
+    QTest::newRow("ThreadSanitizer") << "TSAN_OPTIONS" << "halt_on_error=1" << true;
+    QTest::newRow("the symbolizer") << "ASAN_SYMBOLIZER_PATH" << "/usr/bin/llvm-symbolizer" << true;
+    QTest::newRow("the run's home stays behind") << "HOME" << "/tmp/ein-heim" << false;
+    QTest::newRow("the run's path stays behind") << "PATH" << "/usr/bin:/bin" << false;
+    QTest::newRow("a name that only holds the word") << "MEIN_ASAN_OPTIONS_ALT" << "x" << false;
+}
+
+// The child gets the variable as the run has it, or not at all: a shell
+// started with the environment prints what it sees.
+void TestTestEnv::kindUmgebung()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, wert);
+    QFETCH(bool, weitergegeben);
+    const QByteArray schluessel = name.toLatin1();
+    m_vorher.append(qMakePair(schluessel, qEnvironmentVariableIsSet(schluessel.constData())
+                                              ? qgetenv(schluessel.constData())
+                                              : QByteArray()));
+    qputenv(schluessel.constData(), wert.toUtf8());
+
+    const QProcessEnvironment kind = TestEnv::kindUmgebung();
+    QCOMPARE(kind.contains(name), weitergegeben);
+    for (const QString &eintrag : kind.keys())
+        QVERIFY2(eintrag.contains(QLatin1String("SAN_")), qPrintable(eintrag));
+
+    // An environment without any entry would hand the child the whole of
+    // this process's.
+    QProcessEnvironment umgebung = kind;
+    umgebung.insert(QStringLiteral("KORDO_PROBE"), QStringLiteral("1"));
+    QProcess shell;
+    shell.setProcessEnvironment(umgebung);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"${%1-ungesetzt}\"").arg(name)});
+    QVERIFY(shell.waitForFinished(30000));
+    // (A shell without PATH takes a default one of its own.)
+    const QString gesehen = QString::fromUtf8(shell.readAllStandardOutput());
+    QVERIFY2((gesehen == wert) == weitergegeben, qPrintable(gesehen));
+}
+
+void TestTestEnv::cleanup()
+{
+    for (const auto &eintrag : qAsConst(m_vorher)) {
+        if (eintrag.second.isNull())
+            qunsetenv(eintrag.first.constData());
+        else
+            qputenv(eintrag.first.constData(), eintrag.second);
+    }
+    m_vorher.clear();
+}
+
+QTEST_GUILESS_MAIN(TestTestEnv)
+#include "tst_testenv.moc"
