@@ -134,9 +134,10 @@ void TestImportBeispiel::importWieImReadme()
 
     QCOMPARE(fragen, (QStringList{ "Staffelinformation", "Zusatzartikelauswahl", "Zusatzartikelauswahl",
                                    "Ersatzartikelauswahl", "Staffelinformation", "Artikelanfrage" }));
-    // Both brake parts offer the brake cleaner: the second adds to its line.
+    // Both brake parts offer the brake cleaner: the second adds to its line,
+    // and the question names it as the basket shows it.
     QCOMPARE(m_boxen.size(), 1);
-    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Der Artikel BR 1 von Febi befindet sich bereits in "
+    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Der Artikel BR-1 von Febi befindet sich bereits in "
                                                             "Zeile 2.")),
              qPrintable(m_boxen.first().text));
     QVERIFY2(bericht.startsWith(QStringLiteral("7 von 8 Zeilen wurden in den Warenkorb übernommen.")),
