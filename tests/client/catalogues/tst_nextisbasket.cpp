@@ -6,6 +6,7 @@
 #include "tests/support/schreibgrenzen.h"
 #include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
 
@@ -151,6 +152,11 @@ void TestNextisBasket::fehler_data()
     // empty at the service now.
     QTest::newRow("keine Antwort") << "" << TestHttpServer::Reply::silent()
                                    << "Es trat eine Zeitüberschreitung auf. " + WebBasket::getAntwortVerlorenText();
+    // The user leaves the wait after the fetch went out: the same.
+    QTest::newRow("nicht mehr gewartet") << "stopp" << TestHttpServer::Reply::silent()
+                                         << "Nicht mehr auf die Antwort von %1 gewartet. "
+                                                + WebBasket::getAntwortVerlorenText();
+    // Nothing went out: the basket is untouched.
     QTest::newRow("abgelehnt") << "zu" << TestHttpServer::Reply() << "Ungültige Antwort, Die Verbindung wurde abgelehnt.";
 }
 
@@ -161,6 +167,12 @@ void TestNextisBasket::fehler()
     QFETCH(QString, fehler);
     WebBasket::setZeitLimit(1);
     route(reply);
+    std::unique_ptr<WartenStopp> stopp;
+    if (art == QLatin1String("stopp")) {
+        WebBasket::setZeitLimit(30);
+        stopp = std::make_unique<WartenStopp>(m_server.get());
+        fehler = fehler.arg(host());
+    }
     LogMitschnitt log;
     const NextisBasket nextis(art == QLatin1String("zu") ? KatalogTestHilfe::geschlossenerHost() : host(),
                               QStringLiteral("ws-geheim"), 1, QStringLiteral("kunden-geheim"));
