@@ -820,6 +820,7 @@ void TestDlgKordoWarenkorb::abholungAntwortVerloren()
             QTRY_VERIFY(uebernehmen->isEnabled() && !kopfText(dlg).contains(QStringLiteral("wird abgerufen")));
             kopf = kopfText(dlg);
             QCOMPARE(dlg.getAnzahl(), 0);
+            WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_antwort_verloren"));
             QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
         });
     }
