@@ -272,6 +272,9 @@ KDSoapValue DVSEBasket::getBasketSOAP(BasketType typ) const
     aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
     aufruf.addArgument(QStringLiteral("SprNr"), 1);
     aufruf.addArgument(QStringLiteral("InstanceId"), 0);
+    // It changes the basket at the service: it goes out once, and a lost
+    // answer leaves the basket reported as not emptied.
+    aufruf.setEinmalig(true);
     aufruf.senden();
     pruefeSoapAntwort(aufruf);
 
@@ -400,6 +403,9 @@ bool DVSEBasket::clearBasket() const
                       QStringLiteral("DeletePartsBasket"));
     aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
     aufruf.addArgument(QStringLiteral("InstanceId"), 0);
+    // It changes the basket at the service: it goes out once, and a lost
+    // answer leaves the basket reported as not emptied.
+    aufruf.setEinmalig(true);
     aufruf.senden();
     pruefeSoapAntwort(aufruf);
     const QList<KDSoapValue> items = SoapAufruf::findeAlle(aufruf.getAntwort(), QStringLiteral("Item"), BasketNamespace);

@@ -536,12 +536,14 @@ ExternerWarenkorb *ExternerWarenkorb::createStellvertreter(int typ, const QStrin
 }
 
 ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString &name, const QString &grund,
-                                                         bool zeitUeberschritten)
+                                                         bool zeitUeberschritten, bool abrufUnterwegs)
 {
     ExternerWarenkorb *korb = createStellvertreter(typ, name);
     korb->ok = false;
     korb->fehlerText = grund;
-    if (!zeitUeberschritten) {
+    if (abrufUnterwegs) {
+        korb->fehlerArt = WebBasket::FehlerAntwortVerloren;
+    } else if (!zeitUeberschritten) {
         // Neither the connection nor the file is known to be at fault.
         korb->fehlerArt = WebBasket::KeinFehler;
     } else {

@@ -87,9 +87,11 @@ public:
     // left the wait, or it did not answer in time): no articles, and the
     // error text says why. The kind of error is that of the source when it
     // did not answer in time; a wait the user left blames neither the file
-    // nor the connection.
+    // nor the connection. A fetch that empties its source and was already
+    // under way (abrufUnterwegs) may have cost the basket there, whichever
+    // way the wait ended: that is its kind of error.
     static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name, const QString &grund,
-                                                  bool zeitUeberschritten);
+                                                  bool zeitUeberschritten, bool abrufUnterwegs = false);
     // Stands in the take-over window for a reader whose basket is being
     // fetched: no articles, and it tells that it is being fetched.
     static ExternerWarenkorb *createInAbholung(int typ, const QString &name);

@@ -214,12 +214,16 @@ ExternerWarenkorb *ExterneWarenkorbAbfrage::nimm(int i)
         lauf.verlassen = true;
         imAbholen = lauf.imAbholen;
     }
-    const QString folge = imAbholen ? tr("Kommt die Antwort noch, wird der Warenkorb bei der nächsten Übernahme "
-                                         "angeboten.")
+    // A fetch that empties its source and was under way may have cost the
+    // basket there: the user is told so and where to look.
+    const QString folge = imAbholen ? tr("Der Abruf war schon unterwegs; das Katalogsystem hat seinen Warenkorb "
+                                         "dabei möglicherweise schon geleert. Kommt die Antwort noch, wird der "
+                                         "Warenkorb bei der nächsten Übernahme angeboten; sonst sehen Sie bitte im "
+                                         "Katalogsystem nach, ob er dort noch Artikel enthält.")
                                     : tr("Der Warenkorb wurde nicht gelesen.");
     return ExternerWarenkorb::createNichtGewartet(
         lauf.typ, lauf.name,
         TzWarten::getErgebnisText(lauf.grund, QString(), WebBasket::getZeitLimit() * 1000) + QLatin1Char(' ')
             + folge,
-        lauf.grund == TzWarten::Ergebnis::Zeitueberschreitung);
+        lauf.grund == TzWarten::Ergebnis::Zeitueberschreitung, imAbholen);
 }

@@ -26,7 +26,17 @@ KDSoapValue NextisBasket::getBasket() const
     aufruf.addArgument(QStringLiteral("customerLogin"), kundenLogin);
     aufruf.addArgument(QStringLiteral("customerPassword"), kundenPasswort);
     aufruf.addArgument(QStringLiteral("wsPassword"), wsPasswort);
+    // The service empties the basket as it hands it over: the call goes out
+    // once. Sent again after a lost answer, it would bring an empty basket
+    // and the articles would be gone without a word.
+    aufruf.setEinmalig(true);
     aufruf.senden();
+    if (aufruf.isErgebnisUnbekannt()) {
+        fehlerText = aufruf.getFaultString() + QLatin1Char(' ') + getAntwortVerlorenText();
+        fehlerArt = FehlerAntwortVerloren;
+        Tz::logError(QStringLiteral("Antwort auf den Abruf des Warenkorbs verloren"), aufruf.getFaultString());
+        return KDSoapValue();
+    }
     if (aufruf.isFault()) {
         fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
         fehlerArt = aufruf.isVerbindungsFehler() ? FehlerVerbindung : FehlerAntwort;

@@ -11,10 +11,16 @@
 // One SOAP 1.1 request to a basket web service and its answer. The request is
 // posted as UTF-8 XML with "Content-Type" "text/xml; charset=utf-8" and
 // "Accept-Language" "*"; the method and its arguments are qualified in the
-// service's namespace. The wait is a TzWarten: no click can start another
-// request while one is under way, the user sees for whom the client waits
-// and may stop waiting, and it gives up after the basket sources' time-limit.
-// TLS peers are verified with the default configuration.
+// service's namespace (document style). The wait is a TzWarten: no click can
+// start another request while one is under way, the user sees for whom the
+// client waits and may stop waiting, and it gives up after the basket
+// sources' time-limit. TLS peers are verified with the default configuration.
+//
+// The envelope is posted here rather than through KDSoap's transport, whose
+// body the network layer rereads freely: a request that changes something at
+// its service (a fetch that empties the basket, an order to empty it) must go
+// out once (setEinmalig), also when its connection closes before the answer,
+// which the network layer would otherwise answer by sending it again.
 class SoapAufruf
 {
     Q_DECLARE_TR_FUNCTIONS(SoapAufruf)
@@ -27,6 +33,10 @@ public:
     // A header structure in the namespace with one text value.
     void setHeader(const QString &name, const QString &headerNamespace, const QString &feld, const QString &wert);
 
+    // The request changes something at the service: it goes out once, on a
+    // connection of its own, and is never repeated by the network layer.
+    void setEinmalig(bool einmalig) { m_einmalig = einmalig; }
+
     // Sends and waits; true when an answer came back that is no fault.
     bool senden();
 
@@ -37,6 +47,10 @@ public:
     QString getFaultString() const { return m_faultString; }
     // The request failed on its way: no answer of the service at all.
     bool isVerbindungsFehler() const { return m_verbindungsFehler; }
+    // The request had gone out when its answer was lost (the connection
+    // closed, the user stopped waiting, the time-limit passed): the service
+    // may have carried it out. False when no connection took the request.
+    bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
     // The answer's method element has a return value (at least one child).
     bool isReturnValid() const;
     // The answer's method element (the first element of the body).
@@ -52,6 +66,11 @@ public:
 
 private:
     KDSoapValue wert(const QString &name, const QVariant &inhalt) const;
+    QByteArray getUmschlag() const;
+    // Reads the answer's envelope: the first element of its body becomes
+    // m_antwort, a SOAP fault sets the fault. False when the text holds no
+    // SOAP envelope.
+    bool leseAntwort(const QByteArray &daten);
 
     QUrl m_url;
     QString m_soapAction;
@@ -60,8 +79,11 @@ private:
     KDSoapValueList m_argumente;
     KDSoapValueList m_header;
 
+    bool m_einmalig = false;
+
     bool m_fault = false;
     bool m_verbindungsFehler = false;
+    bool m_ergebnisUnbekannt = false;
     QString m_faultString;
     KDSoapValue m_antwort;
 };

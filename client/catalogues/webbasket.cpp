@@ -59,6 +59,8 @@ QString WebBasket::getFehlerArtText(int art)
         return tr("Unbrauchbare Antwort des Servers");
     case FehlerDatei:
         return tr("Fehler bei der Warenkorbdatei");
+    case FehlerAntwortVerloren:
+        return tr("Antwort verloren, Warenkorb möglicherweise schon geleert");
     default:
         return QString();
     }
@@ -70,6 +72,14 @@ QString WebBasket::getNetzFehlerText(int code)
     if (code == 5)
         return tr("Nicht mehr auf die Antwort gewartet.");
     return Tz::getNetworkErrorText(code);
+}
+
+QString WebBasket::getAntwortVerlorenText()
+{
+    return tr("Der Abruf war bereits gesendet; das Katalogsystem hat seinen Warenkorb dabei möglicherweise schon "
+              "geleert, die Artikel sind aber nicht angekommen. Bitte sehen Sie im Katalogsystem nach, ob der "
+              "Warenkorb dort noch Artikel enthält, und legen Sie fehlende Artikel dort neu hinein. Der Abruf "
+              "wird nicht von selbst wiederholt.");
 }
 
 WebBasket::FehlerArt WebBasket::getNetzFehlerArt(int code)

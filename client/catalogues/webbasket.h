@@ -31,13 +31,16 @@ public:
 
     // Why a source failed, in the words the user needs: the service could
     // not be reached, it refused the login, or its answer was of no use.
-    // Basket files that cannot be read are failures of their own.
+    // Basket files that cannot be read are failures of their own. A fetch
+    // that empties its source and whose answer was lost after it went out
+    // may have cost the user the basket: that is said as such.
     enum FehlerArt : int {
         KeinFehler = 0,
         FehlerVerbindung = 1,
         FehlerAnmeldung = 2,
         FehlerAntwort = 3,
-        FehlerDatei = 4
+        FehlerDatei = 4,
+        FehlerAntwortVerloren = 5
     };
     // The kind of the last error; only meaningful while hasFehler.
     FehlerArt getFehlerArt() const { return hasFehler() ? fehlerArt : KeinFehler; }
@@ -50,6 +53,11 @@ public:
     // because the user stopped waiting says so, never that the operation
     // was refused.
     static QString getNetzFehlerText(int code);
+    // What the user must know when the answer to a fetch that empties the
+    // basket at its source never came: the basket may be empty there now,
+    // the articles did not arrive, where to look, and that nothing is
+    // fetched again by itself.
+    static QString getAntwortVerlorenText();
 
     // How long one request to a basket source may take, in seconds, for
     // every source of the program. Tests shorten it.

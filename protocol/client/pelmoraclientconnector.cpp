@@ -2,6 +2,7 @@
 
 #include "protocol/model/messagedocument.h"
 #include "utils/datum.h"
+#include "utils/tzanfragekoerper.h"
 #include "utils/tzcompression.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
@@ -52,58 +53,6 @@ QString fingerprint(const QSslCertificate &zertifikat)
 }
 
 } // namespace
-
-// The body of one request, handed to the network layer as a device of its
-// own. It notes whether the layer began to read it, which it does only on a
-// connection that is up: until then the request cannot have reached the
-// server. For a request that must go out once it refuses to be read from the
-// start again. The network layer repeats a request whose connection closed
-// before any answer, POST or not, and reads its body anew for that; refused,
-// it ends the reply instead (QNetworkReply::ContentReSendError).
-class PelmoraClientConnector::Koerper : public QIODevice
-{
-public:
-    Koerper(const QByteArray &daten, bool wiederholbar) : m_daten(daten), m_wiederholbar(wiederholbar)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_daten.size(); }
-    bool seek(qint64 pos) override
-    {
-        if (m_angefangen && !m_wiederholbar) {
-            m_wiederholungAbgelehnt = true;
-            return false;
-        }
-        return QIODevice::seek(pos);
-    }
-    bool reset() override { return seek(0); }
-
-    // A connection took (some of) the body.
-    bool isAngefangen() const { return m_angefangen; }
-    // The network layer wanted to send it again and was refused.
-    bool isWiederholungAbgelehnt() const { return m_wiederholungAbgelehnt; }
-
-protected:
-    qint64 readData(char *ziel, qint64 laenge) override
-    {
-        const qint64 von = pos();
-        const qint64 anzahl = qMin(laenge, qint64(m_daten.size()) - von);
-        if (anzahl <= 0)
-            return 0;
-        memcpy(ziel, m_daten.constData() + von, size_t(anzahl));
-        m_angefangen = true;
-        return anzahl;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    const QByteArray m_daten;
-    const bool m_wiederholbar;
-    bool m_angefangen = false;
-    bool m_wiederholungAbgelehnt = false;
-};
 
 PelmoraClientConnector::PelmoraClientConnector(const PelmoraClientSettings::Profil &profil,
                                                const MessageDocument &anfrage, QObject *parent)
@@ -249,7 +198,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     Tz::logInternInfo(QStringLiteral("Ressource=") + getRequestKey(typ, false),
                       QString::number(xml.size()) + QStringLiteral(" Bytes"));
 
-    auto *koerper = new Koerper(body, wiederholbar);
+    auto *koerper = new TzAnfrageKoerper(body, wiederholbar);
     QNetworkReply *reply = m_networkManager->post(request, koerper);
     // The network layer reads the body until the reply has finished.
     koerper->setParent(reply);
@@ -283,7 +232,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_netzwerkFehler = m_reply ? int(m_reply->error()) : 0;
     if (!m_zertifikatFehler.isEmpty())
         m_fehler = m_zertifikatFehler;
-    const auto *gelesen = static_cast<const Koerper *>(m_koerper.data());
+    const auto *gelesen = m_koerper.data();
     // Whether a connection carried the request: only one that never did
     // leaves it surely unsent.
     const bool getragen = gelesen && gelesen->isAngefangen();

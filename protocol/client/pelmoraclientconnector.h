@@ -16,6 +16,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class TzAnfrageKoerper;
 class QNetworkReply;
 
 // One exchange with the Pelmora server: posts a protocol message over HTTP or
@@ -181,9 +182,9 @@ protected:
     QString m_warteHinweis;
 
 private:
-    // The body of the exchange as the network layer reads it (see the source).
-    class Koerper;
-    QPointer<QIODevice> m_koerper;
+    // The body of the exchange as the network layer reads it; it refuses a
+    // repeat of a request that must go out once.
+    QPointer<TzAnfrageKoerper> m_koerper;
 
     // Checks the reply's clock; false (with the error text set) when it is off
     // by more than ten minutes. Stores the server's offset otherwise.

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 TestRelais::TestRelais(QObject *parent)
@@ -37,6 +38,26 @@ bool TestRelais::start(quint16 zielPort, quint16 port)
 QString TestRelais::serverText() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+void TestRelais::setTls(const QSslCertificate &zertifikat, const QSslKey &schluessel)
+{
+    m_tlsZertifikat = zertifikat;
+    m_tlsSchluessel = schluessel;
+}
+
+QTcpSocket *TestRelais::neueServerVerbindung(QObject *eltern)
+{
+    if (m_tlsZertifikat.isNull()) {
+        auto *server = new QTcpSocket(eltern);
+        server->connectToHost(QHostAddress::LocalHost, m_zielPort);
+        return server;
+    }
+    // The peer is verified as a client would: the test trusts its identity.
+    // What is written before the handshake ends waits in the socket.
+    auto *server = new QSslSocket(eltern);
+    server->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_zielPort);
+    return server;
 }
 
 void TestRelais::setVerhalten(const QString &pfad, const QList<Verhalten> &folge)
@@ -95,25 +116,35 @@ void TestRelais::gibFrei()
     const QList<QByteArray> verwaist = m_verwaist;
     m_verwaist.clear();
     for (const QByteArray &daten : verwaist) {
-        auto *server = new QTcpSocket(this);
-        connect(server, &QTcpSocket::connected, server, [server, daten]() { server->write(daten); });
+        QTcpSocket *server = neueServerVerbindung(this);
+        server->write(daten);
         connect(server, &QTcpSocket::readyRead, server, [server]() {
             server->readAll();
             server->disconnectFromHost();
         });
         connect(server, &QTcpSocket::disconnected, server, &QObject::deleteLater);
         connect(server, &QAbstractSocket::errorOccurred, server, &QObject::deleteLater);
-        server->connectToHost(QHostAddress::LocalHost, m_zielPort);
     }
 }
 
 void TestRelais::incomingConnection(qintptr descriptor)
 {
-    auto *client = new QTcpSocket(this);
+    QTcpSocket *client = nullptr;
+    if (m_tlsZertifikat.isNull()) {
+        client = new QTcpSocket(this);
+    } else {
+        auto *tls = new QSslSocket(this);
+        tls->setLocalCertificate(m_tlsZertifikat);
+        tls->setPrivateKey(m_tlsSchluessel);
+        tls->setPeerVerifyMode(QSslSocket::VerifyNone);
+        client = tls;
+    }
     if (!client->setSocketDescriptor(descriptor)) {
         delete client;
         return;
     }
+    if (auto *tls = qobject_cast<QSslSocket *>(client))
+        tls->startServerEncryption();
     Verbindung verbindung;
     verbindung.nummer = ++m_verbindungsZaehler;
     m_verbindungen.insert(client, verbindung);
@@ -210,7 +241,7 @@ void TestRelais::lies(QTcpSocket *client)
 
 QTcpSocket *TestRelais::verbindeServer(QTcpSocket *client)
 {
-    auto *server = new QTcpSocket(this);
+    QTcpSocket *server = neueServerVerbindung(this);
     QPointer<QTcpSocket> bewacht(client);
     connect(server, &QTcpSocket::connected, this, [this, bewacht, server]() {
         if (!bewacht || !m_verbindungen.contains(bewacht.data()))
@@ -229,7 +260,6 @@ QTcpSocket *TestRelais::verbindeServer(QTcpSocket *client)
     };
     connect(server, &QTcpSocket::disconnected, this, ende);
     connect(server, &QAbstractSocket::errorOccurred, this, ende);
-    server->connectToHost(QHostAddress::LocalHost, m_zielPort);
     return server;
 }
 

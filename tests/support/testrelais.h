@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTcpServer>
 
@@ -22,7 +24,10 @@ class QTcpSocket;
 //   only gibFrei hands it (and whatever followed on its connection) to the
 //   server, also when the client has long gone.
 // It counts every request it saw, with its path and body. It reads plain
-// HTTP/1.1 with bodies of a Content-Length, as the client sends them.
+// HTTP/1.1 with bodies of a Content-Length, as the client sends them; in
+// front of a TLS peer (setTls) it ends the client's TLS with the peer's own
+// identity and speaks TLS to the peer in turn, so that it still sees the
+// requests.
 class TestRelais : public QTcpServer
 {
     Q_OBJECT
@@ -57,6 +62,9 @@ public:
     // "127.0.0.1:port": what a connection profile names to reach the server
     // through the relay.
     QString serverText() const;
+    // Takes the clients' connections over TLS with this identity (the
+    // peer's, which the client trusts) and reaches the peer over TLS.
+    void setTls(const QSslCertificate &zertifikat, const QSslKey &schluessel);
 
     // What becomes of the following requests to the path ("/createauftrag";
     // empty: any path), one entry per request in turn; the requests after
@@ -109,11 +117,15 @@ private:
     Verhalten naechstesVerhalten(const QString &pfad);
     void anServer(QTcpSocket *client, const QByteArray &daten);
     QTcpSocket *verbindeServer(QTcpSocket *client);
+    // A new connection to the peer, plain or over TLS as the relay speaks.
+    QTcpSocket *neueServerVerbindung(QObject *eltern);
     void vomServer(QTcpSocket *client);
     void beende(QTcpSocket *client);
 
     quint16 m_port = 0;
     quint16 m_zielPort = 0;
+    QSslCertificate m_tlsZertifikat;
+    QSslKey m_tlsSchluessel;
     int m_verbindungsZaehler = 0;
     QHash<QString, QList<Verhalten>> m_folgen;
     QList<Anfrage> m_anfragen;

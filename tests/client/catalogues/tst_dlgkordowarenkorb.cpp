@@ -6,6 +6,7 @@
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/prozessthreads.h"
+#include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
 #include "utils/tzclock.h"
 #include "tests/support/widgeteingabe.h"
@@ -101,6 +102,8 @@ private slots:
     void stummeKatalogeNebeneinander();
     void stummeAbholungNebeneinander_data();
     void stummeAbholungNebeneinander();
+    void abholungAntwortVerloren_data();
+    void abholungAntwortVerloren();
     void leererRepDocOrdner_data();
     void leererRepDocOrdner();
 
@@ -746,19 +749,88 @@ void TestDlgKordoWarenkorb::stummeAbholungNebeneinander()
     QCOMPARE(kopfe.first(), QStringLiteral("Nextis Nord: wird abgerufen ...\nNextis Süd: wird abgerufen ..."));
     if (ende == QLatin1String("grenze")) {
         // Each in its own line with why, in the service's words or the
-        // window's, whichever came first at the limit.
+        // window's, whichever came first at the limit. Both fetches had gone
+        // out: their baskets may be empty at the service now, and the user
+        // learns where to look.
         const QStringList zeilen = kopfe.last().split(QLatin1Char('\n'));
         QCOMPARE(zeilen.size(), 3);
         QCOMPARE(zeilen.at(0), QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:"));
-        QVERIFY2(zeilen.at(1).startsWith(QStringLiteral("Nextis Nord: Keine Verbindung zum Server (")),
+        QVERIFY2(zeilen.at(1).startsWith(
+                     QStringLiteral("Nextis Nord: Antwort verloren, Warenkorb möglicherweise schon geleert (")),
                  qPrintable(zeilen.at(1)));
-        QVERIFY2(zeilen.at(2).startsWith(QStringLiteral("Nextis Süd: Keine Verbindung zum Server (")),
+        QVERIFY2(zeilen.at(2).startsWith(
+                     QStringLiteral("Nextis Süd: Antwort verloren, Warenkorb möglicherweise schon geleert (")),
                  qPrintable(zeilen.at(2)));
+        for (const QString &zeile : zeilen.mid(1)) {
+            QVERIFY2(zeile.contains(QStringLiteral("möglicherweise schon geleert"))
+                         && zeile.contains(QStringLiteral("im Katalogsystem nach")),
+                     qPrintable(zeile));
+        }
     }
     QCOMPARE(dlg.getAnzahl(), 0);
     // The fetches that go on after the window end with their service.
     server.reset();
     QTRY_COMPARE(ProzessThreads::anzahl(), threadsVorher);
+}
+
+void TestDlgKordoWarenkorb::abholungAntwortVerloren_data()
+{
+    QTest::addColumn<TestRelais::Verhalten>("verhalten");
+    QTest::newRow("answer lost") << TestRelais::AntwortVerwerfen;
+    QTest::newRow("answer lost, then refused") << TestRelais::AntwortVerwerfenUndAbweisen;
+}
+
+// The source empties its basket as it hands it over, and the answer is lost
+// on the way back: the fetch is not sent again (that would bring an empty
+// basket), and the source's line says that its basket may be empty now,
+// that the articles did not arrive and where to look.
+void TestDlgKordoWarenkorb::abholungAntwortVerloren()
+{
+    QFETCH(TestRelais::Verhalten, verhalten);
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    int abrufe = 0;
+    server.setHandler(kNextisPfad, [&abrufe](const TestHttpServer::Request &) {
+        if (abrufe++ == 0)
+            return SoapTestHilfe::antwort(nextisKorb("Scheinwerfer"));
+        return SoapTestHilfe::antwort("<GetBasketAndRemoveItsContentResponse xmlns=\"http://tempuri.org/\">"
+                                      "<GetBasketAndRemoveItsContentResult/></GetBasketAndRemoveItsContentResponse>");
+    });
+    TestRelais relais;
+    relais.setTls(server.zertifikat().getZertifikat(), server.zertifikat().getSchluessel());
+    QVERIFY(relais.start(server.port()));
+    relais.setVerhalten(kNextisPfad, {verhalten});
+    ExternerWarenkorbParameter nextis;
+    nextis.typ = 14;
+    nextis.name = QStringLiteral("Nextis Nord");
+    nextis.pfad = relais.serverText();
+    nextis.user = QStringLiteral("123");
+    nextis.pass = QStringLiteral("ws");
+    nextis.subPass = QStringLiteral("kunde");
+    konfiguriere({nextis});
+
+    QString kopf;
+    {
+        D dlg;
+        auto *uebernehmen = dlg.findChild<QPushButton *>(QStringLiteral("But_senden"));
+        WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QTRY_VERIFY(uebernehmen->isEnabled() && !kopfText(dlg).contains(QStringLiteral("wird abgerufen")));
+            kopf = kopfText(dlg);
+            QCOMPARE(dlg.getAnzahl(), 0);
+            WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_antwort_verloren"));
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+        });
+    }
+    WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+    QCOMPARE(abrufe, 1);
+    QCOMPARE(relais.anzahl(kNextisPfad), 1);
+    QCOMPARE(kopf, QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n"
+                                  "Nextis Nord: Antwort verloren, Warenkorb möglicherweise schon geleert "
+                                  "(Die Verbindung wurde unerwartet beendet. ")
+                       + WebBasket::getAntwortVerlorenText() + QLatin1Char(')'));
 }
 
 void TestDlgKordoWarenkorb::leererRepDocOrdner_data()

@@ -4,7 +4,9 @@
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/schreibgrenzen.h"
+#include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
 
@@ -51,6 +53,8 @@ private slots:
     void fehler_data();
     void fehler();
     void leerenSendetNichts();
+    void abrufGehtEinmal_data();
+    void abrufGehtEinmal();
 
     void leserHoltErstBeiUebernahme();
     void abgeholterKorbUeberlebtAbbruch();
@@ -144,8 +148,15 @@ void TestNextisBasket::fehler_data()
     QTest::newRow("Fault") << "" << fault("Kunde unbekannt") << "Ungültige Antwort, Kunde unbekannt";
     QTest::newRow("ohne Rückgabe") << "" << antwort("<GetBasketAndRemoveItsContentResponse xmlns=\"http://tempuri.org/\"/>")
                                    << "Ungültiges Ergebnis";
+    // The fetch went out and its answer did not come: the basket may be
+    // empty at the service now.
     QTest::newRow("keine Antwort") << "" << TestHttpServer::Reply::silent()
-                                   << "Ungültige Antwort, Es trat eine Zeitüberschreitung auf.";
+                                   << "Es trat eine Zeitüberschreitung auf. " + WebBasket::getAntwortVerlorenText();
+    // The user leaves the wait after the fetch went out: the same.
+    QTest::newRow("nicht mehr gewartet") << "stopp" << TestHttpServer::Reply::silent()
+                                         << "Nicht mehr auf die Antwort von %1 gewartet. "
+                                                + WebBasket::getAntwortVerlorenText();
+    // Nothing went out: the basket is untouched.
     QTest::newRow("abgelehnt") << "zu" << TestHttpServer::Reply() << "Ungültige Antwort, Die Verbindung wurde abgelehnt.";
 }
 
@@ -156,6 +167,12 @@ void TestNextisBasket::fehler()
     QFETCH(QString, fehler);
     WebBasket::setZeitLimit(1);
     route(reply);
+    std::unique_ptr<WartenStopp> stopp;
+    if (art == QLatin1String("stopp")) {
+        WebBasket::setZeitLimit(30);
+        stopp = std::make_unique<WartenStopp>(m_server.get());
+        fehler = fehler.arg(host());
+    }
     LogMitschnitt log;
     const NextisBasket nextis(art == QLatin1String("zu") ? KatalogTestHilfe::geschlossenerHost() : host(),
                               QStringLiteral("ws-geheim"), 1, QStringLiteral("kunden-geheim"));
@@ -171,6 +188,52 @@ void TestNextisBasket::leerenSendetNichts()
     QVERIFY(nextis.clearBasket());
     QVERIFY(nextis.isLeerendesLesen());
     QCOMPARE(m_server->requests().size(), 0);
+}
+
+void TestNextisBasket::abrufGehtEinmal_data()
+{
+    QTest::addColumn<TestRelais::Verhalten>("verhalten");
+    QTest::addColumn<int>("artikel");
+    QTest::addColumn<QString>("ursache"); // empty: no error
+
+    QTest::newRow("durchgereicht") << TestRelais::Durchreichen << 2 << "";
+    QTest::newRow("Antwort verloren") << TestRelais::AntwortVerwerfen << 0
+                                      << "Die Verbindung wurde unerwartet beendet.";
+    QTest::newRow("Antwort verloren, dann abgewiesen")
+        << TestRelais::AntwortVerwerfenUndAbweisen << 0 << "Die Verbindung wurde unerwartet beendet.";
+}
+
+// The service empties the basket as it hands it over. When its answer is
+// lost on the way, the fetch is not sent again (the repeat would bring an
+// empty basket and the articles would be gone without a word): the user
+// learns that the basket may have been emptied and where to look.
+void TestNextisBasket::abrufGehtEinmal()
+{
+    QFETCH(TestRelais::Verhalten, verhalten);
+    QFETCH(int, artikel);
+    QFETCH(QString, ursache);
+    int abrufe = 0;
+    m_server->setHandler(kPfad, [this, &abrufe](const TestHttpServer::Request &request) {
+        m_anfragen.append(liesAnfrage(request));
+        return antwort(korb(abrufe++ == 0 ? eintrag("Scheinwerfer", "2") + eintrag("Birne", "1") : QByteArray()));
+    });
+    TestRelais relais;
+    relais.setTls(m_server->zertifikat().getZertifikat(), m_server->zertifikat().getSchluessel());
+    QVERIFY(relais.start(m_server->port()));
+    relais.setVerhalten(kPfad, {verhalten});
+
+    const NextisBasket nextis(relais.serverText(), QStringLiteral("ws"), 1, QStringLiteral("kp"));
+    const ExternerWarenkorbArtikelListe liste = nextis.getArtikel();
+    QCOMPARE(abrufe, 1);
+    QCOMPARE(relais.anzahl(kPfad), 1);
+    QCOMPARE(m_anfragen.first().fehler, QString());
+    QCOMPARE(liste.size(), artikel);
+    if (ursache.isEmpty()) {
+        QVERIFY2(!nextis.hasFehler(), qPrintable(nextis.getFehlerText()));
+        return;
+    }
+    QCOMPARE(nextis.getFehlerArt(), WebBasket::FehlerAntwortVerloren);
+    QCOMPARE(nextis.getFehlerText(), ursache + QLatin1Char(' ') + WebBasket::getAntwortVerlorenText());
 }
 
 void TestNextisBasket::leserHoltErstBeiUebernahme()
