@@ -733,7 +733,7 @@ void TestWidKordoArtikelAnfrageSenden::externerWarenkorbBlockiert()
 // stays silent. The one wait for them ends at the limit it names, by
 // itself; the order goes out without their articles, the user reads which
 // catalogue did not answer in time, and no thread is left reading them:
-// a second F12 leaves the process with as many threads as the first.
+// a second F12 leaves the process with no more threads than the first.
 void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
 {
     QStringList pfeifen;
@@ -795,8 +795,13 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
         if (versuch == 0) {
             threads << ProzessThreads::anzahl();
         } else {
-            // The readers of the catalogues end as their wait ends.
-            QTRY_COMPARE(ProzessThreads::anzahl(), threads.first());
+            // The readers of the catalogues end as their wait ends: the
+            // second F12 leaves no more threads than the first (threads of
+            // the first send that Qt ends later may be gone by now).
+            QTRY_VERIFY2(ProzessThreads::anzahl() <= threads.first(),
+                         qPrintable(QStringLiteral("%1 threads after the second F12, %2 after the first")
+                                        .arg(ProzessThreads::anzahl())
+                                        .arg(threads.first())));
         }
     }
     TzWarten::setAnzeige(vorher);

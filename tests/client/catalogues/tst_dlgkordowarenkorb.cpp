@@ -768,9 +768,13 @@ void TestDlgKordoWarenkorb::stummeAbholungNebeneinander()
         }
     }
     QCOMPARE(dlg.getAnzahl(), 0);
-    // The fetches that go on after the window end with their service.
+    // The fetches that go on after the window end with their service (a
+    // thread Qt kept from before may have ended too).
     server.reset();
-    QTRY_COMPARE(ProzessThreads::anzahl(), threadsVorher);
+    QTRY_VERIFY2(ProzessThreads::anzahl() <= threadsVorher,
+                 qPrintable(QStringLiteral("%1 threads, %2 before the window")
+                                .arg(ProzessThreads::anzahl())
+                                .arg(threadsVorher)));
 }
 
 void TestDlgKordoWarenkorb::abholungAntwortVerloren_data()
