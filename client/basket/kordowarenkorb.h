@@ -184,6 +184,10 @@ public:
     // as a line of its own, at the charge's rate and without discount. The
     // order dialog shows these figures, and the server books the same.
     SteuerSummen getSteuerSummen(const Preis &zustellPreis, const MehrwertSteuer &zustellMwst) const;
+    // The same from the basket's totals already at hand: the order dialog
+    // prices every charge chosen without going over the lines again.
+    static SteuerSummen mitZustellGebuehr(SteuerSummen summen, const Preis &zustellPreis,
+                                          const MehrwertSteuer &zustellMwst);
     // The line type of a delivery charge on a document.
     static constexpr int ZustellGebuehrTyp = 8;
     // What the totals of every line take from the configuration, read once

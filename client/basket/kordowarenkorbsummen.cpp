@@ -10,6 +10,7 @@
 #include "utils/tzenums.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -193,14 +194,26 @@ QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zuste
     const Gewicht gewicht = getGewicht();
     const auto hindernisse = versandHindernisse(zustellGebuehr, gewicht, getWarenwert(false, false),
                                                 hasNichtPaketfaehig(), hasGefahrgut(), hasSperrgut());
-    // The user has to find the lines to take out or send another way.
+    // The user has to find the lines to take out or send another way: each
+    // article once, and in a large basket the first few of them, so that
+    // the reason stays a line to read and not a list of the whole basket.
     const auto zeilenMit = [this](const std::function<bool(const PelmoraArtikelWrapper &)> &trifft) {
+        constexpr int Genannt = 5;
         QStringList zeilen;
+        QSet<QString> gesehen;
         for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
-            if (p->isArtikel() && trifft(p->getArtikel()))
-                zeilen << zeilenText(p);
+            if (!p->isArtikel() || !trifft(p->getArtikel()))
+                continue;
+            const QString text = zeilenText(p);
+            if (!gesehen.contains(text)) {
+                gesehen.insert(text);
+                zeilen << text;
+            }
         }
-        return zeilen.join(QStringLiteral("; "));
+        const QString genannt = zeilen.mid(0, Genannt).join(QStringLiteral("; "));
+        if (zeilen.size() <= Genannt)
+            return genannt;
+        return QCoreApplication::translate("KordoWarenkorb", "%1 und %2 weitere").arg(genannt).arg(zeilen.size() - Genannt);
     };
     QStringList texte;
     for (const auto &hindernis : hindernisse) {
@@ -325,7 +338,12 @@ SteuerSummen KordoWarenkorb::getSteuerSummen() const
 
 SteuerSummen KordoWarenkorb::getSteuerSummen(const Preis &zustellPreis, const MehrwertSteuer &zustellMwst) const
 {
-    SteuerSummen summen = getSteuerSummen();
+    return mitZustellGebuehr(getSteuerSummen(), zustellPreis, zustellMwst);
+}
+
+SteuerSummen KordoWarenkorb::mitZustellGebuehr(SteuerSummen summen, const Preis &zustellPreis,
+                                               const MehrwertSteuer &zustellMwst)
+{
     if (zustellPreis.isNull())
         return summen;
     // The charge is a line of the order, at its own rate and without the

@@ -181,6 +181,8 @@ private:
     PelmoraBelegWrapper m_beleg;
     PelmoraPosition m_position;
     QMap<int, KordoWarenkorb> m_warenkoerbe;
+    // The totals of each supplier's lines, summed once for the costs box.
+    QMap<int, SteuerSummen> m_warenSummen;
     QMap<int, bool> m_nichtPaketfaehig;
     QMap<int, bool> m_sperrgut;
     QMap<int, bool> m_gefahrgut;

@@ -92,8 +92,13 @@ void DlgKordoBestellen::updateKosten()
         } else if (bestellung && !isZustellungGewaehlt(lieferantId)) {
             zustellung = tr(", noch keine Zustellung gewählt");
         }
-        const SteuerSummen waren = teil.getSteuerSummen();
-        const SteuerSummen auftrag = teil.getSteuerSummen(zustellPreis, zustellMwst);
+        // The lines do not change while the dialog is open: their totals are
+        // summed once, not at every choice of a charge.
+        auto summen = m_warenSummen.constFind(lieferantId);
+        if (summen == m_warenSummen.cend())
+            summen = m_warenSummen.insert(lieferantId, teil.getSteuerSummen());
+        const SteuerSummen &waren = summen.value();
+        const SteuerSummen auftrag = KordoWarenkorb::mitZustellGebuehr(waren, zustellPreis, zustellMwst);
         const Preis warenBetrag = brutto ? waren.getSummeBrutto() : waren.getSumme();
         const Preis auftragsBetrag = brutto ? auftrag.getSummeBrutto() : auftrag.getSumme();
         if (!gebuehr.isEmpty()) {

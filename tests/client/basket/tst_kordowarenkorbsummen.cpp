@@ -384,6 +384,20 @@ void TestKordoWarenkorbSummen::versandHindernisse_data()
                            + gewicht.arg(QStringLiteral("mehr als 2.147.483,65 kg"),
                                          QStringLiteral("BT-76 Starterbatterie (mehr als 2.147.483,65 kg)")),
                        Gefahr + QStringLiteral(" Gefahrgut ist: BT-76 Starterbatterie.")};
+    // Each article once, and of many the first five.
+    Zeilen viele;
+    for (int runde = 0; runde < 3; ++runde) {
+        for (int i = 1; i <= 7; ++i) {
+            viele << qMakePair(QStringLiteral(R"(artikelnummer="BF-%1" beschreibung="Bremsflüssigkeit" gefahrgut="T")")
+                                   .arg(i),
+                               1.0);
+        }
+    }
+    QTest::newRow("many dangerous lines")
+        << viele
+        << QStringList{Gefahr
+                       + QStringLiteral(" Gefahrgut ist: BF-1 Bremsflüssigkeit; BF-2 Bremsflüssigkeit; BF-3 "
+                                        "Bremsflüssigkeit; BF-4 Bremsflüssigkeit; BF-5 Bremsflüssigkeit und 2 weitere.")};
     QTest::newRow("dangerous and bulky goods")
         << Zeilen{{batterie, 1.0}, {daempfer, 1.0}, {filter, 1.0}}
         << QStringList{Gefahr + QStringLiteral(" Gefahrgut ist: BT-76 Starterbatterie."),
