@@ -272,9 +272,6 @@ KDSoapValue DVSEBasket::getBasketSOAP(BasketType typ) const
     aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
     aufruf.addArgument(QStringLiteral("SprNr"), 1);
     aufruf.addArgument(QStringLiteral("InstanceId"), 0);
-    // It changes the basket at the service: it goes out once, and a lost
-    // answer leaves the basket reported as not emptied.
-    aufruf.setEinmalig(true);
     aufruf.senden();
     pruefeSoapAntwort(aufruf);
 
