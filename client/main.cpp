@@ -5,6 +5,7 @@
 #include "client/kordowebgrafik.h"
 #include "client/kordowebsandbox.h"
 #include "client/pelmorakordo.h"
+#include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "widgets/infobox.h"
 #include "utils/tzlogfile.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -32,6 +35,12 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     KordoWebGrafik::raeumeAuf();
+    // A clock given by the environment (tests, a walk through a chosen day).
+    QString uhrFehler;
+    if (!TzClock::uebernimmUhrAusUmgebung(&uhrFehler)) {
+        fprintf(stderr, "%s\n", qPrintable(uhrFehler));
+        return 1;
+    }
 
     KordoSprache::install();
 

@@ -7,6 +7,7 @@
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/testtlsserver.h"
+#include "utils/tzclock.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsicheredatei.h"
@@ -191,6 +192,12 @@ int main(int argc, char **argv)
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     // The demo server writes the client's settings, but its log is its own.
     QCoreApplication::setApplicationName(QStringLiteral("kordodemo"));
+    // A clock given by the environment (tests, a walk through a chosen day).
+    QString uhrFehler;
+    if (!TzClock::uebernimmUhrAusUmgebung(&uhrFehler)) {
+        QTextStream(stderr) << uhrFehler << Qt::endl;
+        return 1;
+    }
     const QStringList argumente = app.arguments();
 
     // What the demo customers create lives beside their settings; "--neu"

@@ -22,6 +22,14 @@ QDateTime &festerZeitpunkt()
     return zeitpunkt;
 }
 
+// How far the running wall clock is set from the system's, in
+// milliseconds; 0 while it is the system's own.
+qint64 &laufenderVersatz()
+{
+    static qint64 versatz = 0;
+    return versatz;
+}
+
 // -1 while the monotonic clock runs.
 qint64 &festerMonotonWert()
 {
@@ -51,14 +59,18 @@ GehaltenerAugenblick &gehaltenerAugenblick()
 
 QDateTime TzClock::jetzt()
 {
+    qint64 versatz = 0;
     {
         QReadLocker locker(&festLock());
         if (festerZeitpunkt().isValid())
             return festerZeitpunkt();
+        versatz = laufenderVersatz();
     }
     const GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
     if (augenblick.ebenen > 0)
         return augenblick.jetzt;
+    if (versatz != 0)
+        return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + versatz);
     return QDateTime::currentDateTime();
 }
 
@@ -116,17 +128,19 @@ QDate TzClock::heute()
 
 qint64 TzClock::getMillisekundenSeitEpoche()
 {
+    qint64 versatz = 0;
     {
         QReadLocker locker(&festLock());
         if (festerZeitpunkt().isValid())
             return festerZeitpunkt().toMSecsSinceEpoch();
+        versatz = laufenderVersatz();
     }
     const GehaltenerAugenblick &augenblick = gehaltenerAugenblick();
     if (augenblick.ebenen > 0)
         return augenblick.jetzt.toMSecsSinceEpoch();
     // The running clock without a detour through the local time, which
     // would ask the system for its time zone.
-    return QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch() + versatz;
 }
 
 qint64 TzClock::getSekundenSeitEpoche()
@@ -155,6 +169,28 @@ void TzClock::setJetzt(const QDateTime &zeitpunkt)
     festerZeitpunkt() = zeitpunkt.toLocalTime();
 }
 
+void TzClock::setJetztLaufend(const QDateTime &beginn)
+{
+    QWriteLocker locker(&festLock());
+    laufenderVersatz() = beginn.isValid() ? beginn.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch() : 0;
+}
+
+bool TzClock::uebernimmUhrAusUmgebung(QString *fehler)
+{
+    const QString text = qEnvironmentVariable("KORDO_UHR").trimmed();
+    if (text.isEmpty())
+        return true;
+    QDateTime beginn = QDateTime::fromString(text, Qt::ISODate);
+    if (!beginn.isValid()) {
+        if (fehler)
+            *fehler = QStringLiteral("KORDO_UHR \"%1\" ist kein Zeitpunkt (erwartet wie 2026-12-14T07:45:00).")
+                          .arg(text);
+        return false;
+    }
+    setJetztLaufend(beginn);
+    return true;
+}
+
 void TzClock::setMonotonMillisekunden(qint64 millisekunden)
 {
     QWriteLocker locker(&festLock());
@@ -165,6 +201,7 @@ void TzClock::reset()
 {
     QWriteLocker locker(&festLock());
     festerZeitpunkt() = QDateTime();
+    laufenderVersatz() = 0;
     festerMonotonWert() = -1;
 }
 

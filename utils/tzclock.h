@@ -50,6 +50,16 @@ public:
 
     // Test hooks: freeze the clock at a moment, and go back to the system clock.
     static void setJetzt(const QDateTime &zeitpunkt);
+    // The wall clock starts at a moment and runs on from there at the
+    // system's pace: for a whole road (a log-in, a send, a document made a
+    // second later) that must not depend on the hour or the day it runs.
+    // A fixed moment still comes first; reset() ends both.
+    static void setJetztLaufend(const QDateTime &beginn);
+    // The clock a program is given by its environment: "KORDO_UHR" holding
+    // an ISO date-time (2026-12-14T07:45:00, local time) starts the wall
+    // clock there, as setJetztLaufend. Nothing set, nothing changes; a text
+    // that is no date-time is refused with false and a message in *fehler.
+    static bool uebernimmUhrAusUmgebung(QString *fehler = nullptr);
     // Freezes the monotonic clock at a reading (not negative); tests move it
     // on by setting a larger one.
     static void setMonotonMillisekunden(qint64 millisekunden);

@@ -33,6 +33,7 @@
 #include "tests/support/testtecdockatalog.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
 #include "widgets/views/tztable.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 #include "widgets/views/tztreeview.h"
@@ -98,6 +99,11 @@ void TestDemoHauptweg::initTestCase()
 {
     ReiterTest::initProgramm();
     QVERIFY(m_ordner.isValid());
+    // The road runs on a Monday morning whatever the hour of the run: the
+    // tour's next departure (Wednesday 13:00) then leaves after the latest
+    // delivery of every article, from the own branch and from the outside
+    // warehouse alike, and no document crosses midnight.
+    TzClock::setJetztLaufend(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     m_vorgaben.anmeldungVerzoegerung = -1;
     m_vorgaben.beenden = [](int) {};
     m_vorgaben.profilDialog = [](QWidget *) { return false; };
@@ -118,6 +124,7 @@ void TestDemoHauptweg::initTestCase()
 
 void TestDemoHauptweg::cleanupTestCase()
 {
+    TzClock::reset();
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
 }
 
@@ -537,7 +544,7 @@ void TestDemoHauptweg::hauptweg()
         QTRY_VERIFY(gutschrift);
         QTRY_COMPARE(rueckTabelle->rowCount(), 0);
         const QList<PelmoraRechnung> heute =
-            rechnungsblick.getRechnungen(QDate::currentDate(), QDate::currentDate(), false).getRechnungen();
+            rechnungsblick.getRechnungen(TzClock::heute(), TzClock::heute(), false).getRechnungen();
         QCOMPARE(heute.size(), 1);
         QVERIFY(heute.constFirst().isGutschrift());
         QCOMPARE(heute.constFirst().getPosition(0, 0).getArtikelnummer(), rueckNummer);
@@ -691,7 +698,7 @@ void TestDemoHauptweg::multiplexer()
     QStringList auftraege;
     QMap<int, qint64> bestellteWerte;
     for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
-        if (auftrag.getBelegdatum() != QDate::currentDate() || auftrag.getBestellername() != QLatin1String("Demo"))
+        if (auftrag.getBelegdatum() != TzClock::heute() || auftrag.getBestellername() != QLatin1String("Demo"))
             continue;
         auftraege << QStringLiteral("%1:%2:%3")
                          .arg(auftrag.getMultiplexerLieferantName(), auftrag.getPosition(0, 0).getArtikelnummer())

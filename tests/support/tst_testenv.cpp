@@ -1,5 +1,6 @@
 #include "tests/support/testenv.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QtTest>
 
@@ -12,6 +13,8 @@ class TestTestEnv : public QObject
 private slots:
     void kindUmgebung_data();
     void kindUmgebung();
+    void testUhr_data();
+    void testUhr();
     void cleanup();
 
 private:
@@ -63,6 +66,49 @@ void TestTestEnv::kindUmgebung()
     // (A shell without PATH takes a default one of its own.)
     const QString gesehen = QString::fromUtf8(shell.readAllStandardOutput());
     QVERIFY2((gesehen == wert) == weitergegeben, qPrintable(gesehen));
+}
+
+void TestTestEnv::testUhr_data()
+{
+    QTest::addColumn<QString>("uhr");
+    QTest::addColumn<QDateTime>("beginn");
+
+    QTest::newRow("a working morning") << "2026-12-16 09:05:00" << QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+    QTest::newRow("before midnight at the year's end")
+        << "2026-12-31 23:55:00" << QDateTime(QDate(2026, 12, 31), QTime(23, 55));
+    QTest::newRow("a Sunday night") << "2027-03-28 00:30" << QDateTime(QDate(2027, 3, 28), QTime(0, 30));
+    QTest::newRow("no moment") << "gestern früh" << QDateTime();
+}
+
+// A test run at a chosen hour (KORDO_TEST_UHR) sees its wall clock start
+// there and run on, in the tests' zone; a text that is no moment stops the
+// test instead of running it at the real hour.
+void TestTestEnv::testUhr()
+{
+    QFETCH(QString, uhr);
+    QFETCH(QDateTime, beginn);
+
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.remove(QStringLiteral("KORDO_TEST_UHR_GESTELLT"));
+    umgebung.insert(QStringLiteral("KORDO_TEST_UHR"), uhr);
+    QProcess lauf;
+    lauf.setProcessEnvironment(umgebung);
+    lauf.start(TestEnv::sourceDir() + QStringLiteral("/tests/support/runtest"),
+               { QStringLiteral("date"), QStringLiteral("+%Y-%m-%dT%H:%M:%S %Z") });
+    QVERIFY(lauf.waitForFinished(30000));
+    const QString ausgabe = QString::fromUtf8(lauf.readAllStandardOutput()).trimmed();
+    const QString fehler = QString::fromUtf8(lauf.readAllStandardError());
+    if (!beginn.isValid()) {
+        QCOMPARE(lauf.exitCode(), 1);
+        QVERIFY2(ausgabe.isEmpty(), qPrintable(ausgabe));
+        QVERIFY2(fehler.contains(QStringLiteral("is no moment")), qPrintable(fehler));
+        return;
+    }
+    QCOMPARE(lauf.exitCode(), 0);
+    const QDateTime gesehen = QDateTime::fromString(ausgabe.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+    QVERIFY2(gesehen >= beginn && gesehen < beginn.addSecs(30), qPrintable(ausgabe + fehler));
+    // Winter time in Berlin, whatever zone the run itself has.
+    QCOMPARE(ausgabe.section(QLatin1Char(' '), 1), QStringLiteral("CET"));
 }
 
 void TestTestEnv::cleanup()

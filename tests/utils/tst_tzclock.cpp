@@ -19,11 +19,15 @@ private slots:
     void augenblickHoldsNowOnItsThreadOnly();
     void jetztPlusSekundenOverClockChanges_data();
     void jetztPlusSekundenOverClockChanges();
+    void runningClockStartsAtItsMomentAndRuns();
+    void clockFromTheEnvironment_data();
+    void clockFromTheEnvironment();
 };
 
 void TestTzClock::cleanup()
 {
     TzClock::reset();
+    qunsetenv("KORDO_UHR");
 }
 
 void TestTzClock::wallClockFreezesAndComesBack()
@@ -154,6 +158,67 @@ void TestTzClock::jetztPlusSekundenOverClockChanges()
         TzClock::setJetzt(jetzt.addDays(-7));
         QCOMPARE(TzClock::jetztPlusSekunden(sekunden), jetzt.addDays(-7).addSecs(sekunden));
     }
+}
+
+void TestTzClock::runningClockStartsAtItsMomentAndRuns()
+{
+    // A Monday morning, far from the real moment of any run.
+    const QDateTime beginn(QDate(2026, 12, 14), QTime(7, 45));
+    TzClock::setJetztLaufend(beginn);
+    QVERIFY(!TzClock::isFest());
+    const QDateTime erst = TzClock::jetzt();
+    QVERIFY2(erst >= beginn && erst < beginn.addSecs(5), qPrintable(erst.toString(Qt::ISODate)));
+    QCOMPARE(TzClock::heute(), QDate(2026, 12, 14));
+    QVERIFY(qAbs(TzClock::getMillisekundenSeitEpoche() - erst.toMSecsSinceEpoch()) < 5000);
+    // It runs on at the system's pace.
+    QTRY_VERIFY_WITH_TIMEOUT(TzClock::jetzt() > erst, 2000);
+    {
+        const TzClock::Augenblick augenblick;
+        QVERIFY(TzClock::jetzt() >= erst && TzClock::jetzt() < beginn.addSecs(5));
+    }
+    // A fixed moment comes first; reset gives the system's clock back.
+    const QDateTime fest(QDate(2026, 3, 5), QTime(14, 7, 9));
+    TzClock::setJetzt(fest);
+    QCOMPARE(TzClock::jetzt(), fest);
+    TzClock::reset();
+    QVERIFY(qAbs(TzClock::jetzt().secsTo(QDateTime::currentDateTime())) < 5);
+}
+
+void TestTzClock::clockFromTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("wert");
+    QTest::addColumn<bool>("angenommen");
+    QTest::addColumn<QDateTime>("beginn");
+
+    QTest::newRow("none") << QByteArray() << true << QDateTime();
+    QTest::newRow("a morning") << QByteArray("2026-12-14T07:45:00") << true
+                               << QDateTime(QDate(2026, 12, 14), QTime(7, 45));
+    QTest::newRow("late, blanks around") << QByteArray(" 2027-01-01T23:55:00 ") << true
+                                         << QDateTime(QDate(2027, 1, 1), QTime(23, 55));
+    QTest::newRow("no date-time") << QByteArray("morgen früh") << false << QDateTime();
+    QTest::newRow("German form") << QByteArray("14.12.2026 07:45") << false << QDateTime();
+}
+
+void TestTzClock::clockFromTheEnvironment()
+{
+    QFETCH(QByteArray, wert);
+    QFETCH(bool, angenommen);
+    QFETCH(QDateTime, beginn);
+
+    if (!wert.isNull())
+        qputenv("KORDO_UHR", wert);
+    QString fehler;
+    QCOMPARE(TzClock::uebernimmUhrAusUmgebung(&fehler), angenommen);
+    const QDateTime jetzt = TzClock::jetzt();
+    if (beginn.isValid()) {
+        QVERIFY2(jetzt >= beginn && jetzt < beginn.addSecs(5), qPrintable(jetzt.toString(Qt::ISODate)));
+    } else {
+        // Refused or not given, the system's clock goes on.
+        QVERIFY(qAbs(jetzt.secsTo(QDateTime::currentDateTime())) < 5);
+    }
+    QCOMPARE(fehler.isEmpty(), angenommen);
+    if (!angenommen)
+        QVERIFY2(fehler.contains(QString::fromUtf8(wert.trimmed())), qPrintable(fehler));
 }
 
 QTEST_GUILESS_MAIN(TestTzClock)
