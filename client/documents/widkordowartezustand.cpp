@@ -304,8 +304,9 @@ void WidKordoWartezustand::slotKundeWechseln()
     } else if (connector.isErgebnisUnbekannt()) {
         // It went out: the list, read anew, shows whether the document left it.
         vermerk.setUnbekannt(connector.getFehler());
-        const QString grund =
-            KordoSendeAusgang::getGrund(connector.getFehler(), connector.hasNetzwerkFehler(), true);
+        // A wait left or timed out is said in the connector's own words.
+        const bool netzwerk = connector.hasNetzwerkFehler() && !connector.isAbgebrochen() && !connector.isTimeOut();
+        const QString grund = KordoSendeAusgang::getGrund(connector.getFehler(), netzwerk, true);
         const QString nummer = beleg->getBelegnummer();
         const QString kunde = QString::number(ziel.kundennummer);
         PelmoraBelegListe liste;

@@ -871,5 +871,6 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
                           : tr("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
                                "unterbrochen:"))
            + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
-           + tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo beim Lieferanten nach.");
+           + (kundenwechsel ? tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo auf dem Server nach.")
+                            : tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo beim Lieferanten nach."));
 }

@@ -1176,6 +1176,8 @@ void TestVersandRelais::kundenwechsel()
                                                   "unbekannt.")
                                        .arg(nummer)),
                      qPrintable(text));
+            // The wait was left: said so, not that the connection broke.
+            QVERIFY2(text.startsWith(QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server")), qPrintable(text));
             QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Kundenwechsel).size(), 1);
         }
     }
