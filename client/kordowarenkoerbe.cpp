@@ -11,6 +11,7 @@
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -196,11 +197,30 @@ KordoWarenkorbAblage::Ruecknahme KordoWarenkoerbe::speichereWarenkoerbe()
     return m_ablage.speichere(getOffeneWarenkoerbe());
 }
 
-void KordoWarenkoerbe::verwirf()
+void KordoWarenkoerbe::verwirf(const QStringList &erklaert)
 {
     for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter))
-        reiter->verwirfVersandVermerke();
+        reiter->verwirfVersandVermerke(erklaert);
     m_ablage.verwirf();
+}
+
+QString KordoWarenkoerbe::getVerwerfenHinweis(const QList<const WidKordoArtikelAnfrage *> &reiter,
+                                              QStringList &erklaert)
+{
+    QStringList ids;
+    for (const WidKordoArtikelAnfrage *korb : reiter)
+        ids += korb->getVersandVermerke();
+    bool unbekannt = false;
+    for (const QString &id : qAsConst(ids))
+        unbekannt = unbekannt || KordoVersandVermerk::get(id).isUnbekannt();
+    if (!unbekannt)
+        return QString();
+    // The server is asked only when there is something to ask about.
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    Tz::setBusyStatus(true);
+    const QString hinweis = KordoVersandVermerk::getVerwerfenHinweis(ids, request, &erklaert);
+    Tz::setBusyStatus(false);
+    return hinweis;
 }
 
 void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
@@ -241,6 +261,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // leave the stored basket as after a successful send, and the record
     // goes, so the basket is not offered again for them at every start.
     QStringList erhalten;
+    bool herausgenommen = false;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         if (abgleich.belege.value(i).isEmpty())
             continue;
@@ -266,6 +287,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                     }
                 }
             }
+            herausgenommen = true;
             Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), name,
                         KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
             if (eintraege.isEmpty()) {
@@ -300,14 +322,14 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                                  : tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der "
                                       "Server sie angelegt hat."))
                    + abgleich.getHtml();
-    if (!erhalten.isEmpty())
+    if (herausgenommen)
         text += tr("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben genommen, wie nach "
                    "einem erfolgreichen Senden.")
                 + QLatin1Char(' ');
     if (frei.size() < vermerke.size())
         text += tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
                    "fragt Pelmora kordo nach.");
-    else if (erhalten.isEmpty())
+    else if (!herausgenommen)
         text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
     InfoBox::showWarnung(belegText.isEmpty() ? text : text + QStringLiteral("<br><br>") + belegText);
     KordoVersandVermerk::entferne(frei);

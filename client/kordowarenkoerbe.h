@@ -52,8 +52,15 @@ public:
         m_ablage.nimmZurueck(gespeichert, getOffeneWarenkoerbe());
     }
     // The user threw the open baskets away for an end or a restart; the
-    // records of their sends go in the same write.
-    void verwirf();
+    // records of their sends go in the same write, but for those of unknown
+    // outcome the user was not told about (erklaert: the question named
+    // their order), which wait for the next log-in.
+    void verwirf(const QStringList &erklaert = {});
+    // Before the lines of these tabs are thrown away: their sends of unknown
+    // outcome and what the server's pending documents say of them, as a
+    // paragraph of the question (HTML; empty when there is none). erklaert
+    // gets the records whose order it names.
+    static QString getVerwerfenHinweis(const QList<const WidKordoArtikelAnfrage *> &reiter, QStringList &erklaert);
     // A new session: no open tab holds a stored basket any more.
     void clearEigene() { m_ablage.clearEigene(); }
     // The tabs were emptied for a new session: the copy follows them again.

@@ -668,17 +668,24 @@ bool PelmoraKordo::checkKundenpasswort()
 bool PelmoraKordo::canClose()
 {
     bool speichern = false;
+    QStringList erklaert;
+    QList<const WidKordoArtikelAnfrage *> gefuellt;
     for (const WidKordoArtikelAnfrage *reiter : getWarenkorbReiter()) {
-        if (!reiter->hasPositionen())
-            continue;
+        if (reiter->hasPositionen())
+            gefuellt.append(reiter);
+    }
+    if (!gefuellt.isEmpty()) {
+        // Lines whose send is of unknown outcome may stand in an order
+        // already: the question says so before they can be thrown away.
+        const QString hinweis = KordoWarenkoerbe::getVerwerfenHinweis(gefuellt, erklaert);
         const int antwort = InfoBox::showWarnung(
-            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
+            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
+                + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis),
             tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
         // "Abbrechen" ends every question: the close or restart is off.
         if (antwort != 0 && antwort != 1)
             return false;
         speichern = antwort == 0;
-        break;
     }
     if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
         const int antwort = InfoBox::showWarnung(
@@ -698,7 +705,7 @@ bool PelmoraKordo::canClose()
     if (speichern)
         m_warenkoerbe->speichereWarenkoerbe();
     else
-        m_warenkoerbe->verwirf();
+        m_warenkoerbe->verwirf(erklaert);
     return true;
 }
 

@@ -100,8 +100,10 @@ public:
     QStringList getVersandVermerke() const { return m_versandVermerke; }
     // The user threw the basket away: its records go too (written with the
     // next write of the settings), except those of another customer whose
-    // basket it took over, which wait for that customer's log-in.
-    void verwirfVersandVermerke();
+    // basket it took over, which wait for that customer's log-in, and those
+    // of sends of unknown outcome the user was not told about (erklaert: the
+    // question before named their order), which wait for the next log-in.
+    void verwirfVersandVermerke(const QStringList &erklaert = {});
     KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
 
     void updateConfig() override;
@@ -277,8 +279,10 @@ private:
     // angeboten: the lines about to be sent. erledigt gets the suppliers
     // whose order of an interrupted send the server holds when the user
     // chose to send only the other lines.
+    // bekannt gets the pending documents read for the look: what was there
+    // before the send that follows.
     bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
-                                     QSet<int> &erledigt);
+                                     QSet<int> &erledigt, PelmoraBelegListe &bekannt);
     // With nurPositionen only the rows of those positions are written.
     void exportWarenkorb(int typ, bool automatisch, QString &bearbeiter,
                          const QList<KordoVerkaufsPositionsWrapper> *nurPositionen = nullptr);
@@ -339,6 +343,8 @@ private:
     QString warenkorbName;
     KordoWarenkorb warenkorb;
     QStringList m_versandVermerke;
+    // The records whose order the question before closing the tab named.
+    QStringList m_erklaerteVermerke;
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;
     KordoSummenBuch summenBuch;

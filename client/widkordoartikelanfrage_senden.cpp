@@ -10,6 +10,7 @@
 #include "client/catalogues/dlgkordowarenkorb.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
+#include "client/kordowarenkoerbe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
@@ -207,19 +208,26 @@ void WidKordoArtikelAnfrage::slotMarkiertePositionenSenden()
 
 void WidKordoArtikelAnfrage::slotSchliessen()
 {
+    m_erklaerteVermerke.clear();
     if (ui->Tab_artikel->rowCount() > 0) {
+        // Lines whose send is of unknown outcome may stand in an order
+        // already: the question says so before they are thrown away.
+        QStringList erklaert;
+        const QString hinweis = KordoWarenkoerbe::getVerwerfenHinweis({ this }, erklaert);
         const int antwort = InfoBox::showWarnung(
-            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?"),
+            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
+                + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis),
             tr("Positionen &verwerfen"), tr("&Abbrechen"), QString(), 1, 1);
         if (antwort != 0)
             return;
+        m_erklaerteVermerke = erklaert;
     }
     emit schliessen(this);
 }
 
 bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt,
                                                          const QList<KordoVerkaufsPositionsWrapper> &angeboten,
-                                                         QSet<int> &erledigt)
+                                                         QSet<int> &erledigt, PelmoraBelegListe &bekannt)
 {
     // Records whose lines are no longer in the basket concern it no more.
     const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
@@ -247,7 +255,9 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
             ueberholt << id;
     }
     if (!ueberholt.isEmpty()) {
-        KordoVersandVermerk::gibFrei(ueberholt, false);
+        // Their lines were taken out without the user deciding about the
+        // send: one of unknown outcome waits for the next log-in to be named.
+        KordoVersandVermerk::gibFreiOhneEntscheidung(ueberholt, {}, false);
         for (const QString &id : qAsConst(ueberholt))
             m_versandVermerke.removeAll(id);
         emit versandVermerkeChanged();
@@ -266,6 +276,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     setBusy(true);
     const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
     setBusy(false);
+    bekannt = abgleich.liste;
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
         emit wantAuftragAnzeigen(gefunden.first()->getId());
@@ -279,10 +290,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
             continue;
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         gefundeneLieferanten.insert(vermerk.getLieferantId());
-        QStringList zeilen;
-        for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen())
-            zeilen << tr("%1 (%2)").arg(zeile.artikelnummer, zeile.menge.toString(Menge::Name));
-        gefundeneZeilen << tr("%1: %2").arg(belege.first()->getBelegnummer(), zeilen.join(QStringLiteral(", ")));
+        gefundeneZeilen << tr("%1: %2").arg(belege.first()->getBelegnummer(), vermerk.getZeilenText());
     }
     int artikelZeilen = 0;
     for (const KordoVerkaufsPositionsWrapper &position : angeboten)
@@ -337,10 +345,11 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     return true;
 }
 
-void WidKordoArtikelAnfrage::verwirfVersandVermerke()
+void WidKordoArtikelAnfrage::verwirfVersandVermerke(const QStringList &erklaert)
 {
-    KordoVersandVermerk::gibFrei(m_versandVermerke, false);
+    KordoVersandVermerk::gibFreiOhneEntscheidung(m_versandVermerke, erklaert + m_erklaerteVermerke, false);
     m_versandVermerke.clear();
+    m_erklaerteVermerke.clear();
 }
 
 void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
@@ -349,7 +358,9 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // already: the user sees first what the server says.
     QStringList bestaetigt;
     QSet<int> erledigt;
-    if (!m_versandVermerke.isEmpty() && !pruefeUnterbrochenenVersand(bestaetigt, zuSenden.getPositionen(), erledigt))
+    PelmoraBelegListe bekannt;
+    if (!m_versandVermerke.isEmpty()
+        && !pruefeUnterbrochenenVersand(bestaetigt, zuSenden.getPositionen(), erledigt, bekannt))
         return;
     if (!erledigt.isEmpty()) {
         // The lines the server holds in its orders leave the basket as after
@@ -376,6 +387,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // Taken before anything changes: the basket sent may be the tab's own.
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
+    dlg.setBekannteBelege(bekannt);
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.

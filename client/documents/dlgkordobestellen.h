@@ -83,6 +83,10 @@ public:
     QStringList getErledigteVermerke() const { return m_erledigteVermerke; }
     // The send records of the requests whose outcome is unknown.
     QStringList getUnbekannteVermerke() const { return m_unbekannteVermerke; }
+    // The customer's pending documents as the basket's holder read them
+    // before this send (the look after an earlier send of unknown outcome):
+    // none of them is what a record of this send may take for its own.
+    void setBekannteBelege(const PelmoraBelegListe &liste) { m_bekannteBelege = liste; }
 
     // Delivery kind, tour and date per supplier.
     int getZustellGebuehrId(int lieferantId) const;
@@ -209,6 +213,7 @@ private:
     QSet<int> m_unbekannteLieferanten;
     QStringList m_erledigteVermerke;
     QStringList m_unbekannteVermerke;
+    PelmoraBelegListe m_bekannteBelege;
     QMap<int, Wunschtour> m_wunschtouren;
     // The hint of the charge chosen while the dialog was built, shown once it
     // is on screen; the flag is set while that choice is made.

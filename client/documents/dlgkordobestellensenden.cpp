@@ -253,6 +253,8 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     vermerk.setAnfrage(anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage);
     for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
         vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
+    // What the user was shown before sending again is never what this send made.
+    vermerk.setVorhandeneBelege(m_bekannteBelege);
     vermerk.beginne();
     emit versandBeginnt(vermerk.getId());
     return vermerk;

@@ -12,6 +12,17 @@ QStringList unbekannteVermerke(KordoVersandVermerk::Art art, const QList<int> &p
     return ids;
 }
 
+// The records of unknown outcome of sends of that kind about one document.
+QList<KordoVersandVermerk> unbekannteZumBeleg(KordoVersandVermerk::Art art, int belegTyp, int belegId)
+{
+    QList<KordoVersandVermerk> vermerke;
+    for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(art)) {
+        if (vermerk.getBelegTyp() == belegTyp && vermerk.getBelegId() == belegId)
+            vermerke.append(vermerk);
+    }
+    return vermerke;
+}
+
 } // namespace
 
 KordoSendeAusgang::Ausgang KordoSendeAusgang::getAusgang() const
@@ -136,6 +147,9 @@ QString KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Art art)
     case KordoVersandVermerk::Bemerkung:
         return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Bemerkung eingegangen ist. Ihre Angaben "
                   "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
+    case KordoVersandVermerk::Kundenwechsel:
+        return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob der Beleg verschoben wurde. Die Liste wird dann "
+                  "neu geladen; vor einem erneuten Verschieben wird im Wartezustand nachgesehen.");
     default:
         return tr("Wird nicht mehr gewartet, bleibt unbekannt, ob die Reklamation eingegangen ist. Ihre Angaben "
                   "bleiben erhalten; vor einem erneuten Senden wird beim Lieferanten nachgesehen.");
@@ -198,12 +212,22 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 
 QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannteBemerkungen(int belegTyp, int belegId)
 {
-    QList<KordoVersandVermerk> vermerke;
-    for (const KordoVersandVermerk &vermerk : getUnbekannte(KordoVersandVermerk::Bemerkung)) {
-        if (vermerk.getBelegTyp() == belegTyp && vermerk.getBelegId() == belegId)
-            vermerke.append(vermerk);
-    }
-    return vermerke;
+    return unbekannteZumBeleg(KordoVersandVermerk::Bemerkung, belegTyp, belegId);
+}
+
+QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannteKundenwechsel(int belegTyp, int belegId)
+{
+    return unbekannteZumBeleg(KordoVersandVermerk::Kundenwechsel, belegTyp, belegId);
+}
+
+KordoVersandVermerk KordoSendeAusgang::beginneKundenwechsel(const QString &quelle, const PelmoraBeleg &beleg,
+                                                            const PelmoraClientSettings::Profil &ziel)
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Kundenwechsel, quelle);
+    vermerk.setBemerkung(beleg.getTyp(), beleg.getId(), beleg.getBelegnummer(), QString(), 0);
+    vermerk.setZielkunde(ziel.kundennummer, ziel.name);
+    vermerk.beginne();
+    return vermerk;
 }
 
 KordoVersandVermerk KordoSendeAusgang::beginneBemerkung(const QString &quelle, int belegTyp, int belegId,

@@ -93,6 +93,12 @@ public:
     static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art);
     // The records of unknown outcome of remarks on that document.
     static QList<KordoVersandVermerk> getUnbekannteBemerkungen(int belegTyp, int belegId);
+    // The records of unknown outcome of moves of that document to another customer.
+    static QList<KordoVersandVermerk> getUnbekannteKundenwechsel(int belegTyp, int belegId);
+    // The record of a move of the document to the customer of that profile,
+    // on disk before the request goes out.
+    static KordoVersandVermerk beginneKundenwechsel(const QString &quelle, const PelmoraBeleg &beleg,
+                                                    const PelmoraClientSettings::Profil &ziel);
     // The record of a remark (its text and how many pictures) on the
     // document, on disk before the request goes out.
     static KordoVersandVermerk beginneBemerkung(const QString &quelle, int belegTyp, int belegId,

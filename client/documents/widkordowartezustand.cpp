@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 // One load at a time for every pending-documents tab; separate from the
@@ -70,20 +72,69 @@ WidKordoWartezustand::~WidKordoWartezustand() = default;
 
 void WidKordoWartezustand::slotReload()
 {
+    ladeNeu();
+}
+
+bool WidKordoWartezustand::ladeNeu(PelmoraBelegListe *geladen)
+{
     TzRekursionsSperre sperre(wartezustandReloadSperre);
     if (sperre.getTiefe() > 1)
-        return;
+        return false;
     const PelmoraBelegWrapper vorher = getAktuellerBeleg();
     PelmoraBelegListe liste;
     if (!ladeBelegListe([](PelmoraClientRequest &request) { return request.getWartezustandBelege(1, Datum()); },
                         liste))
-        return;
+        return false;
 
     const QSignalBlocker treeSperre(ui->TreeView);
     setBelege(PelmoraClientRequest::gruppiereBelege(liste, false));
     zeigeListeGanz();
     zeigeWiederAn(vorher);
     letzteAktualisierung = Datum::getJetzt();
+    if (geladen)
+        *geladen = liste;
+    return true;
+}
+
+bool WidKordoWartezustand::enthaelt(const PelmoraBelegListe &liste, const PelmoraBeleg &beleg)
+{
+    const QList<PelmoraBelegWrapper> belege = liste.getBelege();
+    return std::any_of(belege.cbegin(), belege.cend(), [&beleg](const PelmoraBelegWrapper &geladen) {
+        return !geladen.isNull() && geladen->getTyp() == beleg.getTyp() && geladen->getId() == beleg.getId();
+    });
+}
+
+bool WidKordoWartezustand::pruefeUnterbrochenenWechsel(const PelmoraBeleg &beleg)
+{
+    const QList<KordoVersandVermerk> vermerke =
+        KordoSendeAusgang::getUnbekannteKundenwechsel(beleg.getTyp(), beleg.getId());
+    if (vermerke.isEmpty())
+        return true;
+    // The document leaves this list as the server moves it. (The caller
+    // holds the document: the reload does not take it away.)
+    const PelmoraBeleg &vorher = beleg;
+    PelmoraBelegListe liste;
+    if (!ladeNeu(&liste)) {
+        InfoBox::showFehler(tr("Es konnte nicht nachgesehen werden, ob der Beleg %1 schon verschoben wurde. Er wird "
+                               "daher jetzt nicht verschoben.")
+                                .arg(vorher.getBelegnummer()));
+        return false;
+    }
+    const KordoVersandVermerk &letzter = vermerke.last();
+    QStringList ids;
+    for (const KordoVersandVermerk &vermerk : vermerke)
+        ids << vermerk.getId();
+    if (!enthaelt(liste, vorher)) {
+        InfoBox::showInformation(letzter.getBericht() + QStringLiteral("\n\n")
+                                 + tr("Der Beleg %1 steht nicht mehr im Wartezustand: der Server hat ihn zur "
+                                      "Kundennummer %2 verschoben.")
+                                       .arg(vorher.getBelegnummer(), QString::number(letzter.getZielkunde())));
+        KordoVersandVermerk::entferne(ids);
+        return false;
+    }
+    // Still here: the earlier move did not go through; this one replaces it.
+    KordoVersandVermerk::entferne(ids);
+    return true;
 }
 
 void WidKordoWartezustand::setWarenkorbNamen(const QStringList &namen)
@@ -214,7 +265,7 @@ bool WidKordoWartezustand::getKundenwechselVerbindung(const PelmoraClientSetting
 void WidKordoWartezustand::slotKundeWechseln()
 {
     const PelmoraBelegWrapper beleg = getAktuellerBeleg();
-    if (beleg.isNull())
+    if (beleg.isNull() || !pruefeUnterbrochenenWechsel(*beleg))
         return;
     DlgKordoAuftragsKundenWechsel dlg(this);
     if (dlg.exec() != QDialog::Accepted)
@@ -235,18 +286,46 @@ void WidKordoWartezustand::slotKundeWechseln()
     MessageDocument anfrage(ClientKordo, 0);
     anfrage.setContent(&wechsel, PelmoraContent::getProtokollVersion());
 
+    // On disk before the request goes out: a move cut off by a kill, a
+    // stopped wait or a time-out is known as such afterwards.
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginneKundenwechsel(tr("Wartezustand"), *beleg, ziel);
     KordoConnector connector(verbindung, anfrage, this);
     leiteStatusWeiter(&connector);
+    connector.setWarteHinweis(KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Kundenwechsel));
     Tz::setBusyStatus(true);
     const bool ok = connector.send(RequestBelegKundenwechsel);
     Tz::setBusyStatus(false);
 
     if (ok) {
+        vermerk.entferne();
         InfoBox::showInformation(
             tr("Der Beleg wurde zur Kundennummer %1 verschoben.").arg(QString::number(ziel.kundennummer)));
         slotReload();
-    } else if (connector.hasServerMeldung()) {
-        InfoBox::showWarnung(connector.getServerMeldung());
+    } else if (connector.isErgebnisUnbekannt()) {
+        // It went out: the list, read anew, shows whether the document left it.
+        vermerk.setUnbekannt(connector.getFehler());
+        // A wait left or timed out is said in the connector's own words.
+        const bool netzwerk = connector.hasNetzwerkFehler() && !connector.isAbgebrochen() && !connector.isTimeOut();
+        const QString grund = KordoSendeAusgang::getGrund(connector.getFehler(), netzwerk, true);
+        const QString nummer = beleg->getBelegnummer();
+        const QString kunde = QString::number(ziel.kundennummer);
+        PelmoraBelegListe liste;
+        if (ladeNeu(&liste) && !enthaelt(liste, *beleg)) {
+            vermerk.entferne();
+            InfoBox::showWarnung(grund + QStringLiteral("\n\n")
+                                 + tr("Der Beleg %1 steht nicht mehr im Wartezustand: der Server hat ihn zur "
+                                      "Kundennummer %2 verschoben.")
+                                       .arg(nummer, kunde));
+        } else {
+            InfoBox::showWarnung(grund + QStringLiteral("\n\n")
+                                 + tr("Ob der Beleg %1 zur Kundennummer %2 verschoben wird, ist unbekannt. Vor einem "
+                                      "erneuten Verschieben sieht Pelmora kordo im Wartezustand nach.")
+                                       .arg(nummer, kunde));
+        }
+    } else {
+        vermerk.entferne();
+        if (connector.hasServerMeldung())
+            InfoBox::showWarnung(connector.getServerMeldung());
     }
 }
 

@@ -45,4 +45,14 @@ protected slots:
     void slotKundeWechseln();
     void slotAuftragBestellen();
     void slotContextMenu(int row, int col);
+
+private:
+    // slotReload: whether the list came from the server; liste gets it.
+    bool ladeNeu(PelmoraBelegListe *liste = nullptr);
+    // Before the document is moved again: an earlier move of unknown outcome
+    // is looked up in the list read anew. False when the move must not go
+    // (it went already, or the list could not be read), the user told why.
+    bool pruefeUnterbrochenenWechsel(const PelmoraBeleg &beleg);
+    // Whether the list holds the document.
+    static bool enthaelt(const PelmoraBelegListe &liste, const PelmoraBeleg &beleg);
 };

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ QString artKey(KordoVersandVermerk::Art art)
         return QStringLiteral("reklamation");
     case KordoVersandVermerk::Bemerkung:
         return QStringLiteral("bemerkung");
+    case KordoVersandVermerk::Kundenwechsel:
+        return QStringLiteral("kundenwechsel");
     case KordoVersandVermerk::Auftrag:
         break;
     }
@@ -49,6 +52,8 @@ KordoVersandVermerk::Art artAusKey(const QString &key)
         return KordoVersandVermerk::Reklamation;
     if (key == QLatin1String("bemerkung"))
         return KordoVersandVermerk::Bemerkung;
+    if (key == QLatin1String("kundenwechsel"))
+        return KordoVersandVermerk::Kundenwechsel;
     return KordoVersandVermerk::Auftrag;
 }
 
@@ -77,6 +82,39 @@ bool gleicherArtikel(const KordoVersandVermerk::Zeile &zeile, const PelmoraPosit
         return false;
     const QString nummer = vergleichsNummer(zeile.artikelnummer);
     return !nummer.isEmpty() && vergleichsNummer(position.getArtikelnummer()) == nummer;
+}
+
+// A text as a sentence of its own: what follows it never runs on in it.
+QString alsSatz(const QString &text)
+{
+    const QString satz = text.simplified();
+    if (satz.isEmpty() || satz.endsWith(QLatin1Char('.')) || satz.endsWith(QLatin1Char('!'))
+        || satz.endsWith(QLatin1Char('?')))
+        return satz;
+    return satz + QLatin1Char('.');
+}
+
+// One send makes one document: each record takes at most one of those it
+// fits, the oldest not taken by a record before it (the records oldest
+// first), so that no document is named as what became of two sends.
+void verteile(KordoVersandVermerk::Abgleich &abgleich)
+{
+    QSet<int> vergeben;
+    for (QList<PelmoraBelegWrapper> &gefunden : abgleich.belege) {
+        PelmoraBelegWrapper eigener;
+        // Newest first: the oldest free one is the last free one.
+        for (auto it = gefunden.crbegin(); it != gefunden.crend(); ++it) {
+            if (!vergeben.contains((*it)->getId())) {
+                eigener = *it;
+                break;
+            }
+        }
+        gefunden.clear();
+        if (!eigener.isNull()) {
+            vergeben.insert(eigener->getId());
+            gefunden.append(eigener);
+        }
+    }
 }
 
 } // namespace
@@ -166,6 +204,10 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
+    if (m_zielKunde > 0) {
+        objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
+        objekt.insert(QStringLiteral("zielprofil"), m_zielProfil);
+    }
     if (m_belegId > 0) {
         objekt.insert(QStringLiteral("belegtyp"), m_belegTyp);
         objekt.insert(QStringLiteral("belegid"), m_belegId);
@@ -222,6 +264,8 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_belegnummer = objekt.value(QStringLiteral("belegnummer")).toString();
     vermerk.m_text = objekt.value(QStringLiteral("text")).toString();
     vermerk.m_bildAnzahl = objekt.value(QStringLiteral("bilder")).toInt();
+    vermerk.m_zielKunde = objekt.value(QStringLiteral("zielkunde")).toInt();
+    vermerk.m_zielProfil = objekt.value(QStringLiteral("zielprofil")).toString();
     return vermerk;
 }
 
@@ -285,6 +329,19 @@ void KordoVersandVermerk::gibFrei(const QStringList &ids, bool sofort)
     entferne(eigene, sofort);
 }
 
+void KordoVersandVermerk::gibFreiOhneEntscheidung(const QStringList &ids, const QStringList &erklaert, bool sofort)
+{
+    QStringList frei;
+    for (const QString &id : ids) {
+        const KordoVersandVermerk vermerk = get(id);
+        if (vermerk.isGueltig() && vermerk.isUnbekannt() && !erklaert.contains(id))
+            Tz::logInfo(QStringLiteral("Versandvermerk bleibt bis zur nächsten Anmeldung"), vermerk.getQuelle(), id);
+        else
+            frei << id;
+    }
+    gibFrei(frei, sofort);
+}
+
 bool KordoVersandVermerk::gehoertZu(const PelmoraClientSettings::Profil &profil) const
 {
     return (m_kunde <= 0 || m_kunde == profil.kundennummer) && (m_profil.isEmpty() || m_profil == profil.name);
@@ -331,6 +388,9 @@ bool KordoVersandVermerk::passtZu(const PelmoraBeleg &beleg) const
         return false;
     if (!m_referenz.isEmpty() && beleg.getBestellnummer().trimmed() != m_referenz)
         return false;
+    // There when the send began: the user was shown it, or it is older.
+    if (m_vorhandene.contains(beleg.getId()))
+        return false;
     // Made before the send began, it is an older document of the same lines.
     const Datum erstellt = beleg.getErstellt(0);
     if (m_beginn.isValid()) {
@@ -375,6 +435,23 @@ QList<PelmoraBelegWrapper> KordoVersandVermerk::findeBelege(const PelmoraBelegLi
     return treffer;
 }
 
+void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste)
+{
+    m_vorhandene.clear();
+    for (const PelmoraBelegWrapper &beleg : findeBelege(liste))
+        m_vorhandene.append(beleg->getId());
+}
+
+QString KordoVersandVermerk::getZeilenText() const
+{
+    QStringList texte;
+    for (const Zeile &zeile : m_zeilen) {
+        if (!zeile.artikelnummer.isEmpty())
+            texte << tr("%1 (%2)").arg(zeile.artikelnummer, zeile.menge.toString(Menge::Name));
+    }
+    return texte.join(QStringLiteral(", "));
+}
+
 QString KordoVersandVermerk::getBeschreibung() const
 {
     const QDateTime lokal = m_beginn.toLocalTime();
@@ -410,6 +487,9 @@ QString KordoVersandVermerk::getBeschreibung() const
     case Reklamation:
         was = tr("Reklamation");
         break;
+    case Kundenwechsel:
+        was = tr("Verschieben des Belegs %1 zur Kundennummer %2").arg(m_belegnummer, QString::number(m_zielKunde));
+        break;
     }
     if (m_art == Gutschrift || m_art == Reklamation) {
         // The clerk knows a return by its articles.
@@ -421,7 +501,8 @@ QString KordoVersandVermerk::getBeschreibung() const
         if (!nummern.isEmpty())
             was += QLatin1Char(' ') + tr("über %1").arg(nummern.join(QStringLiteral(", ")));
     }
-    QString text = tr("%1 (%2), gesendet %3").arg(was, positionen, wann);
+    QString text = m_art == Kundenwechsel ? tr("%1, gesendet %2").arg(was, wann)
+                                          : tr("%1 (%2), gesendet %3").arg(was, positionen, wann);
     if (!m_referenz.isEmpty())
         text += QLatin1String(", ") + tr("Bestellnummer \"%1\"").arg(m_referenz);
     return text;
@@ -451,8 +532,10 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     Abgleich abgleich;
     abgleich.geprueft = true;
     abgleich.vermerke = vermerke;
+    abgleich.liste = liste;
     for (const KordoVersandVermerk &vermerk : vermerke)
         abgleich.belege.append(vermerk.findeBelege(liste));
+    verteile(abgleich);
     return abgleich;
 }
 
@@ -486,6 +569,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
                     fehler.insert(schluessel, abgleich.fehler);
                 } else {
                     gelesen.insert(schluessel, liste);
+                    abgleich.liste = liste;
                 }
             } else {
                 const PelmoraClientSettings *settings = PelmoraClientSettings::instance();
@@ -516,6 +600,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             abgleich.ungeprueft[i] = text;
         }
     }
+    verteile(abgleich);
     return abgleich;
 }
 
@@ -533,28 +618,61 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
             for (const PelmoraBelegWrapper &beleg : gefunden)
                 texte << getBelegText(*beleg.data());
             const bool auftrag = vermerk.getArt() == Auftrag;
+            // The lines of this send by name: the basket may hold others by now.
+            const QString zeilen = vermerk.getZeilenText();
             QString satz;
             if (texte.isEmpty())
-                satz = auftrag ? tr("Im Wartezustand steht kein Auftrag mit diesen Positionen.")
-                               : tr("Im Wartezustand steht kein Beleg mit diesen Positionen.");
+                satz = (auftrag ? tr("Im Wartezustand steht kein Auftrag mit den Positionen %1.")
+                                : tr("Im Wartezustand steht kein Beleg mit den Positionen %1."))
+                           .arg(zeilen);
             else if (texte.size() == 1)
-                satz = (auftrag ? tr("Im Wartezustand steht der Auftrag %1 mit diesen Positionen.")
-                                : tr("Im Wartezustand steht der Beleg %1 mit diesen Positionen."))
-                           .arg(texte.first());
+                satz = (auftrag ? tr("Im Wartezustand steht der Auftrag %1 mit den Positionen %2.")
+                                : tr("Im Wartezustand steht der Beleg %1 mit den Positionen %2."))
+                           .arg(texte.first(), zeilen);
             else
-                satz = (auftrag ? tr("Im Wartezustand stehen die Aufträge %1 mit diesen Positionen.")
-                                : tr("Im Wartezustand stehen die Belege %1 mit diesen Positionen."))
-                           .arg(texte.join(QStringLiteral(", ")));
+                satz = (auftrag ? tr("Im Wartezustand stehen die Aufträge %1 mit den Positionen %2.")
+                                : tr("Im Wartezustand stehen die Belege %1 mit den Positionen %2."))
+                           .arg(texte.join(QStringLiteral(", ")), zeilen);
             punkt += QLatin1Char(' ') + satz;
         }
         punkte << punkt;
     }
     QString html = Tz::listToHtml(punkte, Tz::HtmlListePunkte);
     if (!geprueft) {
-        html += tr("Der Wartezustand konnte nicht abgefragt werden: %1")
-                    .arg(fehler.simplified().toHtmlEscaped());
+        // A sentence of its own, ended, before whatever the question asks.
+        html += tr("Der Wartezustand konnte nicht abgefragt werden: %1").arg(alsSatz(fehler).toHtmlEscaped())
+                + QStringLiteral("<br>");
     }
     return html;
+}
+
+QString KordoVersandVermerk::getVerwerfenHinweis(const QStringList &ids, PelmoraClientRequest &request,
+                                                QStringList *erklaert)
+{
+    QList<KordoVersandVermerk> vermerke;
+    for (const QString &id : ids) {
+        const KordoVersandVermerk vermerk = get(id);
+        if (vermerk.isGueltig() && vermerk.isUnbekannt() && vermerk.getArt() == Auftrag)
+            vermerke.append(vermerk);
+    }
+    if (vermerke.isEmpty())
+        return QString();
+    const Abgleich abgleich = gleicheAb(vermerke, request);
+    int gefunden = 0;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        if (abgleich.belege.value(i).isEmpty())
+            continue;
+        ++gefunden;
+        if (erklaert)
+            erklaert->append(abgleich.vermerke.at(i).getId());
+    }
+    QString text = tr("Bei folgenden Sendungen dieser Positionen ist unbekannt geblieben, ob der Server den Auftrag "
+                      "angelegt hat:")
+                   + abgleich.getHtml();
+    if (gefunden < abgleich.vermerke.size())
+        text += tr("Werden die Positionen verworfen, bleibt das unterbrochene Senden vermerkt: bei der nächsten "
+                   "Anmeldung nennt Pelmora kordo, was der Server daraus gemacht hat.");
+    return text;
 }
 
 QList<PelmoraBelegWrapper> KordoVersandVermerk::Abgleich::getGefundene() const
@@ -583,6 +701,19 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
         befund.stand = !beleg.isNull() && hatBemerkung(*beleg.data()) ? Befund::Erfasst : Befund::NichtErfasst;
         if (befund.stand == Befund::Erfasst)
             befund.texte << beleg->getBelegnummer();
+        return befund;
+    }
+    if (m_art == Kundenwechsel) {
+        // The document leaves the customer's pending documents as it moves.
+        const PelmoraBelegListe liste = request.getWartezustandBelege(1, Datum());
+        if (!gelesen())
+            return befund;
+        const QList<PelmoraBelegWrapper> belege = liste.getBelege();
+        const bool da = std::any_of(belege.cbegin(), belege.cend(), [this](const PelmoraBelegWrapper &beleg) {
+            return !beleg.isNull() && beleg->getTyp() == m_belegTyp && beleg->getId() == m_belegId;
+        });
+        befund.stand = da ? Befund::NichtErfasst : Befund::Erfasst;
+        befund.texte << m_belegnummer << QString::number(m_zielKunde);
         return befund;
     }
     if (m_art == Reklamation) {
@@ -680,6 +811,13 @@ PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraRekl
 QString KordoVersandVermerk::Befund::getText(Art art) const
 {
     const bool gutschrift = art == Gutschrift;
+    if (art == Kundenwechsel && stand != NichtPruefbar) {
+        return stand == NichtErfasst
+                   ? tr("Der Beleg %1 steht weiterhin im Wartezustand; er wurde nicht verschoben.").arg(texte.value(0))
+                   : tr("Der Beleg %1 steht nicht mehr im Wartezustand: der Server hat ihn zur Kundennummer %2 "
+                        "verschoben.")
+                         .arg(texte.value(0), texte.value(1));
+    }
     if (art == Bemerkung && stand != NichtPruefbar) {
         return stand == NichtErfasst
                    ? tr("Beim Lieferanten ist diese Bemerkung nicht eingegangen.")
@@ -707,6 +845,7 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
     const QDateTime grenze = TzClock::jetzt().toUTC().addDays(-AufbewahrungTage);
     QStringList punkte;
     QStringList alt;
+    bool kundenwechsel = false;
     for (KordoVersandVermerk &vermerk : getAlle()) {
         if (vermerk.getArt() == Auftrag || !vermerk.isUnbekannt() || vermerk.getProfil() != profil
             || vermerk.getKunde() != kunde)
@@ -717,6 +856,7 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
             continue;
         }
         const Befund befund = vermerk.pruefe(request);
+        kundenwechsel = kundenwechsel || vermerk.getArt() == Kundenwechsel;
         QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
         punkte << punkt;
@@ -727,7 +867,10 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
     entferne(alt);
     if (punkte.isEmpty())
         return QString();
-    return tr("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden unterbrochen:")
+    return (kundenwechsel ? tr("Bei folgenden Sendungen an den Server wurde das Senden unterbrochen:")
+                          : tr("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
+                               "unterbrochen:"))
            + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
-           + tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo beim Lieferanten nach.");
+           + (kundenwechsel ? tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo auf dem Server nach.")
+                            : tr("Bevor dasselbe erneut gesendet wird, sieht Pelmora kordo beim Lieferanten nach."));
 }

@@ -60,7 +60,8 @@ public:
         Auftrag = 1,    // an order or inquiry from a basket
         Gutschrift = 2, // a credit-note request
         Reklamation = 3, // a complaint
-        Bemerkung = 4   // a remark with pictures added to a document
+        Bemerkung = 4,  // a remark with pictures added to a document
+        Kundenwechsel = 5 // a document moved to the customer of another profile
     };
 
     enum Zustand {
@@ -114,11 +115,16 @@ public:
     QList<Zeile> getZeilen() const { return m_zeilen; }
     void addZeile(int artikelId, const QString &artikelnummer, const Menge &menge, int positionsId = 0);
     void addZeile(const Zeile &zeile) { m_zeilen.append(zeile); }
-    // Of a complaint: the complaints about its line the clerk's list held
-    // when the first send began; one the server lists besides them is the
-    // one sent.
+    // What was there when the send began, by id: of a complaint the
+    // complaints about its line the clerk's list held, of an order the
+    // documents of the same lines the clerk was shown or the server listed.
+    // None of them is ever what became of this send; only one the server
+    // lists besides them may be.
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
+    // Of an order: the documents of the list that this send could take for
+    // its own, kept as those that were there when it began.
+    void setVorhandeneBelege(const PelmoraBelegListe &liste);
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -127,6 +133,15 @@ public:
     QString getBelegnummer() const { return m_belegnummer; }
     QString getText() const { return m_text; }
     int getBildAnzahl() const { return m_bildAnzahl; }
+    // Of a customer change: the document (setBemerkung without text) and the
+    // customer and profile it was to go to.
+    void setZielkunde(int kunde, const QString &profil)
+    {
+        m_zielKunde = kunde;
+        m_zielProfil = profil;
+    }
+    int getZielkunde() const { return m_zielKunde; }
+    QString getZielprofil() const { return m_zielProfil; }
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -153,6 +168,14 @@ public:
     // that customer and stays until that customer's next log-in has named
     // what became of the send.
     static void gibFrei(const QStringList &ids, bool sofort = true);
+    // The same when what was sent is thrown away without the user having
+    // decided about it (the basket closed or discarded, its lines deleted):
+    // a record of unknown outcome stays, bound to no basket, until the user
+    // has been told what became of the send: the next log-in names it. Those
+    // told already (erklaert: the question before throwing away named the
+    // document the server made of them) go.
+    static void gibFreiOhneEntscheidung(const QStringList &ids, const QStringList &erklaert = {},
+                                        bool sofort = true);
     // Whether the send went out for this profile and customer; a record
     // that names neither (kept by an older client) belongs to anyone.
     bool gehoertZu(const PelmoraClientSettings::Profil &profil) const;
@@ -166,9 +189,10 @@ public:
     static void uebernimmUnterbrochene();
 
     // Whether the document may be what became of this send: a document of
-    // the right kind created no earlier than shortly before the send began,
-    // for the same customer, with the reference typed, holding every line
-    // sent with its quantity.
+    // the right kind that was not there when the send began (getVorhandene),
+    // created no earlier than shortly before it began, for the same
+    // customer, with the reference typed, holding every line sent with its
+    // quantity.
     bool passtZu(const PelmoraBeleg &beleg) const;
     // The documents of the list that passtZu, newest first.
     QList<PelmoraBelegWrapper> findeBelege(const PelmoraBelegListe &liste) const;
@@ -181,6 +205,9 @@ public:
     QString getBericht() const;
     // "A-5144 vom 12.03.2025 10:14": how a found document is named.
     static QString getBelegText(const PelmoraBeleg &beleg);
+    // The article lines sent, "OC 90 (2 Stück), C 30005 (1 Stück)": what an
+    // order found is said to hold, whatever the basket holds now.
+    QString getZeilenText() const;
 
     // What the server's documents say about records of unknown outcome.
     struct Abgleich
@@ -199,6 +226,10 @@ public:
         QString getHtml() const;
         // Every document found, the first record's first.
         QList<PelmoraBelegWrapper> getGefundene() const;
+        // The current customer's documents read for the look (empty when
+        // they could not be read): what was there before a send that
+        // follows it.
+        PelmoraBelegListe liste;
     };
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, const PelmoraBelegListe &liste);
     // Reads the pending documents (orders in work, parked orders and
@@ -207,6 +238,15 @@ public:
     // customer's documents, through its profile when the settings hold it;
     // otherwise it is named as not checked, never as not found.
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, PelmoraClientRequest &request);
+
+    // Before lines are thrown away (a basket closed, the baskets discarded
+    // at the end or for a new log-in): the records among ids of sends whose
+    // outcome is unknown, each with what the server's pending documents say
+    // of it, as a paragraph of the question (HTML; empty when there is none).
+    // erklaert gets the records whose document the server holds: the user
+    // is told of them there; the others stay for the next log-in.
+    static QString getVerwerfenHinweis(const QStringList &ids, PelmoraClientRequest &request,
+                                       QStringList *erklaert = nullptr);
 
     // What the server's documents say about a credit note, complaint or
     // remark whose outcome is unknown.
@@ -279,4 +319,6 @@ private:
     QString m_belegnummer;
     QString m_text;
     int m_bildAnzahl = 0;
+    int m_zielKunde = 0;
+    QString m_zielProfil;
 };

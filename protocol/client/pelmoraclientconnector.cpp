@@ -253,8 +253,11 @@ bool PelmoraClientConnector::send(RequestType typ)
 
     if (m_abgebrochen) {
         m_ergebnisUnbekannt = true;
-        m_fehler = TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, getGegenstelle(), m_timer.interval())
-                   + QLatin1Char(' ') + tr("Ob der Server die Anfrage ausgeführt hat, ist unbekannt.");
+        m_fehler = TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, getGegenstelle(), m_timer.interval());
+        // Of a request that only reads there is nothing the server may have
+        // carried out: the user just has no answer.
+        if (!isWiederholbar(typ))
+            m_fehler += QLatin1Char(' ') + tr("Ob der Server die Anfrage ausgeführt hat, ist unbekannt.");
         return melde(Abgebrochen, m_fehler);
     }
     if (m_timeOut) {

@@ -74,7 +74,8 @@ public:
     bool hasFehler() const { return !m_fehler.isEmpty(); }
     bool isTimeOut() const { return m_timeOut; }
     // The user stopped waiting for the reply (state Abgebrochen); hasFehler
-    // is true then as well, with a text that says the outcome is unknown.
+    // is true then as well, with a text that says so and, of a request that
+    // changes something on the server, that its outcome is unknown.
     bool isAbgebrochen() const { return m_abgebrochen; }
     // The last exchange may have been carried out by the server without the
     // client learning of it: the user stopped waiting, the time-out struck,

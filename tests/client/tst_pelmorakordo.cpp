@@ -345,9 +345,9 @@ void TestPelmoraKordo::statusLineFollowsEveryWait()
     QVERIFY(gesehen);
     QCOMPARE(imWarten, QStringList{ QStringLiteral("Warten auf Antwort von Pelmora-Server %1...").arg(server) });
     QVERIFY(request.isAbgebrochen());
-    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. "
-                                                        "Ob der Server die Anfrage ausgeführt hat, ist unbekannt.")
-                                             .arg(server));
+    // A list only read: nothing the server may have carried out.
+    QCOMPARE(fenster.getStatusMeldung(),
+             QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet.").arg(server));
     // Nothing asks about a new log-in: the user chose to stop.
     QVERIFY(m_boxen.isEmpty());
 

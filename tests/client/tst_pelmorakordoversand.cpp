@@ -278,7 +278,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QCOMPARE(frage.gezeigt.first().buttons.mid(0, 2), (QStringList{ "Trotzdem &senden", "&Nicht senden" }));
         QCOMPARE(frage.gezeigt.first().escapeButton, 1);
         QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom "
-                                                               "10.03.2026 09:30 mit diesen Positionen.")),
+                                                               "10.03.2026 09:30 mit den Positionen N-11 (2 Stück), "
+                                                               "N-12 (1 Stück).")),
                  qPrintable(frage.texte().first()));
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
         // The order is shown where the clerk finds it.
@@ -315,8 +316,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
                    QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
                                   "10.03.2026 um 09:30 Uhr."),
                    grund,
-                   QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit diesen "
-                                  "Positionen."),
+                   QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit den "
+                                  "Positionen N-11 (2 Stück), N-12 (1 Stück)."),
                    QStringLiteral("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben "
                                   "genommen, wie nach einem erfolgreichen Senden.") })
                 QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
@@ -346,7 +347,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
              { QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
                               "10.03.2026 um 09:30 Uhr."),
                grund,
-               QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen Positionen."),
+               QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen N-11 (2 Stück), N-12 (1 "
+                              "Stück)."),
                QStringLiteral("Bevor sie erneut gesendet werden, fragt Pelmora kordo nach.") })
             QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
         QVERIFY2(boxen.texte().at(1).contains(QStringLiteral("2 Positionen, Senden unterbrochen, Ergebnis unbekannt")),
@@ -377,8 +379,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         frage.antworten = { 0 };
         QVERIFY(sende(reiter));
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege + 1);
-        QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen "
-                                                               "Positionen.")),
+        QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den "
+                                                               "Positionen N-11 (2 Stück), N-12 (1 Stück).")),
                  qPrintable(frage.texte().first()));
         WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("versand_nochmals"));
         QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."));

@@ -9,6 +9,7 @@
 // twice.
 
 #include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/dlgkordogutschrift.h"
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -87,6 +89,42 @@ bool sagtNichtGesendet(const QString &text)
            || text.contains(QStringLiteral("nicht erreichbar")) || text.contains(QStringLiteral("verweigert"));
 }
 
+// Plays the order dialog: a delivery for each supplier whose lines it
+// holds, and who orders; then "Senden".
+void bestelle(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    for (const auto &wahl : { qMakePair(QStringLiteral("Combo_zustellung"), 4),
+                              qMakePair(QStringLiteral("Combo_zustellung_501"), 3),
+                              qMakePair(QStringLiteral("Combo_zustellung_502"), 3) }) {
+        auto *combo = dlg->findChild<QComboBox *>(wahl.first);
+        if (combo && combo->isEnabled() && combo->findData(wahl.second) >= 0)
+            form.waehle(wahl.first, wahl.second);
+    }
+    form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Demo"));
+    form.klicke(QStringLiteral("But_senden"));
+}
+
+// The article numbers of the basket's lines.
+QStringList nummern(const WidKordoArtikelAnfrage *reiter)
+{
+    QStringList liste;
+    for (const KordoVerkaufsPositionsWrapper &position : reiter->getWarenkorb().getPositionen()) {
+        if (position->isArtikel())
+            liste << position->getArtikel()->getArtikelnummer();
+    }
+    return liste;
+}
+
+// A box's text as the user reads it: no sentence runs on into the next one
+// ("…ist unbekannt.Soll…", "…verweigert)Soll…").
+bool saetzeGetrennt(const QString &html)
+{
+    QTextDocument dokument;
+    dokument.setHtml(html);
+    return !dokument.toPlainText().contains(QRegularExpression(QStringLiteral("[.:!?)][A-ZÄÖÜ]")));
+}
+
 // Shows the main window as the user finds it and logs in; false when the
 // window never came up.
 bool meldeAn(PelmoraKordo &fenster)
@@ -121,6 +159,14 @@ private slots:
     void bemerkung();
     void vermerkDesAnderenKunden_data();
     void vermerkDesAnderenKunden();
+    void zweiterVersand_data();
+    void zweiterVersand();
+    void verwerfenNachUnbekanntemVersand_data();
+    void verwerfenNachUnbekanntemVersand();
+    void kundenwechsel_data();
+    void kundenwechsel();
+    void frageNachUnbekanntemVersand_data();
+    void frageNachUnbekanntemVersand();
 
 private:
     // The profile of the customer at the relay, current.
@@ -153,6 +199,13 @@ private:
     // The log-in after the kill names the send cut off with the reason and
     // what the server made of it (befund).
     void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund);
+    // Fills the basket tab with two of each of these articles.
+    void fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel);
+    // "Senden" on the basket tab, the order dialog played; false when it
+    // never came.
+    static bool sende(WidKordoArtikelAnfrage *reiter);
+    // The numbers of 4711's orders the server holds, oldest first.
+    QStringList auftraegeAufDemServer(int kunde = 4711) const;
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -353,6 +406,42 @@ void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const
         QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
 }
 
+void TestVersandRelais::fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel)
+{
+    const int vorher = nummern(reiter).size();
+    for (const QString &nummer : artikel) {
+        const DemoArtikel *gefunden = m_demo->getSortiment().findeNummer(nummer);
+        QVERIFY(gefunden);
+        reiter->anfrageArtikelId(gefunden->id, Menge(2.0), 0, 0);
+    }
+    QTRY_COMPARE(nummern(reiter).size(), vorher + artikel.size());
+}
+
+bool TestVersandRelais::sende(WidKordoArtikelAnfrage *reiter)
+{
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    return QTest::qWaitFor([&bestellt]() { return bestellt; });
+}
+
+QStringList TestVersandRelais::auftraegeAufDemServer(int kunde) const
+{
+    PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+    direkt.server = m_server.serverText();
+    direkt.kundennummer = kunde;
+    PelmoraClientRequest blick(direkt, ClientKordo);
+    QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(0, Datum()).getAuftraege();
+    std::sort(auftraege.begin(), auftraege.end(),
+              [](const PelmoraAuftrag &a, const PelmoraAuftrag &b) { return a.getId() < b.getId(); });
+    QStringList belege;
+    for (const PelmoraAuftrag &auftrag : qAsConst(auftraege)) {
+        if (auftrag.getBestellername() == QLatin1String("Demo"))
+            belege << auftrag.getBelegnummer();
+    }
+    return belege;
+}
+
 void TestVersandRelais::auftrag_data()
 {
     QTest::addColumn<int>("ausfall");
@@ -377,29 +466,6 @@ void TestVersandRelais::auftrag()
     const QList<QPair<QString, int>> zeilen =
         multiplexer ? QList<QPair<QString, int>>{ { "OC90", 0 }, { "C30005", 501 }, { "W712/75", 502 } }
                     : QList<QPair<QString, int>>{ { "OC90", 0 }, { "C30005", 0 } };
-    const auto nummern = [](const W *reiter) {
-        QStringList liste;
-        for (const KordoVerkaufsPositionsWrapper &position : reiter->getWarenkorb().getPositionen()) {
-            if (position->isArtikel())
-                liste << position->getArtikel()->getArtikelnummer();
-        }
-        return liste;
-    };
-    // Plays the order dialog: a delivery for each supplier whose lines it
-    // holds, and who orders.
-    const auto bestelle = [](DlgKordoBestellen *dlg) {
-        Form form(dlg);
-        for (const auto &wahl : { qMakePair(QStringLiteral("Combo_zustellung"), 4),
-                                  qMakePair(QStringLiteral("Combo_zustellung_501"), 3),
-                                  qMakePair(QStringLiteral("Combo_zustellung_502"), 3) }) {
-            auto *combo = dlg->findChild<QComboBox *>(wahl.first);
-            if (combo && combo->isEnabled() && combo->findData(wahl.second) >= 0)
-                form.waehle(wahl.first, wahl.second);
-        }
-        form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Demo"));
-        form.klicke(QStringLiteral("But_senden"));
-    };
-
     QString gefundenerAuftrag;
     {
         PelmoraKordo fenster(m_vorgaben);
@@ -841,6 +907,400 @@ void TestVersandRelais::vermerkDesAnderenKunden()
     // Told, the record has done its work; the order went once.
     QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
     QCOMPARE(gebucht(key), 1);
+}
+
+void TestVersandRelais::zweiterVersand_data()
+{
+    QTest::addColumn<bool>("angekommen");
+    QTest::newRow("the second order never reaches the server") << false;
+    QTest::newRow("the second order is filed, its answer lost") << true;
+}
+
+// 4711 sends with the server frozen and stops waiting; the server goes on
+// and files the order. Sent again, the clerk is shown that order and sends
+// a second one on purpose ("Trotzdem senden"); that send too ends without an
+// answer, and the client is killed. At the next start the record of the
+// second send takes only an order that was not there when it began: never
+// the first one, which the clerk was shown.
+void TestVersandRelais::zweiterVersand()
+{
+    QFETCH(bool, angekommen);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90"), QStringLiteral("C30005") };
+    QString ersterAuftrag;
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        fuelle(reiter, artikel);
+
+        Boxen boxen;
+        setzeAusfall(Eingefroren, pfad);
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        nachDemAusfall(Eingefroren);
+        QTRY_COMPARE(gebucht(key), 1);
+
+        // Shown the order the server made, the clerk sends a second one.
+        Boxen frage;
+        frage.antworten = { 0 };
+        m_relais->setVerhalten(pfad, { angekommen ? TestRelais::AntwortVerwerfen : TestRelais::Schliessen });
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(frage.gezeigt.size() >= 2);
+        const QRegularExpressionMatch treffer =
+            QRegularExpression(QStringLiteral("Im Wartezustand steht der Auftrag (A-[0-9]+) "))
+                .match(frage.texte().first());
+        QVERIFY2(treffer.hasMatch(), qPrintable(frage.texte().first()));
+        ersterAuftrag = treffer.captured(1);
+        QVERIFY2(frage.texte().last().contains(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt "
+                                                              "wurde, ist unbekannt.")),
+                 qPrintable(frage.texte().last()));
+        QCOMPARE(gebucht(key), angekommen ? 2 : 1);
+        QCOMPARE(nummern(reiter), artikel);
+        // The client is killed now.
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    const QStringList gebuchte = auftraegeAufDemServer();
+    QCOMPARE(gebuchte.size(), angekommen ? 2 : 1);
+    QCOMPARE(gebuchte.first(), ersterAuftrag);
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+
+    Boxen boxen;
+    boxen.antworten = { 0, 0 };
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString hinweis = boxen.texte().value(0);
+    WidgetEingabe::bildVonBox(boxen.gezeigt.value(0), QStringLiteral("relais_zweiter_versand"));
+    QVERIFY2(!hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(ersterAuftrag)),
+             qPrintable(hinweis));
+    W *reiter = fenster.getWarenkorbReiter().first();
+    if (angekommen) {
+        // Its own order: the lines went with it.
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                                   "erhalten.")),
+                 qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
+                 qPrintable(hinweis));
+        QVERIFY(nummern(reiter).isEmpty());
+    } else {
+        // No order of its own: unknown, and the lines are offered again.
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
+                                                   "unbekannt, ob der Server sie angelegt hat.")),
+                 qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen")),
+                 qPrintable(hinweis));
+        QTRY_COMPARE(nummern(reiter), artikel);
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+    }
+    QCOMPARE(gebucht(key), angekommen ? 2 : 1);
+}
+
+void TestVersandRelais::verwerfenNachUnbekanntemVersand_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("ausfall");
+    for (const QString &weg : { QStringLiteral("Reiter"), QStringLiteral("Anmeldung"), QStringLiteral("Schliessen") }) {
+        QTest::newRow(qPrintable(weg + QStringLiteral(", answer lost"))) << weg << int(Verloren);
+        QTest::newRow(qPrintable(weg + QStringLiteral(", server frozen"))) << weg << int(Eingefroren);
+    }
+}
+
+// A send of unknown outcome, then its lines thrown away: the basket tab
+// closed, a new log-in ("Verbindungen") or the program closed with
+// "Positionen verwerfen". The question names the send and what the server
+// holds of it; an order the server filed later is named at the next log-in.
+// Nothing of it is forgotten untold.
+void TestVersandRelais::verwerfenNachUnbekanntemVersand()
+{
+    QFETCH(QString, weg);
+    QFETCH(int, ausfall);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const bool reiterWeg = weg == QLatin1String("Reiter");
+    const bool anmeldung = weg == QLatin1String("Anmeldung");
+    QString frage;
+    QStringList nachher;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = reiterWeg ? fenster.addWarenkorbReiter(QStringLiteral("Lager"))
+                              : fenster.getWarenkorbReiter().first();
+        fuelle(reiter, { QStringLiteral("OC90") });
+        {
+            Boxen boxen;
+            setzeAusfall(Ausfall(ausfall), pfad);
+            QVERIFY(sende(reiter));
+            QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        }
+        m_stopp.reset();
+        QCOMPARE(gebucht(key), ausfall == Verloren ? 1 : 0);
+
+        // The question; a frozen server goes on while the clerk reads it.
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (!box.text.startsWith(QStringLiteral("Es befinden sich noch Positionen im Warenkorb.")))
+                return 0;
+            WidgetEingabe::bildVonBox(box, QStringLiteral("relais_verwerfen"));
+            if (ausfall == Eingefroren) {
+                m_relais->gibFrei();
+                if (!QTest::qWaitFor([this, &key]() { return gebucht(key) == 1; }))
+                    qWarning("the server did not go on");
+            }
+            return reiterWeg ? 0 : 1; // "Positionen verwerfen"
+        });
+        if (reiterWeg) {
+            QTest::mouseClick(reiter->findChild<QPushButton *>(QStringLiteral("But_schliessen")), Qt::LeftButton);
+            QTRY_COMPARE(fenster.getWarenkorbReiter().size(), 1);
+        } else if (anmeldung) {
+            fenster.slotEinstellungen();
+        } else {
+            QVERIFY(fenster.close());
+        }
+        TzMeldung::setBoxHook(vorher);
+        QVERIFY2(!texte.isEmpty(), "no question");
+        frage = texte.first();
+        nachher = texte.mid(1);
+        QCOMPARE(gebucht(key), 1);
+        if (anmeldung)
+            QVERIFY(nummern(fenster.getWarenkorbReiter().first()).isEmpty());
+    }
+    QVERIFY2(frage.startsWith(QStringLiteral("Es befinden sich noch Positionen im Warenkorb.")), qPrintable(frage));
+    QVERIFY2(frage.contains(QStringLiteral("Bei folgenden Sendungen dieser Positionen ist unbekannt geblieben, ob der "
+                                           "Server den Auftrag angelegt hat:")),
+             qPrintable(frage));
+    QVERIFY2(frage.contains(QStringLiteral("gesendet am 05.03.2026 um 10:00 Uhr")), qPrintable(frage));
+    QVERIFY2(saetzeGetrennt(frage), qPrintable(frage));
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+    if (ausfall == Verloren) {
+        // Told in the question: nothing more to name later.
+        QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
+                 qPrintable(frage));
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    } else {
+        QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90")),
+                 qPrintable(frage));
+        QVERIFY2(frage.contains(QStringLiteral("bei der nächsten Anmeldung nennt Pelmora kordo")), qPrintable(frage));
+        if (!anmeldung) {
+            // The record waits for the next log-in.
+            QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+            Boxen boxen;
+            boxen.antworten = { 0 };
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            nachher = boxen.texte();
+        }
+        const QString hinweis = nachher.value(0);
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                                   "erhalten.")),
+                 qPrintable(nachher.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
+                 qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.")),
+                 qPrintable(hinweis));
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    }
+    // Filed once; nothing of the basket is kept.
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+    QVERIFY(KordoSettings::instance()->getWarenkorbNamen().isEmpty());
+}
+
+void TestVersandRelais::kundenwechsel_data()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::newRow("answer lost") << int(Verloren);
+    QTest::newRow("server frozen") << int(Eingefroren);
+    QTest::newRow("client killed") << int(Beendet);
+}
+
+// "Kunde wechseln…" in "Wartezustand" meets a lost answer or a frozen
+// server. The wait says what leaving it means; after it the list is read
+// anew and the clerk reads what became of the move. Tried again on the
+// document still listed, the client looks first, tells that the server
+// moved it meanwhile and sends nothing. A client killed during the wait
+// names the move and what became of it at the next log-in.
+void TestVersandRelais::kundenwechsel()
+{
+    QFETCH(int, ausfall);
+    const QString pfad = QStringLiteral("/belegkundenwechsel");
+    const QString key = QStringLiteral("belegkundenwechsel");
+    KordoSettings *settings = KordoSettings::instance();
+    settings->removeAlleProfile();
+    QVERIFY(settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"), m_relais->serverText(), false));
+    QVERIFY(settings->setProfil(QStringLiteral("Demo Autohaus Tal"), 4712, QStringLiteral("demo"),
+                                m_relais->serverText(), false));
+    settings->setAktuellesProfil(QStringLiteral("Demo"));
+    PelmoraClientRequest blick(settings->getAktuellesProfil(), ClientKordo);
+    const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
+    QVERIFY(!auftraege.isEmpty());
+    const QString nummer = auftraege.constFirst().getBelegnummer();
+    const std::function<void(DlgKordoAuftragsKundenWechsel *)> waehleZiel = [](DlgKordoAuftragsKundenWechsel *dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+    };
+
+    WidKordoWartezustand tab;
+    BelegTest::lade(tab);
+    QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), nummer));
+    {
+        Boxen boxen;
+        setzeAusfall(Ausfall(ausfall), pfad);
+        const int listen = m_relais->anzahl(QStringLiteral("/beleganfrage"));
+        bool gewaehlt = false;
+        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&tab, waehleZiel, &gewaehlt);
+        QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
+        QTRY_VERIFY(gewaehlt);
+        if (ausfall != Verloren) {
+            // The wait said what leaving it means.
+            QVERIFY2(m_stopp->hinweise.value(0).contains(QStringLiteral("bleibt unbekannt, ob der Beleg verschoben "
+                                                                        "wurde")),
+                     qPrintable(m_stopp->hinweise.join('\n')));
+        }
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("relais_kundenwechsel"));
+        const QString text = boxen.texte().first();
+        // The list was read anew.
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/beleganfrage")), listen + 1);
+        if (ausfall == Verloren) {
+            QVERIFY2(text.contains(QStringLiteral("Der Beleg %1 steht nicht mehr im Wartezustand: der Server hat ihn "
+                                                  "zur Kundennummer 4712 verschoben.")
+                                       .arg(nummer)),
+                     qPrintable(text));
+            QVERIFY(!BelegTest::klicke(BelegTest::baum(&tab), nummer));
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Ob der Beleg %1 zur Kundennummer 4712 verschoben wird, ist "
+                                                  "unbekannt.")
+                                       .arg(nummer)),
+                     qPrintable(text));
+            // The wait was left: said so, not that the connection broke.
+            QVERIFY2(text.startsWith(QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server")), qPrintable(text));
+            QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Kundenwechsel).size(), 1);
+        }
+    }
+    if (ausfall == Beendet) {
+        starteNachKill(key);
+        Boxen boxen;
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString hinweis = boxen.texte().join(QStringLiteral("\n---\n"));
+        WidgetEingabe::bildVonBox(boxen.gezeigt.value(0), QStringLiteral("relais_kundenwechsel_anmeldung"));
+        for (const QString &teil :
+             { QStringLiteral("Bei folgenden Sendungen an den Server wurde das Senden unterbrochen:"),
+               QStringLiteral("Verschieben des Belegs %1 zur Kundennummer 4712, gesendet am 05.03.2026 um 10:00 Uhr.")
+                   .arg(nummer),
+               QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet."),
+               QStringLiteral("Der Beleg %1 steht nicht mehr im Wartezustand: der Server hat ihn zur Kundennummer "
+                              "4712 verschoben.")
+                   .arg(nummer) })
+            QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
+    } else {
+        nachDemAusfall(Ausfall(ausfall));
+    }
+    QTRY_COMPARE(gebucht(key), 1);
+
+    if (ausfall == Eingefroren) {
+        // Still listed from before the server went on: tried again, the
+        // client looks first.
+        QVERIFY(BelegTest::klicke(BelegTest::baum(&tab), nummer));
+        Boxen boxen;
+        bool gewaehlt = false;
+        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&tab, waehleZiel, &gewaehlt);
+        QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        QVERIFY(!gewaehlt);
+        QVERIFY2(boxen.texte().first().contains(QStringLiteral("Der Beleg %1 steht nicht mehr im Wartezustand: der "
+                                                               "Server hat ihn zur Kundennummer 4712 verschoben.")
+                                                    .arg(nummer)),
+                 qPrintable(boxen.texte().join('\n')));
+        QCOMPARE(boxen.gezeigt.size(), 1);
+        QVERIFY(!BelegTest::klicke(BelegTest::baum(&tab), nummer));
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    }
+    // Moved once, sent once: the document is 4712's.
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+    PelmoraClientRequest tal(settings->getProfil(QStringLiteral("Demo Autohaus Tal")), ClientKordo);
+    QStringList beiTal;
+    for (const PelmoraAuftrag &auftrag : tal.getWartezustandBelege(1, Datum()).getAuftraege())
+        beiTal << auftrag.getBelegnummer();
+    QVERIFY2(beiTal.contains(nummer), qPrintable(beiTal.join(' ')));
+}
+
+void TestVersandRelais::frageNachUnbekanntemVersand_data()
+{
+    QTest::addColumn<QString>("nachsehen");
+    QTest::newRow("the look-up left (\"Nicht mehr warten\")") << "verlassen";
+    QTest::newRow("the look-up refused") << "abgewiesen";
+    QTest::newRow("the look-up answered, lines added") << "beantwortet";
+}
+
+// The basket's order went out and its answer was lost (the server filed
+// it). Sent again, the question tells it in sentences of their own: after a
+// look-up that could not be made, and after one that found the order while
+// the basket holds more lines by now, naming the lines the order holds. A
+// look-up the clerk stopped waiting for is not said to be of unknown outcome.
+void TestVersandRelais::frageNachUnbekanntemVersand()
+{
+    QFETCH(QString, nachsehen);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.getWarenkorbReiter().first();
+    fuelle(reiter, { QStringLiteral("OC90") });
+    {
+        Boxen boxen;
+        setzeAusfall(Verloren, pfad);
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+    }
+    QCOMPARE(gebucht(key), 1);
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+    // The clerk adds two lines.
+    fuelle(reiter, { QStringLiteral("C30005"), QStringLiteral("W712/75") });
+
+    std::unique_ptr<WartenStopp> stopp;
+    if (nachsehen == QLatin1String("verlassen")) {
+        m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+        stopp = std::make_unique<WartenStopp>(m_relais.get(), QStringLiteral("/beleganfrage"));
+    } else if (nachsehen == QLatin1String("abgewiesen")) {
+        m_relais->weiseAb();
+    }
+    Boxen frage;
+    frage.antworten = { 1 }; // "Nicht senden"
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY(!frage.gezeigt.isEmpty());
+    stopp.reset();
+    m_relais->gibFrei();
+    if (m_relais->isAbweisend())
+        QVERIFY(m_relais->nimmAn());
+    WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("relais_frage_") + nachsehen);
+    const QString text = frage.texte().first();
+    QVERIFY(!bestellt);
+    QVERIFY2(text.startsWith(QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet")), qPrintable(text));
+    QVERIFY2(saetzeGetrennt(text), qPrintable(text));
+    // A look-up changes nothing on the server.
+    QVERIFY2(!text.contains(QStringLiteral("Ob der Server die Anfrage ausgeführt hat")), qPrintable(text));
+    if (nachsehen == QLatin1String("beantwortet")) {
+        const QString zeilen = QStringLiteral("OC90 (%1)").arg(Menge(2.0).toString(Menge::Name));
+        QVERIFY2(text.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" mit den Positionen %1.").arg(zeilen)), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("diesen Positionen")), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(QStringLiteral("Der Wartezustand konnte nicht abgefragt werden:")), qPrintable(text));
+    }
+    // Nothing went, the basket kept its lines.
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), 1);
+    QCOMPARE(nummern(reiter).size(), 3);
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -41,6 +41,8 @@ public:
 
     QStringList gegenstellen;
     QList<int> grenzen;
+    // What each wait window said leaving it means.
+    QStringList hinweise;
 
 private:
     explicit WartenStopp(bool mitQuelle)
@@ -49,6 +51,7 @@ private:
         m_vorher = TzWarten::setAnzeige([this, mitQuelle](TzWarten &warten) -> QWidget * {
             gegenstellen << warten.getGegenstelle();
             grenzen << warten.getGrenze();
+            hinweise << warten.getHinweis();
             if (!mitQuelle) {
                 warten.abbrechen();
             } else if (m_angekommen > 0) {

@@ -65,6 +65,7 @@ private slots:
     void unterbrocheneBeimStart();
     void passtZu_data();
     void passtZu();
+    void vorhandeneUndVergebene();
     void abgleichText();
     void andererKunde_data();
     void andererKunde();
@@ -235,6 +236,50 @@ void TestKordoVersandVermerk::passtZu()
     QCOMPARE(vermerk.findeBelege(liste).size(), passt ? 1 : 0);
 }
 
+// Two sends of the same lines, the second one begun after the clerk was
+// shown the order of the first: each record takes only a document that was
+// not there when its send began, and none that another record took.
+void TestKordoVersandVermerk::vorhandeneUndVergebene()
+{
+    const auto neuerVermerk = []() {
+        KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag,
+                                                                    QStringLiteral("Korb"));
+        vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+        return vermerk;
+    };
+    const QString erster = auftrag(5144, "09:30:05", { "11:N-11:2" });
+    const QString zweiter = auftrag(5150, "09:31:00", { "11:N-11:2" });
+    KordoVersandVermerk ersterVersand = neuerVermerk();
+    KordoVersandVermerk zweiterVersand = neuerVermerk();
+    zweiterVersand.setVorhandeneBelege(belege(erster));
+    QCOMPARE(zweiterVersand.getVorhandene(), QList<int>{ 5144 });
+
+    const auto ids = [](const QList<PelmoraBelegWrapper> &gefunden) {
+        QList<int> liste;
+        for (const PelmoraBelegWrapper &beleg : gefunden)
+            liste << beleg->getId();
+        return liste;
+    };
+    // The order the clerk was shown is never the second send's.
+    QVERIFY(!zweiterVersand.passtZu(*belege(erster).getBelege().first().data()));
+    QCOMPARE(ids(KordoVersandVermerk::gleicheAb({ zweiterVersand }, belege(erster)).getGefundene()), QList<int>{});
+    QCOMPARE(ids(KordoVersandVermerk::gleicheAb({ zweiterVersand }, belege(erster + zweiter)).getGefundene()),
+             QList<int>{ 5150 });
+    // Both open: one order each, the older one the first send's.
+    const KordoVersandVermerk::Abgleich beide =
+        KordoVersandVermerk::gleicheAb({ ersterVersand, neuerVermerk() }, belege(zweiter + erster));
+    QCOMPARE(ids(beide.belege.value(0)), QList<int>{ 5144 });
+    QCOMPARE(ids(beide.belege.value(1)), QList<int>{ 5150 });
+    // One order for two sends: the second finds none.
+    const KordoVersandVermerk::Abgleich eines =
+        KordoVersandVermerk::gleicheAb({ ersterVersand, neuerVermerk() }, belege(erster));
+    QCOMPARE(ids(eines.belege.value(0)), QList<int>{ 5144 });
+    QCOMPARE(ids(eines.belege.value(1)), QList<int>{});
+    QVERIFY2(eines.getHtml().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen N-11 "
+                                                     "(2 Stück).")),
+             qPrintable(eines.getHtml()));
+}
+
 // What the user reads of a record and of what the documents say.
 void TestKordoVersandVermerk::abgleichText()
 {
@@ -248,12 +293,13 @@ void TestKordoVersandVermerk::abgleichText()
         KordoVersandVermerk::gleicheAb({ vermerk }, belege(auftrag(5144, "09:30:05", { "11:N-11:2" })));
     QCOMPARE(gefunden.getGefundene().size(), 1);
     QVERIFY2(gefunden.getHtml().contains(QStringLiteral("Grund: Zeitüberschreitung. Im Wartezustand steht der "
-                                                        "Auftrag A-5144 vom 10.03.2026 09:30 mit diesen Positionen.")),
+                                                        "Auftrag A-5144 vom 10.03.2026 09:30 mit den Positionen N-11 (2 Stück).")),
              qPrintable(gefunden.getHtml()));
 
     const KordoVersandVermerk::Abgleich keiner = KordoVersandVermerk::gleicheAb({ vermerk }, belege(QString()));
     QVERIFY(keiner.getGefundene().isEmpty());
-    QVERIFY(keiner.getHtml().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit diesen Positionen.")));
+    QVERIFY(keiner.getHtml().contains(
+        QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen N-11 (2 Stück).")));
     vermerk.entferne();
 }
 
@@ -262,7 +308,8 @@ void TestKordoVersandVermerk::andererKunde_data()
     QTest::addColumn<bool>("profilDa");
     QTest::addColumn<QString>("erwartet");
     QTest::newRow("its profile is kept")
-        << true << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit diesen Positionen.";
+        << true
+        << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit den Positionen N-11 (2 Stück).";
     QTest::newRow("its profile is gone")
         << false << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
                     "angelegt wurde, konnte von hier aus nicht geprüft werden.";

@@ -471,7 +471,8 @@ void TestPelmoraClientConnector::timeOutThroughSetting()
 // Whether a failed exchange may still have been carried out by the server:
 // after a stopped wait or a connection closed once the request was read, it
 // may; after an answer, a refused connection or an HTTP error it was not.
-// A stopped wait is its own outcome, with a text that says so.
+// A stopped wait is its own outcome, with a text that says so; only of a
+// request that changes something it says that its outcome is unknown.
 void TestPelmoraClientConnector::ergebnisUnbekannt_data()
 {
     using Antwort = TestPelmoraServer::Antwort;
@@ -492,6 +493,7 @@ void TestPelmoraClientConnector::ergebnisUnbekannt_data()
     geschlossen.schliessen = true;
     QTest::newRow("closed after the request") << geschlossen << true << false << 1 << true;
     QTest::newRow("wait stopped") << Antwort::stille() << true << true << 4 << true;
+    QTest::newRow("wait stopped, an order") << Antwort::stille() << true << true << 4 << true;
 }
 
 void TestPelmoraClientConnector::ergebnisUnbekannt()
@@ -501,24 +503,28 @@ void TestPelmoraClientConnector::ergebnisUnbekannt()
     QFETCH(bool, stoppen);
     QFETCH(int, zustand);
     QFETCH(bool, unbekannt);
+    // An order changes something on the server; the configuration only reads.
+    const RequestType typ = QByteArray(QTest::currentDataTag()).endsWith("an order") ? RequestCreateAuftrag
+                                                                                      : RequestConfig;
 
-    m_http.setAntwort(RequestConfig, antwort);
+    m_http.setAntwort(typ, antwort);
     PelmoraClientSettings::Profil p = profil();
     if (!erreichbar)
         p.server = TestPelmoraServer::unerreichbarerServer();
     std::unique_ptr<WartenStopp> stopp(stoppen ? new WartenStopp(&m_http) : nullptr);
     PelmoraClientConnector connector(p, anfrage());
     QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
-    QCOMPARE(connector.send(RequestConfig), zustand == 0);
+    QCOMPARE(connector.send(typ), zustand == 0);
     QCOMPARE(zustaende(spy).last().first, zustand);
     QCOMPARE(connector.isErgebnisUnbekannt(), unbekannt);
     QCOMPARE(connector.isAbgebrochen(), zustand == PelmoraClientConnector::Abgebrochen);
     QVERIFY(!connector.isTimeOut());
     if (zustand == PelmoraClientConnector::Abgebrochen) {
         QCOMPARE(stopp->gegenstellen, QStringList{ "Pelmora-Server " + p.server });
-        const QString text = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet. Ob der "
-                                            "Server die Anfrage ausgeführt hat, ist unbekannt.")
-                                 .arg(p.server);
+        const QString text =
+            QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet.").arg(p.server)
+            + (typ == RequestCreateAuftrag ? QStringLiteral(" Ob der Server die Anfrage ausgeführt hat, ist unbekannt.")
+                                           : QString());
         QCOMPARE(zustaende(spy).last().second, text);
         QVERIFY(connector.hasFehler());
         QCOMPARE(connector.getFehler(), text);
