@@ -290,8 +290,9 @@ private:
     // old one beside it: it goes back in place of what that run made.
     // True when it put the old database back.
     bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
-    // The same for the stored database folder when this run does not install
-    // the database; the database put back is started through its service.
+    // The same at the assistant's start, for the stored database folder and
+    // the one the database page proposes; the database put back is started
+    // through its service.
     void stelleAbgebrocheneDatenbankWiederHer();
     // A database folder that an earlier run began and never completed: the
     // user is asked to clear it (0), to choose another folder (1, then true

@@ -268,12 +268,14 @@ void Setup::install()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Tz::logInfo(QStringLiteral("Installation aus dem Paket"), nativ(sourceDir), silent ? QStringLiteral("Aktualisierung")
                                                                                         : QString());
-    for (WidWizDirectory *seite : {kesvanDirectoryPage, postgreSQLDirectoryPage, pelmoraKordoDirectoryPage}) {
-        if (seite)
+    // Only the folders of the products chosen for this run.
+    for (const auto &[lizenz, seite] : {std::pair<WidWizLizenz *, WidWizDirectory *>{kesvanEulaPage, kesvanDirectoryPage},
+                                        {postgreSQLEulaPage, postgreSQLDirectoryPage},
+                                        {pelmoraKordoEulaPage, pelmoraKordoDirectoryPage}}) {
+        if (seite && isChosen(lizenz))
             Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->getApplicationName(), nativ(seite->getDirectory()));
     }
     InstallResult result;
-    stelleAbgebrocheneDatenbankWiederHer();
     installKesvan(result);
     installPostgreSQL(result);
     installPelmoraKordo(result);
