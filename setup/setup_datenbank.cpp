@@ -131,7 +131,12 @@ void Setup::installPostgreSQL(InstallResult &result)
                     "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
                     "eine Datensicherung erstellt wurde."));
                 if (!ersetzen && !erneut) {
-                    // Declined by the user: nothing chosen failed, the database is simply kept.
+                    // Declined by the user: nothing chosen failed, the database
+                    // is simply kept, and the summary says so.
+                    Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), nativ(ziel));
+                    result.behalten << QStringLiteral("%1 (%2)").arg(produktDatenbank, nativ(ziel));
+                    if (server.isEigenerCluster() && !result.erhalten.contains(produktDatenbank))
+                        result.erhalten << produktDatenbank;
                     startRegisteredPostgreSQL(result, server);
                     return;
                 }

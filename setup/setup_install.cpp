@@ -298,12 +298,15 @@ void Setup::install()
     // A folder kept at the user's word is no failure, but the run did not
     // do all that was chosen either: the page says which and why.
     const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty();
+    QStringList nichtInstalliert;
+    if (!result.fehlgeschlagen.isEmpty())
+        nichtInstalliert << QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "));
+    if (!result.behalten.isEmpty())
+        nichtInstalliert << QStringLiteral("Verzeichnis auf Wunsch behalten: ")
+                + result.behalten.join(QStringLiteral(", "));
     Tz::logInfo(QStringLiteral("Installation beendet"),
                 QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
-                QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "))
-                    + (result.behalten.isEmpty() ? QString()
-                                                 : QStringLiteral("; Verzeichnis auf Wunsch behalten: ")
-                               + result.behalten.join(QStringLiteral(", "))));
+                nichtInstalliert.join(QStringLiteral("; ")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
         // the shortcut script made one.

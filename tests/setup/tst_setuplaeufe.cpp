@@ -104,6 +104,7 @@ private slots:
     void datenbankOhneInitdb();
     void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
+    void datenbankBestaetigungAbgelehnt_data();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
@@ -1885,12 +1886,38 @@ void TestSetupLaeufe::verknuepfungen()
     qputenv("XDG_DATA_HOME", daten);
 }
 
+// An existing folder is only replaced after the typed confirmation. When
+// the user cancels it, nothing of the folder changes, and the summary and
+// the log say that the database was not replaced and the old one stays:
+// in an empty folder, and with the assistant's own database beside the
+// client of the same run.
+void TestSetupLaeufe::datenbankBestaetigungAbgelehnt_data()
+{
+    QTest::addColumn<bool>("alteDatenbank");
+
+    QTest::newRow("empty folder") << false;
+    QTest::newRow("database of the assistant's, with the client") << true;
+}
+
 void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
 {
-    // An existing folder is only replaced after the typed confirmation.
-    baueDatenbankPaket(5432);
+    QFETCH(bool, alteDatenbank);
+
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    QVERIFY(QDir().mkpath(ziel));
+    QMap<QString, QByteArray> vorher;
+    if (alteDatenbank) {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return;
+        m_cluster << ziel;
+        vorher = rohAbbild(ziel);
+        naechsterVersuch();
+        lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    } else {
+        baueDatenbankPaket(5432);
+        QVERIFY(QDir().mkpath(ziel));
+    }
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
@@ -1902,29 +1929,58 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
+    if (alteDatenbank) {
+        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
+        setup->getPelmoraKordoDirectoryPage()
+            ->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))
+            ->setChecked(false);
+    }
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle "
                                                "darin befindlichen Daten werden beim Installieren unwiderruflich "
                                                "gelöscht")),
              qPrintable(hinweis));
-    QVERIFY(m_boxen.isEmpty());
-    QVERIFY(QDir(ziel).isEmpty());
-    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
-    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
-    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    const QString text = finishText(setup->getInstallPage());
+    const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
+                                            "wollten: PostgreSQL (%1)")
+                                 .arg(QDir::toNativeSeparators(ziel));
+    QVERIFY2(text.contains(behalten), qPrintable(text));
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    QVERIFY2(lauf.contains(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt: %1")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(lauf));
+    QVERIFY2(lauf.contains(QStringLiteral("Verzeichnis auf Wunsch behalten: PostgreSQL (%1)")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(lauf));
+    QVERIFY2(!lauf.contains(QStringLiteral("nicht installiert: \n")) && !lauf.contains(QStringLiteral("nicht installiert: ;")),
+             qPrintable(lauf));
+    if (alteDatenbank) {
+        // The old database is untouched and runs again; the client of the same run is installed.
+        QVERIFY2(text.contains(QStringLiteral("Installiert wurde: Pelmora kordo")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
+                                              "verwendet werden: PostgreSQL")),
+                 qPrintable(text));
+        SetupDienst(QStringLiteral("PostgreSQL")).stop();
+        QMap<QString, QByteArray> nachher = rohAbbild(ziel);
+        for (QMap<QString, QByteArray> *abbild : {&vorher, &nachher}) {
+            for (auto it = abbild->begin(); it != abbild->end();)
+                it = it.key().startsWith(QLatin1String("/data/")) ? abbild->erase(it) : std::next(it);
+        }
+        QCOMPARE(nachher, vorher);
+        QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    } else {
+        QVERIFY(QDir(ziel).isEmpty());
+        QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+        QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    }
+    // The wizard waits for the user: the page tells of a choice that left something out.
+    QVERIFY(!setup->isEndeGeplant());
 }
-
-
-
-
-
-
-
-
-
-
-
 
 // The trial package that scripts/run lays out from the build: the client
 // installed from it has everything it reads at start beside its program.
