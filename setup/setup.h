@@ -19,6 +19,7 @@ class QLockFile;
 namespace SetupVerzeichnisse {
 struct KopierFehler;
 struct Rest;
+enum class Fremde;
 }
 class SetupPostgreSQL;
 class QSettings;
@@ -398,7 +399,7 @@ private:
     // Puts the package's files in place of a product folder; a failure
     // leaves the folder as it was (see SetupVerzeichnisse).
     bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                            bool fremdeLoeschen);
+                            SetupVerzeichnisse::Fremde fremde);
     // Notes the user's files that a replacement of the folder renamed.
     static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
                                 InstallResult &result);
@@ -425,7 +426,7 @@ private:
     // into the folder the page names (kept as it is, another one chosen, or
     // replaced at the user's word); false when the product is not installed.
     bool pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                             bool &fremdeLoeschen);
+                             SetupVerzeichnisse::Fremde &fremde);
     bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -79,6 +80,8 @@ private slots:
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
     void fremderOrdnerGeloescht();
+    void fremderOrdnerVieleEintraege_data();
+    void fremderOrdnerVieleEintraege();
     void eigenerOrdnerSchreibgeschuetzt();
     void abschluss_data();
     void abschluss();
@@ -801,6 +804,111 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
                                                   QStringLiteral("/data/x.csv")}));
     QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))).keys().filter(QRegularExpression(QStringLiteral("^/[^/]+/?$"))),
              QStringList{QStringLiteral("/PelmoraKordo/")});
+}
+
+// A folder whose files the uninstaller kept (more than ten entries at the
+// top, folders with files in them, a hidden file, a Latin-1 name, a file
+// where the package brings one of that name): the question lists every
+// entry that "Löschen und installieren" would delete, in a list that
+// scrolls, and offers to install beside them. Beside them, every file of
+// the user's stays byte for byte, the one in the way renamed; deleted, only
+// the package is left; kept, nothing changes.
+void TestSetupLaeufe::fremderOrdnerVieleEintraege_data()
+{
+    QTest::addColumn<int>("antwort");
+
+    QTest::newRow("installed beside the kept files") << 3;
+    QTest::newRow("deleted and installed") << 2;
+    QTest::newRow("kept") << 0;
+}
+
+void TestSetupLaeufe::fremderOrdnerVieleEintraege()
+{
+    QFETCH(int, antwort);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QStringList eigene{QStringLiteral("ziel/PelmoraKordo/.versteckt"), QStringLiteral("ziel/PelmoraKordo/Archiv/alt.txt"),
+                       QStringLiteral("ziel/PelmoraKordo/data/x.csv"),
+                       QStringLiteral("ziel/PelmoraKordo/Steuer/2023/bescheid.pdf"),
+                       QStringLiteral("ziel/PelmoraKordo/Zeugnisse/abi.pdf")};
+    for (int i = 1; i <= 6; ++i)
+        eigene << QStringLiteral("ziel/PelmoraKordo/notiz%1.txt").arg(i);
+    legeRoh(eigene + QStringList{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")});
+    lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
+
+    // The box as the assistant describes it, with its list and its buttons.
+    TzMeldung::Box frage;
+    TzMeldung::BoxHook vorige;
+    vorige = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (box.text.contains(QStringLiteral(" enthält keine Installation von ")))
+            frage = box;
+        return vorige(box);
+    });
+    m_antworte = [antwort](const QString &text) {
+        return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+    };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    TzMeldung::setBoxHook(vorige);
+
+    QCOMPARE(m_boxen.size(), 1);
+    // The text names ten of the twelve entries; the list names every one, folders and their files.
+    QVERIFY2(frage.text.contains(QStringLiteral("… und 2 weitere")), qPrintable(frage.text));
+    QStringList liste = frage.liste;
+    liste.sort();
+    QStringList erwartet{QStringLiteral(".versteckt"), QStringLiteral("Archiv/"), QStringLiteral("Archiv/alt.txt"),
+                         QStringLiteral("data/"), QStringLiteral("data/x.csv"), QStringLiteral("M\\xFCller.txt"),
+                         QStringLiteral("Steuer/"), QStringLiteral("Steuer/2023/"),
+                         QStringLiteral("Steuer/2023/bescheid.pdf"), QStringLiteral("Zeugnisse/"),
+                         QStringLiteral("Zeugnisse/abi.pdf")};
+    for (int i = 1; i <= 6; ++i)
+        erwartet << QStringLiteral("notiz%1.txt").arg(i);
+    erwartet.sort();
+    QCOMPARE(liste, erwartet);
+    QCOMPARE(frage.buttons, (QStringList{QStringLiteral("&Behalten"), QStringLiteral("Anderes &Verzeichnis …"),
+                                         QStringLiteral("&Löschen und installieren"),
+                                         QStringLiteral("&Daneben installieren")}));
+
+    const QMap<QString, QByteArray> nachher = rohAbbild(ziel);
+    const QString text = finishText(setup->getInstallPage());
+    if (antwort == 0) {
+        QCOMPARE(nachher, vorher);
+        QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
+                                              "behalten wollten")),
+                 qPrintable(text));
+        return;
+    }
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QCOMPARE(nachher.value(QStringLiteral("/data/x.csv")), QByteArray("x.csv\n"));
+    if (antwort == 2) {
+        QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/Installation.lst"), QStringLiteral("/bin/"),
+                                              QStringLiteral("/bin/pelmorakordo"), QStringLiteral("/data/"),
+                                              QStringLiteral("/data/x.csv")}));
+        return;
+    }
+    // Every file of the user's is there with its content (md5 of each), the
+    // one in the package's way under a new name, which the page names.
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+        const QString name = it.key() == QLatin1String("/data/x.csv") ? QStringLiteral("/data/x.csv.bisher") : it.key();
+        QVERIFY2(nachher.contains(name), qPrintable(name));
+        QCOMPARE(QCryptographicHash::hash(nachher.value(name), QCryptographicHash::Md5),
+                 QCryptographicHash::hash(it.value(), QCryptographicHash::Md5));
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("%1/data/x.csv heißt jetzt x.csv.bisher")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(text));
+    // The next uninstall takes the installation and leaves the user's files.
+    QString produkt;
+    QStringList eintraege;
+    QVERIFY(SetupVerzeichnisse::leseInstallationsListe(QDir(ziel), &produkt, &eintraege));
+    QCOMPARE(produkt, QStringLiteral("PelmoraKordo"));
+    QVERIFY(!eintraege.contains(QStringLiteral("Steuer/")));
 }
 
 void TestSetupLaeufe::eigenerOrdnerSchreibgeschuetzt()

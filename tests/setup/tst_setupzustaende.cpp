@@ -74,8 +74,11 @@ void TestSetupZustaende::zielZustaende_data()
     const QString fremd =
         QStringLiteral("Das Verzeichnis %Z enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
                        "notiz.txt\nRechnungen/\n\nDiese Dateien werden nur gelöscht, wenn Sie „Löschen und "
-                       "installieren“ wählen. Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo "
-                       "wird nicht installiert.");
+                       "installieren“ wählen. Mit „Daneben installieren“ bleiben sie erhalten, und Pelmora kordo wird "
+                       "neben ihnen in dieses Verzeichnis installiert; eine eigene Datei, die einer Datei von Pelmora "
+                       "kordo im Weg steht, wird umbenannt. Mit „Behalten“ bleibt das Verzeichnis unverändert, und "
+                       "Pelmora kordo wird nicht installiert. Alle Dateien, die beim Löschen entfernt würden, stehen "
+                       "in der Liste unten.");
     QTest::newRow("absent") << "install" << "fehlt" << -1 << "neu" << QStringList();
     QTest::newRow("own installation") << "install" << "eigene Installation" << -1 << "neu" << QStringList();
     QTest::newRow("foreign files, kept") << "install" << "fremde Dateien" << -1 << "alt" << QStringList{fremd};
