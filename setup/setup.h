@@ -360,6 +360,12 @@ private:
     // At the end of a copy that did not run its removal: its folder goes,
     // when it holds the mark of an uninstaller's copy.
     void entferneEigeneKopie();
+    // The maker's temporary folder goes once it is empty.
+    static void entferneLeerenTempOrdner();
+    // Whether the settings' folder key names the folder, and its removal
+    // once the installation there is gone.
+    bool isGemerkterOrdner(const QString &schluessel, const QDir &ordner) const;
+    void vergissOrdner(const QString &schluessel);
 
     WidWizIntro *introPage = nullptr;
     WidWizLizenz *kesvanEulaPage = nullptr;

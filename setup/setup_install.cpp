@@ -338,7 +338,9 @@ void Setup::install()
         startInstalledProgram(result);
     syncSettings();
     meldeNichtGespeicherteEinstellungen(result);
-    finishRun(gelungen);
+    // The page that names the user's renamed files is the only place that
+    // says where they went: it stays until the user closes it.
+    finishRun(gelungen && result.umbenannt.isEmpty());
 }
 
 void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)

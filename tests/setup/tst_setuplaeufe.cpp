@@ -1013,6 +1013,9 @@ void TestSetupLaeufe::abschluss()
     qputenv("XDG_CONFIG_HOME", konfiguration);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QCOMPARE(finishText(setup->getInstallPage()), text.arg(QDir::toNativeSeparators(ziel)));
+    // A page that names the user's renamed files waits for "Beenden"; a plain success closes by itself.
+    QCOMPARE(setup->isEndeGeplant(), !imWeg);
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QCOMPARE(QFileInfo::exists(heim + QStringLiteral("/Desktop/vellgrund-pelmorakordo.desktop")), schreibtisch);
     QVERIFY(QFileInfo::exists(heim + QStringLiteral("/daten/applications/vellgrund-pelmorakordo.desktop")));
     QVERIFY(QDir(heim).removeRecursively());
@@ -1058,6 +1061,13 @@ void TestSetupLaeufe::fensterTitel()
     QCOMPARE(setup->getInstallPage()->title(), QStringLiteral("Installation von Pelmora kordo"));
     QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
              qPrintable(finishText(setup->getInstallPage())));
+    // Nor does the log name a folder for the database that was left out.
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    QVERIFY2(lauf.contains(QStringLiteral("Zielverzeichnis: Pelmora kordo")), qPrintable(lauf));
+    QVERIFY2(!lauf.contains(QStringLiteral("Zielverzeichnis: PostgreSQL")), qPrintable(lauf));
 }
 
 void TestSetupLaeufe::deinstallationNimmtEintraegeZuerst()
@@ -1119,6 +1129,13 @@ void TestSetupLaeufe::deinstalliereBehaeltFremde()
                             "eigene/vorlage.csv, notizen.txt.")
                  .arg(QDir::toNativeSeparators(ziel)));
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
+    // The page is the only place that says where the user's files are: it
+    // waits for "Beenden". The settings no longer name the folder, and the
+    // copy's temporary folder went with the maker's, empty now.
+    QVERIFY(!setup->isEndeGeplant());
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
+    QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
 }
 
 void TestSetupLaeufe::laufOhneSackgasse()
@@ -1412,6 +1429,8 @@ void TestSetupLaeufe::deinstalliereClient()
         registry.setValue(QStringLiteral("PelmoraKordo/DisplayName"), QStringLiteral("Pelmora kordo"));
         registry.setValue(QStringLiteral("KesvanApp/DisplayName"), QStringLiteral("Kesvan App"));
     }
+    // A running client of another installation keeps its lock in the maker's temporary folder.
+    lege({QStringLiteral("tmp/Vellgrund/pelmorakordo-kasse2.lock")});
     std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
     QVERIFY(setup);
     QVERIFY(setup->hasPelmoraKordoProduct());
@@ -1425,15 +1444,16 @@ void TestSetupLaeufe::deinstalliereClient()
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
              QStringLiteral("Kesvan App"));
     QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
-    // The temporary copy went, the maker's temporary folder stays.
+    // The temporary copy went; the maker's temporary folder stays while it holds another's lock.
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/0815-kopie"))));
-    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/pelmorakordo-kasse2.lock"))));
     QCOMPARE(finishText(setup->getUninstallPage()),
              QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
                  .arg(QDir::toNativeSeparators(ziel)));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_deinstalliert"));
-    // The stored directory stays for the next installation.
-    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+    // The stored directory goes with the installation it named; the page closes by itself.
+    QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
+    QVERIFY(setup->isEndeGeplant());
     QTRY_VERIFY(!setup->isVisible());
 }
 
