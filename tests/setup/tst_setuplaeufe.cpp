@@ -873,6 +873,10 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
     QCOMPARE(frage.buttons, (QStringList{QStringLiteral("&Behalten"), QStringLiteral("Anderes &Verzeichnis …"),
                                          QStringLiteral("&Löschen und installieren"),
                                          QStringLiteral("&Daneben installieren")}));
+    if (antwort == 3) {
+        WidgetEingabe::bildVonBox(frage, QStringLiteral("setup_fremde_dateien_frage"));
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_fremde_dateien_daneben"));
+    }
 
     const QMap<QString, QByteArray> nachher = rohAbbild(ziel);
     const QString text = finishText(setup->getInstallPage());
@@ -2070,6 +2074,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
                                                "gelöscht")),
              qPrintable(hinweis));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
     const QString text = finishText(setup->getInstallPage());
     const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
                                             "wollten: PostgreSQL (%1)")
