@@ -79,6 +79,19 @@ laeuft() {
     [ "\${zustand%% *}" != Z ]
 }
 
+# The services file records a service whose server was stopped as not
+# running, as the assistant's own stop does: the next assistant reads it.
+dienst_gestoppt() {
+    local dienste="\$probe/System/Vellgrund/Dienste.ini"
+    [ -f "\$dienste" ] || return 0
+    awk -v programm="\$1" '
+        NR == FNR { if (\$0 ~ /^\\[/) gruppe = \$0; else if (\$0 == "Programm=" programm) treffer[gruppe] = 1; next }
+        /^\\[/ { gruppe = \$0 }
+        (gruppe in treffer) && /^Laeuft=/ { \$0 = "Laeuft=false" }
+        { print }' "\$dienste" "\$dienste" > "\$dienste.neu" && cat "\$dienste.neu" > "\$dienste"
+    rm -f "\$dienste.neu"
+}
+
 mapfile -d '' gefunden < <(installationen)
 if [ "\${#gefunden[@]}" = 0 ]; then
     echo "No installed client in \$probe: nothing to uninstall." >&2
@@ -109,10 +122,11 @@ while IFS= read -r -d '' pid; do
     [ -x "\$pgctl" ] || continue
     echo "Stopping the trial's database server (\$daten)." >&2
     if [ "\$(id -u)" = 0 ] && [ "\$(stat -c %u "\$daten")" != 0 ]; then
-        runuser -u "\$(stat -c %U "\$daten")" -- "\$pgctl" stop -D "\$daten" -m fast -w || status=1
+        runuser -u "\$(stat -c %U "\$daten")" -- "\$pgctl" stop -D "\$daten" -m fast -w || { status=1; continue; }
     else
-        "\$pgctl" stop -D "\$daten" -m fast -w || status=1
+        "\$pgctl" stop -D "\$daten" -m fast -w || { status=1; continue; }
     fi
+    dienst_gestoppt "\$pgctl"
 done < <(find "\$probe" -path "\$probe/Paket" -prune -o -name postmaster.pid -type f -print0 2>/dev/null)
 exit "\$status"
 SKRIPT

@@ -137,6 +137,9 @@ Setup::Setup(bool complete_, QWidget *parent)
         endProcess(ExitProgramName);
 
     askAdministrator();
+    // A database replacement that a killed run left half done is put right
+    // before anything else, even when the user goes no further than this.
+    stelleAbgebrocheneDatenbankWiederHer();
 }
 
 Setup::~Setup()

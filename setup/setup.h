@@ -19,6 +19,7 @@ class QLockFile;
 namespace SetupVerzeichnisse {
 struct KopierFehler;
 struct Rest;
+enum class Fremde;
 }
 class SetupPostgreSQL;
 class QSettings;
@@ -290,8 +291,9 @@ private:
     // old one beside it: it goes back in place of what that run made.
     // True when it put the old database back.
     bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
-    // The same for the stored database folder when this run does not install
-    // the database; the database put back is started through its service.
+    // The same at the assistant's start, for the stored database folder and
+    // the one the database page proposes; the database put back is started
+    // through its service.
     void stelleAbgebrocheneDatenbankWiederHer();
     // A database folder that an earlier run began and never completed: the
     // user is asked to clear it (0), to choose another folder (1, then true
@@ -358,6 +360,12 @@ private:
     // At the end of a copy that did not run its removal: its folder goes,
     // when it holds the mark of an uninstaller's copy.
     void entferneEigeneKopie();
+    // The maker's temporary folder goes once it is empty.
+    static void entferneLeerenTempOrdner();
+    // Whether the settings' folder key names the folder, and its removal
+    // once the installation there is gone.
+    bool isGemerkterOrdner(const QString &schluessel, const QDir &ordner) const;
+    void vergissOrdner(const QString &schluessel);
 
     WidWizIntro *introPage = nullptr;
     WidWizLizenz *kesvanEulaPage = nullptr;
@@ -397,7 +405,7 @@ private:
     // Puts the package's files in place of a product folder; a failure
     // leaves the folder as it was (see SetupVerzeichnisse).
     bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                            bool fremdeLoeschen);
+                            SetupVerzeichnisse::Fremde fremde);
     // Notes the user's files that a replacement of the folder renamed.
     static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
                                 InstallResult &result);
@@ -424,7 +432,7 @@ private:
     // into the folder the page names (kept as it is, another one chosen, or
     // replaced at the user's word); false when the product is not installed.
     bool pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                             bool &fremdeLoeschen);
+                             SetupVerzeichnisse::Fremde &fremde);
     bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);

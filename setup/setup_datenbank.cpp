@@ -131,7 +131,12 @@ void Setup::installPostgreSQL(InstallResult &result)
                     "Installieren unwiderruflich gelöscht und anschließend überschrieben. Stellen Sie sicher, dass vorher "
                     "eine Datensicherung erstellt wurde."));
                 if (!ersetzen && !erneut) {
-                    // Declined by the user: nothing chosen failed, the database is simply kept.
+                    // Declined by the user: nothing chosen failed, the database
+                    // is simply kept, and the summary says so.
+                    Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), nativ(ziel));
+                    result.behalten << QStringLiteral("%1 (%2)").arg(produktDatenbank, nativ(ziel));
+                    if (server.isEigenerCluster() && !result.erhalten.contains(produktDatenbank))
+                        result.erhalten << produktDatenbank;
                     startRegisteredPostgreSQL(result, server);
                     return;
                 }
@@ -318,22 +323,30 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
 
 void Setup::stelleAbgebrocheneDatenbankWiederHer()
 {
-    // Whatever is chosen in this run: a database that a cut-off run had put
-    // aside comes back and runs again, not only when the database is ticked.
-    if (hasPostgreSQL && isChosen(postgreSQLEulaPage) && postgreSQLDirectoryPage)
-        return;
+    // Whatever this run will do, or if it does nothing at all: a database
+    // that a cut-off run had put aside comes back and runs again as soon as
+    // the assistant starts. It may lie where the settings say, or where the
+    // database page proposes to install.
+    QStringList ordner;
     const QString gespeichert = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString());
-    if (gespeichert.isEmpty())
-        return;
-    const QDir ziel(QDir::fromNativeSeparators(gespeichert));
-    if (!nimmUnterbrochenenErsatzZurueck(ziel))
-        return;
-    if (SetupPostgreSQL::getRegistrierterOrdner() != SetupPostgreSQL(ziel.absolutePath()).getDatenbankOrdner()
-        || !SetupPlattform::instance()->isAdministrator())
-        return;
-    const QString fehler = starteDatenbankDienst();
-    if (!fehler.isEmpty())
-        zeigeFehler(fehler);
+    if (!gespeichert.isEmpty())
+        ordner << QDir::cleanPath(QDir(QDir::fromNativeSeparators(gespeichert)).absolutePath());
+    if (postgreSQLDirectoryPage) {
+        const QString vorgeschlagen = QDir::cleanPath(postgreSQLDirectoryPage->getDirectory().absolutePath());
+        if (!ordner.contains(vorgeschlagen))
+            ordner << vorgeschlagen;
+    }
+    for (const QString &pfad : ordner) {
+        const QDir ziel(pfad);
+        if (!nimmUnterbrochenenErsatzZurueck(ziel))
+            continue;
+        if (SetupPostgreSQL::getRegistrierterOrdner() != SetupPostgreSQL(ziel.absolutePath()).getDatenbankOrdner()
+            || !SetupPlattform::instance()->isAdministrator())
+            continue;
+        const QString fehler = starteDatenbankDienst();
+        if (!fehler.isEmpty())
+            zeigeFehler(fehler);
+    }
 }
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
@@ -343,7 +356,7 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
     if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
         return false;
     static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.bisher-(\\d+)-\\d+$"));
-    const SetupPostgreSQL neu(ziel.absolutePath());
+    SetupPostgreSQL neu(ziel.absolutePath());
     const QFileInfoList daneben =
         eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &eintrag : daneben) {
@@ -354,20 +367,41 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
             || (pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid)))
             continue;
         const QString alt = eintrag.absoluteFilePath();
-        if (QFileInfo::exists(ziel.absolutePath()) && !neu.isUnvollstaendig() && !SetupLauf::isLeer(ziel)) {
-            // The new database was made; whether it is the one the user wants is theirs to say.
+        if (neu.isVollstaendig()) {
+            // The new database was made whole: the replacement was done, only
+            // the old one's deletion was cut off. Whether it is still wanted is the user's to say.
             zeigeWarnung(tr("Neben der Datenbank in %1 liegt in %2 noch die Datenbank, die ein früherer, abgebrochener "
                             "Lauf des Setups durch sie ersetzt hat. Das Setup löscht sie nicht; löschen Sie den Ordner "
                             "von Hand, wenn Sie sie nicht mehr brauchen.")
                              .arg(nativ(ziel), QDir::toNativeSeparators(alt)));
             return false;
         }
-        // What that run made in the folder goes; the old database comes back.
+        if (QFileInfo::exists(ziel.absolutePath()) && !neu.isMarkerVon(ziel.absolutePath())
+            && !SetupLauf::isLeer(ziel)) {
+            // Not what that run made: nothing of it is deleted.
+            Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs bleibt beiseite"), alt,
+                           QStringLiteral("an ihrem Platz liegt Fremdes"));
+            zeigeFehler(tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. "
+                           "Die bisherige Datenbank liegt unverändert in %2; an ihrem Platz liegt aber ein Ordner, den "
+                           "nicht das Setup angelegt hat. Das Setup löscht ihn nicht. Benennen Sie ihn um und danach "
+                           "den Ordner %2 in %1, bevor Sie die Datenbank wieder verwenden.")
+                           .arg(nativ(ziel), QDir::toNativeSeparators(alt)));
+            return false;
+        }
+        // The new database was never complete (cut off while it was copied,
+        // set up, registered, started or configured): what that run made in
+        // the folder goes, its server first, and the old database comes back.
+        const QString dienstName = SetupPostgreSQL::getDienstName();
+        const QString datenbankOrdner = neu.getDatenbankOrdner();
         QString nichtGeloescht;
         bool zurueck = false;
         imHintergrund([&] {
-            zurueck = SetupVerzeichnisse::loescheGanz(ziel.absolutePath(), &nichtGeloescht)
-                && QDir().rename(alt, ziel.absolutePath());
+            if (SetupPostgreSQL::getRegistrierterOrdner() == datenbankOrdner)
+                SetupDienst(dienstName).stop();
+            if (neu.isMarkerVon(datenbankOrdner))
+                neu.stoppe();
+            zurueck = SetupVerzeichnisse::loescheGanz(datenbankOrdner, &nichtGeloescht)
+                && QDir().rename(alt, datenbankOrdner);
         });
         Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"), alt,
                        zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
@@ -449,7 +483,9 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
 QString Setup::starteDatenbankDienst()
 {
     const QString dienstName = SetupPostgreSQL::getDienstName();
-    installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
+    // Also at the start of the assistant, before any run (and in the uninstaller, which has no install page).
+    if (installPage)
+        installPage->setTask(QStringLiteral("PostgreSQL wird gestartet"));
     bool gestartet = false;
     QString fehler;
     imHintergrund([&] {
@@ -612,7 +648,9 @@ bool Setup::configureDatabase(QString &fehler)
     installPage->setTask(tr("Die Datenbank wird konfiguriert"));
     SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
     bool ok = false;
-    imHintergrund([&] { ok = server.legeDatenbankAn(); });
+    // The database is complete only now: a run cut off before this leaves
+    // a database that the next start takes back.
+    imHintergrund([&] { ok = server.legeDatenbankAn() && server.markiereVollstaendig(); });
     if (!ok)
         fehler = tr("Die Konfiguration der Datenbank konnte nicht durchgeführt werden.") + QLatin1Char('\n')
             + server.getFehler();

@@ -13,6 +13,7 @@
 #include "setup/widwizuninstall.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "widgets/infobox.h"
@@ -268,12 +269,14 @@ void Setup::install()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Tz::logInfo(QStringLiteral("Installation aus dem Paket"), nativ(sourceDir), silent ? QStringLiteral("Aktualisierung")
                                                                                         : QString());
-    for (WidWizDirectory *seite : {kesvanDirectoryPage, postgreSQLDirectoryPage, pelmoraKordoDirectoryPage}) {
-        if (seite)
+    // Only the folders of the products chosen for this run.
+    for (const auto &[lizenz, seite] : {std::pair<WidWizLizenz *, WidWizDirectory *>{kesvanEulaPage, kesvanDirectoryPage},
+                                        {postgreSQLEulaPage, postgreSQLDirectoryPage},
+                                        {pelmoraKordoEulaPage, pelmoraKordoDirectoryPage}}) {
+        if (seite && isChosen(lizenz))
             Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->getApplicationName(), nativ(seite->getDirectory()));
     }
     InstallResult result;
-    stelleAbgebrocheneDatenbankWiederHer();
     installKesvan(result);
     installPostgreSQL(result);
     installPelmoraKordo(result);
@@ -296,12 +299,15 @@ void Setup::install()
     // A folder kept at the user's word is no failure, but the run did not
     // do all that was chosen either: the page says which and why.
     const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty();
+    QStringList nichtInstalliert;
+    if (!result.fehlgeschlagen.isEmpty())
+        nichtInstalliert << QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "));
+    if (!result.behalten.isEmpty())
+        nichtInstalliert << QStringLiteral("Verzeichnis auf Wunsch behalten: ")
+                + result.behalten.join(QStringLiteral(", "));
     Tz::logInfo(QStringLiteral("Installation beendet"),
                 QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
-                QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "))
-                    + (result.behalten.isEmpty() ? QString()
-                                                 : QStringLiteral("; Verzeichnis auf Wunsch behalten: ")
-                               + result.behalten.join(QStringLiteral(", "))));
+                nichtInstalliert.join(QStringLiteral("; ")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
         // the shortcut script made one.
@@ -332,7 +338,9 @@ void Setup::install()
         startInstalledProgram(result);
     syncSettings();
     meldeNichtGespeicherteEinstellungen(result);
-    finishRun(gelungen);
+    // The page that names the user's renamed files is the only place that
+    // says where they went: it stays until the user closes it.
+    finishRun(gelungen && result.umbenannt.isEmpty());
 }
 
 void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
@@ -378,9 +386,9 @@ void Setup::installKesvan(InstallResult &result)
         return;
     // A folder that holds something else stays as the user decides, before
     // any service is touched.
-    bool fremdeLoeschen = false;
+    SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
     if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), kesvanDirectoryPage,
-                                         fremdeLoeschen)) {
+                                         fremde)) {
         result.behalten << QStringLiteral("Kesvan (%1)").arg(nativ(kesvanDirectoryPage->getDirectory()));
         return;
     }
@@ -404,7 +412,7 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler, fremdeLoeschen);
+    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler, fremde);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
@@ -488,8 +496,8 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
     WidWizDirectory *seite =
         block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
-    bool fremdeLoeschen = false;
-    if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremdeLoeschen)) {
+    SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
+    if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremde)) {
         result.behalten << QStringLiteral("%1 (%2)").arg(block.displayName, nativ(seite->getDirectory()));
         return false;
     }
@@ -507,7 +515,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(quelle, ziel, fehler, fremdeLoeschen)) {
+    if (!ersetzeVerzeichnis(quelle, ziel, fehler, fremde)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
@@ -560,12 +568,12 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
 }
 
 bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                               bool fremdeLoeschen)
+                               SetupVerzeichnisse::Fremde fremde)
 {
     const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
-        fremdeLoeschen);
+        fremde);
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
                     nativ(ziel));
@@ -714,9 +722,9 @@ QStringList Setup::getKurzliste(const QStringList &eintraege)
 }
 
 bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                                bool &fremdeLoeschen)
+                                SetupVerzeichnisse::Fremde &fremde)
 {
-    fremdeLoeschen = false;
+    fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
     for (;;) {
         const QDir ziel = seite->getDirectory();
         // An installation of the product (an older version) is replaced as
@@ -729,16 +737,31 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         const QStringList liste = getKurzliste(eintraege);
         Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), nativ(ziel),
                        eintraege.join(QStringLiteral(", ")));
-        const int antwort = zeigeWarnung(
+        // Whatever "Löschen und installieren" would delete can be read in
+        // full before the choice, every file below every folder.
+        TzMeldung::Box box = TzMeldung::beschreibe(
+            TzMeldung::BoxArt::Warnung,
             tr("Das Verzeichnis %1 enthält keine Installation von %2, sondern andere Dateien:").arg(nativ(ziel), displayName)
                 + QStringLiteral("\n\n") + liste.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                + tr("Diese Dateien werden nur gelöscht, wenn Sie „Löschen und installieren“ wählen. Mit „Behalten“ "
-                     "bleibt das Verzeichnis unverändert, und %1 wird nicht installiert.")
+                + tr("Diese Dateien werden nur gelöscht, wenn Sie „Löschen und installieren“ wählen. Mit „Daneben "
+                     "installieren“ bleiben sie erhalten, und %1 wird neben ihnen in dieses Verzeichnis installiert; "
+                     "eine eigene Datei, die einer Datei von %1 im Weg steht, wird umbenannt. Mit „Behalten“ bleibt das "
+                     "Verzeichnis unverändert, und %1 wird nicht installiert. Alle Dateien, die beim Löschen "
+                     "entfernt würden, stehen in der Liste unten.")
                       .arg(displayName),
             tr("&Behalten"), tr("Anderes &Verzeichnis …"), tr("&Löschen und installieren"), 0, 0);
+        box.buttons << tr("&Daneben installieren");
+        box.liste = SetupLauf::getAlleEintragsNamen(ziel);
+        Tz::logWarning(QStringLiteral("Warnung"), box.text);
+        const int antwort = protokolliereAntwort(TzMeldung::zeige(box), box.buttons.at(1));
         if (antwort == 2) {
             Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
-            fremdeLoeschen = true;
+            fremde = SetupVerzeichnisse::Fremde::Loeschen;
+            return true;
+        }
+        if (antwort == 3) {
+            Tz::logInfo(QStringLiteral("Die Installation kommt zu den Dateien im Zielverzeichnis"), nativ(ziel));
+            fremde = SetupVerzeichnisse::Fremde::AlleBehalten;
             return true;
         }
         if (antwort != 1) {

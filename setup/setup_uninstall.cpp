@@ -60,8 +60,9 @@ void Setup::uninstall()
                                           : QStringLiteral("entfernte Verzeichnisse: ") + result.entfernt.join(QStringLiteral(", ")));
     uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo, result.entfernt,
                                   result.fehlgeschlagen, result.geblieben);
-    // A run that failed in part waits for the user to read what stays.
-    finishRun(result.fehlgeschlagen.isEmpty());
+    // A run that failed in part, or that kept the user's files in their
+    // folder, waits for the user to read what stays and where.
+    finishRun(result.fehlgeschlagen.isEmpty() && result.geblieben.isEmpty());
 }
 
 QString Setup::getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result)
@@ -204,6 +205,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
         imHintergrund(&SetupLauf::warteAufDienste);
 
     const QList<Eintrag> eintraege = entferneEintraege(QStringLiteral("Kesvan"), QStringLiteral("unlink"), ordner);
+    const bool gemerkt = isGemerkterOrdner(QStringLiteral("KesvanDirectory"), ordner);
     uninstallPage->setTask(QStringLiteral("Dateien von Kesvan werden gelöscht"));
     QString failedName;
     bool unberuehrt = false;
@@ -215,6 +217,8 @@ void Setup::uninstallKesvan(UninstallResult &result)
         return;
     }
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    if (gemerkt)
+        vergissOrdner(QStringLiteral("KesvanDirectory"));
     result.kesvan = true;
 }
 
@@ -283,6 +287,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     if (removeDirectory(ordner, false, failedName)) {
         result.entfernt << nativ(ordner);
         result.datenbank = true;
+        vergissOrdner(schluessel);
         return;
     }
     zeigeFehler(tr("Die PostgreSQL-Dateien konnten nicht gelöscht werden. Anscheinend wird die Datei %1 noch "
@@ -320,6 +325,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     // The entry and the shortcuts go first: whenever the run is cut off,
     // none of them starts a program that is already deleted.
     const QList<Eintrag> eintraege = entferneEintraege(block.name, block.unlinkScript, ordner);
+    const bool gemerkt = isGemerkterOrdner(block.directoryKey, ordner);
     uninstallPage->setTask(tr(block.deleteTask));
     QString failedName;
     bool unberuehrt = false;
@@ -332,7 +338,22 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         return false;
     }
     meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    if (gemerkt)
+        vergissOrdner(block.directoryKey);
     return true;
+}
+
+bool Setup::isGemerkterOrdner(const QString &schluessel, const QDir &ordner) const
+{
+    return SetupLauf::isDerOrdner(setupSettings->getString(schluessel, QString()), ordner);
+}
+
+void Setup::vergissOrdner(const QString &schluessel)
+{
+    // The next setup proposes no folder whose installation is gone.
+    setupSettings->remove(schluessel);
+    setupSettings->sync();
+    Tz::logInfo(QStringLiteral("Der gespeicherte Ordner wurde entfernt"), schluessel);
 }
 
 void Setup::uninstallPelmoraKordo(UninstallResult &result)
@@ -379,6 +400,21 @@ void Setup::removeTemporaryCopy()
     QString failedName;
     removeDirectory(QDir(kopie), false, failedName);
     kopieEntfernt = true;
+    entferneLeerenTempOrdner();
+}
+
+void Setup::entferneLeerenTempOrdner()
+{
+    // The maker's temporary folder was made for the copy (or a client's
+    // lock); once nothing is left in it, it goes too. A folder that still
+    // holds something stays: rmdir takes only an empty one.
+    const QString ordner = getVergleichsPfad(Tz::getTempDir());
+    // Never the system's temporary folder itself (where the maker's could not be made).
+    if (ordner.isEmpty() || ordner == getVergleichsPfad(QDir::temp()))
+        return;
+    if (QDir(ordner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        && QDir().rmdir(ordner))
+        Tz::logInfo(QStringLiteral("Der leere temporäre Ordner wurde entfernt"), QDir::toNativeSeparators(ordner));
 }
 
 void Setup::entferneEigeneKopie()
@@ -390,4 +426,5 @@ void Setup::entferneEigeneKopie()
         return;
     SetupLauf::entferneKopie(kopie);
     kopieEntfernt = true;
+    entferneLeerenTempOrdner();
 }

@@ -239,6 +239,21 @@ QStringList getEintragsNamen(const QDir &ordner)
     return namen;
 }
 
+QStringList getAlleEintragsNamen(const QDir &ordner)
+{
+    QStringList namen;
+    const std::function<void(const QString &, const QString &)> gehe = [&](const QString &pfad, const QString &praefix) {
+        for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(pfad)) {
+            const QString relativ = praefix + eintrag.name;
+            namen << SetupDateinamen::getLesbar(relativ) + (eintrag.isOrdner() ? QStringLiteral("/") : QString());
+            if (eintrag.isOrdner())
+                gehe(pfad + QLatin1Char('/') + eintrag.name, relativ + QLatin1Char('/'));
+        }
+    };
+    gehe(ordner.absolutePath(), QString());
+    return namen;
+}
+
 bool starteProgramm(const QDir &produktOrdner, const QString &programm)
 {
     QDir bin(produktOrdner);

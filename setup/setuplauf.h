@@ -91,6 +91,10 @@ bool isDerOrdner(const QString &aufgezeichnet, const QDir &ordner);
 // trailing "/", in name order, as a person reads the names: all that goes
 // when the folder's content is deleted.
 QStringList getEintragsNamen(const QDir &ordner);
+// The same for the whole tree below the folder: every entry by its path
+// relative to the folder, a folder before what it holds; links are not
+// followed.
+QStringList getAlleEintragsNamen(const QDir &ordner);
 
 // Starts the product's program from its folder "bin" as a process of its own,
 // without arguments and with "bin" as working folder. False when the folder

@@ -41,8 +41,11 @@ namespace {
 
 const QString markerName = QStringLiteral("setup-cluster.marker");
 const QString markerSchluessel = QStringLiteral("data=");
-// The marker's second line while the folder is being set up.
+// The marker's second line while the folder is being set up, and once the
+// cluster is made but the Kesvan database is not yet in it; a complete
+// folder's marker has none.
 const QString markerBegonnen = QStringLiteral("unvollstaendig");
+const QString markerEingerichtet = QStringLiteral("eingerichtet");
 const QString serverLog = QStringLiteral("server.log");
 const QString verbindungsName = QStringLiteral("setuppostgresql");
 const QString adresse = QStringLiteral("127.0.0.1");
@@ -314,12 +317,20 @@ bool SetupPostgreSQL::isUnvollstaendig() const
     return isMarkerVon(m_ordner) && leseMarker(m_ordner).split(QLatin1Char('\n')).contains(markerBegonnen);
 }
 
-bool SetupPostgreSQL::schreibeMarker(bool vollstaendig)
+bool SetupPostgreSQL::isVollstaendig() const
+{
+    return isEigenerCluster() && leseMarker(m_ordner).split(QLatin1Char('\n')).size() == 1;
+}
+
+bool SetupPostgreSQL::schreibeMarker(Stand stand)
 {
     QFile marker(getMarkerDatei());
-    const QByteArray inhalt =
-        (markerSchluessel + getDatenOrdner() + QLatin1Char('\n') + (vollstaendig ? QString() : markerBegonnen + QLatin1Char('\n')))
-            .toUtf8();
+    QString inhaltText = markerSchluessel + getDatenOrdner() + QLatin1Char('\n');
+    if (stand == Begonnen)
+        inhaltText += markerBegonnen + QLatin1Char('\n');
+    else if (stand == Eingerichtet)
+        inhaltText += markerEingerichtet + QLatin1Char('\n');
+    const QByteArray inhalt = inhaltText.toUtf8();
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || marker.write(inhalt) != inhalt.size()
         || !marker.flush()) {
         m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(getMarkerDatei()));
@@ -335,7 +346,18 @@ bool SetupPostgreSQL::markiereBegonnen()
         m_fehler = tr("Der Ordner %1 konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(m_ordner));
         return false;
     }
-    return schreibeMarker(false);
+    return schreibeMarker(Begonnen);
+}
+
+bool SetupPostgreSQL::markiereVollstaendig()
+{
+    m_fehler.clear();
+    if (!isEigenerCluster()) {
+        m_fehler = tr("Der Datenordner %1 enthält keine vom Setup eingerichtete Datenbank.")
+                       .arg(QDir::toNativeSeparators(getDatenOrdner()));
+        return false;
+    }
+    return schreibeMarker(Vollstaendig);
 }
 
 bool SetupPostgreSQL::isLaufend() const
@@ -532,8 +554,9 @@ bool SetupPostgreSQL::richteClusterEin()
         return false;
     }
 
-    // Only now is the folder a complete cluster of the assistant's.
-    return schreibeMarker(true);
+    // Only now is the folder a cluster of the assistant's; complete it is
+    // once the Kesvan database is in it (markiereVollstaendig).
+    return schreibeMarker(Eingerichtet);
 }
 
 void SetupPostgreSQL::entferneAlleAdressenZugang(const QDir &datenOrdner)

@@ -15,9 +15,12 @@
 // under the account "postgres" and hands the database folder to it.
 //
 // A folder that the assistant sets up carries a marker file that names its
-// data folder, written before the first file goes into the folder and marked
-// complete once the cluster is made: a run that was cut off (killed, a power
-// cut) leaves a folder that the next run knows as its own half-made one.
+// data folder, written before the first file goes into the folder, marked
+// "set up" once the cluster is made and complete only once the Kesvan
+// database is in it, its password kept and its service registered: a run
+// that was cut off (killed, a power cut) leaves a folder that the next run
+// knows as its own half-made one, and a database that the run replaced
+// counts as replaced only by a complete one.
 // Only folders with this marker are ever removed.
 // Every program is started by its absolute path in the database folder, with
 // a time limit, and its result is checked: a failure leaves its reason in
@@ -49,9 +52,15 @@ public:
     // Whether the folder is one that the assistant began to set up here and
     // never completed (its marker names this data folder, as begun).
     bool isUnvollstaendig() const;
+    // Whether the folder holds the assistant's cluster with the Kesvan
+    // database in it: its marker names this data folder as complete.
+    bool isVollstaendig() const;
     // Marks the folder, made when missing, as the assistant's before the
-    // first file goes in; complete only after richteClusterEin.
+    // first file goes in; set up after richteClusterEin.
     bool markiereBegonnen();
+    // Marks the folder's cluster complete: the last step of an installation,
+    // after the Kesvan database was made in it and its service registered.
+    bool markiereVollstaendig();
     // Whether the marker of the folder at pfad names this folder's data
     // folder: the folder at pfad is this one's, moved aside.
     bool isMarkerVon(const QString &pfad) const;
@@ -66,7 +75,7 @@ public:
     // socket; the files that came in the data folder (the maker's
     // configuration) replace the generated ones, and none of their access
     // rules may trust anyone. Then the folder goes to the server's account,
-    // and the marker is written.
+    // and the marker says "set up" (not yet complete).
     bool richteClusterEin();
     // Drops every line that contains "::0/0" from the cluster's "pg_hba.conf"
     // (for old systems whose network stack cannot handle it).
@@ -118,7 +127,8 @@ private:
     bool uebergebeAnKonto(const QString &pfad);
     QString getMarkerDatei() const;
     QString leseMarker(const QString &ordner) const;
-    bool schreibeMarker(bool vollstaendig);
+    enum Stand { Begonnen, Eingerichtet, Vollstaendig };
+    bool schreibeMarker(Stand stand);
     bool schreibePasswort(const QString &passwort);
     // The server's log from the offset on; its last lines only, unless zeilenZahl is 0.
     QString getServerLogSchluss(qint64 ab, int zeilenZahl) const;

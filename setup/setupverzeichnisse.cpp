@@ -920,7 +920,7 @@ void setLoeschSeam(std::function<void(const QString &pfad)> seam)
 }
 
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
-                        const std::function<void(const std::function<void()> &)> &imHintergrund, bool fremdeLoeschen)
+                        const std::function<void(const std::function<void()> &)> &imHintergrund, Fremde fremde)
 {
     const auto ausfuehren = [&imHintergrund](const std::function<void()> &arbeit) {
         if (imHintergrund)
@@ -977,7 +977,9 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     // without a record of its own (an installation older than the record)
     // only what the new files replace. Everything else is carried over.
     QStringList alteListe;
-    if (zielInfo.exists() && !fremdeLoeschen && !leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
+    const bool fremdeLoeschen = fremde == Fremde::Loeschen;
+    if (zielInfo.exists() && fremde == Fremde::Uebernehmen
+        && !leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
         alteListe = getBaum(quelle);
     const QSet<QString> alteMenge(alteListe.cbegin(), alteListe.cend());
     // Before anything changes, every entry that goes must be deletable and

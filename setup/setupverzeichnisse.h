@@ -139,22 +139,35 @@ bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, cons
 // would lead out of the folder are left out.
 bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege);
 
+// What becomes of what the old folder holds besides the installation.
+enum class Fremde {
+    // An update: what the old folder's record lists goes (without a record
+    // of its own, an installation older than the record: what the new files
+    // replace); everything else is carried over.
+    Uebernehmen,
+    // Nothing of the old folder is taken for the installation's (the user's
+    // files in a folder that holds no installation): all of it is carried
+    // over, renamed where the new installation brings an entry of that name.
+    AlleBehalten,
+    // Everything of the old folder goes, at the user's word.
+    Loeschen
+};
+
 // Puts a copy of the tree quelle in the place of the folder ziel so that a
 // failure at any point leaves a previous installation in ziel exactly as it
 // was: first what earlier runs left beside ziel is cleared (raeumeResteAuf),
 // then every old file must be deletable and the disk must have room,
 // then the new files go into a folder beside ziel, and only a complete copy
 // is swapped in for the old folder, which is deleted afterwards. The new
-// folder gets its record (named after quelle's folder), and, unless
-// fremdeLoeschen, everything of the old folder that its record does not
-// list (without a record: that the new files do not replace) is carried
-// over into it. False with the reason in fehler; nothing in ziel has changed then.
+// folder gets its record (named after quelle's folder), and what the old
+// folder holds besides the installation is carried over into it as fremde
+// says. False with the reason in fehler; nothing in ziel has changed then.
 // The checks before and the removal of the old folder after the copy are
 // handed to imHintergrund, which runs them off the window's thread.
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
                         WidWizInstall *installPage = nullptr,
                         const std::function<void(const std::function<void()> &)> &imHintergrund = {},
-                        bool fremdeLoeschen = false);
+                        Fremde fremde = Fremde::Uebernehmen);
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);

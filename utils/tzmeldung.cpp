@@ -160,6 +160,15 @@ int fuehreAus(const Box &box, QWidget *parent)
         mb->setDefaultButton(qobject_cast<QPushButton *>(standard));
     if (QAbstractButton *escape = knopfVon.value(box.escapeButton))
         mb->setEscapeButton(escape);
+    if (!box.liste.isEmpty()) {
+        // Qt's field for details scrolls; it is shown open, as the list is
+        // what the user decides about.
+        mb->setDetailedText(box.liste.join(QLatin1Char('\n')));
+        for (QAbstractButton *knopf : mb->buttons()) {
+            if (mb->buttonRole(knopf) == QMessageBox::ActionRole && !indexVon.contains(knopf))
+                knopf->click();
+        }
+    }
 
     mb->exec();
     if (!mb)

@@ -34,6 +34,9 @@ struct Box
     QStringList buttons;
     int defaultButton = 0;
     int escapeButton = -1;
+    // Entries the box names in full below its text, one a line, in a field
+    // that scrolls however many there are (the files a choice deletes).
+    QStringList liste;
 };
 
 struct DateiDialog

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +106,16 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
                          "echo \"pg_ctl $*\" >>\"$(dirname \"$0\")/../../../protokoll\"\n"
                          "rm -f \"$(dirname \"$0\")/../data/postmaster.pid\"\n"));
     }
+    // The services file of the trial, as the assistant left it: the
+    // database's service and one of Kesvan's, both running.
+    const QString dienste = probe + QStringLiteral("/System/Vellgrund/Dienste.ini");
+    {
+        QSettings ini(dienste, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("PostgreSQL/Programm"), probe + QStringLiteral("/Programme/PostgreSQL/bin/pg_ctl"));
+        ini.setValue(QStringLiteral("PostgreSQL/Laeuft"), true);
+        ini.setValue(QStringLiteral("PelmoraDaemon/Programm"), probe + QStringLiteral("/Programme/Kesvan/bin/pelmorad"));
+        ini.setValue(QStringLiteral("PelmoraDaemon/Laeuft"), true);
+    }
     // The package the trial was installed from holds nothing that runs.
     QVERIFY(schreibe(probe + QStringLiteral("/Paket/PostgreSQL/data/postmaster.pid"), "1\n"));
     if (abgebrochen)
@@ -147,6 +158,13 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     QCOMPARE(QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), erwartet);
     QCOMPARE(QFile::exists(daten + QStringLiteral("/postmaster.pid")), mitDatenbank && !gestoppt);
     QVERIFY(QFile::exists(probe + QStringLiteral("/Paket/PostgreSQL/data/postmaster.pid")));
+    // What the services file says runs is what runs: the stopped server's
+    // service is recorded as stopped, the other service is left as it was.
+    QSettings ini(dienste, QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("PostgreSQL/Laeuft")).toBool(), !gestoppt);
+    QCOMPARE(ini.value(QStringLiteral("PostgreSQL/Programm")).toString(),
+             probe + QStringLiteral("/Programme/PostgreSQL/bin/pg_ctl"));
+    QCOMPARE(ini.value(QStringLiteral("PelmoraDaemon/Laeuft")).toBool(), true);
 }
 
 void TestSetupProbe::uninstallWaitsForEachCopy_data()

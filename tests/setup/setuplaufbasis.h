@@ -655,6 +655,8 @@ inline void SetupLaufBasis::legeAlteDatenbank(const QString &ziel)
         QVERIFY(server.markiereBegonnen());
         QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle/PostgreSQL"))), QDir(ziel)));
         QVERIFY2(server.richteClusterEin(), qPrintable(server.getFehler()));
+        // Complete, as an installation leaves it once its configuration is done.
+        QVERIFY2(server.markiereVollstaendig(), qPrintable(server.getFehler()));
         QVERIFY2(server.starte(), qPrintable(server.getFehler()));
         QString fehler;
         PostgreSQLTestHilfe::frageKesvan(m_altePort, server.getPasswort(),

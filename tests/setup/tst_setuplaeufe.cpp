@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -79,6 +80,8 @@ private slots:
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
     void fremderOrdnerGeloescht();
+    void fremderOrdnerVieleEintraege_data();
+    void fremderOrdnerVieleEintraege();
     void eigenerOrdnerSchreibgeschuetzt();
     void abschluss_data();
     void abschluss();
@@ -104,6 +107,7 @@ private slots:
     void datenbankOhneInitdb();
     void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
+    void datenbankBestaetigungAbgelehnt_data();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
@@ -802,6 +806,115 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
              QStringList{QStringLiteral("/PelmoraKordo/")});
 }
 
+// A folder whose files the uninstaller kept (more than ten entries at the
+// top, folders with files in them, a hidden file, a Latin-1 name, a file
+// where the package brings one of that name): the question lists every
+// entry that "Löschen und installieren" would delete, in a list that
+// scrolls, and offers to install beside them. Beside them, every file of
+// the user's stays byte for byte, the one in the way renamed; deleted, only
+// the package is left; kept, nothing changes.
+void TestSetupLaeufe::fremderOrdnerVieleEintraege_data()
+{
+    QTest::addColumn<int>("antwort");
+
+    QTest::newRow("installed beside the kept files") << 3;
+    QTest::newRow("deleted and installed") << 2;
+    QTest::newRow("kept") << 0;
+}
+
+void TestSetupLaeufe::fremderOrdnerVieleEintraege()
+{
+    QFETCH(int, antwort);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    QStringList eigene{QStringLiteral("ziel/PelmoraKordo/.versteckt"), QStringLiteral("ziel/PelmoraKordo/Archiv/alt.txt"),
+                       QStringLiteral("ziel/PelmoraKordo/data/x.csv"),
+                       QStringLiteral("ziel/PelmoraKordo/Steuer/2023/bescheid.pdf"),
+                       QStringLiteral("ziel/PelmoraKordo/Zeugnisse/abi.pdf")};
+    for (int i = 1; i <= 6; ++i)
+        eigene << QStringLiteral("ziel/PelmoraKordo/notiz%1.txt").arg(i);
+    legeRoh(eigene + QStringList{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")});
+    lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
+
+    // The box as the assistant describes it, with its list and its buttons.
+    TzMeldung::Box frage;
+    TzMeldung::BoxHook vorige;
+    vorige = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (box.text.contains(QStringLiteral(" enthält keine Installation von ")))
+            frage = box;
+        return vorige(box);
+    });
+    m_antworte = [antwort](const QString &text) {
+        return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+    };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    TzMeldung::setBoxHook(vorige);
+
+    QCOMPARE(m_boxen.size(), 1);
+    // The text names ten of the twelve entries; the list names every one, folders and their files.
+    QVERIFY2(frage.text.contains(QStringLiteral("… und 2 weitere")), qPrintable(frage.text));
+    QStringList liste = frage.liste;
+    liste.sort();
+    QStringList erwartet{QStringLiteral(".versteckt"), QStringLiteral("Archiv/"), QStringLiteral("Archiv/alt.txt"),
+                         QStringLiteral("data/"), QStringLiteral("data/x.csv"), QStringLiteral("M\\xFCller.txt"),
+                         QStringLiteral("Steuer/"), QStringLiteral("Steuer/2023/"),
+                         QStringLiteral("Steuer/2023/bescheid.pdf"), QStringLiteral("Zeugnisse/"),
+                         QStringLiteral("Zeugnisse/abi.pdf")};
+    for (int i = 1; i <= 6; ++i)
+        erwartet << QStringLiteral("notiz%1.txt").arg(i);
+    erwartet.sort();
+    QCOMPARE(liste, erwartet);
+    QCOMPARE(frage.buttons, (QStringList{QStringLiteral("&Behalten"), QStringLiteral("Anderes &Verzeichnis …"),
+                                         QStringLiteral("&Löschen und installieren"),
+                                         QStringLiteral("&Daneben installieren")}));
+    if (antwort == 3) {
+        WidgetEingabe::bildVonBox(frage, QStringLiteral("setup_fremde_dateien_frage"));
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_fremde_dateien_daneben"));
+    }
+
+    const QMap<QString, QByteArray> nachher = rohAbbild(ziel);
+    const QString text = finishText(setup->getInstallPage());
+    if (antwort == 0) {
+        QCOMPARE(nachher, vorher);
+        QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
+                                              "behalten wollten")),
+                 qPrintable(text));
+        return;
+    }
+    QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QCOMPARE(nachher.value(QStringLiteral("/data/x.csv")), QByteArray("x.csv\n"));
+    if (antwort == 2) {
+        QCOMPARE(nachher.keys(), (QStringList{QStringLiteral("/Installation.lst"), QStringLiteral("/bin/"),
+                                              QStringLiteral("/bin/pelmorakordo"), QStringLiteral("/data/"),
+                                              QStringLiteral("/data/x.csv")}));
+        return;
+    }
+    // Every file of the user's is there with its content (md5 of each), the
+    // one in the package's way under a new name, which the page names.
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+        const QString name = it.key() == QLatin1String("/data/x.csv") ? QStringLiteral("/data/x.csv.bisher") : it.key();
+        QVERIFY2(nachher.contains(name), qPrintable(name));
+        QCOMPARE(QCryptographicHash::hash(nachher.value(name), QCryptographicHash::Md5),
+                 QCryptographicHash::hash(it.value(), QCryptographicHash::Md5));
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("%1/data/x.csv heißt jetzt x.csv.bisher")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(text));
+    // The next uninstall takes the installation and leaves the user's files.
+    QString produkt;
+    QStringList eintraege;
+    QVERIFY(SetupVerzeichnisse::leseInstallationsListe(QDir(ziel), &produkt, &eintraege));
+    QCOMPARE(produkt, QStringLiteral("PelmoraKordo"));
+    QVERIFY(!eintraege.contains(QStringLiteral("Steuer/")));
+}
+
 void TestSetupLaeufe::eigenerOrdnerSchreibgeschuetzt()
 {
     // A normal account's update over a folder of its own that it made
@@ -904,6 +1017,9 @@ void TestSetupLaeufe::abschluss()
     qputenv("XDG_CONFIG_HOME", konfiguration);
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QCOMPARE(finishText(setup->getInstallPage()), text.arg(QDir::toNativeSeparators(ziel)));
+    // A page that names the user's renamed files waits for "Beenden"; a plain success closes by itself.
+    QCOMPARE(setup->isEndeGeplant(), !imWeg);
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QCOMPARE(QFileInfo::exists(heim + QStringLiteral("/Desktop/vellgrund-pelmorakordo.desktop")), schreibtisch);
     QVERIFY(QFileInfo::exists(heim + QStringLiteral("/daten/applications/vellgrund-pelmorakordo.desktop")));
     QVERIFY(QDir(heim).removeRecursively());
@@ -949,6 +1065,13 @@ void TestSetupLaeufe::fensterTitel()
     QCOMPARE(setup->getInstallPage()->title(), QStringLiteral("Installation von Pelmora kordo"));
     QVERIFY2(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")),
              qPrintable(finishText(setup->getInstallPage())));
+    // Nor does the log name a folder for the database that was left out.
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    QVERIFY2(lauf.contains(QStringLiteral("Zielverzeichnis: Pelmora kordo")), qPrintable(lauf));
+    QVERIFY2(!lauf.contains(QStringLiteral("Zielverzeichnis: PostgreSQL")), qPrintable(lauf));
 }
 
 void TestSetupLaeufe::deinstallationNimmtEintraegeZuerst()
@@ -1010,6 +1133,13 @@ void TestSetupLaeufe::deinstalliereBehaeltFremde()
                             "eigene/vorlage.csv, notizen.txt.")
                  .arg(QDir::toNativeSeparators(ziel)));
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
+    // The page is the only place that says where the user's files are: it
+    // waits for "Beenden". The settings no longer name the folder, and the
+    // copy's temporary folder went with the maker's, empty now.
+    QVERIFY(!setup->isEndeGeplant());
+    QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
+    QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
 }
 
 void TestSetupLaeufe::laufOhneSackgasse()
@@ -1303,6 +1433,8 @@ void TestSetupLaeufe::deinstalliereClient()
         registry.setValue(QStringLiteral("PelmoraKordo/DisplayName"), QStringLiteral("Pelmora kordo"));
         registry.setValue(QStringLiteral("KesvanApp/DisplayName"), QStringLiteral("Kesvan App"));
     }
+    // A running client of another installation keeps its lock in the maker's temporary folder.
+    lege({QStringLiteral("tmp/Vellgrund/pelmorakordo-kasse2.lock")});
     std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
     QVERIFY(setup);
     QVERIFY(setup->hasPelmoraKordoProduct());
@@ -1316,15 +1448,16 @@ void TestSetupLaeufe::deinstalliereClient()
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("KesvanApp/DisplayName")),
              QStringLiteral("Kesvan App"));
     QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
-    // The temporary copy went, the maker's temporary folder stays.
+    // The temporary copy went; the maker's temporary folder stays while it holds another's lock.
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/0815-kopie"))));
-    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
+    QVERIFY(QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund/pelmorakordo-kasse2.lock"))));
     QCOMPARE(finishText(setup->getUninstallPage()),
              QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das Verzeichnis %1.")
                  .arg(QDir::toNativeSeparators(ziel)));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_deinstalliert"));
-    // The stored directory stays for the next installation.
-    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+    // The stored directory goes with the installation it named; the page closes by itself.
+    QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
+    QVERIFY(setup->isEndeGeplant());
     QTRY_VERIFY(!setup->isVisible());
 }
 
@@ -1885,12 +2018,38 @@ void TestSetupLaeufe::verknuepfungen()
     qputenv("XDG_DATA_HOME", daten);
 }
 
+// An existing folder is only replaced after the typed confirmation. When
+// the user cancels it, nothing of the folder changes, and the summary and
+// the log say that the database was not replaced and the old one stays:
+// in an empty folder, and with the assistant's own database beside the
+// client of the same run.
+void TestSetupLaeufe::datenbankBestaetigungAbgelehnt_data()
+{
+    QTest::addColumn<bool>("alteDatenbank");
+
+    QTest::newRow("empty folder") << false;
+    QTest::newRow("database of the assistant's, with the client") << true;
+}
+
 void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
 {
-    // An existing folder is only replaced after the typed confirmation.
-    baueDatenbankPaket(5432);
+    QFETCH(bool, alteDatenbank);
+
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    QVERIFY(QDir().mkpath(ziel));
+    QMap<QString, QByteArray> vorher;
+    if (alteDatenbank) {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return;
+        m_cluster << ziel;
+        vorher = rohAbbild(ziel);
+        naechsterVersuch();
+        lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    } else {
+        baueDatenbankPaket(5432);
+        QVERIFY(QDir().mkpath(ziel));
+    }
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
@@ -1902,29 +2061,59 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
+    if (alteDatenbank) {
+        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("ziel/PelmoraKordo")));
+        setup->getPelmoraKordoDirectoryPage()
+            ->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))
+            ->setChecked(false);
+    }
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY2(hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle "
                                                "darin befindlichen Daten werden beim Installieren unwiderruflich "
                                                "gelöscht")),
              qPrintable(hinweis));
-    QVERIFY(m_boxen.isEmpty());
-    QVERIFY(QDir(ziel).isEmpty());
-    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
-    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
-    QCOMPARE(finishText(setup->getInstallPage()), QStringLiteral("Es wurden keine Komponenten zum Installieren ausgewählt."));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
+    const QString text = finishText(setup->getInstallPage());
+    const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
+                                            "wollten: PostgreSQL (%1)")
+                                 .arg(QDir::toNativeSeparators(ziel));
+    QVERIFY2(text.contains(behalten), qPrintable(text));
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
+    QVERIFY2(lauf.contains(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt: %1")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(lauf));
+    QVERIFY2(lauf.contains(QStringLiteral("Verzeichnis auf Wunsch behalten: PostgreSQL (%1)")
+                               .arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(lauf));
+    QVERIFY2(!lauf.contains(QStringLiteral("nicht installiert: \n")) && !lauf.contains(QStringLiteral("nicht installiert: ;")),
+             qPrintable(lauf));
+    if (alteDatenbank) {
+        // The old database is untouched and runs again; the client of the same run is installed.
+        QVERIFY2(text.contains(QStringLiteral("Installiert wurde: Pelmora kordo")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
+                                              "verwendet werden: PostgreSQL")),
+                 qPrintable(text));
+        SetupDienst(QStringLiteral("PostgreSQL")).stop();
+        QMap<QString, QByteArray> nachher = rohAbbild(ziel);
+        for (QMap<QString, QByteArray> *abbild : {&vorher, &nachher}) {
+            for (auto it = abbild->begin(); it != abbild->end();)
+                it = it.key().startsWith(QLatin1String("/data/")) ? abbild->erase(it) : std::next(it);
+        }
+        QCOMPARE(nachher, vorher);
+        QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    } else {
+        QVERIFY(QDir(ziel).isEmpty());
+        QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+        QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    }
+    // The wizard waits for the user: the page tells of a choice that left something out.
+    QVERIFY(!setup->isEndeGeplant());
 }
-
-
-
-
-
-
-
-
-
-
-
 
 // The trial package that scripts/run lays out from the build: the client
 // installed from it has everything it reads at start beside its program.

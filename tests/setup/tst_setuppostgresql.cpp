@@ -223,6 +223,8 @@ void TestSetupPostgreSQL::clusterLebenslauf()
     QVERIFY2(server.richteClusterEin(), qPrintable(server.getFehler()));
     m_cluster = ziel;
     QVERIFY(server.isEigenerCluster());
+    // Complete only once the Kesvan database is in it.
+    QVERIFY(!server.isVollstaendig());
     QVERIFY(QFileInfo(server.getDatenOrdner() + QStringLiteral("/PG_VERSION")).isFile());
     QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/data.vorlage")));
     // The maker's configuration replaced the generated one.
@@ -277,6 +279,10 @@ void TestSetupPostgreSQL::clusterLebenslauf()
     QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
     // A second configuration finds everything there.
     QVERIFY2(server.legeDatenbankAn(), qPrintable(server.getFehler()));
+    QVERIFY(!server.isVollstaendig());
+    QVERIFY2(server.markiereVollstaendig(), qPrintable(server.getFehler()));
+    QVERIFY(server.isVollstaendig());
+    QVERIFY(server.isEigenerCluster());
 
     // The tables as the server itself lists them, through a connection of the test's own.
     QString fehler;
@@ -382,14 +388,19 @@ void TestSetupPostgreSQL::fremderOrdner_data()
     QTest::addColumn<QString>("marker");
     QTest::addColumn<bool>("mitCluster");
     QTest::addColumn<bool>("eigen");
+    QTest::addColumn<bool>("vollstaendig");
 
-    QTest::newRow("own") << QStringLiteral("data=%1/data\n") << true << true;
-    QTest::newRow("no marker") << QString() << true << false;
-    QTest::newRow("marker of another folder") << QStringLiteral("data=%1-alt/data\n") << true << false;
-    QTest::newRow("marker of a parent") << QStringLiteral("data=%1/../data\n") << true << false;
-    QTest::newRow("marker without cluster") << QStringLiteral("data=%1/data\n") << false << false;
-    QTest::newRow("marker of a set-up begun") << QStringLiteral("data=%1/data\nunvollstaendig\n") << true << false;
-    QTest::newRow("other content") << QStringLiteral("irgendwas %1") << true << false;
+    QTest::newRow("own") << QStringLiteral("data=%1/data\n") << true << true << true;
+    QTest::newRow("no marker") << QString() << true << false << false;
+    QTest::newRow("marker of another folder") << QStringLiteral("data=%1-alt/data\n") << true << false << false;
+    QTest::newRow("marker of a parent") << QStringLiteral("data=%1/../data\n") << true << false << false;
+    QTest::newRow("marker without cluster") << QStringLiteral("data=%1/data\n") << false << false << false;
+    QTest::newRow("marker of a set-up begun") << QStringLiteral("data=%1/data\nunvollstaendig\n") << true << false
+                                              << false;
+    // The cluster is made, the Kesvan database not yet: the assistant's, but no complete database.
+    QTest::newRow("marker of a cluster not yet configured") << QStringLiteral("data=%1/data\neingerichtet\n") << true
+                                                            << true << false;
+    QTest::newRow("other content") << QStringLiteral("irgendwas %1") << true << false << false;
 }
 
 void TestSetupPostgreSQL::fremderOrdner()
@@ -397,6 +408,7 @@ void TestSetupPostgreSQL::fremderOrdner()
     QFETCH(QString, marker);
     QFETCH(bool, mitCluster);
     QFETCH(bool, eigen);
+    QFETCH(bool, vollstaendig);
 
     const QString ordner = m_ordner->filePath(QStringLiteral("fremd/") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     QVERIFY(QDir().mkpath(ordner + QStringLiteral("/data")));
@@ -407,6 +419,7 @@ void TestSetupPostgreSQL::fremderOrdner()
     QCOMPARE(SetupPostgreSQL(ordner).isEigenerCluster(), eigen);
     // Only the marker of a set-up that was begun here marks a half-made folder of the assistant's.
     QCOMPARE(SetupPostgreSQL(ordner).isUnvollstaendig(), marker.contains(QLatin1String("unvollstaendig")));
+    QCOMPARE(SetupPostgreSQL(ordner).isVollstaendig(), vollstaendig);
 }
 
 void TestSetupPostgreSQL::adressenZugang_data()

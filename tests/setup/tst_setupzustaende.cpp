@@ -1,5 +1,9 @@
 #include "tests/setup/setuplaufbasis.h"
 
+#include <QCryptographicHash>
+
+#include <csignal>
+
 using namespace SetupLaufHilfe;
 
 // The states a run of the assistant may meet, each in a table: the target
@@ -26,8 +30,31 @@ private slots:
     void zielZustaende();
     void datenbankZustaende_data();
     void datenbankZustaende();
+    void ersatzAbgebrochen_data();
+    void ersatzAbgebrochen();
     void deinstalliereDatenbankGesperrt();
+
+private:
+    // The md5 of every file below the folder, by the bytes of its path.
+    static QMap<QString, QByteArray> md5Abbild(const QString &ordner);
+    // Runs the current row of the test function in a process of its own,
+    // in this test's folders and with its old database, the variable
+    // schalter set to wert.
+    void starteFallAlsKind(QProcess &kind, const QString &funktion, const QString &schalter, const QString &wert);
 };
+
+void TestSetupZustaende::starteFallAlsKind(QProcess &kind, const QString &funktion, const QString &schalter,
+                                           const QString &wert)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(schalter, wert);
+    umgebung.insert(QStringLiteral("KORDO_TEST_WURZEL"), m_wurzel);
+    umgebung.insert(QStringLiteral("KORDO_TEST_ALTE_DATENBANK"), QString::number(m_altePort));
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {funktion + QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag())});
+}
 
 // The states a target folder of the client may be in, on the install road
 // and on the uninstall road: after each run either the folder's old content
@@ -47,8 +74,11 @@ void TestSetupZustaende::zielZustaende_data()
     const QString fremd =
         QStringLiteral("Das Verzeichnis %Z enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
                        "notiz.txt\nRechnungen/\n\nDiese Dateien werden nur gelöscht, wenn Sie „Löschen und "
-                       "installieren“ wählen. Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo "
-                       "wird nicht installiert.");
+                       "installieren“ wählen. Mit „Daneben installieren“ bleiben sie erhalten, und Pelmora kordo wird "
+                       "neben ihnen in dieses Verzeichnis installiert; eine eigene Datei, die einer Datei von Pelmora "
+                       "kordo im Weg steht, wird umbenannt. Mit „Behalten“ bleibt das Verzeichnis unverändert, und "
+                       "Pelmora kordo wird nicht installiert. Alle Dateien, die beim Löschen entfernt würden, stehen "
+                       "in der Liste unten.");
     QTest::newRow("absent") << "install" << "fehlt" << -1 << "neu" << QStringList();
     QTest::newRow("own installation") << "install" << "eigene Installation" << -1 << "neu" << QStringList();
     QTest::newRow("foreign files, kept") << "install" << "fremde Dateien" << -1 << "alt" << QStringList{fremd};
@@ -333,14 +363,8 @@ void TestSetupZustaende::datenbankZustaende()
         legeAlteDatenbank(pfad(QStringLiteral("ziel/PostgreSQL")));
         if (QTest::currentTestFailed())
             return;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"), QStringLiteral("1"));
-        umgebung.insert(QStringLiteral("KORDO_TEST_WURZEL"), m_wurzel);
-        umgebung.insert(QStringLiteral("KORDO_TEST_ALTE_DATENBANK"), QString::number(m_altePort));
-        kind.setProcessEnvironment(umgebung);
-        kind.setProcessChannelMode(QProcess::MergedChannels);
-        kind.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("datenbankZustaende:") + QString::fromUtf8(QTest::currentDataTag())});
+        starteFallAlsKind(kind, QStringLiteral("datenbankZustaende"), QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"),
+                          QStringLiteral("1"));
         QVERIFY(kind.waitForFinished(300000));
         const QByteArray ausgabe = kind.readAll();
         QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, ausgabe.constData());
@@ -507,6 +531,179 @@ void TestSetupZustaende::datenbankZustaende()
         pruefeAlteDatenbank(ziel);
     else
         pruefeNeueDatenbank(ziel);
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+    SetupPostgreSQL(ziel).stoppe();
+}
+
+QMap<QString, QByteArray> TestSetupZustaende::md5Abbild(const QString &ordner)
+{
+    QMap<QString, QByteArray> summen;
+    const QMap<QString, QByteArray> alles = rohAbbild(ordner);
+    for (auto it = alles.cbegin(); it != alles.cend(); ++it)
+        summen.insert(it.key(), QCryptographicHash::hash(it.value(), QCryptographicHash::Md5).toHex());
+    return summen;
+}
+
+// A run that replaces a database is killed (SIGKILL, a process of its own)
+// at a step before the new database is complete: while the new server
+// starts, as the configuration begins, and once the configuration has made
+// the Kesvan database but not yet all of its tables. The old database waits
+// beside untouched, file by file. The next start of the assistant puts it
+// back and starts it, even when the user goes no further than the first
+// page; a whole installation after that replaces it properly. Nothing
+// advises the user to delete the folder that holds the only configured
+// database.
+void TestSetupZustaende::ersatzAbgebrochen_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<bool>("datenbankAngelegt");
+    QTest::addColumn<bool>("nurStart");
+
+    QTest::newRow("killed as the new server starts, then the assistant only started")
+        << "PostgreSQL wird gestartet" << false << true;
+    QTest::newRow("killed as the configuration begins, then the assistant only started")
+        << "Die Datenbank wird konfiguriert" << false << true;
+    QTest::newRow("killed with the Kesvan database made, then the assistant only started")
+        << "Die Datenbank wird konfiguriert" << true << true;
+    QTest::newRow("killed as the new server starts, then a whole installation")
+        << "PostgreSQL wird gestartet" << false << false;
+    QTest::newRow("killed with the Kesvan database made, then a whole installation")
+        << "Die Datenbank wird konfiguriert" << true << false;
+}
+
+void TestSetupZustaende::ersatzAbgebrochen()
+{
+    QFETCH(QString, schritt);
+    QFETCH(bool, datenbankAngelegt);
+    QFETCH(bool, nurStart);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    // The walk to the install page with the replacement confirmed.
+    const auto installiere = [this, &ziel](Setup &setup) {
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            &setup, [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
+        weiter(setup);
+    };
+
+    if (qEnvironmentVariableIsSet("KORDO_TEST_ABBRUCH_PORT")) {
+        // The process that is killed: it takes the old database of the test
+        // that started it and runs the replacement until the step comes.
+        legeAlteDatenbank(ziel);
+        baueDatenbankPaket(qEnvironmentVariableIntValue("KORDO_TEST_ABBRUCH_PORT"));
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTimer wache;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            const QLabel *aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            if (!aufgabe->isVisible() || !aufgabe->text().startsWith(schritt))
+                return;
+            if (datenbankAngelegt) {
+                // Only once the configuration has made the Kesvan database.
+                QString fehler;
+                PostgreSQLTestHilfe::frageKesvan(qEnvironmentVariableIntValue("KORDO_TEST_ABBRUCH_PORT"),
+                                                 SetupPostgreSQL(ziel).getPasswort(), {QStringLiteral("SELECT 1")},
+                                                 &fehler);
+                if (!fehler.isEmpty())
+                    return;
+            }
+            ::kill(::getpid(), SIGKILL);
+        });
+        wache.start(1);
+        installiere(*setup);
+        QFAIL("the run went past the step without being killed");
+    }
+
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel;
+    const QMap<QString, QByteArray> alt = md5Abbild(ziel);
+    const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(neuerPort != 0);
+    QProcess kind;
+    starteFallAlsKind(kind, QStringLiteral("ersatzAbgebrochen"), QStringLiteral("KORDO_TEST_ABBRUCH_PORT"),
+                      QString::number(neuerPort));
+    QVERIFY(kind.waitForStarted());
+    const qint64 kindProzess = kind.processId();
+    QVERIFY(kind.waitForFinished(300000));
+    const QByteArray ausgabe = kind.readAll();
+    QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+
+    // What the kill left: the old database beside the new folder, every file as it was.
+    const QString beiseite = pfad(QStringLiteral("ziel/.PostgreSQL.bisher-%1-0").arg(kindProzess));
+    QVERIFY2(QFileInfo(beiseite).isDir(),
+             qPrintable(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden).join(' ')));
+    QCOMPARE(md5Abbild(beiseite), alt);
+    QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster() || SetupPostgreSQL(ziel).isUnvollstaendig());
+    QVERIFY(!SetupPostgreSQL(ziel).isVollstaendig());
+    QString fehler;
+    if (datenbankAngelegt) {
+        // The new server runs on with the Kesvan database begun in it.
+        PostgreSQLTestHilfe::frageKesvan(neuerPort, SetupPostgreSQL(ziel).getPasswort(), {QStringLiteral("SELECT 1")},
+                                         &fehler);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    }
+
+    m_boxen.clear();
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        if (!nurStart)
+            installiere(*setup);
+    }
+    const QString zurueckgelegt =
+        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
+                       "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
+                       "unverändert.")
+            .arg(QDir::toNativeSeparators(ziel));
+    QVERIFY2(!m_boxen.isEmpty() && m_boxen.first() == zurueckgelegt, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    for (const QString &box : qAsConst(m_boxen))
+        QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
+    if (nurStart) {
+        // The old database runs again in its place, with its one table and
+        // its data, and nothing of the new one is left.
+        QCOMPARE(m_boxen.size(), 1);
+        pruefeAlteDatenbank(ziel);
+        SetupPostgreSQL server(ziel);
+        QCOMPARE(PostgreSQLTestHilfe::frageKesvan(
+                     m_altePort, server.getPasswort(),
+                     {QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")}, &fehler,
+                     QStringLiteral("postgres")),
+                 QStringList{QStringLiteral("1")});
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QCOMPARE(PostgreSQLTestHilfe::frageKesvan(
+                     m_altePort, server.getPasswort(),
+                     {QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = 'kesvan'")}, &fehler,
+                     QStringLiteral("postgres")),
+                 QStringList{QStringLiteral("0")});
+        // Its files as they were, apart from what its running server writes.
+        QMap<QString, QByteArray> jetzt = md5Abbild(ziel);
+        QMap<QString, QByteArray> vorher = alt;
+        for (QMap<QString, QByteArray> *abbild : {&jetzt, &vorher}) {
+            for (auto it = abbild->begin(); it != abbild->end();) {
+                const bool laufzeit = it.key().startsWith(QLatin1String("/data/")) && !it.key().endsWith(QLatin1String(".conf"))
+                    && it.key() != QLatin1String("/data/PG_VERSION");
+                it = laufzeit ? abbild->erase(it) : std::next(it);
+            }
+        }
+        QCOMPARE(jetzt, vorher);
+        // The new server is gone with its folder.
+        fehler.clear();
+        PostgreSQLTestHilfe::frageKesvan(neuerPort, QString(), {QStringLiteral("SELECT 1")}, &fehler,
+                                         QStringLiteral("postgres"));
+        QVERIFY(!fehler.isEmpty());
+        QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+                 QStringLiteral("true"));
+    } else {
+        // Then replaced whole: the new database with every table, and the old one gone.
+        QCOMPARE(m_boxen.size(), 1);
+        pruefeNeueDatenbank(ziel);
+        QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+    }
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
     SetupPostgreSQL(ziel).stoppe();
 }

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,6 +23,7 @@ private slots:
     void describedBoxes();
     void hookBeforePresenterBeforePlainBox();
     void boxDiesWithItsParent();
+    void listeScrolltUnterDemText();
     void fileDialogHook();
     void severalFilesHook();
     void plainFileDialogCanBeCancelled();
@@ -239,6 +242,57 @@ void TestTzMeldung::boxDiesWithItsParent()
     QCOMPARE(antwort, 1);
     QVERIFY(amFenster);
     QVERIFY(gefunden.isNull());
+}
+
+void TestTzMeldung::listeScrolltUnterDemText()
+{
+    // A box that names more entries than fit: all of them are there to read,
+    // open below the text in a field that scrolls, whatever buttons it has.
+    QStringList liste;
+    for (int i = 1; i <= 40; ++i)
+        liste << QStringLiteral("Steuer/%1/bescheid.pdf").arg(2000 + i);
+    liste << QStringLiteral("M\\xFCller.txt");
+    TzMeldung::Box box = TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, QStringLiteral("Diese Dateien werden gelöscht:"),
+                                               QStringLiteral("Behalten"), QStringLiteral("Anderswo"),
+                                               QStringLiteral("Löschen"), 0, 0);
+    box.buttons << QStringLiteral("Daneben");
+    box.liste = liste;
+
+    QString gelesen;
+    bool offen = false;
+    int rollweite = 0;
+    QStringList knoepfe;
+    QTimer::singleShot(0, [&]() {
+        auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!mb)
+            return;
+        for (QTextEdit *feld : mb->findChildren<QTextEdit *>()) {
+            if (!feld->isVisible())
+                continue;
+            offen = true;
+            gelesen = feld->toPlainText();
+            rollweite = feld->verticalScrollBar()->maximum();
+        }
+        QPushButton *daneben = nullptr;
+        for (QAbstractButton *b : mb->buttons()) {
+            if (mb->buttonRole(b) != QMessageBox::AcceptRole)
+                continue;
+            knoepfe << b->text();
+            if (b->text() == QLatin1String("Daneben"))
+                daneben = qobject_cast<QPushButton *>(b);
+        }
+        if (daneben)
+            daneben->click();
+        else
+            mb->reject();
+    });
+    QCOMPARE(TzMeldung::fuehreAus(box, nullptr), 3);
+    QVERIFY(offen);
+    QCOMPARE(gelesen, liste.join(QLatin1Char('\n')));
+    QVERIFY2(rollweite > 0, "the list does not scroll");
+    knoepfe.sort();
+    QCOMPARE(knoepfe, (QStringList{QStringLiteral("Anderswo"), QStringLiteral("Behalten"), QStringLiteral("Daneben"),
+                                   QStringLiteral("Löschen")}));
 }
 
 void TestTzMeldung::fileDialogHook()
